@@ -1,0 +1,84 @@
+#pragma once
+// The one JSON type of the application, and the lenient field converters that records use to
+// read numbers, identifiers and lists in whatever form the backends send them.
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace kelvra {
+
+using Json = nlohmann::ordered_json;
+
+// Converters: each `fromJson` never throws; `toJson` hands the value back unchanged.
+struct IdConverter {
+    static QString fromJson(const Json &value);
+    static Json toJson(const QString &value) { return value.toStdString(); }
+};
+
+struct NullableIdConverter {
+    static std::optional<QString> fromJson(const Json &value);
+    static Json toJson(const std::optional<QString> &value);
+};
+
+struct IntConverter {
+    static std::int64_t fromJson(const Json &value);
+    static Json toJson(std::int64_t value) { return value; }
+};
+
+struct NullableIntConverter {
+    static std::optional<std::int64_t> fromJson(const Json &value);
+    static Json toJson(const std::optional<std::int64_t> &value);
+};
+
+struct DoubleConverter {
+    static double fromJson(const Json &value);
+    static Json toJson(double value) { return value; }
+};
+
+struct NullableDoubleConverter {
+    static std::optional<double> fromJson(const Json &value);
+    static Json toJson(const std::optional<double> &value);
+};
+
+// An integer stays an integer and a real a real, so "2" and "2.0" keep their form.
+using Number = std::variant<std::int64_t, double>;
+double numberToDouble(const Number &n);
+
+struct NumConverter {
+    static Number fromJson(const Json &value);
+    static Json toJson(const Number &value);
+};
+
+struct StringListConverter {
+    static QStringList fromJson(const Json &value);
+    static Json toJson(const QStringList &value);
+};
+
+namespace json {
+
+// Text form of any scalar JSON value as the backends mean it: strings unquoted, numbers in
+// their shortest form, booleans as true/false, null as "null".
+QString textOf(const Json &value);
+
+// Strict decimal parsers behind the converters: no "inf"/"nan", no grouping, no hex.
+std::optional<std::int64_t> parseIntegerText(const QString &text);
+std::optional<double> parseRealText(const QString &text);
+
+// Member access that never throws: a missing key, or a value that is not an object, gives null.
+const Json &member(const Json &object, std::string_view key);
+
+QString toQString(const Json &value); // textOf for strings, "" for null
+Json fromQString(const QString &value);
+
+// Parses text; gives a discarded value (is_discarded()) instead of throwing.
+Json parse(const QByteArray &text);
+Json parse(const QString &text);
+QByteArray dump(const Json &value);
+
+} // namespace json
+} // namespace kelvra

@@ -1,0 +1,9 @@
+#include "core/utils/log.h"
+
+namespace kelvra {
+Q_LOGGING_CATEGORY(lcApp, "kelvra.App")
+Q_LOGGING_CATEGORY(lcSecureStorage, "kelvra.SecureStorage")
+Q_LOGGING_CATEGORY(lcDatabase, "kelvra.Database")
+Q_LOGGING_CATEGORY(lcTheme, "kelvra.Theme")
+Q_LOGGING_CATEGORY(lcHttp, "kelvra.HTTP")
+} // namespace kelvra

@@ -1,0 +1,14 @@
+#pragma once
+// One logging category per diagnostic tag. Lines keep their bracketed tag in the text
+// ("[SecureStorage] read failed ..."), the category lets a developer switch a tag on or off
+// with QT_LOGGING_RULES="kelvra.SecureStorage.debug=true". Never log keys, values or tokens.
+
+#include <QtCore/QLoggingCategory>
+
+namespace kelvra {
+Q_DECLARE_LOGGING_CATEGORY(lcApp)           // untagged start-up and background lines
+Q_DECLARE_LOGGING_CATEGORY(lcSecureStorage) // [SecureStorage]
+Q_DECLARE_LOGGING_CATEGORY(lcDatabase)      // [Database]
+Q_DECLARE_LOGGING_CATEGORY(lcTheme)         // [Theme]
+Q_DECLARE_LOGGING_CATEGORY(lcHttp)          // [HTTP] request log
+} // namespace kelvra
