@@ -1,0 +1,23 @@
+#pragma once
+// Small text helpers shared by records and screens: the local ISO 8601 form used for date
+// filters sent to the server, and the product search text functions.
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace kelvra {
+
+// Local time with milliseconds and an explicit offset: "2026-12-15T14:05:09.120+05:00".
+QString toLocalIso8601(const QDateTime &time);
+
+// Accents removed (é -> e, ø -> o), then lower-cased.
+QString normalizeProductSearchText(const QString &text);
+
+// Every word of the query is a substring of at least one of the texts.
+bool matchesProductSearchText(const QString &query, const QStringList &texts);
+
+// 0 equal, 1 starts with, 2 contains, 3 contains every word, 4 otherwise (or empty query).
+int productTitleSearchRank(const QString &query, const QString &title);
+
+} // namespace kelvra
