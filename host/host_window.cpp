@@ -63,8 +63,7 @@ bool HostWindow::create(QStringList arguments)
     if (!creation->done)
         creation->loop.exec();
     if (!creation->done) {
-        qCCritical(lcApp).noquote()
-            << "Could not create the main window: start-up was interrupted";
+        qCCritical(lcApp) << "Could not create the main window: start-up was interrupted";
         return false;
     }
     if (creation->error) {

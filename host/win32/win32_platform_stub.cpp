@@ -7,20 +7,27 @@
 
 namespace kelvra::win32 {
 
-void attachParentConsoleOrOpenDebugConsole() {}
+void attachParentConsoleOrOpenDebugConsole()
+{}
 
-void openDebugConsole() {}
+void openDebugConsole()
+{}
 
-bool initializeCom() { return false; }
+bool initializeCom()
+{
+    return false;
+}
 
-void uninitializeCom() {}
+void uninitializeCom()
+{}
 
 std::vector<std::string> commandLineArgumentsUtf8()
 {
     // The kernel's copy of argv: QApplication takes its own options out of argv, but the
     // application gets every argument as given, as on Windows.
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    using Bytes = std::istreambuf_iterator<char>;
+    const std::string all{Bytes(file), Bytes()};
     std::vector<std::string> arguments;
     size_t start = 0;
     bool programName = true;
@@ -36,12 +43,20 @@ std::vector<std::string> commandLineArgumentsUtf8()
     return arguments;
 }
 
-std::optional<bool> systemUsesLightTheme() { return std::nullopt; }
+std::optional<bool> systemUsesLightTheme()
+{
+    return std::nullopt;
+}
 
-void applySystemTheme(void *) {}
+void applySystemTheme(void *)
+{}
 
-bool handleColorizationChanged(const void *) { return false; }
+bool handleColorizationChanged(const void *)
+{
+    return false;
+}
 
-void applyProgramIcon(void *) {}
+void applyProgramIcon(void *)
+{}
 
 } // namespace kelvra::win32

@@ -18,7 +18,8 @@ mingw_check() {
 
     for tool in "$cxx" "$windres"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "mingw_check: FAILED: $tool not found (apt-get install g++-mingw-w64-x86-64-posix)" >&2
+            echo "mingw_check: FAILED: $tool not found" \
+                "(apt-get install g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)" >&2
             return 1
         fi
     done

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 
 namespace kelvra::test {
 namespace {
@@ -35,6 +36,11 @@ struct StopCase {
     int signal;
 };
 
+void PrintTo(const StopCase &stop, std::ostream *out)
+{
+    *out << stop.name;
+}
+
 class HostProcessTest : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(HostProcessTest, StopSignalClosesTheWindowAndExitsWithZero)
@@ -51,7 +57,8 @@ TEST_P(HostProcessTest, StopSignalClosesTheWindowAndExitsWithZero)
     const int signal = GetParam().signal;
     ASSERT_TRUE(waitUntil([&] {
         return program.state() == QProcess::Running && catchesSignal(program.processId(), signal);
-    })) << "the main window did not come up; exit code " << program.exitCode();
+    })) << "the main window did not come up; exit code "
+        << program.exitCode();
 
     ::kill(static_cast<pid_t>(program.processId()), signal);
     ASSERT_TRUE(program.waitForFinished(10000));
