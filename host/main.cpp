@@ -1,14 +1,65 @@
-#include "app_main.h"
+// kelvra_pos: prepares the process, opens the main window with the application inside and
+// runs the event loop until that window is closed.
+
+#include "host_window.h"
+#include "win32/win32_platform.h"
 
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
-#include <qcoro/qcorotask.h>
+
+#ifndef _WIN32
+#include "termination_signal_watcher.h"
+#endif
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QStringList toStringList(const std::vector<std::string> &utf8)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(utf8.size()));
+    for (const std::string &text : utf8)
+        list.append(QString::fromStdString(text));
+    return list;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    kelvra::win32::attachParentConsoleOrOpenDebugConsole();
+    const bool comInitialized = kelvra::win32::initializeCom();
+
     QApplication app(argc, argv);
-    std::unique_ptr<QWidget> root;
-    QStringList args = QCoreApplication::arguments().mid(1);
-    auto task = [&]() -> QCoro::Task<> { root = co_await kelvra::appMain(args); root->show(); }();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("kelvra_pos"));
+    QApplication::setApplicationVersion(QStringLiteral("2.1.2"));
+    QApplication::setOrganizationName(QStringLiteral("Kelvra"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvra POS"));
+    // Only the main window decides when the program ends; a customer display or dialog left
+    // open must not keep it running.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = toStringList(kelvra::win32::commandLineArgumentsUtf8());
+
+    // On failure the window goes and no event loop runs; the process is ending, so COM is
+    // left to it.
+    auto window = std::make_unique<kelvra::HostWindow>();
+    if (!window->create(arguments))
+        return 1;
+    window->setEndLoopOnClose(true);
+
+#ifndef _WIN32
+    kelvra::TerminationSignalWatcher termination;
+    QObject::connect(&termination, &kelvra::TerminationSignalWatcher::terminationRequested,
+                     window.get(), &QWidget::close);
+#endif
+
+    app.exec();
+
+    if (comInitialized)
+        kelvra::win32::uninitializeCom();
+    window.reset();
+    return 0;
 }

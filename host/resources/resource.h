@@ -1,0 +1,4 @@
+#pragma once
+// Resource ids shared by kelvra_pos.rc and the code that loads them.
+
+#define IDI_APP_ICON 101
