@@ -70,8 +70,8 @@ int main(int argc, char **argv)
                                                     "point of sale without real backends."));
     parser.addHelpOption();
     const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Port to listen on (default %1).").arg(kDefaultPort),
-        QStringLiteral("N"));
+        QStringLiteral("port"),
+        QStringLiteral("Port to listen on (default %1).").arg(kDefaultPort), QStringLiteral("N"));
     parser.addOption(portOption);
     parser.process(app);
 

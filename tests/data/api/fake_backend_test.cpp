@@ -76,7 +76,7 @@ QCoro::Task<Answer> finish(QNetworkReply *reply)
     if (!reply->isFinished())
         co_await reply;
     co_return Answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                     reply->readAll(), reply->error()};
+                     reply->isOpen() ? reply->readAll() : QByteArray(), reply->error()};
 }
 
 class FakeBackendTest : public ::testing::Test {
