@@ -1,0 +1,13 @@
+#include "support/demo_routes.h"
+
+#include "support/fake_backend.h"
+
+namespace kelvra::test {
+
+void registerDemoRoutes(FakeBackend &backend)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
+    backend.onJson("GET", QStringLiteral("/api/auth/health"), Json{{"status", "ok"}});
+}
+
+} // namespace kelvra::test
