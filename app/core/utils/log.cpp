@@ -6,4 +6,5 @@ Q_LOGGING_CATEGORY(lcSecureStorage, "kelvra.SecureStorage")
 Q_LOGGING_CATEGORY(lcDatabase, "kelvra.Database")
 Q_LOGGING_CATEGORY(lcTheme, "kelvra.Theme")
 Q_LOGGING_CATEGORY(lcHttp, "kelvra.HTTP")
+Q_LOGGING_CATEGORY(lcState, "kelvra.State")
 } // namespace kelvra

@@ -11,4 +11,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcSecureStorage) // [SecureStorage]
 Q_DECLARE_LOGGING_CATEGORY(lcDatabase)      // [Database]
 Q_DECLARE_LOGGING_CATEGORY(lcTheme)         // [Theme]
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)          // [HTTP] request log
+Q_DECLARE_LOGGING_CATEGORY(lcState)         // [State] provider container
 } // namespace kelvra

@@ -1,0 +1,28 @@
+#include "core/state/notifier_base.h"
+
+#include "core/state/entry_graph.h"
+
+namespace kelvra::detail {
+
+NotifierBase::NotifierBase() = default;
+
+NotifierBase::~NotifierBase() = default;
+
+void NotifierBase::notifyChanged()
+{
+    if (m_entry)
+        m_entry->graph->markChanged(*m_entry);
+}
+
+void NotifierBase::attach(Entry &entry)
+{
+    m_entry = &entry;
+}
+
+void NotifierBase::detach()
+{
+    m_entry = nullptr;
+    m_alive.reset();
+}
+
+} // namespace kelvra::detail

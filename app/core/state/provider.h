@@ -1,0 +1,57 @@
+#pragma once
+// A value computed from other entries, rebuilt when something it watched changes or when it
+// is invalidated. A failed build is kept and rethrown to readers until the next rebuild.
+
+#include "core/state/entry.h"
+#include "core/state/provider_base.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+namespace detail {
+
+template<typename T>
+class ProviderEntry final : public ValueEntry<T> {
+public:
+    using Build = std::function<T(Ref &)>;
+
+    ProviderEntry(const ProviderBase &provider, std::shared_ptr<const Build> build)
+        : ValueEntry<T>(provider)
+        , m_build(std::move(build))
+    {
+    }
+
+    const T &value() const override { return *m_value; }
+    void build(Ref &ref) override { m_value.emplace((*m_build)(ref)); }
+    void release() override { m_value.reset(); }
+
+private:
+    std::shared_ptr<const Build> m_build;
+    std::optional<T> m_value;
+};
+
+} // namespace detail
+
+template<typename T>
+class Provider : public detail::ProviderBase {
+public:
+    using Value = T;
+    using Build = std::function<T(Ref &)>;
+    using Entry = detail::ProviderEntry<T>;
+
+    Provider(std::function<T(Ref &)> build, ProviderOptions options = {})
+        : ProviderBase(std::move(options))
+        , m_build(std::make_shared<const Build>(std::move(build)))
+    {
+    }
+
+    const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
+
+private:
+    std::shared_ptr<const Build> m_build;
+};
+
+} // namespace kelvra

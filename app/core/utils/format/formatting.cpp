@@ -1,0 +1,92 @@
+#include "core/utils/format/formatting.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace kelvra {
+namespace {
+
+QString currencyOrDefault(const QString &currency)
+{
+    return currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency;
+}
+
+// Cents of this size still fit in qint64 (9.22e18).
+constexpr double kLargestAmount = 9.2e16;
+
+} // namespace
+
+qint64 toCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    if (amount >= kLargestAmount)
+        return std::numeric_limits<qint64>::max();
+    if (amount <= -kLargestAmount)
+        return std::numeric_limits<qint64>::min();
+    // Read back the digits QString::number shows, so cents and text never disagree
+    // (amount * 100 rounds 1.115 and friends differently).
+    const QString text = QString::number(amount, 'f', 2);
+    qint64 cents = 0;
+    for (const QChar ch : text) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            cents = cents * 10 + (ch.unicode() - '0');
+    }
+    return text.startsWith(QLatin1Char('-')) ? -cents : cents;
+}
+
+double centsToDouble(qint64 cents) { return static_cast<double>(cents) / 100.0; }
+
+QString formatAmountCents(qint64 cents)
+{
+    const bool negative = cents < 0;
+    // Unsigned so that the smallest qint64 has a magnitude too.
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents)
+                                       : static_cast<quint64>(cents);
+    const quint64 fraction = magnitude % 100;
+    QString text = QString::number(magnitude / 100) + QLatin1Char('.') +
+                   QString::number(fraction).rightJustified(2, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString formatAmount(double amount) { return formatAmountCents(toCents(amount)); }
+
+QString formatMoneyCents(qint64 cents, const QString &currency)
+{
+    return currencyOrDefault(currency) + QLatin1Char(' ') + formatAmountCents(cents);
+}
+
+QString formatMoney(double amount, const QString &currency)
+{
+    return formatMoneyCents(toCents(amount), currency);
+}
+
+QString formatDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    return QLocale::c().toString(date, QStringLiteral("d MMM yyyy"));
+}
+
+QString formatDateTime(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    return QLocale::c().toString(dateTime, QStringLiteral("d MMM yyyy, HH:mm"));
+}
+
+QString formatTime(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return QLocale::c().toString(time, QStringLiteral("HH:mm"));
+}
+
+QString formatTime(const QDateTime &dateTime)
+{
+    return dateTime.isValid() ? formatTime(dateTime.time()) : QString();
+}
+
+} // namespace kelvra

@@ -1,0 +1,36 @@
+#pragma once
+// The one place numbers, money and dates become text on screen: C-locale digits, no
+// grouping, two decimals rounded the way QString::number(v, 'f', 2) rounds (half away from
+// zero on the value the double really holds, so 0.125 -> "0.13" and 1.005 -> "1.00").
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+
+namespace kelvra {
+
+inline constexpr const char *kDefaultCurrency = "MVR";
+
+// "MVR 1520.50"; an empty currency reads as "MVR". Negative amounts keep the code first:
+// "MVR -5.00". An amount that rounds to zero is "MVR 0.00", never "MVR -0.00".
+QString formatMoney(double amount, const QString &currency = QString());
+QString formatMoneyCents(qint64 cents, const QString &currency = QString());
+
+// "1520.50", same rounding and sign rules, no currency.
+QString formatAmount(double amount);
+QString formatAmountCents(qint64 cents);
+
+// Minor units, agreeing digit for digit with formatAmount. Not-a-number and infinities give
+// 0; values beyond the qint64 range saturate.
+qint64 toCents(double amount);
+double centsToDouble(qint64 cents);
+
+// English month abbreviations, 24-hour clock: "5 Dec 2026", "15 Dec 2026, 14:05", "14:05".
+// An invalid value gives an empty text.
+QString formatDate(const QDate &date);
+QString formatDateTime(const QDateTime &dateTime);
+QString formatTime(const QTime &time);
+QString formatTime(const QDateTime &dateTime);
+
+} // namespace kelvra

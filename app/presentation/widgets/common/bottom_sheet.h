@@ -1,0 +1,50 @@
+#pragma once
+// A modal panel that slides up from the bottom edge of its parent's window: full window width
+// up to a maximum, as tall as its content needs (at most 90% of the window).
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+#include <qcoro/qcorotask.h>
+
+class QFrame;
+class QPropertyAnimation;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class BottomSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit BottomSheet(QWidget *parent);
+
+    // Takes ownership; replaces any previous content.
+    void setContent(QWidget *content);
+    QWidget *content() const { return m_content; }
+
+    void setMaxSheetWidth(int width);
+    int maxSheetWidth() const { return m_maxWidth; }
+
+    // The slide-in; off for tests that look at the final layout.
+    void setAnimated(bool animated) { m_animated = animated; }
+
+    // Like showModal(this): resolves with the result code without a nested event loop.
+    QCoro::Task<int> execAsync();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QFrame *m_panel = nullptr;
+    QVBoxLayout *m_panelLayout = nullptr;
+    QWidget *m_content = nullptr;
+    QPropertyAnimation *m_slide = nullptr;
+    QPointer<QWidget> m_anchor;
+    int m_maxWidth = 640;
+    bool m_animated = true;
+};
+
+} // namespace kelvra

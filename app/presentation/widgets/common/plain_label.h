@@ -1,0 +1,14 @@
+#pragma once
+// Labels for text that comes from a server or a guest: always plain text, so markup in it
+// is shown as typed instead of being rendered.
+
+#include <QtCore/QString>
+
+class QLabel;
+class QWidget;
+
+namespace kelvra {
+
+QLabel *plainLabel(const QString &text, QWidget *parent = nullptr);
+
+} // namespace kelvra

@@ -1,0 +1,112 @@
+#include "presentation/widgets/common/snack_bar.h"
+
+#include "core/utils/clock.h"
+#include "presentation/widgets/common/plain_label.h"
+
+#include <QtCore/QEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace kelvra {
+namespace {
+
+constexpr int kMargin = 16;   // floating inset from the window edges
+constexpr int kMinWidth = 344; // floating width bounds
+constexpr int kMaxWidth = 600;
+
+} // namespace
+
+SnackBar *SnackBar::show(QWidget *anchor, const QString &text, SnackBarOptions options)
+{
+    if (!anchor)
+        return nullptr;
+    QWidget *window = anchor->window();
+    const auto showing = window->findChildren<SnackBar *>(Qt::FindDirectChildrenOnly);
+    for (SnackBar *old : showing)
+        old->dismiss();
+    auto *bar = new SnackBar(window, text, std::move(options));
+    bar->place();
+    bar->raise();
+    bar->QWidget::show();
+    return bar;
+}
+
+SnackBar::SnackBar(QWidget *window, const QString &text, SnackBarOptions options)
+    : QFrame(window)
+    , m_onAction(std::move(options.onAction))
+    , m_floating(options.floating)
+{
+    setProperty("snackBar", true);
+    setProperty("floating", m_floating);
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 6, options.actionLabel.isEmpty() ? 16 : 8, 6);
+    layout->setSpacing(8);
+    m_label = plainLabel(text, this);
+    m_label->setWordWrap(true);
+    m_label->setMinimumHeight(36);
+    m_label->setContentsMargins(0, 8, 0, 8);
+    layout->addWidget(m_label, 1);
+    if (!options.actionLabel.isEmpty()) {
+        m_action = new QPushButton(options.actionLabel, this);
+        m_action->setCursor(Qt::PointingHandCursor);
+        layout->addWidget(m_action, 0, Qt::AlignVCenter);
+        connect(m_action, &QPushButton::clicked, this, [this] {
+            auto onAction = m_onAction;
+            dismiss();
+            if (onAction)
+                onAction();
+        });
+    }
+
+    if (options.duration) {
+        Clock &clock = options.clock ? *options.clock : Clock::system();
+        m_timer = clock.createTimer();
+        m_timer->start(*options.duration, false, [this] { dismiss(); });
+    }
+    window->installEventFilter(this);
+}
+
+SnackBar::~SnackBar() = default;
+
+QString SnackBar::text() const { return m_label->text(); }
+
+void SnackBar::dismiss()
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    if (m_timer)
+        m_timer->stop();
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    hide();
+    Q_EMIT dismissed();
+    deleteLater();
+}
+
+bool SnackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QFrame::eventFilter(watched, event);
+}
+
+void SnackBar::place()
+{
+    QWidget *window = parentWidget();
+    if (!window)
+        return;
+    const int available = window->width() - (m_floating ? 2 * kMargin : 0);
+    const int width = m_floating
+                          ? std::min(available, std::clamp(sizeHint().width(), kMinWidth, kMaxWidth))
+                          : window->width();
+    const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    const int x = (window->width() - width) / 2;
+    const int y = window->height() - height - (m_floating ? kMargin : 0);
+    setGeometry(x, y, width, height);
+}
+
+} // namespace kelvra

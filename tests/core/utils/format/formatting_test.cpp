@@ -1,0 +1,67 @@
+#include "core/utils/format/formatting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace kelvra;
+
+TEST(Formatting, MoneyAndAmountsRoundLikeTwoDecimalText)
+{
+    struct Case {
+        double amount;
+        qint64 cents;
+        const char *text;
+    };
+    // Ties round away from zero on the value the double holds: 0.125 and 1.125 are exact,
+    // 1.005, 1.115 and 2.675 sit just below the tie.
+    const Case cases[] = {
+        {1520.5, 152050, "1520.50"}, {0.125, 13, "0.13"},   {1.125, 113, "1.13"},
+        {1.005, 100, "1.00"},        {1.115, 111, "1.11"},  {2.675, 267, "2.67"},
+        {0.015, 1, "0.01"},          {-0.125, -13, "-0.13"}, {-5.0, -500, "-5.00"},
+        {-0.001, 0, "0.00"},         {0.0, 0, "0.00"},      {1e6, 100000000, "1000000.00"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(toCents(c.amount), c.cents) << c.amount;
+        EXPECT_EQ(formatAmount(c.amount), QString::fromLatin1(c.text)) << c.amount;
+    }
+}
+
+TEST(Formatting, MoneyCarriesTheCurrencyFirst)
+{
+    EXPECT_EQ(formatMoney(1520.5, QStringLiteral("MVR")), QStringLiteral("MVR 1520.50"));
+    EXPECT_EQ(formatMoney(3, QStringLiteral("USD")), QStringLiteral("USD 3.00"));
+    EXPECT_EQ(formatMoney(12.345, QString()), QStringLiteral("MVR 12.35"));
+    EXPECT_EQ(formatMoney(-5, QStringLiteral("MVR")), QStringLiteral("MVR -5.00"));
+    EXPECT_EQ(formatMoney(-0.004, QStringLiteral("MVR")), QStringLiteral("MVR 0.00"));
+    EXPECT_EQ(formatMoneyCents(-7, QStringLiteral("USD")), QStringLiteral("USD -0.07"));
+    EXPECT_EQ(formatMoneyCents(152050), QStringLiteral("MVR 1520.50"));
+    EXPECT_EQ(formatAmountCents(std::numeric_limits<qint64>::min()),
+              QStringLiteral("-92233720368547758.08"));
+}
+
+TEST(Formatting, CentsEdges)
+{
+    EXPECT_EQ(toCents(std::nan("")), 0);
+    EXPECT_EQ(toCents(std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(toCents(1e300), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(toCents(-1e300), std::numeric_limits<qint64>::min());
+    EXPECT_DOUBLE_EQ(centsToDouble(152050), 1520.5);
+    EXPECT_DOUBLE_EQ(centsToDouble(-13), -0.13);
+}
+
+TEST(Formatting, DatesInEnglishWithTwentyFourHourTimes)
+{
+    const QDateTime afternoon(QDate(2026, 12, 15), QTime(14, 5, 59));
+    EXPECT_EQ(formatDate(QDate(2026, 12, 15)), QStringLiteral("15 Dec 2026"));
+    EXPECT_EQ(formatDate(QDate(2026, 3, 5)), QStringLiteral("5 Mar 2026"));
+    EXPECT_EQ(formatDateTime(afternoon), QStringLiteral("15 Dec 2026, 14:05"));
+    EXPECT_EQ(formatDateTime(QDateTime(QDate(2026, 1, 2), QTime(9, 0))),
+              QStringLiteral("2 Jan 2026, 09:00"));
+    EXPECT_EQ(formatTime(afternoon), QStringLiteral("14:05"));
+    EXPECT_EQ(formatTime(QTime(0, 7)), QStringLiteral("00:07"));
+    EXPECT_TRUE(formatDate(QDate()).isEmpty());
+    EXPECT_TRUE(formatDateTime(QDateTime()).isEmpty());
+    EXPECT_TRUE(formatTime(QTime()).isEmpty());
+}
