@@ -80,8 +80,14 @@ void EntryGraph::checkCycle(const Entry &entry) const
 void EntryGraph::ensureBuilt(Entry &entry)
 {
     checkCycle(entry);
-    if (entry.stale)
+    // A build that changed what it had read is out of date at once: build again, within reason.
+    constexpr int maxRounds = 100;
+    for (int round = 0; entry.stale; ++round) {
+        if (round == maxRounds)
+            throw std::logic_error(text(entry.name + QStringLiteral(" keeps changing what it "
+                                                                    "watches while building")));
         build(entry);
+    }
     if (entry.error)
         std::rethrow_exception(entry.error);
 }

@@ -8,6 +8,8 @@
 #include "core/state/life_token.h"
 #include "core/state/value_listener.h"
 
+#include <QtCore/QString>
+
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -54,6 +56,7 @@ private:
 
     detail::EntryGraph *m_graph;
     detail::Entry *m_entry;
+    QString m_name; // kept for the error text once detached
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -474,3 +474,22 @@ TEST(ProviderContainer, DestructionDisposesDependentsBeforeTheirDependencies)
     EXPECT_LT(at(u"holder"), at(u"repo"));
     EXPECT_LT(at(u"repo"), at(u"api"));
 }
+
+TEST(ProviderContainer, ChangeUnderARunningBuildRebuildsItAfterwards)
+{
+    const NotifierProvider<Counter> counter([](Ref &) { return std::make_shared<Counter>(); });
+    int builds = 0;
+    const Provider<int> eager([&](Ref &ref) {
+        ++builds;
+        const int seen = ref.watch(counter);
+        if (seen == 0)
+            ref.notifier(counter)->set(5); // what it just read is out of date
+        return seen;
+    });
+    ProviderContainer container;
+    Seen seen;
+    const auto sub = container.listen(eager, recordInto(seen), true);
+    EXPECT_EQ(container.read(eager), 5);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(seen, (Seen{{std::nullopt, 5}})) << "the out-of-date value is never handed out";
+}
