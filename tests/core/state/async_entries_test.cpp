@@ -41,7 +41,9 @@ private:
 
 class Counter : public Notifier<int> {
 public:
-    Counter() : Notifier(0) {}
+    Counter()
+        : Notifier(0)
+    {}
     void set(int v) { setState(v); }
 };
 
@@ -81,7 +83,8 @@ TEST(AsyncValue, StatesAndAccessors)
 TEST(FutureProvider, LoadsThenKeepsPreviousDataWhileReloadingAndAfterErrors)
 {
     Loads loads;
-    const FutureProvider<int> total([&](Ref &) { return loads.next(); }, {.name = u"totalProvider"_s});
+    const FutureProvider<int> total([&](Ref &) { return loads.next(); },
+                                    {.name = u"totalProvider"_s});
     ProviderContainer container;
     std::vector<AsyncValue<int>> seen;
     const auto sub = container.listen(
@@ -118,7 +121,8 @@ TEST(FutureProvider, DropsACompletionFromAnOlderBuild)
         co_return co_await loads.next() + f * 1000;
     });
     ProviderContainer container;
-    const auto sub = container.listen(page, [](const AsyncValue<int> *, const AsyncValue<int> &) {});
+    const auto sub =
+        container.listen(page, [](const AsyncValue<int> *, const AsyncValue<int> &) {});
 
     container.notifier(filter)->set(1); // a new build starts before the first one answers
     ASSERT_EQ(loads.started(), 2u);
@@ -169,8 +173,8 @@ TEST(FutureProvider, DisposedEntryIgnoresItsRunningTask)
         {.name = u"screenDataProvider"_s, .autoDispose = true});
     ProviderContainer container;
     {
-        const auto sub = container.listen(screenData,
-                                          [](const AsyncValue<int> *, const AsyncValue<int> &) {});
+        const auto sub =
+            container.listen(screenData, [](const AsyncValue<int> *, const AsyncValue<int> &) {});
     }
     test::drainEvents();
     EXPECT_FALSE(container.exists(screenData));
@@ -186,8 +190,10 @@ TEST(FutureProvider, DisposedEntryIgnoresItsRunningTask)
 TEST(FutureProvider, SynchronousCompletionIsDataAtOnce)
 {
     const FutureProvider<int> ready([](Ref &) -> QCoro::Task<int> { co_return 5; });
-    const FutureProvider<int> failing(
-        [](Ref &) -> QCoro::Task<int> { throw std::runtime_error("bad"); co_return 0; });
+    const FutureProvider<int> failing([](Ref &) -> QCoro::Task<int> {
+        throw std::runtime_error("bad");
+        co_return 0;
+    });
     ProviderContainer container;
     EXPECT_EQ(container.read(ready), AsyncValue<int>::data(5));
     EXPECT_TRUE(container.read(failing).hasError());
@@ -237,7 +243,8 @@ TEST(TaggedInvalidation, AsyncEntriesForgetTheOldScopesData)
                                      {u"ordersProvider"_s, false, {u"store"_s}});
     const FutureProvider<int> settings([&](Ref &) -> QCoro::Task<int> { co_return 1; });
     ProviderContainer container;
-    const auto sub = container.listen(orders, [](const AsyncValue<int> *, const AsyncValue<int> &) {});
+    const auto sub =
+        container.listen(orders, [](const AsyncValue<int> *, const AsyncValue<int> &) {});
     (void)container.read(settings);
     loads.finish(0, 50);
     ASSERT_TRUE(test::waitUntil([&] { return container.read(orders).hasValue(); }));

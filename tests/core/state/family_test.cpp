@@ -65,8 +65,8 @@ TEST(Family, AsyncMembersKeepTheirArgumentAcrossAwaits)
         },
         {.name = u"stockProvider"_s, .autoDispose = true});
     ProviderContainer container;
-    const auto sub = container.listen(stock({2, 5}),
-                                      [](const AsyncValue<int> *, const AsyncValue<int> &) {});
+    const auto sub =
+        container.listen(stock({2, 5}), [](const AsyncValue<int> *, const AsyncValue<int> &) {});
     gate->setValue(1000);
     ASSERT_TRUE(test::waitUntil([&] { return container.read(stock({2, 5})).hasValue(); }));
     EXPECT_EQ(container.read(stock({2, 5})).value(), 1205);
