@@ -10,8 +10,7 @@
 
 namespace kelvra {
 
-template<typename T>
-class AsyncValue {
+template<typename T> class AsyncValue {
 public:
     AsyncValue() = default; // loading
 
@@ -62,11 +61,9 @@ public:
     }
 
     // Errors are equal when they are the same exception object.
-    bool operator==(const AsyncValue &other) const
-        requires std::equality_comparable<T>
+    bool operator==(const AsyncValue &other) const requires std::equality_comparable<T>
     {
-        return m_loading == other.m_loading && m_error == other.m_error
-               && m_value == other.m_value;
+        return m_loading == other.m_loading && m_error == other.m_error && m_value == other.m_value;
     }
 
 private:

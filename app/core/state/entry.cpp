@@ -9,8 +9,7 @@ Entry::Entry(const ProviderBase &provider)
     , name(provider.name())
     , tags(provider.options().tags)
     , autoDispose(provider.options().autoDispose)
-{
-}
+{}
 
 Entry::~Entry() = default;
 

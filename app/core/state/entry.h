@@ -85,8 +85,7 @@ inline bool BySequence::operator()(const Entry *a, const Entry *b) const
     return a->sequence < b->sequence;
 }
 
-template<typename V>
-class ValueEntry : public Entry {
+template<typename V> class ValueEntry : public Entry {
 public:
     using Entry::Entry;
     // Valid only while the entry is built without error.

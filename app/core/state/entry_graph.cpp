@@ -22,8 +22,7 @@ std::string text(const QString &s)
 EntryGraph::EntryGraph(ProviderContainer &container)
     : m_container(container)
     , m_context(std::make_unique<QObject>())
-{
-}
+{}
 
 EntryGraph::~EntryGraph()
 {
@@ -73,15 +72,21 @@ void EntryGraph::checkCycle(const Entry &entry) const
     for (; it != m_buildStack.end(); ++it)
         names << (*it)->name;
     names << entry.name;
-    throw std::logic_error(text(QStringLiteral("Cycle between providers: ")
-                                + names.join(QStringLiteral(" -> "))));
+    throw std::logic_error(
+        text(QStringLiteral("Cycle between providers: ") + names.join(QStringLiteral(" -> "))));
 }
 
 void EntryGraph::ensureBuilt(Entry &entry)
 {
     checkCycle(entry);
-    if (entry.stale)
+    // A build that changed what it had read is out of date at once: build again, within reason.
+    constexpr int maxRounds = 100;
+    for (int round = 0; entry.stale; ++round) {
+        if (round == maxRounds)
+            throw std::logic_error(text(entry.name + QStringLiteral(" keeps changing what it "
+                                                                    "watches while building")));
         build(entry);
+    }
     if (entry.error)
         std::rethrow_exception(entry.error);
 }
@@ -97,8 +102,8 @@ void EntryGraph::build(Entry &entry)
         entry.build(*ref);
     } catch (...) {
         entry.error = std::current_exception();
-        qCWarning(lcState).noquote() << "[State]" << entry.name << "failed to build:"
-                                     << describe(entry.error);
+        qCWarning(lcState).noquote()
+            << "[State]" << entry.name << "failed to build:" << describe(entry.error);
     }
     m_buildStack.pop_back();
     entry.building = false;
@@ -117,8 +122,8 @@ void EntryGraph::build(Entry &entry)
 void EntryGraph::watch(Entry &dependent, Entry &dependency, std::function<bool()> selectionChanged)
 {
     if (&dependent == &dependency)
-        throw std::logic_error(text(QStringLiteral("Cycle between providers: ") + dependent.name
-                                    + QStringLiteral(" -> ") + dependent.name));
+        throw std::logic_error(text(QStringLiteral("Cycle between providers: ") + dependent.name +
+                                    QStringLiteral(" -> ") + dependent.name));
     Edge &edge = dependent.dependencies[&dependency];
     dependency.dependents.insert(&dependent);
     if (selectionChanged)
@@ -211,8 +216,9 @@ void EntryGraph::teardown(Entry &entry)
         try {
             dispose();
         } catch (...) {
-            qCWarning(lcState).noquote() << "[State]" << entry.name << "onDispose failed:"
-                                         << describe(std::current_exception());
+            qCWarning(lcState).noquote()
+                << "[State]" << entry.name
+                << "onDispose failed:" << describe(std::current_exception());
         }
     }
     const auto owned = std::exchange(entry.ownedListeners, {});
@@ -357,8 +363,8 @@ void EntryGraph::sweep()
 
 bool EntryGraph::isUnused(const Entry &entry) const
 {
-    return entry.autoDispose && entry.listeners.empty() && entry.dependents.empty()
-           && !entry.building;
+    return entry.autoDispose && entry.listeners.empty() && entry.dependents.empty() &&
+           !entry.building;
 }
 
 void EntryGraph::dispose(Entry &entry)
@@ -377,9 +383,9 @@ void EntryGraph::disposeAll()
 {
     m_destroying = true;
     const auto users = [](const Entry &entry) {
-        return !entry.dependents.empty()
-               || std::any_of(entry.listeners.begin(), entry.listeners.end(),
-                              [](const auto &l) { return l->ownerId != 0; });
+        return !entry.dependents.empty() ||
+               std::any_of(entry.listeners.begin(), entry.listeners.end(),
+                           [](const auto &l) { return l->ownerId != 0; });
     };
     while (!m_entries.empty()) {
         // The newest entry nothing else uses; on a cycle, simply the newest.

@@ -37,7 +37,9 @@ public:
     // Runs queued rebuilds and notifications when a public operation ends.
     class Batch {
     public:
-        explicit Batch(EntryGraph &graph) : m_graph(graph) {}
+        explicit Batch(EntryGraph &graph)
+            : m_graph(graph)
+        {}
         ~Batch() { m_graph.flush(); }
         Batch(const Batch &) = delete;
         Batch &operator=(const Batch &) = delete;
@@ -46,8 +48,7 @@ public:
         EntryGraph &m_graph;
     };
 
-    template<typename P>
-    typename P::Entry &acquire(const P &provider);
+    template<typename P> typename P::Entry &acquire(const P &provider);
     Entry *find(quint64 providerId) const;
 
     // `build` is a std::shared_ptr<const P::Build>; refused once the entry exists.
@@ -108,8 +109,7 @@ private:
     std::unique_ptr<QObject> m_context; // cancels a posted sweep when the graph goes
 };
 
-template<typename P>
-typename P::Entry &EntryGraph::acquire(const P &provider)
+template<typename P> typename P::Entry &EntryGraph::acquire(const P &provider)
 {
     using E = typename P::Entry;
     if (Entry *existing = find(provider.id()))

@@ -27,12 +27,14 @@ class Ref;
 namespace detail {
 
 template<typename A>
-concept LessComparable = requires(const A &a, const A &b) {
-    { a < b } -> std::convertible_to<bool>;
+concept LessComparable = requires(const A &a, const A &b)
+{
+    {
+        a < b
+        } -> std::convertible_to<bool>;
 };
 
-template<typename A>
-struct FamilyHash {
+template<typename A> struct FamilyHash {
     std::size_t operator()(const A &a) const
     {
         if constexpr (requires { std::hash<A>{}(a); })
@@ -42,8 +44,7 @@ struct FamilyHash {
     }
 };
 
-template<typename A>
-QString familyArgText(const A &arg)
+template<typename A> QString familyArgText(const A &arg)
 {
     if constexpr (std::is_convertible_v<const A &, QString>)
         return QString(arg);
@@ -57,8 +58,7 @@ QString familyArgText(const A &arg)
 
 } // namespace detail
 
-template<typename Arg, typename P>
-class Family {
+template<typename Arg, typename P> class Family {
 public:
     static constexpr bool isFamily = true;
 
@@ -89,18 +89,16 @@ public:
         return *it->second;
     }
 
-    template<typename Fn>
-    void forEachMember(Fn fn) const
+    template<typename Fn> void forEachMember(Fn fn) const
     {
         for (const auto &[arg, member] : m_state->members)
             fn(*member);
     }
 
 private:
-    using Members = std::conditional_t<detail::LessComparable<Arg>,
-                                       std::map<Arg, std::unique_ptr<P>>,
-                                       std::unordered_map<Arg, std::unique_ptr<P>,
-                                                          detail::FamilyHash<Arg>>>;
+    using Members =
+        std::conditional_t<detail::LessComparable<Arg>, std::map<Arg, std::unique_ptr<P>>,
+                           std::unordered_map<Arg, std::unique_ptr<P>, detail::FamilyHash<Arg>>>;
     struct State {
         ProviderOptions options;
         std::function<std::unique_ptr<P>(const Arg &, ProviderOptions)> make;

@@ -18,16 +18,14 @@ namespace kelvra {
 
 namespace detail {
 
-template<typename T>
-class FutureEntry final : public ValueEntry<AsyncValue<T>> {
+template<typename T> class FutureEntry final : public ValueEntry<AsyncValue<T>> {
 public:
     using Build = std::function<QCoro::Task<T>(Ref &)>;
 
     FutureEntry(const ProviderBase &provider, std::shared_ptr<const Build> build)
         : ValueEntry<AsyncValue<T>>(provider)
         , m_build(std::move(build))
-    {
-    }
+    {}
 
     const AsyncValue<T> &value() const override { return m_value; }
 
@@ -50,7 +48,8 @@ public:
 
 private:
     static QCoro::Task<> run(QCoro::Task<T> task, std::weak_ptr<bool> alive, FutureEntry *self,
-                             quint64 generation, [[maybe_unused]] std::shared_ptr<const Build> build,
+                             quint64 generation,
+                             [[maybe_unused]] std::shared_ptr<const Build> build,
                              [[maybe_unused]] std::shared_ptr<Ref> ref)
     {
         AsyncValue<T> outcome;
@@ -78,8 +77,7 @@ private:
 
 } // namespace detail
 
-template<typename T>
-class FutureProvider : public detail::ProviderBase {
+template<typename T> class FutureProvider : public detail::ProviderBase {
 public:
     using Value = AsyncValue<T>;
     using Build = std::function<QCoro::Task<T>(Ref &)>;
@@ -88,8 +86,7 @@ public:
     FutureProvider(std::function<QCoro::Task<T>(Ref &)> build, ProviderOptions options = {})
         : ProviderBase(std::move(options))
         , m_build(std::make_shared<const Build>(std::move(build)))
-    {
-    }
+    {}
 
     const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
 

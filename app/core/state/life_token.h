@@ -10,7 +10,9 @@ namespace kelvra {
 class LifeToken {
 public:
     LifeToken() = default;
-    explicit LifeToken(std::weak_ptr<const void> alive) : m_alive(std::move(alive)) {}
+    explicit LifeToken(std::weak_ptr<const void> alive)
+        : m_alive(std::move(alive))
+    {}
 
     bool isAlive() const { return !m_alive.expired(); }
     explicit operator bool() const { return isAlive(); }

@@ -9,8 +9,7 @@
 
 namespace kelvra {
 
-template<typename S>
-class Notifier : public detail::NotifierBase {
+template<typename S> class Notifier : public detail::NotifierBase {
 public:
     using State = S;
 
@@ -19,7 +18,9 @@ public:
     const S &state() const { return m_state; }
 
 protected:
-    explicit Notifier(S initial) : m_state(std::move(initial)) {}
+    explicit Notifier(S initial)
+        : m_state(std::move(initial))
+    {}
 
     // Notifies listeners and dependents, unless next == state (when S has ==).
     void setState(S next)

@@ -25,8 +25,7 @@ protected:
     void notifyChanged();
 
 private:
-    template<typename N>
-    friend class NotifierEntry;
+    template<typename N> friend class NotifierEntry;
     void attach(Entry &entry);
     void detach();
 

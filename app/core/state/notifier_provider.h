@@ -13,21 +13,18 @@
 
 namespace kelvra {
 
-template<typename N>
-class NotifierProvider;
+template<typename N> class NotifierProvider;
 
 namespace detail {
 
-template<typename N>
-class NotifierEntry final : public ValueEntry<typename N::State> {
+template<typename N> class NotifierEntry final : public ValueEntry<typename N::State> {
 public:
     using Build = std::function<std::shared_ptr<N>(Ref &)>;
 
     NotifierEntry(const ProviderBase &provider, std::shared_ptr<const Build> build)
         : ValueEntry<typename N::State>(provider)
         , m_build(std::move(build))
-    {
-    }
+    {}
     ~NotifierEntry() override { release(); }
 
     const typename N::State &value() const override { return m_notifier->state(); }
@@ -57,8 +54,7 @@ private:
 
 } // namespace detail
 
-template<typename N>
-class NotifierProvider : public detail::ProviderBase {
+template<typename N> class NotifierProvider : public detail::ProviderBase {
 public:
     using Value = typename N::State;
     using Build = std::function<std::shared_ptr<N>(Ref &)>;
@@ -67,8 +63,7 @@ public:
     NotifierProvider(std::function<std::shared_ptr<N>(Ref &)> create, ProviderOptions options = {})
         : ProviderBase(std::move(options))
         , m_build(std::make_shared<const Build>(std::move(create)))
-    {
-    }
+    {}
 
     const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
 

@@ -13,16 +13,14 @@ namespace kelvra {
 
 namespace detail {
 
-template<typename T>
-class ProviderEntry final : public ValueEntry<T> {
+template<typename T> class ProviderEntry final : public ValueEntry<T> {
 public:
     using Build = std::function<T(Ref &)>;
 
     ProviderEntry(const ProviderBase &provider, std::shared_ptr<const Build> build)
         : ValueEntry<T>(provider)
         , m_build(std::move(build))
-    {
-    }
+    {}
 
     const T &value() const override { return *m_value; }
     void build(Ref &ref) override { m_value.emplace((*m_build)(ref)); }
@@ -35,8 +33,7 @@ private:
 
 } // namespace detail
 
-template<typename T>
-class Provider : public detail::ProviderBase {
+template<typename T> class Provider : public detail::ProviderBase {
 public:
     using Value = T;
     using Build = std::function<T(Ref &)>;
@@ -45,8 +42,7 @@ public:
     Provider(std::function<T(Ref &)> build, ProviderOptions options = {})
         : ProviderBase(std::move(options))
         , m_build(std::make_shared<const Build>(std::move(build)))
-    {
-    }
+    {}
 
     const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
 

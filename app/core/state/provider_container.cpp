@@ -4,8 +4,7 @@ namespace kelvra {
 
 ProviderContainer::ProviderContainer()
     : m_graph(std::make_shared<detail::EntryGraph>(*this))
-{
-}
+{}
 
 ProviderContainer::~ProviderContainer()
 {

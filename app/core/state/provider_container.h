@@ -19,8 +19,7 @@
 
 namespace kelvra {
 
-template<typename N>
-class NotifierProvider;
+template<typename N> class NotifierProvider;
 
 class ProviderContainer {
 public:
@@ -30,10 +29,8 @@ public:
     ProviderContainer &operator=(const ProviderContainer &) = delete;
 
     // The value (a notifier's state); rethrows a failed build.
-    template<typename P>
-    typename P::Value read(const P &provider);
-    template<typename N>
-    std::shared_ptr<N> notifier(const NotifierProvider<N> &provider);
+    template<typename P> typename P::Value read(const P &provider);
+    template<typename N> std::shared_ptr<N> notifier(const NotifierProvider<N> &provider);
 
     // onChange(const V *prev, const V &next) whenever the value changes (by == when V has it,
     // else on every rebuild); prev is null for the first value when fireImmediately.
@@ -45,21 +42,17 @@ public:
 
     // Runs the entry's onDispose callbacks, cascades to its dependents, and rebuilds it at once
     // when listened (else on the next read). A Family invalidates every member.
-    template<typename P>
-    void invalidate(const P &provider);
-    template<typename P>
-    typename P::Value refresh(const P &provider);
+    template<typename P> void invalidate(const P &provider);
+    template<typename P> typename P::Value refresh(const P &provider);
     // Discards every live entry with the tag, and their dependents; async entries among them
     // forget their previous data too, so nothing of the old scope shows while reloading.
     void invalidateTagged(const QString &tag);
 
     // True while the entry holds a built value (created and not invalidated or disposed since).
-    template<typename P>
-    bool exists(const P &provider) const;
+    template<typename P> bool exists(const P &provider) const;
 
     // For tests: replaces the build of `provider` before its first use.
-    template<typename P, typename B>
-    void overrideProvider(const P &provider, B build);
+    template<typename P, typename B> void overrideProvider(const P &provider, B build);
 
 private:
     template<typename P, typename R>
@@ -70,8 +63,7 @@ private:
     std::shared_ptr<detail::EntryGraph> m_graph;
 };
 
-template<typename P>
-typename P::Value ProviderContainer::read(const P &provider)
+template<typename P> typename P::Value ProviderContainer::read(const P &provider)
 {
     detail::EntryGraph::Batch batch(*m_graph);
     auto &entry = m_graph->acquire(provider);
@@ -102,11 +94,10 @@ Subscription ProviderContainer::subscribe(const P &provider,
     } catch (...) {
         // Logged by the build; the listener hears from the first good value on.
     }
-    auto &listener = m_graph->addListener(
-        entry,
-        std::make_unique<detail::ValueListener<V, R>>(entry, std::move(select),
-                                                      std::move(onChange)),
-        nullptr);
+    auto &listener = m_graph->addListener(entry,
+                                          std::make_unique<detail::ValueListener<V, R>>(
+                                              entry, std::move(select), std::move(onChange)),
+                                          nullptr);
     Subscription subscription(m_graph, entry.providerId, listener.id);
     static_cast<detail::ValueListener<V, R> &>(listener).start(fireImmediately);
     return subscription;
@@ -116,9 +107,9 @@ template<typename P, typename F>
 Subscription ProviderContainer::listen(const P &provider, F onChange, bool fireImmediately)
 {
     using V = typename P::Value;
-    return subscribe<P, V>(provider, [](const V &v) { return v; },
-                           std::function<void(const V *, const V &)>(std::move(onChange)),
-                           fireImmediately);
+    return subscribe<P, V>(
+        provider, [](const V &v) { return v; },
+        std::function<void(const V *, const V &)>(std::move(onChange)), fireImmediately);
 }
 
 template<typename P, typename Sel, typename F>
@@ -130,8 +121,7 @@ Subscription ProviderContainer::listenSelect(const P &provider, Sel select, F on
                            std::function<void(const R *, const R &)>(std::move(onChange)), false);
 }
 
-template<typename P>
-void ProviderContainer::invalidate(const P &provider)
+template<typename P> void ProviderContainer::invalidate(const P &provider)
 {
     if constexpr (requires { P::isFamily; }) {
         detail::EntryGraph::Batch batch(*m_graph);
@@ -141,16 +131,14 @@ void ProviderContainer::invalidate(const P &provider)
     }
 }
 
-template<typename P>
-typename P::Value ProviderContainer::refresh(const P &provider)
+template<typename P> typename P::Value ProviderContainer::refresh(const P &provider)
 {
     detail::EntryGraph::Batch batch(*m_graph);
     invalidate(provider);
     return read(provider);
 }
 
-template<typename P>
-bool ProviderContainer::exists(const P &provider) const
+template<typename P> bool ProviderContainer::exists(const P &provider) const
 {
     const detail::Entry *entry = m_graph->find(provider.id());
     return entry && !entry->stale;
@@ -160,9 +148,8 @@ template<typename P, typename B>
 void ProviderContainer::overrideProvider(const P &provider, B build)
 {
     using Build = typename P::Build;
-    m_graph->setOverride(provider,
-                         std::any(std::shared_ptr<const Build>(
-                             std::make_shared<const Build>(std::move(build)))));
+    m_graph->setOverride(provider, std::any(std::shared_ptr<const Build>(
+                                       std::make_shared<const Build>(std::move(build)))));
 }
 
 } // namespace kelvra

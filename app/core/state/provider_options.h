@@ -7,11 +7,11 @@ namespace kelvra {
 
 struct ProviderOptions {
     // Shown in diagnostics and error texts; a generated one when left empty.
-    QString name;
+    QString name = {};
     // Discard the entry once nothing listens to or watches it any more.
     bool autoDispose = false;
     // Lets a whole group be discarded at once (ProviderContainer::invalidateTagged).
-    QStringList tags;
+    QStringList tags = {};
 };
 
 } // namespace kelvra

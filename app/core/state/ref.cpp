@@ -7,8 +7,8 @@ namespace kelvra {
 Ref::Ref(detail::EntryGraph &graph, detail::Entry &entry)
     : m_graph(&graph)
     , m_entry(&entry)
-{
-}
+    , m_name(entry.name)
+{}
 
 void Ref::detach()
 {
@@ -20,7 +20,8 @@ void Ref::detach()
 detail::Entry &Ref::current() const
 {
     if (!m_entry)
-        throw std::logic_error("Ref used after its build was invalidated or disposed");
+        throw std::logic_error(m_name.toStdString() +
+                               ": ref used after its build was invalidated or disposed");
     return *m_entry;
 }
 

@@ -8,6 +8,8 @@
 #include "core/state/life_token.h"
 #include "core/state/value_listener.h"
 
+#include <QtCore/QString>
+
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -17,8 +19,7 @@
 namespace kelvra {
 
 class ProviderContainer;
-template<typename N>
-class NotifierProvider;
+template<typename N> class NotifierProvider;
 
 class Ref {
 public:
@@ -26,19 +27,15 @@ public:
     Ref &operator=(const Ref &) = delete;
 
     // The value (a copy; a notifier's state); this entry rebuilds when it changes.
-    template<typename P>
-    typename P::Value watch(const P &provider);
+    template<typename P> typename P::Value watch(const P &provider);
     // The value without a dependency.
-    template<typename P>
-    typename P::Value read(const P &provider);
-    template<typename N>
-    std::shared_ptr<N> notifier(const NotifierProvider<N> &provider);
+    template<typename P> typename P::Value read(const P &provider);
+    template<typename N> std::shared_ptr<N> notifier(const NotifierProvider<N> &provider);
     // onChange(const V *prev, const V &next) while this build lasts.
     template<typename P, typename F>
     void listen(const P &provider, F onChange, bool fireImmediately = false);
     // Depends only on select(value): rebuilds when that part changes (it needs ==).
-    template<typename P, typename Sel>
-    auto watchSelect(const P &provider, Sel select);
+    template<typename P, typename Sel> auto watchSelect(const P &provider, Sel select);
 
     void onDispose(std::function<void()> fn);
     void invalidateSelf();
@@ -54,11 +51,11 @@ private:
 
     detail::EntryGraph *m_graph;
     detail::Entry *m_entry;
+    QString m_name; // kept for the error text once detached
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-template<typename P>
-typename P::Value Ref::watch(const P &provider)
+template<typename P> typename P::Value Ref::watch(const P &provider)
 {
     detail::Entry &self = current();
     detail::EntryGraph::Batch batch(*m_graph);
@@ -69,8 +66,7 @@ typename P::Value Ref::watch(const P &provider)
     return dependency.value();
 }
 
-template<typename P>
-typename P::Value Ref::read(const P &provider)
+template<typename P> typename P::Value Ref::read(const P &provider)
 {
     current();
     detail::EntryGraph::Batch batch(*m_graph);
@@ -79,8 +75,7 @@ typename P::Value Ref::read(const P &provider)
     return entry.value();
 }
 
-template<typename N>
-std::shared_ptr<N> Ref::notifier(const NotifierProvider<N> &provider)
+template<typename N> std::shared_ptr<N> Ref::notifier(const NotifierProvider<N> &provider)
 {
     current();
     detail::EntryGraph::Batch batch(*m_graph);
@@ -102,17 +97,16 @@ void Ref::listen(const P &provider, F onChange, bool fireImmediately)
     } catch (...) {
         // Logged by the build; the listener hears from the first good value on.
     }
-    auto &listener = m_graph->addListener(
-        entry,
-        std::make_unique<detail::ValueListener<V, V>>(
-            entry, [](const V &v) { return v; },
-            std::function<void(const V *, const V &)>(std::move(onChange))),
-        &self);
+    auto &listener =
+        m_graph->addListener(entry,
+                             std::make_unique<detail::ValueListener<V, V>>(
+                                 entry, [](const V &v) { return v; },
+                                 std::function<void(const V *, const V &)>(std::move(onChange))),
+                             &self);
     static_cast<detail::ValueListener<V, V> &>(listener).start(fireImmediately);
 }
 
-template<typename P, typename Sel>
-auto Ref::watchSelect(const P &provider, Sel select)
+template<typename P, typename Sel> auto Ref::watchSelect(const P &provider, Sel select)
 {
     using V = typename P::Value;
     using R = std::decay_t<std::invoke_result_t<Sel &, const V &>>;

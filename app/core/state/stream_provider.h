@@ -14,29 +14,24 @@
 
 namespace kelvra {
 
-template<typename T>
-class StreamSink;
+template<typename T> class StreamSink;
 
 namespace detail {
 
-template<typename T>
-class StreamEntry;
+template<typename T> class StreamEntry;
 
-template<typename T>
-struct StreamTarget {
+template<typename T> struct StreamTarget {
     StreamEntry<T> *entry;
 };
 
-template<typename T>
-class StreamEntry final : public ValueEntry<AsyncValue<T>> {
+template<typename T> class StreamEntry final : public ValueEntry<AsyncValue<T>> {
 public:
     using Build = std::function<void(Ref &, StreamSink<T>)>;
 
     StreamEntry(const ProviderBase &provider, std::shared_ptr<const Build> build)
         : ValueEntry<AsyncValue<T>>(provider)
         , m_build(std::move(build))
-    {
-    }
+    {}
 
     const AsyncValue<T> &value() const override { return m_value; }
 
@@ -73,8 +68,7 @@ private:
 
 } // namespace detail
 
-template<typename T>
-class StreamSink {
+template<typename T> class StreamSink {
 public:
     void add(T v) const
     {
@@ -92,14 +86,12 @@ private:
     friend class detail::StreamEntry<T>;
     explicit StreamSink(std::weak_ptr<detail::StreamTarget<T>> target)
         : m_target(std::move(target))
-    {
-    }
+    {}
 
     std::weak_ptr<detail::StreamTarget<T>> m_target;
 };
 
-template<typename T>
-class StreamProvider : public detail::ProviderBase {
+template<typename T> class StreamProvider : public detail::ProviderBase {
 public:
     using Value = AsyncValue<T>;
     using Build = std::function<void(Ref &, StreamSink<T>)>;
@@ -108,8 +100,7 @@ public:
     StreamProvider(std::function<void(Ref &, StreamSink<T>)> build, ProviderOptions options = {})
         : ProviderBase(std::move(options))
         , m_build(std::make_shared<const Build>(std::move(build)))
-    {
-    }
+    {}
 
     const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
 

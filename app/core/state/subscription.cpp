@@ -11,15 +11,13 @@ Subscription::Subscription(std::weak_ptr<detail::EntryGraph> graph, quint64 entr
     : m_graph(std::move(graph))
     , m_entryId(entryId)
     , m_listenerId(listenerId)
-{
-}
+{}
 
 Subscription::Subscription(Subscription &&other) noexcept
     : m_graph(std::exchange(other.m_graph, {}))
     , m_entryId(other.m_entryId)
     , m_listenerId(other.m_listenerId)
-{
-}
+{}
 
 Subscription &Subscription::operator=(Subscription &&other) noexcept
 {

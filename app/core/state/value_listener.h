@@ -12,8 +12,7 @@
 
 namespace kelvra::detail {
 
-template<typename V, typename R>
-class ValueListener final : public Listener {
+template<typename V, typename R> class ValueListener final : public Listener {
 public:
     using Callback = std::function<void(const R *, const R &)>;
 
@@ -21,8 +20,7 @@ public:
         : m_source(source)
         , m_select(std::move(select))
         , m_callback(std::make_shared<Callback>(std::move(callback)))
-    {
-    }
+    {}
 
     // Takes the current value as already seen; with fireImmediately reports it (prev null).
     void start(bool fireImmediately)

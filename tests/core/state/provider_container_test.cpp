@@ -17,7 +17,9 @@ namespace {
 
 class Counter : public Notifier<int> {
 public:
-    explicit Counter(int start = 0) : Notifier(start) {}
+    explicit Counter(int start = 0)
+        : Notifier(start)
+    {}
     void set(int v) { setState(v); }
     void increment() { setState(state() + 1); }
 };
@@ -66,10 +68,17 @@ TEST(ProviderContainer, WatchRebuildsDependentsLazilyOrAtOnceWhenListened)
                                             named("counterProvider"));
     int lazyBuilds = 0;
     int listenedBuilds = 0;
-    const Provider<int> lazy([&](Ref &ref) { ++lazyBuilds; return ref.watch(counter) * 10; },
-                             named("lazyProvider"));
+    const Provider<int> lazy(
+        [&](Ref &ref) {
+            ++lazyBuilds;
+            return ref.watch(counter) * 10;
+        },
+        named("lazyProvider"));
     const Provider<int> listened(
-        [&](Ref &ref) { ++listenedBuilds; return ref.watch(counter) % 2; },
+        [&](Ref &ref) {
+            ++listenedBuilds;
+            return ref.watch(counter) % 2;
+        },
         named("parityProvider"));
     ProviderContainer container;
 
@@ -111,8 +120,14 @@ TEST(ProviderContainer, CascadeRebuildsEachEntryOncePerChangeThroughChainsAndDia
     std::map<QString, int> builds;
     const NotifierProvider<Counter> root([](Ref &) { return std::make_shared<Counter>(); },
                                          named("rootProvider"));
-    const Provider<int> left([&](Ref &ref) { ++builds[u"left"_s]; return ref.watch(root) + 1; });
-    const Provider<int> right([&](Ref &ref) { ++builds[u"right"_s]; return ref.watch(root) * 2; });
+    const Provider<int> left([&](Ref &ref) {
+        ++builds[u"left"_s];
+        return ref.watch(root) + 1;
+    });
+    const Provider<int> right([&](Ref &ref) {
+        ++builds[u"right"_s];
+        return ref.watch(root) * 2;
+    });
     const Provider<int> bottom([&](Ref &ref) {
         ++builds[u"bottom"_s];
         return ref.watch(left) + ref.watch(right);
@@ -127,8 +142,8 @@ TEST(ProviderContainer, CascadeRebuildsEachEntryOncePerChangeThroughChainsAndDia
     builds.clear();
 
     container.notifier(root)->set(5);
-    EXPECT_EQ(builds, (std::map<QString, int>{{u"left"_s, 1}, {u"right"_s, 1},
-                                              {u"bottom"_s, 1}, {u"top"_s, 1}}));
+    EXPECT_EQ(builds, (std::map<QString, int>{
+                          {u"left"_s, 1}, {u"right"_s, 1}, {u"bottom"_s, 1}, {u"top"_s, 1}}));
     EXPECT_EQ(values, (std::vector<int>{6 + 10 + 6})) << "no glitch from a half-updated diamond";
 }
 
@@ -193,7 +208,9 @@ TEST(ProviderContainer, ListenSelectAndWatchSelectFollowOnlyTheSelectedPart)
     };
     class PairHolder : public Notifier<Pair> {
     public:
-        PairHolder() : Notifier(Pair{}) {}
+        PairHolder()
+            : Notifier(Pair{})
+        {}
         void set(Pair p) { setState(p); }
     };
     const NotifierProvider<PairHolder> pair([](Ref &) { return std::make_shared<PairHolder>(); });
@@ -448,8 +465,14 @@ TEST(ProviderContainer, DestructionDisposesDependentsBeforeTheirDependencies)
     const auto disposing = [&order](Ref &ref, const QString &name) {
         ref.onDispose([&order, name] { order.push_back(name); });
     };
-    const Provider<int> api([&](Ref &ref) { disposing(ref, u"api"_s); return 1; });
-    const Provider<int> unrelated([&](Ref &ref) { disposing(ref, u"unrelated"_s); return 1; });
+    const Provider<int> api([&](Ref &ref) {
+        disposing(ref, u"api"_s);
+        return 1;
+    });
+    const Provider<int> unrelated([&](Ref &ref) {
+        disposing(ref, u"unrelated"_s);
+        return 1;
+    });
     const Provider<int> repo([&](Ref &ref) {
         disposing(ref, u"repo"_s);
         return ref.watch(api);
@@ -473,4 +496,23 @@ TEST(ProviderContainer, DestructionDisposesDependentsBeforeTheirDependencies)
     };
     EXPECT_LT(at(u"holder"), at(u"repo"));
     EXPECT_LT(at(u"repo"), at(u"api"));
+}
+
+TEST(ProviderContainer, ChangeUnderARunningBuildRebuildsItAfterwards)
+{
+    const NotifierProvider<Counter> counter([](Ref &) { return std::make_shared<Counter>(); });
+    int builds = 0;
+    const Provider<int> eager([&](Ref &ref) {
+        ++builds;
+        const int seen = ref.watch(counter);
+        if (seen == 0)
+            ref.notifier(counter)->set(5); // what it just read is out of date
+        return seen;
+    });
+    ProviderContainer container;
+    Seen seen;
+    const auto sub = container.listen(eager, recordInto(seen), true);
+    EXPECT_EQ(container.read(eager), 5);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(seen, (Seen{{std::nullopt, 5}})) << "the out-of-date value is never handed out";
 }
