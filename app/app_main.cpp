@@ -1,14 +1,68 @@
 #include "app_main.h"
 
-#include <QtWidgets/QLabel>
+#include "core/errors/exceptions.h"
+#include "core/services/multi_window/window_arguments.h"
+#include "core/state/provider_container.h"
+#include "core/utils/log.h"
+#include "presentation/screens/customer_display/customer_display_app.h"
+#include "presentation/screens/root/kelvra_pos_app.h"
+#include "services/storage/secure_storage_migration.h"
+#include "services/storage/secure_storage_provider.h"
+#include "services/storage/secure_storage_service.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QWidget>
+
+#include <stdexcept>
 
 namespace kelvra {
+namespace {
 
-QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments)
+std::optional<WindowArguments> probeWindowArguments(const AppEnvironment &env)
+{
+    const std::optional<WindowDefinition> definition =
+        env.windowDefinition
+            ? env.windowDefinition()
+            : WindowDefinitionSource::fromProcessArguments(QCoreApplication::arguments());
+    if (!definition)
+        throw std::runtime_error("the multi-window facility gave no window definition");
+    return WindowArguments::tryParse(definition->arguments);
+}
+
+QCoro::Task<> initializeServices(std::shared_ptr<SecureStoreBackend> backend)
+{
+    SecureStorageService storage(std::move(backend));
+    SecureStorageMigration migration(storage);
+    co_await migration.run();
+}
+
+} // namespace
+
+QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironment environment)
 {
     Q_UNUSED(arguments);
-    auto root = std::make_unique<QLabel>(QStringLiteral("Kelvra POS"));
-    co_return root;
+    try {
+        const std::optional<WindowArguments> windowArguments = probeWindowArguments(environment);
+        if (windowArguments && windowArguments->windowType == WindowType::customerDisplay)
+            co_return std::make_unique<CustomerDisplayApp>();
+    } catch (...) {
+        qCWarning(lcApp).noquote() << QStringLiteral("Main window initialization: ")
+                                          + describe(std::current_exception());
+    }
+
+    // Orientations and the system overlay style have no meaning on a desktop window.
+
+    auto backend = environment.secureStore ? environment.secureStore
+                                           : SecureStorageService::platformBackend();
+    co_await initializeServices(backend);
+
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideProvider(secureStorageProvider, [backend](Ref &) {
+        return std::make_shared<SecureStorageService>(backend);
+    });
+    if (environment.configureContainer)
+        environment.configureContainer(*container);
+    co_return std::make_unique<KelvraPosApp>(std::move(container));
 }
 
 } // namespace kelvra

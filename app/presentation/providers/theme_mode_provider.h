@@ -1,0 +1,40 @@
+#pragma once
+// The user's choice between light, dark and following the operating system, kept on the
+// device under "app_theme_mode". It survives sign-out (a device setting).
+
+#include "core/state/notifier.h"
+#include "core/state/notifier_provider.h"
+#include "core/state/provider.h"
+#include "core/theme/theme_mode.h"
+#include "core/utils/key_value_store.h"
+
+#include <memory>
+
+namespace kelvra {
+
+class ThemeModeNotifier : public Notifier<ThemeMode> {
+public:
+    static inline const QString storageKey = QStringLiteral("app_theme_mode");
+
+    // Starts loading the stored choice at once.
+    explicit ThemeModeNotifier(std::shared_ptr<KeyValueStore> cache);
+
+    // Takes effect immediately; storing it is best effort.
+    QCoro::Task<> setThemeMode(ThemeMode mode);
+
+    static QString storedText(ThemeMode mode);
+    // Exact match: "Dark" is not "dark" and reads as system.
+    static ThemeMode fromStoredText(const QString &text);
+
+private:
+    QCoro::Task<> loadThemeMode();
+
+    std::shared_ptr<KeyValueStore> m_cache;
+    bool m_chosenDuringLoad = false;
+};
+
+// The device's key-value cache as settings see it.
+extern const Provider<std::shared_ptr<KeyValueStore>> keyValueStoreProvider;
+extern const NotifierProvider<ThemeModeNotifier> themeModeProvider;
+
+} // namespace kelvra

@@ -1,0 +1,76 @@
+#include "presentation/screens/root/kelvra_pos_app.h"
+
+#include "core/platform/system_theme.h"
+#include "core/state/provider_container.h"
+#include "core/theme/theme_mode.h"
+#include "presentation/providers/theme_mode_provider.h"
+#include "presentation/widgets/common/theme_applier.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace kelvra {
+
+KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget *parent)
+    : QWidget(parent), m_container(std::move(container))
+{
+    setWindowTitle(QStringLiteral("Kelvra POS"));
+    setObjectName(QStringLiteral("kelvraPosApp"));
+    m_systemDark = systemPrefersDark();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The routed screens take this place once the router exists.
+    auto *welcome = new QLabel(QStringLiteral("Kelvra POS"), this);
+    welcome->setObjectName(QStringLiteral("rootPlaceholder"));
+    welcome->setTextFormat(Qt::PlainText);
+    welcome->setAlignment(Qt::AlignCenter);
+    QFont font = welcome->font();
+    font.setPixelSize(32);
+    font.setWeight(QFont::DemiBold);
+    welcome->setFont(font);
+    layout->addWidget(welcome);
+
+    m_themeMode = m_container->listen(
+        themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
+        true);
+
+    // The system's setting may have changed while the window was in the background.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s != Qt::ApplicationActive)
+            return;
+        const bool dark = systemPrefersDark();
+        if (dark != m_systemDark) {
+            m_systemDark = dark;
+            applyCurrentTheme();
+        }
+    });
+}
+
+KelvraPosApp::~KelvraPosApp()
+{
+    // Screens hold subscriptions into the container: they go first.
+    const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+    m_themeMode.close();
+    m_container.reset();
+}
+
+bool KelvraPosApp::event(QEvent *event)
+{
+    if (event->type() == QEvent::ThemeChange) {
+        m_systemDark = systemPrefersDark();
+        applyCurrentTheme();
+    }
+    return QWidget::event(event);
+}
+
+void KelvraPosApp::applyCurrentTheme()
+{
+    const ThemeMode mode = m_container->read(themeModeProvider);
+    applyTheme(*qApp, resolveTheme(mode, m_systemDark));
+}
+
+} // namespace kelvra

@@ -1,0 +1,57 @@
+# Shared by scripts/run and scripts/test: the machine set-up and the build.
+# shellcheck shell=bash
+
+KELVRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# Debian packages the build, the tests and the program need.
+KELVRA_PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config git
+    qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-pdf-dev qt6-svg-dev
+    qt6-qpa-plugins qt6-image-formats-plugins libgl-dev libvulkan-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsqlite3-dev
+    libqrencode-dev libzxing-dev libphonenumber-dev libcups2-dev iso-codes
+    libgtest-dev libgmock-dev libbenchmark-dev
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core
+)
+
+kelvra_log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+# Installs only what is missing, so a set-up machine starts at once.
+kelvra_install_dependencies() {
+    local missing=()
+    local pkg
+    for pkg in "${KELVRA_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    kelvra_log "Installing ${missing[*]}"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo="sudo"
+    fi
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+kelvra_compiler_cache() {
+    if command -v ccache >/dev/null 2>&1; then
+        export CCACHE_BASEDIR="$KELVRA_ROOT"
+        export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+    fi
+}
+
+# kelvra_configure BUILD_DIR [cmake args...]
+kelvra_configure() {
+    local dir="$1"
+    shift
+    kelvra_compiler_cache
+    cmake -S "$KELVRA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${KELVRA_BUILD_TYPE:-Debug}" "$@" >/dev/null
+}
+
+kelvra_jobs() { nproc 2>/dev/null || echo 2; }

@@ -1,0 +1,33 @@
+#include "support/async_test.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace std::chrono_literals;
+
+TEST(FakeClock, FiresTimersAndSleepsInTimeOrder)
+{
+    test::FakeClock clock;
+    const QDateTime start = clock.now();
+    QStringList log;
+    auto repeating = clock.createTimer();
+    repeating->start(30s, true, [&] { log << QStringLiteral("tick"); });
+    auto sleeper = [&]() -> QCoro::Task<> {
+        co_await clock.sleepFor(45s);
+        log << QStringLiteral("woke");
+    }();
+
+    clock.advance(29s);
+    EXPECT_TRUE(log.isEmpty());
+    clock.advance(31s);
+    test::drainEvents();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("tick"), QStringLiteral("woke"),
+                                QStringLiteral("tick")}));
+    EXPECT_EQ(start.secsTo(clock.now()), 60);
+
+    repeating->stop();
+    clock.advance(120s);
+    EXPECT_EQ(log.size(), 3);
+    EXPECT_FALSE(repeating->isActive());
+}
