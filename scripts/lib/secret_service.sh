@@ -42,6 +42,13 @@ _kelvra_secret_service_session() {
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
         2>/dev/null | awk '{print $2}')
 
+    # The first client to touch the fresh keyring creates its default collection; doing that
+    # here keeps parallel tests from racing each other into it.
+    if command -v secret-tool >/dev/null 2>&1; then
+        printf 'x' | secret-tool store --label="kelvra warm-up" kelvra-warmup 1 >/dev/null 2>&1
+        secret-tool clear kelvra-warmup 1 >/dev/null 2>&1
+    fi
+
     "$@"
     rc=$?
 
