@@ -1,0 +1,170 @@
+#include "data/local/database/schema.h"
+
+#include "core/utils/log.h"
+#include "data/local/database/sqlite_connection.h"
+#include "data/local/tables/cache_table.h"
+#include "data/local/tables/categories_table.h"
+#include "data/local/tables/customers_table.h"
+#include "data/local/tables/order_items_table.h"
+#include "data/local/tables/orders_table.h"
+#include "data/local/tables/products_table.h"
+#include "data/local/tables/restaurant_menu_tables.h"
+#include "data/local/tables/restaurant_order_tables.h"
+#include "data/local/tables/restaurant_tables.h"
+#include "data/local/tables/sessions_table.h"
+#include "data/local/tables/sync_log_table.h"
+#include "data/local/tables/sync_queue_table.h"
+
+namespace kelvra {
+namespace {
+
+// The first version whose upgrade adds columns to existing tables; older files get the
+// restaurant tables created whole instead.
+constexpr int kFirstColumnStep = 4;
+
+bool columnExists(SqliteConnection &connection, const QString &table, const QString &column)
+{
+    const SqlValue found = connection.queryValue(
+        QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"), {table, column});
+    return !isNull(found);
+}
+
+bool indexExists(SqliteConnection &connection, const QString &name)
+{
+    const SqlValue found = connection.queryValue(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {name});
+    return !isNull(found);
+}
+
+void createTablesSince(SqliteConnection &connection, int fromVersion, int createdIn)
+{
+    for (const TableInfo *table : Schema::tables()) {
+        if (table->createdInVersion() == createdIn && fromVersion < createdIn)
+            connection.execute(table->createSql());
+    }
+}
+
+} // namespace
+
+const std::vector<const TableInfo *> &Schema::tables()
+{
+    static const std::vector<const TableInfo *> all{
+        &productsTable(),
+        &categoriesTable(),
+        &customersTable(),
+        &ordersTable(),
+        &orderItemsTable(),
+        &sessionsTable(),
+        &syncLogsTable(),
+        &syncQueueTable(),
+        &cacheEntriesTable(),
+        &restaurantFloorPlansTable(),
+        &restaurantTablesTable(),
+        &restaurantMenusTable(),
+        &restaurantMenuCategoriesTable(),
+        &restaurantMenuItemsTable(),
+        &restaurantModifierGroupsTable(),
+        &restaurantOrdersTable(),
+        &restaurantOrderItemsTable(),
+    };
+    return all;
+}
+
+// Indexes, each serving a lookup of a store built on these tables:
+//   sync_queue (status, priority, created_at)   pending lists and the pending count
+//   sync_queue (entity_local_id)                rows of one local entity
+//   restaurant_floor_plans (store_id)           plans of a restaurant
+//   restaurant_tables (floor_plan_id)           tables of a plan
+//   restaurant_menus (store_id)                 menus of a restaurant
+//   restaurant_menu_categories (menu_id)        categories of a menu
+//   restaurant_menu_items (category_id)         items of a category
+//   restaurant_menu_items (menu_id)             item search within a menu
+//   restaurant_modifier_groups (store_id)       groups of a restaurant
+//   restaurant_orders (store_id, status)        orders by status
+//   restaurant_orders (table_id)                the open order of a table
+//   restaurant_order_items (order_id, created_at)  lines of an order in creation order
+const QStringList &Schema::indexStatements()
+{
+    static const QStringList statements{
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_sync_queue_status\" ON \"sync_queue\" "
+                       "(\"status\", \"priority\" DESC, \"created_at\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_sync_queue_entity\" ON \"sync_queue\" "
+                       "(\"entity_local_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_floor_plans_store\" ON "
+                       "\"restaurant_floor_plans\" (\"store_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_tables_plan\" ON "
+                       "\"restaurant_tables\" (\"floor_plan_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_menus_store\" ON "
+                       "\"restaurant_menus\" (\"store_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_menu_categories_menu\" ON "
+                       "\"restaurant_menu_categories\" (\"menu_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_menu_items_category\" ON "
+                       "\"restaurant_menu_items\" (\"category_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_menu_items_menu\" ON "
+                       "\"restaurant_menu_items\" (\"menu_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_modifier_groups_store\" ON "
+                       "\"restaurant_modifier_groups\" (\"store_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_orders_store_status\" ON "
+                       "\"restaurant_orders\" (\"store_id\", \"status\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_orders_table\" ON "
+                       "\"restaurant_orders\" (\"table_id\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_order_items_order\" ON "
+                       "\"restaurant_order_items\" (\"order_id\", \"created_at\")"),
+    };
+    return statements;
+}
+
+void Schema::upgrade(SqliteConnection &connection, int fromVersion)
+{
+    createTablesSince(connection, fromVersion, 2);
+    createTablesSince(connection, fromVersion, 3);
+    createTablesSince(connection, fromVersion, 4);
+    if (fromVersion < kFirstColumnStep)
+        return;
+    // Columns are added version by version, tables in schema order, columns in table order.
+    for (int version = fromVersion + 1; version <= kVersion; ++version) {
+        for (const TableInfo *table : tables()) {
+            for (const ColumnInfo &column : table->columns()) {
+                if (column.sinceVersion() != version)
+                    continue;
+                if (columnExists(connection, table->sqlName(), column.sqlName())) {
+                    qCInfo(lcDatabase).noquote()
+                        << "[Database] column already present, skipped:"
+                        << table->sqlName() + QLatin1Char('.') + column.sqlName();
+                    continue;
+                }
+                connection.execute(table->addColumnSql(column));
+            }
+        }
+    }
+}
+
+void Schema::open(SqliteConnection &connection)
+{
+    // Has no effect inside a transaction, so it comes first.
+    connection.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    connection.transaction([](SqliteConnection &c) {
+        const int stored =
+            int(std::get<std::int64_t>(c.queryValue(QStringLiteral("PRAGMA user_version;"))));
+        if (stored == 0) {
+            for (const TableInfo *table : tables())
+                c.execute(table->createSql());
+        } else if (stored < kVersion) {
+            qCInfo(lcDatabase) << "[Database] upgrading schema from version" << stored;
+            upgrade(c, stored);
+        } else if (stored > kVersion) {
+            qCWarning(lcDatabase) << "[Database] file has newer schema version" << stored
+                                  << "- opened as version" << kVersion;
+        }
+        const QStringList &indexes = indexStatements();
+        for (const QString &statement : indexes) {
+            const QString name = statement.section(QLatin1Char('"'), 1, 1);
+            if (!indexExists(c, name))
+                c.execute(statement);
+        }
+        if (stored != kVersion)
+            c.execute(QStringLiteral("PRAGMA user_version = %1;").arg(kVersion));
+    });
+}
+
+} // namespace kelvra

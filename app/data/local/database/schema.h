@@ -1,0 +1,35 @@
+#pragma once
+// The database's schema: its seventeen tables in schema order, the steps that bring a file of
+// an older version up to date, and the opening sequence that runs them.
+
+#include "data/local/tables/table_info.h"
+
+#include <QtCore/QStringList>
+
+#include <vector>
+
+namespace kelvra {
+
+class SqliteConnection;
+
+class Schema {
+public:
+    static constexpr int kVersion = 10;
+
+    // Creation order of a new file.
+    static const std::vector<const TableInfo *> &tables();
+
+    // Runs once on a freshly opened connection: switches foreign keys on, then creates or
+    // upgrades the tables and writes the version, all in one transaction, so a failure
+    // part-way leaves the file as it was and the next start tries again.
+    static void open(SqliteConnection &connection);
+
+    // The steps for a file at `fromVersion` (1 to 9). A column already present (a file that
+    // a newer build touched) is skipped rather than failing the upgrade.
+    static void upgrade(SqliteConnection &connection, int fromVersion);
+
+    // CREATE INDEX statements for lookups that later stores make; they change no result.
+    static const QStringList &indexStatements();
+};
+
+} // namespace kelvra

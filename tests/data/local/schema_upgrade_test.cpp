@@ -1,0 +1,255 @@
+// Files left by older builds: each upgrade step runs exactly when its version says so, rows
+// survive with the new columns' defaults, and a failure part-way changes nothing.
+
+#include "data/local/database/app_database.h"
+#include "data/local/database/schema.h"
+#include "data/local/qt_printers.h"
+#include "data/local/raw_sqlite.h"
+#include "support/async_test.h"
+#include "support/temp_home.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QMutex>
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+
+namespace {
+
+const QStringList kRestaurantTables{
+    "restaurant_floor_plans",     "restaurant_tables",      "restaurant_menus",
+    "restaurant_menu_categories", "restaurant_menu_items",  "restaurant_modifier_groups",
+    "restaurant_orders",          "restaurant_order_items",
+};
+
+// Every ADD COLUMN a version-4 file needs, in the order the steps run.
+const QStringList kAllAddedColumns{
+    "restaurant_orders.customer_phone",
+    "restaurant_orders.customer_email",
+    "restaurant_orders.guest_name",
+    "restaurant_orders.guest_phone",
+    "restaurant_orders.guest_email",
+    "restaurant_orders.scheduled_at",
+    "restaurant_orders.delivery_address_json",
+    "restaurant_orders.delivery_instructions",
+    "restaurant_orders.delivery_fee",
+    "restaurant_orders.pricing_display_json",
+    "restaurant_tables.is_reservable",
+    "restaurant_menu_items.requires_kitchen",
+    "restaurant_order_items.requires_kitchen",
+    "restaurant_menu_items.track_stock",
+    "restaurant_menu_items.allow_oversell",
+    "restaurant_menu_items.stock_quantity",
+};
+
+class SchemaUpgrade : public ::testing::Test {
+protected:
+    QString path() const { return test::tempDocuments() + QStringLiteral("/kelvra_pos.sqlite"); }
+
+    // Opens the file through the engine, recording every statement the opening ran.
+    void openWithTrace()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_trace.clear();
+        }
+        AppDatabase::Options options;
+        options.traceStatement = [this](const QString &sql) {
+            QMutexLocker lock(&m_mutex);
+            m_trace << sql;
+        };
+        AppDatabase db(path(), options);
+        test::await(db.run([](SqliteConnection &c) { c.queryValue(QStringLiteral("SELECT 1")); }));
+    }
+
+    QStringList traced(const QString &prefix)
+    {
+        QMutexLocker lock(&m_mutex);
+        QStringList found;
+        for (const QString &sql : std::as_const(m_trace))
+            if (sql.startsWith(prefix))
+                found << sql;
+        return found;
+    }
+
+    // "table.column" for each ALTER TABLE that ran.
+    QStringList addedColumns()
+    {
+        QStringList result;
+        for (const QString &sql : traced(QStringLiteral("ALTER TABLE"))) {
+            const QStringList parts = sql.split(QLatin1Char('"'));
+            result << parts.value(1) + QLatin1Char('.') + parts.value(3);
+        }
+        return result;
+    }
+
+    QStringList createdTables()
+    {
+        QStringList result;
+        for (const QString &sql : traced(QStringLiteral("CREATE TABLE")))
+            result << sql.split(QLatin1Char('"')).value(1);
+        return result;
+    }
+
+    void expectCurrentColumns()
+    {
+        test::RawSqlite raw(path());
+        for (const TableInfo *table : Schema::tables()) {
+            QStringList expected;
+            for (const ColumnInfo &c : table->columns())
+                expected << c.sqlName();
+            QStringList actual = raw.columns(table->sqlName());
+            std::sort(expected.begin(), expected.end());
+            std::sort(actual.begin(), actual.end());
+            EXPECT_EQ(actual, expected) << qPrintable(table->sqlName());
+        }
+    }
+
+private:
+    QMutex m_mutex;
+    QStringList m_trace;
+};
+
+} // namespace
+
+TEST_F(SchemaUpgrade, VersionOneGainsOutboxCacheAndRestaurantTablesWholeAndKeepsRows)
+{
+    test::createFixture(path(), 1);
+    {
+        test::RawSqlite raw(path());
+        raw.exec(
+            "INSERT INTO sessions (local_id, store_id, opened_by_user_id) VALUES ('s1', 3, 7)");
+        raw.exec("INSERT INTO sync_logs (entity_table, record_local_id, operation, status) "
+                 "VALUES ('orders', 'o1', 'create', 'done')");
+    }
+    openWithTrace();
+    EXPECT_EQ(createdTables(), (QStringList{"sync_queue", "cache_entries"} + kRestaurantTables));
+    EXPECT_TRUE(addedColumns().isEmpty());
+    expectCurrentColumns();
+    test::RawSqlite raw(path());
+    EXPECT_EQ(raw.userVersion(), 10);
+    EXPECT_EQ(raw.rows("SELECT local_id, store_id, status FROM sessions"),
+              (std::vector<QStringList>{{"s1", "3", "open"}}));
+    EXPECT_EQ(raw.scalar("SELECT record_local_id FROM sync_logs"), "o1");
+}
+
+TEST_F(SchemaUpgrade, VersionThreeGainsOnlyTheRestaurantTables)
+{
+    test::createFixture(path(), 3);
+    openWithTrace();
+    EXPECT_EQ(createdTables(), kRestaurantTables);
+    EXPECT_TRUE(addedColumns().isEmpty());
+    expectCurrentColumns();
+}
+
+TEST_F(SchemaUpgrade, VersionFourRunsEveryColumnStepInOrderAndRowsTakeDefaults)
+{
+    test::createFixture(path(), 4);
+    {
+        test::RawSqlite raw(path());
+        raw.exec(
+            "INSERT INTO restaurant_tables (id, floor_plan_id, name) VALUES ('t1', 'p1', 'T1')");
+        raw.exec(
+            "INSERT INTO restaurant_orders (id, store_id, items_json) VALUES ('o1', 's', '[]')");
+        raw.exec("INSERT INTO restaurant_order_items (id, order_id, menu_item_id, menu_item_name, "
+                 "unit_price, total_price) VALUES ('l1', 'o1', 'm1', 'Soup', 2.5, 2.5)");
+    }
+    openWithTrace();
+    EXPECT_TRUE(createdTables().isEmpty());
+    EXPECT_EQ(addedColumns(), kAllAddedColumns);
+    expectCurrentColumns();
+    test::RawSqlite raw(path());
+    EXPECT_EQ(raw.userVersion(), 10);
+    EXPECT_EQ(raw.scalar("SELECT is_reservable FROM restaurant_tables WHERE id = 't1'"), "1");
+    EXPECT_EQ(raw.rows("SELECT delivery_fee, customer_phone, pricing_display_json "
+                       "FROM restaurant_orders"),
+              (std::vector<QStringList>{{"0.0", "<null>", "<null>"}}));
+    EXPECT_EQ(raw.scalar("SELECT requires_kitchen FROM restaurant_order_items"), "1");
+}
+
+TEST_F(SchemaUpgrade, VersionNineGetsOnlyTheStockColumns)
+{
+    test::createFixture(path(), 9);
+    {
+        test::RawSqlite raw(path());
+        raw.exec("INSERT INTO restaurant_menu_items (id, category_id, menu_id, name, price) "
+                 "VALUES ('i1', 'c1', 'm1', 'Tea', 1.5)");
+    }
+    openWithTrace();
+    EXPECT_EQ(addedColumns(), (QStringList{"restaurant_menu_items.track_stock",
+                                           "restaurant_menu_items.allow_oversell",
+                                           "restaurant_menu_items.stock_quantity"}));
+    test::RawSqlite raw(path());
+    EXPECT_EQ(raw.rows("SELECT requires_kitchen, track_stock, allow_oversell, stock_quantity "
+                       "FROM restaurant_menu_items"),
+              (std::vector<QStringList>{{"1", "0", "0", "0"}}));
+}
+
+TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
+{
+    for (const int stored : {10, 11}) {
+        SCOPED_TRACE(stored);
+        test::createFixture(path(), 10);
+        test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
+        openWithTrace();
+        EXPECT_TRUE(createdTables().isEmpty());
+        EXPECT_TRUE(addedColumns().isEmpty());
+        EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 10 ? 0 : 1);
+        EXPECT_EQ(test::RawSqlite(path()).userVersion(), 10);
+        QFile::remove(path());
+    }
+}
+
+TEST_F(SchemaUpgrade, FailurePartWayKeepsOldVersionAndNoColumnsAndRetriesNextStart)
+{
+    test::createFixture(path(), 4);
+    // The last step that adds to this table now fails, after earlier steps added columns.
+    test::RawSqlite(path()).exec("DROP TABLE restaurant_order_items");
+
+    {
+        AppDatabase db(path());
+        auto statement = [](SqliteConnection &c) { c.queryValue(QStringLiteral("SELECT 1")); };
+        QString first;
+        try {
+            test::await(db.run(statement));
+            FAIL() << "opening should fail";
+        } catch (const DatabaseException &e) {
+            first = e.message();
+        }
+        EXPECT_TRUE(first.contains(QStringLiteral("restaurant_order_items"))) << qPrintable(first);
+        // Remembered for the run: later statements fail with the same error, without retrying.
+        for (int i = 0; i < 2; ++i) {
+            try {
+                test::await(db.run(statement));
+                FAIL() << "every later statement fails";
+            } catch (const DatabaseException &e) {
+                EXPECT_EQ(e.message(), first);
+            }
+        }
+    }
+    {
+        test::RawSqlite raw(path());
+        EXPECT_EQ(raw.userVersion(), 4);
+        EXPECT_FALSE(raw.columns("restaurant_orders").contains("customer_phone"));
+        EXPECT_FALSE(raw.columns("restaurant_tables").contains("is_reservable"));
+        raw.exec(Schema::tables()[16]->createSql(4));
+    }
+    openWithTrace();
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 10);
+    expectCurrentColumns();
+}
+
+TEST_F(SchemaUpgrade, ColumnAlreadyPresentIsSkipped)
+{
+    test::createFixture(path(), 9);
+    // A newer build already added one of the columns to this file.
+    test::RawSqlite(path()).exec(
+        "ALTER TABLE \"restaurant_menu_items\" ADD COLUMN \"track_stock\" INTEGER NOT NULL "
+        "DEFAULT 0 CHECK (\"track_stock\" IN (0, 1));");
+    openWithTrace();
+    EXPECT_EQ(addedColumns(), (QStringList{"restaurant_menu_items.allow_oversell",
+                                           "restaurant_menu_items.stock_quantity"}));
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 10);
+    expectCurrentColumns();
+}
