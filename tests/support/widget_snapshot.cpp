@@ -14,7 +14,8 @@ QString snapshotDir()
     if (!configured.isEmpty())
         return configured;
     // Test programs live in <build>/tests.
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../snapshots"));
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../snapshots"));
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include "core/utils/log.h"
 
+#include <QtCore/QVariant>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVariant>
-#include <QtCore/QVariant>
 
 namespace kelvra {
 namespace {

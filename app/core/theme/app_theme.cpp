@@ -5,7 +5,10 @@
 namespace kelvra {
 namespace {
 
-QColor argb(QRgb value) { return QColor::fromRgba(value); }
+QColor argb(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
 
 QColor withAlpha(QColor color, double opacity)
 {
@@ -55,9 +58,9 @@ std::array<TextStyle, kTextStyleRoleCount> typeScale(std::optional<QColor> color
 }
 
 const char *const kRoleNames[kTextStyleRoleCount] = {
-    "displayLarge", "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
-    "headlineSmall", "titleLarge",   "titleMedium",  "titleSmall",    "bodyLarge",
-    "bodyMedium",    "bodySmall",    "labelLarge",   "labelMedium",   "labelSmall",
+    "displayLarge",  "displayMedium", "displaySmall", "headlineLarge", "headlineMedium",
+    "headlineSmall", "titleLarge",    "titleMedium",  "titleSmall",    "bodyLarge",
+    "bodyMedium",    "bodySmall",     "labelLarge",   "labelMedium",   "labelSmall",
 };
 
 constexpr Padding kButtonPadding{24, 16};
@@ -109,14 +112,27 @@ AppTheme AppTheme::makeLight()
     t.m_textStyles = typeScale(std::nullopt);
     t.m_appBar = {argb(0xFFFFFFFF), argb(0xFF171717), 0, false, TextStyleRole::titleLarge};
     t.m_card = {argb(0xFFFFFFFF), 1, 12};
-    t.m_elevatedButton = {argb(0xFF00A79D), argb(0xFF171717), std::nullopt, 0, 0,
-                          kButtonPadding,    8,                TextStyleRole::labelLarge};
-    t.m_outlinedButton = {std::nullopt,   argb(0xFF007A72), argb(0xFF00A79D),
-                          1,              0,                kButtonPadding,
-                          8,              TextStyleRole::labelLarge};
+    t.m_elevatedButton = ButtonStyle{
+        .background = argb(0xFF00A79D),
+        .foreground = argb(0xFF171717),
+        .padding = kButtonPadding,
+        .radius = 8,
+        .textStyle = TextStyleRole::labelLarge,
+    };
+    t.m_outlinedButton = ButtonStyle{
+        .foreground = argb(0xFF007A72),
+        .border = argb(0xFF00A79D),
+        .borderWidth = 1,
+        .padding = kButtonPadding,
+        .radius = 8,
+        .textStyle = TextStyleRole::labelLarge,
+    };
     t.m_filledButton = t.m_elevatedButton;
-    t.m_textButton = {std::nullopt, argb(0xFF007A72), std::nullopt, 0, 0, Padding{16, 12},
-                      std::nullopt, TextStyleRole::labelLarge};
+    t.m_textButton = ButtonStyle{
+        .foreground = argb(0xFF007A72),
+        .padding = Padding{16, 12},
+        .textStyle = TextStyleRole::labelLarge,
+    };
     t.m_input = InputStyle{
         .fill = argb(0xFFFAFAFA),
         .radius = 8,
@@ -131,8 +147,8 @@ AppTheme AppTheme::makeLight()
         .hintColor = argb(0xFF737373),
         .dense = false,
     };
-    t.m_snackBar = {argb(0xFF262626), argb(0xFF5ED8C9), argb(0xFFFFFFFF),
-                    TextStyleRole::bodyMedium, 8, true};
+    t.m_snackBar = {
+        argb(0xFF262626), argb(0xFF5ED8C9), argb(0xFFFFFFFF), TextStyleRole::bodyMedium, 8, true};
     t.m_divider = {argb(0xFFE5E5E5), 1};
     return t;
 }
@@ -168,15 +184,26 @@ AppTheme AppTheme::makeDark()
     t.m_textStyles = typeScale(argb(0xFFFAFAFA));
     t.m_appBar = {argb(0xFF1E1E1E), argb(0xFFFAFAFA), 0, false, TextStyleRole::titleLarge};
     t.m_card = {argb(0xFF1E1E1E), 1, 12};
-    t.m_elevatedButton = {argb(0xFF5ED8C9), argb(0xFF171717), std::nullopt, 0, 0,
-                          kButtonPadding,    8,                TextStyleRole::labelLarge};
-    t.m_outlinedButton = {std::nullopt,   argb(0xFF5ED8C9), argb(0xFF5ED8C9),
-                          1,              0,                kButtonPadding,
-                          8,              TextStyleRole::labelLarge};
+    t.m_elevatedButton = ButtonStyle{
+        .background = argb(0xFF5ED8C9),
+        .foreground = argb(0xFF171717),
+        .padding = kButtonPadding,
+        .radius = 8,
+        .textStyle = TextStyleRole::labelLarge,
+    };
+    t.m_outlinedButton = ButtonStyle{
+        .foreground = argb(0xFF5ED8C9),
+        .border = argb(0xFF5ED8C9),
+        .borderWidth = 1,
+        .padding = kButtonPadding,
+        .radius = 8,
+        .textStyle = TextStyleRole::labelLarge,
+    };
     t.m_filledButton = t.m_elevatedButton;
     // Dark text buttons set only their colour.
-    t.m_textButton = {std::nullopt, argb(0xFF5ED8C9), std::nullopt, 0,
-                      0,            std::nullopt,     std::nullopt, std::nullopt};
+    t.m_textButton = ButtonStyle{
+        .foreground = argb(0xFF5ED8C9),
+    };
     t.m_input = InputStyle{
         .fill = argb(0xFF262626),
         .radius = 8,
@@ -191,8 +218,8 @@ AppTheme AppTheme::makeDark()
         .hintColor = argb(0xFF737373),
         .dense = false,
     };
-    t.m_snackBar = {argb(0xFF262626), argb(0xFF5ED8C9), argb(0xFFFFFFFF),
-                    TextStyleRole::bodyMedium, 8, true};
+    t.m_snackBar = {
+        argb(0xFF262626), argb(0xFF5ED8C9), argb(0xFFFFFFFF), TextStyleRole::bodyMedium, 8, true};
     t.m_divider = {argb(0xFF404040), 1};
     return t;
 }
@@ -251,7 +278,7 @@ QPalette AppTheme::palette() const
     return p;
 }
 
-QString AppTheme::styleSheet() const
+QString AppTheme::styleSheet(const QString &arrowIconDir) const
 {
     const ColorScheme &c = m_colors;
     QStringList out;
@@ -325,11 +352,9 @@ QString AppTheme::styleSheet() const
     // Inputs: the padding shrinks by the border width so focus does not move the text.
     const InputStyle &in = m_input;
     const QStringList inputs{
-        QStringLiteral("QLineEdit"),    QStringLiteral("QTextEdit"),
-        QStringLiteral("QPlainTextEdit"), QStringLiteral("QComboBox"),
-        QStringLiteral("QSpinBox"),     QStringLiteral("QDoubleSpinBox"),
-        QStringLiteral("QDateEdit"),    QStringLiteral("QTimeEdit"),
-        QStringLiteral("QDateTimeEdit"),
+        QStringLiteral("QLineEdit"), QStringLiteral("QTextEdit"), QStringLiteral("QPlainTextEdit"),
+        QStringLiteral("QComboBox"), QStringLiteral("QSpinBox"),  QStringLiteral("QDoubleSpinBox"),
+        QStringLiteral("QDateEdit"), QStringLiteral("QTimeEdit"), QStringLiteral("QDateTimeEdit"),
     };
     auto each = [&inputs](const QString &suffix) {
         QStringList selectors;
@@ -354,15 +379,22 @@ QString AppTheme::styleSheet() const
          border(in.errorBorderWidth, in.errorBorder, in.contentPadding));
     rule(each(QStringLiteral("[error=\"true\"]:focus")),
          border(in.focusedBorderWidth, in.errorBorder, in.contentPadding));
-    rule(each(QStringLiteral(":disabled")),
-         {QStringLiteral("color: ") + css(disabledFg),
-          QStringLiteral("border-color: ") + css(disabledBg)});
-    // Room for the arrows, which the base style keeps drawing.
+    rule(each(QStringLiteral(":disabled")), {QStringLiteral("color: ") + css(disabledFg),
+                                             QStringLiteral("border-color: ") + css(disabledBg)});
+    // The base style draws no arrows once the box is styled, so they come as images.
     rule(QStringLiteral("QComboBox"), {QStringLiteral("padding-right: 40px")});
     rule(QStringLiteral("QComboBox::drop-down"),
          {QStringLiteral("subcontrol-origin: padding"),
           QStringLiteral("subcontrol-position: center right"), QStringLiteral("width: 32px"),
           QStringLiteral("border: none")});
+    auto arrow = [&arrowIconDir](const QString &file, int size) {
+        if (arrowIconDir.isEmpty())
+            return QStringList{QStringLiteral("image: none")};
+        return QStringList{QStringLiteral("image: url(\"%1/%2\")").arg(arrowIconDir, file),
+                           QStringLiteral("width: %1px").arg(size),
+                           QStringLiteral("height: %1px").arg(size)};
+    };
+    rule(QStringLiteral("QComboBox::down-arrow"), arrow(QStringLiteral("chevron-down.png"), 12));
     rule(QStringLiteral("QComboBox QAbstractItemView"),
          {QStringLiteral("background-color: ") + css(c.surface),
           QStringLiteral("color: ") + css(c.onSurface),
@@ -375,10 +407,13 @@ QString AppTheme::styleSheet() const
              {QStringLiteral("subcontrol-origin: border"), QStringLiteral("width: 28px"),
               QStringLiteral("border: none"), QStringLiteral("background: transparent")});
         rule(spin + QStringLiteral("::up-button"),
-             {QStringLiteral("subcontrol-position: top right"), QStringLiteral("margin: 6px 6px 0 0")});
+             {QStringLiteral("subcontrol-position: top right"),
+              QStringLiteral("margin: 6px 6px 0 0")});
         rule(spin + QStringLiteral("::down-button"),
              {QStringLiteral("subcontrol-position: bottom right"),
               QStringLiteral("margin: 0 6px 6px 0")});
+        rule(spin + QStringLiteral("::up-arrow"), arrow(QStringLiteral("chevron-up.png"), 10));
+        rule(spin + QStringLiteral("::down-arrow"), arrow(QStringLiteral("chevron-down.png"), 10));
     }
 
     // Cards: Qt Widgets have no shadows, so elevation shows as a hairline edge.
@@ -406,8 +441,8 @@ QString AppTheme::styleSheet() const
 
     const SnackBarStyle &sb = m_snackBar;
     rule(QStringLiteral("QFrame[snackBar=\"true\"]"),
-         {QStringLiteral("background-color: ") + css(sb.background),
-          QStringLiteral("border: none"), QStringLiteral("border-radius: ") + px(sb.radius)});
+         {QStringLiteral("background-color: ") + css(sb.background), QStringLiteral("border: none"),
+          QStringLiteral("border-radius: ") + px(sb.radius)});
     rule(QStringLiteral("QFrame[snackBar=\"true\"][floating=\"false\"]"),
          {QStringLiteral("border-radius: 0px")});
     rule(QStringLiteral("QFrame[snackBar=\"true\"] QLabel"),

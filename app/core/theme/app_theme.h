@@ -3,10 +3,10 @@
 // Screens take colours and text styles from here instead of fixing their own; the widget
 // side turns a theme into a palette and a style sheet (see theme_applier.h).
 
+#include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <QtGui/QPalette>
-#include <QtCore/QString>
 
 #include <array>
 #include <optional>
@@ -34,9 +34,9 @@ inline constexpr int kTextStyleRoleCount = 15;
 
 struct TextStyle {
     int pixelSize = 14;
-    int weight = 400;           // CSS scale, 100..900 (QFont::Weight uses the same numbers)
-    double letterSpacing = 0.0; // logical pixels
-    double lineHeight = 1.0;    // multiple of the font size
+    int weight = 400;            // CSS scale, 100..900 (QFont::Weight uses the same numbers)
+    double letterSpacing = 0.0;  // logical pixels
+    double lineHeight = 1.0;     // multiple of the font size
     std::optional<QColor> color; // unset: the surrounding text colour
 
     bool operator==(const TextStyle &) const = default;
@@ -88,14 +88,14 @@ struct CardStyle {
 
 // One button kind. Unset members keep the toolkit's default.
 struct ButtonStyle {
-    std::optional<QColor> background;
-    QColor foreground;
-    std::optional<QColor> border;
+    std::optional<QColor> background = std::nullopt;
+    QColor foreground = {};
+    std::optional<QColor> border = std::nullopt;
     int borderWidth = 0;
     int elevation = 0;
-    std::optional<Padding> padding;
-    std::optional<int> radius;
-    std::optional<TextStyleRole> textStyle;
+    std::optional<Padding> padding = std::nullopt;
+    std::optional<int> radius = std::nullopt;
+    std::optional<TextStyleRole> textStyle = std::nullopt;
 };
 
 struct InputStyle {
@@ -159,8 +159,10 @@ public:
     // QPushButton[destructive="true"], inputs with [error="true"], QFrame[card="true"],
     // QWidget[appBar="true"] with QLabel[appBarTitle="true"], QFrame[divider="true"],
     // QFrame[snackBar="true"] (with [floating="false"]), QFrame[bottomSheet="true"],
-    // QLabel[muted="true"].
-    QString styleSheet() const;
+    // QLabel[muted="true"]. Combo and spin box arrows are images: `arrowIconDir` names a folder
+    // holding chevron-down.png and chevron-up.png (see theme_applier); without it the arrows
+    // are left out.
+    QString styleSheet(const QString &arrowIconDir = QString()) const;
 
 private:
     AppTheme() = default;

@@ -6,7 +6,10 @@
 using namespace kelvra;
 
 namespace {
-QRgb rgba(const QColor &color) { return color.rgba(); }
+QRgb rgba(const QColor &color)
+{
+    return color.rgba();
+}
 } // namespace
 
 TEST(AppTheme, ColourRolesPerTheme)
@@ -27,8 +30,7 @@ TEST(AppTheme, ColourRolesPerTheme)
         {"error", &ColorScheme::error, 0xFFEF4444, 0xFFF87171},
         {"surface", &ColorScheme::surface, 0xFFFFFFFF, 0xFF1E1E1E},
         {"onSurface", &ColorScheme::onSurface, 0xFF171717, 0xFFFAFAFA},
-        {"surfaceContainerHighest", &ColorScheme::surfaceContainerHighest, 0xFFF5F5F5,
-         0xFF262626},
+        {"surfaceContainerHighest", &ColorScheme::surfaceContainerHighest, 0xFFF5F5F5, 0xFF262626},
         {"onSurfaceVariant", &ColorScheme::onSurfaceVariant, 0xFF525252, 0xFFA3A3A3},
         {"outlineVariant", &ColorScheme::outlineVariant, 0xFFE5E5E5, 0xFF404040},
         {"background", &ColorScheme::background, 0xFFFFFFFF, 0xFF121212},

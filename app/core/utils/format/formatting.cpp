@@ -37,21 +37,27 @@ qint64 toCents(double amount)
     return text.startsWith(QLatin1Char('-')) ? -cents : cents;
 }
 
-double centsToDouble(qint64 cents) { return static_cast<double>(cents) / 100.0; }
+double centsToDouble(qint64 cents)
+{
+    return static_cast<double>(cents) / 100.0;
+}
 
 QString formatAmountCents(qint64 cents)
 {
     const bool negative = cents < 0;
     // Unsigned so that the smallest qint64 has a magnitude too.
-    const quint64 magnitude = negative ? 0 - static_cast<quint64>(cents)
-                                       : static_cast<quint64>(cents);
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
     const quint64 fraction = magnitude % 100;
     QString text = QString::number(magnitude / 100) + QLatin1Char('.') +
                    QString::number(fraction).rightJustified(2, QLatin1Char('0'));
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QString formatAmount(double amount) { return formatAmountCents(toCents(amount)); }
+QString formatAmount(double amount)
+{
+    return formatAmountCents(toCents(amount));
+}
 
 QString formatMoneyCents(qint64 cents, const QString &currency)
 {

@@ -2,13 +2,17 @@
 
 #include <QtCore/QStringView>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace kelvra {
 namespace {
 
-bool isAsciiDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar ch)
+{
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
 
 struct Scanned {
     bool negative = false;

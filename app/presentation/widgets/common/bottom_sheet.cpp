@@ -9,6 +9,8 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 
+#include <algorithm>
+
 namespace kelvra {
 namespace {
 
@@ -61,7 +63,10 @@ void BottomSheet::setMaxSheetWidth(int width)
         place();
 }
 
-QCoro::Task<int> BottomSheet::execAsync() { return showModal(this); }
+QCoro::Task<int> BottomSheet::execAsync()
+{
+    return showModal(this);
+}
 
 void BottomSheet::showEvent(QShowEvent *event)
 {

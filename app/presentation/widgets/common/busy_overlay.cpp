@@ -66,7 +66,8 @@ void BusyOverlay::setVisible(bool visible)
         if (parentWidget())
             setGeometry(parentWidget()->rect());
         QWidget *focused = QApplication::focusWidget();
-        m_previousFocus = parentWidget() && parentWidget()->isAncestorOf(focused) ? focused : nullptr;
+        m_previousFocus =
+            parentWidget() && parentWidget()->isAncestorOf(focused) ? focused : nullptr;
         QWidget::setVisible(true);
         raise();
         setFocus(Qt::OtherFocusReason);
@@ -97,7 +98,10 @@ bool BusyOverlay::eventFilter(QObject *watched, QEvent *event)
 }
 
 // Tab must not walk to the widgets underneath.
-bool BusyOverlay::focusNextPrevChild(bool) { return true; }
+bool BusyOverlay::focusNextPrevChild(bool)
+{
+    return true;
+}
 
 void BusyOverlay::paintEvent(QPaintEvent *)
 {

@@ -50,8 +50,7 @@ ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QStrin
 }
 
 QCoro::Task<bool> confirm(QWidget *parent, const QString &title, const QString &message,
-                          const QString &confirmLabel, const QString &cancelLabel,
-                          bool destructive)
+                          const QString &confirmLabel, const QString &cancelLabel, bool destructive)
 {
     QPointer<ConfirmDialog> dialog =
         new ConfirmDialog(parent, title, message, confirmLabel, cancelLabel, destructive);

@@ -8,10 +8,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+
 namespace kelvra {
 namespace {
 
-constexpr int kMargin = 16;   // floating inset from the window edges
+constexpr int kMargin = 16;    // floating inset from the window edges
 constexpr int kMinWidth = 344; // floating width bounds
 constexpr int kMaxWidth = 600;
 
@@ -71,7 +73,10 @@ SnackBar::SnackBar(QWidget *window, const QString &text, SnackBarOptions options
 
 SnackBar::~SnackBar() = default;
 
-QString SnackBar::text() const { return m_label->text(); }
+QString SnackBar::text() const
+{
+    return m_label->text();
+}
 
 void SnackBar::dismiss()
 {
@@ -100,9 +105,9 @@ void SnackBar::place()
     if (!window)
         return;
     const int available = window->width() - (m_floating ? 2 * kMargin : 0);
-    const int width = m_floating
-                          ? std::min(available, std::clamp(sizeHint().width(), kMinWidth, kMaxWidth))
-                          : window->width();
+    const int width =
+        m_floating ? std::min(available, std::clamp(sizeHint().width(), kMinWidth, kMaxWidth))
+                   : window->width();
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     const int x = (window->width() - width) / 2;
     const int y = window->height() - height - (m_floating ? kMargin : 0);

@@ -23,7 +23,7 @@ struct SnackBarOptions {
     std::optional<std::chrono::milliseconds> duration = std::chrono::seconds(4);
     QString actionLabel; // empty: no action button
     std::function<void()> onAction;
-    bool floating = true; // inset with rounded corners; otherwise full width at the bottom
+    bool floating = true;   // inset with rounded corners; otherwise full width at the bottom
     Clock *clock = nullptr; // nullptr: Clock::system()
 };
 

@@ -13,8 +13,8 @@ TEST(Parsing, DecimalAcceptsPlainNumbers)
         double value;
     };
     const Case cases[] = {
-        {"12", 12}, {"12.5", 12.5}, {"  12.50 ", 12.5}, {".5", 0.5}, {"12.", 12},
-        {"0", 0},   {"007", 7},     {"\t3.25\n", 3.25},
+        {"12", 12},  {"12.5", 12.5}, {"  12.50 ", 12.5}, {".5", 0.5},
+        {"12.", 12}, {"0", 0},       {"007", 7},         {"\t3.25\n", 3.25},
     };
     for (const Case &c : cases) {
         const auto parsed = parseDecimal(QString::fromLatin1(c.text));
@@ -26,8 +26,8 @@ TEST(Parsing, DecimalAcceptsPlainNumbers)
 TEST(Parsing, DecimalRejectsByDefault)
 {
     const char *rejected[] = {
-        "",    "   ",   "inf",  "nan", "Infinity", "1e5", "1E5",  "1,000", "1.2.3", ".",
-        "-",   "-5",    "+5",   "1 000", "12a",   "0x10", "1.234", "--1",  "1.-2",  "١٢",
+        "",  "   ", "inf", "nan",   "Infinity", "1e5",  "1E5",   "1,000", "1.2.3", ".",
+        "-", "-5",  "+5",  "1 000", "12a",      "0x10", "1.234", "--1",   "1.-2",  "١٢",
     };
     for (const char *text : rejected)
         EXPECT_FALSE(parseDecimal(QString::fromUtf8(text)).has_value()) << text;
@@ -54,7 +54,8 @@ TEST(Parsing, DecimalOptionsWidenWhatIsAccepted)
         {"1.234", {.maxDecimals = 3}, 1.234},
         {"1.5", {.maxDecimals = 0}, std::nullopt},
         {"1.123456789", {.maxDecimals = -1}, 1.123456789},
-        {"inf", {.allowNegative = true, .allowGrouping = true, .allowExponent = true},
+        {"inf",
+         {.allowNegative = true, .allowGrouping = true, .allowExponent = true},
          std::nullopt},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,204 @@
+#include "presentation/widgets/common/snack_bar.h"
+
+#include "core/utils/clock.h"
+#include "support/async_test.h"
+#include "support/widget_snapshot.h"
+#include "themed_widget_test.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+using namespace kelvra;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Time moves only when the test says so.
+class ManualClock final : public Clock {
+public:
+    class Timer final : public ClockTimer {
+    public:
+        explicit Timer(ManualClock &clock)
+            : m_clock(clock)
+        {
+            m_clock.m_timers.push_back(this);
+        }
+        ~Timer() override { std::erase(m_clock.m_timers, this); }
+        void start(std::chrono::milliseconds interval, bool repeat,
+                   std::function<void()> onTimeout) override
+        {
+            m_interval = interval;
+            m_repeat = repeat;
+            m_due = m_clock.m_elapsed + interval;
+            m_onTimeout = std::move(onTimeout);
+            m_active = true;
+        }
+        void stop() override { m_active = false; }
+        bool isActive() const override { return m_active; }
+
+    private:
+        friend class ManualClock;
+        ManualClock &m_clock;
+        std::chrono::milliseconds m_interval{0};
+        std::chrono::milliseconds m_due{0};
+        std::function<void()> m_onTimeout;
+        bool m_repeat = false;
+        bool m_active = false;
+    };
+
+    QDateTime now() const override
+    {
+        return QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addMSecs(m_elapsed.count());
+    }
+    QCoro::Task<> sleepFor(std::chrono::milliseconds) override { co_return; } // unused here
+    std::unique_ptr<ClockTimer> createTimer() override { return std::make_unique<Timer>(*this); }
+    int timerCount() const { return static_cast<int>(m_timers.size()); }
+
+    void advance(std::chrono::milliseconds by)
+    {
+        m_elapsed += by;
+        for (bool fired = true; fired;) {
+            fired = false;
+            for (Timer *timer : std::vector<Timer *>(m_timers)) {
+                if (std::find(m_timers.begin(), m_timers.end(), timer) == m_timers.end() ||
+                    !timer->m_active || timer->m_due > m_elapsed)
+                    continue;
+                timer->m_active = timer->m_repeat;
+                timer->m_due += timer->m_interval;
+                auto callback = timer->m_onTimeout;
+                callback();
+                fired = true;
+                break;
+            }
+        }
+    }
+
+private:
+    std::chrono::milliseconds m_elapsed{0};
+    std::vector<Timer *> m_timers;
+};
+
+class SnackBarTest : public test::ThemedWidgetTest {
+protected:
+    void SetUp() override
+    {
+        ThemedWidgetTest::SetUp();
+        useTheme(AppTheme::light());
+        window.resize(800, 600);
+        child = new QWidget(&window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override
+    {
+        test::drainEvents();
+        ThemedWidgetTest::TearDown();
+    }
+    SnackBarOptions options(std::optional<std::chrono::milliseconds> duration = 4s)
+    {
+        SnackBarOptions o;
+        o.duration = duration;
+        o.clock = &clock;
+        return o;
+    }
+    int showing() const { return window.findChildren<SnackBar *>().size(); }
+
+    ManualClock clock;
+    QWidget window;
+    QWidget *child = nullptr;
+};
+
+} // namespace
+
+TEST_F(SnackBarTest, ShowsServerTextLiterallyOverTheWindowBottom)
+{
+    const QString text = QStringLiteral("<b>Order</b> &amp; <i>failed</i>");
+    QPointer<SnackBar> bar = SnackBar::show(child, text, options());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->parentWidget(), &window);
+    EXPECT_EQ(bar->label()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(bar->text(), text);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->actionButton(), nullptr);
+
+    // Floating: inset from the bottom, centred.
+    const QRect g = bar->geometry();
+    EXPECT_EQ(g.bottom(), window.height() - 16 - 1);
+    EXPECT_NEAR(g.left(), window.width() - 1 - g.right(), 1);
+    EXPECT_LE(g.width(), 600);
+
+    window.resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->geometry().bottom(), 400 - 16 - 1);
+    EXPECT_EQ(bar->geometry().width(), 300 - 32);
+
+    test::saveSnapshot(&window, QStringLiteral("snack_bar_light"));
+}
+
+TEST_F(SnackBarTest, NonFloatingSpansTheWindowBottom)
+{
+    SnackBarOptions o = options();
+    o.floating = false;
+    SnackBar *bar = SnackBar::show(child, QStringLiteral("Saved"), o);
+    EXPECT_EQ(bar->geometry().left(), 0);
+    EXPECT_EQ(bar->geometry().width(), window.width());
+    EXPECT_EQ(bar->geometry().bottom(), window.height() - 1);
+}
+
+TEST_F(SnackBarTest, ActionRunsOnceAndDismisses)
+{
+    int calls = 0;
+    SnackBarOptions o = options();
+    o.actionLabel = QStringLiteral("Retry");
+    o.onAction = [&] { ++calls; };
+    QPointer<SnackBar> bar = SnackBar::show(child, QStringLiteral("Could not save"), o);
+    ASSERT_TRUE(bar && bar->actionButton());
+    EXPECT_EQ(bar->actionButton()->text(), QStringLiteral("Retry"));
+    QSignalSpy dismissed(bar.data(), &SnackBar::dismissed);
+
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(bar->isVisible());
+    test::drainEvents();
+    EXPECT_TRUE(bar.isNull());
+}
+
+TEST_F(SnackBarTest, NewOneReplacesTheOneShowingInTheSameWindowOnly)
+{
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    QPointer<SnackBar> first = SnackBar::show(child, QStringLiteral("First"), options());
+    QPointer<SnackBar> elsewhere = SnackBar::show(&other, QStringLiteral("Other"), options());
+    QPointer<SnackBar> second = SnackBar::show(&window, QStringLiteral("Second"), options());
+    test::drainEvents();
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(showing(), 1);
+    EXPECT_TRUE(elsewhere && elsewhere->isVisible());
+}
+
+TEST_F(SnackBarTest, ClosesAfterItsDurationOrStays)
+{
+    QPointer<SnackBar> timed = SnackBar::show(child, QStringLiteral("Saved"), options());
+    clock.advance(3999ms);
+    EXPECT_TRUE(timed && timed->isVisible());
+    clock.advance(1ms);
+    EXPECT_TRUE(!timed || !timed->isVisible());
+    test::drainEvents();
+    EXPECT_TRUE(timed.isNull());
+    EXPECT_EQ(clock.timerCount(), 0);
+
+    QPointer<SnackBar> sticky =
+        SnackBar::show(child, QStringLiteral("Offline"), options(std::nullopt));
+    clock.advance(24h);
+    test::drainEvents();
+    ASSERT_TRUE(sticky);
+    EXPECT_TRUE(sticky->isVisible());
+    sticky->dismiss();
+    test::drainEvents();
+    EXPECT_TRUE(sticky.isNull());
+}
