@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/state/provider.h"
+#include "data/local/database/app_database.h"
+
+#include <memory>
+
+namespace kelvra {
+
+// The one local database of the run, opened by its first statement and closed when the
+// container disposes it. The sign-out clear-all never discards it.
+extern const Provider<std::shared_ptr<AppDatabase>> databaseProvider;
+
+} // namespace kelvra
