@@ -77,21 +77,15 @@ private:
 
 } // namespace detail
 
-template<typename T> class FutureProvider : public detail::ProviderBase {
+template<typename T> class FutureProvider : public detail::BuildingProvider<std::function<QCoro::Task<T>(Ref &)>> {
 public:
     using Value = AsyncValue<T>;
-    using Build = std::function<QCoro::Task<T>(Ref &)>;
     using Entry = detail::FutureEntry<T>;
 
     FutureProvider(std::function<QCoro::Task<T>(Ref &)> build, ProviderOptions options = {})
-        : ProviderBase(std::move(options))
-        , m_build(std::make_shared<const Build>(std::move(build)))
-    {}
-
-    const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
-
-private:
-    std::shared_ptr<const Build> m_build;
+        : detail::BuildingProvider<std::function<QCoro::Task<T>(Ref &)>>(std::move(build), std::move(options))
+    {
+    }
 };
 
 } // namespace kelvra

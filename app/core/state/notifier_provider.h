@@ -54,21 +54,18 @@ private:
 
 } // namespace detail
 
-template<typename N> class NotifierProvider : public detail::ProviderBase {
+template<typename N>
+class NotifierProvider
+    : public detail::BuildingProvider<std::function<std::shared_ptr<N>(Ref &)>> {
 public:
     using Value = typename N::State;
-    using Build = std::function<std::shared_ptr<N>(Ref &)>;
     using Entry = detail::NotifierEntry<N>;
 
     NotifierProvider(std::function<std::shared_ptr<N>(Ref &)> create, ProviderOptions options = {})
-        : ProviderBase(std::move(options))
-        , m_build(std::make_shared<const Build>(std::move(create)))
-    {}
-
-    const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
-
-private:
-    std::shared_ptr<const Build> m_build;
+        : detail::BuildingProvider<std::function<std::shared_ptr<N>(Ref &)>>(std::move(create),
+                                                                            std::move(options))
+    {
+    }
 };
 
 } // namespace kelvra

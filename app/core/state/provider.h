@@ -33,21 +33,15 @@ private:
 
 } // namespace detail
 
-template<typename T> class Provider : public detail::ProviderBase {
+template<typename T> class Provider : public detail::BuildingProvider<std::function<T(Ref &)>> {
 public:
     using Value = T;
-    using Build = std::function<T(Ref &)>;
     using Entry = detail::ProviderEntry<T>;
 
     Provider(std::function<T(Ref &)> build, ProviderOptions options = {})
-        : ProviderBase(std::move(options))
-        , m_build(std::make_shared<const Build>(std::move(build)))
-    {}
-
-    const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
-
-private:
-    std::shared_ptr<const Build> m_build;
+        : detail::BuildingProvider<std::function<T(Ref &)>>(std::move(build), std::move(options))
+    {
+    }
 };
 
 } // namespace kelvra

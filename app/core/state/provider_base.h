@@ -6,6 +6,9 @@
 
 #include <QtCore/QtGlobal>
 
+#include <memory>
+#include <utility>
+
 namespace kelvra::detail {
 
 class ProviderBase {
@@ -20,6 +23,26 @@ protected:
 private:
     quint64 m_id;
     ProviderOptions m_options;
+};
+
+// A provider kind with its build function, shared by the entries it creates so a build
+// outlives a provider copy.
+template<typename BuildFn>
+class BuildingProvider : public ProviderBase {
+public:
+    using Build = BuildFn;
+
+    const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
+
+protected:
+    BuildingProvider(Build build, ProviderOptions options)
+        : ProviderBase(std::move(options))
+        , m_build(std::make_shared<const Build>(std::move(build)))
+    {
+    }
+
+private:
+    std::shared_ptr<const Build> m_build;
 };
 
 } // namespace kelvra::detail

@@ -91,21 +91,15 @@ private:
     std::weak_ptr<detail::StreamTarget<T>> m_target;
 };
 
-template<typename T> class StreamProvider : public detail::ProviderBase {
+template<typename T> class StreamProvider : public detail::BuildingProvider<std::function<void(Ref &, StreamSink<T>)>> {
 public:
     using Value = AsyncValue<T>;
-    using Build = std::function<void(Ref &, StreamSink<T>)>;
     using Entry = detail::StreamEntry<T>;
 
     StreamProvider(std::function<void(Ref &, StreamSink<T>)> build, ProviderOptions options = {})
-        : ProviderBase(std::move(options))
-        , m_build(std::make_shared<const Build>(std::move(build)))
-    {}
-
-    const std::shared_ptr<const Build> &buildFunction() const { return m_build; }
-
-private:
-    std::shared_ptr<const Build> m_build;
+        : detail::BuildingProvider<std::function<void(Ref &, StreamSink<T>)>>(std::move(build), std::move(options))
+    {
+    }
 };
 
 } // namespace kelvra
