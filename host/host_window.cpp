@@ -114,6 +114,9 @@ void HostWindow::embedRootView(std::unique_ptr<QWidget> view)
     if (m_rootView)
         delete m_rootView.data();
     m_rootView = view.release();
+    // The customer display names its own window.
+    if (!m_rootView->windowTitle().isEmpty())
+        setWindowTitle(m_rootView->windowTitle());
     layout()->addWidget(m_rootView);
     setFocusProxy(m_rootView);
 }

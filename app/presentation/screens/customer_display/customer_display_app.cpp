@@ -2,6 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtWidgets/QApplication>
@@ -18,13 +19,10 @@ CustomerDisplayApp::CustomerDisplayApp(QWidget *parent)
     applyTheme(*qApp, AppTheme::light());
     auto *layout = new QVBoxLayout(this);
     // Idle until the main window sends a cart.
-    auto *idle = new QLabel(QStringLiteral("Welcome"), this);
+    auto *idle = plainLabel(QStringLiteral("Welcome"), this);
     idle->setObjectName(QStringLiteral("customerDisplayIdle"));
-    idle->setTextFormat(Qt::PlainText);
     idle->setAlignment(Qt::AlignCenter);
-    QFont font = idle->font();
-    font.setPixelSize(45);
-    idle->setFont(font);
+    idle->setProperty("textStyle", QStringLiteral("displayMedium"));
     layout->addWidget(idle);
 }
 

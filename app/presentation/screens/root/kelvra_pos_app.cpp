@@ -4,6 +4,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QGuiApplication>
@@ -23,14 +24,10 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The routed screens take this place once the router exists.
-    auto *welcome = new QLabel(QStringLiteral("Kelvra POS"), this);
+    auto *welcome = plainLabel(QStringLiteral("Kelvra POS"), this);
     welcome->setObjectName(QStringLiteral("rootPlaceholder"));
-    welcome->setTextFormat(Qt::PlainText);
     welcome->setAlignment(Qt::AlignCenter);
-    QFont font = welcome->font();
-    font.setPixelSize(32);
-    font.setWeight(QFont::DemiBold);
-    welcome->setFont(font);
+    welcome->setProperty("textStyle", QStringLiteral("headlineLarge"));
     layout->addWidget(welcome);
 
     m_themeMode = m_container->listen(

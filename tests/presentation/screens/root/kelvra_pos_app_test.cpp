@@ -1,0 +1,31 @@
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/root/kelvra_pos_app.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "support/async_test.h"
+#include "support/widget_snapshot.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+
+TEST(KelvraPosApp, FollowsTheChosenThemeMode)
+{
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
+        return std::make_shared<InMemoryKeyValueStore>();
+    });
+    ProviderContainer &c = *container;
+    KelvraPosApp app(std::move(container));
+    app.resize(1280, 720);
+    app.show();
+
+    test::await(c.notifier(themeModeProvider)->setThemeMode(ThemeMode::dark));
+    EXPECT_EQ(&appliedTheme(), &AppTheme::dark());
+    test::saveSnapshot(&app, QStringLiteral("root_dark"));
+
+    test::await(c.notifier(themeModeProvider)->setThemeMode(ThemeMode::light));
+    EXPECT_EQ(&appliedTheme(), &AppTheme::light());
+    test::saveSnapshot(&app, QStringLiteral("root_light"));
+}
