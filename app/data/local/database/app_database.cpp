@@ -5,6 +5,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/customers_dao.h"
 #include "data/local/daos/products_dao.h"
+#include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/database_worker.h"
 #include "data/local/database/schema.h"
 
@@ -198,6 +199,13 @@ CacheDao &AppDatabase::cacheDao()
     if (!m_cacheDao)
         m_cacheDao = std::make_unique<CacheDao>(*this);
     return *m_cacheDao;
+}
+
+SyncQueueDao &AppDatabase::syncQueueDao()
+{
+    if (!m_syncQueueDao)
+        m_syncQueueDao = std::make_unique<SyncQueueDao>(*this);
+    return *m_syncQueueDao;
 }
 
 bool AppDatabase::dispatch(detail::DatabaseJob job)

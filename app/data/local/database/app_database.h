@@ -37,6 +37,7 @@ class Clock;
 class CustomersDao;
 class DatabaseWorker;
 class ProductsDao;
+class SyncQueueDao;
 
 namespace detail {
 
@@ -96,6 +97,7 @@ public:
     ProductsDao &productsDao();
     CustomersDao &customersDao();
     CacheDao &cacheDao();
+    SyncQueueDao &syncQueueDao();
 
     // The time the DAOs stamp and compare with (expiries, attempts, completions); read on
     // the calling thread. Tests put a fake clock here before the first call.
@@ -212,6 +214,7 @@ private:
     std::unique_ptr<ProductsDao> m_productsDao;
     std::unique_ptr<CustomersDao> m_customersDao;
     std::unique_ptr<CacheDao> m_cacheDao;
+    std::unique_ptr<SyncQueueDao> m_syncQueueDao;
     Clock *m_clock;
 };
 
