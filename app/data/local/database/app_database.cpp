@@ -4,6 +4,7 @@
 #include "core/utils/log.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/customers_dao.h"
+#include "data/local/daos/orders_dao.h"
 #include "data/local/daos/products_dao.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/database_worker.h"
@@ -206,6 +207,13 @@ SyncQueueDao &AppDatabase::syncQueueDao()
     if (!m_syncQueueDao)
         m_syncQueueDao = std::make_unique<SyncQueueDao>(*this);
     return *m_syncQueueDao;
+}
+
+OrdersDao &AppDatabase::ordersDao()
+{
+    if (!m_ordersDao)
+        m_ordersDao = std::make_unique<OrdersDao>(*this);
+    return *m_ordersDao;
 }
 
 bool AppDatabase::dispatch(detail::DatabaseJob job)

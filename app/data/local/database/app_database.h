@@ -36,6 +36,7 @@ class CacheDao;
 class Clock;
 class CustomersDao;
 class DatabaseWorker;
+class OrdersDao;
 class ProductsDao;
 class SyncQueueDao;
 
@@ -98,6 +99,7 @@ public:
     CustomersDao &customersDao();
     CacheDao &cacheDao();
     SyncQueueDao &syncQueueDao();
+    OrdersDao &ordersDao();
 
     // The time the DAOs stamp and compare with (expiries, attempts, completions); read on
     // the calling thread. Tests put a fake clock here before the first call.
@@ -215,6 +217,7 @@ private:
     std::unique_ptr<CustomersDao> m_customersDao;
     std::unique_ptr<CacheDao> m_cacheDao;
     std::unique_ptr<SyncQueueDao> m_syncQueueDao;
+    std::unique_ptr<OrdersDao> m_ordersDao;
     Clock *m_clock;
 };
 
