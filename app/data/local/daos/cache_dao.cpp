@@ -69,7 +69,6 @@ std::optional<QString> CacheDao::get(SqliteConnection &connection, const QString
                                      const QDateTime &now)
 {
     SqlValue expiresAt;
-    std::optional<QString> data;
     {
         auto statement =
             connection.prepare(QStringLiteral("SELECT * FROM \"cache_entries\" WHERE \"key\" = ?"));
@@ -86,7 +85,7 @@ std::optional<QString> CacheDao::get(SqliteConnection &connection, const QString
                connection.execute(QStringLiteral("DELETE FROM \"cache_entries\" "
                                                  "WHERE \"key\" = ? AND \"expires_at\" = ?"),
                                   {key, expiresAt}));
-    return data;
+    return std::nullopt;
 }
 
 void CacheDao::set(SqliteConnection &connection, const QString &key, const QString &data,
