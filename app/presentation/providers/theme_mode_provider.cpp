@@ -2,11 +2,14 @@
 
 #include "core/state/ref.h"
 #include "core/utils/async/background_task.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/database_provider.h"
 
 namespace kelvra {
 
 ThemeModeNotifier::ThemeModeNotifier(std::shared_ptr<KeyValueStore> cache)
-    : Notifier<ThemeMode>(ThemeMode::system), m_cache(std::move(cache))
+    : Notifier<ThemeMode>(ThemeMode::system)
+    , m_cache(std::move(cache))
 {
     startDetached(loadThemeMode(), QStringLiteral("[Theme] load"));
 }
@@ -60,7 +63,11 @@ QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode)
 }
 
 const Provider<std::shared_ptr<KeyValueStore>> keyValueStoreProvider(
-    [](Ref &) -> std::shared_ptr<KeyValueStore> { return std::make_shared<InMemoryKeyValueStore>(); },
+    [](Ref &ref) -> std::shared_ptr<KeyValueStore> {
+        // Shares the database's ownership, so the cache lives as long as the database does.
+        const std::shared_ptr<AppDatabase> database = ref.read(databaseProvider);
+        return std::shared_ptr<KeyValueStore>(database, &database->cacheDao());
+    },
     ProviderOptions{QStringLiteral("keyValueStoreProvider")});
 
 const NotifierProvider<ThemeModeNotifier> themeModeProvider(

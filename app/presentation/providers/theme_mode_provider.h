@@ -7,6 +7,7 @@
 #include "core/state/provider.h"
 #include "core/theme/theme_mode.h"
 #include "core/utils/key_value_store.h"
+#include "data/local/cache_keys.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace kelvra {
 
 class ThemeModeNotifier : public Notifier<ThemeMode> {
 public:
-    static inline const QString storageKey = QStringLiteral("app_theme_mode");
+    static inline const QString storageKey = cache_keys::appThemeMode;
 
     // Starts loading the stored choice at once.
     explicit ThemeModeNotifier(std::shared_ptr<KeyValueStore> cache);

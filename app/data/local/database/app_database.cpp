@@ -1,8 +1,12 @@
 #include "data/local/database/app_database.h"
 
+#include "core/utils/clock.h"
 #include "core/utils/log.h"
+#include "data/local/daos/cache_dao.h"
 #include "data/local/daos/customers_dao.h"
+#include "data/local/daos/orders_dao.h"
 #include "data/local/daos/products_dao.h"
+#include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/database_worker.h"
 #include "data/local/database/schema.h"
 
@@ -68,6 +72,7 @@ AppDatabase::AppDatabase(QString path, Options options, QObject *parent)
     , m_path(std::move(path))
     , m_engine(std::make_shared<Engine>())
     , m_worker(std::make_unique<DatabaseWorker>())
+    , m_clock(&Clock::system())
 {
     m_engine->path = m_path;
     m_engine->options = std::move(options);
@@ -188,6 +193,27 @@ CustomersDao &AppDatabase::customersDao()
     if (!m_customersDao)
         m_customersDao = std::make_unique<CustomersDao>(*this);
     return *m_customersDao;
+}
+
+CacheDao &AppDatabase::cacheDao()
+{
+    if (!m_cacheDao)
+        m_cacheDao = std::make_unique<CacheDao>(*this);
+    return *m_cacheDao;
+}
+
+SyncQueueDao &AppDatabase::syncQueueDao()
+{
+    if (!m_syncQueueDao)
+        m_syncQueueDao = std::make_unique<SyncQueueDao>(*this);
+    return *m_syncQueueDao;
+}
+
+OrdersDao &AppDatabase::ordersDao()
+{
+    if (!m_ordersDao)
+        m_ordersDao = std::make_unique<OrdersDao>(*this);
+    return *m_ordersDao;
 }
 
 bool AppDatabase::dispatch(detail::DatabaseJob job)

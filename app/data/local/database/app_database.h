@@ -32,9 +32,13 @@
 
 namespace kelvra {
 
+class CacheDao;
+class Clock;
 class CustomersDao;
 class DatabaseWorker;
+class OrdersDao;
 class ProductsDao;
+class SyncQueueDao;
 
 namespace detail {
 
@@ -93,6 +97,14 @@ public:
     // Created on first use, kept for the database's life.
     ProductsDao &productsDao();
     CustomersDao &customersDao();
+    CacheDao &cacheDao();
+    SyncQueueDao &syncQueueDao();
+    OrdersDao &ordersDao();
+
+    // The time the DAOs stamp and compare with (expiries, attempts, completions); read on
+    // the calling thread. Tests put a fake clock here before the first call.
+    Clock &clock() const { return *m_clock; }
+    void setClock(Clock &clock) { m_clock = &clock; }
 
     // Runs `core(connection)` on the worker. A failure to open the file fails every call of
     // the run with that same error; after close() a call fails at once.
@@ -203,6 +215,10 @@ private:
     std::uint64_t m_nextWatchId = 1;
     std::unique_ptr<ProductsDao> m_productsDao;
     std::unique_ptr<CustomersDao> m_customersDao;
+    std::unique_ptr<CacheDao> m_cacheDao;
+    std::unique_ptr<SyncQueueDao> m_syncQueueDao;
+    std::unique_ptr<OrdersDao> m_ordersDao;
+    Clock *m_clock;
 };
 
 } // namespace kelvra
