@@ -1,6 +1,7 @@
 #pragma once
 // The user's choice between light, dark and following the operating system, kept on the
-// device under "app_theme_mode". It survives sign-out (a device setting).
+// device under "app_theme_mode". Clearing the store cache at sign-out removes it with the other
+// local settings, so the next session starts by following the system again.
 
 #include "core/state/notifier.h"
 #include "core/state/notifier_provider.h"
