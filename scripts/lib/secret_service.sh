@@ -44,8 +44,19 @@ _kelvra_secret_service_session() {
 
     # The first client to touch the fresh keyring creates its default collection; doing that
     # here keeps parallel tests from racing each other into it.
+    # The daemon sets up the login keyring a moment after it answers; until then a write asks
+    # for a prompt that cannot show here. Wait until a write goes through.
     if command -v secret-tool >/dev/null 2>&1; then
-        printf 'x' | secret-tool store --label="kelvra warm-up" kelvra-warmup 1 >/dev/null 2>&1
+        local tries=0
+        until printf 'x' | timeout 5 secret-tool store --label="kelvra warm-up" kelvra-warmup 1 \
+                >/dev/null 2>&1; do
+            tries=$((tries + 1))
+            if ((tries >= 50)); then
+                echo "secret_service: the keyring did not accept a write" >&2
+                break
+            fi
+            sleep 0.2
+        done
         secret-tool clear kelvra-warmup 1 >/dev/null 2>&1
     fi
 
