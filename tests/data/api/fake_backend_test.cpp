@@ -1,7 +1,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 
-#include "core/utils/clock.h"
+#include "support/fake_clock.h"
 
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -15,52 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Time that moves only when the test says so.
-class ManualClock final : public Clock {
-public:
-    class Timer final : public ClockTimer {
-    public:
-        explicit Timer(ManualClock &clock)
-            : m_clock(clock)
-        {
-            m_clock.m_timers.append(this);
-        }
-        ~Timer() override { m_clock.m_timers.removeOne(this); }
-        void start(std::chrono::milliseconds interval, bool, std::function<void()> fire) override
-        {
-            m_due = m_clock.m_now.addMSecs(interval.count());
-            m_fire = std::move(fire);
-            m_active = true;
-        }
-        void stop() override { m_active = false; }
-        bool isActive() const override { return m_active; }
-
-        ManualClock &m_clock;
-        QDateTime m_due;
-        std::function<void()> m_fire;
-        bool m_active = false;
-    };
-
-    QDateTime now() const override { return m_now; }
-    QCoro::Task<> sleepFor(std::chrono::milliseconds) override { co_return; }
-    std::unique_ptr<ClockTimer> createTimer() override { return std::make_unique<Timer>(*this); }
-
-    void advance(std::chrono::milliseconds by)
-    {
-        m_now = m_now.addMSecs(by.count());
-        const QList<Timer *> timers = m_timers;
-        for (Timer *timer : timers) {
-            if (timer->m_active && timer->m_due <= m_now) {
-                timer->m_active = false;
-                timer->m_fire();
-            }
-        }
-    }
-
-private:
-    QDateTime m_now = QDateTime::fromSecsSinceEpoch(1'700'000'000);
-    QList<Timer *> m_timers;
-};
 
 struct Answer {
     int status = 0;
@@ -98,7 +52,7 @@ protected:
         return await(finish(start(method, pathAndQuery, body, headers)));
     }
 
-    ManualClock clock;
+    test::FakeClock clock;
     FakeBackend backend;
     QNetworkAccessManager nam;
 };

@@ -1,7 +1,7 @@
 #include "support/async_test.h"
 #include "support/raw_tcp_fake.h"
 
-#include "core/utils/clock.h"
+#include "support/fake_clock.h"
 
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -15,55 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Time that moves only when the test says so.
-class StepClock final : public Clock {
-public:
-    class Timer final : public ClockTimer {
-    public:
-        explicit Timer(StepClock &clock)
-            : m_clock(clock)
-        {
-            m_clock.m_timers.append(this);
-        }
-        ~Timer() override { m_clock.m_timers.removeOne(this); }
-        void start(std::chrono::milliseconds interval, bool, std::function<void()> fire) override
-        {
-            m_left = interval;
-            m_fire = std::move(fire);
-            m_active = true;
-        }
-        void stop() override { m_active = false; }
-        bool isActive() const override { return m_active; }
-
-        StepClock &m_clock;
-        std::chrono::milliseconds m_left{0};
-        std::function<void()> m_fire;
-        bool m_active = false;
-    };
-
-    QDateTime now() const override { return QDateTime::fromSecsSinceEpoch(m_elapsed.count()); }
-    QCoro::Task<> sleepFor(std::chrono::milliseconds) override { co_return; }
-    std::unique_ptr<ClockTimer> createTimer() override { return std::make_unique<Timer>(*this); }
-
-    void advance(std::chrono::milliseconds by)
-    {
-        m_elapsed += std::chrono::duration_cast<std::chrono::seconds>(by);
-        const QList<Timer *> timers = m_timers;
-        for (Timer *timer : timers) {
-            if (!timer->m_active)
-                continue;
-            timer->m_left -= by;
-            if (timer->m_left <= 0ms) {
-                timer->m_active = false;
-                timer->m_fire();
-            }
-        }
-    }
-
-private:
-    std::chrono::seconds m_elapsed{0};
-    QList<Timer *> m_timers;
-};
 
 struct Answer {
     int status = 0;
@@ -92,7 +43,7 @@ protected:
     }
     Answer send() { return await(finish(start())); }
 
-    StepClock clock;
+    test::FakeClock clock;
     RawTcpFake fake;
     QNetworkAccessManager nam;
 };

@@ -1,6 +1,6 @@
 #include "presentation/widgets/common/snack_bar.h"
 
-#include "core/utils/clock.h"
+#include "support/fake_clock.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
 #include "themed_widget_test.h"
@@ -14,70 +14,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Time moves only when the test says so.
-class ManualClock final : public Clock {
-public:
-    class Timer final : public ClockTimer {
-    public:
-        explicit Timer(ManualClock &clock)
-            : m_clock(clock)
-        {
-            m_clock.m_timers.push_back(this);
-        }
-        ~Timer() override { std::erase(m_clock.m_timers, this); }
-        void start(std::chrono::milliseconds interval, bool repeat,
-                   std::function<void()> onTimeout) override
-        {
-            m_interval = interval;
-            m_repeat = repeat;
-            m_due = m_clock.m_elapsed + interval;
-            m_onTimeout = std::move(onTimeout);
-            m_active = true;
-        }
-        void stop() override { m_active = false; }
-        bool isActive() const override { return m_active; }
-
-    private:
-        friend class ManualClock;
-        ManualClock &m_clock;
-        std::chrono::milliseconds m_interval{0};
-        std::chrono::milliseconds m_due{0};
-        std::function<void()> m_onTimeout;
-        bool m_repeat = false;
-        bool m_active = false;
-    };
-
-    QDateTime now() const override
-    {
-        return QDateTime(QDate(2026, 1, 1), QTime(9, 0)).addMSecs(m_elapsed.count());
-    }
-    QCoro::Task<> sleepFor(std::chrono::milliseconds) override { co_return; } // unused here
-    std::unique_ptr<ClockTimer> createTimer() override { return std::make_unique<Timer>(*this); }
-    int timerCount() const { return static_cast<int>(m_timers.size()); }
-
-    void advance(std::chrono::milliseconds by)
-    {
-        m_elapsed += by;
-        for (bool fired = true; fired;) {
-            fired = false;
-            for (Timer *timer : std::vector<Timer *>(m_timers)) {
-                if (std::find(m_timers.begin(), m_timers.end(), timer) == m_timers.end() ||
-                    !timer->m_active || timer->m_due > m_elapsed)
-                    continue;
-                timer->m_active = timer->m_repeat;
-                timer->m_due += timer->m_interval;
-                auto callback = timer->m_onTimeout;
-                callback();
-                fired = true;
-                break;
-            }
-        }
-    }
-
-private:
-    std::chrono::milliseconds m_elapsed{0};
-    std::vector<Timer *> m_timers;
-};
 
 class SnackBarTest : public test::ThemedWidgetTest {
 protected:
@@ -104,7 +40,7 @@ protected:
     }
     int showing() const { return window.findChildren<SnackBar *>().size(); }
 
-    ManualClock clock;
+    test::FakeClock clock;
     QWidget window;
     QWidget *child = nullptr;
 };
@@ -190,7 +126,7 @@ TEST_F(SnackBarTest, ClosesAfterItsDurationOrStays)
     EXPECT_TRUE(!timed || !timed->isVisible());
     test::drainEvents();
     EXPECT_TRUE(timed.isNull());
-    EXPECT_EQ(clock.timerCount(), 0);
+    EXPECT_EQ(clock.pendingCount(), 0);
 
     QPointer<SnackBar> sticky =
         SnackBar::show(child, QStringLiteral("Offline"), options(std::nullopt));
