@@ -8,6 +8,7 @@
 #include "data/local/database/invalid_data_exception.h"
 #include "data/local/qt_printers.h"
 #include "support/async_test.h"
+#include "data/local/database_probe.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
@@ -25,31 +26,8 @@ protected:
     AppDatabase db{AppDatabase::defaultPath()};
     OrdersDao &orders = db.ordersDao();
 
-    QStringList row(const QString &query)
-    {
-        return test::await(db.run([query](SqliteConnection &c) {
-            QStringList values;
-            auto statement = c.prepare(query);
-            if (statement.step()) {
-                for (int i = 0; i < statement.columnCount(); ++i) {
-                    const SqlValue v = statement.value(i);
-                    if (const auto *n = std::get_if<std::int64_t>(&v))
-                        values << QString::number(*n);
-                    else if (const auto *d = std::get_if<double>(&v))
-                        values << QString::number(*d, 'f', 1);
-                    else if (const auto *s = std::get_if<QString>(&v))
-                        values << *s;
-                    else
-                        values << QStringLiteral("<null>");
-                }
-            }
-            return values;
-        }));
-    }
-    QString count(const QString &table)
-    {
-        return row(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0);
-    }
+    QStringList row(const QString &query) { return test::firstRow(db, query); }
+    QString count(const QString &table) { return test::rowCount(db, table); }
     static OrdersCompanion sale(const QString &localId)
     {
         OrdersCompanion order = OrdersCompanion::insert(localId, "OFF-123456", "");

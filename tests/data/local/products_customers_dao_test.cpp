@@ -5,6 +5,7 @@
 #include "data/local/database/app_database.h"
 #include "data/local/qt_printers.h"
 #include "support/async_test.h"
+#include "data/local/database_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -20,29 +21,8 @@ protected:
     {
         test::await(db.run([statement](SqliteConnection &c) { c.execute(statement); }));
     }
-    QStringList row(const QString &query)
-    {
-        return test::await(db.run([query](SqliteConnection &c) {
-            QStringList values;
-            auto statement = c.prepare(query);
-            if (statement.step()) {
-                for (int i = 0; i < statement.columnCount(); ++i) {
-                    const SqlValue v = statement.value(i);
-                    if (const auto *n = std::get_if<std::int64_t>(&v))
-                        values << QString::number(*n);
-                    else if (const auto *s = std::get_if<QString>(&v))
-                        values << *s;
-                    else
-                        values << QStringLiteral("<null>");
-                }
-            }
-            return values;
-        }));
-    }
-    QString count(const QString &table)
-    {
-        return row(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0);
-    }
+    QStringList row(const QString &query) { return test::firstRow(db, query); }
+    QString count(const QString &table) { return test::rowCount(db, table); }
     void seed()
     {
         sql("INSERT INTO products (id, sku, name, price_in_cents, sync_status) "
