@@ -1,7 +1,8 @@
 #pragma once
 // In-app router locations that carry an identifier, for list screens opening a detail or
 // an editor. Identifiers are encoded as one segment each, like request paths, so a
-// location cannot be made to name a different screen; an empty one throws
+// location cannot be made to name a different screen; the router decodes a captured
+// segment before handing it to the screen. An empty, "." or ".." identifier throws
 // InvalidPathArgument.
 
 #include <QtCore/QString>
