@@ -1,0 +1,270 @@
+#include "data/api/http_connection.h"
+
+#include "core/utils/clock.h"
+#include "core/utils/json.h"
+
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace kelvra {
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QNetworkReply *reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+bool isSocketError(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Json decodeBody(const QByteArray &bytes, const QByteArray &contentType)
+{
+    const QByteArray type = contentType.toLower();
+    const bool isJson = type.contains("application/json") || type.contains("+json");
+    if (isJson) {
+        if (bytes.trimmed().isEmpty())
+            return nullptr;
+        Json parsed = json::parse(bytes);
+        if (!parsed.is_discarded())
+            return parsed;
+    }
+    return QString::fromUtf8(bytes).toStdString();
+}
+
+RequestFailure cancelledFailure(const HttpRequest &request)
+{
+    return RequestFailure(request, FailureKind::Cancelled, std::nullopt, nullptr,
+                          QStringLiteral("The request was cancelled."));
+}
+
+} // namespace
+
+HttpConnection::HttpConnection(QUrl baseUrl, Clock &clock)
+    : m_baseUrl(std::move(baseUrl))
+    , m_clock(clock)
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+HttpConnection::~HttpConnection() = default;
+
+HttpHeaders HttpConnection::defaultHeaders()
+{
+    return {{"content-type", "application/json"}, {"accept", "application/json"}};
+}
+
+void HttpConnection::addInterceptor(std::unique_ptr<Interceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
+                                               std::optional<CancelToken> cancelToken)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    request.baseUrl = m_baseUrl;
+    const HttpHeaders defaults = defaultHeaders();
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        if (!request.headers.contains(it.key()))
+            request.headers.insert(it.key(), it.value());
+    }
+
+    // A RequestFailure thrown by a step is a rejection and leaves unchanged; anything else
+    // a step throws becomes a failure of kind unknown that the error steps see.
+    std::optional<RequestFailure> stepFailure;
+    for (std::size_t i = 0; i < m_interceptors.size(); ++i) {
+        try {
+            request = co_await m_interceptors[i]->onRequest(request);
+        } catch (const RequestFailure &) {
+            throw;
+        } catch (...) {
+            stepFailure.emplace(request, FailureKind::Unknown, std::nullopt,
+                                std::current_exception());
+        }
+        if (alive.expired())
+            throw cancelledFailure(request);
+        if (stepFailure)
+            break;
+    }
+
+    std::optional<HttpResponse> response;
+    if (!stepFailure) {
+        try {
+            response = co_await transfer(request, cancelToken);
+        } catch (const RequestFailure &failure) {
+            stepFailure = failure;
+        }
+        if (alive.expired())
+            throw stepFailure.value_or(cancelledFailure(request));
+    }
+    if (stepFailure) {
+        // Kept in a named value: GCC 12 frees the operand of `throw co_await` twice.
+        RequestFailure mapped = co_await runErrorSteps(std::move(*stepFailure));
+        throw mapped;
+    }
+
+    for (std::size_t i = 0; i < m_interceptors.size(); ++i) {
+        try {
+            response = co_await m_interceptors[i]->onResponse(*response, request);
+        } catch (const RequestFailure &) {
+            throw;
+        } catch (...) {
+            stepFailure.emplace(request, FailureKind::Unknown, response, std::current_exception());
+        }
+        if (alive.expired())
+            throw cancelledFailure(request);
+        if (stepFailure) {
+            RequestFailure mapped = co_await runErrorSteps(std::move(*stepFailure));
+            throw mapped;
+        }
+    }
+    co_return std::move(*response);
+}
+
+QCoro::Task<RequestFailure> HttpConnection::runErrorSteps(RequestFailure failure)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    for (std::size_t i = 0; i < m_interceptors.size(); ++i) {
+        failure = co_await m_interceptors[i]->onError(std::move(failure));
+        if (alive.expired())
+            break;
+    }
+    co_return failure;
+}
+
+QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
+                                                   std::optional<CancelToken> cancelToken)
+{
+    if (cancelToken && cancelToken->isCancelled())
+        throw cancelledFailure(request);
+
+    QNetworkRequest networkRequest(request.url());
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.begin(); it != request.headers.end(); ++it)
+        networkRequest.setRawHeader(it.key(), it.value());
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        request.body ? m_manager->sendCustomRequest(networkRequest, request.method,
+                                                    json::dump(*request.body))
+                     : m_manager->sendCustomRequest(networkRequest, request.method));
+    QNetworkReply *raw = reply.get();
+
+    // Time-outs and cancelling both surface as an abort; keep our own reason for it. The
+    // abort is queued so a timer callback never resumes this frame from inside itself.
+    std::optional<FailureKind> abortReason;
+    auto abortFor = [&abortReason, raw](FailureKind kind) {
+        if (abortReason)
+            return;
+        abortReason = kind;
+        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+
+    auto connectTimer = m_clock.createTimer();
+    auto sendTimer = m_clock.createTimer();
+    auto receiveTimer = m_clock.createTimer();
+    bool sendStarted = false;
+    bool requestSent = false;
+    connectTimer->start(kConnectTimeout, false,
+                        [&abortFor] { abortFor(FailureKind::ConnectionTimeout); });
+
+    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [&](qint64 sent, qint64) {
+        if (sent <= 0 || sendStarted || requestSent)
+            return;
+        sendStarted = true;
+        connectTimer->stop();
+        sendTimer->start(kSendTimeout, false, [&abortFor] { abortFor(FailureKind::SendTimeout); });
+    });
+    QObject::connect(raw, &QNetworkReply::requestSent, raw, [&] {
+        requestSent = true;
+        connectTimer->stop();
+        sendTimer->stop();
+        receiveTimer->start(kReceiveTimeout, false,
+                            [&abortFor] { abortFor(FailureKind::ReceiveTimeout); });
+    });
+    auto answerArriving = [&] {
+        connectTimer->stop();
+        sendTimer->stop();
+        receiveTimer->start(kReceiveTimeout, false,
+                            [&abortFor] { abortFor(FailureKind::ReceiveTimeout); });
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, answerArriving);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, answerArriving);
+
+    int cancelSubscription = -1;
+    if (cancelToken) {
+        cancelSubscription =
+            cancelToken->subscribe([&abortFor] { abortFor(FailureKind::Cancelled); });
+    }
+
+    if (!raw->isFinished())
+        co_await qCoro(raw).waitForFinished();
+
+    if (cancelToken)
+        cancelToken->unsubscribe(cancelSubscription);
+    connectTimer->stop();
+    sendTimer->stop();
+    receiveTimer->stop();
+
+    if (abortReason) {
+        const QString message = *abortReason == FailureKind::Cancelled
+                                    ? QStringLiteral("The request was cancelled.")
+                                    : QStringLiteral("The request timed out.");
+        throw RequestFailure(request, *abortReason, std::nullopt, nullptr, message);
+    }
+
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        HttpResponse response;
+        response.statusCode = status.toInt();
+        for (const auto &[name, value] : raw->rawHeaderPairs())
+            response.headers.insert(name.toLower(), value);
+        response.body = decodeBody(raw->readAll(), response.headers.value("content-type"));
+        if (response.statusCode < 200 || response.statusCode > 299) {
+            const QString message =
+                QStringLiteral("The server answered with status %1.").arg(response.statusCode);
+            throw RequestFailure(request, FailureKind::BadResponse, std::move(response), nullptr,
+                                 message);
+        }
+        co_return response;
+    }
+
+    const QNetworkReply::NetworkError error = raw->error();
+    const QString errorText = raw->errorString();
+    if (error == QNetworkReply::SslHandshakeFailedError)
+        throw RequestFailure(request, FailureKind::BadCertificate, std::nullopt, nullptr,
+                             errorText);
+    if (isSocketError(error)) {
+        throw RequestFailure(request, FailureKind::ConnectionError, std::nullopt,
+                             std::make_exception_ptr(SocketFailure(errorText)), errorText);
+    }
+    if (error == QNetworkReply::OperationCanceledError)
+        throw cancelledFailure(request);
+    throw RequestFailure(request, FailureKind::Unknown, std::nullopt, nullptr, errorText);
+}
+
+} // namespace kelvra

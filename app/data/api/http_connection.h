@@ -1,0 +1,56 @@
+#pragma once
+// One configured HTTP client per backend: a base URL, default headers, the three time-outs
+// and an ordered chain of interceptors. Redirects are never followed and certificate errors
+// are never ignored.
+
+#include "data/api/cancel_token.h"
+#include "data/api/interceptor.h"
+#include "data/api/request_failure.h"
+
+#include <QtCore/QUrl>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace kelvra {
+
+class Clock;
+
+class HttpConnection {
+public:
+    static constexpr std::chrono::milliseconds kConnectTimeout{60'000};
+    static constexpr std::chrono::milliseconds kSendTimeout{60'000};
+    static constexpr std::chrono::milliseconds kReceiveTimeout{60'000};
+
+    explicit HttpConnection(QUrl baseUrl, Clock &clock);
+    ~HttpConnection();
+    HttpConnection(const HttpConnection &) = delete;
+    HttpConnection &operator=(const HttpConnection &) = delete;
+
+    const QUrl &baseUrl() const { return m_baseUrl; }
+    static HttpHeaders defaultHeaders();
+
+    // Steps run in the order added.
+    void addInterceptor(std::unique_ptr<Interceptor> interceptor);
+
+    // Completes with an answer of status 200 to 299; otherwise throws a RequestFailure.
+    QCoro::Task<HttpResponse> send(HttpRequest request,
+                                   std::optional<CancelToken> cancelToken = std::nullopt);
+
+private:
+    QCoro::Task<HttpResponse> transfer(HttpRequest request, std::optional<CancelToken> cancelToken);
+    QCoro::Task<RequestFailure> runErrorSteps(RequestFailure failure);
+
+    QUrl m_baseUrl;
+    Clock &m_clock;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::vector<std::unique_ptr<Interceptor>> m_interceptors;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kelvra

@@ -1,0 +1,25 @@
+#pragma once
+// One step of a connection's chain. A request or response step rejects by throwing a
+// RequestFailure; that failure reaches the caller unchanged, skipping every later step.
+
+#include "data/api/request_failure.h"
+
+#include <qcoro/qcorotask.h>
+
+namespace kelvra {
+
+class Interceptor {
+public:
+    virtual ~Interceptor() = default;
+
+    virtual QCoro::Task<HttpRequest> onRequest(HttpRequest request) { co_return request; }
+    virtual QCoro::Task<HttpResponse> onResponse(HttpResponse response,
+                                                 const HttpRequest & /*request*/)
+    {
+        co_return response;
+    }
+    // Gives the failure to pass on: the one given or a replacement.
+    virtual QCoro::Task<RequestFailure> onError(RequestFailure failure) { co_return failure; }
+};
+
+} // namespace kelvra

@@ -1,0 +1,29 @@
+#include "data/api/request_failure.h"
+
+namespace kelvra {
+
+QUrl HttpRequest::url() const
+{
+    QUrl url(path);
+    if (url.isRelative()) {
+        QString base = baseUrl.toString();
+        while (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        const QString tail = path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
+        url = QUrl(base + tail);
+    }
+    if (!queryParameters.isEmpty()) {
+        // QUrlQuery leaves "+" alone, which servers read as a blank: encode every value fully.
+        QString query = url.query(QUrl::FullyEncoded);
+        for (const auto &[key, value] : queryParameters) {
+            if (!query.isEmpty())
+                query += QLatin1Char('&');
+            query += QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
+                     QString::fromLatin1(QUrl::toPercentEncoding(value));
+        }
+        url.setQuery(query, QUrl::StrictMode);
+    }
+    return url;
+}
+
+} // namespace kelvra

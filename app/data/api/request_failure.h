@@ -1,0 +1,114 @@
+#pragma once
+// What travels through a connection: the request as sent, the answer as received, and the
+// failure a caller gets when a request does not succeed.
+
+#include "core/utils/json.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace kelvra {
+
+// Header names are kept in lower case, so a per-request header replaces a default one
+// whatever its spelling.
+using HttpHeaders = QMap<QByteArray, QByteArray>;
+
+struct HttpRequest {
+    QByteArray method; // upper case
+    QUrl baseUrl;
+    QString path; // relative to baseUrl, or an absolute URL used unchanged
+    QList<QPair<QString, QString>> queryParameters;
+    HttpHeaders headers;
+    std::optional<Json> body;    // sent as JSON
+    Json extra = Json::object(); // per-request flags read by interceptors
+
+    QUrl url() const;
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+    void setHeader(const QByteArray &name, const QByteArray &value)
+    {
+        headers.insert(name.toLower(), value);
+    }
+};
+
+struct HttpResponse {
+    int statusCode = 0;
+    HttpHeaders headers;
+    // Decoded JSON when the answer declares a JSON content type, else the text as a string.
+    Json body;
+};
+
+enum class FailureKind {
+    ConnectionTimeout,
+    SendTimeout,
+    ReceiveTimeout,
+    BadCertificate,
+    BadResponse,
+    Cancelled,
+    ConnectionError,
+    Unknown,
+    TransformTimeout,
+};
+
+// Marks a transfer that failed below HTTP (reset, refused, unreachable).
+class SocketFailure : public std::exception {
+public:
+    explicit SocketFailure(QString detail)
+        : m_detail(std::move(detail))
+    {}
+    const QString &detail() const { return m_detail; }
+    const char *what() const noexcept override { return "socket failure"; }
+
+private:
+    QString m_detail;
+};
+
+class RequestFailure : public std::exception {
+public:
+    RequestFailure(HttpRequest request, FailureKind kind,
+                   std::optional<HttpResponse> response = std::nullopt,
+                   std::exception_ptr error = nullptr,
+                   std::optional<QString> message = std::nullopt, QString stackTrace = {})
+        : m_request(std::move(request))
+        , m_response(std::move(response))
+        , m_kind(kind)
+        , m_error(std::move(error))
+        , m_message(std::move(message))
+        , m_stackTrace(std::move(stackTrace))
+        , m_what(m_message.value_or(QStringLiteral("request failed")).toStdString())
+    {}
+
+    const HttpRequest &request() const { return m_request; }
+    const std::optional<HttpResponse> &response() const { return m_response; }
+    FailureKind kind() const { return m_kind; }
+    std::exception_ptr error() const { return m_error; }
+    const std::optional<QString> &message() const { return m_message; }
+    const QString &stackTrace() const { return m_stackTrace; }
+
+    // Same request, response, kind and trace; a new underlying error and message.
+    RequestFailure withError(std::exception_ptr error, std::optional<QString> message) const
+    {
+        return RequestFailure(m_request, m_kind, m_response, std::move(error), std::move(message),
+                              m_stackTrace);
+    }
+
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    HttpRequest m_request;
+    std::optional<HttpResponse> m_response;
+    FailureKind m_kind;
+    std::exception_ptr m_error;
+    std::optional<QString> m_message;
+    QString m_stackTrace;
+    std::string m_what;
+};
+
+} // namespace kelvra
