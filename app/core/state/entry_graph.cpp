@@ -154,22 +154,29 @@ void EntryGraph::invalidateTagged(const QString &tag)
     processChecks();
 }
 
-void EntryGraph::markChanged(Entry &entry)
+// Whole-value dependents go stale at once; select dependents are checked once the batch
+// settles, so they rebuild only when their selected part changed.
+void EntryGraph::invalidateDependents(Entry &entry, bool forget)
 {
-    if (entry.building || entry.stale || m_destroying)
-        return; // a build in progress publishes its own result
-    Batch batch(*this);
-    ++entry.version;
     const auto dependents = entry.dependents;
     for (Entry *dependent : dependents) {
         const auto edge = dependent->dependencies.find(&entry);
         if (edge == dependent->dependencies.end())
             continue;
         if (edge->second.whole)
-            markStale(*dependent, false);
+            markStale(*dependent, forget);
         else
-            m_checks.push_back({entry.providerId, dependent->providerId, false});
+            m_checks.push_back({entry.providerId, dependent->providerId, forget});
     }
+}
+
+void EntryGraph::markChanged(Entry &entry)
+{
+    if (entry.building || entry.stale || m_destroying)
+        return; // a build in progress publishes its own result
+    Batch batch(*this);
+    ++entry.version;
+    invalidateDependents(entry, false);
     if (!entry.listeners.empty())
         m_notifications.push_back(entry.providerId);
     processChecks();
@@ -191,16 +198,7 @@ void EntryGraph::markStale(Entry &entry, bool forget)
     teardown(entry);
     if (forget)
         entry.forget();
-    const auto dependents = entry.dependents;
-    for (Entry *dependent : dependents) {
-        const auto edge = dependent->dependencies.find(&entry);
-        if (edge == dependent->dependencies.end())
-            continue;
-        if (edge->second.whole)
-            markStale(*dependent, forget);
-        else
-            m_checks.push_back({entry.providerId, dependent->providerId, forget});
-    }
+    invalidateDependents(entry, forget);
     if (!entry.listeners.empty())
         m_rebuilds.push_back(entry.providerId);
 }

@@ -82,6 +82,7 @@ private:
     const std::any *overrideFor(quint64 providerId) const;
     void build(Entry &entry);
     void markStale(Entry &entry, bool forget);
+    void invalidateDependents(Entry &entry, bool forget);
     void teardown(Entry &entry);
     void processChecks();
     void notifyListeners(Entry &entry);
