@@ -49,6 +49,8 @@ TEST_P(HostProcessTest, StopSignalClosesTheWindowAndExitsWithZero)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), tempHome());
+    // The program must not share the test run's keyring with the test that owns it.
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(KELVRA_POS_BINARY), {});
