@@ -5,7 +5,7 @@
 #     with_secret_service build/tests/kelvra_core_tests --gtest_filter='KeychainSecureStore*'
 #
 # The command runs inside its own D-Bus session with gnome-keyring-daemon holding a fresh
-# login keyring, unlocked with a throwaway password. The keyring lives in a temporary folder
+# login keyring without a password. The keyring lives in a temporary folder
 # that is removed afterwards, so nothing reaches the user's own keyrings. Only the daemon
 # sees that folder; the command keeps its own environment (apart from the session bus).
 # The command's exit status is returned.
@@ -23,41 +23,38 @@ _kelvra_ensure_secret_service_tools() {
 
 # Runs inside the private session: starts the daemon, runs the command, stops the daemon.
 _kelvra_secret_service_session() {
-    local dir pw rc daemon_pid
+    local dir rc daemon_pid
     dir=$(mktemp -d "${TMPDIR:-/tmp}/kelvra-keyring.XXXXXX") || return 1
-    pw=$(head -c 24 /dev/urandom | base64)
 
-    # The first unlock creates the login keyring with this password; --start then brings up
-    # the secrets component on the session bus.
-    if ! printf '%s' "$pw" | XDG_DATA_HOME="$dir" \
-            gnome-keyring-daemon --unlock --components=secrets >/dev/null ||
-        ! XDG_DATA_HOME="$dir" gnome-keyring-daemon --start --components=secrets >/dev/null; then
+    # A throwaway login keyring without a password, written before the daemon starts: it is
+    # the default collection and open from the first call, so no write ever waits for an
+    # unlock or asks for a prompt (a password-created keyring is set up a moment after the
+    # daemon answers, and a write in that moment fails).
+    mkdir -m 700 "$dir/keyrings"
+    printf '[keyring]\ndisplay-name=login\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n' \
+        >"$dir/keyrings/login.keyring"
+    printf 'login' >"$dir/keyrings/default"
+    chmod 600 "$dir/keyrings/login.keyring" "$dir/keyrings/default"
+
+    if ! XDG_DATA_HOME="$dir" gnome-keyring-daemon --start --components=secrets >/dev/null; then
         echo "secret_service: gnome-keyring-daemon did not start" >&2
         rm -rf "$dir"
         return 1
     fi
-    unset pw
 
     daemon_pid=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus / \
         org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.secrets \
         2>/dev/null | awk '{print $2}')
 
-    # The first client to touch the fresh keyring creates its default collection; doing that
-    # here keeps parallel tests from racing each other into it.
-    # The daemon sets up the login keyring a moment after it answers; until then a write asks
-    # for a prompt that cannot show here. Wait until a write goes through.
+    # One write and read back before the command, so a broken keyring shows here, not as a
+    # failing test.
     if command -v secret-tool >/dev/null 2>&1; then
-        local tries=0
-        until printf 'x' | timeout 5 secret-tool store --label="kelvra warm-up" kelvra-warmup 1 \
-                >/dev/null 2>&1; do
-            tries=$((tries + 1))
-            if ((tries >= 50)); then
-                echo "secret_service: the keyring did not accept a write" >&2
-                break
-            fi
-            sleep 0.2
-        done
-        secret-tool clear kelvra-warmup 1 >/dev/null 2>&1
+        if ! printf 'x' | timeout 10 secret-tool store --label="kelvra check" kelvra-check 1 \
+                >/dev/null 2>&1 ||
+            [[ "$(timeout 10 secret-tool lookup kelvra-check 1 2>/dev/null)" != "x" ]]; then
+            echo "secret_service: the keyring did not take a write" >&2
+        fi
+        secret-tool clear kelvra-check 1 >/dev/null 2>&1
     fi
 
     "$@"
