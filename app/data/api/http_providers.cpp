@@ -1,0 +1,51 @@
+#include "data/api/http_providers.h"
+
+#include "config/env_config_provider.h"
+#include "core/state/ref.h"
+#include "core/utils/clock_provider.h"
+#include "data/api/interceptors/error_interceptor.h"
+
+namespace kelvra {
+
+namespace {
+
+std::shared_ptr<HttpConnection> makeConnection(Ref &ref, const QString &baseUrl)
+{
+    return std::make_shared<HttpConnection>(QUrl(baseUrl), *ref.read(clockProvider));
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<HttpConnection>> retailHttpProvider(
+    [](Ref &ref) {
+        auto connection = makeConnection(ref, ref.read(envConfigProvider).apiBaseUrl);
+        connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+        return connection;
+    },
+    ProviderOptions{QStringLiteral("retailHttpProvider")});
+
+const Provider<std::shared_ptr<HttpConnection>> restaurantHttpProvider(
+    [](Ref &ref) {
+        auto connection = makeConnection(ref, ref.read(envConfigProvider).restaurantApiBaseUrl);
+        connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+        return connection;
+    },
+    ProviderOptions{QStringLiteral("restaurantHttpProvider")});
+
+const Provider<std::shared_ptr<HttpConnection>> kelvraAuthHttpProvider(
+    [](Ref &ref) {
+        auto connection = makeConnection(ref, ref.read(envConfigProvider).authBaseUrl);
+        connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+        return connection;
+    },
+    ProviderOptions{QStringLiteral("kelvraAuthHttpProvider")});
+
+const Provider<std::shared_ptr<ApiClient>> apiClientProvider(
+    [](Ref &ref) { return std::make_shared<ApiClient>(ref.read(retailHttpProvider)); },
+    ProviderOptions{QStringLiteral("apiClientProvider")});
+
+const Provider<std::shared_ptr<ApiClient>> restaurantApiClientProvider(
+    [](Ref &ref) { return std::make_shared<ApiClient>(ref.read(restaurantHttpProvider)); },
+    ProviderOptions{QStringLiteral("restaurantApiClientProvider")});
+
+} // namespace kelvra
