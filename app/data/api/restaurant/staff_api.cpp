@@ -1,0 +1,56 @@
+#include "data/api/restaurant/staff_api.h"
+
+#include "config/env_config.h"
+#include "data/api/api_client.h"
+
+#include <stdexcept>
+
+namespace kelvra {
+namespace {
+
+// The payload under "data"; an answer without one is not what this backend sends.
+const Json &dataObject(const Json &body, const QString &what)
+{
+    const Json &data = json::member(body, "data");
+    if (!data.is_object())
+        throw FormatException(QStringLiteral("The %1 answer has no \"data\" object.").arg(what));
+    return data;
+}
+
+} // namespace
+
+StaffApi::StaffApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+QCoro::Task<RestaurantStaffModel> StaffApi::currentStaff()
+{
+    const auto client = m_client;
+    // The task is made outside the co_await: GCC 12 destroys default-argument temporaries
+    // of a call inside a co_await expression twice.
+    auto request = client->get(currentStaffPath());
+    const HttpResponse response = co_await std::move(request);
+    co_return RestaurantStaffModel::fromJson(
+        dataObject(response.body, QStringLiteral("current staff")));
+}
+
+QCoro::Task<StaffSwitchResult> StaffApi::switchStaff(QString pin)
+{
+    const auto client = m_client;
+    Json body = Json::object();
+    body["pin"] = pin.toStdString();
+    auto request = client->post(pinLoginPath(), std::move(body));
+    const HttpResponse response = co_await std::move(request);
+
+    const Json &data = dataObject(response.body, QStringLiteral("staff sign-in"));
+    const Json &token = json::member(data, "token");
+    if (!token.is_string() || token.get_ref<const std::string &>().empty())
+        throw std::logic_error(noSessionMessage().toStdString());
+    const Json &staff = json::member(data, "staff");
+    if (!staff.is_object())
+        throw FormatException(QStringLiteral("The staff sign-in answer has no \"staff\" object."));
+    co_return StaffSwitchResult{RestaurantStaffModel::fromJson(staff),
+                                QString::fromStdString(token.get_ref<const std::string &>())};
+}
+
+} // namespace kelvra

@@ -1,0 +1,37 @@
+#pragma once
+// The body with which a restaurant staff member is created or changed.
+
+#include "core/utils/json.h"
+#include "data/models/restaurant/restaurant_staff_role.h"
+#include "data/models/restaurant/staff_status.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace kelvra {
+
+struct CreateStaffRequest {
+    QString firstName;
+    QString lastName;
+    std::optional<QString> email;
+    std::optional<QString> phone;
+    RestaurantStaffRole role = RestaurantStaffRole::server;
+    std::optional<double> hourlyRate;
+    // Four digits; travels only in this body.
+    std::optional<QString> pinCode;
+    StaffStatus status = StaffStatus::active;
+    bool accountAccessEnabled = false;
+    bool canVoidOrders = false;
+    bool canApplyDiscounts = false;
+    bool canRefund = false;
+    bool canManageCash = false;
+    bool canViewReports = false;
+
+    // "email", "phone" and "hourly_rate" go as null when absent; "pin_code" only when set.
+    Json toJson() const;
+
+    bool operator==(const CreateStaffRequest &) const = default;
+};
+
+} // namespace kelvra
