@@ -2,8 +2,9 @@
 // What the central authentication service answers: a completed sign-in, its account, a
 // second factor in progress and the account's signed-in sessions.
 //
-// Readers throw FormatException when an answer or a member has the wrong shape; members
-// that the service sends in several forms go through the lenient converters.
+// Readers throw FormatException (config/env_config.h) for an answer or a member of the
+// wrong shape; members that the service sends in several forms go through the lenient
+// converters.
 
 #include "core/utils/json.h"
 
