@@ -7,4 +7,5 @@ Q_LOGGING_CATEGORY(lcDatabase, "kelvra.Database")
 Q_LOGGING_CATEGORY(lcTheme, "kelvra.Theme")
 Q_LOGGING_CATEGORY(lcHttp, "kelvra.HTTP")
 Q_LOGGING_CATEGORY(lcState, "kelvra.State")
+Q_LOGGING_CATEGORY(lcKelvraAuth, "kelvra.KelvraAuth")
 } // namespace kelvra

@@ -12,4 +12,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcDatabase)      // [Database]
 Q_DECLARE_LOGGING_CATEGORY(lcTheme)         // [Theme]
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)          // [HTTP] request log
 Q_DECLARE_LOGGING_CATEGORY(lcState)         // [State] provider container
+Q_DECLARE_LOGGING_CATEGORY(lcKelvraAuth)    // authentication service client
 } // namespace kelvra
