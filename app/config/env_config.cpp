@@ -59,11 +59,6 @@ EnvConfig fromBuildDefinitions()
 
 } // namespace
 
-FormatException::FormatException(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
-
 const EnvConfig &EnvConfig::current()
 {
     static const EnvConfig config = fromBuildDefinitions();

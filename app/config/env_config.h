@@ -5,18 +5,11 @@
 #include <QtCore/QString>
 #include <QtCore/QUrl>
 
-#include <stdexcept>
+#include "core/errors/exceptions.h"
 
 namespace kelvra {
 
 enum class Environment { production, development, staging };
-
-// Thrown by normalizeReverbScheme for a scheme that is not ws, wss, http or https.
-class FormatException : public std::runtime_error {
-public:
-    explicit FormatException(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 class EnvConfig {
 public:

@@ -25,6 +25,11 @@ ApiException::ApiException(QString message, std::optional<QString> code, std::ex
 {
 }
 
+FormatException::FormatException(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
 QString describe(std::exception_ptr error)
 {
     if (!error)
@@ -33,6 +38,8 @@ QString describe(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const AppException &e) {
         return e.toString();
+    } catch (const FormatException &e) {
+        return QStringLiteral("FormatException: ") + e.message();
     } catch (const std::exception &e) {
         return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
     } catch (...) {
@@ -47,6 +54,8 @@ QString userMessage(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const AppException &e) {
+        return e.message();
+    } catch (const FormatException &e) {
         return e.message();
     } catch (...) {
     }

@@ -9,9 +9,18 @@
 #include <exception>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace kelvra {
+
+// An answer or stored value of the wrong shape. Not an AppException: its text is for the
+// log, and screens show a generic sentence instead.
+class FormatException : public std::runtime_error {
+public:
+    explicit FormatException(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
 
 class AppException : public std::exception {
 public:

@@ -45,6 +45,11 @@ TEST(Describe, TextFormsOfCaughtFailures)
     EXPECT_EQ(describe(std::make_exception_ptr(std::runtime_error("boom"))),
               QStringLiteral("Exception: boom"));
     EXPECT_EQ(describe(std::make_exception_ptr(42)), QStringLiteral("Unknown error"));
+    // A wrong shape keeps its own name, so the session's text rule can tell it apart.
+    EXPECT_EQ(describe(std::make_exception_ptr(FormatException(QStringLiteral("Bad answer.")))),
+              QStringLiteral("FormatException: Bad answer."));
+    EXPECT_EQ(userMessage(std::make_exception_ptr(FormatException(QStringLiteral("Bad answer.")))),
+              QStringLiteral("Bad answer."));
     EXPECT_EQ(userMessage(std::make_exception_ptr(std::runtime_error("boom"))),
               QStringLiteral("boom"));
     EXPECT_EQ(userMessage(std::make_exception_ptr(ServerException(QStringLiteral("Server down.")))),
