@@ -11,7 +11,7 @@ namespace kelvra {
 
 namespace {
 
-ScreenSpec withId(const QString &screen, const RouterState &state)
+ScreenTarget withId(const QString &screen, const RouterState &state)
 {
     return {screen, {{u"id"_s, state.pathParameter(u"id"_s)}}, {}};
 }
@@ -23,7 +23,7 @@ ScreenBuilder idScreen(const QString &screen)
 
 ScreenBuilder fixedArguments(const QString &screen, QVariantMap arguments)
 {
-    return [screen, arguments](const RouterState &) { return ScreenSpec{screen, arguments, {}}; };
+    return [screen, arguments](const RouterState &) { return ScreenTarget{screen, arguments, {}}; };
 }
 
 RouteRedirect redirectTo(const QString &location)
@@ -59,13 +59,13 @@ std::optional<QDateTime> parseDateTime(const std::optional<QString> &text)
     return parsed;
 }
 
-ScreenSpec staffInvitation(const RouterState &state)
+ScreenTarget staffInvitation(const RouterState &state)
 {
     const QString token = state.queryParameter(u"token"_s).value_or(QString());
     return {u"StaffInvitationScreen"_s, {{u"token"_s, token}}, token};
 }
 
-ScreenSpec forgotPassword(const RouterState &state)
+ScreenTarget forgotPassword(const RouterState &state)
 {
     QVariantMap arguments;
     auto identifier = state.queryParameter(u"identifier"_s);
@@ -76,7 +76,7 @@ ScreenSpec forgotPassword(const RouterState &state)
     return {u"ForgotPasswordScreen"_s, arguments, {}};
 }
 
-ScreenSpec verifyPasswordResetOtp(const RouterState &state)
+ScreenTarget verifyPasswordResetOtp(const RouterState &state)
 {
     const QString identifier = state.queryParameter(u"identifier"_s).value_or(QString());
     if (identifier.isEmpty())
@@ -84,7 +84,7 @@ ScreenSpec verifyPasswordResetOtp(const RouterState &state)
     return {u"VerifyPasswordResetOtpScreen"_s, {{u"identifier"_s, identifier}}, {}};
 }
 
-ScreenSpec resetPassword(const RouterState &state)
+ScreenTarget resetPassword(const RouterState &state)
 {
     auto token = state.queryParameter(u"reset_token"_s);
     if (!token)
@@ -97,14 +97,14 @@ ScreenSpec resetPassword(const RouterState &state)
     return {u"ResetPasswordScreen"_s, arguments, {}};
 }
 
-ScreenSpec verifyEmailOtp(const RouterState &state)
+ScreenTarget verifyEmailOtp(const RouterState &state)
 {
     return {u"VerifyEmailOtpScreen"_s,
             {{u"email"_s, state.queryParameter(u"email"_s).value_or(QString())}},
             {}};
 }
 
-ScreenSpec newOrder(const RouterState &state)
+ScreenTarget newOrder(const RouterState &state)
 {
     QVariantMap arguments;
     if (const QVariantMap *extra = extraMap(state)) {
@@ -117,7 +117,7 @@ ScreenSpec newOrder(const RouterState &state)
     return {u"NewOrderScreen"_s, arguments, {}};
 }
 
-ScreenSpec newProduct(const RouterState &state)
+ScreenTarget newProduct(const RouterState &state)
 {
     QVariantMap arguments{{u"suppressOpeningStock"_s, false}};
     if (const QVariantMap *extra = extraMap(state)) {
@@ -131,14 +131,14 @@ ScreenSpec newProduct(const RouterState &state)
     return {u"ProductEditorScreen"_s, arguments, {}};
 }
 
-ScreenSpec editProduct(const RouterState &state)
+ScreenTarget editProduct(const RouterState &state)
 {
     return {u"ProductEditorScreen"_s,
             {{u"productId"_s, state.pathParameter(u"id"_s)}, {u"suppressOpeningStock"_s, false}},
             {}};
 }
 
-ScreenSpec productsHub(const RouterState &state)
+ScreenTarget productsHub(const RouterState &state)
 {
     const bool topMovers = state.queryParameter(u"view"_s) == u"top-movers"_s;
     QVariantMap arguments{{u"initialTab"_s, topMovers ? 2 : 0}};
@@ -149,7 +149,7 @@ ScreenSpec productsHub(const RouterState &state)
     return {u"ProductsHubScreen"_s, arguments, {}};
 }
 
-ScreenSpec settingsHub(const RouterState &state)
+ScreenTarget settingsHub(const RouterState &state)
 {
     QVariantMap arguments;
     if (const auto tab = state.queryParameter(u"tab"_s))

@@ -24,7 +24,7 @@ Route Route::screen(const QString &path, const QString &name, const QString &scr
     return page(
         path, name,
         [screen](const RouterState &) {
-            return ScreenSpec{screen, {}, {}};
+            return ScreenTarget{screen, {}, {}};
         },
         std::move(children));
 }

@@ -5,7 +5,7 @@
 
 #include "config/router/path_pattern.h"
 #include "config/router/router_state.h"
-#include "config/router/screen_spec.h"
+#include "config/router/screen_target.h"
 
 #include <QtCore/QString>
 
@@ -17,7 +17,7 @@ namespace kelvra {
 
 // Answers another location, or none to let the location stand.
 using RouteRedirect = std::function<std::optional<QString>(const RouterState &)>;
-using ScreenBuilder = std::function<ScreenSpec(const RouterState &)>;
+using ScreenBuilder = std::function<ScreenTarget(const RouterState &)>;
 
 class Route {
 public:

@@ -166,12 +166,12 @@ std::vector<RouterPage> Router::pagesFor(const Match &match, const RouterState &
             continue;
         state.name = route.name();
         state.fullPath = fullPath;
-        const ScreenSpec spec = route.builder()(state);
+        const ScreenTarget built = route.builder()(state);
         RouterPage page;
-        page.screen = spec.screen;
-        page.arguments = spec.arguments;
+        page.screen = built.screen;
+        page.arguments = built.arguments;
         // The page on top also changes with its query; parents only with their own path.
-        page.identity = spec.screen + u'\x1f' + state.matchedLocation + u'\x1f' + spec.key;
+        page.identity = built.screen + u'\x1f' + state.matchedLocation + u'\x1f' + built.key;
         if (i == last)
             page.identity += u'\x1f' + queryText(state.location);
         page.state = std::move(state);

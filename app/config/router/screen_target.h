@@ -7,7 +7,7 @@
 
 namespace kelvra {
 
-struct ScreenSpec {
+struct ScreenTarget {
     QString screen;        // e.g. "OrdersScreen"
     QVariantMap arguments; // an absent argument is not in the map
     QString key;           // a different key makes a fresh screen for the same location
