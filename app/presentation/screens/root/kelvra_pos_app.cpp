@@ -1,15 +1,16 @@
 #include "presentation/screens/root/kelvra_pos_app.h"
 
+#include "config/app_router.h"
 #include "core/platform/system_theme.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
 #include "presentation/providers/theme_mode_provider.h"
-#include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/router_view.h"
+#include "presentation/widgets/router/screen_registry.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace kelvra {
@@ -23,12 +24,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The routed screens take this place once the router exists.
-    auto *welcome = plainLabel(QStringLiteral("Kelvra POS"), this);
-    welcome->setObjectName(QStringLiteral("rootPlaceholder"));
-    welcome->setAlignment(Qt::AlignCenter);
-    welcome->setProperty("textStyle", QStringLiteral("headlineLarge"));
-    layout->addWidget(welcome);
+    // Not yet bound to the session: the sign-in redirect is plugged in with its state.
+    m_router = makeAppRouter();
+    layout->addWidget(new RouterView(*m_router, ScreenRegistry(), this));
 
     m_themeMode = m_container->listen(
         themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
@@ -52,6 +50,7 @@ KelvraPosApp::~KelvraPosApp()
     const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(children);
     m_themeMode.close();
+    m_router.reset();
     m_container.reset();
 }
 

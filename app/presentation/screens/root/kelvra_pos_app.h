@@ -1,6 +1,6 @@
 #pragma once
 // The root view of the main window. It owns the application's one state container, applies
-// the theme the user chose (or the system's), and hosts the routed content.
+// the theme the user chose (or the system's), and shows the router's pages.
 
 #include "core/state/subscription.h"
 
@@ -13,6 +13,7 @@ class QStackedLayout;
 namespace kelvra {
 
 class ProviderContainer;
+class Router;
 
 class KelvraPosApp : public QWidget {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     ~KelvraPosApp() override;
 
     ProviderContainer &container() const { return *m_container; }
+    Router &router() const { return *m_router; }
 
 protected:
     bool event(QEvent *event) override;
@@ -29,6 +31,7 @@ private:
     void applyCurrentTheme();
 
     std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<Router> m_router;
     Subscription m_themeMode;
     bool m_systemDark = false;
 };

@@ -1,8 +1,11 @@
+#include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/route_placeholder_page.h"
+#include "presentation/widgets/router/router_view.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
 
@@ -28,4 +31,19 @@ TEST(KelvraPosApp, FollowsTheChosenThemeMode)
     test::await(c.notifier(themeModeProvider)->setThemeMode(ThemeMode::light));
     EXPECT_EQ(&appliedTheme(), &AppTheme::light());
     test::saveSnapshot(&app, QStringLiteral("root_light"));
+}
+
+TEST(KelvraPosApp, OpensTheRoutedPagesAtWelcome)
+{
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
+        return std::make_shared<InMemoryKeyValueStore>();
+    });
+    KelvraPosApp app(std::move(container));
+    EXPECT_EQ(app.router().location(), QStringLiteral("/welcome"));
+    auto *view = app.findChild<RouterView *>();
+    ASSERT_NE(view, nullptr);
+    auto *page = qobject_cast<RoutePlaceholderPage *>(view->currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->screen(), QStringLiteral("WelcomeScreen"));
 }

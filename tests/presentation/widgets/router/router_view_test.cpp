@@ -1,0 +1,153 @@
+#include "config/app_router.h"
+#include "config/router/router.h"
+#include "config/router/router_page.h"
+#include "presentation/widgets/router/route_error_page.h"
+#include "presentation/widgets/router/route_placeholder_page.h"
+#include "presentation/widgets/router/router_view.h"
+#include "presentation/widgets/router/screen_registry.h"
+#include "presentation/widgets/router/shell_placeholder_frame.h"
+#include "support/widget_snapshot.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString labelText(QWidget *page, const char *objectName)
+{
+    auto *label = page ? page->findChild<QLabel *>(QString::fromLatin1(objectName)) : nullptr;
+    return label ? label->text() : u"<none>"_s;
+}
+
+// The frame the page is shown in, or null when it fills the window.
+ShellPlaceholderFrame *frameOf(QWidget *page)
+{
+    for (QWidget *w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *frame = qobject_cast<ShellPlaceholderFrame *>(w))
+            return frame;
+    }
+    return nullptr;
+}
+
+struct RouterViewFixture : ::testing::Test {
+    std::unique_ptr<Router> router = makeAppRouter();
+    RouterView view{*router};
+
+    void SetUp() override
+    {
+        view.resize(800, 520);
+        view.show();
+    }
+
+    RoutePlaceholderPage *placeholder() const
+    {
+        return qobject_cast<RoutePlaceholderPage *>(view.currentPage());
+    }
+};
+
+} // namespace
+
+TEST_F(RouterViewFixture, ShowsPlaceholderPagesInsideTheirFrames)
+{
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"WelcomeScreen"_s);
+    EXPECT_EQ(frameOf(placeholder()), nullptr);
+
+    router->go(u"/orders/123/payments"_s);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"OrdersScreen"_s);
+    EXPECT_EQ(labelText(placeholder(), "placeholderLocation"), u"/orders/123"_s);
+    ASSERT_NE(frameOf(placeholder()), nullptr);
+    EXPECT_EQ(frameOf(placeholder())->screen(), u"BackofficeShellScreen"_s);
+    EXPECT_TRUE(placeholder()->isVisible());
+    test::saveSnapshot(&view, u"router_backoffice_placeholder"_s);
+
+    router->go(u"/settings/receipt"_s);
+    EXPECT_EQ(placeholder()->screen(), u"ReceiptSettingsScreen"_s);
+    EXPECT_EQ(labelText(placeholder(), "placeholderLocation"), u"/backoffice/settings/receipt"_s);
+    EXPECT_EQ(frameOf(placeholder())->screen(), u"BackofficeShellScreen"_s);
+
+    router->go(u"/inventory/counts"_s);
+    EXPECT_EQ(frameOf(placeholder())->screen(), u"InventoryShellScreen"_s);
+}
+
+TEST_F(RouterViewFixture, ShowsPageNotFoundAndGoesHome)
+{
+    router->go(u"/nowhere"_s);
+    auto *error = qobject_cast<RouteErrorPage *>(view.currentPage());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(labelText(error, "errorHeading"), u"Page not found"_s);
+    EXPECT_EQ(labelText(error, "errorLocation"), u"/nowhere"_s);
+    EXPECT_EQ(error->findChild<QLabel *>(u"errorLocation"_s)->textFormat(), Qt::PlainText);
+    test::saveSnapshot(&view, u"router_not_found"_s);
+
+    auto *home = error->findChild<QPushButton *>(u"goHomeButton"_s);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->text(), u"Go to Home"_s);
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(router->location(), u"/"_s);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"PosScreen"_s);
+}
+
+TEST_F(RouterViewFixture, KeepsPagesBelowAndMakesChangedOnesAfresh)
+{
+    router->go(u"/"_s);
+    QPointer<QWidget> pos = view.currentPage();
+    QPointer<ShellPlaceholderFrame> frame = frameOf(pos);
+
+    router->push(u"/backoffice/orders"_s);
+    EXPECT_EQ(placeholder()->screen(), u"OrdersHubScreen"_s);
+    EXPECT_EQ(frameOf(view.currentPage()), frame.data());
+    router->push(u"/cart"_s);
+    EXPECT_EQ(frameOf(view.currentPage()), nullptr);
+
+    router->pop();
+    router->pop();
+    EXPECT_EQ(view.currentPage(), pos.data());
+    EXPECT_TRUE(pos->isVisible());
+
+    // Another invitation token is another invitation.
+    router->go(u"/staff-invitation?token=a"_s);
+    QPointer<QWidget> first = view.currentPage();
+    router->go(u"/staff-invitation?token=a"_s);
+    EXPECT_EQ(view.currentPage(), first.data());
+    router->go(u"/staff-invitation?token=b"_s);
+    EXPECT_NE(view.currentPage(), first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(pos.isNull());
+}
+
+TEST(RouterView, UsesRegisteredScreensAndFrames)
+{
+    auto router = makeAppRouter({}, {}, u"/backoffice/dashboard"_s);
+    ScreenRegistry registry;
+    registry.addScreen(u"DashboardScreen"_s, [](const RouterPage &page, Router &) -> QWidget * {
+        auto *label = new QLabel(u"dashboard at "_s + page.state.location);
+        label->setObjectName(u"dashboard"_s);
+        return label;
+    });
+    registry.addShell(u"BackofficeShellScreen"_s,
+                      [](const RouterPage &, Router &, QWidget *content) -> QWidget * {
+                          auto *frame = new QWidget;
+                          frame->setObjectName(u"realShell"_s);
+                          (new QVBoxLayout(frame))->addWidget(content);
+                          return frame;
+                      });
+    RouterView view(*router, registry);
+    QWidget *page = view.currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), u"dashboard"_s);
+    EXPECT_EQ(static_cast<QLabel *>(page)->text(), u"dashboard at /backoffice/dashboard"_s);
+    EXPECT_NE(view.findChild<QWidget *>(u"realShell"_s), nullptr);
+    EXPECT_EQ(frameOf(page), nullptr);
+}
