@@ -6,7 +6,7 @@ namespace kelvra {
 
 namespace record {
 // The challenge's own type is not needed to tell whether one is pending.
-QString text(const std::shared_ptr<const KelvraAuthMfaChallenge> &challenge)
+static QString text(const std::shared_ptr<const KelvraAuthMfaChallenge> &challenge)
 {
     return challenge ? QStringLiteral("KelvraAuthMfaChallenge") : QStringLiteral("null");
 }
