@@ -1,0 +1,171 @@
+#include "data/models/record_fields.h"
+
+namespace kelvra {
+
+std::optional<bool> flagOf(const FlagMap &map, const QString &key)
+{
+    for (const auto &[name, value] : map) {
+        if (name == key)
+            return value;
+    }
+    return std::nullopt;
+}
+
+namespace record {
+
+QString text(const QString &value)
+{
+    return value;
+}
+QString text(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+QString text(int value)
+{
+    return QString::number(value);
+}
+QString text(std::int64_t value)
+{
+    return QString::number(value);
+}
+QString text(const QDateTime &value)
+{
+    return value.toString(Qt::ISODateWithMs);
+}
+
+void fail(const QString &where, const QString &problem)
+{
+    throw RecordFormatException(where + QStringLiteral(": ") + problem);
+}
+
+} // namespace record
+
+namespace field {
+namespace {
+
+Json textOrNull(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json(nullptr);
+}
+
+} // namespace
+
+QString Id::read(const Json &value, const QString &)
+{
+    return IdConverter::fromJson(value);
+}
+Json Id::write(const QString &value)
+{
+    return IdConverter::toJson(value);
+}
+
+QString Text::read(const Json &value, const QString &where)
+{
+    if (!value.is_string())
+        record::fail(where, QStringLiteral("expected a text"));
+    return json::toQString(value);
+}
+Json Text::write(const QString &value)
+{
+    return value.toStdString();
+}
+
+std::optional<QString> OptionalText::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return Text::read(value, where);
+}
+Json OptionalText::write(const std::optional<QString> &value)
+{
+    return textOrNull(value);
+}
+
+std::optional<QDateTime> DateTime::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        record::fail(where, QStringLiteral("expected a date-time text"));
+    const QString text = json::toQString(value);
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        record::fail(where, QStringLiteral("not an ISO 8601 date-time: ") + text);
+    return parsed;
+}
+Json DateTime::write(const std::optional<QDateTime> &value)
+{
+    return value ? Json(value->toString(Qt::ISODateWithMs).toStdString()) : Json(nullptr);
+}
+
+bool Flag::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return false;
+    return RequiredFlag::read(value, where);
+}
+Json Flag::write(bool value)
+{
+    return value;
+}
+
+bool RequiredFlag::read(const Json &value, const QString &where)
+{
+    if (!value.is_boolean())
+        record::fail(where, QStringLiteral("expected a boolean"));
+    return value.get<bool>();
+}
+Json RequiredFlag::write(bool value)
+{
+    return value;
+}
+
+QStringList StrictTextList::read(const Json &value, const QString &where)
+{
+    QStringList out;
+    if (value.is_null())
+        return out;
+    if (!value.is_array())
+        record::fail(where, QStringLiteral("expected a list"));
+    for (const Json &element : value)
+        out << Text::read(element, where);
+    return out;
+}
+Json StrictTextList::write(const QStringList &value)
+{
+    return StringListConverter::toJson(value);
+}
+
+QStringList TextList::read(const Json &value, const QString &)
+{
+    return StringListConverter::fromJson(value);
+}
+Json TextList::write(const QStringList &value)
+{
+    return StringListConverter::toJson(value);
+}
+
+std::optional<FlagMap> OptionalFlagMap::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_object())
+        record::fail(where, QStringLiteral("expected an object"));
+    FlagMap out;
+    for (auto it = value.begin(); it != value.end(); ++it)
+        out.append({QString::fromStdString(it.key()), RequiredFlag::read(it.value(), where)});
+    return out;
+}
+Json OptionalFlagMap::write(const std::optional<FlagMap> &value)
+{
+    if (!value)
+        return nullptr;
+    Json out = Json::object();
+    for (const auto &[name, flag] : *value)
+        out[name.toStdString()] = flag;
+    return out;
+}
+
+} // namespace field
+} // namespace kelvra

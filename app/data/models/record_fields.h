@@ -1,0 +1,313 @@
+#pragma once
+// Server records are written once per record as a field list,
+//     #define KELVRA_FOO_FIELDS(X) X(fieldName, "json_key", field::Kind) ...
+// and these macros turn it into an immutable value: a `Fields` aggregate (built with
+// designated initialisers), getters, copy-with, value equality, a hash and the text form
+// "Foo(a: 1, b: null)", plus JSON reading and writing where the record has them. The field
+// kind says how a JSON value is read and written, so keys, types and rules cannot drift apart.
+
+#include "core/utils/json.h"
+#include "data/models/change.h"
+#include "data/models/record_format_exception.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHashFunctions>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace kelvra {
+
+// A map of flags that keeps the server's key order ("profile_incomplete").
+using FlagMap = QList<std::pair<QString, bool>>;
+
+// The value of `key`, or nullopt when the map has no such key.
+std::optional<bool> flagOf(const FlagMap &map, const QString &key);
+
+namespace record {
+
+template<class T> struct IsOptional : std::false_type {};
+template<class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template<class T> struct IsList : std::false_type {};
+template<class T> struct IsList<QList<T>> : std::true_type {};
+template<class T> struct IsPair : std::false_type {};
+template<class A, class B> struct IsPair<std::pair<A, B>> : std::true_type {};
+template<class T> struct IsSharedPtr : std::false_type {};
+template<class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+
+// Text form of a field value: texts as they are, absent as null, date-times as ISO 8601,
+// lists in brackets, maps in braces, records by their own toString, enumerations by the
+// `enumText` found next to them.
+QString text(const QString &value);
+QString text(bool value);
+QString text(int value);
+QString text(std::int64_t value);
+QString text(const QDateTime &value);
+template<class T> QString text(const T &value);
+
+template<class T> QString text(const T &value)
+{
+    if constexpr (IsOptional<T>::value) {
+        return value ? text(*value) : QStringLiteral("null");
+    } else if constexpr (IsList<T>::value) {
+        QStringList parts;
+        for (const auto &element : value)
+            parts << text(element);
+        const bool isMap = IsPair<typename T::value_type>::value;
+        return (isMap ? QStringLiteral("{") : QStringLiteral("[")) +
+               parts.join(QStringLiteral(", ")) +
+               (isMap ? QStringLiteral("}") : QStringLiteral("]"));
+    } else if constexpr (IsPair<T>::value) {
+        return text(value.first) + QStringLiteral(": ") + text(value.second);
+    } else if constexpr (std::is_enum_v<T>) {
+        return enumText(value);
+    } else {
+        return value.toString();
+    }
+}
+
+template<class T> std::size_t hashOf(const T &value)
+{
+    if constexpr (IsOptional<T>::value) {
+        return value ? qHashMulti(1, hashOf(*value)) : std::size_t{0};
+    } else if constexpr (IsList<T>::value) {
+        std::size_t seed = value.size();
+        for (const auto &element : value)
+            seed = qHashMulti(seed, hashOf(element));
+        return seed;
+    } else if constexpr (IsPair<T>::value) {
+        return qHashMulti(0, hashOf(value.first), hashOf(value.second));
+    } else if constexpr (IsSharedPtr<T>::value) {
+        return qHash(static_cast<const void *>(value.get()));
+    } else if constexpr (std::is_enum_v<T>) {
+        return qHash(static_cast<int>(value));
+    } else if constexpr (requires { value.hash(); }) {
+        return value.hash();
+    } else {
+        return qHash(value);
+    }
+}
+
+// "UserModel.name: expected a text"
+[[noreturn]] void fail(const QString &where, const QString &problem);
+
+} // namespace record
+
+// Field kinds. Each gives the C++ type, its initial value, and (for records read from or
+// written to JSON) `read(member, where)` and `write(value)`. A missing key reads as null.
+namespace field {
+
+template<class T> struct Plain {
+    using type = T;
+    static T initial() { return T{}; }
+};
+
+// Any value through IdConverter: a number gives its digits, null the empty text.
+struct Id : Plain<QString> {
+    static QString read(const Json &value, const QString &where);
+    static Json write(const QString &value);
+};
+
+// A JSON string; anything else fails the record.
+struct Text : Plain<QString> {
+    static QString read(const Json &value, const QString &where);
+    static Json write(const QString &value);
+};
+
+// A JSON string, null or missing; another type fails the record.
+struct OptionalText : Plain<std::optional<QString>> {
+    static std::optional<QString> read(const Json &value, const QString &where);
+    static Json write(const std::optional<QString> &value);
+};
+
+// Null or missing is absent; otherwise an ISO 8601 text that must parse.
+struct DateTime : Plain<std::optional<QDateTime>> {
+    static std::optional<QDateTime> read(const Json &value, const QString &where);
+    static Json write(const std::optional<QDateTime> &value);
+};
+
+// A JSON boolean; null or missing is false; another type fails the record.
+struct Flag : Plain<bool> {
+    static bool read(const Json &value, const QString &where);
+    static Json write(bool value);
+};
+
+// A JSON boolean that must be there.
+struct RequiredFlag : Plain<bool> {
+    static bool read(const Json &value, const QString &where);
+    static Json write(bool value);
+};
+
+// A list whose elements must all be texts; null or missing is empty.
+struct StrictTextList : Plain<QStringList> {
+    static QStringList read(const Json &value, const QString &where);
+    static Json write(const QStringList &value);
+};
+
+// A list read leniently through StringListConverter.
+struct TextList : Plain<QStringList> {
+    static QStringList read(const Json &value, const QString &where);
+    static Json write(const QStringList &value);
+};
+
+// An object of booleans, or null.
+struct OptionalFlagMap : Plain<std::optional<FlagMap>> {
+    static std::optional<FlagMap> read(const Json &value, const QString &where);
+    static Json write(const std::optional<FlagMap> &value);
+};
+
+// A nested record that must be an object.
+template<class R> struct Record : Plain<R> {
+    static R read(const Json &value, const QString &where)
+    {
+        if (!value.is_object())
+            record::fail(where, QStringLiteral("expected an object"));
+        return R::fromJson(value);
+    }
+    static Json write(const R &value) { return value.toJson(); }
+};
+
+// A nested record, or null.
+template<class R> struct OptionalRecord : Plain<std::optional<R>> {
+    static std::optional<R> read(const Json &value, const QString &where)
+    {
+        if (value.is_null())
+            return std::nullopt;
+        return Record<R>::read(value, where);
+    }
+    static Json write(const std::optional<R> &value)
+    {
+        return value ? value->toJson() : Json(nullptr);
+    }
+};
+
+// A list of nested records, each an object; null or missing is empty.
+template<class R> struct RecordList : Plain<QList<R>> {
+    static QList<R> read(const Json &value, const QString &where)
+    {
+        QList<R> out;
+        if (value.is_null())
+            return out;
+        if (!value.is_array())
+            record::fail(where, QStringLiteral("expected a list"));
+        for (const Json &element : value)
+            out << Record<R>::read(element, where);
+        return out;
+    }
+    static Json write(const QList<R> &value)
+    {
+        Json out = Json::array();
+        for (const R &element : value)
+            out.push_back(element.toJson());
+        return out;
+    }
+};
+
+} // namespace field
+} // namespace kelvra
+
+// ---- in the class body -------------------------------------------------------------------
+#define KELVRA_RECORD_FIELD(name, key, Kind) typename Kind::type name = Kind::initial();
+#define KELVRA_RECORD_CHANGE(name, key, Kind) ::kelvra::Change<typename Kind::type> name{};
+#define KELVRA_RECORD_GETTER(name, key, Kind)                                                      \
+    const typename Kind::type &name() const                                                        \
+    {                                                                                              \
+        return m_fields.name;                                                                      \
+    }
+
+// Declares Fields, Changes, the constructors, the getters and copyWith. The class itself
+// declares `private: Fields m_fields;` and whichever of equality, hash, text and JSON it has.
+#define KELVRA_RECORD_MEMBERS(Name, FIELDS)                                                        \
+    struct Fields {                                                                                \
+        FIELDS(KELVRA_RECORD_FIELD)                                                                \
+        bool operator==(const Fields &) const = default;                                           \
+    };                                                                                             \
+    struct Changes {                                                                               \
+        FIELDS(KELVRA_RECORD_CHANGE)                                                               \
+    };                                                                                             \
+    Name() = default;                                                                              \
+    explicit Name(Fields fields)                                                                   \
+        : m_fields(std::move(fields))                                                              \
+    {}                                                                                             \
+    FIELDS(KELVRA_RECORD_GETTER)                                                                   \
+    const Fields &fields() const                                                                   \
+    {                                                                                              \
+        return m_fields;                                                                           \
+    }                                                                                              \
+    Name copyWith(const Changes &changes) const;
+
+// Declares value equality over all fields, hash() and toString().
+#define KELVRA_RECORD_VALUE(Name)                                                                  \
+    bool operator==(const Name &other) const                                                       \
+    {                                                                                              \
+        return m_fields == other.m_fields;                                                         \
+    }                                                                                              \
+    std::size_t hash() const;                                                                      \
+    QString toString() const;
+
+// After the class: Qt's hash, so records can key a QHash or a state-container family.
+#define KELVRA_RECORD_QHASH(Name)                                                                  \
+    inline std::size_t qHash(const Name &value, std::size_t seed = 0)                              \
+    {                                                                                              \
+        return qHashMulti(seed, value.hash());                                                     \
+    }
+
+// ---- in the source file ------------------------------------------------------------------
+#define KELVRA_RECORD_APPLY(name, key, Kind) changes.name.applyTo(fields.name);
+#define KELVRA_RECORD_HASH(name, key, Kind)                                                        \
+    seed = qHashMulti(seed, ::kelvra::record::hashOf(m_fields.name));
+#define KELVRA_RECORD_TEXT(name, key, Kind)                                                        \
+    parts << QStringLiteral(#name ": ") + ::kelvra::record::text(m_fields.name);
+#define KELVRA_RECORD_READ(name, key, Kind)                                                        \
+    fields.name = Kind::read(::kelvra::json::member(json, key), where + QStringLiteral(key));
+#define KELVRA_RECORD_WRITE(name, key, Kind) json[key] = Kind::write(m_fields.name);
+
+#define KELVRA_DEFINE_RECORD_COPY(Name, FIELDS)                                                    \
+    Name Name::copyWith(const Changes &changes) const                                              \
+    {                                                                                              \
+        Fields fields = m_fields;                                                                  \
+        FIELDS(KELVRA_RECORD_APPLY)                                                                \
+        return Name(std::move(fields));                                                            \
+    }
+
+#define KELVRA_DEFINE_RECORD_VALUE(Name, FIELDS)                                                   \
+    std::size_t Name::hash() const                                                                 \
+    {                                                                                              \
+        std::size_t seed = 0;                                                                      \
+        FIELDS(KELVRA_RECORD_HASH)                                                                 \
+        return seed;                                                                               \
+    }                                                                                              \
+    QString Name::toString() const                                                                 \
+    {                                                                                              \
+        QStringList parts;                                                                         \
+        FIELDS(KELVRA_RECORD_TEXT)                                                                 \
+        return QStringLiteral(#Name "(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');    \
+    }
+
+// `static Name fromJson(const Json &json)`: the whole record fails when one field does.
+#define KELVRA_DEFINE_RECORD_FROM_JSON(Name, FIELDS)                                               \
+    Name Name::fromJson(const ::kelvra::Json &json)                                                \
+    {                                                                                              \
+        const QString where = QStringLiteral(#Name ".");                                           \
+        if (!json.is_object())                                                                     \
+            ::kelvra::record::fail(QStringLiteral(#Name), QStringLiteral("expected an object"));   \
+        Fields fields;                                                                             \
+        FIELDS(KELVRA_RECORD_READ)                                                                 \
+        return Name(std::move(fields));                                                            \
+    }
+
+// `Json toJson() const`: the same keys in the same order, absent values as null.
+#define KELVRA_DEFINE_RECORD_TO_JSON(Name, FIELDS)                                                 \
+    ::kelvra::Json Name::toJson() const                                                            \
+    {                                                                                              \
+        ::kelvra::Json json = ::kelvra::Json::object();                                            \
+        FIELDS(KELVRA_RECORD_WRITE)                                                                \
+        return json;                                                                               \
+    }

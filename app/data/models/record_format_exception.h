@@ -1,0 +1,16 @@
+#pragma once
+// A server answer that does not have the shape a record needs. Thrown while reading; the
+// caller treats it like any other failed answer.
+
+#include "core/errors/exceptions.h"
+
+namespace kelvra {
+
+class RecordFormatException : public AppException {
+public:
+    explicit RecordFormatException(QString message)
+        : AppException(std::move(message), QStringLiteral("invalid_format"))
+    {}
+};
+
+} // namespace kelvra
