@@ -3,6 +3,7 @@
 #include "core/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "support/log_capture.h"
 
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
@@ -196,8 +197,12 @@ TEST_F(InventoryRetryInterceptorTest, WriteThatCannotKeepItsKeyIsNotSent)
     EXPECT_TRUE(retail.lastRequest().hasHeader("Idempotency-Key"));
 }
 
+// The rejection skips the later response steps and every error step: only the request is
+// logged.
 TEST_F(InventoryRetryInterceptorTest, SavedWriteWhoseKeyCannotBeClearedIsRejected)
 {
+    logEnabled = true;
+    LogCapture capture("kelvra.HTTP");
     const QString path = QStringLiteral("/api/v1/inventory/adjustments");
     retail.on("POST", path, FakeResponse::json(201, Json{{"id", 9}}).withDelay(1s));
     auto task = retailClient()->post(path, adjustment);
@@ -214,6 +219,8 @@ TEST_F(InventoryRetryInterceptorTest, SavedWriteWhoseKeyCannotBeClearedIsRejecte
     EXPECT_THROW(std::rethrow_exception(failure.error()), CacheException);
     store->recover();
     EXPECT_EQ(retryKeys().size(), 1);
+    ASSERT_EQ(capture.entries().size(), 1);
+    EXPECT_TRUE(capture.entries().first().contains(QStringLiteral("[HTTP] │ REQUEST")));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/api/interceptors/logging_interceptor.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "support/log_capture.h"
 
 #include <QtCore/QUrl>
 #include <gtest/gtest.h>
@@ -113,33 +114,6 @@ TEST(RequestLog, MultipartFieldsAreRedactedAndFileContentsNeverShown)
     EXPECT_TRUE(text.contains(QStringLiteral("file: file stock.csv (text/csv, 8 bytes)")));
 }
 
-// Catches what the connections write to the request log's category.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        s_entries = &m_entries;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_entries = nullptr;
-    }
-    const QStringList &entries() const { return m_entries; }
-    QString all() const { return m_entries.join(QLatin1Char('\n')); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (s_entries && QByteArray(context.category) == "kelvra.HTTP")
-            s_entries->append(message);
-    }
-    static inline QStringList *s_entries = nullptr;
-    QStringList m_entries;
-    QtMessageHandler m_previous = nullptr;
-};
-
 class RequestLogThroughConnectionTest : public BackendSessionFixture {
 protected:
     RequestLogThroughConnectionTest() { logEnabled = true; }
@@ -163,7 +137,7 @@ TEST_F(RequestLogThroughConnectionTest, SignInShowsNoSecretInAnyForm)
         {"device", {{"name", "Till 1"}, {"credentials", {{"user", "u"}, {"pass", "cred-4"}}}}},
         {"factors", Json::array({{{"type", "totp"}, {"secret", "totp-secret-5"}}})},
     };
-    LogCapture capture;
+    LogCapture capture("kelvra.HTTP");
     await(retailClient()->post(
         QStringLiteral("/api/v1/auth/login"), body,
         RequestOptions{{{"Authorization", "Bearer step-up-66"}}, Json::object(), std::nullopt}));
@@ -188,7 +162,7 @@ TEST_F(RequestLogThroughConnectionTest, SignInShowsNoSecretInAnyForm)
 TEST_F(RequestLogThroughConnectionTest, FailuresAreLoggedAfterMappingAndRejectionsNotAtAll)
 {
     restaurant.onJson("GET", QStringLiteral("/api/v1/orders"), Json{{"message", "Gone"}}, 404);
-    LogCapture capture;
+    LogCapture capture("kelvra.HTTP");
     EXPECT_THROW(await(restaurantClient()->get(QStringLiteral("/api/v1/orders"))), RequestFailure);
     ASSERT_EQ(capture.entries().size(), 2);
     const QString error = capture.entries().last();
