@@ -96,9 +96,8 @@ namespace {
 template<typename Call>
 auto inTurn(FifoSerializer *queue, Call call) -> decltype(call())
 {
-    if (!queue)
-        co_return co_await call();
-    co_return co_await queue->run(std::move(call));
+    auto task = queue ? queue->run(std::move(call)) : call();
+    co_return co_await std::move(task);
 }
 
 } // namespace
