@@ -16,7 +16,7 @@ QCoro::Task<HttpResponse> ApiClient::get(QString path, QueryParameters queryPara
                 std::move(options), std::move(cancelToken));
 }
 
-QCoro::Task<HttpResponse> ApiClient::post(QString path, std::optional<Json> data,
+QCoro::Task<HttpResponse> ApiClient::post(QString path, RequestBody data,
                                           RequestOptions options,
                                           std::optional<CancelToken> cancelToken)
 {
@@ -24,32 +24,33 @@ QCoro::Task<HttpResponse> ApiClient::post(QString path, std::optional<Json> data
                 std::move(cancelToken));
 }
 
-QCoro::Task<HttpResponse> ApiClient::put(QString path, std::optional<Json> data,
+QCoro::Task<HttpResponse> ApiClient::put(QString path, RequestBody data,
                                          RequestOptions options)
 {
     return send("PUT", std::move(path), {}, std::move(data), std::move(options), std::nullopt);
 }
 
-QCoro::Task<HttpResponse> ApiClient::patch(QString path, std::optional<Json> data)
+QCoro::Task<HttpResponse> ApiClient::patch(QString path, RequestBody data)
 {
     return send("PATCH", std::move(path), {}, std::move(data), {}, std::nullopt);
 }
 
-QCoro::Task<HttpResponse> ApiClient::del(QString path, std::optional<Json> data,
+QCoro::Task<HttpResponse> ApiClient::del(QString path, RequestBody data,
                                          RequestOptions options)
 {
     return send("DELETE", std::move(path), {}, std::move(data), std::move(options), std::nullopt);
 }
 
 QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, QueryParameters query,
-                                          std::optional<Json> data, RequestOptions options,
+                                          RequestBody data, RequestOptions options,
                                           std::optional<CancelToken> cancelToken)
 {
     HttpRequest request;
     request.method = std::move(method);
     request.path = std::move(path);
     request.queryParameters = std::move(query);
-    request.body = std::move(data);
+    request.body = data.json();
+    request.multipart = data.form();
     for (auto it = options.headers.begin(); it != options.headers.end(); ++it)
         request.setHeader(it.key(), it.value());
     if (options.contentType)

@@ -1,9 +1,11 @@
 #pragma once
 // The thin per-backend client that API classes send through: one operation per HTTP
 // method over one connection. Answers carry the decoded body; failures are RequestFailure.
+// `data` is JSON (sent as JSON) or a MultipartForm (sent as multipart/form-data).
 
 #include "core/utils/json.h"
 #include "data/api/cancel_token.h"
+#include "data/api/request_body.h"
 #include "data/api/request_failure.h"
 #include "data/api/request_options.h"
 
@@ -28,19 +30,19 @@ public:
     QCoro::Task<HttpResponse> get(QString path, QueryParameters queryParameters = {},
                                   RequestOptions options = {},
                                   std::optional<CancelToken> cancelToken = std::nullopt);
-    QCoro::Task<HttpResponse> post(QString path, std::optional<Json> data = std::nullopt,
+    QCoro::Task<HttpResponse> post(QString path, RequestBody data = {},
                                    RequestOptions options = {},
                                    std::optional<CancelToken> cancelToken = std::nullopt);
-    QCoro::Task<HttpResponse> put(QString path, std::optional<Json> data = std::nullopt,
+    QCoro::Task<HttpResponse> put(QString path, RequestBody data = {},
                                   RequestOptions options = {});
-    QCoro::Task<HttpResponse> patch(QString path, std::optional<Json> data = std::nullopt);
+    QCoro::Task<HttpResponse> patch(QString path, RequestBody data = {});
     // "delete" is a C++ keyword; a body may go with the deletion.
-    QCoro::Task<HttpResponse> del(QString path, std::optional<Json> data = std::nullopt,
+    QCoro::Task<HttpResponse> del(QString path, RequestBody data = {},
                                   RequestOptions options = {});
 
 private:
     QCoro::Task<HttpResponse> send(QByteArray method, QString path, QueryParameters query,
-                                   std::optional<Json> data, RequestOptions options,
+                                   RequestBody data, RequestOptions options,
                                    std::optional<CancelToken> cancelToken);
 
     std::shared_ptr<HttpConnection> m_connection;

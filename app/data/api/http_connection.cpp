@@ -60,6 +60,11 @@ RequestFailure cancelledFailure(const HttpRequest &request)
                           QStringLiteral("The request was cancelled."));
 }
 
+QCoro::Task<RequestFailure> passOn(RequestFailure failure)
+{
+    co_return failure;
+}
+
 } // namespace
 
 HttpConnection::HttpConnection(QUrl baseUrl, Clock &clock)
@@ -79,14 +84,32 @@ HttpHeaders HttpConnection::defaultHeaders()
 
 void HttpConnection::addInterceptor(std::unique_ptr<Interceptor> interceptor)
 {
-    m_interceptors.push_back(std::move(interceptor));
+    std::shared_ptr<PhaseQueues> queues;
+    if (interceptor->isSerialising())
+        queues = std::make_shared<PhaseQueues>();
+    m_steps.push_back({std::move(interceptor), std::move(queues)});
 }
+
+namespace {
+
+// Runs `call` when the queue gives its turn; at once when the step has no queue.
+template<typename Call>
+auto inTurn(FifoSerializer *queue, Call call) -> decltype(call())
+{
+    auto task = queue ? queue->run(std::move(call)) : call();
+    co_return co_await std::move(task);
+}
+
+} // namespace
 
 QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
                                                std::optional<CancelToken> cancelToken)
 {
     const std::weak_ptr<bool> alive = m_alive;
     request.baseUrl = m_baseUrl;
+    // The boundary belongs to the form: no default or caller type may replace it.
+    if (request.multipart)
+        request.setHeader("Content-Type", request.multipart->contentType());
     const HttpHeaders defaults = defaultHeaders();
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!request.headers.contains(it.key()))
@@ -96,9 +119,18 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
     // A RequestFailure thrown by a step is a rejection and leaves unchanged; anything else
     // a step throws becomes a failure of kind unknown that the error steps see.
     std::optional<RequestFailure> stepFailure;
-    for (std::size_t i = 0; i < m_interceptors.size(); ++i) {
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        Interceptor *step = m_steps[i].interceptor.get();
+        const std::shared_ptr<PhaseQueues> queues = m_steps[i].queues;
+        // Named lambda and task: GCC 12 destroys temporaries of a co_await expression twice.
+        auto call = [step, alive, request]() -> QCoro::Task<HttpRequest> {
+            if (alive.expired())
+                throw cancelledFailure(request);
+            return step->onRequest(request);
+        };
         try {
-            request = co_await m_interceptors[i]->onRequest(request);
+            auto turn = inTurn(queues ? &queues->request : nullptr, std::move(call));
+            request = co_await std::move(turn);
         } catch (const RequestFailure &) {
             throw;
         } catch (...) {
@@ -127,9 +159,17 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
         throw mapped;
     }
 
-    for (std::size_t i = 0; i < m_interceptors.size(); ++i) {
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        Interceptor *step = m_steps[i].interceptor.get();
+        const std::shared_ptr<PhaseQueues> queues = m_steps[i].queues;
+        auto call = [step, alive, request, answer = *response]() -> QCoro::Task<HttpResponse> {
+            if (alive.expired())
+                throw cancelledFailure(request);
+            return step->onResponse(answer, request);
+        };
         try {
-            response = co_await m_interceptors[i]->onResponse(*response, request);
+            auto turn = inTurn(queues ? &queues->response : nullptr, std::move(call));
+            response = co_await std::move(turn);
         } catch (const RequestFailure &) {
             throw;
         } catch (...) {
@@ -148,8 +188,16 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
 QCoro::Task<RequestFailure> HttpConnection::runErrorSteps(RequestFailure failure)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    for (std::size_t i = 0; i < m_interceptors.size(); ++i) {
-        failure = co_await m_interceptors[i]->onError(std::move(failure));
+    for (std::size_t i = 0; i < m_steps.size(); ++i) {
+        Interceptor *step = m_steps[i].interceptor.get();
+        const std::shared_ptr<PhaseQueues> queues = m_steps[i].queues;
+        auto call = [step, alive, failure]() -> QCoro::Task<RequestFailure> {
+            if (alive.expired())
+                return passOn(failure);
+            return step->onError(failure);
+        };
+        auto turn = inTurn(queues ? &queues->error : nullptr, std::move(call));
+        failure = co_await std::move(turn);
         if (alive.expired())
             break;
     }
@@ -168,10 +216,14 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
     for (auto it = request.headers.begin(); it != request.headers.end(); ++it)
         networkRequest.setRawHeader(it.key(), it.value());
 
+    std::optional<QByteArray> payload;
+    if (request.multipart)
+        payload = request.multipart->encode();
+    else if (request.body)
+        payload = json::dump(*request.body);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        request.body ? m_manager->sendCustomRequest(networkRequest, request.method,
-                                                    json::dump(*request.body))
-                     : m_manager->sendCustomRequest(networkRequest, request.method));
+        payload ? m_manager->sendCustomRequest(networkRequest, request.method, *payload)
+                : m_manager->sendCustomRequest(networkRequest, request.method));
     QNetworkReply *raw = reply.get();
 
     // Time-outs and cancelling both surface as an abort; keep our own reason for it. The

@@ -3,6 +3,7 @@
 // and an ordered chain of interceptors. Redirects are never followed and certificate errors
 // are never ignored.
 
+#include "core/utils/async/fifo_serializer.h"
 #include "data/api/cancel_token.h"
 #include "data/api/interceptor.h"
 #include "data/api/request_failure.h"
@@ -35,7 +36,7 @@ public:
     const QUrl &baseUrl() const { return m_baseUrl; }
     static HttpHeaders defaultHeaders();
 
-    // Steps run in the order added.
+    // Steps run in the order added; a serialising step gets its own queue per phase.
     void addInterceptor(std::unique_ptr<Interceptor> interceptor);
 
     // Completes with an answer of status 200 to 299; otherwise throws a RequestFailure.
@@ -46,10 +47,21 @@ private:
     QCoro::Task<HttpResponse> transfer(HttpRequest request, std::optional<CancelToken> cancelToken);
     QCoro::Task<RequestFailure> runErrorSteps(RequestFailure failure);
 
+    // Shared with the requests in flight, so a queue outlives a connection destroyed meanwhile.
+    struct PhaseQueues {
+        FifoSerializer request;
+        FifoSerializer response;
+        FifoSerializer error;
+    };
+    struct Step {
+        std::unique_ptr<Interceptor> interceptor;
+        std::shared_ptr<PhaseQueues> queues; // only for a serialising step
+    };
+
     QUrl m_baseUrl;
     Clock &m_clock;
     std::unique_ptr<QNetworkAccessManager> m_manager;
-    std::vector<std::unique_ptr<Interceptor>> m_interceptors;
+    std::vector<Step> m_steps;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

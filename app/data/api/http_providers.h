@@ -10,6 +10,9 @@
 
 namespace kelvra {
 
+// Whether the connections write the request log; on in development builds.
+extern const Provider<bool> requestLogEnabledProvider;
+
 extern const Provider<std::shared_ptr<HttpConnection>> retailHttpProvider;
 extern const Provider<std::shared_ptr<HttpConnection>> restaurantHttpProvider;
 extern const Provider<std::shared_ptr<HttpConnection>> kelvraAuthHttpProvider;

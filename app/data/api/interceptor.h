@@ -1,6 +1,8 @@
 #pragma once
 // One step of a connection's chain. A request or response step rejects by throwing a
 // RequestFailure; that failure reaches the caller unchanged, skipping every later step.
+// A serialising step sees one request at a time in each phase, in order of arrival: later
+// requests wait at that step until the earlier one has been passed on or rejected.
 
 #include "data/api/request_failure.h"
 
@@ -11,6 +13,8 @@ namespace kelvra {
 class Interceptor {
 public:
     virtual ~Interceptor() = default;
+
+    virtual bool isSerialising() const { return false; }
 
     virtual QCoro::Task<HttpRequest> onRequest(HttpRequest request) { co_return request; }
     virtual QCoro::Task<HttpResponse> onResponse(HttpResponse response,

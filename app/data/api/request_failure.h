@@ -3,6 +3,7 @@
 // failure a caller gets when a request does not succeed.
 
 #include "core/utils/json.h"
+#include "data/api/multipart_form.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -28,6 +29,8 @@ struct HttpRequest {
     QList<QPair<QString, QString>> queryParameters;
     HttpHeaders headers;
     std::optional<Json> body;    // sent as JSON
+    // Sent instead of `body`, under its own multipart content type.
+    std::optional<MultipartForm> multipart;
     Json extra = Json::object(); // per-request flags read by interceptors
 
     QUrl url() const;

@@ -4,7 +4,9 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "support/async_test.h"
+#include "services/storage/secure_storage_provider.h"
 #include "support/fake_backend.h"
+#include "support/in_memory_secure_store.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,9 @@ TEST(HttpProviders, EachClientTalksToItsOwnBackendThroughOneConnection)
         config.restaurantApiBaseUrl = restaurant.baseUrl().toString();
         config.authBaseUrl = auth.baseUrl().toString();
         return config;
+    });
+    container.overrideProvider(secureStorageProvider, [](Ref &) {
+        return std::make_shared<SecureStorageService>(std::make_shared<InMemorySecureStore>());
     });
 
     const auto retailClient = container.read(apiClientProvider);

@@ -1,0 +1,275 @@
+#include "data/api/interceptors/request_log.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QUrl>
+
+namespace kelvra {
+
+namespace {
+
+QString rule(const QString &corner)
+{
+    return corner + QString(57, QChar(0x2500));
+}
+
+QString topLine()
+{
+    return rule(QStringLiteral("┌"));
+}
+QString separatorLine()
+{
+    return rule(QStringLiteral("├"));
+}
+QString bottomLine()
+{
+    return rule(QStringLiteral("└"));
+}
+
+QString indent()
+{
+    return QStringLiteral("│   ");
+}
+
+const QSet<QString> &secretWords()
+{
+    static const QSet<QString> words{
+        QStringLiteral("token"),         QStringLiteral("password"),    QStringLiteral("pin"),
+        QStringLiteral("otp"),           QStringLiteral("secret"),      QStringLiteral("code"),
+        QStringLiteral("authorization"), QStringLiteral("key"),         QStringLiteral("apikey"),
+        QStringLiteral("credential"),    QStringLiteral("credentials"), QStringLiteral("signature"),
+        QStringLiteral("cvv"),           QStringLiteral("pan"),
+    };
+    return words;
+}
+
+void appendIndented(QStringList &lines, const QStringList &body)
+{
+    for (const QString &line : body)
+        lines << indent() + line;
+}
+
+QString bodyText(const Json &value)
+{
+    return value.is_string() ? json::textOf(value) : QString::fromUtf8(json::dump(value));
+}
+
+bool hasBody(const Json &body)
+{
+    return !body.is_null() && !(body.is_string() && body.get_ref<const std::string &>().empty());
+}
+
+// Secret values also leave a failure's message, in case it repeats the URL.
+QString scrubbed(QString text, const HttpRequest &request)
+{
+    for (const auto &[name, value] : request.queryParameters) {
+        if (value.isEmpty() || !RequestLog::isSecretKey(name))
+            continue;
+        text.replace(value, RequestLog::marker());
+        text.replace(QString::fromLatin1(QUrl::toPercentEncoding(value)), RequestLog::marker());
+    }
+    return text;
+}
+
+} // namespace
+
+QStringList RequestLog::keyWords(const QString &key)
+{
+    QStringList words;
+    QString word;
+    auto flush = [&] {
+        if (!word.isEmpty())
+            words << word.toLower();
+        word.clear();
+    };
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (!c.isLetterOrNumber()) {
+            flush();
+            continue;
+        }
+        if (c.isUpper() && !word.isEmpty()) {
+            const QChar previous = key.at(i - 1);
+            const bool nextIsLower = i + 1 < key.size() && key.at(i + 1).isLower();
+            // "accessToken" breaks before "T"; "APIKey" breaks before "K" of "Key".
+            if (previous.isLower() || previous.isDigit() || (previous.isUpper() && nextIsLower))
+                flush();
+        }
+        word += c;
+    }
+    flush();
+    return words;
+}
+
+bool RequestLog::isSecretKey(const QString &key)
+{
+    const QStringList words = keyWords(key);
+    for (const QString &word : words) {
+        if (secretWords().contains(word))
+            return true;
+    }
+    return false;
+}
+
+Json RequestLog::redact(const Json &value)
+{
+    if (value.is_array()) {
+        Json out = Json::array();
+        for (const Json &element : value)
+            out.push_back(redact(element));
+        return out;
+    }
+    if (value.is_object()) {
+        Json out = Json::object();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const bool secret = isSecretKey(QString::fromStdString(it.key()));
+            out[it.key()] = secret ? Json(marker().toStdString()) : redact(it.value());
+        }
+        return out;
+    }
+    return value;
+}
+
+QStringList RequestLog::formatBody(const Json &value)
+{
+    const Json redacted = redact(value);
+    QString text;
+    if (redacted.is_object() || redacted.is_array()) {
+        try {
+            text = QString::fromStdString(redacted.dump(2));
+        } catch (const Json::exception &) {
+            text = bodyText(redacted);
+        }
+    } else {
+        text = bodyText(redacted);
+    }
+    return text.split(QLatin1Char('\n'));
+}
+
+QStringList RequestLog::formatBody(const MultipartForm &form)
+{
+    return form.toText(&RequestLog::isSecretKey).split(QLatin1Char('\n'));
+}
+
+QString RequestLog::displayUrl(const HttpRequest &request)
+{
+    QUrl url = request.url();
+    if (!url.hasQuery())
+        return url.toString();
+    QStringList pairs;
+    const QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+    for (const QString &item : items) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const QString name = item.left(equals < 0 ? item.size() : equals);
+        const QString decoded = QUrl::fromPercentEncoding(name.toLatin1());
+        if (equals >= 0 && isSecretKey(decoded))
+            pairs << name + QLatin1Char('=') + marker();
+        else
+            pairs << item;
+    }
+    url.setQuery(QString());
+    return url.toString() + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+}
+
+QString RequestLog::failureKindName(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::ConnectionTimeout:
+        return QStringLiteral("connectionTimeout");
+    case FailureKind::SendTimeout:
+        return QStringLiteral("sendTimeout");
+    case FailureKind::ReceiveTimeout:
+        return QStringLiteral("receiveTimeout");
+    case FailureKind::BadCertificate:
+        return QStringLiteral("badCertificate");
+    case FailureKind::BadResponse:
+        return QStringLiteral("badResponse");
+    case FailureKind::Cancelled:
+        return QStringLiteral("cancelled");
+    case FailureKind::ConnectionError:
+        return QStringLiteral("connectionError");
+    case FailureKind::Unknown:
+        return QStringLiteral("unknown");
+    case FailureKind::TransformTimeout:
+        return QStringLiteral("transformTimeout");
+    }
+    return QStringLiteral("unknown");
+}
+
+QStringList RequestLog::requestEntry(const HttpRequest &request)
+{
+    QStringList lines{topLine(), QStringLiteral("│ REQUEST"), separatorLine()};
+    lines << QStringLiteral("│ ") + QString::fromLatin1(request.method) + QLatin1Char(' ') +
+                 displayUrl(request);
+    if (!request.headers.isEmpty()) {
+        lines << QStringLiteral("│ Headers:");
+        for (auto it = request.headers.begin(); it != request.headers.end(); ++it) {
+            const QString name = QString::fromLatin1(it.key());
+            lines << indent() + name + QStringLiteral(": ") +
+                         (isSecretKey(name) ? marker() : QString::fromUtf8(it.value()));
+        }
+    }
+    if (!request.queryParameters.isEmpty()) {
+        lines << QStringLiteral("│ Query Parameters:");
+        for (const auto &[name, value] : request.queryParameters)
+            lines << indent() + name + QStringLiteral(": ") +
+                         (isSecretKey(name) ? marker() : value);
+    }
+    if (request.multipart) {
+        lines << QStringLiteral("│ Body:");
+        appendIndented(lines, formatBody(*request.multipart));
+    } else if (request.body) {
+        lines << QStringLiteral("│ Body:");
+        appendIndented(lines, formatBody(*request.body));
+    }
+    lines << bottomLine();
+    return lines;
+}
+
+QStringList RequestLog::responseEntry(const HttpResponse &response, const HttpRequest &request,
+                                      const QDateTime &now)
+{
+    QStringList lines{topLine(), QStringLiteral("│ RESPONSE"), separatorLine()};
+    lines << QStringLiteral("│ ") + QString::number(response.statusCode) + QLatin1Char(' ') +
+                 QString::fromLatin1(request.method) + QLatin1Char(' ') + displayUrl(request);
+    const Json &start = json::member(request.extra, "startTime");
+    if (start.is_number_integer()) {
+        const qint64 elapsed = now.toMSecsSinceEpoch() - start.get<qint64>();
+        lines << QStringLiteral("│ Time: ") + QString::number(elapsed) + QStringLiteral("ms");
+    } else {
+        lines << QStringLiteral("│ Time: N/A");
+    }
+    if (hasBody(response.body)) {
+        lines << QStringLiteral("│ Body:");
+        const QStringList body = formatBody(response.body);
+        appendIndented(lines, body.mid(0, kResponseBodyLines));
+        if (body.size() > kResponseBodyLines) {
+            lines << indent() + QStringLiteral("... (") +
+                         QString::number(body.size() - kResponseBodyLines) +
+                         QStringLiteral(" more lines)");
+        }
+    }
+    lines << bottomLine();
+    return lines;
+}
+
+QStringList RequestLog::errorEntry(const RequestFailure &failure)
+{
+    const HttpRequest &request = failure.request();
+    QStringList lines{topLine(), QStringLiteral("│ ERROR"), separatorLine()};
+    lines << QStringLiteral("│ ") + QString::fromLatin1(request.method) + QLatin1Char(' ') +
+                 displayUrl(request);
+    lines << QStringLiteral("│ Type: ") + failureKindName(failure.kind());
+    lines << QStringLiteral("│ Message: ") +
+                 scrubbed(failure.message().value_or(QString()), request);
+    if (const std::optional<HttpResponse> &response = failure.response()) {
+        lines << QStringLiteral("│ Status: ") + QString::number(response->statusCode);
+        if (hasBody(response->body)) {
+            lines << QStringLiteral("│ Response:");
+            appendIndented(lines, formatBody(response->body));
+        }
+    }
+    lines << bottomLine();
+    return lines;
+}
+
+} // namespace kelvra

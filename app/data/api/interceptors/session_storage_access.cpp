@@ -1,0 +1,23 @@
+#include "data/api/interceptors/session_storage_access.h"
+
+#include "core/state/provider_container.h"
+#include "core/state/ref.h"
+#include "services/storage/secure_storage_provider.h"
+
+#include <stdexcept>
+
+namespace kelvra {
+
+SessionStorageAccess::SessionStorageAccess(Ref &ref)
+    : m_container(&ref.container())
+    , m_alive(ref.lifeToken())
+{}
+
+std::shared_ptr<SecureStorageService> SessionStorageAccess::secureStorage() const
+{
+    if (!m_alive)
+        throw std::logic_error("the connection's container is gone");
+    return m_container->read(secureStorageProvider);
+}
+
+} // namespace kelvra

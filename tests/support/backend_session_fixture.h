@@ -1,0 +1,55 @@
+#pragma once
+// The three connections as the container builds them, pointed at loopback fakes, on a fake
+// clock and an in-memory secure store; the request log is off unless a test turns it on.
+
+#include "config/env_config_provider.h"
+#include "core/state/provider_container.h"
+#include "core/utils/clock_provider.h"
+#include "data/api/http_providers.h"
+#include "services/storage/secure_storage_provider.h"
+#include "support/fake_backend.h"
+#include "support/fake_clock.h"
+#include "support/in_memory_secure_store.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvra::test {
+
+class BackendSessionFixture : public ::testing::Test {
+protected:
+    BackendSessionFixture()
+    {
+        retail.setClock(clock);
+        restaurant.setClock(clock);
+        container.overrideProvider(envConfigProvider, [this](Ref &) {
+            EnvConfig config;
+            config.apiBaseUrl = retail.baseUrl().toString();
+            config.restaurantApiBaseUrl = restaurant.baseUrl().toString();
+            config.authBaseUrl = auth.baseUrl().toString();
+            return config;
+        });
+        container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+        container.overrideProvider(secureStorageProvider, [this](Ref &) {
+            return std::make_shared<SecureStorageService>(store);
+        });
+        container.overrideProvider(requestLogEnabledProvider, [this](Ref &) { return logEnabled; });
+    }
+
+    std::shared_ptr<ApiClient> retailClient() { return container.read(apiClientProvider); }
+    std::shared_ptr<ApiClient> restaurantClient()
+    {
+        return container.read(restaurantApiClientProvider);
+    }
+
+    FakeClock clock;
+    FakeBackend retail;
+    FakeBackend restaurant;
+    FakeBackend auth;
+    std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
+    bool logEnabled = false;
+    ProviderContainer container;
+};
+
+} // namespace kelvra::test
