@@ -12,4 +12,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDatabase)      // [Database]
 Q_DECLARE_LOGGING_CATEGORY(lcTheme)         // [Theme]
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)          // [HTTP] request log
 Q_DECLARE_LOGGING_CATEGORY(lcState)         // [State] provider container
+Q_DECLARE_LOGGING_CATEGORY(lcAppConfig)     // [AppConfig] remote app configuration
+Q_DECLARE_LOGGING_CATEGORY(lcRelease)       // [Release] release policy
+Q_DECLARE_LOGGING_CATEGORY(lcUpdater)       // [Updater] in-app updater
 } // namespace kelvra
