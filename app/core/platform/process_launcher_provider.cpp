@@ -2,8 +2,8 @@
 
 namespace kelvra {
 
-const Provider<std::shared_ptr<ProcessLauncher>> processLauncherProvider(
-    [](Ref &) { return ProcessLauncher::platform(); },
-    ProviderOptions{QStringLiteral("processLauncherProvider")});
+const Provider<std::shared_ptr<ProcessLauncher>>
+    processLauncherProvider([](Ref &) { return ProcessLauncher::platform(); },
+                            ProviderOptions{QStringLiteral("processLauncherProvider")});
 
 } // namespace kelvra

@@ -10,8 +10,8 @@ namespace {
 
 [[noreturn]] void wrongKind(const char *record, std::string_view key, const char *expected)
 {
-    throw std::invalid_argument(std::string(record) + ": \"" + std::string(key) + "\" is not "
-                                + expected);
+    throw std::invalid_argument(std::string(record) + ": \"" + std::string(key) + "\" is not " +
+                                expected);
 }
 
 const Json &valueAt(const Json &object, std::string_view key)
@@ -81,8 +81,7 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-template<typename T>
-QString optionalRecord(const std::optional<T> &value)
+template<typename T> QString optionalRecord(const std::optional<T> &value)
 {
     return value ? value->toString() : QStringLiteral("null");
 }
@@ -186,8 +185,8 @@ AppVersionInfo AppVersionInfo::fromJson(const Json &json)
         for (const auto &[platform, url] : urls.items()) {
             if (!url.is_string())
                 wrongKind(record, "update_url", "a map of texts");
-            map.append({QString::fromStdString(platform),
-                        QString::fromStdString(url.get<std::string>())});
+            map.append(
+                {QString::fromStdString(platform), QString::fromStdString(url.get<std::string>())});
         }
         info.updateUrl = std::move(map);
     }
@@ -224,8 +223,8 @@ QString AppVersionInfo::toString() const
     }
     return QStringLiteral("AppVersionInfo(serverVersion: %1, minimumVersion: %2, latestVersion: "
                           "%3, severity: %4, updateUrl: %5, releaseNotes: %6, releaseDate: %7)")
-        .arg(quoted(serverVersion), quoted(minimumVersion), quoted(latestVersion),
-             quoted(severity), urls, quoted(releaseNotes), quoted(releaseDate));
+        .arg(quoted(serverVersion), quoted(minimumVersion), quoted(latestVersion), quoted(severity),
+             urls, quoted(releaseNotes), quoted(releaseDate));
 }
 
 // ---- AppFeatureFlags
@@ -247,7 +246,8 @@ AppFeatureFlags AppFeatureFlags::fromJson(const Json &json)
 {
     const AppFeatureFlags defaults;
     AppFeatureFlags flags;
-#define KELVRA_READ_FLAG(field, key) flags.field = boolOr(json, key, defaults.field, "AppFeatureFlags");
+#define KELVRA_READ_FLAG(field, key)                                                               \
+    flags.field = boolOr(json, key, defaults.field, "AppFeatureFlags");
     KELVRA_FEATURE_FLAGS(KELVRA_READ_FLAG)
 #undef KELVRA_READ_FLAG
     return flags;
@@ -299,8 +299,8 @@ AppRemoteConfig AppRemoteConfig::fromJson(const Json &json)
         }
         config.allowedPaymentMethods = std::move(list);
     }
-    config.defaultTaxBehavior = optionalText(json, "default_tax_behavior", record)
-                                    .value_or(defaults.defaultTaxBehavior);
+    config.defaultTaxBehavior =
+        optionalText(json, "default_tax_behavior", record).value_or(defaults.defaultTaxBehavior);
     config.requireCustomer = boolOr(json, "require_customer", defaults.requireCustomer, record);
     config.autoPrintReceipt = boolOr(json, "auto_print_receipt", defaults.autoPrintReceipt, record);
     return config;
@@ -421,14 +421,13 @@ QString AppConfigState::toString() const
                           "downloadChecksum: %7, releaseDate: %8, updateAvailable: %9, ")
                .arg(quoted(currentVersion), quoted(latestVersion), quoted(minimumVersion),
                     kelvra::toString(severity), quoted(releaseNotes), quoted(downloadUrl),
-                    quoted(downloadChecksum), quoted(releaseDate), boolText(updateAvailable))
-           + QStringLiteral("updateRequired: %1, features: %2, config: %3, maintenanceMode: %4, "
-                            "maintenanceMessage: %5, maintenanceEndTime: %6, isLoading: %7, "
-                            "errorMessage: %8, lastFetched: %9)")
-                 .arg(boolText(updateRequired), features.toString(), config.toString(),
-                      boolText(maintenanceMode), quoted(maintenanceMessage),
-                      quoted(maintenanceEndTime), boolText(isLoading), quoted(errorMessage),
-                      fetched);
+                    quoted(downloadChecksum), quoted(releaseDate), boolText(updateAvailable)) +
+           QStringLiteral("updateRequired: %1, features: %2, config: %3, maintenanceMode: %4, "
+                          "maintenanceMessage: %5, maintenanceEndTime: %6, isLoading: %7, "
+                          "errorMessage: %8, lastFetched: %9)")
+               .arg(boolText(updateRequired), features.toString(), config.toString(),
+                    boolText(maintenanceMode), quoted(maintenanceMessage),
+                    quoted(maintenanceEndTime), boolText(isLoading), quoted(errorMessage), fetched);
 }
 
 // ---- SemanticVersion

@@ -32,9 +32,8 @@ AppConfigRepository::AppConfigRepository(std::shared_ptr<ApiClient> apiClient,
                                          std::shared_ptr<SecureStorageService> storage,
                                          Clock &clock, PackageInfoReader packageInfo)
     : m_apiClient(std::move(apiClient))
-    , m_releaseService(releaseService
-                           ? std::move(releaseService)
-                           : std::make_shared<AppReleaseService>(storage, clock))
+    , m_releaseService(releaseService ? std::move(releaseService)
+                                      : std::make_shared<AppReleaseService>(storage, clock))
     , m_storage(std::move(storage))
     , m_clock(clock)
     , m_packageInfo(std::move(packageInfo))
@@ -80,8 +79,8 @@ QCoro::Task<AppConfigResponse> AppConfigRepository::fetchAppConfig()
             co_return document;
         }
     } catch (...) {
-        qCInfo(lcAppConfig).noquote() << QStringLiteral("[AppConfig] fetch failed, using cache: ")
-                                             + userMessage(std::current_exception());
+        qCInfo(lcAppConfig).noquote() << QStringLiteral("[AppConfig] fetch failed, using cache: ") +
+                                             userMessage(std::current_exception());
     }
     co_return (co_await readCached(cacheKey)).value_or(AppConfigResponse{});
 }
@@ -112,8 +111,7 @@ QCoro::Task<AppConfigState> AppConfigRepository::getAppConfigState()
     } catch (...) {
         failure = describe(std::current_exception());
     }
-    qCWarning(lcAppConfig).noquote() << QStringLiteral("[AppConfig] evaluation failed: ")
-                                            + failure;
+    qCWarning(lcAppConfig).noquote() << QStringLiteral("[AppConfig] evaluation failed: ") + failure;
     AppConfigState state;
     state.currentVersion = co_await getCurrentVersion();
     state.errorMessage = failure;
@@ -126,9 +124,8 @@ QCoro::Task<AppConfigState> AppConfigRepository::evaluate(QString currentVersion
     // Both start now; the policy is awaited only once the configuration has arrived or
     // its time is up. A late configuration still refreshes the cache for next time.
     auto policyTask = m_releaseService->fetch();
-    const std::optional<AppConfigResponse> arrived =
-        co_await firstWithin(m_clock, kConfigLimit, fetchAppConfig(),
-                             QStringLiteral("[AppConfig] late configuration"));
+    const std::optional<AppConfigResponse> arrived = co_await firstWithin(
+        m_clock, kConfigLimit, fetchAppConfig(), QStringLiteral("[AppConfig] late configuration"));
     const AppConfigResponse document = arrived.value_or(AppConfigResponse{});
     const std::optional<AppReleasePolicy> policy = co_await std::move(policyTask);
 
@@ -188,7 +185,7 @@ QCoro::Task<std::optional<QString>> AppConfigRepository::getSkippedVersion()
 QCoro::Task<bool> AppConfigRepository::isVersionSkipped(QString version)
 {
     const std::optional<QString> skipped = co_await getSkippedVersion();
-    co_return skipped && *skipped == version;
+    co_return skipped &&*skipped == version;
 }
 
 QCoro::Task<> AppConfigRepository::remindLater()
@@ -214,7 +211,7 @@ QCoro::Task<bool> AppConfigRepository::isPromptSuppressed()
 {
     const auto self = shared_from_this();
     const std::optional<QDateTime> until = co_await getRemindAfter();
-    co_return until && m_clock.now() < *until;
+    co_return until &&m_clock.now() < *until;
 }
 
 const Provider<std::shared_ptr<AppConfigRepository>> appConfigRepositoryProvider(

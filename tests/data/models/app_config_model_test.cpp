@@ -121,14 +121,9 @@ TEST(SemanticVersion, Parses)
         SemanticVersion expected;
     };
     const Case cases[] = {
-        {"v2.1.3+45", {2, 1, 3, 45}},
-        {"2.1.3+abc", {2, 1, 3}},
-        {"V2.1.3", {0, 1, 3}},
-        {"1.2.3-beta", {1, 2, 0}},
-        {"1.2", {1, 2, 0}},
-        {"", {0, 0, 0}},
-        {"1.2.3.4+5+6", {1, 2, 3, 5}},
-        {"vv1.0.0", {0, 0, 0}},
+        {"v2.1.3+45", {2, 1, 3, 45}},  {"2.1.3+abc", {2, 1, 3}}, {"V2.1.3", {0, 1, 3}},
+        {"1.2.3-beta", {1, 2, 0}},     {"1.2", {1, 2, 0}},       {"", {0, 0, 0}},
+        {"1.2.3.4+5+6", {1, 2, 3, 5}}, {"vv1.0.0", {0, 0, 0}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SemanticVersion::parse(QString::fromUtf8(c.text)), c.expected) << c.text;

@@ -99,8 +99,7 @@ TEST_F(AppConfigRepositoryTest, FetchSendsPlatformAndShortVersionAndCachesTheDoc
     EXPECT_EQ(request.header("X-App-Version"), "2.1.2");
     EXPECT_EQ(store->value(cacheKey()),
               QStringLiteral(R"({"features":{"tips":false},"maintenance":{"enabled":true}})"));
-    EXPECT_EQ(store->value(StorageKeys::lastConfigFetch),
-              clock.now().toString(Qt::ISODateWithMs));
+    EXPECT_EQ(store->value(StorageKeys::lastConfigFetch), clock.now().toString(Qt::ISODateWithMs));
 }
 
 TEST_F(AppConfigRepositoryTest, NoRequestWithoutARetailStoreAndToken)
@@ -114,8 +113,8 @@ TEST_F(AppConfigRepositoryTest, NoRequestWithoutARetailStoreAndToken)
         bool requested;
     };
     const Case cases[] = {
-        {"restaurant store", QStringLiteral("restaurant"), QStringLiteral("7"),
-         QStringLiteral("t"), false},
+        {"restaurant store", QStringLiteral("restaurant"), QStringLiteral("7"), QStringLiteral("t"),
+         false},
         {"no store id", QStringLiteral("retail"), std::nullopt, QStringLiteral("t"), false},
         {"no token", QStringLiteral("retail"), QStringLiteral("7"), std::nullopt, false},
         {"no backend kind", std::nullopt, QStringLiteral("7"), QStringLiteral("t"), true},
@@ -159,7 +158,10 @@ TEST_F(AppConfigRepositoryTest, FailedAnswersFallBackToThisStoresCopyOnly)
         {"204", [&] { backend.on("GET", kConfigPath, FakeResponse::empty(204)); }},
         {"data null", [&] { answerConfig(nullptr); }},
         {"data a list", [&] { answerConfig(Json::array()); }},
-        {"unreadable document", [&] { answerConfig(Json{{"features", {{"tips", 1}}}}); }},
+        {"unreadable document",
+         [&] {
+             answerConfig(Json{{"features", {{"tips", 1}}}});
+         }},
         {"transport failure", [] {}, true},
     };
     for (const Case &c : cases) {
@@ -193,16 +195,41 @@ TEST_F(AppConfigRepositoryTest, VersionGatingFromThePolicyAndTheUsersSkip)
     const Case cases[] = {
         {"no policy", "2.1.2+15", std::nullopt, std::nullopt, false, false,
          UpdateSeverity::optional},
-        {"newer recommended", "2.1.2+15", {{"2.2.0", "2.0.0", "recommended"}}, std::nullopt,
-         true, false, UpdateSeverity::recommended},
-        {"skipped latest", "2.1.2+15", {{"2.2.0", "2.0.0", "recommended"}}, "2.2.0", false,
-         false, UpdateSeverity::optional},
-        {"skip does not count below minimum when critical", "1.9.0",
-         {{"2.2.0", "2.0.0", "critical"}}, "2.2.0", true, true, UpdateSeverity::critical},
-        {"skip counts below minimum when recommended", "1.9.0",
-         {{"2.2.0", "2.0.0", "recommended"}}, "2.2.0", false, false, UpdateSeverity::optional},
-        {"build number takes no part", "2.2.0+99", {{"2.2.0", "2.0.0", "required"}},
-         std::nullopt, false, false, UpdateSeverity::required},
+        {"newer recommended",
+         "2.1.2+15",
+         {{"2.2.0", "2.0.0", "recommended"}},
+         std::nullopt,
+         true,
+         false,
+         UpdateSeverity::recommended},
+        {"skipped latest",
+         "2.1.2+15",
+         {{"2.2.0", "2.0.0", "recommended"}},
+         "2.2.0",
+         false,
+         false,
+         UpdateSeverity::optional},
+        {"skip does not count below minimum when critical",
+         "1.9.0",
+         {{"2.2.0", "2.0.0", "critical"}},
+         "2.2.0",
+         true,
+         true,
+         UpdateSeverity::critical},
+        {"skip counts below minimum when recommended",
+         "1.9.0",
+         {{"2.2.0", "2.0.0", "recommended"}},
+         "2.2.0",
+         false,
+         false,
+         UpdateSeverity::optional},
+        {"build number takes no part",
+         "2.2.0+99",
+         {{"2.2.0", "2.0.0", "required"}},
+         std::nullopt,
+         false,
+         false,
+         UpdateSeverity::required},
     };
     for (const Case &c : cases) {
         installed = c.installed;
@@ -239,10 +266,12 @@ TEST_F(AppConfigRepositoryTest, VersionGatingFromThePolicyAndTheUsersSkip)
 TEST_F(AppConfigRepositoryTest, ASlowConfigurationLeavesDefaultsButStillRefreshesTheCache)
 {
     publishPolicy(QStringLiteral("2.2.0"), QStringLiteral("2.2.0"), QStringLiteral("required"));
-    backend.on("GET", kConfigPath,
-               FakeResponse::json(200, Json{{"data", {{"features", {{"tips", false}}},
-                                                      {"maintenance", {{"enabled", true}}}}}})
-                   .withDelay(6s));
+    backend.on(
+        "GET", kConfigPath,
+        FakeResponse::json(
+            200,
+            Json{{"data", {{"features", {{"tips", false}}}, {"maintenance", {{"enabled", true}}}}}})
+            .withDelay(6s));
 
     auto evaluation = repository->getAppConfigState();
     // The policy arrives at once; only then does the clock move.

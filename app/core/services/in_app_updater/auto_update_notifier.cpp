@@ -95,7 +95,8 @@ QCoro::Task<> AutoUpdateNotifier::installUpdate()
     if (!alive || generation != m_generation)
         co_return;
     if (!outcome) {
-        setState(state().copyWith({.status = UpdateDownloadStatus::failed, .errorMessage = failure}));
+        setState(
+            state().copyWith({.status = UpdateDownloadStatus::failed, .errorMessage = failure}));
         co_return;
     }
     // A started installer is not an installed update: say which of the two happened.
@@ -128,7 +129,9 @@ void AutoUpdateNotifier::dispose()
 }
 
 const NotifierProvider<AutoUpdateNotifier> autoUpdateStateProvider(
-    [](Ref &ref) { return std::make_shared<AutoUpdateNotifier>(ref.watch(autoUpdateServiceProvider)); },
+    [](Ref &ref) {
+        return std::make_shared<AutoUpdateNotifier>(ref.watch(autoUpdateServiceProvider));
+    },
     ProviderOptions{QStringLiteral("autoUpdateStateProvider")});
 
 } // namespace kelvra

@@ -86,7 +86,8 @@ QString AutoUpdateService::getFileExtension(const QString &url)
 
 bool AutoUpdateService::isValidVersionText(const QString &version)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9][A-Za-z0-9._+-]{0,63}\\z"));
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A[A-Za-z0-9][A-Za-z0-9._+-]{0,63}\\z"));
     return pattern.match(version).hasMatch() && !version.contains(QStringLiteral(".."));
 }
 
@@ -112,9 +113,9 @@ QCoro::Task<QString> AutoUpdateService::downloadUpdate(QString url, QString vers
     if (!isValidVersionText(version))
         fail(QStringLiteral("Invalid update version: ") + version);
 
-    const QString target = QDir(getUpdatesDirectory())
-                               .filePath(QStringLiteral("kelvra_pos_") + version
-                                         + getFileExtension(url));
+    const QString target =
+        QDir(getUpdatesDirectory())
+            .filePath(QStringLiteral("kelvra_pos_") + version + getFileExtension(url));
     if (QFileInfo::exists(target)) {
         if (verifyChecksum(target, *expectedChecksum))
             co_return target;
@@ -135,12 +136,13 @@ QCoro::Task<QString> AutoUpdateService::downloadUpdate(QString url, QString vers
 
 void AutoUpdateService::stageUpdate(const QString &path, const QString &version)
 {
-    const QString record = QDir(getUpdatesDirectory()).filePath(QStringLiteral("pending_update.json"));
-    writeJsonFile(record, Json{{"version", version.toStdString()},
-                               {"path", path.toStdString()},
-                               {"staged_at", m_clock.now().toLocalTime()
-                                                 .toString(Qt::ISODateWithMs)
-                                                 .toStdString()}});
+    const QString record =
+        QDir(getUpdatesDirectory()).filePath(QStringLiteral("pending_update.json"));
+    writeJsonFile(
+        record,
+        Json{{"version", version.toStdString()},
+             {"path", path.toStdString()},
+             {"staged_at", m_clock.now().toLocalTime().toString(Qt::ISODateWithMs).toStdString()}});
 }
 
 std::optional<QString> AutoUpdateService::backupCurrentVersion()
@@ -148,17 +150,16 @@ std::optional<QString> AutoUpdateService::backupCurrentVersion()
     try {
         const qint64 timestamp = m_clock.now().toMSecsSinceEpoch();
         const QString executable = m_launcher->runningProgramPath();
-        const QString manifest =
-            QDir(getPreviousVersionsDirectory())
-                .filePath(QStringLiteral("backup_%1.json").arg(timestamp));
+        const QString manifest = QDir(getPreviousVersionsDirectory())
+                                     .filePath(QStringLiteral("backup_%1.json").arg(timestamp));
         writeJsonFile(manifest, Json{{"path", QFileInfo(executable).absolutePath().toStdString()},
                                      {"timestamp", timestamp},
                                      {"executable", executable.toStdString()}});
         return manifest;
     } catch (...) {
         qCWarning(lcUpdater).noquote()
-            << QStringLiteral("[Updater] Error backing up current version: ")
-                   + describe(std::current_exception());
+            << QStringLiteral("[Updater] Error backing up current version: ") +
+                   describe(std::current_exception());
         return std::nullopt;
     }
 }
@@ -185,8 +186,8 @@ QCoro::Task<InstallOutcome> AutoUpdateService::installUpdate(QString path)
         QStringList arguments;
         arguments << QStringLiteral("-NoProfile") << QStringLiteral("-NonInteractive")
                   << QStringLiteral("-Command")
-                  << QStringLiteral("Add-AppPackage -Path $env:") + variable
-                         + QStringLiteral(" -ForceApplicationShutdown");
+                  << QStringLiteral("Add-AppPackage -Path $env:") + variable +
+                         QStringLiteral(" -ForceApplicationShutdown");
         QMap<QString, QString> environment;
         environment.insert(variable, nativePath);
         const int exitCode =

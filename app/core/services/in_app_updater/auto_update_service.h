@@ -52,8 +52,8 @@ public:
     // The verified installer's full path. Without an expected checksum nothing is
     // transferred; a verified file of the same version already there is reused.
     QCoro::Task<QString> downloadUpdate(QString url, QString version,
-                                        std::optional<QString> expectedChecksum,
-                                        Progress progress, std::optional<CancelToken> cancelToken);
+                                        std::optional<QString> expectedChecksum, Progress progress,
+                                        std::optional<CancelToken> cancelToken);
     // The file exists and its SHA-256, in lower-case hex, equals `expected` lower-cased.
     bool verifyChecksum(const QString &path, const QString &expected) const;
     // With its dot; ".exe" when the address's last path segment has no usable extension.

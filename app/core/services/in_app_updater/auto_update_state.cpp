@@ -37,8 +37,8 @@ QString AutoUpdateState::statusMessage() const
         return QStringLiteral("Checking for updates...");
     case UpdateDownloadStatus::downloading:
         if (totalBytes && *totalBytes > 0) {
-            return QStringLiteral("Downloading... ") + megabytes(downloadedBytes.value_or(0))
-                   + QStringLiteral(" / ") + megabytes(*totalBytes) + QStringLiteral(" MB");
+            return QStringLiteral("Downloading... ") + megabytes(downloadedBytes.value_or(0)) +
+                   QStringLiteral(" / ") + megabytes(*totalBytes) + QStringLiteral(" MB");
         }
         return QStringLiteral("Downloading update...");
     case UpdateDownloadStatus::verifying:

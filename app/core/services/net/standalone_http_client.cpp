@@ -73,21 +73,21 @@ QCoro::Task<> StandaloneHttpClient::download(QUrl url, QString targetPath, Optio
     QSaveFile file(targetPath);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw RequestFailure(describeRequest(url), FailureKind::Unknown, std::nullopt, nullptr,
-                             QStringLiteral("Cannot write %1: %2")
-                                 .arg(targetPath, file.errorString()));
+        throw RequestFailure(
+            describeRequest(url), FailureKind::Unknown, std::nullopt, nullptr,
+            QStringLiteral("Cannot write %1: %2").arg(targetPath, file.errorString()));
     }
     // An exception leaves the file uncommitted, so QSaveFile drops what was written.
     co_await transfer(url, options, &file, std::move(progress), std::move(cancelToken));
     if (!file.commit()) {
-        throw RequestFailure(describeRequest(url), FailureKind::Unknown, std::nullopt, nullptr,
-                             QStringLiteral("Cannot write %1: %2")
-                                 .arg(targetPath, file.errorString()));
+        throw RequestFailure(
+            describeRequest(url), FailureKind::Unknown, std::nullopt, nullptr,
+            QStringLiteral("Cannot write %1: %2").arg(targetPath, file.errorString()));
     }
 }
 
-QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options,
-                                                       QIODevice *sink, Progress progress,
+QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options, QIODevice *sink,
+                                                       Progress progress,
                                                        std::optional<CancelToken> cancelToken)
 {
     const QString scheme = url.scheme().toLower();
@@ -175,9 +175,9 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         receiveTimer->stop();
 
         if (writeFailed) {
-            throw RequestFailure(described, FailureKind::Unknown, std::nullopt, nullptr,
-                                 QStringLiteral("Cannot write the download: %1")
-                                     .arg(sink->errorString()));
+            throw RequestFailure(
+                described, FailureKind::Unknown, std::nullopt, nullptr,
+                QStringLiteral("Cannot write the download: %1").arg(sink->errorString()));
         }
         if (abortReason) {
             const QString message = *abortReason == FailureKind::Cancelled
@@ -197,9 +197,9 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         const QByteArray rest = raw->readAll();
         if (sink && isSuccess(status)) {
             if (!rest.isEmpty() && sink->write(rest) != rest.size()) {
-                throw RequestFailure(described, FailureKind::Unknown, std::nullopt, nullptr,
-                                     QStringLiteral("Cannot write the download: %1")
-                                         .arg(sink->errorString()));
+                throw RequestFailure(
+                    described, FailureKind::Unknown, std::nullopt, nullptr,
+                    QStringLiteral("Cannot write the download: %1").arg(sink->errorString()));
             }
         } else {
             body += rest;
@@ -227,8 +227,7 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         }
         if (!isSuccess(status)) {
             response.body = QString::fromUtf8(body).toStdString();
-            throw RequestFailure(described, FailureKind::BadResponse, std::move(response),
-                                 nullptr,
+            throw RequestFailure(described, FailureKind::BadResponse, std::move(response), nullptr,
                                  QStringLiteral("The server answered with status %1.").arg(status));
         }
         co_return body;

@@ -54,8 +54,8 @@ public:
     static bool isRedirectAllowed(const QUrl &from, const QUrl &to);
 
 private:
-    QCoro::Task<QByteArray> transfer(QUrl url, Options options, QIODevice *sink,
-                                     Progress progress, std::optional<CancelToken> cancelToken);
+    QCoro::Task<QByteArray> transfer(QUrl url, Options options, QIODevice *sink, Progress progress,
+                                     std::optional<CancelToken> cancelToken);
 
     Clock &m_clock;
     std::unique_ptr<QNetworkAccessManager> m_manager;

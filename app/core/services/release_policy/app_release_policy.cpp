@@ -63,16 +63,16 @@ AppReleasePolicy AppReleasePolicy::parse(const QString &text)
     if (!url.isValid())
         invalid();
 
-    static const QRegularExpression versionPattern(QStringLiteral("\\A[0-9]+\\.[0-9]+\\.[0-9]+\\z"));
+    static const QRegularExpression versionPattern(
+        QStringLiteral("\\A[0-9]+\\.[0-9]+\\.[0-9]+\\z"));
     static const QStringList severities{QStringLiteral("optional"), QStringLiteral("recommended"),
                                         QStringLiteral("required"), QStringLiteral("critical")};
-    const bool versionsValid = versionPattern.match(latest).hasMatch()
-                               && versionPattern.match(minimum).hasMatch()
-                               && !(SemanticVersion::parse(minimum)
-                                    > SemanticVersion::parse(latest));
-    if (!versionsValid || !severities.contains(severity)
-        || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty()
-        || !url.userInfo().isEmpty())
+    const bool versionsValid = versionPattern.match(latest).hasMatch() &&
+                               versionPattern.match(minimum).hasMatch() &&
+                               !(SemanticVersion::parse(minimum) > SemanticVersion::parse(latest));
+    if (!versionsValid || !severities.contains(severity) ||
+        url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty() ||
+        !url.userInfo().isEmpty())
         invalid();
 
     if (!url.path().toLower().endsWith(QLatin1String(".exe")))

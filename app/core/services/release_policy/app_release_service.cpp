@@ -24,9 +24,9 @@ std::optional<AppReleasePolicy> tryParse(const QString &text, const char *source
     try {
         return AppReleasePolicy::parse(text);
     } catch (...) {
-        qCInfo(lcRelease).noquote() << QStringLiteral("[Release] %1 policy rejected: %2")
-                                           .arg(QLatin1String(source),
-                                                userMessage(std::current_exception()));
+        qCInfo(lcRelease).noquote()
+            << QStringLiteral("[Release] %1 policy rejected: %2")
+                   .arg(QLatin1String(source), userMessage(std::current_exception()));
         return std::nullopt;
     }
 }
@@ -53,12 +53,12 @@ QUrl AppReleaseService::defaultMirrorUrl()
 
 QUrl AppReleaseService::buildMirrorUrl(const QString &origin, const QString &bucket)
 {
-    const QString object = QStringLiteral("release-policy/") + channel() + QLatin1Char('/')
-                           + platform() + QStringLiteral(".json");
+    const QString object = QStringLiteral("release-policy/") + channel() + QLatin1Char('/') +
+                           platform() + QStringLiteral(".json");
     const QByteArray encodedObject = QUrl::toPercentEncoding(object);
     const QByteArray encodedBucket = QUrl::toPercentEncoding(bucket);
-    return QUrl::fromEncoded(origin.toUtf8() + "/v0/b/" + encodedBucket + "/o/" + encodedObject
-                             + "?alt=media");
+    return QUrl::fromEncoded(origin.toUtf8() + "/v0/b/" + encodedBucket + "/o/" + encodedObject +
+                             "?alt=media");
 }
 
 AppReleaseService::AppReleaseService(std::shared_ptr<SecureStorageService> storage, Clock &clock,
@@ -121,8 +121,8 @@ QCoro::Task<std::optional<AppReleasePolicy>> AppReleaseService::fetch()
             }
         }
     } catch (...) {
-        qCInfo(lcRelease).noquote() << QStringLiteral("[Release] mirror unavailable: ")
-                                           + userMessage(std::current_exception());
+        qCInfo(lcRelease).noquote() << QStringLiteral("[Release] mirror unavailable: ") +
+                                           userMessage(std::current_exception());
     }
 
     co_return co_await readCached(key);

@@ -41,10 +41,9 @@ UpdateProgressDialog::UpdateProgressDialog(ProviderContainer &container,
     , m_expectedChecksum(std::move(expectedChecksum))
     , m_downloadUrl(std::move(downloadUrl))
     , m_version(std::move(version))
-    , m_exitApplication(exitApplication ? std::move(exitApplication)
-                                        : ExitApplication([](int code) {
-                                              QCoreApplication::exit(code);
-                                          }))
+    , m_exitApplication(exitApplication
+                            ? std::move(exitApplication)
+                            : ExitApplication([](int code) { QCoreApplication::exit(code); }))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
@@ -272,12 +271,11 @@ void UpdateProgressDialog::render(const AutoUpdateState &state)
 }
 
 QCoro::Task<> showUpdateProgressDialog(QWidget *parent, ProviderContainer &container,
-                                       std::optional<QString> expectedChecksum,
-                                       QString downloadUrl, QString version)
+                                       std::optional<QString> expectedChecksum, QString downloadUrl,
+                                       QString version)
 {
     QPointer<UpdateProgressDialog> dialog = new UpdateProgressDialog(
-        container, std::move(expectedChecksum), std::move(downloadUrl), std::move(version),
-        parent);
+        container, std::move(expectedChecksum), std::move(downloadUrl), std::move(version), parent);
     co_await showModal(dialog);
     if (dialog)
         dialog->deleteLater();

@@ -74,7 +74,7 @@ private:
 
 // Opens the dialog modally (a click outside does not close it) and completes when it closes.
 QCoro::Task<> showUpdateProgressDialog(QWidget *parent, ProviderContainer &container,
-                                       std::optional<QString> expectedChecksum,
-                                       QString downloadUrl, QString version);
+                                       std::optional<QString> expectedChecksum, QString downloadUrl,
+                                       QString version);
 
 } // namespace kelvra

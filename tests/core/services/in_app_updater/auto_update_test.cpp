@@ -48,14 +48,12 @@ protected:
         backend.on("GET", QStringLiteral("/releases/kelvra_pos_setup.exe"),
                    FakeResponse::raw(200, installer, "application/octet-stream"));
         container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
-        container.overrideProvider(processLauncherProvider,
-                                   [this](Ref &) -> std::shared_ptr<ProcessLauncher> {
-                                       return launcher;
-                                   });
-        subscription = container.listen(autoUpdateStateProvider,
-                                        [this](const AutoUpdateState *, const AutoUpdateState &s) {
-                                            seen.append(s);
-                                        });
+        container.overrideProvider(
+            processLauncherProvider,
+            [this](Ref &) -> std::shared_ptr<ProcessLauncher> { return launcher; });
+        subscription = container.listen(
+            autoUpdateStateProvider,
+            [this](const AutoUpdateState *, const AutoUpdateState &s) { seen.append(s); });
     }
 
     QString url(const QString &path = QStringLiteral("/releases/kelvra_pos_setup.exe")) const
@@ -67,16 +65,16 @@ protected:
         return container.notifier(autoUpdateStateProvider);
     }
     AutoUpdateState state() { return container.read(autoUpdateStateProvider); }
-    std::shared_ptr<AutoUpdateService> service() { return container.read(autoUpdateServiceProvider); }
+    std::shared_ptr<AutoUpdateService> service()
+    {
+        return container.read(autoUpdateServiceProvider);
+    }
     QString updatesFolder() const
     {
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-               + QStringLiteral("/updates");
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+               QStringLiteral("/updates");
     }
-    QStringList updateFiles() const
-    {
-        return QDir(updatesFolder()).entryList(QDir::Files);
-    }
+    QStringList updateFiles() const { return QDir(updatesFolder()).entryList(QDir::Files); }
 
     const QByteArray installer = QByteArray(300 * 1024, 'k') + QByteArrayLiteral("end");
     FakeClock clock;
@@ -108,9 +106,9 @@ TEST_F(AutoUpdateTest, ADownloadEndsVerifiedAndStagedInTheUpdatesFolder)
     EXPECT_EQ(pending["path"], target.toStdString());
     EXPECT_EQ(pending["staged_at"], clock.now().toString(Qt::ISODateWithMs).toStdString());
 
-    const QString manifest = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-                             + QStringLiteral("/previous_versions/backup_%1.json")
-                                   .arg(clock.now().toMSecsSinceEpoch());
+    const QString manifest =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+        QStringLiteral("/previous_versions/backup_%1.json").arg(clock.now().toMSecsSinceEpoch());
     const Json backup = readJsonFile(manifest);
     EXPECT_EQ(backup["executable"], "/opt/kelvra/kelvra_pos");
     EXPECT_EQ(backup["path"], "/opt/kelvra");
@@ -153,8 +151,8 @@ TEST_F(AutoUpdateTest, AWrongOrMissingDigestLeavesNoFile)
 
 TEST_F(AutoUpdateTest, AVerifiedFileOfTheSameVersionIsReusedAndCaseDoesNotMatter)
 {
-    await(notifier()->downloadUpdate(sha256Of(installer).toUpper(), url(),
-                                     QStringLiteral("2.2.0")));
+    await(
+        notifier()->downloadUpdate(sha256Of(installer).toUpper(), url(), QStringLiteral("2.2.0")));
     ASSERT_EQ(state().status, UpdateDownloadStatus::ready);
     backend.clearRequests();
     notifier()->reset();
@@ -168,9 +166,8 @@ TEST_F(AutoUpdateTest, CancellingStopsTheTransferAndLeavesNothing)
 {
     backend.on("GET", QStringLiteral("/slow.exe"),
                FakeResponse::raw(200, installer, "application/octet-stream").withDelay(30s));
-    auto download =
-        notifier()->downloadUpdate(sha256Of(installer), url(QStringLiteral("/slow.exe")),
-                                   QStringLiteral("2.2.0"));
+    auto download = notifier()->downloadUpdate(
+        sha256Of(installer), url(QStringLiteral("/slow.exe")), QStringLiteral("2.2.0"));
     ASSERT_TRUE(waitUntil([&] { return backend.requests().size() == 1; }));
     // A second request while one runs is ignored.
     await(notifier()->downloadUpdate(sha256Of(installer), url(), QStringLiteral("2.2.0")));
@@ -196,8 +193,8 @@ TEST_F(AutoUpdateTest, TransferFailuresAndBadVersionsFail)
         {"missing installer", QStringLiteral("/releases/gone.exe"), QStringLiteral("2.2.0"),
          QStringLiteral("Exception: The server answered with status 404."), 1},
         {"version with a path", QStringLiteral("/releases/kelvra_pos_setup.exe"),
-         QStringLiteral("../../evil"), QStringLiteral("Exception: Invalid update version: ../../evil"),
-         0},
+         QStringLiteral("../../evil"),
+         QStringLiteral("Exception: Invalid update version: ../../evil"), 0},
         {"not a web address", QString(), QStringLiteral("2.2.0"),
          QStringLiteral("Exception: Only http and https addresses can be fetched."), 0},
     };
@@ -295,14 +292,19 @@ TEST_F(AutoUpdateTest, InstallingSaysWhetherItInstalledOrOnlyStartedTheInstaller
         {"untrusted", ".exe", false, 0, false, S::failed,
          [](const QString &path) {
              return QStringLiteral("Exception: The installer's signature could not be "
-                                   "verified: ") + path;
+                                   "verified: ") +
+                    path;
          },
          0},
         {"missing", ".exe", true, 0, true, S::failed,
-         [](const QString &path) { return QStringLiteral("Exception: Update file not found: ") + path; },
+         [](const QString &path) {
+             return QStringLiteral("Exception: Update file not found: ") + path;
+         },
          0},
         {"msi", ".msi", true, 0, false, S::failed,
-         [](const QString &) { return QStringLiteral("Exception: Unsupported installer format: .msi"); },
+         [](const QString &) {
+             return QStringLiteral("Exception: Unsupported installer format: .msi");
+         },
          0},
     };
     for (const Case &c : cases) {
@@ -361,7 +363,8 @@ TEST(AutoUpdateState, StatusMessages)
     EXPECT_EQ(with(S::downloading, {}, 10485760), QStringLiteral("Downloading... 0.0 / 10.0 MB"));
     EXPECT_EQ(with(S::downloading, 5, 0), QStringLiteral("Downloading update..."));
     EXPECT_EQ(with(S::failed, {}, {}), QStringLiteral("Update failed"));
-    EXPECT_EQ(with(S::failed, {}, {}, QStringLiteral("Exception: x")), QStringLiteral("Exception: x"));
+    EXPECT_EQ(with(S::failed, {}, {}, QStringLiteral("Exception: x")),
+              QStringLiteral("Exception: x"));
     EXPECT_EQ(with(S::completed, {}, {}), QStringLiteral("Update completed. Restart to apply."));
 
     AutoUpdateState s;

@@ -29,10 +29,9 @@ protected:
         backend.on("GET", QStringLiteral("/setup.exe"),
                    FakeResponse::raw(200, installer, "application/octet-stream").withDelay(2s));
         container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
-        container.overrideProvider(processLauncherProvider,
-                                   [this](Ref &) -> std::shared_ptr<ProcessLauncher> {
-                                       return launcher;
-                                   });
+        container.overrideProvider(
+            processLauncherProvider,
+            [this](Ref &) -> std::shared_ptr<ProcessLauncher> { return launcher; });
         window.resize(800, 600);
         window.show();
     }
