@@ -1,17 +1,22 @@
 #include "data/repositories/app_config_repository.h"
 
+#include "config/env_config_provider.h"
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "core/services/release_policy/app_release_service.h"
+#include "core/state/provider_container.h"
+#include "core/utils/clock_provider.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
+#include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
 
+#include <QtCore/QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -325,4 +330,26 @@ TEST_F(AppConfigRepositoryTest, SkipAndRemindLater)
     store->failWrites();
     EXPECT_THROW(await(repository->skipVersion(QStringLiteral("2.3.0"))), CacheException);
     EXPECT_THROW(await(repository->remindLater()), CacheException);
+}
+
+TEST_F(AppConfigRepositoryTest, TheEntryWiresTheRetailClientStorageAndClock)
+{
+    const QString previousVersion = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.1.2+15"));
+    answerConfig(Json{{"config", {{"idle_lock_minutes", 3}}}});
+
+    ProviderContainer container;
+    container.overrideProvider(envConfigProvider, [this](Ref &) {
+        EnvConfig config;
+        config.apiBaseUrl = backend.baseUrl().toString();
+        return config;
+    });
+    container.overrideProvider(secureStorageProvider, [this](Ref &) { return storage; });
+    container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+    const auto fromEntry = container.read(appConfigRepositoryProvider);
+
+    EXPECT_EQ(await(fromEntry->fetchAppConfig()).config->idleLockMinutes, 3);
+    EXPECT_EQ(backend.lastRequest().header("X-App-Version"), "2.1.2");
+    EXPECT_EQ(await(fromEntry->getCurrentVersion()), QStringLiteral("2.1.2+15"));
+    QCoreApplication::setApplicationVersion(previousVersion);
 }
