@@ -8,4 +8,7 @@ Q_LOGGING_CATEGORY(lcTheme, "kelvra.Theme")
 Q_LOGGING_CATEGORY(lcHttp, "kelvra.HTTP")
 Q_LOGGING_CATEGORY(lcState, "kelvra.State")
 Q_LOGGING_CATEGORY(lcKelvraAuth, "kelvra.KelvraAuth")
+Q_LOGGING_CATEGORY(lcAppConfig, "kelvra.AppConfig")
+Q_LOGGING_CATEGORY(lcRelease, "kelvra.Release")
+Q_LOGGING_CATEGORY(lcUpdater, "kelvra.Updater")
 } // namespace kelvra

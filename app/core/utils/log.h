@@ -13,4 +13,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTheme)         // [Theme]
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)          // [HTTP] request log
 Q_DECLARE_LOGGING_CATEGORY(lcState)         // [State] provider container
 Q_DECLARE_LOGGING_CATEGORY(lcKelvraAuth)    // authentication service client
+Q_DECLARE_LOGGING_CATEGORY(lcAppConfig)     // [AppConfig] remote app configuration
+Q_DECLARE_LOGGING_CATEGORY(lcRelease)       // [Release] release policy
+Q_DECLARE_LOGGING_CATEGORY(lcUpdater)       // [Updater] in-app updater
 } // namespace kelvra

@@ -1,0 +1,29 @@
+#include "core/platform/code_signature.h"
+#include "core/platform/process_launcher.h"
+#include "core/platform/qt_process_launcher.h"
+
+#include <QtCore/QDir>
+
+#include <string>
+
+namespace kelvra {
+
+namespace {
+
+class WindowsProcessLauncher final : public QtProcessLauncher {
+public:
+    bool hasTrustedSignature(const QString &path) override
+    {
+        const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+        return win32::hasTrustedSignature(native.c_str());
+    }
+};
+
+} // namespace
+
+std::shared_ptr<ProcessLauncher> ProcessLauncher::platform()
+{
+    return std::make_shared<WindowsProcessLauncher>();
+}
+
+} // namespace kelvra
