@@ -3,8 +3,8 @@
 #
 #   source scripts/lib/mingw_check.sh && mingw_check <repo-root> <out-dir>
 #
-# Compiles host/win32/win32_platform.cpp and every *_win.cpp under host/win32 with warnings as
-# errors, compiles the program's resources (icon, version, manifest) with windres, and links
+# Compiles host/win32/win32_platform.cpp, every *_win.cpp under host/win32 and every Qt-free
+# *_win.cpp under app/ (the ones that include no Qt header) with warnings as errors, compiles the program's resources (icon, version, manifest) with windres, and links
 # a small probe executable from them so that every Win32 symbol is known to resolve.
 # Returns non-zero, with the tool's output, at the first failure.
 
@@ -30,12 +30,17 @@ mingw_check() {
     while IFS= read -r -d '' extra; do
         sources+=("$extra")
     done < <(find "$host/win32" -name '*_win.cpp' -print0 | sort -z)
+    while IFS= read -r -d '' extra; do
+        if ! grep -qE '#include <Q' "$extra"; then
+            sources+=("$extra")
+        fi
+    done < <(find "$root/app" -name '*_win.cpp' -print0 | sort -z)
 
     local objects=() src obj
     for src in "${sources[@]}"; do
         obj="$out/$(basename "${src%.cpp}").o"
         echo "mingw_check: compile ${src#"$root"/}"
-        if ! "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$host" -c "$src" -o "$obj"; then
+        if ! "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$host" -I"$root/app" -c "$src" -o "$obj"; then
             echo "mingw_check: FAILED: ${src#"$root"/} does not compile for Windows" >&2
             return 1
         fi
@@ -54,7 +59,7 @@ mingw_check() {
     local exe="$out/mingw_probe.exe"
     echo "mingw_check: link probe with ${#objects[@]} object(s) and the resources"
     if ! "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$host" "$probe" "${objects[@]}" "$res" \
-        -o "$exe" -mwindows -static -ldwmapi -lole32 -lshell32 -ladvapi32 -luser32; then
+        -o "$exe" -mwindows -static -ldwmapi -lole32 -lshell32 -ladvapi32 -luser32 -lwintrust; then
         echo "mingw_check: FAILED: the Win32 layer does not link" >&2
         return 1
     fi

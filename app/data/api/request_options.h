@@ -8,10 +8,21 @@
 #include <QtCore/QByteArray>
 
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
 struct RequestOptions {
+    // Not an aggregate on purpose: GCC 12 destroys an aggregate temporary with member
+    // initialisers twice when it is built inside a co_await expression (`= {}` included).
+    RequestOptions() {}
+    RequestOptions(HttpHeaders headers, Json extra = Json::object(),
+                   std::optional<QByteArray> contentType = std::nullopt)
+        : headers(std::move(headers))
+        , extra(std::move(extra))
+        , contentType(std::move(contentType))
+    {}
+
     HttpHeaders headers; // any spelling; compared without case
     Json extra = Json::object();
     std::optional<QByteArray> contentType;

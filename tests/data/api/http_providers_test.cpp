@@ -3,6 +3,7 @@
 #include "config/env_config_provider.h"
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
+#include "data/api/endpoints/restaurant_device_token_api.h"
 #include "support/async_test.h"
 #include "services/storage/secure_storage_provider.h"
 #include "support/fake_backend.h"
@@ -50,6 +51,9 @@ TEST(HttpProviders, EachClientTalksToItsOwnBackendThroughOneConnection)
     EXPECT_EQ(container.read(apiClientProvider), retailClient);
     EXPECT_EQ(container.read(retailHttpProvider).get(),
               container.read(retailHttpProvider).get());
+    // The push-token client rides the restaurant client, not a connection of its own.
+    EXPECT_EQ(container.read(restaurantDeviceTokenApiProvider)->client(),
+              container.read(restaurantApiClientProvider));
 
     // Failures come back mapped to the error family.
     try {

@@ -204,8 +204,13 @@ TEST_F(StaffSessionRepositoryTest, SwitchStaffSendsThePinOnceAndStoresTheSession
     EXPECT_EQ(request.path, QStringLiteral("/api/v1/auth/pin/login"));
     EXPECT_EQ(request.json(), (Json{{"pin", "4821"}}));
 
-    // One write, replacing the other restaurant's session, and no PIN anywhere in it.
-    EXPECT_EQ(store->callLog(), QStringList{QStringLiteral("write ") + sessionKey});
+    // One write, replacing the other restaurant's session, and no PIN anywhere in it. (The
+    // connection's own step reads the session keys; only changes count here.)
+    QStringList changes;
+    for (const QString &call : store->callLog())
+        if (!call.startsWith(QStringLiteral("read ")))
+            changes << call;
+    EXPECT_EQ(changes, QStringList{QStringLiteral("write ") + sessionKey});
     const Json stored = json::parse(*store->value(sessionKey));
     EXPECT_EQ(stored,
               (Json{{"restaurant_id", "r1"},
@@ -270,7 +275,8 @@ TEST_F(StaffSessionRepositoryTest, FailedSwitchKeepsTheEarlierSession)
         }
         ASSERT_TRUE(error);
         c.check(error);
-        EXPECT_TRUE(store->calls().isEmpty());
+        for (const auto &call : store->calls()) // the connection's step only reads
+            EXPECT_EQ(call.operation, InMemorySecureStore::Operation::Read);
         EXPECT_EQ(store->value(sessionKey), before);
     }
 }
