@@ -1,0 +1,29 @@
+#pragma once
+// A session holder whose state a test sets directly, for code that only watches the session.
+
+#include "core/state/provider_container.h"
+#include "presentation/providers/auth_provider.h"
+
+#include <memory>
+
+namespace kelvra::test {
+
+class TestAuthNotifier : public AuthNotifier {
+public:
+    explicit TestAuthNotifier(AuthState initial = AuthState(AuthState::Fields{}))
+        : AuthNotifier(std::move(initial))
+    {}
+    void set(AuthState next) { setState(std::move(next)); }
+};
+
+// Replaces authProvider in `container`; the returned holder stays valid while it is there.
+inline std::shared_ptr<TestAuthNotifier> overrideAuth(ProviderContainer &container,
+                                                      AuthState initial = AuthState(
+                                                          AuthState::Fields{}))
+{
+    auto notifier = std::make_shared<TestAuthNotifier>(std::move(initial));
+    container.overrideProvider(authProvider, [notifier](Ref &) { return notifier; });
+    return notifier;
+}
+
+} // namespace kelvra::test
