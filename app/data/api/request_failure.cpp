@@ -26,4 +26,29 @@ QUrl HttpRequest::url() const
     return url;
 }
 
+QString failureKindName(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::ConnectionTimeout:
+        return QStringLiteral("connectionTimeout");
+    case FailureKind::SendTimeout:
+        return QStringLiteral("sendTimeout");
+    case FailureKind::ReceiveTimeout:
+        return QStringLiteral("receiveTimeout");
+    case FailureKind::BadCertificate:
+        return QStringLiteral("badCertificate");
+    case FailureKind::BadResponse:
+        return QStringLiteral("badResponse");
+    case FailureKind::Cancelled:
+        return QStringLiteral("cancelled");
+    case FailureKind::ConnectionError:
+        return QStringLiteral("connectionError");
+    case FailureKind::Unknown:
+        return QStringLiteral("unknown");
+    case FailureKind::TransformTimeout:
+        return QStringLiteral("transformTimeout");
+    }
+    return QStringLiteral("unknown");
+}
+
 } // namespace kelvra

@@ -60,6 +60,9 @@ enum class FailureKind {
     TransformTimeout,
 };
 
+// The kind's name as logs print it: "connectionTimeout", "badResponse", "cancelled", ...
+QString failureKindName(FailureKind kind);
+
 // Marks a transfer that failed below HTTP (reset, refused, unreachable).
 class SocketFailure : public std::exception {
 public:

@@ -97,31 +97,6 @@ KelvraAuthTokenResponse readSignIn(const Json &answer, const QString &identifier
     return KelvraAuthTokenResponse::fromJson(answer);
 }
 
-QString failureKindName(FailureKind kind)
-{
-    switch (kind) {
-    case FailureKind::ConnectionTimeout:
-        return QStringLiteral("connectionTimeout");
-    case FailureKind::SendTimeout:
-        return QStringLiteral("sendTimeout");
-    case FailureKind::ReceiveTimeout:
-        return QStringLiteral("receiveTimeout");
-    case FailureKind::BadCertificate:
-        return QStringLiteral("badCertificate");
-    case FailureKind::BadResponse:
-        return QStringLiteral("badResponse");
-    case FailureKind::Cancelled:
-        return QStringLiteral("cancel");
-    case FailureKind::ConnectionError:
-        return QStringLiteral("connectionError");
-    case FailureKind::Unknown:
-        break;
-    case FailureKind::TransformTimeout:
-        return QStringLiteral("transformTimeout");
-    }
-    return QStringLiteral("unknown");
-}
-
 } // namespace
 
 KelvraAuthApi::KelvraAuthApi(std::shared_ptr<HttpConnection> connection)

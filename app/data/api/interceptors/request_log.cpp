@@ -170,31 +170,6 @@ QString RequestLog::displayUrl(const HttpRequest &request)
     return url.toString() + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
 }
 
-QString RequestLog::failureKindName(FailureKind kind)
-{
-    switch (kind) {
-    case FailureKind::ConnectionTimeout:
-        return QStringLiteral("connectionTimeout");
-    case FailureKind::SendTimeout:
-        return QStringLiteral("sendTimeout");
-    case FailureKind::ReceiveTimeout:
-        return QStringLiteral("receiveTimeout");
-    case FailureKind::BadCertificate:
-        return QStringLiteral("badCertificate");
-    case FailureKind::BadResponse:
-        return QStringLiteral("badResponse");
-    case FailureKind::Cancelled:
-        return QStringLiteral("cancelled");
-    case FailureKind::ConnectionError:
-        return QStringLiteral("connectionError");
-    case FailureKind::Unknown:
-        return QStringLiteral("unknown");
-    case FailureKind::TransformTimeout:
-        return QStringLiteral("transformTimeout");
-    }
-    return QStringLiteral("unknown");
-}
-
 QStringList RequestLog::requestEntry(const HttpRequest &request)
 {
     QStringList lines{topLine(), QStringLiteral("│ REQUEST"), separatorLine()};
@@ -258,7 +233,7 @@ QStringList RequestLog::errorEntry(const RequestFailure &failure)
     QStringList lines{topLine(), QStringLiteral("│ ERROR"), separatorLine()};
     lines << QStringLiteral("│ ") + QString::fromLatin1(request.method) + QLatin1Char(' ') +
                  displayUrl(request);
-    lines << QStringLiteral("│ Type: ") + failureKindName(failure.kind());
+    lines << QStringLiteral("│ Type: ") + kelvra::failureKindName(failure.kind());
     lines << QStringLiteral("│ Message: ") +
                  scrubbed(failure.message().value_or(QString()), request);
     if (const std::optional<HttpResponse> &response = failure.response()) {

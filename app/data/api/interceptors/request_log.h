@@ -35,7 +35,6 @@ public:
 
     // Base URL, path and query, with the values of secret query parameters replaced.
     static QString displayUrl(const HttpRequest &request);
-    static QString failureKindName(FailureKind kind);
 
     static QStringList requestEntry(const HttpRequest &request);
     // The time is `now` less the request's "startTime" (milliseconds since the epoch).
