@@ -9,19 +9,6 @@ namespace {
 const QString kInvalidSession = QStringLiteral("Invalid account session response.");
 const QString kInvalidTimestamp = QStringLiteral("Invalid account session timestamp.");
 
-// A member that must be text or null; `name` goes into the message of a wrong type.
-std::optional<QString> optionalText(const Json &object, std::string_view name)
-{
-    const Json &value = json::member(object, name);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string()) {
-        throw FormatException(QStringLiteral("Expected text or null for \"") +
-                              QString::fromUtf8(name.data(), qsizetype(name.size())) +
-                              QStringLiteral("\"."));
-    }
-    return json::textOf(value);
-}
 
 Json textOrNull(const std::optional<QString> &value)
 {
@@ -48,15 +35,30 @@ Json timeOrNull(const std::optional<QDateTime> &value)
 
 } // namespace
 
+// A member that must be text or null; `name` goes into the message of a wrong type.
+std::optional<QString> strictOptionalText(const Json &object, std::string_view name)
+{
+    const Json &value = json::member(object, name);
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string()) {
+        throw FormatException(QStringLiteral("Expected text or null for \"") +
+                              QString::fromUtf8(name.data(), qsizetype(name.size())) +
+                              QStringLiteral("\"."));
+    }
+    return json::textOf(value);
+}
+
+
 KelvraAuthUser KelvraAuthUser::fromJson(const Json &json)
 {
     return KelvraAuthUser{
         IdConverter::fromJson(json::member(json, "id")),
-        optionalText(json, "email"),
-        optionalText(json, "phone_number"),
-        optionalText(json, "first_name"),
-        optionalText(json, "last_name"),
-        optionalText(json, "avatar_url"),
+        strictOptionalText(json, "email"),
+        strictOptionalText(json, "phone_number"),
+        strictOptionalText(json, "first_name"),
+        strictOptionalText(json, "last_name"),
+        strictOptionalText(json, "avatar_url"),
     };
 }
 
@@ -77,7 +79,7 @@ KelvraAuthTokenResponse KelvraAuthTokenResponse::fromJson(const Json &json)
     const Json &user = json::member(json, "user");
     return KelvraAuthTokenResponse{
         json::textOf(token),
-        optionalText(json, "token_type"),
+        strictOptionalText(json, "token_type"),
         NullableIntConverter::fromJson(json::member(json, "expires_in")),
         user.is_object() ? std::optional(KelvraAuthUser::fromJson(user)) : std::nullopt,
     };
@@ -170,15 +172,15 @@ AccountSession AccountSession::fromJson(const Json &json)
     if (!id.is_string() || id.get_ref<const std::string &>().empty() || !isCurrent.is_boolean())
         throw FormatException(kInvalidSession);
 
-    std::optional<QString> deviceName = optionalText(json, "device_name");
+    std::optional<QString> deviceName = strictOptionalText(json, "device_name");
     if (!deviceName)
-        deviceName = optionalText(json, "name");
+        deviceName = strictOptionalText(json, "name");
     return AccountSession{
         json::textOf(id),
         isCurrent.get<bool>(),
         deviceName.value_or(QString::fromLatin1(kUnknownDevice)),
-        optionalText(json, "ip_address"),
-        optionalText(json, "user_agent"),
+        strictOptionalText(json, "ip_address"),
+        strictOptionalText(json, "user_agent"),
         sessionTime(json, "created_at"),
         sessionTime(json, "last_used_at"),
         sessionTime(json, "expires_at"),

@@ -16,8 +16,12 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kelvra {
+
+// A member that must be text or null; a wrong type throws FormatException naming `name`.
+std::optional<QString> strictOptionalText(const Json &object, std::string_view name);
 
 struct KelvraAuthUser {
     QString id; // any JSON value, kept in its text form

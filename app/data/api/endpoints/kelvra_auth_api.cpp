@@ -46,19 +46,6 @@ QString deviceNameOrDefault(const std::optional<QString> &deviceName)
     return deviceName.value_or(QString::fromLatin1(KelvraAuthApi::kDefaultDeviceName));
 }
 
-// A member that must be text when present.
-std::optional<QString> optionalMessage(const Json &answer, std::string_view name)
-{
-    const Json &value = json::member(answer, name);
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string()) {
-        throw FormatException(QStringLiteral("Expected text or null for \"") +
-                              QString::fromUtf8(name.data(), qsizetype(name.size())) +
-                              QStringLiteral("\"."));
-    }
-    return json::textOf(value);
-}
 
 // One request; an answer without a body reads as an empty object. The connection is held
 // by the frame, so the request outlives the client that started it.
@@ -210,7 +197,7 @@ QCoro::Task<QString> KelvraAuthApi::requestPasswordReset(QString identifier)
 {
     Json body{{"identifier", text(identifier)}};
     const Json answer = co_await call(m_connection, "POST", kPasswordForgot, std::move(body));
-    co_return optionalMessage(answer, "message")
+    co_return strictOptionalText(answer, "message")
         .value_or(QStringLiteral("If an account exists, a password reset code has been sent."));
 }
 
@@ -218,11 +205,11 @@ QCoro::Task<QString> KelvraAuthApi::verifyPasswordResetOtp(QString identifier, Q
 {
     Json body{{"identifier", text(identifier)}, {"otp", text(otp)}};
     const Json answer = co_await call(m_connection, "POST", kPasswordVerifyOtp, std::move(body));
-    const std::optional<QString> resetToken = optionalMessage(answer, "reset_token");
+    const std::optional<QString> resetToken = strictOptionalText(answer, "reset_token");
     if (resetToken && !resetToken->isEmpty())
         co_return *resetToken;
     const QString message =
-        optionalMessage(answer, "message")
+        strictOptionalText(answer, "message")
             .value_or(QStringLiteral("Server did not return a reset token. Please try again."));
     throw std::runtime_error(message.toStdString());
 }
@@ -236,7 +223,7 @@ QCoro::Task<QString> KelvraAuthApi::resetPassword(QString password, QString pass
         {"password_confirmation", text(passwordConfirmation)},
     };
     const Json answer = co_await call(m_connection, "POST", kPasswordReset, std::move(body));
-    co_return optionalMessage(answer, "message")
+    co_return strictOptionalText(answer, "message")
         .value_or(
             QStringLiteral("Password reset successfully. Please sign in with your new password."));
 }
