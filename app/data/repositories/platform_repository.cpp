@@ -407,22 +407,29 @@ QString PlatformRepository::registrationIdentifier(const QString &email,
     return countryCode + number;
 }
 
-} // namespace kelvra
+namespace {
 
-namespace kelvra {
+// The retail backend's account-level token exchange: the store token exchange's request
+// without a store. The client is held by the frame, so the request outlives the repository.
+QCoro::Task<Json> retailAccountExchange(std::shared_ptr<ApiClient> client, QString accessToken,
+                                        QString deviceName)
+{
+    Json body{{"access_token", json::fromQString(accessToken)}};
+    if (!deviceName.isEmpty())
+        body["device_name"] = json::fromQString(deviceName);
+    auto request = client->post(QStringLiteral("/api/v1/auth/sso/exchange"), std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+} // namespace
 
 const Provider<std::shared_ptr<PlatformRepository>> platformRepositoryProvider(
     [](Ref &ref) {
         std::shared_ptr<ApiClient> retail = ref.read(apiClientProvider);
-        PlatformRepository::SsoExchange exchange =
-            [retail](QString accessToken, QString deviceName) -> QCoro::Task<Json> {
-            const auto client = retail;
-            Json body{{"access_token", json::fromQString(accessToken)},
-                      {"device_name", json::fromQString(deviceName)}};
-            auto request =
-                client->post(QStringLiteral("/api/v1/auth/sso/exchange"), std::move(body));
-            HttpResponse response = co_await std::move(request);
-            co_return std::move(response.body);
+        PlatformRepository::SsoExchange exchange = [retail](QString accessToken,
+                                                            QString deviceName) {
+            return retailAccountExchange(retail, std::move(accessToken), std::move(deviceName));
         };
         return std::make_shared<PlatformRepository>(
             ref.read(platformApiProvider), std::move(exchange), ref.read(kelvraAuthApiProvider),

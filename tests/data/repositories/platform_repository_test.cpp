@@ -5,6 +5,7 @@
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
+#include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/api/endpoints/platform_api.h"
 #include "data/api/request_failure.h"
 #include "data/models/kelvra_auth_models.h"
@@ -490,4 +491,21 @@ TEST_F(PlatformRepositoryTest, BothBackendsExchangeTheAccountToken)
     EXPECT_FALSE(store->contains(StorageKeys::authTokenRestaurant));
     EXPECT_EQ(store->value(StorageKeys::authTokenRetail), QStringLiteral("rt-retail"));
     EXPECT_EQ(store->value(StorageKeys::authToken), QStringLiteral("rt-retail"));
+}
+
+// A sign-in in flight finishes on its own collaborators when the repository is gone.
+TEST_F(PlatformRepositoryTest, SignInOutlivesTheRepository)
+{
+    auto repository = std::make_shared<PlatformRepository>(
+        container.read(platformApiProvider),
+        [](QString, QString) -> QCoro::Task<Json> {
+            co_return Json{{"data", {{"token", "rt-9"}}}};
+        },
+        container.read(kelvraAuthApiProvider), container.read(secureStorageProvider));
+
+    auto task = repository->login(QStringLiteral("aisha@shop.mv"), QStringLiteral("pw"));
+    repository.reset();
+
+    EXPECT_EQ(await(std::move(task)).token(), QStringLiteral("rt-9"));
+    EXPECT_EQ(store->value(StorageKeys::platformUserId), QStringLiteral("31"));
 }

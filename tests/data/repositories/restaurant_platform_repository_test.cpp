@@ -533,3 +533,20 @@ TEST_F(RestaurantPlatformRepositoryTest, RequestFailuresReachTheCaller)
         EXPECT_THROW(std::rethrow_exception(failure.error()), ValidationException);
     }
 }
+
+// A call in flight finishes on its own collaborators when the repository is gone.
+TEST_F(RestaurantPlatformRepositoryTest, CallOutlivesTheRepository)
+{
+    backend.onJson("POST", exchangePath, Json{{"token", "rt-1"}});
+    backend.onJson("GET", bootstrapPath, Json{{"restaurants", Json::array({restaurant("r1")})}});
+    auto repository = std::make_shared<RestaurantPlatformRepository>(
+        container.read(restaurantPlatformApiProvider), container.read(secureStorageProvider));
+
+    auto task = repository->exchangeAndLoad(QStringLiteral("acc"));
+    repository.reset();
+    const auto result = await(std::move(task));
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->restaurants.size(), 1);
+    EXPECT_EQ(store->value(tokenKey), QStringLiteral("rt-1"));
+}
