@@ -1,0 +1,85 @@
+#include "data/api/endpoints/platform_api.h"
+
+#include "core/errors/exceptions.h"
+#include "core/state/ref.h"
+#include "data/api/api_client.h"
+#include "data/api/http_providers.h"
+
+namespace kelvra {
+
+namespace {
+
+Json requireBody(Json body, const QString &path)
+{
+    const bool noBody =
+        body.is_null() || (body.is_string() && body.get_ref<const std::string &>().empty());
+    if (noBody)
+        throw FormatException(QStringLiteral("The answer of %1 has no body.").arg(path));
+    return body;
+}
+
+// Tasks are made outside the co_await: GCC 12 destroys default-argument temporaries of a call
+// inside a co_await expression twice.
+QCoro::Task<Json> getBody(std::shared_ptr<ApiClient> client, QString path,
+                          ApiClient::QueryParameters query = {})
+{
+    auto request = client->get(path, std::move(query));
+    HttpResponse response = co_await std::move(request);
+    co_return requireBody(std::move(response.body), path);
+}
+
+} // namespace
+
+Json NewStore::toJson() const
+{
+    Json body{{"name", json::fromQString(name)},
+              {"slug", json::fromQString(slug)},
+              {"email", json::fromQString(email)}};
+    if (storeType)
+        body["store_type"] = json::fromQString(*storeType);
+    if (currency)
+        body["currency"] = json::fromQString(*currency);
+    if (timezone)
+        body["timezone"] = json::fromQString(*timezone);
+    if (country)
+        body["country"] = json::fromQString(*country);
+    return body;
+}
+
+PlatformApi::PlatformApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+QCoro::Task<Json> PlatformApi::getUser()
+{
+    return getBody(m_client, userPath());
+}
+
+QCoro::Task<Json> PlatformApi::checkSlug(QString slug)
+{
+    return getBody(m_client, checkSlugPath(), {{QStringLiteral("slug"), slug}});
+}
+
+QCoro::Task<Json> PlatformApi::createStore(NewStore store)
+{
+    const auto client = m_client;
+    auto request = client->post(storesPath(), store.toJson());
+    HttpResponse response = co_await std::move(request);
+    co_return requireBody(std::move(response.body), storesPath());
+}
+
+QCoro::Task<Json> PlatformApi::getTimezones()
+{
+    return getBody(m_client, timezonesPath());
+}
+
+QCoro::Task<Json> PlatformApi::getCurrencies()
+{
+    return getBody(m_client, currenciesPath());
+}
+
+const Provider<std::shared_ptr<PlatformApi>> platformApiProvider(
+    [](Ref &ref) { return std::make_shared<PlatformApi>(ref.read(apiClientProvider)); },
+    ProviderOptions{QStringLiteral("platformApiProvider")});
+
+} // namespace kelvra
