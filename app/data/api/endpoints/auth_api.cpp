@@ -1,0 +1,117 @@
+#include "data/api/endpoints/auth_api.h"
+
+#include "core/constants/api_constants.h"
+#include "core/errors/exceptions.h"
+#include "core/state/ref.h"
+#include "data/api/api_client.h"
+#include "data/api/http_providers.h"
+
+namespace kelvra {
+
+namespace {
+
+const QString kSsoExchange = QStringLiteral("/api/v1/auth/sso/exchange");
+const QString kPosLogin = QStringLiteral("/api/v1/auth/pos/login");
+const QString kPosStepUp = QStringLiteral("/api/v1/auth/pos/step-up");
+const QString kLogout = QStringLiteral("/api/v1/auth/logout");
+const QString kCurrentUser = QStringLiteral("/api/v1/auth/user");
+const QString kCurrentStaff = QStringLiteral("/api/v1/staff/current");
+
+Json text(const QString &value)
+{
+    return json::fromQString(value);
+}
+
+void putIfGiven(Json &body, const char *key, const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        body[key] = text(*value);
+}
+
+// Callers read members of the answer, so anything but an object is a broken answer.
+Json objectBody(HttpResponse response)
+{
+    if (!response.body.is_object())
+        throw FormatException(QStringLiteral("The server sent no answer body."));
+    return std::move(response.body);
+}
+
+} // namespace
+
+AuthApi::AuthApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+// Each call keeps the client in its frame and builds the request task before awaiting it
+// (request options are an aggregate GCC 12 mishandles as a co_await temporary).
+
+QCoro::Task<Json> AuthApi::ssoExchange(QString accessToken, QString deviceName,
+                                       std::optional<QString> storeSlug)
+{
+    Json body{{"access_token", text(accessToken)}};
+    putIfGiven(body, "store_slug", storeSlug);
+    putIfGiven(body, "device_name", deviceName);
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->post(kSsoExchange, std::move(body));
+    co_return objectBody(co_await std::move(task));
+}
+
+QCoro::Task<Json> AuthApi::posLogin(QString pin)
+{
+    Json body{{"pin", text(pin)}};
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->post(kPosLogin, std::move(body));
+    co_return objectBody(co_await std::move(task));
+}
+
+QCoro::Task<Json> AuthApi::posStepUp(QStringList abilities, QString mode,
+                                     std::optional<QString> managerPin,
+                                     std::optional<QString> password, std::optional<QString> reason)
+{
+    Json body{{"mode", text(mode)}, {"abilities", StringListConverter::toJson(abilities)}};
+    putIfGiven(body, "password", password);
+    putIfGiven(body, "manager_pin", managerPin);
+    putIfGiven(body, "reason", reason);
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->post(kPosStepUp, std::move(body));
+    co_return objectBody(co_await std::move(task));
+}
+
+QCoro::Task<Json> AuthApi::logout()
+{
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->post(kLogout);
+    co_return objectBody(co_await std::move(task));
+}
+
+QCoro::Task<Json> AuthApi::getCurrentUser(std::optional<QString> storeSlug)
+{
+    RequestOptions options;
+    if (storeSlug)
+        options.headers.insert("X-Store-Slug", storeSlug->toUtf8());
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->get(kCurrentUser, {}, std::move(options));
+    co_return objectBody(co_await std::move(task));
+}
+
+QCoro::Task<Json> AuthApi::getCurrentStaff()
+{
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->get(kCurrentStaff);
+    co_return objectBody(co_await std::move(task));
+}
+
+QCoro::Task<Json> AuthApi::setStaffPin(QString pin, QString staffId)
+{
+    QString path = ApiConstants::staffPin(staffId);
+    Json body{{"pin", text(pin)}};
+    std::shared_ptr<ApiClient> client = m_client;
+    auto task = client->put(std::move(path), std::move(body));
+    co_return objectBody(co_await std::move(task));
+}
+
+const Provider<std::shared_ptr<AuthApi>> authApiProvider(
+    [](Ref &ref) { return std::make_shared<AuthApi>(ref.read(apiClientProvider)); },
+    ProviderOptions{QStringLiteral("authApiProvider")});
+
+} // namespace kelvra
