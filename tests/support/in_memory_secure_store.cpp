@@ -168,4 +168,25 @@ QStringList InMemorySecureStore::callLog() const
     return lines;
 }
 
+QStringList InMemorySecureStore::callLogWithoutSessionReads() const
+{
+    static const QStringList sessionKeys{
+        QStringLiteral("auth_token_retail"),       QStringLiteral("auth_token"),
+        QStringLiteral("store_id"),                QStringLiteral("store_slug"),
+        QStringLiteral("user_id"),                 QStringLiteral("staff_id"),
+        QStringLiteral("auth_token_restaurant"),   QStringLiteral("selected_restaurant_id"),
+        QStringLiteral("restaurant_staff_session"),
+    };
+    QStringList lines;
+    for (const Call &call : m_calls) {
+        const bool stepRead = call.operation == Operation::Read &&
+                              (sessionKeys.contains(call.key) ||
+                               call.key.startsWith(QStringLiteral("restaurant_cash_terminal_")));
+        if (!stepRead)
+            lines.append(operationName(call.operation) + QLatin1Char(' ') + call.key +
+                         (call.failed ? QStringLiteral(" (failed)") : QString()));
+    }
+    return lines;
+}
+
 } // namespace kelvra::test

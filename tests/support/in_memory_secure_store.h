@@ -65,6 +65,9 @@ public:
     const QList<Call> &calls() const { return m_calls; }
     // "read key", "write key", "delete key", with " (failed)" for failed calls.
     QStringList callLog() const;
+    // callLog() without the reads the connections' session steps make at every request
+    // (tokens, store, restaurant, terminal), so a test sees what the code under test did.
+    QStringList callLogWithoutSessionReads() const;
     void clearCalls() { m_calls.clear(); }
     // The most calls that were ever inside the store at once.
     int maxConcurrentCalls() const { return m_maxConcurrent; }

@@ -4,8 +4,8 @@
 #include "core/errors/exceptions.h"
 #include "core/state/ref.h"
 #include "data/api/api_client.h"
+#include "data/api/endpoints/auth_api.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
-#include "data/api/http_providers.h"
 #include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
 
@@ -409,27 +409,23 @@ QString PlatformRepository::registrationIdentifier(const QString &email,
 
 namespace {
 
-// The retail backend's account-level token exchange: the store token exchange's request
-// without a store. The client is held by the frame, so the request outlives the repository.
-QCoro::Task<Json> retailAccountExchange(std::shared_ptr<ApiClient> client, QString accessToken,
+// The retail backend's account-level token exchange: the store token exchange without a
+// store. The client is held by the frame, so the request outlives the repository.
+QCoro::Task<Json> retailAccountExchange(std::shared_ptr<AuthApi> api, QString accessToken,
                                         QString deviceName)
 {
-    Json body{{"access_token", json::fromQString(accessToken)}};
-    if (!deviceName.isEmpty())
-        body["device_name"] = json::fromQString(deviceName);
-    auto request = client->post(QStringLiteral("/api/v1/auth/sso/exchange"), std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto request = api->ssoExchange(std::move(accessToken), std::move(deviceName));
+    co_return co_await std::move(request);
 }
 
 } // namespace
 
 const Provider<std::shared_ptr<PlatformRepository>> platformRepositoryProvider(
     [](Ref &ref) {
-        std::shared_ptr<ApiClient> retail = ref.read(apiClientProvider);
-        PlatformRepository::SsoExchange exchange = [retail](QString accessToken,
-                                                            QString deviceName) {
-            return retailAccountExchange(retail, std::move(accessToken), std::move(deviceName));
+        std::shared_ptr<AuthApi> authApi = ref.read(authApiProvider);
+        PlatformRepository::SsoExchange exchange = [authApi](QString accessToken,
+                                                             QString deviceName) {
+            return retailAccountExchange(authApi, std::move(accessToken), std::move(deviceName));
         };
         return std::make_shared<PlatformRepository>(
             ref.read(platformApiProvider), std::move(exchange), ref.read(kelvraAuthApiProvider),

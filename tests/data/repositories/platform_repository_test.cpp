@@ -135,7 +135,7 @@ TEST_F(PlatformRepositoryTest, SignInExchangesTheAccessTokenAndStoresTheAccount)
         EXPECT_EQ(store->value(it.key()), it.value()) << it.key().toStdString();
 
     // Tokens of the session before are gone before the exchange goes out.
-    const QStringList log = store->callLog();
+    const QStringList log = store->callLogWithoutSessionReads();
     EXPECT_EQ(log.mid(0, 7),
               (QStringList{"delete store_id", "delete store_slug", "delete store_name",
                            "delete auth_token", "delete auth_token_retail", "delete platform_token",
@@ -215,7 +215,7 @@ TEST_F(PlatformRepositoryTest, SecondFactorPassesThroughBeforeAnythingIsStored)
 
     EXPECT_THROW(await(signIn()), KelvraAuthMfaRequiredException);
     EXPECT_EQ(store->keys(), before);
-    EXPECT_TRUE(store->callLog().isEmpty());
+    EXPECT_TRUE(store->callLogWithoutSessionReads().isEmpty());
     EXPECT_EQ(retail.requests().size(), 0);
 
     auth.onJson("POST", QStringLiteral("/api/auth/mfa/login/verify"),
@@ -306,7 +306,7 @@ TEST_F(PlatformRepositoryTest, DismissalClearingAndAuthPresence)
     store->set(StorageKeys::profileIncomplete, QStringLiteral(R"({"email":true})"));
     store->clearCalls();
     await(repository().clearProfileIncomplete());
-    EXPECT_EQ(store->callLog(),
+    EXPECT_EQ(store->callLogWithoutSessionReads(),
               (QStringList{"delete profile_incomplete", "delete profile_completion_dismissed"}));
     EXPECT_FALSE(await(repository().isProfileCompletionDismissed()));
 

@@ -114,7 +114,7 @@ TEST_F(RestaurantPlatformRepositoryTest, AccountExchangeStoresTheTokenAndLoadsRe
 
     EXPECT_EQ(store->value(tokenKey), QStringLiteral("rt-account"));
     EXPECT_FALSE(store->contains(selectedKey));
-    EXPECT_EQ(store->callLog(), (QStringList{QStringLiteral("delete auth_token_restaurant"),
+    EXPECT_EQ(store->callLogWithoutSessionReads(), (QStringList{QStringLiteral("delete auth_token_restaurant"),
                                              QStringLiteral("delete selected_restaurant_id"),
                                              QStringLiteral("write auth_token_restaurant")}));
 }
@@ -304,7 +304,7 @@ TEST_F(RestaurantPlatformRepositoryTest, RestaurantExchangeStoresTheScopedTokenT
               R"({"access_token":"acc-7","restaurant_id":"r 5/x","device_name":"windows"})");
     EXPECT_EQ(store->value(tokenKey), QStringLiteral("rt-scoped"));
     EXPECT_EQ(store->value(selectedKey), QStringLiteral("r 5/x"));
-    EXPECT_EQ(store->callLog(), (QStringList{QStringLiteral("read kelvra_access_token"),
+    EXPECT_EQ(store->callLogWithoutSessionReads(), (QStringList{QStringLiteral("read kelvra_access_token"),
                                              QStringLiteral("write auth_token_restaurant"),
                                              QStringLiteral("write selected_restaurant_id")}));
 }
