@@ -1,9 +1,9 @@
 #include "presentation/screens/root/kelvra_pos_app.h"
 
-#include "config/app_router.h"
 #include "core/platform/system_theme.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
+#include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
@@ -24,8 +24,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // Not yet bound to the session: the sign-in redirect is plugged in with its state.
-    m_router = makeAppRouter();
+    m_router = m_container->read(routerProvider);
     layout->addWidget(new RouterView(*m_router, ScreenRegistry(), this));
 
     m_themeMode = m_container->listen(

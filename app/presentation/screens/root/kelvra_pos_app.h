@@ -31,7 +31,7 @@ private:
     void applyCurrentTheme();
 
     std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<Router> m_router;
+    std::shared_ptr<Router> m_router;
     Subscription m_themeMode;
     bool m_systemDark = false;
 };

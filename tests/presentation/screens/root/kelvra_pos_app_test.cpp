@@ -7,6 +7,7 @@
 #include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
 #include "support/async_test.h"
+#include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 
 #include <gtest/gtest.h>
@@ -46,4 +47,26 @@ TEST(KelvraPosApp, OpensTheRoutedPagesAtWelcome)
     auto *page = qobject_cast<RoutePlaceholderPage *>(view->currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->screen(), QStringLiteral("WelcomeScreen"));
+    app.resize(800, 600);
+    test::saveSnapshot(&app, QStringLiteral("root_welcome"));
+}
+
+// The root view's router follows the session by itself: no screen navigates here.
+TEST(KelvraPosApp, RouterFollowsTheSession)
+{
+    auto container = std::make_unique<ProviderContainer>();
+    container->overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
+        return std::make_shared<InMemoryKeyValueStore>();
+    });
+    auto session = test::overrideAuth(*container);
+    KelvraPosApp app(std::move(container));
+
+    app.router().go(QStringLiteral("/backoffice/orders"));
+    EXPECT_EQ(app.router().location(), QStringLiteral("/backoffice/orders")); // initial: stays
+
+    session->set(session->state().copyWith({.status = AuthStatus::unauthenticated}));
+    EXPECT_EQ(app.router().location(), QStringLiteral("/welcome"));
+
+    session->set(session->state().copyWith({.status = AuthStatus::authenticated}));
+    EXPECT_EQ(app.router().location(), QStringLiteral("/create-store"));
 }
