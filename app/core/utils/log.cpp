@@ -8,4 +8,5 @@ Q_LOGGING_CATEGORY(lcTheme, "kelvra.Theme")
 Q_LOGGING_CATEGORY(lcHttp, "kelvra.HTTP")
 Q_LOGGING_CATEGORY(lcState, "kelvra.State")
 Q_LOGGING_CATEGORY(lcKelvraAuth, "kelvra.KelvraAuth")
+Q_LOGGING_CATEGORY(lcAuthRepository, "kelvra.AuthRepository")
 } // namespace kelvra

@@ -13,4 +13,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcTheme)         // [Theme]
 Q_DECLARE_LOGGING_CATEGORY(lcHttp)          // [HTTP] request log
 Q_DECLARE_LOGGING_CATEGORY(lcState)         // [State] provider container
 Q_DECLARE_LOGGING_CATEGORY(lcKelvraAuth)    // authentication service client
+Q_DECLARE_LOGGING_CATEGORY(lcAuthRepository) // [AuthRepository] retail sign-in session
 } // namespace kelvra
