@@ -196,11 +196,12 @@ QCoro::Task<> StaffPinCache::remember(CachedStaffMember member, QString pin)
                           .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
                           .toStdString()},
     };
+    // The server accepted a PIN: the offline lock goes first, even if caching then fails.
+    co_await m_storage->remove(StorageKeys::staffCacheAttempts);
     Json cache = parseObject(co_await m_storage->read(StorageKeys::staffCache));
     // Assigning an existing key keeps its place in the order.
     cache[member.id.toStdString()] = std::move(entry);
     co_await m_storage->write(StorageKeys::staffCache, QString::fromUtf8(json::dump(cache)));
-    co_await m_storage->remove(StorageKeys::staffCacheAttempts);
 }
 
 QCoro::Task<std::optional<CachedStaffMember>> StaffPinCache::match(QString pin)

@@ -652,3 +652,12 @@ TEST_F(AuthRepositoryTest, AMemberWhoseAccountTheServerRejectsLeavesTheCache)
     EXPECT_FALSE(cache().contains("st_1"));
     EXPECT_TRUE(cache().contains("st_2"));
 }
+
+TEST_F(AuthRepositoryTest, AFailedCacheWriteDoesNotFailTheSignIn)
+{
+    acceptPins({{"1111", staffAnswer("st_1", "Hassan", "staff-token-1")}});
+    store->failWritesAfter(7); // the session keys land, the cache write fails
+    EXPECT_EQ(await(repo().posLogin("1111")).token(), QStringLiteral("staff-token-1"));
+    EXPECT_EQ(store->value(StorageKeys::staffId), QStringLiteral("st_1"));
+    EXPECT_FALSE(store->contains(StorageKeys::staffCache));
+}
