@@ -44,6 +44,8 @@ public:
     static constexpr QLatin1StringView staffName{"staff_name"};
     static constexpr QLatin1StringView staffAbilities{"staff_abilities"};
     static constexpr QLatin1StringView staffCache{"staff_cache"};
+    // Failed offline PIN attempts against "staff_cache", kept beside it across restarts.
+    static constexpr QLatin1StringView staffCacheAttempts{"staff_cache_attempts"};
     static constexpr QLatin1StringView retailSessionMode{"retail_session_mode"};
     static constexpr QLatin1StringView retailAccountLocked{"retail_account_locked"};
     static constexpr QLatin1StringView restaurantStaffLocked{"restaurant_staff_locked"};

@@ -72,8 +72,8 @@ TEST(AuthModelsTest, ReadingIsStrict)
 
 TEST(AuthModelsTest, ValuesRoundTripAndTheTextFormHidesTheToken)
 {
-    const LoginDataResponse login = LoginDataResponse::fromJson(
-        answer(R"(, "abilities": ["sell"], "profile_incomplete": {"email": false, "phone": true})"));
+    const LoginDataResponse login = LoginDataResponse::fromJson(answer(
+        R"(, "abilities": ["sell"], "profile_incomplete": {"email": false, "phone": true})"));
     EXPECT_EQ(login.token(), QStringLiteral("tok-secret"));
     EXPECT_EQ(login.user().id(), QStringLiteral("7"));
     EXPECT_EQ(login.store().slug(), QStringLiteral("male-mart"));

@@ -110,8 +110,8 @@ QCoro::Task<Json> AuthApi::setStaffPin(QString pin, QString staffId)
     co_return objectBody(co_await std::move(task));
 }
 
-const Provider<std::shared_ptr<AuthApi>> authApiProvider(
-    [](Ref &ref) { return std::make_shared<AuthApi>(ref.read(apiClientProvider)); },
-    ProviderOptions{QStringLiteral("authApiProvider")});
+const Provider<std::shared_ptr<AuthApi>>
+    authApiProvider([](Ref &ref) { return std::make_shared<AuthApi>(ref.read(apiClientProvider)); },
+                    ProviderOptions{QStringLiteral("authApiProvider")});
 
 } // namespace kelvra

@@ -1,0 +1,80 @@
+#pragma once
+// Runs CPU-heavy work (key derivation, hashing) on Qt's global thread pool and resumes the
+// awaiting coroutine on the thread that started it, so the event loop stays responsive:
+//     const QByteArray key = co_await runInThreadPool([pin, salt] { return derive(pin, salt); });
+// The work must not touch objects owned by the calling thread.
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+namespace kelvra {
+
+namespace detail {
+
+// The application object on the UI thread, a per-thread object elsewhere.
+inline QObject *poolResumeContext()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        return app;
+    thread_local QObject context;
+    return &context;
+}
+
+struct PoolCall {
+    std::function<void()> job;
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        QPointer<QObject> context(poolResumeContext());
+        QThreadPool::globalInstance()->start([job = std::move(job), handle, context] {
+            job();
+            QMetaObject::invokeMethod(
+                context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        });
+    }
+    void await_resume() const noexcept {}
+};
+
+} // namespace detail
+
+template<class F> auto runInThreadPool(F work) -> QCoro::Task<std::invoke_result_t<F &>>
+{
+    using R = std::invoke_result_t<F &>;
+    struct Result {
+        std::conditional_t<std::is_void_v<R>, bool, std::optional<R>> value{};
+        std::exception_ptr error;
+    };
+    auto result = std::make_shared<Result>();
+    // A named awaiter: GCC 12 mishandles temporaries holding lambdas in co_await.
+    detail::PoolCall call{[result, work = std::move(work)]() mutable {
+        try {
+            if constexpr (std::is_void_v<R>)
+                work();
+            else
+                result->value.emplace(work());
+        } catch (...) {
+            result->error = std::current_exception();
+        }
+    }};
+    co_await call;
+    if (result->error)
+        std::rethrow_exception(result->error);
+    if constexpr (!std::is_void_v<R>)
+        co_return std::move(*result->value);
+}
+
+} // namespace kelvra
