@@ -7,6 +7,7 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/services/release_policy/app_release_service.h"
 #include "core/state/provider_container.h"
+#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"

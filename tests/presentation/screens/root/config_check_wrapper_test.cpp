@@ -2,6 +2,7 @@
 
 #include "core/constants/storage_keys.h"
 #include "core/state/provider_container.h"
+#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
