@@ -52,6 +52,13 @@ QCoro::Task<QString> AppConfigRepository::getCurrentVersionShort()
 QCoro::Task<AppConfigResponse> AppConfigRepository::fetchAppConfig()
 {
     const auto self = shared_from_this();
+    co_return (co_await fetchDocument()).first;
+}
+
+QCoro::Task<std::pair<AppConfigResponse, bool>> AppConfigRepository::fetchDocument()
+{
+    const auto self = shared_from_this();
+    using Document = std::pair<AppConfigResponse, bool>;
     const std::optional<QString> backend =
         co_await m_storage->read(StorageKeys::selectedStoreBackend);
     const std::optional<QString> storeId = co_await m_storage->read(StorageKeys::storeId);
@@ -59,9 +66,9 @@ QCoro::Task<AppConfigResponse> AppConfigRepository::fetchAppConfig()
 
     // Restaurant stores have no remote app configuration.
     if (backend && *backend != QLatin1String("retail"))
-        co_return AppConfigResponse{};
+        co_return Document{AppConfigResponse{}, false};
     if (!storeId || storeId->isEmpty() || !token || token->isEmpty())
-        co_return AppConfigResponse{};
+        co_return Document{AppConfigResponse{}, false};
 
     const QString cacheKey = StorageKeys::cachedAppConfigRetail(*storeId);
     try {
@@ -76,13 +83,13 @@ QCoro::Task<AppConfigResponse> AppConfigRepository::fetchAppConfig()
             AppConfigResponse document = AppConfigResponse::fromJson(data);
             co_await m_storage->write(StorageKeys::lastConfigFetch, localIsoText(m_clock.now()));
             co_await m_storage->write(cacheKey, QString::fromUtf8(json::dump(data)));
-            co_return document;
+            co_return Document{std::move(document), true};
         }
     } catch (...) {
         qCInfo(lcAppConfig).noquote() << QStringLiteral("[AppConfig] fetch failed, using cache: ") +
                                              userMessage(std::current_exception());
     }
-    co_return (co_await readCached(cacheKey)).value_or(AppConfigResponse{});
+    co_return Document{(co_await readCached(cacheKey)).value_or(AppConfigResponse{}), false};
 }
 
 QCoro::Task<std::optional<AppConfigResponse>> AppConfigRepository::readCached(QString key)
@@ -124,9 +131,11 @@ QCoro::Task<AppConfigState> AppConfigRepository::evaluate(QString currentVersion
     // Both start now; the policy is awaited only once the configuration has arrived or
     // its time is up. A late configuration still refreshes the cache for next time.
     auto policyTask = m_releaseService->fetch();
-    const std::optional<AppConfigResponse> arrived = co_await firstWithin(
-        m_clock, kConfigLimit, fetchAppConfig(), QStringLiteral("[AppConfig] late configuration"));
-    const AppConfigResponse document = arrived.value_or(AppConfigResponse{});
+    const std::optional<std::pair<AppConfigResponse, bool>> arrived =
+        co_await firstWithin(m_clock, kConfigLimit, fetchDocument(),
+                             QStringLiteral("[AppConfig] late configuration"));
+    const AppConfigResponse document = arrived ? arrived->first : AppConfigResponse{};
+    const bool live = arrived && arrived->second;
     const std::optional<AppReleasePolicy> policy = co_await std::move(policyTask);
 
     const QString installedShort = co_await getCurrentVersionShort();
@@ -161,7 +170,9 @@ QCoro::Task<AppConfigState> AppConfigRepository::evaluate(QString currentVersion
     state.updateRequired = belowMinimum && !skipped;
     state.features = document.features.value_or(AppFeatureFlags{});
     state.config = document.config.value_or(AppRemoteConfig{});
-    if (document.maintenance) {
+    // Only the backend's live answer may block the till: a cached notice would lock an
+    // offline till out of offline selling.
+    if (document.maintenance && live) {
         state.maintenanceMode = document.maintenance->enabled;
         state.maintenanceMessage = document.maintenance->message;
         state.maintenanceEndTime = document.maintenance->estimatedEnd;

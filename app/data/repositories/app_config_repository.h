@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -62,6 +63,8 @@ public:
     QCoro::Task<bool> isPromptSuppressed();
 
 private:
+    // The document and whether it is the backend's live answer (not the cached copy).
+    QCoro::Task<std::pair<AppConfigResponse, bool>> fetchDocument();
     QCoro::Task<std::optional<AppConfigResponse>> readCached(QString key);
     QCoro::Task<AppConfigState> evaluate(QString currentVersion);
 

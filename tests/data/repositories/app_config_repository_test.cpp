@@ -298,7 +298,8 @@ TEST_F(AppConfigRepositoryTest, ASlowConfigurationLeavesDefaultsButStillRefreshe
         return await(repository->getAppConfigState());
     }();
     EXPECT_FALSE(next.features.tips);
-    EXPECT_TRUE(next.maintenanceMode);
+    // The cached copy's maintenance notice never blocks: only a live answer does.
+    EXPECT_FALSE(next.maintenanceMode);
 }
 
 TEST_F(AppConfigRepositoryTest, AnUnreadableInstalledVersionIsTheOnlyFailure)

@@ -1,0 +1,238 @@
+// The session header comes first: its record hashing must see the global qHash overloads
+// before the configuration records declare kelvra::qHash ones.
+#include "presentation/providers/auth_provider.h"
+
+#include "presentation/providers/app_config_provider.h"
+
+#include "core/errors/exceptions.h"
+#include "core/platform/app_lifecycle.h"
+#include "core/state/life_token.h"
+#include "core/state/provider_container.h"
+#include "core/state/ref.h"
+#include "core/utils/async/background_task.h"
+#include "core/utils/clock_provider.h"
+#include "data/repositories/app_config_repository.h"
+#include "presentation/providers/app_config_refresh_schedule.h"
+
+#include <optional>
+#include <tuple>
+
+namespace kelvra {
+
+namespace {
+
+// What the configuration depends on in the session: an error text or a staff member's
+// name changing is no reason to evaluate again.
+using BusinessContext =
+    std::tuple<AuthStatus, std::optional<QString>, std::optional<StoreBackend>>;
+
+BusinessContext businessContextOf(const AuthState &auth)
+{
+    std::optional<QString> storeId;
+    if (auth.selectedStore())
+        storeId = auth.selectedStore()->id();
+    return {auth.status(), storeId, auth.selectedStoreBackend()};
+}
+
+} // namespace
+
+AppConfigNotifier::AppConfigNotifier(RepositorySource repository,
+                                     std::shared_ptr<AppConfigRefreshSchedule> schedule,
+                                     std::shared_ptr<AppLifecycle> lifecycle)
+    : Notifier<AppConfigState>(AppConfigState{})
+    , m_repository(std::move(repository))
+    , m_schedule(std::move(schedule))
+    , m_lifecycle(std::move(lifecycle))
+{
+    if (m_lifecycle) {
+        m_lifecycleConnection = QObject::connect(
+            m_lifecycle.get(), &AppLifecycle::stateChanged, m_lifecycle.get(),
+            [this](Qt::ApplicationState state) { lifecycleChanged(state); });
+    }
+}
+
+AppConfigNotifier::~AppConfigNotifier()
+{
+    dispose();
+}
+
+QCoro::Task<> AppConfigNotifier::initialize()
+{
+    const LifeToken alive = lifeToken();
+    const std::shared_ptr<AppConfigRepository> repository = m_repository();
+    QString version;
+    std::optional<QString> failure;
+    try {
+        version = co_await repository->getCurrentVersion();
+    } catch (...) {
+        failure = userMessage(std::current_exception());
+    }
+    if (!alive || m_disposed)
+        co_return;
+    AppConfigState next = state();
+    if (failure) {
+        next.errorMessage = failure;
+        setState(std::move(next));
+        co_return;
+    }
+    next.currentVersion = version;
+    setState(std::move(next));
+
+    co_await fetchConfig();
+    if (!alive || m_disposed)
+        co_return;
+    if (m_schedule)
+        m_schedule->start(kRefreshInterval);
+}
+
+QCoro::Task<> AppConfigNotifier::fetchConfig()
+{
+    if (m_disposed)
+        co_return;
+    if (state().isLoading) {
+        m_refreshQueued = true;
+        co_return;
+    }
+    AppConfigState loading = state();
+    loading.isLoading = true;
+    loading.errorMessage.reset();
+    setState(std::move(loading));
+
+    const LifeToken alive = lifeToken();
+    const quint64 generation = m_contextGeneration;
+    std::optional<QString> failure;
+    try {
+        const std::shared_ptr<AppConfigRepository> repository = m_repository();
+        AppConfigState evaluated = co_await repository->getAppConfigState();
+        if (!alive || m_disposed)
+            co_return;
+        if (generation == m_contextGeneration) {
+            evaluated.isLoading = false;
+            setState(std::move(evaluated));
+        } else {
+            AppConfigState current = state();
+            current.isLoading = false;
+            setState(std::move(current));
+        }
+    } catch (...) {
+        failure = userMessage(std::current_exception());
+    }
+    if (!alive || m_disposed)
+        co_return;
+    if (failure) {
+        AppConfigState current = state();
+        current.isLoading = false;
+        current.errorMessage = failure;
+        setState(std::move(current));
+    }
+    if (m_refreshQueued) {
+        m_refreshQueued = false;
+        co_await fetchConfig();
+    }
+}
+
+QCoro::Task<> AppConfigNotifier::businessContextChanged()
+{
+    if (m_disposed)
+        co_return;
+    ++m_contextGeneration;
+    AppConfigState next = state();
+    next.features = AppFeatureFlags{};
+    next.config = AppRemoteConfig{};
+    next.maintenanceMode = false;
+    next.maintenanceMessage.reset();
+    next.maintenanceEndTime.reset();
+    setState(std::move(next));
+    co_await fetchConfig();
+}
+
+void AppConfigNotifier::lifecycleChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive && !m_disposed)
+        startDetached(fetchConfig(), QStringLiteral("[AppConfig] resume"));
+}
+
+QCoro::Task<> AppConfigNotifier::remindLater()
+{
+    const std::shared_ptr<AppConfigRepository> repository = m_repository();
+    co_await repository->remindLater();
+}
+
+QCoro::Task<bool> AppConfigNotifier::isPromptSuppressed()
+{
+    const std::shared_ptr<AppConfigRepository> repository = m_repository();
+    co_return co_await repository->isPromptSuppressed();
+}
+
+QCoro::Task<> AppConfigNotifier::skipCurrentUpdate()
+{
+    if (m_disposed)
+        co_return;
+    if (state().updateRequired && state().severity > UpdateSeverity::recommended)
+        co_return;
+    if (!state().latestVersion)
+        co_return;
+    const LifeToken alive = lifeToken();
+    const std::shared_ptr<AppConfigRepository> repository = m_repository();
+    co_await repository->skipVersion(*state().latestVersion);
+    if (!alive || m_disposed)
+        co_return;
+    AppConfigState next = state();
+    next.severity = UpdateSeverity::optional;
+    next.updateAvailable = false;
+    next.updateRequired = false;
+    setState(std::move(next));
+}
+
+void AppConfigNotifier::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    QObject::disconnect(m_lifecycleConnection);
+}
+
+const Provider<std::shared_ptr<AppConfigRefreshSchedule>> appConfigRefreshScheduleProvider(
+    [](Ref &ref) {
+        auto schedule = std::make_shared<AppConfigRefreshSchedule>(*ref.read(clockProvider));
+        // Each tick reaches the holder current at that moment, a replaced one included.
+        ProviderContainer *container = &ref.container();
+        schedule->setTick([container] {
+            startDetached(container->notifier(appConfigProvider)->fetchConfig(),
+                          QStringLiteral("[AppConfig] periodic refresh"));
+        });
+        return schedule;
+    },
+    ProviderOptions{QStringLiteral("appConfigRefreshScheduleProvider")});
+
+const NotifierProvider<AppConfigNotifier> appConfigProvider(
+    [](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        auto notifier = std::make_shared<AppConfigNotifier>(
+            [container] { return container->read(appConfigRepositoryProvider); },
+            ref.read(appConfigRefreshScheduleProvider), ref.read(appLifecycleProvider));
+        std::weak_ptr<AppConfigNotifier> weak = notifier;
+        ref.listen(authProvider, [weak](const AuthState *previous, const AuthState &next) {
+            if (previous && businessContextOf(*previous) == businessContextOf(next))
+                return;
+            if (const auto holder = weak.lock())
+                startDetached(holder->businessContextChanged(),
+                              QStringLiteral("[AppConfig] business context"));
+        });
+        ref.onDispose([weak] {
+            if (const auto holder = weak.lock())
+                holder->dispose();
+        });
+        return notifier;
+    },
+    ProviderOptions{QStringLiteral("appConfigProvider")});
+
+const FutureProvider<QString> currentVersionProvider(
+    [](Ref &ref) -> QCoro::Task<QString> {
+        const std::shared_ptr<AppConfigRepository> repository =
+            ref.watch(appConfigRepositoryProvider);
+        co_return co_await repository->getCurrentVersionShort();
+    },
+    ProviderOptions{QStringLiteral("currentVersionProvider")});
+
+} // namespace kelvra

@@ -1,0 +1,83 @@
+#include "presentation/widgets/update/force_update_screen.h"
+
+#include "core/state/provider_container.h"
+#include "core/utils/async/background_task.h"
+#include "presentation/providers/app_config_provider.h"
+#include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/update/update_links.h"
+#include "presentation/widgets/update/update_progress_dialog.h"
+#include "presentation/widgets/update/update_version_box.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QVBoxLayout>
+
+namespace kelvra {
+
+ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigState state,
+                                     QWidget *parent, OpenExternalUrl openUrl)
+    : QWidget(parent)
+    , m_container(container)
+    , m_state(std::move(state))
+    , m_openUrl(std::move(openUrl))
+{
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto *outer = new QVBoxLayout(this);
+    outer->addStretch();
+    auto *column = new QWidget(this);
+    column->setMaximumWidth(520);
+    auto *layout = new QVBoxLayout(column);
+
+    auto *icon = new QLabel(column);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(72, 72));
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *heading = plainLabel(QStringLiteral("Update required to continue"), column);
+    heading->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+    heading->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(heading);
+    QLabel *text = plainLabel(QStringLiteral("This version of Kelvra POS is no longer supported. "
+                                             "Please install the latest update to keep using the "
+                                             "app."),
+                              column);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(text);
+    layout->addWidget(updateVersionBox({{QStringLiteral("Installed"), m_state.currentVersion},
+                                        {QStringLiteral("Minimum"), m_state.minimumVersion},
+                                        {QStringLiteral("Latest"), m_state.latestVersion}},
+                                       column));
+    if (QWidget *notes = releaseNotesSection(m_state.releaseNotes, 180, column))
+        layout->addWidget(notes);
+
+    m_install = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown),
+                                QStringLiteral("Download & Install"), column);
+    m_install->setStyleSheet(QStringLiteral("background: #d32f2f; color: white; padding: 6px;"));
+    connect(m_install, &QPushButton::clicked, this,
+            [this] { startDetached(launchUpdate(), QStringLiteral("[AppConfig] update")); });
+    layout->addWidget(m_install);
+    m_recheck = new QPushButton(QStringLiteral("I have updated — re-check"), column);
+    m_recheck->setFlat(true);
+    connect(m_recheck, &QPushButton::clicked, this, [this] {
+        startDetached(m_container.notifier(appConfigProvider)->fetchConfig(),
+                      QStringLiteral("[AppConfig] re-check"));
+    });
+    layout->addWidget(m_recheck);
+
+    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addStretch();
+}
+
+QCoro::Task<> ForceUpdateScreen::launchUpdate()
+{
+    const std::optional<QString> url = m_state.downloadUrl;
+    if (useInAppDownloader(url)) {
+        co_await showUpdateProgressDialog(
+            this, m_container, m_state.downloadChecksum, *url,
+            m_state.latestVersion.value_or(QStringLiteral("unknown")));
+    } else if (url && !url->isEmpty()) {
+        m_openUrl(QUrl(*url));
+    }
+}
+
+} // namespace kelvra
