@@ -16,4 +16,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcKelvraAuth)    // authentication service client
 Q_DECLARE_LOGGING_CATEGORY(lcAppConfig)     // [AppConfig] remote app configuration
 Q_DECLARE_LOGGING_CATEGORY(lcRelease)       // [Release] release policy
 Q_DECLARE_LOGGING_CATEGORY(lcUpdater)       // [Updater] in-app updater
+Q_DECLARE_LOGGING_CATEGORY(lcConnectivity)  // [Connectivity]
+Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepository]
 } // namespace kelvra
