@@ -131,7 +131,8 @@ TEST_F(ConnectivityServiceTest, OverlappingChecksShareOneProbe)
     drainEvents();
     EXPECT_EQ(probe.calls, 1);
     probe.pending->setValue(false);
-    EXPECT_EQ(await(std::move(first)), ConnectivityStatus::online) << "first saw wireless";
+    // Each answers the status current when it ends.
+    EXPECT_EQ(await(std::move(first)), ConnectivityStatus::offline);
     EXPECT_EQ(await(std::move(second)), ConnectivityStatus::offline);
     EXPECT_EQ(await(std::move(third)), ConnectivityStatus::offline);
     EXPECT_EQ(probe.calls, 1);
