@@ -12,4 +12,6 @@ Q_LOGGING_CATEGORY(lcAppConfig, "kelvra.AppConfig")
 Q_LOGGING_CATEGORY(lcRelease, "kelvra.Release")
 Q_LOGGING_CATEGORY(lcUpdater, "kelvra.Updater")
 Q_LOGGING_CATEGORY(lcAuthRepository, "kelvra.AuthRepository")
+Q_LOGGING_CATEGORY(lcConnectivity, "kelvra.Connectivity")
+Q_LOGGING_CATEGORY(lcLocation, "kelvra.Location")
 } // namespace kelvra

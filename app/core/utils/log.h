@@ -17,4 +17,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcAppConfig)     // [AppConfig] remote app configurat
 Q_DECLARE_LOGGING_CATEGORY(lcRelease)       // [Release] release policy
 Q_DECLARE_LOGGING_CATEGORY(lcUpdater)       // [Updater] in-app updater
 Q_DECLARE_LOGGING_CATEGORY(lcAuthRepository) // [AuthRepository] retail sign-in session
+Q_DECLARE_LOGGING_CATEGORY(lcConnectivity)  // [Connectivity]
+Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepository]
 } // namespace kelvra
