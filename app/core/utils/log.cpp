@@ -11,4 +11,5 @@ Q_LOGGING_CATEGORY(lcKelvraAuth, "kelvra.KelvraAuth")
 Q_LOGGING_CATEGORY(lcAppConfig, "kelvra.AppConfig")
 Q_LOGGING_CATEGORY(lcRelease, "kelvra.Release")
 Q_LOGGING_CATEGORY(lcUpdater, "kelvra.Updater")
+Q_LOGGING_CATEGORY(lcNotifications, "kelvra.Notifications")
 } // namespace kelvra

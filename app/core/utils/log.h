@@ -16,4 +16,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcKelvraAuth)    // authentication service client
 Q_DECLARE_LOGGING_CATEGORY(lcAppConfig)     // [AppConfig] remote app configuration
 Q_DECLARE_LOGGING_CATEGORY(lcRelease)       // [Release] release policy
 Q_DECLARE_LOGGING_CATEGORY(lcUpdater)       // [Updater] in-app updater
+Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and push stub
 } // namespace kelvra

@@ -403,6 +403,9 @@ const std::vector<BuilderCase> &apiCases()
              return ApiConstants::settingsNotificationTemplate(a);
          },
          "/api/v1/settings/notifications/templates/{1}"},
+        {"notificationRead",
+         [](const QString &a, const QString &) { return ApiConstants::notificationRead(a); },
+         "/api/v1/notifications/{1}/read"},
         {"shippingZone",
          [](const QString &a, const QString &) { return ApiConstants::shippingZone(a); },
          "/api/v1/shipping/zones/{1}"},

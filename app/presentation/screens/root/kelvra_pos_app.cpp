@@ -5,6 +5,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
@@ -26,7 +27,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     // Not yet bound to the session: the sign-in redirect is plugged in with its state.
     m_router = makeAppRouter();
-    layout->addWidget(new RouterView(*m_router, ScreenRegistry(), this));
+    ScreenRegistry screens;
+    addNotificationScreens(screens, *m_container);
+    layout->addWidget(new RouterView(*m_router, std::move(screens), this));
 
     m_themeMode = m_container->listen(
         themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
