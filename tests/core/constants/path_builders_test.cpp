@@ -521,7 +521,7 @@ std::vector<BuilderCase> allCases()
 TEST(PathBuilders, EveryBuilderPutsItsIdentifiersInTheirPlaces)
 {
     // Distinct values catch swapped arguments as well as a wrong text.
-    ASSERT_EQ(apiCases().size(), 135u);
+    ASSERT_EQ(apiCases().size(), 136u);
     ASSERT_EQ(routeCases().size(), 9u);
     for (const auto &c : allCases()) {
         SCOPED_TRACE(c.name);
