@@ -225,6 +225,7 @@ TEST_F(NotificationsInboxTest, FeedStatesLoadingErrorRetryAndEmpty)
 {
     retail.on("GET", kFeed, FakeResponse::json(200, feed()).withDelay(2s));
     NotificationsInboxScreen *screen = show();
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
     EXPECT_EQ(screen->bodyState(), NotificationsInboxScreen::BodyState::loading);
     clock.advance(2s);
     ASSERT_TRUE(waitForState(screen, NotificationsInboxScreen::BodyState::list));
