@@ -639,6 +639,12 @@ QString ApiConstants::settingsNotificationTemplate(const QString &templateId)
            pathSegment(templateId, "templateId"_L1);
 }
 
+QString ApiConstants::notificationRead(const QString &notificationId)
+{
+    return prefix() + u"/notifications/"_s + pathSegment(notificationId, "notificationId"_L1) +
+           u"/read"_s;
+}
+
 QString ApiConstants::shippingZone(const QString &zoneId)
 {
     return prefix() + u"/shipping/zones/"_s + pathSegment(zoneId, "zoneId"_L1);

@@ -151,6 +151,7 @@ public:
     static QString staffPin(const QString &staffId);
     static QString storeCurrency(const QString &currency);
     static QString settingsNotificationTemplate(const QString &templateId);
+    static QString notificationRead(const QString &notificationId);
     static QString shippingZone(const QString &zoneId);
     static QString shippingZoneRates(const QString &zoneId);
     static QString shippingZoneRate(const QString &zoneId, const QString &rateId);

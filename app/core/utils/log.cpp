@@ -14,4 +14,5 @@ Q_LOGGING_CATEGORY(lcUpdater, "kelvra.Updater")
 Q_LOGGING_CATEGORY(lcAuthRepository, "kelvra.AuthRepository")
 Q_LOGGING_CATEGORY(lcConnectivity, "kelvra.Connectivity")
 Q_LOGGING_CATEGORY(lcLocation, "kelvra.Location")
+Q_LOGGING_CATEGORY(lcNotifications, "kelvra.Notifications")
 } // namespace kelvra

@@ -19,4 +19,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcUpdater)       // [Updater] in-app updater
 Q_DECLARE_LOGGING_CATEGORY(lcAuthRepository) // [AuthRepository] retail sign-in session
 Q_DECLARE_LOGGING_CATEGORY(lcConnectivity)  // [Connectivity]
 Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepository]
+Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and push stub
 } // namespace kelvra

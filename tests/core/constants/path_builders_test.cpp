@@ -403,6 +403,9 @@ const std::vector<BuilderCase> &apiCases()
              return ApiConstants::settingsNotificationTemplate(a);
          },
          "/api/v1/settings/notifications/templates/{1}"},
+        {"notificationRead",
+         [](const QString &a, const QString &) { return ApiConstants::notificationRead(a); },
+         "/api/v1/notifications/{1}/read"},
         {"shippingZone",
          [](const QString &a, const QString &) { return ApiConstants::shippingZone(a); },
          "/api/v1/shipping/zones/{1}"},
@@ -518,7 +521,7 @@ std::vector<BuilderCase> allCases()
 TEST(PathBuilders, EveryBuilderPutsItsIdentifiersInTheirPlaces)
 {
     // Distinct values catch swapped arguments as well as a wrong text.
-    ASSERT_EQ(apiCases().size(), 135u);
+    ASSERT_EQ(apiCases().size(), 136u);
     ASSERT_EQ(routeCases().size(), 9u);
     for (const auto &c : allCases()) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "core/theme/theme_mode.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
@@ -25,7 +26,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_router = m_container->read(routerProvider);
-    layout->addWidget(new RouterView(*m_router, ScreenRegistry(), this));
+    ScreenRegistry screens;
+    addNotificationScreens(screens, *m_container);
+    layout->addWidget(new RouterView(*m_router, std::move(screens), this));
 
     m_themeMode = m_container->listen(
         themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
