@@ -8,6 +8,7 @@
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "support/async_test.h"
+#include "support/failure_of.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 
@@ -33,17 +34,6 @@ std::shared_ptr<HttpConnection> authConnection(const QUrl &baseUrl, Clock &clock
     auto connection = std::make_shared<HttpConnection>(baseUrl, clock);
     connection->addInterceptor(std::make_unique<ErrorInterceptor>());
     return connection;
-}
-
-template<typename T> std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    ADD_FAILURE() << "the call succeeded";
-    return nullptr;
 }
 
 template<typename E> E rethrownAs(std::exception_ptr error)

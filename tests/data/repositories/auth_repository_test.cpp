@@ -78,7 +78,8 @@ QString jwtExpiringAt(const QDateTime &expiry)
            QStringLiteral(".sig");
 }
 
-template<typename T> std::exception_ptr failureOf(QCoro::Task<T> task)
+// The failure of a call, or nullptr when it succeeded (some cases expect either).
+template<typename T> std::exception_ptr outcomeOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));
@@ -214,7 +215,7 @@ TEST_F(AuthRepositoryTest, ExchangeStoresTheSessionOnlyForTheAuthorizedStore)
         retail->clearRequests();
         store->clearCalls();
 
-        const auto error = failureOf(repo().exchangeStoreToken("male-mart", c.expectedStoreId));
+        const auto error = outcomeOf(repo().exchangeStoreToken("male-mart", c.expectedStoreId));
         EXPECT_EQ(retail->lastRequest().json(), (Json{{"access_token", "access-1"},
                                                       {"store_slug", "male-mart"},
                                                       {"device_name", "Kelvra POS - Windows"}}));
@@ -286,7 +287,7 @@ TEST_F(AuthRepositoryTest, PersonalSessionIsRefusedWithoutWritingOnASharedTermin
         if (c.accessToken)
             store->set(StorageKeys::kelvraAccessToken, QStringLiteral("access-1"));
         store->clearCalls();
-        EXPECT_EQ(messageOf(failureOf(repo().startPersonalSession(c.slug))), refusal);
+        EXPECT_EQ(messageOf(outcomeOf(repo().startPersonalSession(c.slug))), refusal);
         EXPECT_TRUE(writesAndDeletes().isEmpty()) << writesAndDeletes().join(", ").toStdString();
     }
 
@@ -372,7 +373,7 @@ TEST_F(AuthRepositoryTest, UnreachableBackendSignsACachedMemberInOffline)
 
         // A PIN no member has: the online failure, and the cache stays as it was.
         clock.advance(1h);
-        const auto error = failureOf(repo().posLogin("9999"));
+        const auto error = outcomeOf(repo().posLogin("9999"));
         EXPECT_TRUE(messageOf(error).startsWith(QStringLiteral("request: ")));
         EXPECT_EQ(store->value(StorageKeys::staffCache), cachedBefore);
         clock.advance(1h);
@@ -387,18 +388,18 @@ TEST_F(AuthRepositoryTest, RefusalsNeverUseTheCacheAndA401DropsTheMember)
     await(repo().posLogin("2222"));
 
     retail->onJson("POST", kPosLogin, Json{{"message", "PIN locked"}}, 422);
-    EXPECT_EQ(statusOf(failureOf(repo().posLogin("1111"))), 422);
+    EXPECT_EQ(statusOf(outcomeOf(repo().posLogin("1111"))), 422);
     EXPECT_TRUE(cache().contains("st_1"));
 
     retail->onJson("POST", kPosLogin, Json{{"message", "Invalid PIN"}}, 401);
-    const auto error = failureOf(repo().posLogin("1111"));
+    const auto error = outcomeOf(repo().posLogin("1111"));
     EXPECT_EQ(messageOf(error), QStringLiteral("request: Invalid PIN"));
     EXPECT_FALSE(cache().contains("st_1"));
     EXPECT_TRUE(cache().contains("st_2"));
 
     // The dropped member no longer signs in offline.
     stopRetail();
-    EXPECT_TRUE(messageOf(failureOf(repo().posLogin("1111"))).startsWith("request: "));
+    EXPECT_TRUE(messageOf(outcomeOf(repo().posLogin("1111"))).startsWith("request: "));
     clock.advance(1min);
     EXPECT_EQ(await(repo().posLogin("2222")).user().id(), QStringLiteral("st_2"));
 }
@@ -436,22 +437,22 @@ TEST_F(AuthRepositoryTest, RepeatedWrongOfflinePinsWaitLongerThenLockUntilOnline
     const std::chrono::seconds pauses[] = {2s, 4s, 8s, 16s};
     for (const auto pause : pauses) {
         SCOPED_TRACE(pause.count());
-        EXPECT_EQ(codeOf(failureOf(repo().posLogin("0000"))), QStringLiteral("online failure"));
-        const auto tooSoon = failureOf(repo().posLogin("1111"));
+        EXPECT_EQ(codeOf(outcomeOf(repo().posLogin("0000"))), QStringLiteral("online failure"));
+        const auto tooSoon = outcomeOf(repo().posLogin("1111"));
         EXPECT_EQ(codeOf(tooSoon), QStringLiteral("OFFLINE_PIN_WAIT"));
         EXPECT_EQ(
             messageOf(tooSoon),
             QStringLiteral("Too many wrong PINs. Try again in %1 seconds.").arg(pause.count()));
         clock.advance(pause);
     }
-    const auto fifth = failureOf(repo().posLogin("0000"));
+    const auto fifth = outcomeOf(repo().posLogin("0000"));
     EXPECT_EQ(codeOf(fifth), QStringLiteral("OFFLINE_PIN_LOCKED"));
     EXPECT_EQ(messageOf(fifth), StaffPinCache::lockedMessage());
 
     // Time does not lift it, nor a restart, nor the right PIN.
     clock.advance(24h);
     restart();
-    EXPECT_EQ(codeOf(failureOf(repo().posLogin("1111"))), QStringLiteral("OFFLINE_PIN_LOCKED"));
+    EXPECT_EQ(codeOf(outcomeOf(repo().posLogin("1111"))), QStringLiteral("OFFLINE_PIN_LOCKED"));
     EXPECT_TRUE(cache().contains("st_1"));
 
     // A successful online sign-in does.
@@ -486,7 +487,7 @@ TEST_F(AuthRepositoryTest, ExpiredEntriesGiveNoMatch)
         stopRetail();
         clock.advance(c.later);
 
-        const auto error = failureOf(repo().posLogin("1111"));
+        const auto error = outcomeOf(repo().posLogin("1111"));
         EXPECT_EQ(error == nullptr, c.matches) << messageOf(error).toStdString();
     }
 }
@@ -617,7 +618,7 @@ TEST_F(AuthRepositoryTest, StaffCallsReadDataAndMapFailures)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         retail->on("PUT", QStringLiteral("/api/v1/staff/5/pin"), c.answer);
-        const auto error = failureOf(repo().setStaffPin("4321", "5"));
+        const auto error = outcomeOf(repo().setStaffPin("4321", "5"));
         if (c.failure.isEmpty()) {
             EXPECT_EQ(error, nullptr);
             continue;
@@ -629,10 +630,10 @@ TEST_F(AuthRepositoryTest, StaffCallsReadDataAndMapFailures)
     retail->onJson("GET", QStringLiteral("/api/v1/staff/current"), Json{{"data", staff}});
     EXPECT_EQ(await(repo().getCurrentStaff()).name(), QStringLiteral("Hassan"));
     retail->onJson("GET", QStringLiteral("/api/v1/staff/current"), Json::object());
-    EXPECT_EQ(messageOf(failureOf(repo().getCurrentStaff())),
+    EXPECT_EQ(messageOf(outcomeOf(repo().getCurrentStaff())),
               QStringLiteral("Failed to get staff info"));
     retail->onJson("GET", QStringLiteral("/api/v1/auth/user"), Json{{"message", "Who?"}});
-    EXPECT_EQ(messageOf(failureOf(repo().getCurrentUser())), QStringLiteral("Who?"));
+    EXPECT_EQ(messageOf(outcomeOf(repo().getCurrentUser())), QStringLiteral("Who?"));
 }
 
 TEST_F(AuthRepositoryTest, AMemberWhoseAccountTheServerRejectsLeavesTheCache)
@@ -643,12 +644,12 @@ TEST_F(AuthRepositoryTest, AMemberWhoseAccountTheServerRejectsLeavesTheCache)
     await(repo().posLogin("1111"));
 
     retail->onJson("GET", QStringLiteral("/api/v1/staff/current"), Json{{"message", "x"}}, 503);
-    EXPECT_EQ(statusOf(failureOf(repo().getCurrentStaff())), 503);
+    EXPECT_EQ(statusOf(outcomeOf(repo().getCurrentStaff())), 503);
     EXPECT_TRUE(cache().contains("st_1"));
 
     retail->onJson("GET", QStringLiteral("/api/v1/staff/current"),
                    Json{{"message", "Account disabled"}}, 403);
-    EXPECT_EQ(statusOf(failureOf(repo().getCurrentStaff())), 403);
+    EXPECT_EQ(statusOf(outcomeOf(repo().getCurrentStaff())), 403);
     EXPECT_FALSE(cache().contains("st_1"));
     EXPECT_TRUE(cache().contains("st_2"));
 }

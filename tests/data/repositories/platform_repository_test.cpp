@@ -12,6 +12,7 @@
 #include "data/repositories/restaurant_platform_repository.h"
 #include "services/storage/secure_storage_provider.h"
 #include "support/async_test.h"
+#include "support/failure_of.h"
 #include "support/fake_backend.h"
 #include "support/in_memory_secure_store.h"
 
@@ -39,17 +40,6 @@ Json userJson()
                                      {"slug", "male-mart"},
                                      {"pivot", {{"role", "owner"}}}},
                                 Json{{"id", 9}, {"name", "Hulhu Shop"}, {"slug", "hulhu"}}})}};
-}
-
-template<typename T> std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    ADD_FAILURE() << "the call succeeded";
-    return nullptr;
 }
 
 // The repository as the container builds it: the authentication service, the retail and the

@@ -9,6 +9,7 @@
 #include "data/api/request_failure.h"
 #include "services/storage/secure_storage_provider.h"
 #include "support/async_test.h"
+#include "support/failure_of.h"
 #include "support/fake_backend.h"
 #include "support/in_memory_secure_store.h"
 
@@ -38,17 +39,6 @@ QStringList idsOf(const QList<Json> &restaurants)
     for (const Json &r : restaurants)
         out << json::textOf(r["id"]);
     return out;
-}
-
-template<typename T> std::exception_ptr failureOf(QCoro::Task<T> task)
-{
-    try {
-        await(std::move(task));
-    } catch (...) {
-        return std::current_exception();
-    }
-    ADD_FAILURE() << "the call succeeded";
-    return nullptr;
 }
 
 // The repository as the container builds it, over a loopback backend and an in-memory store.
