@@ -21,6 +21,9 @@
 
 namespace kelvra {
 
+// "&&" shows one ampersand on a button instead of making "I" a shortcut key.
+static const QString kDownloadAndInstall = QStringLiteral("Download && Install");
+
 namespace {
 
 struct SeverityLook {
@@ -96,9 +99,8 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
         layout->addWidget(notes);
     }
     if (action == UpdateAction::forceUpdate) {
-        QLabel *notice =
-            plainLabel(QStringLiteral("This update is required to continue using the app."),
-                       content);
+        QLabel *notice = plainLabel(
+            QStringLiteral("This update is required to continue using the app."), content);
         notice->setStyleSheet(QStringLiteral("color: #d32f2f; font-weight: bold;"));
         layout->addWidget(notice);
     }
@@ -132,8 +134,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
                 });
     }
     const bool inApp = useInAppDownloader(m_state.downloadUrl);
-    QPushButton *main =
-        addButton(inApp ? QStringLiteral("Download & Install") : QStringLiteral("Update Now"));
+    QPushButton *main = addButton(inApp ? kDownloadAndInstall : QStringLiteral("Update Now"));
     main->setIcon(style()->standardIcon(inApp ? QStyle::SP_ArrowDown : QStyle::SP_DirLinkIcon));
     main->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px 12px;")
                             .arg(QLatin1String(look.colour)));

@@ -15,6 +15,9 @@
 
 namespace kelvra {
 
+// "&&" shows one ampersand on a button instead of making "I" a shortcut key.
+static const QString kDownloadAndInstall = QStringLiteral("Download && Install");
+
 ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigState state,
                                      QWidget *parent, OpenExternalUrl openUrl)
     : QWidget(parent)
@@ -50,8 +53,8 @@ ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigStat
     if (QWidget *notes = releaseNotesSection(m_state.releaseNotes, 180, column))
         layout->addWidget(notes);
 
-    m_install = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown),
-                                QStringLiteral("Download & Install"), column);
+    m_install =
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), kDownloadAndInstall, column);
     m_install->setStyleSheet(QStringLiteral("background: #d32f2f; color: white; padding: 6px;"));
     connect(m_install, &QPushButton::clicked, this,
             [this] { startDetached(launchUpdate(), QStringLiteral("[AppConfig] update")); });
