@@ -1,17 +1,63 @@
 #include "presentation/providers/auth_provider.h"
 
+#include "core/state/provider_container.h"
+#include "core/state/ref.h"
+#include "core/utils/async/background_task.h"
+#include "data/repositories/auth_repository.h"
+#include "data/repositories/platform_repository.h"
+#include "data/repositories/restaurant_platform_repository.h"
+#include "presentation/providers/clear_all_caches_provider.h"
+
 namespace kelvra {
 
-AuthNotifier::AuthNotifier()
-    : AuthNotifier(AuthState(AuthState::Fields{}))
+AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository,
+                           std::shared_ptr<PlatformRepository> platformRepository,
+                           std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
+                           ProviderContainer &container)
+    : AuthNotifier(std::move(repository), std::move(platformRepository),
+                   std::move(restaurantPlatformRepository), container,
+                   AuthState(AuthState::Fields{}))
+{
+    startDetached(checkInitialAuth(), QStringLiteral("[Auth] restore"));
+}
+
+AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository,
+                           std::shared_ptr<PlatformRepository> platformRepository,
+                           std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
+                           ProviderContainer &container, AuthState initial)
+    : Notifier<AuthState>(std::move(initial))
+    , m_repository(std::move(repository))
+    , m_platformRepository(std::move(platformRepository))
+    , m_restaurantPlatformRepository(std::move(restaurantPlatformRepository))
+    , m_container(&container)
 {}
 
 AuthNotifier::AuthNotifier(AuthState initial)
     : Notifier<AuthState>(std::move(initial))
 {}
 
+AuthNotifier::~AuthNotifier() = default;
+
+void AuthNotifier::update(const std::function<void(AuthState::Fields &)> &change)
+{
+    AuthState::Fields fields = state().fields();
+    change(fields);
+    setState(AuthState(std::move(fields)));
+}
+
+QCoro::Task<> AuthNotifier::clearAll()
+{
+    const ClearAllCaches clear = m_container->read(clearAllCachesProvider);
+    co_await clear();
+}
+
 const NotifierProvider<AuthNotifier> authProvider(
-    [](Ref &) { return std::make_shared<AuthNotifier>(); },
+    [](Ref &ref) {
+        return std::make_shared<AuthNotifier>(ref.watch(authRepositoryProvider),
+                                              ref.watch(platformRepositoryProvider),
+                                              ref.watch(restaurantPlatformRepositoryProvider),
+                                              ref.container());
+    },
     ProviderOptions{QStringLiteral("authProvider")});
 
 } // namespace kelvra

@@ -9,11 +9,8 @@ using namespace kelvra;
 
 namespace {
 
-TEST(AuthProvider, StartsInitialAndFollowsItsHolder)
+TEST(AuthProvider, FollowsItsTestHolder)
 {
-    ProviderContainer plain;
-    EXPECT_EQ(plain.read(authProvider).status(), AuthStatus::initial);
-
     ProviderContainer container;
     auto holder = test::overrideAuth(container);
     QList<AuthStatus> seen;
