@@ -15,4 +15,6 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore) { notBuilt();
 QCoro::Task<bool> AuthNotifier::selectStore(StoreModel) { notBuilt(); co_return false; }
 QCoro::Task<> AuthNotifier::refreshSelectedRestaurantProfile(Json) { notBuilt(); co_return; }
 
+QCoro::Task<> AuthNotifier::refreshRestaurantLocalization() { co_return; }
+
 } // namespace kelvra
