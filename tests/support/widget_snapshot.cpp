@@ -3,6 +3,10 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
+#include "core/theme/app_theme.h"
+#include "presentation/widgets/common/theme_applier.h"
+
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 namespace kelvra::test {
@@ -31,6 +35,10 @@ QImage render(QWidget *widget)
 
 QString saveSnapshot(QWidget *widget, const QString &name)
 {
+    // Pictures show the program as staff see it: themed, light unless the test chose one.
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+        app && app->styleSheet().isEmpty())
+        applyTheme(*app, AppTheme::light());
     QString base = name;
     base.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     if (base.isEmpty())

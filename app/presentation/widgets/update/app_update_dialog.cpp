@@ -1,10 +1,12 @@
 #include "presentation/widgets/update/app_update_dialog.h"
 
 #include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/show_modal.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/update/update_links.h"
 #include "presentation/widgets/update/update_progress_dialog.h"
 #include "presentation/widgets/update/update_version_box.h"
@@ -26,30 +28,34 @@ static const QString kDownloadAndInstall = QStringLiteral("Download && Install")
 
 namespace {
 
+// Orange has no role in the theme; the other severities take theirs from it.
+const QColor kWarningOrange(0xef, 0x6c, 0x00);
+
 struct SeverityLook {
     QStyle::StandardPixmap icon;
-    const char *colour;
+    QColor colour;
     const char *title;
     const char *message;
 };
 
 SeverityLook lookOf(UpdateSeverity severity)
 {
+    const ColorScheme &c = appliedTheme().colors();
     switch (severity) {
     case UpdateSeverity::critical:
-        return {QStyle::SP_MessageBoxCritical, "#d32f2f", "Critical Update Required",
+        return {QStyle::SP_MessageBoxCritical, c.error, "Critical Update Required",
                 "A critical update is required. Please update to continue using the app."};
     case UpdateSeverity::required:
-        return {QStyle::SP_MessageBoxWarning, "#ef6c00", "Update Required",
+        return {QStyle::SP_MessageBoxWarning, kWarningOrange, "Update Required",
                 "An important update is available. Please update soon to continue using all "
                 "features."};
     case UpdateSeverity::recommended:
-        return {QStyle::SP_MessageBoxQuestion, "#1565c0", "Update Recommended",
+        return {QStyle::SP_MessageBoxQuestion, c.primary, "Update Recommended",
                 "A recommended update is available with new features and improvements."};
     case UpdateSeverity::optional:
         break;
     }
-    return {QStyle::SP_MessageBoxInformation, "#00897b", "Update Available",
+    return {QStyle::SP_MessageBoxInformation, c.secondary, "Update Available",
             "A new version is available with minor improvements."};
 }
 
@@ -78,8 +84,8 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
     icon->setPixmap(style()->standardIcon(look.icon).pixmap(32, 32));
     header->addWidget(icon);
     m_title = plainLabel(QString::fromUtf8(look.title), this);
-    m_title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: %1;")
-                               .arg(QLatin1String(look.colour)));
+    setStyleProperty(m_title, "textStyle", QStringLiteral("titleLarge"));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(look.colour.name()));
     header->addWidget(m_title, 1);
     outer->addLayout(header);
 
@@ -101,7 +107,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
     if (action == UpdateAction::forceUpdate) {
         QLabel *notice = plainLabel(
             QStringLiteral("This update is required to continue using the app."), content);
-        notice->setStyleSheet(QStringLiteral("color: #d32f2f; font-weight: bold;"));
+        setStyleProperty(notice, "error", true);
         layout->addWidget(notice);
     }
     layout->addStretch();
@@ -136,8 +142,8 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
     const bool inApp = useInAppDownloader(m_state.downloadUrl);
     QPushButton *main = addButton(inApp ? kDownloadAndInstall : QStringLiteral("Update Now"));
     main->setIcon(style()->standardIcon(inApp ? QStyle::SP_ArrowDown : QStyle::SP_DirLinkIcon));
-    main->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px 12px;")
-                            .arg(QLatin1String(look.colour)));
+    main->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 4px 12px;")
+                            .arg(look.colour.name(), appliedTheme().colors().onError.name()));
     connect(main, &QPushButton::clicked, this,
             [this] { startDetached(launchUpdate(), QStringLiteral("[AppConfig] update")); });
     outer->addLayout(row);

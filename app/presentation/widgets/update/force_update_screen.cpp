@@ -4,6 +4,7 @@
 #include "core/utils/async/background_task.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/update/update_links.h"
 #include "presentation/widgets/update/update_progress_dialog.h"
 #include "presentation/widgets/update/update_version_box.h"
@@ -36,7 +37,7 @@ ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigStat
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(72, 72));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     QLabel *heading = plainLabel(QStringLiteral("Update required to continue"), column);
-    heading->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+    setStyleProperty(heading, "textStyle", QStringLiteral("headlineSmall"));
     heading->setAlignment(Qt::AlignHCenter);
     layout->addWidget(heading);
     QLabel *text = plainLabel(QStringLiteral("This version of Kelvra POS is no longer supported. "
@@ -55,7 +56,8 @@ ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigStat
 
     m_install =
         new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), kDownloadAndInstall, column);
-    m_install->setStyleSheet(QStringLiteral("background: #d32f2f; color: white; padding: 6px;"));
+    m_install->setProperty("kind", QStringLiteral("filled"));
+    setStyleProperty(m_install, "destructive", true);
     connect(m_install, &QPushButton::clicked, this,
             [this] { startDetached(launchUpdate(), QStringLiteral("[AppConfig] update")); });
     layout->addWidget(m_install);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/update/maintenance_dialog.h"
 
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/common/show_modal.h"
 
 #include <QtCore/QCoreApplication>
@@ -29,7 +30,9 @@ MaintenanceDialog::MaintenanceDialog(const AppConfigState &state, QWidget *paren
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     header->addWidget(icon);
     QLabel *title = plainLabel(QStringLiteral("Maintenance Mode"), this);
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: #ef6c00;"));
+    setStyleProperty(title, "textStyle", QStringLiteral("titleLarge"));
+    // Orange has no role in the theme.
+    title->setStyleSheet(QStringLiteral("color: #ef6c00;"));
     header->addWidget(title, 1);
     layout->addLayout(header);
 

@@ -1,6 +1,7 @@
 #include "presentation/widgets/update/update_version_box.h"
 
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/update/update_links.h"
 
 #include <QtWidgets/QFrame>
@@ -22,7 +23,7 @@ QWidget *updateVersionBox(const QList<QPair<QString, std::optional<QString>>> &r
         QLabel *value = plainLabel(rows[i].second.value_or(QStringLiteral("Unknown")), box);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (i == rows.size() - 1)
-            value->setStyleSheet(QStringLiteral("font-weight: bold; color: #2e7d32;"));
+            setStyleProperty(value, "textStyle", QStringLiteral("titleSmall"));
         grid->addWidget(value, i, 1);
     }
     return box;
@@ -37,7 +38,7 @@ QWidget *releaseNotesSection(const std::optional<QString> &notes, int maxHeight,
     auto *layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
     QLabel *heading = plainLabel(QStringLiteral("What's New"), section);
-    heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    setStyleProperty(heading, "textStyle", QStringLiteral("titleSmall"));
     layout->addWidget(heading);
     auto *scroll = new QScrollArea(section);
     scroll->setWidgetResizable(true);
