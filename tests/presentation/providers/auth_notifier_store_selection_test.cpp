@@ -196,3 +196,30 @@ TEST_F(AuthNotifierStoreSelectionTest, ProfileOfAnotherRestaurantOrWithBadFields
         EXPECT_EQ(state().selectedStore(), grill);
     }
 }
+
+TEST_F(AuthNotifierStoreSelectionTest, StoreListsRefreshAndTakeACreatedRestaurantLast)
+{
+    store->erase(StorageKeys::kelvraAccessToken); // no account token: retail stores only
+    start(AuthState(AuthState::Fields{}));
+    retail.onJson("GET", kPlatformUser, Json{{"data", platformUser()}});
+
+    await(holder->refreshPlatformStores());
+    EXPECT_EQ(state().status(), AuthStatus::authenticated);
+    ASSERT_EQ(state().unifiedStores().size(), 2);
+    EXPECT_TRUE(state().restaurantStores().isEmpty());
+    EXPECT_EQ(restaurant.requests().size(), 0);
+
+    const UnifiedStore grill = restaurantEntry("12", "Reef Grill");
+    const UnifiedStore renamed = restaurantEntry("12", "Reef Grill & Bar");
+    holder->appendRestaurantStore(grill);
+    holder->appendRestaurantStore(restaurantEntry("14", "Lagoon"));
+    holder->appendRestaurantStore(renamed);
+    holder->appendRestaurantStore(UnifiedStore::fromPlatformStore(platformStore("5", "X", "x")));
+
+    QStringList names;
+    for (const UnifiedStore &s : state().unifiedStores())
+        names << s.name();
+    EXPECT_EQ(names, (QStringList{"Male Mart", "Hulhu Shop", "Lagoon", "Reef Grill & Bar"}));
+    ASSERT_EQ(state().restaurantStores().size(), 2);
+    EXPECT_EQ(state().restaurantStores().last().name(), QStringLiteral("Reef Grill & Bar"));
+}
