@@ -20,4 +20,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcAuthRepository) // [AuthRepository] retail sign-in 
 Q_DECLARE_LOGGING_CATEGORY(lcConnectivity)  // [Connectivity]
 Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepository]
 Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and push stub
+Q_DECLARE_LOGGING_CATEGORY(lcAuthNotifier)  // [Auth] session holder
+Q_DECLARE_LOGGING_CATEGORY(lcClearCaches)   // [ClearCaches] the clear-all
 } // namespace kelvra
