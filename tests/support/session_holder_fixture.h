@@ -25,10 +25,9 @@ protected:
     SessionHolderFixture()
     {
         store->setAsync(true);
-        container.overrideProvider(networkStateSourceProvider,
-                                   [this](Ref &) -> std::shared_ptr<NetworkStateSource> {
-                                       return network;
-                                   });
+        container.overrideProvider(
+            networkStateSourceProvider,
+            [this](Ref &) -> std::shared_ptr<NetworkStateSource> { return network; });
         container.overrideProvider(connectivityProbeProvider,
                                    [](Ref &) -> ConnectivityService::Probe {
                                        return []() -> QCoro::Task<bool> { co_return true; };

@@ -35,7 +35,8 @@ struct NextTurn {
     void await_suspend(std::coroutine_handle<> waiting) const
     {
         if (auto *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [waiting] { waiting.resume(); }, Qt::QueuedConnection);
         else
             waiting.resume();
     }

@@ -104,7 +104,8 @@ QString AuthNotifier::getErrorMessage(std::exception_ptr error)
     if (has("500") || has("502") || has("503"))
         return QStringLiteral("Server error. Please try again later.");
     if (has("SocketException") || has("Connection"))
-        return QStringLiteral("Unable to connect to server. Please check your internet connection.");
+        return QStringLiteral(
+            "Unable to connect to server. Please check your internet connection.");
     if (has("timeout"))
         return QStringLiteral("Connection timed out. Please try again.");
     if (has("RequestFailure") || has("Exception:"))
@@ -185,16 +186,16 @@ QCoro::Task<> AuthNotifier::expireSession()
 
     setState(AuthState({.status = AuthStatus::loading}));
 
-    QString message =
-        QStringLiteral("Your session has ended. Please sign in again. Unsynced sales are preserved.");
+    QString message = QStringLiteral(
+        "Your session has ended. Please sign in again. Unsynced sales are preserved.");
     try {
         co_await repository->clearLocalSession();
         if (life)
             co_await clearAll();
     } catch (...) {
         logLine(QStringLiteral("Session cleanup failed: ") + describe(std::current_exception()));
-        message = QStringLiteral(
-            "Your session has ended, but local cleanup failed. Restart the app and sign in again.");
+        message = QStringLiteral("Your session has ended, but local cleanup failed. "
+                                 "Restart the app and sign in again.");
     }
     if (!life)
         co_return;

@@ -67,7 +67,8 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
 
     const auto database = container->read(databaseProvider);
     const auto storage = container->read(secureStorageProvider);
-    const auto pinCache = std::make_shared<StaffPinCache>(storage, *container->read(clockProvider));
+    Clock &clock = *container->read(clockProvider);
+    const auto pinCache = std::make_shared<StaffPinCache>(storage, clock);
     CacheDao &cache = database->cacheDao();
     std::vector<QCoro::Task<>> removals;
     removals.push_back(database->productsDao().clearAll());

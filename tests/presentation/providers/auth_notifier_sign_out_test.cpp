@@ -32,10 +32,9 @@ namespace {
 class SessionUnderTest : public AuthNotifier {
 public:
     SessionUnderTest(ProviderContainer &container, AuthState initial)
-        : AuthNotifier(container.read(authRepositoryProvider),
-                       container.read(platformRepositoryProvider),
-                       container.read(restaurantPlatformRepositoryProvider), container,
-                       std::move(initial))
+        : AuthNotifier(
+              container.read(authRepositoryProvider), container.read(platformRepositoryProvider),
+              container.read(restaurantPlatformRepositoryProvider), container, std::move(initial))
     {}
 };
 
@@ -105,10 +104,10 @@ TEST_F(SessionActionsTest, SignOutWithEveryBackendDownStillSignsTheDeviceOut)
 {
     takeDown(true, true, true);
     seedSignedInDevice();
-    const QStringList cacheKeys = {"locations",    "inventory_loc1", "receipt_settings",
-                                   "held_orders",  "persisted_cart", "open_carts_v1",
-                                   "app_theme_mode", "thermal_printer_config",
-                                   "restaurant_offline_sale_r1_o1"};
+    const QStringList cacheKeys = {
+        "locations",      "inventory_loc1",         "receipt_settings",
+        "held_orders",    "persisted_cart",         "open_carts_v1",
+        "app_theme_mode", "thermal_printer_config", "restaurant_offline_sale_r1_o1"};
     for (const QString &key : cacheKeys)
         await(database()->cacheDao().set(key, "{}"));
     await(database()->syncQueueDao().enqueue("order", "local-1", "create", "{}"));
@@ -162,6 +161,7 @@ TEST_F(SessionActionsTest, RetailLockHandsTheTillBackToThePinScreen)
 {
     seedSignedInDevice();
     store->erase("retail_account_locked");
+    store->erase("restaurant_staff_locked");
     const AuthState before = retailStaffSession();
     auto holder = startAt(before);
 
@@ -235,9 +235,9 @@ TEST_F(SessionActionsTest, LockThatCannotBeRecordedRaisesAndKeepsTheSession)
 
 TEST_F(SessionActionsTest, ExpiryActsOnlyOnASignedInSession)
 {
-    for (const AuthStatus status : {AuthStatus::initial, AuthStatus::unauthenticated,
-                                    AuthStatus::mfaRequired, AuthStatus::loading,
-                                    AuthStatus::error}) {
+    for (const AuthStatus status :
+         {AuthStatus::initial, AuthStatus::unauthenticated, AuthStatus::mfaRequired,
+          AuthStatus::loading, AuthStatus::error}) {
         SCOPED_TRACE(enumText(status).toStdString());
         const AuthState session = retailStaffSession(status);
         auto holder = startAt(session);
@@ -255,10 +255,10 @@ TEST_F(SessionActionsTest, ExpiryActsOnlyOnASignedInSession)
         await(holder->expireSession());
         ASSERT_EQ(seen.size(), 2);
         EXPECT_EQ(seen[0], AuthState({.status = AuthStatus::loading}));
-        EXPECT_EQ(seen[1], AuthState({.status = AuthStatus::unauthenticated,
-                                      .errorMessage = kEnded}));
-        for (const char *key : {"auth_token", "staff_cache", "staff_cache_attempts",
-                                "selected_location_id"})
+        EXPECT_EQ(seen[1],
+                  AuthState({.status = AuthStatus::unauthenticated, .errorMessage = kEnded}));
+        for (const char *key :
+             {"auth_token", "staff_cache", "staff_cache_attempts", "selected_location_id"})
             EXPECT_FALSE(store->contains(key)) << key;
         EXPECT_EQ(auth.count("POST", "/api/auth/logout"), 0) << "no server call";
     }
@@ -344,12 +344,12 @@ TEST(AuthErrorMessage, EachKindOfFailureReadsAsOneLine)
                         ""),
          "Store closed"},
         {"request, body error only",
-         requestFailure(FailureKind::BadResponse, answer(400, Json{{"error", "Bad PIN"}}),
-                        nullptr, std::nullopt),
+         requestFailure(FailureKind::BadResponse, answer(400, Json{{"error", "Bad PIN"}}), nullptr,
+                        std::nullopt),
          "Bad PIN"},
-        {"request, body number", requestFailure(FailureKind::BadResponse,
-                                                answer(400, Json{{"message", 42}}), nullptr,
-                                                std::nullopt),
+        {"request, body number",
+         requestFailure(FailureKind::BadResponse, answer(400, Json{{"message", 42}}), nullptr,
+                        std::nullopt),
          "42"},
         {"request, nothing readable",
          requestFailure(FailureKind::BadResponse, answer(502, Json("gateway")), nullptr,

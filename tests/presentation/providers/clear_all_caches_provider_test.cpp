@@ -57,15 +57,17 @@ protected:
 
 TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
 {
-    const QStringList removed = {"locations",        "inventory_loc1",   "inventory_loc2",
-                                 "receipt_settings", "barcode_settings", "barcode_settings_overrides",
-                                 "held_orders",      "persisted_cart",   "open_carts_v1"};
-    const QStringList kept = {"app_theme_mode", "thermal_printer_config", "receipt_settings_retail_s1",
-                              "restaurant_offline_sale_r1_o1"};
+    const QStringList removed = {
+        "locations",        "inventory_loc1",   "inventory_loc2",
+        "receipt_settings", "barcode_settings", "barcode_settings_overrides",
+        "held_orders",      "persisted_cart",   "open_carts_v1"};
+    const QStringList kept = {"app_theme_mode", "thermal_printer_config",
+                              "receipt_settings_retail_s1", "restaurant_offline_sale_r1_o1"};
     for (const QString &key : removed + kept)
         await(database()->cacheDao().set(key, "{}"));
     sql("INSERT INTO products (id, sku, name, price_in_cents) VALUES (1, 'A', 'Apple', 100)");
-    sql("INSERT INTO customers (id, first_name, sync_status) VALUES (1, 'Ann', 'pending')");
+    sql("INSERT INTO customers (id, first_name, email, sync_status) "
+        "VALUES (1, 'Ann', 'ann@example.com', 'pending')");
     await(database()->syncQueueDao().enqueue("order", "local-1", "create", "{}"));
     seed({{"staff_cache", "{}"},
           {"staff_cache_attempts", "3"},
