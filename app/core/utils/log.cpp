@@ -16,4 +16,5 @@ Q_LOGGING_CATEGORY(lcConnectivity, "kelvra.Connectivity")
 Q_LOGGING_CATEGORY(lcLocation, "kelvra.Location")
 Q_LOGGING_CATEGORY(lcNotifications, "kelvra.Notifications")
 Q_LOGGING_CATEGORY(lcAuth, "kelvra.Auth")
+Q_LOGGING_CATEGORY(lcClearCaches, "kelvra.ClearCaches")
 } // namespace kelvra

@@ -21,4 +21,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcConnectivity)  // [Connectivity]
 Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepository]
 Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and push stub
 Q_DECLARE_LOGGING_CATEGORY(lcAuth)          // [Auth] session holder
+Q_DECLARE_LOGGING_CATEGORY(lcClearCaches)   // [ClearCaches] the clear-all
 } // namespace kelvra

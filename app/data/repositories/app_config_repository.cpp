@@ -4,6 +4,7 @@
 #include "core/errors/exceptions.h"
 #include "core/services/release_policy/app_release_service.h"
 #include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/async/first_within.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
@@ -232,6 +233,6 @@ const Provider<std::shared_ptr<AppConfigRepository>> appConfigRepositoryProvider
             ref.read(secureStorageProvider), *ref.read(clockProvider));
     },
     ProviderOptions{QStringLiteral("appConfigRepositoryProvider"), false,
-                    QStringList{QStringLiteral("store")}});
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

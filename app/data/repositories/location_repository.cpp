@@ -2,6 +2,7 @@
 
 #include "core/services/connectivity_service.h"
 #include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
@@ -359,6 +360,7 @@ const Provider<std::shared_ptr<LocationRepository>> locationRepositoryProvider(
             ref.read(connectivityServiceProvider), ref.read(databaseProvider),
             ref.read(posApiProvider), *ref.read(clockProvider));
     },
-    ProviderOptions{QStringLiteral("locationRepositoryProvider")});
+    ProviderOptions{QStringLiteral("locationRepositoryProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

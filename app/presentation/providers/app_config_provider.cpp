@@ -9,6 +9,7 @@
 #include "core/state/life_token.h"
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/repositories/app_config_repository.h"
@@ -225,7 +226,8 @@ const NotifierProvider<AppConfigNotifier> appConfigProvider(
         });
         return notifier;
     },
-    ProviderOptions{QStringLiteral("appConfigProvider")});
+    ProviderOptions{QStringLiteral("appConfigProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 const FutureProvider<QString> currentVersionProvider(
     [](Ref &ref) -> QCoro::Task<QString> {
@@ -233,6 +235,7 @@ const FutureProvider<QString> currentVersionProvider(
             ref.watch(appConfigRepositoryProvider);
         co_return co_await repository->getCurrentVersionShort();
     },
-    ProviderOptions{QStringLiteral("currentVersionProvider")});
+    ProviderOptions{QStringLiteral("currentVersionProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

@@ -1,17 +1,122 @@
 #include "presentation/providers/clear_all_caches_provider.h"
 
+#include "core/constants/storage_keys.h"
+#include "core/services/notification_poller.h"
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
+#include "core/utils/clock_provider.h"
+#include "core/utils/log.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/customers_dao.h"
+#include "data/local/daos/products_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/location_repository.h"
+#include "data/repositories/staff_pin_cache.h"
+#include "presentation/providers/notification_providers.h"
+#include "presentation/providers/selected_location_notifier.h"
+#include "services/storage/secure_storage_provider.h"
+#include "services/storage/secure_storage_service.h"
+
+#include <exception>
+#include <vector>
 
 namespace kelvra {
 
-// Placeholder until the full clear-all lands: discards the store-scoped entries only.
+namespace {
+
+void logLine(const char *text)
+{
+    qCInfo(lcClearCaches).noquote() << QStringLiteral("[ClearCaches] ") + QLatin1String(text);
+}
+
+// Started together; each is awaited, and the first failure in list order is raised once
+// all have ended, so none is left running behind the caller.
+QCoro::Task<> allOf(std::vector<QCoro::Task<>> tasks)
+{
+    std::exception_ptr firstFailure;
+    for (QCoro::Task<> &task : tasks) {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            if (!firstFailure)
+                firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure)
+        std::rethrow_exception(firstFailure);
+}
+
+QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
+{
+    logLine("Starting cache clear...");
+
+    // Only entries already built hold anything in memory; reading them here would build
+    // (and start) them just to empty them.
+    if (container->exists(notificationPollerProvider))
+        container->read(notificationPollerProvider)->stop();
+
+    // Product and customer repository memory caches: cleared here once those repositories
+    // exist (their entries will also be tagged store-scoped).
+
+    if (container->exists(locationRepositoryProvider))
+        container->read(locationRepositoryProvider)->clearCache();
+
+    // Tax repository caches: cleared here once the tax repository exists.
+
+    const auto database = container->read(databaseProvider);
+    const auto storage = container->read(secureStorageProvider);
+    Clock &clock = *container->read(clockProvider);
+    const auto pinCache = std::make_shared<StaffPinCache>(storage, clock);
+    CacheDao &cache = database->cacheDao();
+    std::vector<QCoro::Task<>> removals;
+    removals.push_back(database->productsDao().clearAll());
+    removals.push_back(database->customersDao().clearAll());
+    removals.push_back(cache.remove(cache_keys::locations));
+    removals.push_back(cache.removeByPrefix(cache_keys::inventoryPrefix));
+    for (const QString &key : {cache_keys::receiptSettings, cache_keys::barcodeSettings,
+                               cache_keys::barcodeSettingsOverrides, cache_keys::heldOrders,
+                               cache_keys::persistedCart, cache_keys::openCarts})
+        removals.push_back(cache.remove(key));
+    // The offline PIN cache together with its failed-attempt count.
+    removals.push_back(pinCache->clear());
+    co_await allOf(std::move(removals));
+    if (!life)
+        co_return;
+    logLine("Cleared store-scoped repository and local caches");
+
+    // Till-session repository cache: cleared here once the session repository exists.
+
+    if (container->exists(selectedLocationProvider)) {
+        auto clearing = container->notifier(selectedLocationProvider)->clearLocation();
+        co_await std::move(clearing);
+    } else {
+        co_await storage->remove(StorageKeys::selectedLocationId);
+    }
+    if (!life)
+        co_return;
+    logLine("Cleared selected location");
+
+    // The cart holder (clearCart) joins here once it exists; today the cart lives only in
+    // the "persisted_cart" and "open_carts_v1" entries removed above.
+
+    container->invalidateTagged(QString::fromLatin1(kStoreScopedTag));
+    logLine("Invalidated all providers");
+}
+
+} // namespace
+
 const Provider<ClearAllCaches> clearAllCachesProvider(
     [](Ref &ref) -> ClearAllCaches {
         ProviderContainer *container = &ref.container();
-        return [container]() -> QCoro::Task<> {
-            container->invalidateTagged(QString::fromLatin1(kStoreScopedTag));
-            co_return;
+        const LifeToken life = ref.lifeToken();
+        // Each run reads the entries current at that moment: the ones it discards are built
+        // afresh afterwards.
+        return [container, life]() -> QCoro::Task<> {
+            if (!life)
+                return []() -> QCoro::Task<> { co_return; }();
+            return clearAllCaches(container, life);
         };
     },
     ProviderOptions{QStringLiteral("clearAllCachesProvider")});

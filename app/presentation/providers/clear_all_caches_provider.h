@@ -4,15 +4,13 @@
 // kStoreScopedTag) while the device settings, the outbox and offline sales stay.
 
 #include "core/state/provider.h"
+#include "core/state/store_scoped_tag.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 
 namespace kelvra {
-
-// Tag an entry with this (ProviderOptions::tags) to have the clear-all discard it.
-inline constexpr auto kStoreScopedTag = "store";
 
 // Stops at the first failing step and raises it; steps already done stay done.
 using ClearAllCaches = std::function<QCoro::Task<>()>;

@@ -2,6 +2,7 @@
 
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/endpoints/restaurant_device_token_api.h"
 #include "data/api/http_providers.h"
@@ -19,7 +20,7 @@ ProviderOptions named(const QString &name)
 
 ProviderOptions storeScoped(const QString &name)
 {
-    return ProviderOptions{name, false, {u"store"_s}};
+    return ProviderOptions{name, false, {QString::fromLatin1(kStoreScopedTag)}};
 }
 
 // The repository is held by the task, so the feed completes even if the entry is rebuilt.
@@ -65,7 +66,7 @@ const Provider<std::shared_ptr<NotificationRepository>> notificationRepositoryPr
             ref.watch(notificationApiProvider),
             [container] { return notificationsSupported(container->read(authProvider)); });
     },
-    named(u"notificationRepositoryProvider"_s));
+    storeScoped(u"notificationRepositoryProvider"_s));
 
 const Provider<std::shared_ptr<NotificationPoller>> notificationPollerProvider(
     [](Ref &ref) {

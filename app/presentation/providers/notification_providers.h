@@ -1,7 +1,7 @@
 #pragma once
 // The notification entries: the feed client and repository, the unread-count poller with
-// its two streams, the push stub and the sign-in lifecycle. The store-scoped ones carry the
-// "store" tag, so the sign-out clear-all discards them (a discarded poller is disposed; the
+// its two streams, the push stub and the sign-in lifecycle. The store-scoped ones carry
+// kStoreScopedTag, so the sign-out clear-all discards them (a discarded poller is disposed; the
 // next read makes a new, stopped one).
 
 #include "core/services/notification_lifecycle.h"

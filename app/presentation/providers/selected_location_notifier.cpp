@@ -4,6 +4,7 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/log.h"
 #include "data/repositories/location_repository.h"
 #include "services/storage/secure_storage_provider.h"
@@ -114,7 +115,8 @@ const FutureProvider<QList<LocationModel>> locationsProvider(
         auto task = repository->getLocations();
         co_return co_await std::move(task);
     },
-    ProviderOptions{QStringLiteral("locationsProvider")});
+    ProviderOptions{QStringLiteral("locationsProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 const NotifierProvider<SelectedLocationNotifier> selectedLocationProvider(
     [](Ref &ref) {
@@ -123,7 +125,8 @@ const NotifierProvider<SelectedLocationNotifier> selectedLocationProvider(
             ref.read(locationRepositoryProvider), ref.read(secureStorageProvider),
             [container] { container->invalidate(locationsProvider); });
     },
-    ProviderOptions{QStringLiteral("selectedLocationProvider")});
+    ProviderOptions{QStringLiteral("selectedLocationProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 const Provider<std::optional<QString>> selectedLocationIdProvider(
     [](Ref &ref) -> std::optional<QString> {

@@ -7,6 +7,7 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/services/release_policy/app_release_service.h"
 #include "core/state/provider_container.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/api_client.h"
@@ -246,10 +247,11 @@ TEST_F(AppConfigProviderTest, ThePeriodicRefreshSurvivesSignOutAndAReplacedHolde
     settle();
     EXPECT_EQ(evaluations(), 2);
 
-    // Sign-out discards the store-scoped entries: the holder stays, on a new repository.
+    // Sign-out discards the store-scoped entries, the holder and its repository among them;
+    // the period goes on and reaches the new holder.
     const auto signedIn = holder();
-    container.invalidateTagged(QStringLiteral("store"));
-    EXPECT_EQ(holder(), signedIn);
+    container.invalidateTagged(QString::fromLatin1(kStoreScopedTag));
+    EXPECT_NE(holder(), signedIn);
     clock.advance(2700s);
     settle();
     EXPECT_EQ(evaluations(), 3);

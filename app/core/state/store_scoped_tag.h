@@ -1,0 +1,10 @@
+#pragma once
+// The tag of every state-container entry that belongs to the selected store or user
+// (ProviderOptions::tags): the clear-all discards them all at once. Kept this low so that
+// repositories can tag their own entries.
+
+namespace kelvra {
+
+inline constexpr auto kStoreScopedTag = "store";
+
+} // namespace kelvra
