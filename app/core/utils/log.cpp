@@ -15,4 +15,5 @@ Q_LOGGING_CATEGORY(lcAuthRepository, "kelvra.AuthRepository")
 Q_LOGGING_CATEGORY(lcConnectivity, "kelvra.Connectivity")
 Q_LOGGING_CATEGORY(lcLocation, "kelvra.Location")
 Q_LOGGING_CATEGORY(lcNotifications, "kelvra.Notifications")
+Q_LOGGING_CATEGORY(lcSessionGuard, "kelvra.SessionGuard")
 } // namespace kelvra

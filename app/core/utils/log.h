@@ -20,4 +20,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcAuthRepository) // [AuthRepository] retail sign-in 
 Q_DECLARE_LOGGING_CATEGORY(lcConnectivity)  // [Connectivity]
 Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepository]
 Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and push stub
+Q_DECLARE_LOGGING_CATEGORY(lcSessionGuard)  // [SessionGuard] account session validation
 } // namespace kelvra
