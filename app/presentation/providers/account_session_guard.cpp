@@ -92,9 +92,10 @@ void logFailure(std::exception_ptr error)
 
 } // namespace
 
-AccountSessionGuard::AccountSessionGuard(ProviderContainer &container, bool signedIn,
+AccountSessionGuard::AccountSessionGuard(ProviderContainer &container, Clock &clock, bool signedIn,
                                          std::optional<StoreBackend> backend, ExpireSession expire)
     : m_container(container)
+    , m_clock(clock)
     , m_signedIn(signedIn)
     , m_backend(backend)
     , m_expire(std::move(expire))
