@@ -17,4 +17,5 @@ Q_LOGGING_CATEGORY(lcLocation, "kelvra.Location")
 Q_LOGGING_CATEGORY(lcNotifications, "kelvra.Notifications")
 Q_LOGGING_CATEGORY(lcAuth, "kelvra.Auth")
 Q_LOGGING_CATEGORY(lcClearCaches, "kelvra.ClearCaches")
+Q_LOGGING_CATEGORY(lcSessionGuard, "kelvra.SessionGuard")
 } // namespace kelvra

@@ -22,4 +22,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcLocation)      // [LocationProvider], [LocationRepo
 Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and push stub
 Q_DECLARE_LOGGING_CATEGORY(lcAuth)          // [Auth] session holder
 Q_DECLARE_LOGGING_CATEGORY(lcClearCaches)   // [ClearCaches] the clear-all
+Q_DECLARE_LOGGING_CATEGORY(lcSessionGuard)  // [SessionGuard] account session validation
 } // namespace kelvra

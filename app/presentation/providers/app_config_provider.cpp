@@ -15,24 +15,34 @@
 #include "data/repositories/app_config_repository.h"
 #include "presentation/providers/app_config_refresh_schedule.h"
 
+#include <QtCore/QTimer>
+
 #include <optional>
-#include <tuple>
 
 namespace kelvra {
 
 namespace {
 
-// What the configuration depends on in the session: an error text or a staff member's
-// name changing is no reason to evaluate again.
-using BusinessContext =
-    std::tuple<AuthStatus, std::optional<QString>, std::optional<StoreBackend>>;
-
-BusinessContext businessContextOf(const AuthState &auth)
+std::optional<QString> selectedStoreIdOf(const AuthState &auth)
 {
-    std::optional<QString> storeId;
     if (auth.selectedStore())
-        storeId = auth.selectedStore()->id();
-    return {auth.status(), storeId, auth.selectedStoreBackend()};
+        return auth.selectedStore()->id();
+    return std::nullopt;
+}
+
+// A new store or backend, or a status that starts or ends work at a store. Passing through
+// `loading` or an error, or a change of error text or staff name, is no reason to evaluate.
+bool isBusinessChange(const AuthState &previous, const AuthState &next)
+{
+    if (selectedStoreIdOf(previous) != selectedStoreIdOf(next))
+        return true;
+    if (previous.selectedStoreBackend() != next.selectedStoreBackend())
+        return true;
+    if (previous.status() == next.status())
+        return false;
+    return next.status() == AuthStatus::storeSelected ||
+           next.status() == AuthStatus::staffLoggedIn ||
+           next.status() == AuthStatus::unauthenticated;
 }
 
 } // namespace
@@ -213,12 +223,16 @@ const NotifierProvider<AppConfigNotifier> appConfigProvider(
             [container] { return container->read(appConfigRepositoryProvider); },
             ref.read(appConfigRefreshScheduleProvider), ref.read(appLifecycleProvider));
         std::weak_ptr<AppConfigNotifier> weak = notifier;
+        // The one place the business-change rule lives; the root view adds no trigger. It
+        // runs after the session listeners return, once per change.
         ref.listen(authProvider, [weak](const AuthState *previous, const AuthState &next) {
-            if (previous && businessContextOf(*previous) == businessContextOf(next))
+            if (!previous || !isBusinessChange(*previous, next))
                 return;
-            if (const auto holder = weak.lock())
-                startDetached(holder->businessContextChanged(),
-                              QStringLiteral("[AppConfig] business context"));
+            QTimer::singleShot(0, [weak] {
+                if (const auto holder = weak.lock())
+                    startDetached(holder->businessContextChanged(),
+                                  QStringLiteral("[AppConfig] business context"));
+            });
         });
         ref.onDispose([weak] {
             if (const auto holder = weak.lock())

@@ -145,6 +145,36 @@ TEST_F(AppConfigProviderTest, OnlyBusinessContextChangesOfTheSessionEvaluateAgai
     EXPECT_EQ(evaluations(), 2);
 }
 
+TEST_F(AppConfigProviderTest, EachBusinessChangeEvaluatesOnce)
+{
+    struct Step {
+        const char *name;
+        AuthStatus status;
+        std::optional<StoreBackend> backend; // none: no store selected
+        int evaluations;                     // after this step
+    };
+    const Step steps[] = {
+        {"sign-in starts", AuthStatus::loading, std::nullopt, 0},
+        {"second factor", AuthStatus::mfaRequired, std::nullopt, 0},
+        {"signed in, no store", AuthStatus::authenticated, std::nullopt, 0},
+        {"store selected", AuthStatus::storeSelected, StoreBackend::retail, 1},
+        {"PIN sign-in", AuthStatus::staffLoggedIn, StoreBackend::retail, 2},
+        {"an action runs", AuthStatus::loading, StoreBackend::retail, 2},
+        {"it fails", AuthStatus::error, StoreBackend::retail, 2},
+        {"same id on the restaurant backend", AuthStatus::error, StoreBackend::restaurant, 3},
+        {"signed out", AuthStatus::unauthenticated, StoreBackend::restaurant, 4},
+    };
+    holder();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        auth->set(AuthState({.status = step.status,
+                             .selectedStore = step.backend ? std::optional(kStore) : std::nullopt,
+                             .selectedStoreBackend = step.backend}));
+        settle();
+        EXPECT_EQ(evaluations(), step.evaluations);
+    }
+}
+
 TEST_F(AppConfigProviderTest, AContextChangeResetsAtOnceAndDropsTheOlderResult)
 {
     answerConfig(Json{{"features", {{"tips", false}}}, {"maintenance", {{"enabled", true}}}});

@@ -1,15 +1,27 @@
 #include "presentation/screens/root/kelvra_pos_app.h"
 
+#include "config/router/router.h"
+#include "core/platform/app_lifecycle.h"
 #include "core/platform/system_theme.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
+#include "core/utils/async/background_task.h"
+#include "core/utils/clock_provider.h"
+#include "presentation/providers/account_session_guard.h"
+#include "presentation/providers/app_config_provider.h"
+#include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/notifications/notification_screens.h"
+#include "presentation/screens/root/config_check_wrapper.h"
+#include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
+#include "presentation/widgets/update/force_update_screen.h"
 
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
@@ -17,7 +29,8 @@
 namespace kelvra {
 
 KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget *parent)
-    : QWidget(parent), m_container(std::move(container))
+    : QWidget(parent)
+    , m_container(std::move(container))
 {
     setWindowTitle(QStringLiteral("Kelvra POS"));
     setObjectName(QStringLiteral("kelvraPosApp"));
@@ -28,7 +41,44 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_router = m_container->read(routerProvider);
     ScreenRegistry screens;
     addNotificationScreens(screens, *m_container);
-    layout->addWidget(new RouterView(*m_router, std::move(screens), this));
+    auto *routed = new RouterView(*m_router, std::move(screens));
+    m_gate =
+        new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);
+    layout->addWidget(m_gate);
+    m_appConfig = m_container->listen(appConfigProvider,
+                                      [this](const AppConfigState *, const AppConfigState &next) {
+                                          if (m_gate)
+                                              m_gate->setState(next);
+                                      });
+
+    // Kept alive for the view's life; their values are not used here.
+    // syncEngineProvider: the outbox replay engine, once it exists.
+    m_sessionGuard = m_container->listen(accountSessionGuardProvider,
+                                         [](const std::shared_ptr<AccountSessionGuard> *,
+                                            const std::shared_ptr<AccountSessionGuard> &) {});
+    // restaurantOfflineReadinessProvider's notifier, once restaurant offline readiness exists.
+    // taxConfigInitProvider: the tax configuration and settings loader, once it exists.
+    // receiptSettingsInitProvider: the receipt settings loader, once it exists.
+    // receiptSettingsProvider's error text: a snack bar that closes by itself, once it exists.
+    // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
+    // cartDisplaySyncProvider: the customer-display cart mirror, once it exists.
+    // Customer display blanking on a store, backend or staff change, once the display exists.
+
+    m_arrivals =
+        m_container->listen(arrivalsProvider, [this](const AsyncValue<NotificationArrival> *,
+                                                     const AsyncValue<NotificationArrival> &next) {
+            // A loading or failed state still carrying a number announces it again.
+            if (const NotificationArrival *arrival = next.valueOrNull())
+                announceArrival(arrival->increase);
+        });
+
+    // The configuration's business-change refresh is the configuration holder's own session
+    // listener (appConfigProvider), so it happens once per change.
+
+    m_lifecycle = m_container->read(appLifecycleProvider);
+    m_lifecycleConnection =
+        connect(m_lifecycle.get(), &AppLifecycle::stateChanged, this,
+                [this](Qt::ApplicationState state) { lifecycleChanged(state); });
 
     m_themeMode = m_container->listen(
         themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
@@ -48,9 +98,15 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
 
 KelvraPosApp::~KelvraPosApp()
 {
+    m_tearingDown = true;
+    disconnect(m_lifecycleConnection);
     // Screens hold subscriptions into the container: they go first.
     const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    m_gate = nullptr;
     qDeleteAll(children);
+    m_arrivals.close();
+    m_sessionGuard.close();
+    m_appConfig.close();
     m_themeMode.close();
     m_router.reset();
     m_container.reset();
@@ -63,6 +119,61 @@ bool KelvraPosApp::event(QEvent *event)
         applyCurrentTheme();
     }
     return QWidget::event(event);
+}
+
+void KelvraPosApp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstFrameScheduled)
+        return;
+    m_firstFrameScheduled = true;
+    // After the first frame has been painted; runs once.
+    QTimer::singleShot(0, this, [this] { startAfterFirstFrame(); });
+}
+
+void KelvraPosApp::startAfterFirstFrame()
+{
+    startDetached(m_container->notifier(appConfigProvider)->initialize(),
+                  QStringLiteral("[AppConfig] initialize"));
+    startDetached(m_container->read(notificationLifecycleProvider)->initialise(),
+                  QStringLiteral("[Notifications] initialise"));
+    // TransferCaptureService.startIfConfigured(), once bank-transfer capture exists.
+}
+
+void KelvraPosApp::lifecycleChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive || m_tearingDown)
+        return;
+    startDetached(m_container->read(accountSessionGuardProvider)->check(),
+                  QStringLiteral("[SessionGuard] resume"));
+    // RestaurantOfflineReadinessNotifier.refresh(), once restaurant offline readiness exists.
+}
+
+QString KelvraPosApp::arrivalText(int increase)
+{
+    return increase == 1 ? QStringLiteral("New notification")
+                         : QString::number(increase) + QStringLiteral(" new notifications");
+}
+
+void KelvraPosApp::announceArrival(int increase)
+{
+    if (increase <= 0 || m_tearingDown || !m_gate)
+        return;
+    SnackBarOptions options;
+    options.duration = std::nullopt;
+    options.actionLabel = QStringLiteral("View");
+    options.clock = m_container->read(clockProvider);
+    const QPointer<KelvraPosApp> self(this);
+    options.onAction = [self] {
+        if (!self)
+            return;
+        try {
+            self->m_router->go(QStringLiteral("/backoffice/notifications"));
+        } catch (...) {
+            // A navigation that fails leaves the user where they are.
+        }
+    };
+    SnackBar::show(this, arrivalText(increase), std::move(options));
 }
 
 void KelvraPosApp::applyCurrentTheme()

@@ -1,17 +1,21 @@
 #pragma once
 // The root view of the main window. It owns the application's one state container, applies
-// the theme the user chose (or the system's), and shows the router's pages.
+// the theme the user chose (or the system's), shows the router's pages inside the
+// configuration gate, keeps the application-wide services alive, starts the start-up work
+// after the first frame, checks the account session on return to the foreground and
+// announces newly arrived notifications.
 
 #include "core/state/subscription.h"
 
+#include <QtCore/QMetaObject>
 #include <QtWidgets/QWidget>
 
 #include <memory>
 
-class QStackedLayout;
-
 namespace kelvra {
 
+class AppLifecycle;
+class ConfigCheckWrapper;
 class ProviderContainer;
 class Router;
 
@@ -23,17 +27,33 @@ public:
 
     ProviderContainer &container() const { return *m_container; }
     Router &router() const { return *m_router; }
+    ConfigCheckWrapper *configGate() const { return m_gate; }
+
+    // "New notification", or the number followed by " new notifications".
+    static QString arrivalText(int increase);
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyCurrentTheme();
+    void startAfterFirstFrame();
+    void lifecycleChanged(Qt::ApplicationState state);
+    void announceArrival(int increase);
 
     std::unique_ptr<ProviderContainer> m_container;
     std::shared_ptr<Router> m_router;
+    std::shared_ptr<AppLifecycle> m_lifecycle;
+    ConfigCheckWrapper *m_gate = nullptr;
     Subscription m_themeMode;
+    Subscription m_appConfig;
+    Subscription m_sessionGuard;
+    Subscription m_arrivals;
+    QMetaObject::Connection m_lifecycleConnection;
     bool m_systemDark = false;
+    bool m_firstFrameScheduled = false;
+    bool m_tearingDown = false;
 };
 
 } // namespace kelvra

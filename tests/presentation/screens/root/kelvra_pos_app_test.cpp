@@ -1,27 +1,113 @@
+// First: the session records must see the global qHash before kelvra::qHash overloads.
+#include "support/test_auth_notifier.h"
+
+#include "config/env_config_provider.h"
 #include "config/router/router.h"
+#include "core/constants/storage_keys.h"
+#include "core/platform/app_lifecycle.h"
+#include "core/services/release_policy/app_release_service.h"
 #include "core/state/provider_container.h"
+#include "core/state/ref.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/async/background_task.h"
+#include "core/utils/clock_provider.h"
+#include "presentation/providers/account_session_guard.h"
+#include "presentation/providers/notification_providers.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
+#include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
+#include "presentation/widgets/update/force_update_screen.h"
+#include "services/storage/secure_storage_provider.h"
+#include "services/storage/secure_storage_service.h"
 #include "support/async_test.h"
-#include "support/test_auth_notifier.h"
+#include "support/fake_backend.h"
+#include "support/fake_clock.h"
+#include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
 
+#include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
 
 using namespace kelvra;
 
-TEST(KelvraPosApp, FollowsTheChosenThemeMode)
+namespace {
+
+// Everything the root view starts talks to loopback fakes and in-memory stores.
+std::unique_ptr<ProviderContainer> makeContainer(test::FakeBackend &backend, test::FakeClock &clock,
+                                                 std::shared_ptr<test::InMemorySecureStore> store)
 {
     auto container = std::make_unique<ProviderContainer>();
     container->overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
         return std::make_shared<InMemoryKeyValueStore>();
     });
-    ProviderContainer &c = *container;
-    KelvraPosApp app(std::move(container));
+    container->overrideProvider(envConfigProvider, [&backend](Ref &) {
+        EnvConfig config;
+        config.apiBaseUrl = backend.baseUrl().toString();
+        config.restaurantApiBaseUrl = backend.baseUrl().toString();
+        config.authBaseUrl = backend.baseUrl().toString();
+        return config;
+    });
+    container->overrideProvider(clockProvider, [&clock](Ref &) -> Clock * { return &clock; });
+    container->overrideProvider(secureStorageProvider, [store](Ref &) {
+        return std::make_shared<SecureStorageService>(store);
+    });
+    container->overrideProvider(appReleaseServiceProvider, [&backend, &clock](Ref &ref) {
+        return std::make_shared<AppReleaseService>(
+            ref.read(secureStorageProvider), clock,
+            AppReleaseService::buildMirrorUrl(backend.baseUrl().toString(),
+                                              QStringLiteral("bucket")));
+    });
+    return container;
+}
+
+class KelvraPosAppTest : public ::testing::Test {
+protected:
+    KelvraPosAppTest()
+        : owned(makeContainer(backend, clock, store))
+        , container(*owned)
+    {
+        backend.setClock(clock);
+    }
+    // Work the view started (configuration, session checks) ends while the fakes still exist.
+    void TearDown() override
+    {
+        ASSERT_TRUE(test::waitUntil([] { return runningBackgroundTasks() == 0; }));
+    }
+
+    test::FakeClock clock;
+    test::FakeBackend backend;
+    std::shared_ptr<test::InMemorySecureStore> store =
+        std::make_shared<test::InMemorySecureStore>();
+    std::unique_ptr<ProviderContainer> owned;
+    ProviderContainer &container;
+};
+
+QCoro::Task<> noExpiry()
+{
+    co_return;
+}
+
+SnackBar *showingSnackBar(QWidget &window)
+{
+    for (SnackBar *bar : window.findChildren<SnackBar *>())
+        if (bar->isVisible())
+            return bar;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(KelvraPosAppTest, FollowsTheChosenThemeMode)
+{
+    ProviderContainer &c = container;
+    KelvraPosApp app(std::move(owned));
     app.resize(1280, 720);
     app.show();
 
@@ -34,13 +120,9 @@ TEST(KelvraPosApp, FollowsTheChosenThemeMode)
     test::saveSnapshot(&app, QStringLiteral("root_light"));
 }
 
-TEST(KelvraPosApp, OpensTheRoutedPagesAtWelcome)
+TEST_F(KelvraPosAppTest, OpensTheRoutedPagesAtWelcome)
 {
-    auto container = std::make_unique<ProviderContainer>();
-    container->overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
-        return std::make_shared<InMemoryKeyValueStore>();
-    });
-    KelvraPosApp app(std::move(container));
+    KelvraPosApp app(std::move(owned));
     EXPECT_EQ(app.router().location(), QStringLiteral("/welcome"));
     auto *view = app.findChild<RouterView *>();
     ASSERT_NE(view, nullptr);
@@ -52,14 +134,10 @@ TEST(KelvraPosApp, OpensTheRoutedPagesAtWelcome)
 }
 
 // The root view's router follows the session by itself: no screen navigates here.
-TEST(KelvraPosApp, RouterFollowsTheSession)
+TEST_F(KelvraPosAppTest, RouterFollowsTheSession)
 {
-    auto container = std::make_unique<ProviderContainer>();
-    container->overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
-        return std::make_shared<InMemoryKeyValueStore>();
-    });
-    auto session = test::overrideAuth(*container);
-    KelvraPosApp app(std::move(container));
+    auto session = test::overrideAuth(container);
+    KelvraPosApp app(std::move(owned));
 
     app.router().go(QStringLiteral("/backoffice/orders"));
     EXPECT_EQ(app.router().location(), QStringLiteral("/backoffice/orders")); // initial: stays
@@ -69,4 +147,100 @@ TEST(KelvraPosApp, RouterFollowsTheSession)
 
     session->set(session->state().copyWith({.status = AuthStatus::authenticated}));
     EXPECT_EQ(app.router().location(), QStringLiteral("/create-store"));
+}
+
+TEST_F(KelvraPosAppTest, AnnouncesNewNotificationsUntilDismissed)
+{
+    std::optional<StreamSink<NotificationArrival>> arrivals;
+    container.overrideProvider(
+        arrivalsProvider,
+        [&arrivals](Ref &, StreamSink<NotificationArrival> sink) { arrivals = sink; });
+    test::overrideAuth(container); // status initial: the router moves nowhere by itself
+    KelvraPosApp app(std::move(owned));
+    app.resize(1024, 700);
+    app.show();
+    ASSERT_TRUE(arrivals);
+
+    struct Case {
+        int increase;
+        QString text; // empty: nothing shown
+    };
+    const Case cases[] = {
+        {3, QStringLiteral("3 new notifications")},
+        {1, QStringLiteral("New notification")},
+        {0, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.increase);
+        arrivals->add(NotificationArrival{c.increase});
+        SnackBar *bar = showingSnackBar(app);
+        if (c.text.isEmpty()) {
+            EXPECT_EQ(bar, nullptr);
+            continue;
+        }
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->text(), c.text);
+        ASSERT_NE(bar->actionButton(), nullptr);
+        EXPECT_EQ(bar->actionButton()->text(), QStringLiteral("View"));
+        if (c.increase == 3)
+            test::saveSnapshot(&app, QStringLiteral("root_new_notifications"));
+        // It stays until dismissed, however long that takes.
+        clock.advance(std::chrono::minutes(5));
+        test::drainEvents();
+        ASSERT_EQ(showingSnackBar(app), bar);
+        bar->dismiss();
+        test::drainEvents();
+    }
+
+    // A failed state still carrying the last rise announces it again.
+    arrivals->add(NotificationArrival{2});
+    ASSERT_NE(showingSnackBar(app), nullptr);
+    showingSnackBar(app)->dismiss();
+    test::drainEvents();
+    arrivals->addError(std::make_exception_ptr(std::runtime_error("poll failed")));
+    SnackBar *again = showingSnackBar(app);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text(), QStringLiteral("2 new notifications"));
+    again->actionButton()->click();
+    EXPECT_EQ(app.router().location(), QStringLiteral("/backoffice/notifications"));
+}
+
+TEST_F(KelvraPosAppTest, ReturningToTheForegroundChecksTheAccountSession)
+{
+    store->set(StorageKeys::kelvraAccessToken, QStringLiteral("account-token"));
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("retail-token"));
+    backend.onJson("GET", QStringLiteral("/api/auth/me"),
+                   Json{{"success", true}, {"user", {{"id", 1}}}});
+    backend.onJson("GET", QStringLiteral("/api/v1/auth/session"), Json{{"active", true}});
+    // A signed-in guard that was not started, so only the resume makes it check.
+    const auto guard = std::make_shared<AccountSessionGuard>(
+        container, clock, true, StoreBackend::retail, [] { return noExpiry(); });
+    container.overrideProvider(accountSessionGuardProvider, [guard](Ref &) { return guard; });
+    test::overrideAuth(container);
+    KelvraPosApp app(std::move(owned));
+    const auto lifecycle = app.container().read(appLifecycleProvider);
+
+    for (Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationHidden})
+        lifecycle->notify(state);
+    test::drainEvents();
+    EXPECT_EQ(backend.count("GET", QStringLiteral("/api/auth/me")), 0);
+
+    lifecycle->notify(Qt::ApplicationActive);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return backend.count("GET", QStringLiteral("/api/v1/auth/session")) == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !guard->isBusy(); }));
+    EXPECT_EQ(backend.count("GET", QStringLiteral("/api/auth/me")), 1);
+}
+
+TEST_F(KelvraPosAppTest, KeepsTheSessionGuardAliveAndShowsPagesInsideTheGate)
+{
+    auto session = test::overrideAuth(container);
+    KelvraPosApp app(std::move(owned));
+    ASSERT_NE(app.configGate(), nullptr);
+    EXPECT_NE(app.configGate()->findChild<RouterView *>(), nullptr);
+    EXPECT_TRUE(app.container().exists(accountSessionGuardProvider));
+
+    // Rebuilt at once for the new session, without anyone reading it.
+    session->set(session->state().copyWith({.status = AuthStatus::authenticated}));
+    EXPECT_TRUE(app.container().exists(accountSessionGuardProvider));
 }
