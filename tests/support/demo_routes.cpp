@@ -429,28 +429,38 @@ QString bodyText(const RecordedRequest &request, const char *key)
 }
 
 // ---- tokens --------------------------------------------------------------------------------
-// "<kind>.<subject>[.<store>]": the account or staff member and the store it is scoped to.
+// "<kind>.<account>[.<store>[.<staff member>]]": the account, the store the token is scoped to
+// and the staff member signed in there on the account's terminal.
+
+constexpr auto kAccess = "demo-access";
+constexpr auto kMfa = "demo-mfa";
+constexpr auto kRetail = "demo-retail";
+constexpr auto kRestaurant = "demo-restaurant";
 
 struct Bearer {
     QString kind;
-    QString subject;
+    QString account;
     QString scope;
+    QString staff;
 };
 
-QString token(const char *kind, const QString &subject, const QString &scope = {})
+QString token(const char *kind, const QString &account, const QString &scope = {},
+              const QString &staff = {})
 {
-    QString out = QString::fromLatin1(kind) + QLatin1Char('.') + subject;
+    QString out = QString::fromLatin1(kind) + QLatin1Char('.') + account;
     if (!scope.isEmpty())
         out += QLatin1Char('.') + scope;
+    if (!staff.isEmpty())
+        out += QLatin1Char('.') + staff;
     return out;
 }
 
 std::optional<Bearer> parseToken(const QString &value)
 {
     const QStringList parts = value.split(QLatin1Char('.'));
-    if (parts.size() < 2 || parts.size() > 3 || parts.at(1).isEmpty())
+    if (parts.size() < 2 || parts.size() > 4 || parts.contains(QString()))
         return std::nullopt;
-    return Bearer{parts.at(0), parts.at(1), parts.size() == 3 ? parts.at(2) : QString()};
+    return Bearer{parts.at(0), parts.at(1), parts.value(2), parts.value(3)};
 }
 
 std::optional<Bearer> bearerOf(const RecordedRequest &request)
@@ -464,20 +474,13 @@ std::optional<Bearer> bearerOf(const RecordedRequest &request)
 const Account *accountOfAccessToken(const QString &value)
 {
     const std::optional<Bearer> parsed = parseToken(value);
-    if (!parsed || parsed->kind != QLatin1String("demo-access") || !parsed->scope.isEmpty())
+    if (!parsed || parsed->kind != QLatin1String(kAccess) || !parsed->scope.isEmpty())
         return nullptr;
-    return accountById(parsed->subject);
+    return accountById(parsed->account);
 }
 
-constexpr auto kAccess = "demo-access";
-constexpr auto kMfa = "demo-mfa";
-constexpr auto kRetail = "demo-retail";
-constexpr auto kRetailStaff = "demo-retail-staff";
-constexpr auto kRestaurant = "demo-restaurant";
-constexpr auto kRestaurantStaff = "demo-restaurant-staff";
-
-// Who a retail request speaks for: the account (possibly scoped to a store) or a staff
-// member at a store.
+// Who a retail request speaks for: the account, possibly scoped to a store, and the staff
+// member signed in at that store.
 struct RetailCaller {
     const Account *account = nullptr;
     const StaffMember *staff = nullptr;
@@ -487,21 +490,21 @@ struct RetailCaller {
 std::optional<RetailCaller> retailCaller(const RecordedRequest &request)
 {
     const std::optional<Bearer> bearer = bearerOf(request);
-    if (!bearer)
+    if (!bearer || bearer->kind != QLatin1String(kRetail))
         return std::nullopt;
     RetailCaller caller;
-    if (bearer->kind == QLatin1String(kRetail))
-        caller.account = accountById(bearer->subject);
-    else if (bearer->kind == QLatin1String(kRetailStaff))
-        caller.staff = staffById(retailStaff(), bearer->subject);
-    if (!caller.account && !caller.staff)
+    caller.account = accountById(bearer->account);
+    if (!caller.account)
         return std::nullopt;
     if (!bearer->scope.isEmpty()) {
         caller.store = retailStoreById(bearer->scope);
         if (!caller.store)
             return std::nullopt;
-    } else if (caller.staff) {
-        return std::nullopt; // staff tokens are always scoped
+    }
+    if (!bearer->staff.isEmpty()) {
+        caller.staff = staffById(retailStaff(), bearer->staff);
+        if (!caller.staff)
+            return std::nullopt;
     }
     if (!caller.store)
         caller.store = retailStoreById(QString::fromUtf8(request.header("x-store-id")));
@@ -519,21 +522,21 @@ struct RestaurantCaller {
 std::optional<RestaurantCaller> restaurantCaller(const RecordedRequest &request)
 {
     const std::optional<Bearer> bearer = bearerOf(request);
-    if (!bearer)
+    if (!bearer || bearer->kind != QLatin1String(kRestaurant))
         return std::nullopt;
     RestaurantCaller caller;
-    if (bearer->kind == QLatin1String(kRestaurant))
-        caller.account = accountById(bearer->subject);
-    else if (bearer->kind == QLatin1String(kRestaurantStaff))
-        caller.staff = staffById(restaurantStaff(), bearer->subject);
-    if (!caller.account && !caller.staff)
+    caller.account = accountById(bearer->account);
+    if (!caller.account)
         return std::nullopt;
     if (!bearer->scope.isEmpty()) {
         if (bearer->scope != QLatin1String(demo::kBistroId))
             return std::nullopt;
         caller.atBistro = true;
-    } else if (caller.staff) {
-        return std::nullopt;
+    }
+    if (!bearer->staff.isEmpty()) {
+        caller.staff = staffById(restaurantStaff(), bearer->staff);
+        if (!caller.staff)
+            return std::nullopt;
     }
     if (!caller.atBistro)
         caller.atBistro = request.header("x-restaurant-id") == demo::kBistroId;
@@ -708,7 +711,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
         const std::optional<Bearer> challenge = parseToken(bodyText(request, "mfa_token"));
         if (!challenge || challenge->kind != QLatin1String(kMfa))
             return nullptr;
-        const Account *account = accountById(challenge->subject);
+        const Account *account = accountById(challenge->account);
         return account && account->secondFactor ? account : nullptr;
     };
 
@@ -754,7 +757,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
         const std::optional<Bearer> bearer = bearerOf(request);
         if (!bearer || bearer->kind != QLatin1String(kAccess) || !bearer->scope.isEmpty())
             return nullptr;
-        return accountById(bearer->subject);
+        return accountById(bearer->account);
     };
 
     auth.on("GET", QStringLiteral("/api/auth/me"),
@@ -856,8 +859,6 @@ void registerDemoRetailRoutes(FakeBackend &retail)
                   const std::optional<RetailCaller> caller = retailCaller(request);
                   if (!caller)
                       return unauthenticated();
-                  if (!caller->account)
-                      return failure(403, "Staff sessions have no account.");
                   return ok(Json{{"data", platformUserJson(*caller->account)}});
               });
 
@@ -889,13 +890,14 @@ void registerDemoRetailRoutes(FakeBackend &retail)
                   const StaffMember *member = staffByPin(retailStaff(), bodyText(request, "pin"));
                   if (!member)
                       return invalid("pin", "The PIN is not correct.");
-                  const QString store = QString::fromUtf8(caller->store->id);
-                  return ok(Json{
-                      {"data",
-                       {{"token", text(token(kRetailStaff, QString::fromUtf8(member->id), store))},
-                        {"user", staffUserJson(*member)},
-                        {"store", storeJson(*caller->store)},
-                        {"abilities", staffAbilities(*member)}}}});
+                  const QString session =
+                      token(kRetail, QString::fromUtf8(caller->account->id),
+                            QString::fromUtf8(caller->store->id), QString::fromUtf8(member->id));
+                  return ok(Json{{"data",
+                                  {{"token", text(session)},
+                                   {"user", staffUserJson(*member)},
+                                   {"store", storeJson(*caller->store)},
+                                   {"abilities", staffAbilities(*member)}}}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/staff/current"),
@@ -1067,8 +1069,6 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
             const std::optional<RestaurantCaller> caller = restaurantCaller(request);
             if (!caller)
                 return unauthenticated();
-            if (!caller->account)
-                return failure(403, "Staff sessions have no account.");
             const Account &account = *caller->account;
             Json membership{{"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
                             {"role", "owner"},
@@ -1104,8 +1104,9 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
             const StaffMember *member = staffByPin(restaurantStaff(), bodyText(request, "pin"));
             if (!member)
                 return invalid("pin", "The PIN is not correct.");
-            const QString session = token(kRestaurantStaff, QString::fromUtf8(member->id),
-                                          QString::fromLatin1(demo::kBistroId));
+            const QString session =
+                token(kRestaurant, QString::fromUtf8(caller->account->id),
+                      QString::fromLatin1(demo::kBistroId), QString::fromUtf8(member->id));
             return ok(Json{
                 {"data", {{"token", text(session)}, {"staff", restaurantStaffJson(*member)}}}});
         });
