@@ -2,15 +2,1151 @@
 
 #include "support/fake_backend.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace kelvra::test {
 
-void registerDemoRoutes(FakeBackend &backend)
+namespace {
+
+// ---- fixtures ------------------------------------------------------------------------------
+
+struct Account {
+    const char *id;
+    const char *email;
+    const char *firstName;
+    const char *lastName;
+    bool secondFactor;
+
+    QString name() const
+    {
+        return QString::fromUtf8(firstName) + QLatin1Char(' ') + QString::fromUtf8(lastName);
+    }
+};
+
+const std::vector<Account> &accounts()
 {
-    backend.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
-    backend.onJson("GET", QStringLiteral("/api/auth/health"), Json{{"status", "ok"}});
+    static const std::vector<Account> list{
+        {"1001", demo::kEmail, "Aisha", "Rasheed", false},
+        {"1002", demo::kMfaEmail, "Ibrahim", "Naseem", true},
+    };
+    return list;
+}
+
+struct RetailStore {
+    const char *id;
+    const char *name;
+    const char *slug;
+    const char *role; // the accounts' role in it
+    const char *street;
+};
+
+const std::vector<RetailStore> &retailStores()
+{
+    static const std::vector<RetailStore> list{
+        {demo::kMartId, "Kelvra Demo Mart", demo::kMartSlug, "owner", "Majeedhee Magu 12"},
+        {demo::kOutletId, "Kelvra Demo Outlet", demo::kOutletSlug, "admin", "Chandhanee Magu 4"},
+    };
+    return list;
+}
+
+struct StaffMember {
+    const char *id;
+    const char *firstName;
+    const char *lastName;
+    const char *email;
+    const char *role;
+    const char *pin;
+
+    QString name() const
+    {
+        return QString::fromUtf8(firstName) + QLatin1Char(' ') + QString::fromUtf8(lastName);
+    }
+};
+
+// Retail staff work at both retail stores.
+const std::vector<StaffMember> &retailStaff()
+{
+    static const std::vector<StaffMember> list{
+        {"501", "Mariyam", "Shareef", "mariyam@kelvra.test", "manager", demo::kRetailManagerPin},
+        {"502", "Ali", "Hameed", "ali@kelvra.test", "cashier", demo::kRetailCashierPin},
+    };
+    return list;
+}
+
+const std::vector<StaffMember> &restaurantStaff()
+{
+    static const std::vector<StaffMember> list{
+        {"601", "Fathimath", "Zahir", "fathimath@kelvra.test", "manager",
+         demo::kRestaurantManagerPin},
+        {"602", "Ahmed", "Rizwan", "ahmed@kelvra.test", "server", demo::kRestaurantServerPin},
+    };
+    return list;
+}
+
+const char *const kBistroName = "Kelvra Demo Bistro";
+const char *const kBistroSlug = "demo-bistro";
+const char *const kCurrency = "MVR";
+const char *const kTimezone = "Indian/Maldives";
+const char *const kSince = "2026-01-05T09:00:00Z";
+
+Json texts(std::initializer_list<const char *> values)
+{
+    Json out = Json::array();
+    for (const char *value : values)
+        out.push_back(value);
+    return out;
+}
+
+Json ownerAbilities()
+{
+    return texts({"orders:create",          "orders:write",        "orders:refund",
+                  "orders:fulfill",         "customers:create",    "customers:write",
+                  "customers:credit_limit", "products:write",      "products:delete",
+                  "inventory:read",         "inventory:write",     "reports:read",
+                  "settings:write",         "staff:write",         "tax:write",
+                  "pos:discount",           "pos:price_override",  "loyalty:redeem",
+                  "loyalty:write",          "expenses:write",      "expenses:approve",
+                  "quotations:write",       "sessions:force_close"});
+}
+
+Json staffAbilities(const StaffMember &member)
+{
+    if (QLatin1String(member.role) == QLatin1String("manager")) {
+        return texts({"orders:create", "orders:write", "orders:refund", "customers:create",
+                      "customers:write", "inventory:read", "inventory:write", "reports:read",
+                      "pos:discount", "pos:price_override", "loyalty:redeem",
+                      "sessions:force_close"});
+    }
+    return texts({"orders:create", "customers:create", "inventory:read", "loyalty:redeem"});
+}
+
+const Account *accountById(const QString &id)
+{
+    for (const Account &account : accounts()) {
+        if (id == QLatin1String(account.id))
+            return &account;
+    }
+    return nullptr;
+}
+
+const RetailStore *retailStoreById(const QString &id)
+{
+    for (const RetailStore &store : retailStores()) {
+        if (id == QLatin1String(store.id))
+            return &store;
+    }
+    return nullptr;
+}
+
+const RetailStore *retailStoreBySlug(const QString &slug)
+{
+    for (const RetailStore &store : retailStores()) {
+        if (slug == QLatin1String(store.slug))
+            return &store;
+    }
+    return nullptr;
+}
+
+const StaffMember *staffById(const std::vector<StaffMember> &staff, const QString &id)
+{
+    for (const StaffMember &member : staff) {
+        if (id == QLatin1String(member.id))
+            return &member;
+    }
+    return nullptr;
+}
+
+const StaffMember *staffByPin(const std::vector<StaffMember> &staff, const QString &pin)
+{
+    for (const StaffMember &member : staff) {
+        if (pin == QLatin1String(member.pin))
+            return &member;
+    }
+    return nullptr;
+}
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+QString isoAgo(qint64 seconds)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
+}
+
+// ---- records in the shapes the readers take ------------------------------------------------
+
+Json authUserJson(const Account &account)
+{
+    return Json{{"id", account.id},
+                {"email", account.email},
+                {"phone_number", nullptr},
+                {"first_name", account.firstName},
+                {"last_name", account.lastName},
+                {"avatar_url", nullptr}};
+}
+
+Json retailUserJson(const Account &account)
+{
+    return Json{{"id", account.id},
+                {"name", text(account.name())},
+                {"email", account.email},
+                {"phone", nullptr},
+                {"avatar_url", nullptr},
+                {"role", "owner"},
+                {"email_verified_at", kSince},
+                {"created_at", kSince},
+                {"updated_at", kSince}};
+}
+
+Json staffUserJson(const StaffMember &member)
+{
+    return Json{{"id", member.id},      {"name", text(member.name())}, {"email", member.email},
+                {"phone", nullptr},     {"avatar_url", nullptr},       {"role", member.role},
+                {"created_at", kSince}, {"updated_at", kSince}};
+}
+
+QString domainOf(const char *slug)
+{
+    return QString::fromUtf8(slug) + QStringLiteral(".kelvrapos.store");
+}
+
+Json platformStoreJson(const RetailStore &store, const Account &account)
+{
+    return Json{{"id", store.id},
+                {"name", store.name},
+                {"slug", store.slug},
+                {"domain", text(domainOf(store.slug))},
+                {"storefront_url", text(QStringLiteral("https://") + domainOf(store.slug))},
+                {"industry", "retail"},
+                {"store_type", "retail"},
+                {"description", "A demo store of the fake backend."},
+                {"email", text(QString::fromUtf8(store.slug) + QStringLiteral("@kelvra.test"))},
+                {"phone", "+9603001234"},
+                {"currency", kCurrency},
+                {"currency_symbol", kCurrency},
+                {"timezone", kTimezone},
+                {"country", "MV"},
+                {"logo_url", nullptr},
+                {"favicon_url", nullptr},
+                {"status", "active"},
+                {"created_at", kSince},
+                {"updated_at", kSince},
+                {"pivot",
+                 {{"user_id", account.id},
+                  {"store_id", store.id},
+                  {"role", store.role},
+                  {"created_at", kSince}}}};
+}
+
+Json storeJson(const RetailStore &store)
+{
+    return Json{{"id", store.id},
+                {"name", store.name},
+                {"slug", store.slug},
+                {"domain", text(domainOf(store.slug))},
+                {"storefront_url", text(QStringLiteral("https://") + domainOf(store.slug))},
+                {"email", text(QString::fromUtf8(store.slug) + QStringLiteral("@kelvra.test"))},
+                {"phone", "+9603001234"},
+                {"currency", kCurrency},
+                {"currency_symbol", kCurrency},
+                {"country_code", "MV"},
+                {"timezone", kTimezone},
+                {"logo", nullptr},
+                {"description", "A demo store of the fake backend."},
+                {"address",
+                 {{"address1", store.street},
+                  {"address2", nullptr},
+                  {"city", "Male"},
+                  {"province", "Kaafu"},
+                  {"province_code", nullptr},
+                  {"country", "Maldives"},
+                  {"country_code", "MV"},
+                  {"zip", "20026"},
+                  {"phone", "+9603001234"}}},
+                {"store_type", "retail"},
+                {"business_type", nullptr},
+                {"industry", "retail"},
+                {"created_at", kSince}};
+}
+
+Json platformUserJson(const Account &account)
+{
+    Json stores = Json::array();
+    for (const RetailStore &store : retailStores())
+        stores.push_back(platformStoreJson(store, account));
+    return Json{{"id", account.id},
+                {"name", text(account.name())},
+                {"email", account.email},
+                {"phone", nullptr},
+                {"avatar_url", nullptr},
+                {"email_verified", true},
+                {"phone_verified", false},
+                {"has_store", true},
+                {"primary_store_id", demo::kMartId},
+                {"created_at", kSince},
+                {"updated_at", kSince},
+                {"stores", stores},
+                {"roles", texts({"owner"})}};
+}
+
+Json currentStaffJson(const StaffMember &member)
+{
+    const bool manager = QLatin1String(member.role) == QLatin1String("manager");
+    return Json{{"id", member.id},
+                {"name", text(member.name())},
+                {"email", member.email},
+                {"phone", nullptr},
+                {"avatar_url", nullptr},
+                {"role", member.role},
+                {"has_pos_pin", true},
+                {"pos_permissions",
+                 {{"can_apply_discounts", manager},
+                  {"can_void_orders", manager},
+                  {"can_refund", manager},
+                  {"can_manage_cash_drawer", true},
+                  {"can_view_reports", manager},
+                  {"can_manage_inventory", manager},
+                  {"can_manage_customers", true},
+                  {"can_manage_staff", false}}},
+                {"email_verified", true},
+                {"created_at", kSince},
+                {"updated_at", kSince}};
+}
+
+// The account user as the retail backend's staff answer describes an owner.
+Json ownerAsCurrentStaffJson(const Account &account)
+{
+    return Json{{"id", account.id},
+                {"name", text(account.name())},
+                {"email", account.email},
+                {"phone", nullptr},
+                {"avatar_url", nullptr},
+                {"role", "owner"},
+                {"has_pos_pin", false},
+                {"pos_permissions",
+                 {{"can_apply_discounts", true},
+                  {"can_void_orders", true},
+                  {"can_refund", true},
+                  {"can_manage_cash_drawer", true},
+                  {"can_view_reports", true},
+                  {"can_manage_inventory", true},
+                  {"can_manage_customers", true},
+                  {"can_manage_staff", true}}},
+                {"email_verified", true},
+                {"created_at", kSince},
+                {"updated_at", kSince}};
+}
+
+Json restaurantJson()
+{
+    return Json{{"id", demo::kBistroId},
+                {"name", kBistroName},
+                {"slug", kBistroSlug},
+                {"type", "casual_dining"},
+                {"logo_url", nullptr},
+                {"website", text(QStringLiteral("https://") + domainOf(kBistroSlug))},
+                {"currency", kCurrency},
+                {"currency_symbol", kCurrency},
+                {"timezone", kTimezone},
+                {"country", "MV"}};
+}
+
+Json restaurantStaffJson(const QString &id, const char *firstName, const char *lastName,
+                         const char *email, const char *role, bool hasPin)
+{
+    const bool lead = QLatin1String(role) == QLatin1String("owner") ||
+                      QLatin1String(role) == QLatin1String("manager");
+    return Json{{"id", text(id)},
+                {"first_name", firstName},
+                {"last_name", lastName},
+                {"email", email},
+                {"phone", nullptr},
+                {"avatar_url", nullptr},
+                {"role", role},
+                {"status", "active"},
+                {"hourly_rate", nullptr},
+                {"has_pos_pin", hasPin},
+                {"account_access_enabled", lead},
+                {"account_status", lead ? "active" : "pos_only"},
+                {"can_void_orders", lead},
+                {"can_apply_discounts", lead},
+                {"can_refund", lead},
+                {"can_manage_cash", true},
+                {"can_view_reports", lead},
+                {"hire_date", kSince},
+                {"created_at", kSince},
+                {"updated_at", kSince}};
+}
+
+Json restaurantStaffJson(const StaffMember &member)
+{
+    return restaurantStaffJson(QString::fromUtf8(member.id), member.firstName, member.lastName,
+                               member.email, member.role, true);
+}
+
+// The account's own staff record in the restaurant.
+Json restaurantOwnerJson(const Account &account)
+{
+    return restaurantStaffJson(QStringLiteral("owner-") + QString::fromUtf8(account.id),
+                               account.firstName, account.lastName, account.email, "owner", false);
+}
+
+// ---- answers -------------------------------------------------------------------------------
+
+FakeResponse ok(Json body)
+{
+    return FakeResponse::json(200, std::move(body));
+}
+
+FakeResponse failure(int status, const char *message)
+{
+    return FakeResponse::json(status, Json{{"message", message}});
+}
+
+FakeResponse invalid(const char *field, const char *message)
+{
+    return FakeResponse::json(422,
+                              Json{{"message", message}, {"errors", {{field, texts({message})}}}});
+}
+
+FakeResponse unauthenticated()
+{
+    return failure(401, "Unauthenticated.");
+}
+
+QString bodyText(const RecordedRequest &request, const char *key)
+{
+    return json::toQString(json::member(request.json(), key)).trimmed();
+}
+
+// ---- tokens --------------------------------------------------------------------------------
+// "<kind>.<account>[.<store>[.<staff member>]]": the account, the store the token is scoped to
+// and the staff member signed in there on the account's terminal.
+
+constexpr auto kAccess = "demo-access";
+constexpr auto kMfa = "demo-mfa";
+constexpr auto kRetail = "demo-retail";
+constexpr auto kRestaurant = "demo-restaurant";
+
+struct Bearer {
+    QString kind;
+    QString account;
+    QString scope;
+    QString staff;
+};
+
+QString token(const char *kind, const QString &account, const QString &scope = {},
+              const QString &staff = {})
+{
+    QString out = QString::fromLatin1(kind) + QLatin1Char('.') + account;
+    if (!scope.isEmpty())
+        out += QLatin1Char('.') + scope;
+    if (!staff.isEmpty())
+        out += QLatin1Char('.') + staff;
+    return out;
+}
+
+std::optional<Bearer> parseToken(const QString &value)
+{
+    const QStringList parts = value.split(QLatin1Char('.'));
+    if (parts.size() < 2 || parts.size() > 4 || parts.contains(QString()))
+        return std::nullopt;
+    return Bearer{parts.at(0), parts.at(1), parts.value(2), parts.value(3)};
+}
+
+std::optional<Bearer> bearerOf(const RecordedRequest &request)
+{
+    const QByteArray header = request.header("authorization");
+    if (!header.startsWith("Bearer "))
+        return std::nullopt;
+    return parseToken(QString::fromUtf8(header.mid(7)).trimmed());
+}
+
+const Account *accountOfAccessToken(const QString &value)
+{
+    const std::optional<Bearer> parsed = parseToken(value);
+    if (!parsed || parsed->kind != QLatin1String(kAccess) || !parsed->scope.isEmpty())
+        return nullptr;
+    return accountById(parsed->account);
+}
+
+// Who a retail request speaks for: the account, possibly scoped to a store, and the staff
+// member signed in at that store.
+struct RetailCaller {
+    const Account *account = nullptr;
+    const StaffMember *staff = nullptr;
+    const RetailStore *store = nullptr; // the token's store, else the store headers'
+};
+
+std::optional<RetailCaller> retailCaller(const RecordedRequest &request)
+{
+    const std::optional<Bearer> bearer = bearerOf(request);
+    if (!bearer || bearer->kind != QLatin1String(kRetail))
+        return std::nullopt;
+    RetailCaller caller;
+    caller.account = accountById(bearer->account);
+    if (!caller.account)
+        return std::nullopt;
+    if (!bearer->scope.isEmpty()) {
+        caller.store = retailStoreById(bearer->scope);
+        if (!caller.store)
+            return std::nullopt;
+    }
+    if (!bearer->staff.isEmpty()) {
+        caller.staff = staffById(retailStaff(), bearer->staff);
+        if (!caller.staff)
+            return std::nullopt;
+    }
+    if (!caller.store)
+        caller.store = retailStoreById(QString::fromUtf8(request.header("x-store-id")));
+    if (!caller.store)
+        caller.store = retailStoreBySlug(QString::fromUtf8(request.header("x-store-slug")));
+    return caller;
+}
+
+struct RestaurantCaller {
+    const Account *account = nullptr;
+    const StaffMember *staff = nullptr;
+    bool atBistro = false; // the token's restaurant, else the restaurant header's
+};
+
+std::optional<RestaurantCaller> restaurantCaller(const RecordedRequest &request)
+{
+    const std::optional<Bearer> bearer = bearerOf(request);
+    if (!bearer || bearer->kind != QLatin1String(kRestaurant))
+        return std::nullopt;
+    RestaurantCaller caller;
+    caller.account = accountById(bearer->account);
+    if (!caller.account)
+        return std::nullopt;
+    if (!bearer->scope.isEmpty()) {
+        if (bearer->scope != QLatin1String(demo::kBistroId))
+            return std::nullopt;
+        caller.atBistro = true;
+    }
+    if (!bearer->staff.isEmpty()) {
+        caller.staff = staffById(restaurantStaff(), bearer->staff);
+        if (!caller.staff)
+            return std::nullopt;
+    }
+    if (!caller.atBistro)
+        caller.atBistro = request.header("x-restaurant-id") == demo::kBistroId;
+    return caller;
+}
+
+// ---- notifications and stock ---------------------------------------------------------------
+
+struct DemoNotification {
+    const char *id;
+    const char *type;
+    const char *title;
+    const char *message;
+    qint64 ageSeconds;
+};
+
+const std::vector<DemoNotification> &notificationsOf(const RetailStore &store)
+{
+    static const std::vector<DemoNotification> mart{
+        {"n-11-1", "order_created", "New online order", "Order #1042 is waiting to be packed.",
+         20 * 60},
+        {"n-11-2", "low_stock", "Running low", "Coconut water 330 ml is down to 4 bottles.",
+         3 * 3600},
+        {"n-11-3", "payment_received", "Payment received",
+         "MVR 1520.50 arrived by bank transfer for order #1038.", 26 * 3600},
+    };
+    static const std::vector<DemoNotification> outlet{
+        {"n-12-1", "inventory_transfer", "Stock transfer arrived",
+         "12 items from Kelvra Demo Mart were received.", 2 * 3600},
+    };
+    return QLatin1String(store.id) == QLatin1String(demo::kMartId) ? mart : outlet;
+}
+
+struct NotificationState {
+    QSet<QString> read;
+    bool pushEnabled = true;
+};
+
+Json notificationJson(const DemoNotification &notification, const NotificationState &state)
+{
+    const bool isRead = state.read.contains(QString::fromUtf8(notification.id));
+    return Json{{"id", notification.id},
+                {"type", notification.type},
+                {"data", {{"title", notification.title}, {"message", notification.message}}},
+                {"read_at", isRead ? Json(text(isoAgo(60))) : Json()},
+                {"created_at", text(isoAgo(notification.ageSeconds))}};
+}
+
+struct DemoLocation {
+    const char *id;
+    const char *name;
+    const char *street;
+    bool pickup;
+};
+
+std::vector<DemoLocation> locationsOf(const RetailStore &store)
+{
+    if (QLatin1String(store.id) == QLatin1String(demo::kMartId))
+        return {{"loc-11-main", "Main floor", store.street, true},
+                {"loc-11-back", "Back store", store.street, false}};
+    return {{"loc-12-main", "Outlet floor", store.street, true}};
+}
+
+Json locationJson(const DemoLocation &location)
+{
+    return Json{
+        {"id", location.id},
+        {"name", location.name},
+        {"address1", location.street},
+        {"address2", nullptr},
+        {"city", "Male"},
+        {"province", "Kaafu"},
+        {"country", "Maldives"},
+        {"is_active", true},
+        {"pickup_enabled", location.pickup},
+        {"pickup_instructions", location.pickup ? Json("Ask at the counter.") : Json(nullptr)},
+        {"pickup_lead_time_minutes", location.pickup ? Json(30) : Json(nullptr)},
+        {"fulfills_online_orders", location.pickup}};
+}
+
+struct DemoProduct {
+    const char *productId;
+    const char *variantId;
+    const char *title;
+    const char *variant;
+    const char *sku;
+    const char *barcode;
+    int available;
+};
+
+const std::vector<DemoProduct> &products()
+{
+    static const std::vector<DemoProduct> list{
+        {"p-1", "v-1", "Coconut water", "330 ml", "CW-330", "8901234500011", 4},
+        {"p-2", "v-2", "Tuna flakes", "185 g", "TF-185", "8901234500028", 48},
+        {"p-3", "v-3", "Basmati rice", "5 kg", "BR-5000", "8901234500035", 17},
+        {"p-4", "v-4", "Sun hat", "One size", "SH-01", "8901234500042", 0},
+        {"p-5", "v-5", "Reef-safe sunscreen", "SPF 50", "SS-50", "8901234500059", 23},
+    };
+    return list;
+}
+
+Json levelJson(const DemoProduct &product, const DemoLocation &location, int shift)
+{
+    const int available = std::max(0, product.available - shift);
+    return Json{{"variant_id", product.variantId},
+                {"product_id", product.productId},
+                {"product_title", product.title},
+                {"variant_title", product.variant},
+                {"product_status", "active"},
+                {"vendor", "Demo Supplies"},
+                {"product_type", "General"},
+                {"sku", product.sku},
+                {"available", available},
+                {"committed", available > 2 ? 2 : 0},
+                {"incoming", available == 0 ? 24 : 0},
+                {"on_hand", available + (available > 2 ? 2 : 0)},
+                {"location_id", location.id},
+                {"location_name", location.name},
+                {"barcode", product.barcode},
+                {"unit", "pcs"},
+                {"low_stock_threshold", 5},
+                {"out_of_stock_threshold", 0},
+                {"updated_at", kSince}};
+}
+
+} // namespace
+
+// ---- the help text -------------------------------------------------------------------------
+
+QString demo::summary()
+{
+    QStringList lines;
+    lines << QStringLiteral("Demo accounts (password \"%1\"):").arg(QLatin1String(kPassword));
+    for (const Account &account : accounts()) {
+        lines << QStringLiteral("  %1  %2")
+                     .arg(QLatin1String(account.email), -20)
+                     .arg(account.secondFactor ? QStringLiteral("second factor by e-mail, code %1")
+                                                     .arg(QLatin1String(kMfaCode))
+                                               : QStringLiteral("signs in at once"));
+    }
+    QStringList stores;
+    for (const RetailStore &store : retailStores())
+        stores << QString::fromUtf8(store.name);
+    lines << QStringLiteral("Stores: %1 (retail), %2 (restaurant)")
+                 .arg(stores.join(QStringLiteral(" and ")), QLatin1String(kBistroName));
+    auto pins = [](const std::vector<StaffMember> &staff) {
+        QStringList out;
+        for (const StaffMember &member : staff)
+            out << QStringLiteral("%1 %2 (%3)")
+                       .arg(QLatin1String(member.pin), member.name(), QLatin1String(member.role));
+        return out.join(QStringLiteral(", "));
+    };
+    lines << QStringLiteral("Retail staff PINs: ") + pins(retailStaff());
+    lines << QStringLiteral("Restaurant staff PINs: ") + pins(restaurantStaff());
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ---- authentication service ----------------------------------------------------------------
+
+void registerDemoAuthRoutes(FakeBackend &auth)
+{
+    auth.onJson("GET", QStringLiteral("/api/auth/health"), Json{{"status", "ok"}});
+
+    auto signedIn = [](const Account &account) {
+        return ok(Json{{"access_token", text(token(kAccess, QString::fromUtf8(account.id)))},
+                       {"token_type", "Bearer"},
+                       {"expires_in", 30 * 24 * 3600},
+                       {"user", authUserJson(account)}});
+    };
+    auto challengedAccount = [](const RecordedRequest &request) -> const Account * {
+        const std::optional<Bearer> challenge = parseToken(bodyText(request, "mfa_token"));
+        if (!challenge || challenge->kind != QLatin1String(kMfa))
+            return nullptr;
+        const Account *account = accountById(challenge->account);
+        return account && account->secondFactor ? account : nullptr;
+    };
+
+    auth.on("POST", QStringLiteral("/api/auth/login"),
+            [signedIn](const RecordedRequest &request, const RouteParams &) {
+                const QString identifier = bodyText(request, "identifier").toLower();
+                const QString password = json::toQString(json::member(request.json(), "password"));
+                for (const Account &account : accounts()) {
+                    if (identifier != QLatin1String(account.email) ||
+                        password != QLatin1String(demo::kPassword))
+                        continue;
+                    if (!account.secondFactor)
+                        return signedIn(account);
+                    return ok(Json{{"requires_mfa", true},
+                                   {"mfa_token", text(token(kMfa, QString::fromUtf8(account.id)))},
+                                   {"mfa_method", "email"},
+                                   {"mfa_target_hint", "m***@kelvra.test"}});
+                }
+                return invalid("identifier", "These credentials do not match our records.");
+            });
+
+    auth.on("POST", QStringLiteral("/api/auth/mfa/login/verify"),
+            [signedIn, challengedAccount](const RecordedRequest &request, const RouteParams &) {
+                const Account *account = challengedAccount(request);
+                if (!account)
+                    return invalid("mfa_token", "This sign-in has expired. Please sign in again.");
+                if (bodyText(request, "code") != QLatin1String(demo::kMfaCode))
+                    return invalid("code", "The code is not correct.");
+                return signedIn(*account);
+            });
+    for (const char *path :
+         {"/api/auth/mfa/login/email/request", "/api/auth/mfa/login/sms/request"}) {
+        auth.on("POST", QString::fromLatin1(path),
+                [challengedAccount](const RecordedRequest &request, const RouteParams &) {
+                    if (!challengedAccount(request))
+                        return invalid("mfa_token",
+                                       "This sign-in has expired. Please sign in again.");
+                    return ok(Json{{"success", true}, {"message", "A new code is on its way."}});
+                });
+    }
+
+    auto caller = [](const RecordedRequest &request) -> const Account * {
+        const std::optional<Bearer> bearer = bearerOf(request);
+        if (!bearer || bearer->kind != QLatin1String(kAccess) || !bearer->scope.isEmpty())
+            return nullptr;
+        return accountById(bearer->account);
+    };
+
+    auth.on("GET", QStringLiteral("/api/auth/me"),
+            [caller](const RecordedRequest &request, const RouteParams &) {
+                const Account *account = caller(request);
+                if (!account)
+                    return unauthenticated();
+                return ok(Json{{"success", true}, {"user", authUserJson(*account)}});
+            });
+
+    // This device and one other; revoked ones leave the list until the program restarts.
+    auto revoked = std::make_shared<QSet<QString>>();
+    auth.on("GET", QStringLiteral("/api/auth/sessions"),
+            [caller, revoked](const RecordedRequest &request, const RouteParams &) {
+                const Account *account = caller(request);
+                if (!account)
+                    return unauthenticated();
+                const QString id = QString::fromUtf8(account->id);
+                Json sessions = Json::array();
+                sessions.push_back(Json{{"id", text(QStringLiteral("s-") + id + "-this")},
+                                        {"is_current", true},
+                                        {"device_name", "Kelvra POS - windows"},
+                                        {"ip_address", "127.0.0.1"},
+                                        {"user_agent", request.header("user-agent").toStdString()},
+                                        {"created_at", text(isoAgo(600))},
+                                        {"last_used_at", text(isoAgo(0))},
+                                        {"expires_at", nullptr}});
+                const QString other = QStringLiteral("s-") + id + "-phone";
+                if (!revoked->contains(other)) {
+                    sessions.push_back(Json{{"id", text(other)},
+                                            {"is_current", false},
+                                            {"device_name", "Back-office phone"},
+                                            {"ip_address", "10.0.0.23"},
+                                            {"user_agent", nullptr},
+                                            {"created_at", text(isoAgo(9 * 24 * 3600))},
+                                            {"last_used_at", text(isoAgo(5 * 3600))},
+                                            {"expires_at", nullptr}});
+                }
+                return ok(Json{{"success", true}, {"sessions", sessions}});
+            });
+    auth.on("DELETE", QStringLiteral("/api/auth/sessions/:id"),
+            [caller, revoked](const RecordedRequest &request, const RouteParams &params) {
+                if (!caller(request))
+                    return unauthenticated();
+                revoked->insert(params.value(QStringLiteral("id")));
+                return ok(Json{{"success", true}, {"message", "Session revoked."}});
+            });
+    auth.on("DELETE", QStringLiteral("/api/auth/sessions"),
+            [caller, revoked](const RecordedRequest &request, const RouteParams &) {
+                const Account *account = caller(request);
+                if (!account)
+                    return unauthenticated();
+                revoked->insert(QStringLiteral("s-") + QString::fromUtf8(account->id) + "-phone");
+                return ok(Json{{"success", true}, {"message", "Other sessions revoked."}});
+            });
+    auth.on("POST", QStringLiteral("/api/auth/logout"),
+            [](const RecordedRequest &, const RouteParams &) {
+                return ok(Json{{"success", true}, {"message", "Signed out."}});
+            });
+}
+
+// ---- retail backend ------------------------------------------------------------------------
+
+void registerDemoRetailRoutes(FakeBackend &retail)
+{
+    retail.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
     // Every feature at its default, no maintenance.
-    backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
-                   Json{{"data", {{"features", Json::object()}, {"config", Json::object()}}}});
+    retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
+                  Json{{"data", {{"features", Json::object()}, {"config", Json::object()}}}});
+
+    // The account's access token for a retail token: account-level, or scoped to a store.
+    retail.on("POST", QStringLiteral("/api/v1/auth/sso/exchange"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const Account *account = accountOfAccessToken(bodyText(request, "access_token"));
+                  if (!account)
+                      return failure(401, "The access token is not valid.");
+                  const QString id = QString::fromUtf8(account->id);
+                  const QString slug = bodyText(request, "store_slug");
+                  if (slug.isEmpty()) {
+                      return ok(Json{{"data",
+                                      {{"token", text(token(kRetail, id))},
+                                       {"user", retailUserJson(*account)},
+                                       {"store", storeJson(retailStores().front())},
+                                       {"abilities", Json::array()}}}});
+                  }
+                  const RetailStore *store = retailStoreBySlug(slug);
+                  if (!store)
+                      return failure(403, "You do not have access to this store.");
+                  return ok(
+                      Json{{"data",
+                            {{"token", text(token(kRetail, id, QString::fromUtf8(store->id)))},
+                             {"user", retailUserJson(*account)},
+                             {"store", storeJson(*store)},
+                             {"abilities", ownerAbilities()}}}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/platform/user"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<RetailCaller> caller = retailCaller(request);
+                  if (!caller)
+                      return unauthenticated();
+                  return ok(Json{{"data", platformUserJson(*caller->account)}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/auth/user"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<RetailCaller> caller = retailCaller(request);
+                  if (!caller)
+                      return unauthenticated();
+                  if (!caller->store)
+                      return failure(404, "No store selected.");
+                  Json user = caller->staff ? staffUserJson(*caller->staff)
+                                            : retailUserJson(*caller->account);
+                  Json abilities =
+                      caller->staff ? staffAbilities(*caller->staff) : ownerAbilities();
+                  return ok(Json{{"data",
+                                  {{"user", std::move(user)},
+                                   {"store", storeJson(*caller->store)},
+                                   {"abilities", std::move(abilities)}}}});
+              });
+
+    // Staff sign in at the store the terminal is signed in to.
+    retail.on("POST", QStringLiteral("/api/v1/auth/pos/login"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<RetailCaller> caller = retailCaller(request);
+                  if (!caller)
+                      return unauthenticated();
+                  if (!caller->store)
+                      return invalid("pin", "Select a store before signing in with a PIN.");
+                  const StaffMember *member = staffByPin(retailStaff(), bodyText(request, "pin"));
+                  if (!member)
+                      return invalid("pin", "The PIN is not correct.");
+                  const QString session =
+                      token(kRetail, QString::fromUtf8(caller->account->id),
+                            QString::fromUtf8(caller->store->id), QString::fromUtf8(member->id));
+                  return ok(Json{{"data",
+                                  {{"token", text(session)},
+                                   {"user", staffUserJson(*member)},
+                                   {"store", storeJson(*caller->store)},
+                                   {"abilities", staffAbilities(*member)}}}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/staff/current"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<RetailCaller> caller = retailCaller(request);
+                  if (!caller)
+                      return unauthenticated();
+                  return ok(
+                      Json{{"data", caller->staff ? currentStaffJson(*caller->staff)
+                                                  : ownerAsCurrentStaffJson(*caller->account)}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/auth/session"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  return ok(Json{{"active", true}});
+              });
+    retail.on("POST", QStringLiteral("/api/v1/auth/logout"),
+              [](const RecordedRequest &, const RouteParams &) {
+                  return ok(Json{{"success", true}, {"message", "Signed out."}});
+              });
+
+    auto state = std::make_shared<NotificationState>();
+    // The store's notifications, or none when the caller has no store.
+    auto feedOf = [](const RecordedRequest &request) -> const std::vector<DemoNotification> * {
+        const std::optional<RetailCaller> caller = retailCaller(request);
+        if (!caller || !caller->store)
+            return nullptr;
+        return &notificationsOf(*caller->store);
+    };
+    retail.on("GET", QStringLiteral("/api/v1/notifications/unread-count"),
+              [state, feedOf](const RecordedRequest &request, const RouteParams &) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  int unread = 0;
+                  if (const auto *feed = feedOf(request)) {
+                      for (const DemoNotification &notification : *feed)
+                          unread +=
+                              state->read.contains(QString::fromUtf8(notification.id)) ? 0 : 1;
+                  }
+                  return ok(Json{{"data", {{"unread", unread}}}});
+              });
+    retail.on(
+        "GET", QStringLiteral("/api/v1/notifications"),
+        [state, feedOf](const RecordedRequest &request, const RouteParams &) {
+            if (!retailCaller(request))
+                return unauthenticated();
+            Json list = Json::array();
+            if (const auto *feed = feedOf(request)) {
+                for (const DemoNotification &notification : *feed)
+                    list.push_back(notificationJson(notification, *state));
+            }
+            const auto total = list.size();
+            return ok(Json{
+                {"data", std::move(list)},
+                {"meta",
+                 {{"current_page", 1}, {"last_page", 1}, {"per_page", 25}, {"total", total}}}});
+        });
+    retail.on("POST", QStringLiteral("/api/v1/notifications/:id/read"),
+              [state](const RecordedRequest &request, const RouteParams &params) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  state->read.insert(params.value(QStringLiteral("id")));
+                  return ok(Json{{"success", true}});
+              });
+    retail.on("POST", QStringLiteral("/api/v1/notifications/read-all"),
+              [state, feedOf](const RecordedRequest &request, const RouteParams &) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  if (const auto *feed = feedOf(request)) {
+                      for (const DemoNotification &notification : *feed)
+                          state->read.insert(QString::fromUtf8(notification.id));
+                  }
+                  return ok(Json{{"success", true}});
+              });
+    retail.on("GET", QStringLiteral("/api/v1/notifications/preferences"),
+              [state](const RecordedRequest &request, const RouteParams &) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  return ok(Json{{"data", {{"push_notifications_enabled", state->pushEnabled}}}});
+              });
+    retail.on("PUT", QStringLiteral("/api/v1/notifications/preferences"),
+              [state](const RecordedRequest &request, const RouteParams &) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  const Json &flag = json::member(request.json(), "push_notifications_enabled");
+                  if (flag.is_boolean())
+                      state->pushEnabled = flag.get<bool>();
+                  return ok(Json{{"data", {{"push_notifications_enabled", state->pushEnabled}}}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/inventory/locations"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<RetailCaller> caller = retailCaller(request);
+                  if (!caller)
+                      return unauthenticated();
+                  if (!caller->store)
+                      return failure(404, "No store selected.");
+                  Json list = Json::array();
+                  for (const DemoLocation &location : locationsOf(*caller->store))
+                      list.push_back(locationJson(location));
+                  return ok(Json{{"data", std::move(list)}});
+              });
+    // Every level on one page, whatever page size is asked for.
+    retail.on(
+        "GET", QStringLiteral("/api/v1/inventory/locations/:id/levels"),
+        [](const RecordedRequest &request, const RouteParams &params) {
+            const std::optional<RetailCaller> caller = retailCaller(request);
+            if (!caller)
+                return unauthenticated();
+            if (!caller->store)
+                return failure(404, "No store selected.");
+            const QString id = params.value(QStringLiteral("id"));
+            const std::vector<DemoLocation> locations = locationsOf(*caller->store);
+            for (std::size_t index = 0; index < locations.size(); ++index) {
+                if (id != QLatin1String(locations[index].id))
+                    continue;
+                const QString productId = request.queryValue(QStringLiteral("product_id"));
+                const bool page1 = request.queryValue(QStringLiteral("page")).toInt() <= 1;
+                Json levels = Json::array();
+                for (const DemoProduct &product : products()) {
+                    if (page1 &&
+                        (productId.isEmpty() || productId == QLatin1String(product.productId)))
+                        levels.push_back(levelJson(product, locations[index], int(index) * 3));
+                }
+                const auto total = levels.size();
+                return ok(Json{{"data", std::move(levels)},
+                               {"meta",
+                                {{"current_page", 1},
+                                 {"last_page", 1},
+                                 {"per_page", total},
+                                 {"total", total}}}});
+            }
+            return failure(404, "No such location.");
+        });
+}
+
+// ---- restaurant backend --------------------------------------------------------------------
+
+void registerDemoRestaurantRoutes(FakeBackend &restaurant)
+{
+    restaurant.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
+
+    // The account's access token for a restaurant token: account-level, or scoped to the
+    // restaurant asked for.
+    restaurant.on("POST", QStringLiteral("/api/v1/auth/sso/exchange"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      const Account *account =
+                          accountOfAccessToken(bodyText(request, "access_token"));
+                      if (!account)
+                          return failure(401, "The access token is not valid.");
+                      const QString id = QString::fromUtf8(account->id);
+                      const QString restaurantId = bodyText(request, "restaurant_id");
+                      if (restaurantId.isEmpty())
+                          return ok(Json{{"success", true},
+                                         {"data", {{"token", text(token(kRestaurant, id))}}}});
+                      if (restaurantId != QLatin1String(demo::kBistroId))
+                          return failure(403, "You are not a member of this restaurant.");
+                      return ok(Json{{"success", true},
+                                     {"data",
+                                      {{"token", text(token(kRestaurant, id, restaurantId))},
+                                       {"restaurant_id", demo::kBistroId}}}});
+                  });
+
+    restaurant.on(
+        "GET", QStringLiteral("/api/v1/platform/bootstrap"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+            if (!caller)
+                return unauthenticated();
+            const Account &account = *caller->account;
+            Json membership{{"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
+                            {"role", "owner"},
+                            {"restaurant", restaurantJson()}};
+            return ok(Json{
+                {"success", true},
+                {"data",
+                 {{"user",
+                   {{"id", account.id}, {"name", text(account.name())}, {"email", account.email}}},
+                  {"restaurants", Json::array({membership})}}}});
+        });
+
+    restaurant.on("GET", QStringLiteral("/api/v1/auth/staff/current"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+                      if (!caller)
+                          return unauthenticated();
+                      if (!caller->atBistro)
+                          return failure(403, "Select a restaurant first.");
+                      return ok(
+                          Json{{"data", caller->staff ? restaurantStaffJson(*caller->staff)
+                                                      : restaurantOwnerJson(*caller->account)}});
+                  });
+
+    restaurant.on(
+        "POST", QStringLiteral("/api/v1/auth/pin/login"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+            if (!caller)
+                return unauthenticated();
+            if (!caller->atBistro)
+                return invalid("pin", "Select a restaurant before signing in.");
+            const StaffMember *member = staffByPin(restaurantStaff(), bodyText(request, "pin"));
+            if (!member)
+                return invalid("pin", "The PIN is not correct.");
+            const QString session =
+                token(kRestaurant, QString::fromUtf8(caller->account->id),
+                      QString::fromLatin1(demo::kBistroId), QString::fromUtf8(member->id));
+            return ok(Json{
+                {"data", {{"token", text(session)}, {"staff", restaurantStaffJson(*member)}}}});
+        });
+
+    restaurant.on("GET", QStringLiteral("/api/v1/restaurant"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+                      if (!caller)
+                          return unauthenticated();
+                      if (!caller->atBistro)
+                          return failure(403, "Select a restaurant first.");
+                      return ok(Json{{"data",
+                                      {{"id", demo::kBistroId},
+                                       {"name", kBistroName},
+                                       {"slug", kBistroSlug},
+                                       {"type", "casual_dining"},
+                                       {"email", "bistro@kelvra.test"},
+                                       {"phone", "+9603005678"},
+                                       {"currency", kCurrency},
+                                       {"timezone", kTimezone},
+                                       {"country", "MV"}}}});
+                  });
+
+    restaurant.on("GET", QStringLiteral("/api/v1/auth/session"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      if (!restaurantCaller(request))
+                          return unauthenticated();
+                      return ok(Json{{"active", true}});
+                  });
+    restaurant.on("POST", QStringLiteral("/api/v1/auth/logout"),
+                  [](const RecordedRequest &, const RouteParams &) {
+                      return ok(Json{{"success", true}, {"message", "Signed out."}});
+                  });
+}
+
+void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth)
+{
+    registerDemoRetailRoutes(retail);
+    registerDemoRestaurantRoutes(restaurant);
+    registerDemoAuthRoutes(auth);
 }
 
 } // namespace kelvra::test

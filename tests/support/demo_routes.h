@@ -1,11 +1,48 @@
 #pragma once
 // The routes the standalone fake backend serves, so a development build can be tried end to
-// end without real backends. Each area adds its own routes here as it is built.
+// end without real backends: account sign-in (one account with a second factor), two retail
+// stores and one restaurant, staff PIN sign-in on both, and what the signed-in home reads.
+// Each of the three services answers on its own backend, as the program reaches three origins.
+// Each area adds its own routes here as it is built.
+//
+// Tokens are fixed texts derived from the account, store and staff member, so a session
+// kept in the keyring survives a restart of the fake backend.
+
+#include <QtCore/QString>
 
 namespace kelvra::test {
 
 class FakeBackend;
 
-void registerDemoRoutes(FakeBackend &backend);
+// Fixtures of the demo road, named once for the program's help text and the tests. They are
+// test data, never used by the application.
+namespace demo {
+
+inline constexpr auto kEmail = "demo@kelvra.test";
+inline constexpr auto kMfaEmail = "mfa@kelvra.test";
+inline constexpr auto kPassword = "demo1234";
+inline constexpr auto kMfaCode = "123456";
+
+inline constexpr auto kRetailManagerPin = "1111";
+inline constexpr auto kRetailCashierPin = "2222";
+inline constexpr auto kRestaurantManagerPin = "3333";
+inline constexpr auto kRestaurantServerPin = "4444";
+
+inline constexpr auto kMartId = "11";
+inline constexpr auto kMartSlug = "demo-mart";
+inline constexpr auto kOutletId = "12";
+inline constexpr auto kOutletSlug = "demo-outlet";
+inline constexpr auto kBistroId = "21";
+
+// The accounts, stores and PINs in a few lines, for --help.
+QString summary();
+
+} // namespace demo
+
+void registerDemoAuthRoutes(FakeBackend &auth);
+void registerDemoRetailRoutes(FakeBackend &retail);
+void registerDemoRestaurantRoutes(FakeBackend &restaurant);
+
+void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);
 
 } // namespace kelvra::test

@@ -1,5 +1,7 @@
 // The fake backend as a program: `fake_backend [--port N]` serves the demo routes on
-// 127.0.0.1 until interrupted (SIGINT or SIGTERM ends it with status 0).
+// 127.0.0.1 until interrupted (SIGINT or SIGTERM ends it with status 0). The retail backend
+// listens on N, the restaurant backend on N+1 and the authentication service on N+2, since
+// the two backends share request paths.
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/socket.h>
@@ -58,6 +61,22 @@ void quitOnSignals(QCoreApplication &)
 }
 #endif
 
+// A port option's value, or `fallback` when it is not given; nothing for a bad value.
+std::optional<quint16> portValue(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                 uint fallback)
+{
+    uint value = fallback;
+    if (parser.isSet(option)) {
+        bool ok = false;
+        value = parser.value(option).toUInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (value == 0 || value > 65535)
+        return std::nullopt;
+    return static_cast<quint16>(value);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,35 +85,47 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("fake_backend"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Fake backend on 127.0.0.1 for trying the "
-                                                    "point of sale without real backends."));
+    parser.setApplicationDescription(
+        QStringLiteral("Fake backends on 127.0.0.1 for trying the point of sale without real "
+                       "backends.\n\n") +
+        kelvra::test::demo::summary());
     parser.addHelpOption();
     const QCommandLineOption portOption(
         QStringLiteral("port"),
-        QStringLiteral("Port to listen on (default %1).").arg(kDefaultPort), QStringLiteral("N"));
-    parser.addOption(portOption);
+        QStringLiteral("Retail backend port (default %1).").arg(kDefaultPort), QStringLiteral("N"));
+    const QCommandLineOption restaurantPortOption(
+        QStringLiteral("restaurant-port"),
+        QStringLiteral("Restaurant backend port (default: retail port + 1)."), QStringLiteral("N"));
+    const QCommandLineOption authPortOption(
+        QStringLiteral("auth-port"),
+        QStringLiteral("Authentication service port (default: retail port + 2)."),
+        QStringLiteral("N"));
+    parser.addOptions({portOption, restaurantPortOption, authPortOption});
     parser.process(app);
 
-    quint16 port = kDefaultPort;
-    if (parser.isSet(portOption)) {
-        bool ok = false;
-        const uint value = parser.value(portOption).toUInt(&ok);
-        if (!ok || value == 0 || value > 65535) {
-            std::fprintf(stderr, "fake_backend: --port needs a number from 1 to 65535\n");
-            return 2;
-        }
-        port = static_cast<quint16>(value);
+    const std::optional<quint16> retailPort = portValue(parser, portOption, kDefaultPort);
+    const std::optional<quint16> restaurantPort =
+        retailPort ? portValue(parser, restaurantPortOption, *retailPort + 1u) : std::nullopt;
+    const std::optional<quint16> authPort =
+        retailPort ? portValue(parser, authPortOption, *retailPort + 2u) : std::nullopt;
+    if (!retailPort || !restaurantPort || !authPort) {
+        std::fprintf(stderr, "fake_backend: ports are numbers from 1 to 65535\n");
+        return 2;
     }
 
     // Show each request as it arrives: this program exists to be watched.
     QLoggingCategory::setFilterRules(QStringLiteral("kelvra.test.FakeBackend.debug=true"));
 
     try {
-        kelvra::test::FakeBackend backend(port);
-        kelvra::test::registerDemoRoutes(backend);
+        kelvra::test::FakeBackend retail(*retailPort);
+        kelvra::test::FakeBackend restaurant(*restaurantPort);
+        kelvra::test::FakeBackend auth(*authPort);
+        kelvra::test::registerDemoRoutes(retail, restaurant, auth);
         quitOnSignals(app);
-        std::printf("fake backend listening on %s\n",
-                    backend.baseUrl().toString().toUtf8().constData());
+        std::printf("fake backend listening: retail %s, restaurant %s, auth %s\n",
+                    retail.baseUrl().toString().toUtf8().constData(),
+                    restaurant.baseUrl().toString().toUtf8().constData(),
+                    auth.baseUrl().toString().toUtf8().constData());
         std::fflush(stdout);
         const int status = QCoreApplication::exec();
         return status;
