@@ -419,6 +419,7 @@ void PinLoginScreen::keyPressEvent(QKeyEvent *event)
 
 void PinLoginScreen::handleKeyEvent(QKeyEvent *event)
 {
+    event->ignore();
     if (m_choiceShown || m_checking || isBusy())
         return;
     // A dialog above the page takes its own keys.

@@ -2,6 +2,7 @@
 // of the caller's next protected request, the server's refusals show their fixed texts, the
 // Authorise rules per mode, and nothing typed survives the dialog.
 
+#include "core/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "presentation/widgets/auth/step_up_dialog.h"
 #include "presentation/widgets/common/themed_widget_test.h"
