@@ -134,12 +134,13 @@ TEST_F(PinLoginScreenTest, WithoutAStoredChoiceARetailStoreAsksHowTheDeviceIsUse
 
 TEST_F(PinLoginScreenTest, ChoiceFailuresStayOnTheChoiceWithTheirText)
 {
-    store->failNext(1); // the mode cannot be read
+    store->failAll(); // the mode cannot be read
     PinLoginScreen *screen = show(sessionAt(StoreType::retail));
     ASSERT_TRUE(settledOn(screen, PinLoginScreen::View::choice));
     EXPECT_EQ(screen->choiceMessageLabel()->text(),
               QStringLiteral("Could not check the session mode. Please try again."));
 
+    store->recover();
     store->failWrites();
     QTest::mouseClick(screen->sharedTerminalButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
