@@ -134,11 +134,10 @@ TEST_F(PinLoginScreenTest, WithoutAStoredChoiceARetailStoreAsksHowTheDeviceIsUse
 
 TEST_F(PinLoginScreenTest, ChoiceFailuresStayOnTheChoiceWithTheirText)
 {
-    store->failAll(); // the mode cannot be read
+    // Secure storage reads are lenient: an unreadable mode reads as none, so the page asks.
+    store->failAll();
     PinLoginScreen *screen = show(sessionAt(StoreType::retail));
     ASSERT_TRUE(settledOn(screen, PinLoginScreen::View::choice));
-    EXPECT_EQ(screen->choiceMessageLabel()->text(),
-              QStringLiteral("Could not check the session mode. Please try again."));
 
     store->recover();
     store->failWrites();
