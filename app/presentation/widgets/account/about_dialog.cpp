@@ -32,7 +32,8 @@ QColor upToDateGreen()
 // A small turning arc beside "Checking...".
 class Spinner : public QWidget {
 public:
-    explicit Spinner(QWidget *parent) : QWidget(parent)
+    explicit Spinner(QWidget *parent)
+        : QWidget(parent)
     {
         setFixedSize(16, 16);
         auto *turn = new QVariantAnimation(this);

@@ -20,8 +20,8 @@ QPainterPath strokesFor(AccountIcon icon)
         path.lineTo(17, 16);
         path.cubicTo(19.5, 16, 21, 14.5, 21, 12);
         path.cubicTo(21, 7, 17, 3, 12, 3);
-        for (const QPointF &dot : {QPointF(7.5, 11.5), QPointF(10, 7.5), QPointF(14.5, 7.5),
-                                   QPointF(17, 11)}) {
+        for (const QPointF &dot :
+             {QPointF(7.5, 11.5), QPointF(10, 7.5), QPointF(14.5, 7.5), QPointF(17, 11)}) {
             path.addEllipse(dot, 0.6, 0.6);
         }
         break;

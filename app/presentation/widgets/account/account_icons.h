@@ -14,7 +14,7 @@ namespace kelvra {
 enum class AccountIcon {
     palette,
     check,
-    chat,       // speech bubble
+    chat, // speech bubble
     download,
     systemMode, // half-filled circle
     lightMode,  // sun

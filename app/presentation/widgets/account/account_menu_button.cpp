@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-AccountMenuButton::AccountMenuButton(ProviderContainer &container,
-                                     AccountMenuButtonOptions options, QWidget *parent)
+AccountMenuButton::AccountMenuButton(ProviderContainer &container, AccountMenuButtonOptions options,
+                                     QWidget *parent)
     : QToolButton(parent)
     , m_container(container)
     , m_customAvatar(std::move(options.customAvatar))

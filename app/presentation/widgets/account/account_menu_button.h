@@ -13,10 +13,10 @@ namespace kelvra {
 class ProviderContainer;
 
 struct AccountMenuButtonOptions {
-    QPixmap customAvatar;     // null: the generated avatar
-    int avatarRadius = 18;    // logical pixels
-    QString tooltip;          // empty: "Account & settings"
-    AccountMenuOptions menu;  // extra items, their handler, the actions
+    QPixmap customAvatar;    // null: the generated avatar
+    int avatarRadius = 18;   // logical pixels
+    QString tooltip;         // empty: "Account & settings"
+    AccountMenuOptions menu; // extra items, their handler, the actions
 };
 
 class AccountMenuButton : public QToolButton {

@@ -108,9 +108,8 @@ QCoro::Task<> AccountMenuController::handleLogout()
     const int unsynced = co_await countUnsynced();
     if (!self || !self->m_context)
         co_return;
-    const bool confirmed =
-        co_await confirm(m_context, u"Logout"_s, logoutConfirmationText(unsynced), u"Logout"_s,
-                         u"Cancel"_s);
+    const bool confirmed = co_await confirm(
+        m_context, u"Logout"_s, logoutConfirmationText(unsynced), u"Logout"_s, u"Cancel"_s);
     if (!confirmed)
         co_return;
     co_await logout();
@@ -174,8 +173,8 @@ QCoro::Task<> AccountMenuController::showAboutDialog()
         about->deleteLater();
     if (result != AboutDialog::updateNowResult || !self || !self->m_context)
         co_return;
-    QPointer<AppUpdateDialog> update = new AppUpdateDialog(
-        container, container.read(appConfigProvider), self->m_context, openUrl);
+    QPointer<AppUpdateDialog> update =
+        new AppUpdateDialog(container, container.read(appConfigProvider), self->m_context, openUrl);
     co_await showModal(update);
     if (update)
         update->deleteLater();

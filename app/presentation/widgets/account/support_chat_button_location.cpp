@@ -8,8 +8,7 @@ qreal SupportChatButtonLocation::standardBottomEndTop(const FloatingLayoutGeomet
 {
     const qreal height = g.launcherSize.height();
     const qreal belowContent = g.pageSize.height() - g.contentBottom;
-    const qreal margin =
-        std::max(kFloatingMargin, g.bottomInset - belowContent + kFloatingMargin);
+    const qreal margin = std::max(kFloatingMargin, g.bottomInset - belowContent + kFloatingMargin);
     qreal top = g.contentBottom - height - margin;
     if (g.snackBarHeight > 0)
         top = std::min(top, g.contentBottom - g.snackBarHeight - height - kFloatingMargin);

@@ -159,8 +159,7 @@ void SupportChatLauncher::paintEvent(QPaintEvent *)
     painter.translate(tab.left() + tab.width(), tab.top());
     painter.rotate(90);
     const qreal rowHeight = tab.width();
-    paintAccountIcon(painter,
-                     QRectF(kPadding, (rowHeight - kIconSize) / 2.0, kIconSize, kIconSize),
+    paintAccountIcon(painter, QRectF(kPadding, (rowHeight - kIconSize) / 2.0, kIconSize, kIconSize),
                      AccountIcon::chat, colors.onPrimary);
     painter.setFont(tabFont());
     painter.setPen(colors.onPrimary);

@@ -45,9 +45,9 @@ ThemeModeDialog::ThemeModeDialog(ThemeMode activeMode, QWidget *parent)
         {"Dark", "Always use dark theme", AccountIcon::darkMode, ThemeMode::dark},
     };
     for (const Option &option : options) {
-        auto *row = new ThemeOptionRow(QString::fromUtf8(option.title),
-                                       QString::fromUtf8(option.subtitle), option.icon,
-                                       option.mode, activeMode, this);
+        auto *row =
+            new ThemeOptionRow(QString::fromUtf8(option.title), QString::fromUtf8(option.subtitle),
+                               option.icon, option.mode, activeMode, this);
         connect(row, &QAbstractButton::clicked, this, [this, mode = option.mode] {
             m_chosen = mode;
             accept();

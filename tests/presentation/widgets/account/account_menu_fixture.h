@@ -10,6 +10,7 @@
 #include "core/errors/exceptions.h"
 #include "core/platform/external_url_opener.h"
 #include "core/state/provider_container.h"
+#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/repositories/app_config_repository.h"
 #include "presentation/providers/app_config_provider.h"
@@ -17,7 +18,6 @@
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/widgets/account/account_menu_actions.h"
 #include "presentation/widgets/common/snack_bar.h"
-#include "core/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/test_auth_notifier.h"
@@ -49,9 +49,9 @@ inline StaffModel staffNamed(const QString &name, const QString &role = QStringL
     return StaffModel({.id = "31", .name = name, .role = role});
 }
 
-inline StoreModel reefStore(std::optional<QString> slug = QStringLiteral("reef-mart"),
-                            std::optional<QString> storefront =
-                                QStringLiteral("https://shop.reef.example/"))
+inline StoreModel
+reefStore(std::optional<QString> slug = QStringLiteral("reef-mart"),
+          std::optional<QString> storefront = QStringLiteral("https://shop.reef.example/"))
 {
     return StoreModel({.id = "7",
                        .name = "Reef Mart",
@@ -155,13 +155,14 @@ protected:
     }
     template<typename T> T *openDialog()
     {
-        waitUntil([] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (qobject_cast<T *>(w) && w->isVisible())
-                    return true;
-            return false;
-        },
-                  std::chrono::seconds(2));
+        waitUntil(
+            [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (qobject_cast<T *>(w) && w->isVisible())
+                        return true;
+                return false;
+            },
+            std::chrono::seconds(2));
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<T *>(w); d && d->isVisible())
                 return d;

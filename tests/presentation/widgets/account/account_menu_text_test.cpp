@@ -15,11 +15,13 @@ TEST(AccountMenuTextTest, RelativeTimeOfTheLastCheck)
         const char *text;
     };
     const Case cases[] = {
-        {-120, "Just now"},        {0, "Just now"},           {30, "Just now"},
-        {59, "Just now"},          {60, "1 min ago"},         {59 * 60 + 59, "59 min ago"},
-        {60 * 60, "1 hour ago"},   {90 * 60, "1 hour ago"},   {2 * 3600, "2 hours ago"},
-        {23 * 3600 + 3599, "23 hours ago"}, {24 * 3600, "1 day ago"},
-        {25 * 3600, "1 day ago"},  {49 * 3600, "2 days ago"},
+        {-120, "Just now"},        {0, "Just now"},
+        {30, "Just now"},          {59, "Just now"},
+        {60, "1 min ago"},         {59 * 60 + 59, "59 min ago"},
+        {60 * 60, "1 hour ago"},   {90 * 60, "1 hour ago"},
+        {2 * 3600, "2 hours ago"}, {23 * 3600 + 3599, "23 hours ago"},
+        {24 * 3600, "1 day ago"},  {25 * 3600, "1 day ago"},
+        {49 * 3600, "2 days ago"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.secondsAgo);
@@ -46,8 +48,7 @@ TEST(AccountMenuTextTest, InstalledVersionAndUpdateNotices)
               QStringLiteral("2.1.2"));
     EXPECT_EQ(installedVersionText(std::nullopt, QStringLiteral("2.1.2+15")),
               QStringLiteral("2.1.2"));
-    EXPECT_EQ(installedVersionText(std::nullopt, QStringLiteral("2.1.2")),
-              QStringLiteral("2.1.2"));
+    EXPECT_EQ(installedVersionText(std::nullopt, QStringLiteral("2.1.2")), QStringLiteral("2.1.2"));
     EXPECT_EQ(installedVersionText(std::nullopt, std::nullopt), QStringLiteral("Unknown"));
 
     EXPECT_EQ(updateNoticeText(UpdateSeverity::critical),
@@ -94,9 +95,10 @@ TEST(AccountLinksTest, AdminPanelHostIsExactlyTheSlugUnderTheStorefrontDomain)
               QUrl(QStringLiteral("https://reef-mart.kelvrapos.store/store")));
     EXPECT_EQ(adminPanelAddress(QStringLiteral("Reef1"), domain)->host(),
               QStringLiteral("reef1.kelvrapos.store"));
-    const char *refused[] = {"evil.example/", "evil.example#", "a.b", "me@evil", "reef mart",
-                             "-reef", "reef-", "reef:443", "r/../x", "xn--80ak6aa92e.evil?",
-                             "%65vil"};
+    const char *refused[] = {
+        "evil.example/", "evil.example#", "a.b",      "me@evil", "reef mart",
+        "-reef",         "reef-",         "reef:443", "r/../x",  "xn--80ak6aa92e.evil?",
+        "%65vil"};
     for (const char *slug : refused) {
         SCOPED_TRACE(slug);
         EXPECT_FALSE(adminPanelAddress(QString::fromUtf8(slug), domain));
