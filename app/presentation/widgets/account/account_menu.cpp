@@ -30,6 +30,8 @@ QColor updateHighlightColor()
 
 AccountMenu::AccountMenu(const AccountMenuContent &content, QWidget *parent)
     : QMenu(parent)
+    , m_staffText(content.staffName)
+    , m_storeText(content.storeName)
     , m_updateDot(content.updateAvailable)
 {
     setObjectName(u"accountMenu"_s);
@@ -97,16 +99,6 @@ QStringList AccountMenu::values() const
     for (const QAction *action : m_items)
         result.append(action->data().toString());
     return result;
-}
-
-QString AccountMenu::headerStaffText() const
-{
-    return findChild<QLabel *>(u"accountMenuStaff"_s)->text();
-}
-
-QString AccountMenu::headerStoreText() const
-{
-    return findChild<QLabel *>(u"accountMenuStore"_s)->text();
 }
 
 void AccountMenu::paintEvent(QPaintEvent *event)

@@ -43,8 +43,8 @@ public:
     // Every item's value, in menu order.
     QStringList values() const;
     QAction *headerAction() const { return m_header; }
-    QString headerStaffText() const;
-    QString headerStoreText() const;
+    QString headerStaffText() const { return m_staffText; }
+    QString headerStoreText() const { return m_storeText; }
     bool showsUpdateDot() const { return m_updateDot; }
 
 protected:
@@ -55,6 +55,8 @@ private:
 
     QAction *m_header = nullptr;
     QList<QAction *> m_items;
+    QString m_staffText;
+    QString m_storeText;
     bool m_updateDot = false;
 };
 
