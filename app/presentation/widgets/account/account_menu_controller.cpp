@@ -1,5 +1,8 @@
 #include "presentation/widgets/account/account_menu_controller.h"
 
+// Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
+#include "data/models/record_fields.h"
+
 #include "config/env_config_provider.h"
 #include "config/router/router.h"
 #include "core/state/provider_container.h"

@@ -2,6 +2,9 @@
 // The texts of the account menu and its dialogs that depend on state, as pure functions.
 
 #include "core/theme/theme_mode.h"
+// Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
+#include "data/models/record_fields.h"
+
 #include "data/models/app_config_model.h"
 
 #include <QtCore/QDateTime>
