@@ -1,0 +1,63 @@
+#include "presentation/widgets/account/account_menu_actions.h"
+
+#include "core/state/provider_container.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/widgets/common/snack_bar.h"
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+using HolderAction = QCoro::Task<> (AuthNotifier::*)();
+
+// The holder is taken at call time and kept until the action ends.
+std::function<QCoro::Task<>()> holderAction(ProviderContainer &container, HolderAction action)
+{
+    return [&container, action]() -> QCoro::Task<> {
+        const std::shared_ptr<AuthNotifier> holder = container.notifier(authProvider);
+        co_await ((*holder).*action)();
+    };
+}
+
+// The dialogs of the synchronisation and sign-in screens are not part of this build yet.
+void notAvailable(QWidget *context)
+{
+    SnackBar::show(context, u"Not available yet."_s);
+}
+
+} // namespace
+
+AccountMenuActions AccountMenuActions::completedFrom(ProviderContainer &container) const
+{
+    AccountMenuActions done = *this;
+    if (!done.logout)
+        done.logout = holderAction(container, &AuthNotifier::logout);
+    if (!done.lock)
+        done.lock = holderAction(container, &AuthNotifier::lock);
+    if (!done.switchStore)
+        done.switchStore = holderAction(container, &AuthNotifier::switchStore);
+    if (!done.unsyncedOfflineSaleCount) {
+        // No restaurant offline sale journal exists on this device yet.
+        done.unsyncedOfflineSaleCount = []() -> QCoro::Task<int> { co_return 0; };
+    }
+    if (!done.showSyncDataDialog) {
+        done.showSyncDataDialog = [](QWidget *context) -> QCoro::Task<> {
+            notAvailable(context);
+            co_return;
+        };
+    }
+    if (!done.showStaffSwitchDialog) {
+        done.showStaffSwitchDialog = [](QWidget *context) -> QCoro::Task<bool> {
+            notAvailable(context);
+            co_return false;
+        };
+    }
+    if (!done.openUrl)
+        done.openUrl = container.read(externalUrlOpenerProvider);
+    return done;
+}
+
+} // namespace kelvra
