@@ -87,13 +87,15 @@ StorefrontWelcomeDialog *BackofficeShellScreen::storefrontWelcome() const
 
 QString BackofficeShellScreen::storeName() const
 {
-    const auto &store = m_container.read(authProvider).selectedStore();
+    const AuthState session = m_container.read(authProvider);
+    const auto &store = session.selectedStore();
     return store ? store->name() : u"Backoffice"_s;
 }
 
 QString BackofficeShellScreen::staffName() const
 {
-    const auto &staff = m_container.read(authProvider).staff();
+    const AuthState session = m_container.read(authProvider);
+    const auto &staff = session.staff();
     return staff ? staff->name() : u"Staff"_s;
 }
 

@@ -212,7 +212,8 @@ void TopMoversScreen::setPeriodArguments(std::optional<QDateTime> start,
 
 QString TopMoversScreen::currency() const
 {
-    const auto &store = m_container.read(authProvider).selectedStore();
+    const AuthState session = m_container.read(authProvider);
+    const auto &store = session.selectedStore();
     if (!store || !store->currency() || store->currency()->isEmpty())
         return QString::fromLatin1(kDefaultCurrency);
     return *store->currency();
