@@ -12,6 +12,7 @@
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/auth/staff_sign_in_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
@@ -42,6 +43,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_router = m_container->read(routerProvider);
     ScreenRegistry screens;
     addNotificationScreens(screens, *m_container);
+    addBackOfficeScreens(screens, *m_container);
     addStaffSignInScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =

@@ -1,0 +1,27 @@
+#pragma once
+// The retail backend's back-office dashboard figures for a period.
+
+#include "core/utils/json.h"
+
+#include <QtCore/QDateTime>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace kelvra {
+
+class ApiClient;
+
+class AnalyticsApi {
+public:
+    explicit AnalyticsApi(std::shared_ptr<ApiClient> client);
+
+    // GET "/api/v1/analytics/dashboard" with "from" and "to" as local ISO 8601 texts; the
+    // answer body (an empty object for none). Failures are the client's.
+    QCoro::Task<Json> getDashboard(QDateTime from, QDateTime to);
+
+private:
+    std::shared_ptr<ApiClient> m_client;
+};
+
+} // namespace kelvra

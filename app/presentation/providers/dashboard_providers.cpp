@@ -1,0 +1,35 @@
+#include "presentation/providers/dashboard_providers.h"
+
+#include "core/state/ref.h"
+#include "core/utils/clock.h"
+#include "core/utils/clock_provider.h"
+#include "data/api/http_providers.h"
+#include "presentation/providers/clear_all_caches_provider.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+// The API is held by the task, so the load completes even if its entry is rebuilt.
+QCoro::Task<DashboardSnapshot> loadDashboard(std::shared_ptr<AnalyticsApi> api, Clock *clock,
+                                             DashboardRange range)
+{
+    auto request = api->getDashboard(range.start(), range.end());
+    const Json body = co_await std::move(request);
+    co_return DashboardSnapshot::fromJson(body, clock->now());
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<AnalyticsApi>> analyticsApiProvider(
+    [](Ref &ref) { return std::make_shared<AnalyticsApi>(ref.watch(apiClientProvider)); },
+    ProviderOptions{u"analyticsApiProvider"_s, false, {QString::fromLatin1(kStoreScopedTag)}});
+
+const Family<DashboardRange, FutureProvider<DashboardSnapshot>> dashboardProvider(
+    [](Ref &ref, const DashboardRange &range) {
+        return loadDashboard(ref.watch(analyticsApiProvider), ref.read(clockProvider), range);
+    },
+    ProviderOptions{u"dashboardProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
+
+} // namespace kelvra

@@ -1,0 +1,81 @@
+#include "presentation/screens/backoffice/backoffice_destination.h"
+
+#include "presentation/providers/auth_state.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+const QList<BackofficeDestination> &backofficeDestinations()
+{
+    static const QList<BackofficeDestination> destinations{
+        {u"Register"_s, NavIcon::pointOfSale, u"/"_s, {}, std::nullopt, {}},
+        {u"Dashboard"_s, NavIcon::dashboard, u"/backoffice/dashboard"_s, {}, std::nullopt, {}},
+        {u"Orders"_s, NavIcon::longReceipt, u"/backoffice/orders"_s, {}, std::nullopt, {}},
+        {u"Products"_s, NavIcon::productBox, u"/backoffice/products"_s, {}, std::nullopt, {}},
+        {u"Customers"_s, NavIcon::people, u"/backoffice/customers"_s, {}, std::nullopt, {}},
+        {u"Inventory"_s, NavIcon::warehouse, u"/backoffice/inventory"_s, {}, std::nullopt, {}},
+        {u"Reports"_s,
+         NavIcon::insights,
+         u"/backoffice/reports"_s,
+         {},
+         u"reports:read"_s,
+         {u"reports:sales:read"_s, u"reports:profit:read"_s, u"reports:tax:read"_s,
+          u"reports:inventory:read"_s, u"reports:customers:read"_s, u"reports:expenses:read"_s,
+          u"reports:pos:read"_s}},
+        {u"Marketing"_s, NavIcon::campaign, u"/backoffice/marketing"_s, {}, std::nullopt, {}},
+        {u"Online Store"_s, NavIcon::storefront, u"/backoffice/channels"_s, {}, std::nullopt, {}},
+        {u"Quotations"_s, NavIcon::requestQuote, u"/quotations"_s, {}, std::nullopt, {}},
+        {u"Finance"_s,
+         NavIcon::wallet,
+         u"/backoffice/finance"_s,
+         {u"/backoffice/expenses"_s, u"/backoffice/vendors"_s, u"/backoffice/expense-categories"_s,
+          u"/backoffice/recurring-expenses"_s, u"/expenses"_s},
+         std::nullopt,
+         {}},
+        {u"Settings"_s, NavIcon::settings, u"/backoffice/settings"_s, {}, std::nullopt, {}},
+    };
+    return destinations;
+}
+
+QList<BackofficeDestination> visibleBackofficeDestinations(const AuthState &session)
+{
+    const bool admin = session.isAdmin();
+    QList<BackofficeDestination> visible;
+    for (const BackofficeDestination &destination : backofficeDestinations()) {
+        const bool unrestricted =
+            !destination.requiredPermission && destination.alternativePermissions.isEmpty();
+        bool allowed = admin || unrestricted ||
+                       (destination.requiredPermission &&
+                        session.hasPermission(*destination.requiredPermission));
+        for (const QString &alternative : destination.alternativePermissions)
+            allowed = allowed || session.permissions().contains(alternative);
+        if (allowed)
+            visible.append(destination);
+    }
+    return visible;
+}
+
+int currentBackofficeDestination(const QList<BackofficeDestination> &visible,
+                                 const QString &location)
+{
+    if (visible.isEmpty())
+        return -1;
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < visible.size(); ++i) {
+        QStringList candidates{visible[i].path};
+        candidates += visible[i].furtherPaths;
+        for (const QString &candidate : candidates) {
+            const bool matches = location == candidate ||
+                                 (candidate != u"/"_s && location.startsWith(candidate + u'/'));
+            if (matches && candidate.size() > bestLength) {
+                best = i;
+                bestLength = candidate.size();
+            }
+        }
+    }
+    return best < 0 ? 0 : best;
+}
+
+} // namespace kelvra

@@ -1,0 +1,294 @@
+#include "presentation/screens/backoffice/backoffice_rail.h"
+
+#include "core/theme/app_theme.h"
+#include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/navigation/nav_icon.h"
+
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+constexpr int kWidthAnimationMs = 180;
+
+// The product mark: no image asset ships with the program, so it is painted.
+QPixmap logoPixmap(int size, qreal dpr)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    QPixmap pixmap(QSize(size, size) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.primary);
+    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 4.0, size / 4.0);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(size * 6 / 10);
+    painter.setFont(font);
+    painter.setPen(colors.onPrimary);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, u"K"_s);
+    return pixmap;
+}
+
+// A destination of the rail; the current one has its filled icon in the primary colour, a
+// bold label and a short bar at its left edge.
+class RailItem : public QToolButton {
+public:
+    RailItem(const BackofficeDestination &destination, bool current, bool expanded, QWidget *parent)
+        : QToolButton(parent)
+        , m_current(current)
+    {
+        const ColorScheme &colors = appliedTheme().colors();
+        setText(destination.label);
+        setToolTip(expanded ? QString() : destination.label);
+        setIcon(
+            navIcon(destination.icon, current ? colors.primary : colors.onSurfaceVariant, current));
+        setIconSize(QSize(22, 22));
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QFont f = font();
+        if (!expanded)
+            f.setPointSizeF(f.pointSizeF() * 0.75);
+        f.setBold(current);
+        setFont(f);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::ButtonText, current ? colors.primary : colors.onSurface);
+        setPalette(palette);
+        setMinimumHeight(expanded ? 40 : 52);
+        setProperty("railItem", true);
+        setProperty("current", current);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!m_current)
+            return;
+        QPainter painter(this);
+        painter.fillRect(QRect(0, height() / 4, 3, height() / 2), appliedTheme().colors().primary);
+    }
+
+private:
+    bool m_current;
+};
+
+QFrame *rule(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setProperty("divider", true);
+    line->setFrameShape(QFrame::NoFrame);
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+} // namespace
+
+BackofficeRail::BackofficeRail(bool expanded, std::function<void(bool)> onExpandedChanged,
+                               QWidget *parent)
+    : QFrame(parent)
+    , m_expanded(expanded)
+    , m_onExpandedChanged(std::move(onExpandedChanged))
+    , m_widthAnimation(new QVariantAnimation(this))
+{
+    setObjectName(u"backofficeRail"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setProperty("appBar", true);
+    setFixedWidth(expanded ? kExpandedWidth : kCollapsedWidth);
+    m_widthAnimation->setDuration(kWidthAnimationMs);
+    m_widthAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_widthAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setFixedWidth(value.toInt()); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+void BackofficeRail::setExpanded(bool expanded)
+{
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    m_widthAnimation->stop();
+    m_widthAnimation->setStartValue(width());
+    m_widthAnimation->setEndValue(expanded ? kExpandedWidth : kCollapsedWidth);
+    if (isVisible())
+        m_widthAnimation->start();
+    else
+        setFixedWidth(expanded ? kExpandedWidth : kCollapsedWidth);
+    rebuild();
+    if (m_onExpandedChanged)
+        m_onExpandedChanged(expanded);
+}
+
+void BackofficeRail::present(const BackofficeShellView &view)
+{
+    m_view = view;
+    rebuild();
+}
+
+void BackofficeRail::rebuild()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    if (m_body) {
+        // A button of the old content may be the one whose click started this rebuild.
+        layout()->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_items.clear();
+    m_body = new QWidget(this);
+    layout()->addWidget(m_body);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header.
+    auto *header = new QWidget(m_body);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(m_expanded ? 16 : 8, 12, m_expanded ? 8 : 8, 12);
+    auto *logo = new QToolButton(header);
+    logo->setObjectName(u"railLogo"_s);
+    logo->setAccessibleName(u"Kelvra POS"_s);
+    logo->setAutoRaise(true);
+    logo->setIcon(QIcon(logoPixmap(36, devicePixelRatioF())));
+    logo->setIconSize(QSize(36, 36));
+    headerRow->addWidget(logo, 0, m_expanded ? Qt::AlignLeft : Qt::AlignHCenter);
+    if (m_expanded) {
+        auto *names = new QVBoxLayout;
+        names->setSpacing(0);
+        auto *product = new QLabel(u"Kelvra POS"_s, header);
+        product->setProperty("textStyle", u"titleSmall"_s);
+        names->addWidget(product);
+        QLabel *store = plainLabel(m_view.storeName, header);
+        store->setObjectName(u"railStoreName"_s);
+        store->setProperty("muted", true);
+        store->setProperty("textStyle", u"bodySmall"_s);
+        names->addWidget(store);
+        headerRow->addLayout(names, 1);
+        auto *collapse = new QToolButton(header);
+        collapse->setObjectName(u"railToggle"_s);
+        collapse->setToolTip(u"Collapse menu"_s);
+        collapse->setAutoRaise(true);
+        collapse->setIcon(navIcon(NavIcon::chevronLeft, colors.onSurfaceVariant));
+        connect(collapse, &QToolButton::clicked, this, [this] { setExpanded(false); });
+        headerRow->addWidget(collapse);
+        m_toggle = collapse;
+    } else {
+        logo->setToolTip(u"Expand menu"_s);
+        connect(logo, &QToolButton::clicked, this, [this] { setExpanded(true); });
+        m_toggle = logo;
+    }
+    column->addWidget(header);
+
+    // Destinations.
+    auto *scroll = new QScrollArea(m_body);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    auto *listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(m_expanded ? 8 : 4, 0, m_expanded ? 8 : 4, 8);
+    listColumn->setSpacing(2);
+    auto section = [&](const QString &text) {
+        if (!m_expanded) {
+            listColumn->addSpacing(8);
+            return;
+        }
+        auto *label = new QLabel(text.toUpper(), list);
+        label->setProperty("muted", true);
+        label->setProperty("textStyle", u"labelSmall"_s);
+        label->setContentsMargins(8, 12, 0, 4);
+        listColumn->addWidget(label);
+    };
+    for (int i = 0; i < m_view.destinations.size(); ++i) {
+        if (i == 0)
+            section(u"Sell"_s);
+        if (i == 1)
+            section(u"Manage"_s);
+        auto *item = new RailItem(m_view.destinations[i], i == m_view.current, m_expanded, list);
+        item->setObjectName(u"railItem_"_s + QString::number(i));
+        connect(item, &QToolButton::clicked, this, [this, i] {
+            if (m_view.goTo)
+                m_view.goTo(i);
+        });
+        listColumn->addWidget(item);
+        m_items.append(item);
+    }
+    listColumn->addStretch(1);
+    scroll->setWidget(list);
+    column->addWidget(scroll, 1);
+
+    // Footer.
+    column->addWidget(rule(Qt::Horizontal, m_body));
+    auto *footer = new QWidget(m_body);
+    auto *account = new QToolButton(footer);
+    account->setObjectName(u"accountMenuButton"_s);
+    account->setToolTip(u"Account & settings"_s);
+    account->setAutoRaise(true);
+    connect(account, &QToolButton::clicked, this, [this, account] {
+        if (m_view.showAccountMenu)
+            m_view.showAccountMenu(account);
+    });
+    m_account = account;
+    QWidget *bell = m_view.makeBell ? m_view.makeBell(footer) : nullptr;
+    if (m_expanded) {
+        auto *row = new QHBoxLayout(footer);
+        row->setContentsMargins(12, 8, 4, 8);
+        auto *avatar = new QLabel(staffInitial(m_view.staffName), footer);
+        avatar->setObjectName(u"railAvatar"_s);
+        avatar->setAlignment(Qt::AlignCenter);
+        avatar->setFixedSize(32, 32);
+        avatar->setStyleSheet(
+            QStringLiteral("background:%1;color:%2;border-radius:16px;"
+                           "font-weight:600;")
+                .arg(colors.primaryContainer.name(), colors.onPrimaryContainer.name()));
+        row->addWidget(avatar);
+        auto *names = new QVBoxLayout;
+        names->setSpacing(0);
+        QLabel *staff = plainLabel(m_view.staffName, footer);
+        staff->setObjectName(u"railStaffName"_s);
+        staff->setProperty("textStyle", u"labelLarge"_s);
+        names->addWidget(staff);
+        auto *signedIn = new QLabel(u"Signed in"_s, footer);
+        signedIn->setProperty("muted", true);
+        signedIn->setProperty("textStyle", u"bodySmall"_s);
+        names->addWidget(signedIn);
+        row->addLayout(names, 1);
+        if (bell)
+            row->addWidget(bell);
+        account->setIcon(navIcon(NavIcon::moreVertical, colors.onSurfaceVariant));
+        row->addWidget(account);
+    } else {
+        auto *stack = new QVBoxLayout(footer);
+        stack->setContentsMargins(4, 8, 4, 8);
+        if (bell)
+            stack->addWidget(bell, 0, Qt::AlignHCenter);
+        account->setText(staffInitial(m_view.staffName));
+        account->setFixedSize(36, 36);
+        account->setStyleSheet(
+            QStringLiteral("QToolButton{background:%1;color:%2;"
+                           "border-radius:18px;font-weight:600;}")
+                .arg(colors.primaryContainer.name(), colors.onPrimaryContainer.name()));
+        stack->addWidget(account, 0, Qt::AlignHCenter);
+    }
+    column->addWidget(footer);
+}
+
+} // namespace kelvra

@@ -1,0 +1,305 @@
+#include "presentation/screens/backoffice/backoffice_shell_screen.h"
+
+#include "config/router/router.h"
+#include "config/router/router_page.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/async/background_task.h"
+#include "data/api/endpoints/admin_settings_api_provider.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/screens/backoffice/backoffice_more_sheet.h"
+#include "presentation/screens/backoffice/backoffice_rail.h"
+#include "presentation/screens/backoffice/backoffice_shell_view.h"
+#include "presentation/screens/backoffice/storefront_welcome_dialog.h"
+#include "presentation/widgets/common/bottom_sheet.h"
+#include "presentation/widgets/common/show_modal.h"
+#include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/navigation/adaptive_bottom_nav_bar.h"
+#include "presentation/widgets/notifications/notification_bell_button.h"
+#include "presentation/widgets/router/route_placeholder_page.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+constexpr int kBottomBarCount = 4;
+const QString kPinLogin = u"/pin-login"_s;
+
+} // namespace
+
+BackofficeShellScreen::BackofficeShellScreen(ProviderContainer &container, Router &router,
+                                             QWidget *content, BackofficeShellActions actions,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(&router)
+    , m_actions(std::move(actions))
+    , m_content(content)
+{
+    setObjectName(u"backofficeShell"_s);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_rail = new BackofficeRail(
+        m_railExpanded, [this](bool expanded) { m_railExpanded = expanded; }, this);
+    row->addWidget(m_rail);
+    auto *divider = new QFrame(this);
+    divider->setProperty("divider", true);
+    divider->setFrameShape(QFrame::NoFrame);
+    divider->setFixedWidth(1);
+    m_railDivider = divider;
+    row->addWidget(divider);
+    m_column = new QVBoxLayout;
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(content, 1);
+    row->addLayout(m_column, 1);
+
+    m_session = m_container.listen(authProvider,
+                                   [this](const AuthState *, const AuthState &) { rebuild(); });
+    connect(&router, &Router::changed, this, &BackofficeShellScreen::rebuild);
+    m_wide = width() >= kRailBreakpoint;
+    rebuild();
+}
+
+BackofficeShellScreen::~BackofficeShellScreen()
+{
+    m_session.close();
+}
+
+BottomSheet *BackofficeShellScreen::moreSheet() const
+{
+    return m_sheet;
+}
+
+StorefrontWelcomeDialog *BackofficeShellScreen::storefrontWelcome() const
+{
+    return m_welcome;
+}
+
+QString BackofficeShellScreen::storeName() const
+{
+    const AuthState session = m_container.read(authProvider);
+    const auto &store = session.selectedStore();
+    return store ? store->name() : u"Backoffice"_s;
+}
+
+QString BackofficeShellScreen::staffName() const
+{
+    const AuthState session = m_container.read(authProvider);
+    const auto &staff = session.staff();
+    return staff ? staff->name() : u"Staff"_s;
+}
+
+BackofficeShellView BackofficeShellScreen::view() const
+{
+    BackofficeShellView view;
+    view.storeName = storeName();
+    view.staffName = staffName();
+    view.destinations = m_visible;
+    view.current = m_current;
+    view.goTo = [self = QPointer<BackofficeShellScreen>(const_cast<BackofficeShellScreen *>(this))](
+                    int index) {
+        if (self)
+            self->goToDestination(index);
+    };
+    view.showAccountMenu = m_actions.showAccountMenu;
+    ProviderContainer *container = &m_container;
+    QPointer<Router> router = m_router;
+    view.makeBell = [container, router](QWidget *parent) -> QWidget * {
+        if (!router)
+            return nullptr;
+        return new NotificationBellButton(*container, *router, parent);
+    };
+    return view;
+}
+
+void BackofficeShellScreen::rebuild()
+{
+    const AuthState session = m_container.read(authProvider);
+    m_visible = visibleBackofficeDestinations(session);
+    m_current =
+        currentBackofficeDestination(m_visible, m_router ? m_router->location() : QString());
+
+    if (!m_welcomeScheduled) {
+        // After the frame this build makes, as the welcome is a question about the session.
+        m_welcomeScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_welcomeScheduled = false;
+            startDetached(considerStorefrontWelcome(), u"[Backoffice] storefront welcome"_s);
+        });
+    }
+
+    m_rail->setVisible(m_wide);
+    m_railDivider->setVisible(m_wide);
+    if (m_wide)
+        m_rail->present(view());
+
+    if (m_bottomBar) {
+        // Its item may be the one whose tap started this rebuild.
+        m_column->removeWidget(m_bottomBar);
+        m_bottomBar->hide();
+        m_bottomBar->deleteLater();
+        m_bottomBar = nullptr;
+    }
+    if (m_wide)
+        return;
+    const ColorScheme &colors = appliedTheme().colors();
+    QList<AdaptiveBottomNavDestination> items;
+    for (int i = 0; i < qMin<int>(kBottomBarCount, m_visible.size()); ++i) {
+        const BackofficeDestination &d = m_visible[i];
+        items.append({navIcon(d.icon, colors.onSurfaceVariant),
+                      navIcon(d.icon, colors.primary, true), d.label, 0});
+    }
+    const int selected = m_current >= 0 && m_current < kBottomBarCount ? m_current : -1;
+    QPointer<BackofficeShellScreen> self(this);
+    m_bottomBar = new AdaptiveBottomNavBar(
+        items, selected,
+        [self](int index) {
+            if (self)
+                self->goToDestination(index);
+        },
+        [self] {
+            if (self)
+                startDetached(self->openMoreSheet(), u"[Backoffice] more sheet"_s);
+        },
+        m_current >= kBottomBarCount, this);
+    m_column->addWidget(m_bottomBar);
+}
+
+void BackofficeShellScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= kRailBreakpoint;
+    if (wide != m_wide) {
+        m_wide = wide;
+        rebuild();
+    }
+}
+
+void BackofficeShellScreen::goToDestination(int index)
+{
+    if (index < 0 || index >= m_visible.size() || !m_router)
+        return;
+    const QString &path = m_visible[index].path;
+    if (m_router->location() == path)
+        return;
+    m_router->go(path);
+}
+
+QCoro::Task<> BackofficeShellScreen::openMoreSheet()
+{
+    if (m_sheet)
+        co_return;
+    QPointer<BackofficeShellScreen> self(this);
+    auto *sheet = new BottomSheet(this);
+    sheet->setObjectName(u"moreBottomSheet"_s);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet = sheet;
+    int chosen = -1;
+    bool lock = false;
+    QPointer<BottomSheet> guard(sheet);
+    auto *content = new BackofficeMoreSheet(view(), kBottomBarCount, [guard, &lock] {
+        lock = true;
+        if (guard)
+            guard->accept();
+    });
+    connect(content, &BackofficeMoreSheet::destinationChosen, sheet, [guard, &chosen](int i) {
+        chosen = i;
+        if (guard)
+            guard->accept();
+    });
+    sheet->setContent(content);
+    auto shown = sheet->execAsync();
+    co_await std::move(shown);
+    if (!self)
+        co_return;
+    if (lock) {
+        auto locking = lockScreen();
+        co_await std::move(locking);
+    } else if (chosen >= 0) {
+        goToDestination(chosen);
+    }
+}
+
+QCoro::Task<> BackofficeShellScreen::lockScreen()
+{
+    QPointer<BackofficeShellScreen> self(this);
+    try {
+        if (m_actions.lock) {
+            auto lock = m_actions.lock;
+            co_await lock();
+        } else {
+            const auto session = m_container.notifier(authProvider);
+            co_await session->lock();
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self)
+            SnackBar::show(self, AuthNotifier::getErrorMessage(error));
+        co_return;
+    }
+    if (!self || !m_router)
+        co_return;
+    if (m_router->state().path != kPinLogin)
+        m_router->go(kPinLogin);
+}
+
+QCoro::Task<> BackofficeShellScreen::considerStorefrontWelcome()
+{
+    if (!isVisible() || m_welcome)
+        co_return;
+    const AuthState session = m_container.read(authProvider);
+    const auto &store = session.selectedStore();
+    if (!store || m_consideredStoreId == store->id())
+        co_return;
+    if (session.selectedStoreBackend() == StoreBackend::restaurant || !session.isAdmin())
+        co_return;
+    m_consideredStoreId = store->id();
+
+    QPointer<BackofficeShellScreen> self(this);
+    try {
+        const auto api = m_container.read(adminSettingsApiProvider);
+        auto request = api->getStorefrontSetup();
+        const Json answer = co_await std::move(request);
+        if (!self || !isVisible())
+            co_return;
+        const Json &data = json::member(answer, "data");
+        const Json &completed = json::member(data, "completed");
+        if (completed.is_boolean() && completed.get<bool>())
+            co_return;
+
+        auto closeWhenCompleted = std::make_shared<QPointer<StorefrontWelcomeDialog>>();
+        auto onCompleted = [closeWhenCompleted] {
+            if (*closeWhenCompleted)
+                (*closeWhenCompleted)->accept();
+        };
+        QWidget *panel = nullptr;
+        if (m_actions.makeStorefrontPanel)
+            panel = m_actions.makeStorefrontPanel(onCompleted);
+        if (!panel) {
+            RouterPage placeholder;
+            placeholder.screen = u"AdminSettingsPanel"_s;
+            placeholder.arguments = {{u"section"_s, u"storefront"_s}};
+            panel = new RoutePlaceholderPage(placeholder);
+        }
+        auto *dialog = new StorefrontWelcomeDialog(panel, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        *closeWhenCompleted = dialog;
+        m_welcome = dialog;
+        auto shown = showModal(dialog);
+        co_await std::move(shown);
+    } catch (...) {
+        // Silent: the id is remembered, so this shell does not ask again.
+    }
+}
+
+} // namespace kelvra

@@ -1,0 +1,10 @@
+#include "presentation/screens/backoffice/channels_hub_screen.h"
+
+namespace kelvra {
+
+ChannelsHubScreen::ChannelsHubScreen(const EmbeddedPageFactory &makePage, QWidget *parent)
+    : SinglePageHub(QStringLiteral("channelsHubScreen"), QStringLiteral("OnlineStoreScreen"),
+                    makePage, parent)
+{}
+
+} // namespace kelvra

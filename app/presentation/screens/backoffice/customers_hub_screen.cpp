@@ -1,0 +1,10 @@
+#include "presentation/screens/backoffice/customers_hub_screen.h"
+
+namespace kelvra {
+
+CustomersHubScreen::CustomersHubScreen(const EmbeddedPageFactory &makePage, QWidget *parent)
+    : SinglePageHub(QStringLiteral("customersHubScreen"), QStringLiteral("CustomersAdminScreen"),
+                    makePage, parent)
+{}
+
+} // namespace kelvra

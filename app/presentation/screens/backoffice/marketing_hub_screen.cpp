@@ -1,0 +1,36 @@
+#include "presentation/screens/backoffice/marketing_hub_screen.h"
+
+#include "core/theme/app_theme.h"
+#include "presentation/screens/backoffice/hub_tabs.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/navigation/nav_icon.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+MarketingHubScreen::MarketingHubScreen(const EmbeddedPageFactory &makePage, QWidget *parent)
+    : QWidget(parent)
+    , m_tabs(new HubTabs(this))
+{
+    setObjectName(u"marketingHubScreen"_s);
+    const QColor color = appliedTheme().colors().onSurfaceVariant;
+    auto page = [makePage](const QString &screen) {
+        return
+            [makePage, screen]() -> QWidget * { return makePage ? makePage(screen, {}) : nullptr; };
+    };
+    m_tabs->addTab(u"Loyalty"_s, page(u"LoyaltyManagementScreen"_s),
+                   navIcon(NavIcon::premium, color));
+    m_tabs->addTab(u"Discounts"_s, page(u"DiscountCodesManagementScreen"_s),
+                   navIcon(NavIcon::offer, color));
+    m_tabs->addTab(u"Gift cards"_s, page(u"GiftCardsManagementScreen"_s),
+                   navIcon(NavIcon::giftCard, color));
+    m_tabs->start(0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_tabs);
+}
+
+} // namespace kelvra

@@ -1,0 +1,67 @@
+#include "presentation/screens/backoffice/products_hub_screen.h"
+
+#include "core/theme/app_theme.h"
+#include "presentation/screens/backoffice/hub_tabs.h"
+#include "presentation/screens/backoffice/top_movers_screen.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/navigation/nav_icon.h"
+
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+ProductsHubScreen::ProductsHubScreen(ProviderContainer &container, Router &router,
+                                     const EmbeddedPageFactory &makePage, int initialTab,
+                                     std::optional<QDateTime> start, std::optional<QDateTime> end,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_tabs(new HubTabs(this))
+    , m_tab(initialTab)
+    , m_start(std::move(start))
+    , m_end(std::move(end))
+{
+    setObjectName(u"productsHubScreen"_s);
+    const QColor color = appliedTheme().colors().onSurfaceVariant;
+    m_tabs->addTab(
+        u"Products"_s,
+        [makePage]() -> QWidget * {
+            return makePage ? makePage(u"ProductsAdminScreen"_s, {}) : nullptr;
+        },
+        navIcon(NavIcon::productBox, color));
+    m_tabs->addTab(
+        u"Collections"_s,
+        [makePage]() -> QWidget * {
+            return makePage ? makePage(u"CollectionsAdminScreen"_s, {}) : nullptr;
+        },
+        navIcon(NavIcon::collections, color));
+    ProviderContainer *containerPtr = &container;
+    Router *routerPtr = &router;
+    m_tabs->addTab(
+        u"Top movers"_s,
+        [this, containerPtr, routerPtr]() -> QWidget * {
+            m_topMovers = new TopMoversScreen(*containerPtr, *routerPtr, m_start, m_end);
+            return m_topMovers;
+        },
+        navIcon(NavIcon::trendingUp, color));
+    m_tabs->start(initialTab);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_tabs);
+}
+
+void ProductsHubScreen::setArguments(int tab, std::optional<QDateTime> start,
+                                     std::optional<QDateTime> end)
+{
+    m_start = std::move(start);
+    m_end = std::move(end);
+    if (m_topMovers)
+        m_topMovers->setPeriodArguments(m_start, m_end);
+    if (tab != m_tab) {
+        m_tab = tab;
+        m_tabs->setCurrentIndex(tab);
+    }
+}
+
+} // namespace kelvra

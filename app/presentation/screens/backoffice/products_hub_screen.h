@@ -1,0 +1,43 @@
+#pragma once
+// The products hub: the catalogue, its collections and the top movers under tabs. Opens on
+// the tab it is given; new arguments while shown move to their tab and hand the dates on.
+
+#include "presentation/screens/backoffice/embedded_page_factory.h"
+
+#include <QtCore/QDateTime>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+namespace kelvra {
+
+class HubTabs;
+class ProviderContainer;
+class Router;
+class TopMoversScreen;
+
+class ProductsHubScreen : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTopMoversTab = 2;
+
+    ProductsHubScreen(ProviderContainer &container, Router &router,
+                      const EmbeddedPageFactory &makePage, int initialTab,
+                      std::optional<QDateTime> start = std::nullopt,
+                      std::optional<QDateTime> end = std::nullopt, QWidget *parent = nullptr);
+
+    void setArguments(int tab, std::optional<QDateTime> start, std::optional<QDateTime> end);
+
+    HubTabs *tabs() const { return m_tabs; }
+    // Null until its tab has been shown.
+    TopMoversScreen *topMovers() const { return m_topMovers; }
+
+private:
+    HubTabs *m_tabs;
+    TopMoversScreen *m_topMovers = nullptr;
+    int m_tab;
+    std::optional<QDateTime> m_start;
+    std::optional<QDateTime> m_end;
+};
+
+} // namespace kelvra

@@ -1,0 +1,178 @@
+// The hub screens as the router opens them: first tabs from the location, the settings
+// groups and their sub-tabs, and the top movers tab of the products hub.
+
+#include "config/app_router.h"
+#include "config/router/router.h"
+#include "core/theme/app_theme.h"
+#include "presentation/screens/backoffice/backoffice_screens.h"
+#include "presentation/screens/backoffice/hub_tabs.h"
+#include "presentation/screens/backoffice/marketing_hub_screen.h"
+#include "presentation/screens/backoffice/orders_hub_screen.h"
+#include "presentation/screens/backoffice/products_hub_screen.h"
+#include "presentation/screens/backoffice/settings_hub_screen.h"
+#include "presentation/screens/backoffice/top_movers_screen.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/route_placeholder_page.h"
+#include "presentation/widgets/router/router_view.h"
+#include "presentation/widgets/router/screen_registry.h"
+#include "support/async_test.h"
+#include "support/notification_session_fixture.h"
+#include "support/widget_snapshot.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+QStringList tabTexts(HubTabs *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+class HubScreensTest : public NotificationSessionFixture {
+protected:
+    HubScreensTest()
+    {
+        m_sheet = qApp->styleSheet();
+        m_palette = QApplication::palette();
+        applyTheme(*qApp, AppTheme::light());
+        answerUnread(0);
+        retail.onJson("GET", QStringLiteral("/api/v1/analytics/dashboard"),
+                      {{"data", {{"top_products", Json::array()}}}});
+    }
+    ~HubScreensTest() override
+    {
+        view.reset();
+        drainEvents();
+        qApp->setStyleSheet(m_sheet);
+        QApplication::setPalette(m_palette);
+    }
+
+    template<typename Screen> Screen *show(const QString &location, int width = 1024)
+    {
+        view.reset();
+        router = makeAppRouter({}, {}, location);
+        ScreenRegistry registry;
+        addBackOfficeScreens(registry, container);
+        view = std::make_unique<RouterView>(*router, registry);
+        view->resize(width, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return qobject_cast<Screen *>(view->currentPage());
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<RouterView> view;
+
+private:
+    QString m_sheet;
+    QPalette m_palette;
+};
+
+// The placeholder standing for the feature page a tab holds.
+QString pageScreen(QWidget *page)
+{
+    auto *placeholder = qobject_cast<RoutePlaceholderPage *>(page);
+    return placeholder ? placeholder->screen() : QString();
+}
+
+} // namespace
+
+TEST_F(HubScreensTest, SettingsTabQueryOpensTheNamedTab)
+{
+    const struct {
+        const char *location;
+        int tab;
+    } cases[] = {
+        {"/backoffice/settings?tab=pos", 5}, {"/backoffice/settings?tab=invoice", 7},
+        {"/backoffice/settings?tab=Pos", 0}, {"/backoffice/settings?tab=nowhere", 0},
+        {"/backoffice/settings", 0},
+    };
+    for (const auto &c : cases) {
+        auto *hub = show<SettingsHubScreen>(QString::fromLatin1(c.location));
+        ASSERT_NE(hub, nullptr) << c.location;
+        EXPECT_EQ(hub->tabs()->currentIndex(), c.tab) << c.location;
+    }
+    auto *hub = show<SettingsHubScreen>(QStringLiteral("/backoffice/settings?tab=pos"));
+    EXPECT_EQ(tabTexts(hub->tabs()),
+              QStringList({"Store", "Commerce", "Operations", "Customers", "Staff & Access",
+                           "POS Devices", "Receipt", "Invoice"}));
+    saveSnapshot(view.get(), QStringLiteral("backoffice_settings_hub_pos"));
+}
+
+TEST_F(HubScreensTest, SettingsGroupsHoldTheirSubTabs)
+{
+    auto *hub = show<SettingsHubScreen>(QStringLiteral("/backoffice/settings"));
+    ASSERT_NE(hub, nullptr);
+    const struct {
+        int tab;
+        QStringList subTabs;
+    } groups[] = {
+        {0, {"General", "SEO", "Redirects", "Social Media"}},
+        {1,
+         {"Checkout", "Orders", "Payment", "Tax", "Currencies", "Shipping", "Bank Transfers",
+          "Insurance"}},
+        {2, {"Inventory", "AI Images", "Recovery", "Carts"}},
+        {3, {"Fields", "Notifications", "Types", "Logs", "Device"}},
+        {4, {"Staff"}},
+        {5, {"Printer", "Scanner", "Scale", "Barcode", "Display"}},
+    };
+    for (const auto &group : groups) {
+        HubTabs *sub = hub->groupTabs(group.tab);
+        ASSERT_NE(sub, nullptr) << group.tab;
+        EXPECT_EQ(tabTexts(sub), group.subTabs) << group.tab;
+        EXPECT_EQ(sub->currentIndex(), 0);
+    }
+    HubTabs *pos = hub->groupTabs(5);
+    const QStringList devicePages{"PrinterSettingsScreen", "ScannerSettingsScreen",
+                                  "ScaleSettingsScreen", "BarcodeSettingsScreen",
+                                  "CustomerDisplaySettingsScreen"};
+    for (int i = 0; i < pos->count(); ++i)
+        EXPECT_EQ(pageScreen(pos->page(i)), devicePages[i]) << "no settings panel among them";
+    EXPECT_EQ(pageScreen(hub->groupTabs(3)->page(4)), QStringLiteral("NotificationSettingsScreen"));
+    EXPECT_EQ(pageScreen(hub->groupTabs(0)->page(0)), QStringLiteral("AdminSettingsPanel"));
+    EXPECT_EQ(hub->groupTabs(6), nullptr) << "Receipt is a page, not a group";
+    EXPECT_EQ(pageScreen(hub->tabs()->page(6)), QStringLiteral("ReceiptSettingsScreen"));
+}
+
+TEST_F(HubScreensTest, ProductsHubOpensTopMoversFromTheLocation)
+{
+    auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Products", "Collections", "Top movers"}));
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0);
+    EXPECT_EQ(hub->topMovers(), nullptr) << "the tab's page is made when first shown";
+    EXPECT_EQ(retail.count("GET", QStringLiteral("/api/v1/analytics/dashboard")), 0);
+
+    hub = show<ProductsHubScreen>(
+        QStringLiteral("/backoffice/products?view=top-movers&from=2026-03-01&to=2026-03-07"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->tabs()->currentIndex(), ProductsHubScreen::kTopMoversTab);
+    ASSERT_NE(hub->topMovers(), nullptr);
+    EXPECT_EQ(hub->topMovers()->range().start(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(hub->topMovers()->range().end(), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
+
+    hub->setArguments(0, std::nullopt, std::nullopt);
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a new index moves to its tab";
+}
+
+TEST_F(HubScreensTest, MarketingAndSinglePageHubs)
+{
+    auto *marketing = show<MarketingHubScreen>(QStringLiteral("/backoffice/marketing"));
+    ASSERT_NE(marketing, nullptr);
+    EXPECT_EQ(tabTexts(marketing->tabs()), QStringList({"Loyalty", "Discounts", "Gift cards"}));
+    EXPECT_EQ(marketing->tabs()->currentIndex(), 0);
+    EXPECT_EQ(pageScreen(marketing->tabs()->page(2)), QStringLiteral("GiftCardsManagementScreen"));
+
+    auto *orders = show<OrdersHubScreen>(QStringLiteral("/backoffice/orders"));
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(pageScreen(orders->page()), QStringLiteral("OrdersScreen"));
+}
