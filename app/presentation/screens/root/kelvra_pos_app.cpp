@@ -5,6 +5,7 @@
 #include "core/theme/theme_mode.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/auth/sign_in_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
@@ -28,6 +29,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_router = m_container->read(routerProvider);
     ScreenRegistry screens;
     addNotificationScreens(screens, *m_container);
+    addSignInScreens(screens, *m_container);
     layout->addWidget(new RouterView(*m_router, std::move(screens), this));
 
     m_themeMode = m_container->listen(

@@ -2,9 +2,9 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/theme_mode_provider.h"
+#include "presentation/screens/auth/welcome_screen.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
 #include "support/async_test.h"
 #include "support/test_auth_notifier.h"
@@ -44,9 +44,7 @@ TEST(KelvraPosApp, OpensTheRoutedPagesAtWelcome)
     EXPECT_EQ(app.router().location(), QStringLiteral("/welcome"));
     auto *view = app.findChild<RouterView *>();
     ASSERT_NE(view, nullptr);
-    auto *page = qobject_cast<RoutePlaceholderPage *>(view->currentPage());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->screen(), QStringLiteral("WelcomeScreen"));
+    EXPECT_NE(qobject_cast<WelcomeScreen *>(view->currentPage()), nullptr);
     app.resize(800, 600);
     test::saveSnapshot(&app, QStringLiteral("root_welcome"));
 }
