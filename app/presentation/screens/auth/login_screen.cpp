@@ -4,13 +4,13 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
-#include "presentation/providers/app_config_provider.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/auth/app_mark.h"
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"
 #include "presentation/screens/auth/limited_width_column.h"
 #include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/screens/auth/version_text.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -239,9 +239,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     column->addStretch(1);
 
     setCountry(m_country);
-    m_versionSubscription = m_container.listen(
-        currentVersionProvider,
-        [this](const AsyncValue<QString> *, const AsyncValue<QString> &) { showVersion(); });
+    m_versionSubscription = watchVersion(m_container, [this] { showVersion(); });
     showVersion();
     m_session = m_container.listen(
         authProvider,
@@ -428,9 +426,8 @@ void LoginScreen::apply(const AuthState &state)
 
 void LoginScreen::showVersion()
 {
-    const AsyncValue<QString> version = m_container.read(currentVersionProvider);
-    const QString *text = version.hasError() ? nullptr : version.valueOrNull();
-    m_version->setText(text ? u"Kelvra POS v"_s + *text : u"Kelvra POS"_s);
+    const std::optional<QString> version = availableVersion(m_container);
+    m_version->setText(version ? u"Kelvra POS v"_s + *version : u"Kelvra POS"_s);
 }
 
 void LoginScreen::go(const QString &location)

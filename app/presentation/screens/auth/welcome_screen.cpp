@@ -3,10 +3,10 @@
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "presentation/providers/app_config_provider.h"
 #include "presentation/screens/auth/app_mark.h"
 #include "presentation/screens/auth/limited_width_column.h"
 #include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/screens/auth/version_text.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QPainter>
@@ -151,9 +151,7 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
     column->addWidget(m_version, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    m_versionSubscription = m_container.listen(
-        currentVersionProvider,
-        [this](const AsyncValue<QString> *, const AsyncValue<QString> &) { showVersion(); });
+    m_versionSubscription = watchVersion(m_container, [this] { showVersion(); });
     showVersion();
 }
 
@@ -172,9 +170,8 @@ QStringList WelcomeScreen::featureLabels() const
 
 void WelcomeScreen::showVersion()
 {
-    const AsyncValue<QString> version = m_container.read(currentVersionProvider);
-    const QString *text = version.hasError() ? nullptr : version.valueOrNull();
-    m_version->setText(text ? u"Version "_s + *text : QString());
+    const std::optional<QString> version = availableVersion(m_container);
+    m_version->setText(version ? u"Version "_s + *version : QString());
 }
 
 } // namespace kelvra
