@@ -14,6 +14,7 @@
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/auth/staff_sign_in_screens.h"
+#include "presentation/screens/auth/sign_in_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/widgets/common/snack_bar.h"
@@ -44,6 +45,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     ScreenRegistry screens;
     addNotificationScreens(screens, *m_container);
     addBackOfficeScreens(screens, *m_container);
+    addSignInScreens(screens, *m_container);
     addStaffSignInScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =

@@ -15,10 +15,10 @@
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/root/config_check_wrapper.h"
+#include "presentation/screens/auth/welcome_screen.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/update/force_update_screen.h"
 #include "services/storage/secure_storage_provider.h"
@@ -126,9 +126,7 @@ TEST_F(KelvraPosAppTest, OpensTheRoutedPagesAtWelcome)
     EXPECT_EQ(app.router().location(), QStringLiteral("/welcome"));
     auto *view = app.findChild<RouterView *>();
     ASSERT_NE(view, nullptr);
-    auto *page = qobject_cast<RoutePlaceholderPage *>(view->currentPage());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->screen(), QStringLiteral("WelcomeScreen"));
+    EXPECT_NE(qobject_cast<WelcomeScreen *>(view->currentPage()), nullptr);
     app.resize(800, 600);
     test::saveSnapshot(&app, QStringLiteral("root_welcome"));
 }

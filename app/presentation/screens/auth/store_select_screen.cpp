@@ -1,0 +1,335 @@
+#include "presentation/screens/auth/store_select_screen.h"
+
+#include "config/router/router.h"
+#include "core/services/net/standalone_http_client.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/async/background_task.h"
+#include "core/utils/clock_provider.h"
+#include "core/utils/log.h"
+#include "presentation/providers/auth_provider.h"
+#include "presentation/screens/auth/busy_button.h"
+#include "presentation/screens/auth/error_snack_bar.h"
+#include "presentation/screens/auth/limited_width_column.h"
+#include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/screens/auth/store_card.h"
+#include "presentation/screens/auth/store_type_presentation.h"
+#include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/theme_applier.h"
+
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+constexpr int kContentWidth = 500;
+constexpr std::chrono::seconds kLogoLimit{10};
+
+QString accountName(const AuthState &state)
+{
+    if (state.platformUser() && !state.platformUser()->name().isEmpty())
+        return state.platformUser()->name();
+    if (state.user() && !state.user()->name().isEmpty())
+        return state.user()->name();
+    return u"Unknown"_s;
+}
+
+} // namespace
+
+StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &router,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(&router)
+{
+    setObjectName(u"storeSelectScreen"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *appBar = new QWidget(this);
+    appBar->setProperty("appBar", true);
+    appBar->setAttribute(Qt::WA_StyledBackground);
+    auto *bar = new QHBoxLayout(appBar);
+    bar->setContentsMargins(8, 8, 16, 8);
+    m_logout = new QToolButton(appBar);
+    m_logout->setObjectName(u"logoutButton"_s);
+    m_logout->setToolTip(u"Logout"_s);
+    m_logout->setAutoRaise(true);
+    m_logout->setIcon(signInIcon(SignInIcon::logout, colors.onSurface));
+    m_logout->setIconSize(QSize(22, 22));
+    bar->addWidget(m_logout);
+    auto *title = new QLabel(u"Select Store"_s, appBar);
+    title->setProperty("appBarTitle", true);
+    bar->addWidget(title, 1);
+    m_account = plainLabel(QString(), appBar);
+    m_account->setObjectName(u"accountName"_s);
+    m_account->setProperty("muted", true);
+    bar->addWidget(m_account);
+    layout->addWidget(appBar);
+    connect(m_logout, &QToolButton::clicked, this,
+            [this] { startDetached(handleLogout(), u"[Auth] sign out"_s); });
+
+    auto *columnWidget = new LimitedWidthColumn(kContentWidth, this, true);
+    layout->addWidget(columnWidget, 1);
+    QWidget *body = columnWidget->content();
+    QVBoxLayout *column = columnWidget->column();
+    column->setSpacing(12);
+
+    auto *heading = new QLabel(u"Choose a store"_s, body);
+    heading->setProperty("textStyle", u"headlineSmall"_s);
+    column->addWidget(heading);
+    auto *line = new QLabel(u"Select the store you want to work in today"_s, body);
+    line->setProperty("muted", true);
+    column->addWidget(line);
+
+    m_scroll = new QScrollArea(body);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+
+    m_createNew = new QPushButton(u"Create New Store"_s, body);
+    m_createNew->setObjectName(u"createNewStoreButton"_s);
+    m_createNew->setProperty("kind", u"outlined"_s);
+    m_createNew->setIcon(signInIcon(SignInIcon::plus, colors.primary));
+    column->addWidget(m_createNew);
+    connect(m_createNew, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
+
+    m_continue = new BusyButton(u"Continue"_s, body);
+    m_continue->setObjectName(u"continueButton"_s);
+    m_continue->setProperty("kind", u"filled"_s);
+    m_continue->setFixedHeight(52);
+    column->addWidget(m_continue);
+    connect(m_continue, &QPushButton::clicked, this,
+            [this] { startDetached(handleContinue(), u"[Auth] select store"_s); });
+
+    m_session = m_container.listen(
+        authProvider, [this](const AuthState *, const AuthState &next) { onSession(next); });
+    rebuild(m_container.read(authProvider));
+}
+
+StoreSelectScreen::~StoreSelectScreen()
+{
+    m_session.close();
+}
+
+QList<StoreCard *> StoreSelectScreen::cards() const
+{
+    if (!m_scroll->widget())
+        return {};
+    return m_scroll->widget()->findChildren<StoreCard *>();
+}
+
+void StoreSelectScreen::select(const QString &key)
+{
+    m_selection = key;
+    for (StoreCard *card : cards())
+        card->setSelected(card->key() == key);
+    applyBusy(m_container.read(authProvider));
+}
+
+void StoreSelectScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_refreshed)
+        return;
+    m_refreshed = true;
+    // Once shown, and only while still shown; the lists update as the session changes.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            return;
+        startDetached(m_container.notifier(authProvider)->refreshPlatformStores(),
+                      u"[Auth] refresh platform stores"_s);
+    });
+}
+
+void StoreSelectScreen::onSession(const AuthState &next)
+{
+    rebuild(next);
+    if (next.status() == AuthStatus::error && next.errorMessage()) {
+        showErrorSnackBar(this, *next.errorMessage());
+        // Cleared after the notification round, not from inside it.
+        QMetaObject::invokeMethod(
+            this, [this] { m_container.notifier(authProvider)->clearError(); },
+            Qt::QueuedConnection);
+    }
+}
+
+void StoreSelectScreen::rebuild(const AuthState &state)
+{
+    m_account->setText(accountName(state));
+
+    const int scrollPosition = m_scroll->verticalScrollBar()->value();
+    auto *content = new QWidget;
+    auto *list = new QVBoxLayout(content);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(12);
+    m_emptyState = nullptr;
+    m_emptyCreate = nullptr;
+
+    QList<StoreCard *> made;
+    if (!state.unifiedStores().isEmpty()) {
+        for (const UnifiedStore &store : state.unifiedStores())
+            made.append(StoreCard::forUnifiedStore(store, content));
+    } else if (!state.platformStores().isEmpty()) {
+        for (const PlatformStore &store : state.platformStores())
+            made.append(StoreCard::forPlatformStore(store, content));
+    }
+    for (StoreCard *card : made) {
+        card->setSelected(m_selection && card->key() == *m_selection);
+        connect(card, &StoreCard::tapped, this, &StoreSelectScreen::select);
+        list->addWidget(card);
+        loadLogo(card);
+    }
+
+    if (made.isEmpty()) {
+        const ColorScheme &colors = appliedTheme().colors();
+        m_emptyState = new QWidget(content);
+        m_emptyState->setObjectName(u"emptyState"_s);
+        auto *empty = new QVBoxLayout(m_emptyState);
+        empty->setSpacing(8);
+        empty->addStretch(1);
+        auto *icon = new QLabel(m_emptyState);
+        icon->setPixmap(signInIconPixmap(SignInIcon::storefront, colors.onSurfaceVariant, 64,
+                                         devicePixelRatioF()));
+        empty->addWidget(icon, 0, Qt::AlignHCenter);
+        auto *none = new QLabel(u"No stores available"_s, m_emptyState);
+        none->setProperty("textStyle", u"titleMedium"_s);
+        empty->addWidget(none, 0, Qt::AlignHCenter);
+        auto *hint = new QLabel(u"Create a store to get started"_s, m_emptyState);
+        hint->setProperty("muted", true);
+        empty->addWidget(hint, 0, Qt::AlignHCenter);
+        m_emptyCreate = new QPushButton(u"Create Store"_s, m_emptyState);
+        m_emptyCreate->setObjectName(u"emptyCreateStoreButton"_s);
+        m_emptyCreate->setProperty("kind", u"outlined"_s);
+        m_emptyCreate->setIcon(signInIcon(SignInIcon::plus, colors.primary));
+        empty->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
+        empty->addStretch(2);
+        connect(m_emptyCreate, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
+        list->addWidget(m_emptyState, 1);
+    } else {
+        list->addStretch(1);
+    }
+    m_scroll->setWidget(content); // deletes the previous content
+    m_scroll->verticalScrollBar()->setValue(scrollPosition);
+    m_createNew->setVisible(!made.isEmpty());
+    applyBusy(state);
+}
+
+void StoreSelectScreen::applyBusy(const AuthState &state)
+{
+    const bool busy = state.status() == AuthStatus::loading;
+    m_continue->setBusy(busy);
+    m_continue->setEnabled(!busy && m_selection.has_value());
+}
+
+void StoreSelectScreen::loadLogo(StoreCard *card)
+{
+    if (!card->logoUrl())
+        return;
+    const QString url = *card->logoUrl();
+    if (m_logos.contains(url)) {
+        card->setLogo(m_logos.value(url));
+        return;
+    }
+    if (m_loading.contains(url))
+        return;
+    m_loading.insert(url);
+    startDetached(fetchLogo(url), u"[Auth] store logo"_s);
+}
+
+QCoro::Task<> StoreSelectScreen::fetchLogo(QString url)
+{
+    QPointer<StoreSelectScreen> self(this);
+    QImage image;
+    const QUrl address(url);
+    // Only web addresses are fetched; anything else keeps the type icon.
+    if (address.scheme() == u"https" || address.scheme() == u"http") {
+        if (!m_images)
+            m_images = std::make_shared<StandaloneHttpClient>(*m_container.read(clockProvider));
+        // The client stays while its request runs, even when the page goes first.
+        const std::shared_ptr<StandaloneHttpClient> client = m_images;
+        try {
+            StandaloneHttpClient::Options options;
+            options.connectTimeout = kLogoLimit;
+            options.receiveTimeout = kLogoLimit;
+            const QByteArray bytes = co_await client->get(address, options);
+            image = QImage::fromData(bytes);
+        } catch (...) {
+            // Falls back to the type icon.
+        }
+    }
+    if (!self)
+        co_return;
+    m_loading.remove(url);
+    m_logos.insert(url, image);
+    for (StoreCard *card : cards()) {
+        if (card->logoUrl() == url)
+            card->setLogo(image);
+    }
+}
+
+QCoro::Task<> StoreSelectScreen::handleContinue()
+{
+    if (!m_selection)
+        co_return;
+    const QString selection = *m_selection;
+    const AuthState state = m_container.read(authProvider);
+    const std::shared_ptr<AuthNotifier> auth = m_container.notifier(authProvider);
+    QPointer<StoreSelectScreen> self(this);
+    bool selected = false;
+    if (!state.unifiedStores().isEmpty()) {
+        const auto &stores = state.unifiedStores();
+        const auto found = std::find_if(stores.begin(), stores.end(), [&](const UnifiedStore &s) {
+            return storeSelectionKey(s) == selection;
+        });
+        if (found == stores.end())
+            co_return;
+        const UnifiedStore store = *found;
+        selected = co_await auth->selectUnifiedStore(store);
+    } else {
+        // A unified key left from an earlier list still finds its store.
+        const qsizetype colon = selection.lastIndexOf(u':');
+        const QString id = colon >= 0 ? selection.mid(colon + 1) : selection;
+        const auto &stores = state.platformStores();
+        const auto found = std::find_if(stores.begin(), stores.end(),
+                                        [&](const PlatformStore &s) { return s.id() == id; });
+        if (found == stores.end())
+            co_return;
+        const PlatformStore store = *found;
+        selected = co_await auth->selectPlatformStore(store);
+    }
+    if (!self || !selected || !isVisible())
+        co_return;
+    go(u"/pin-login"_s);
+}
+
+QCoro::Task<> StoreSelectScreen::handleLogout()
+{
+    QPointer<StoreSelectScreen> self(this);
+    co_await m_container.notifier(authProvider)->logout();
+    if (self && isVisible())
+        go(u"/login"_s);
+}
+
+void StoreSelectScreen::go(const QString &location)
+{
+    if (m_router)
+        m_router->go(location);
+}
+
+} // namespace kelvra

@@ -1,0 +1,36 @@
+#pragma once
+// The country chooser of the phone fields: a bottom sheet listing every country with its flag
+// and calling code, the Maldives pinned on top as favourite, with a search over name, ISO code
+// and calling code. Choosing a row emits `chosen` and closes the sheet.
+
+#include "presentation/widgets/common/bottom_sheet.h"
+#include "presentation/widgets/phone/phone_country.h"
+
+class QLineEdit;
+class QListWidget;
+
+namespace kelvra {
+
+class CountryChooserSheet : public BottomSheet {
+    Q_OBJECT
+public:
+    explicit CountryChooserSheet(QWidget *parent);
+
+    QLineEdit *searchField() const { return m_search; }
+    QListWidget *list() const { return m_list; }
+    // The ISO codes of the rows shown, top to bottom.
+    QStringList shownCodes() const;
+    // As if the row of `isoCode` was tapped; false when it is not shown.
+    bool choose(const QString &isoCode);
+
+Q_SIGNALS:
+    void chosen(const kelvra::PhoneCountry &country);
+
+private:
+    void fill(const QString &filter);
+
+    QLineEdit *m_search = nullptr;
+    QListWidget *m_list = nullptr;
+};
+
+} // namespace kelvra

@@ -1,0 +1,70 @@
+#pragma once
+// The sign-in screens offscreen in a router view at a given location, with a session the test
+// sets and a fixed version text.
+
+#include "config/app_router.h"
+#include "config/router/router.h"
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "presentation/screens/auth/sign_in_screens.h"
+#include "presentation/screens/auth/version_override.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/router_view.h"
+#include "presentation/widgets/router/screen_registry.h"
+#include "support/async_test.h"
+#include "support/test_auth_notifier.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvra::test {
+
+class SignInScreenFixture : public ::testing::Test {
+protected:
+    SignInScreenFixture()
+        : auth(overrideAuth(container, AuthState({.status = AuthStatus::unauthenticated})))
+    {
+        m_sheet = qApp->styleSheet();
+        m_palette = QApplication::palette();
+        applyTheme(*qApp, AppTheme::light());
+        setVersion(true);
+    }
+    ~SignInScreenFixture() override
+    {
+        view.reset();
+        QCoreApplication::processEvents();
+        qApp->setStyleSheet(m_sheet);
+        QApplication::setPalette(m_palette);
+    }
+
+    void setVersion(bool available) { overrideVersion(container, available); }
+
+    // No redirect: the screens' own navigation is what is looked at.
+    template<typename Screen> Screen *show(const QString &location, QSize size = {480, 800})
+    {
+        router = makeAppRouter({}, {}, location);
+        ScreenRegistry registry;
+        addSignInScreens(registry, container);
+        view = std::make_unique<RouterView>(*router, std::move(registry));
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QCoreApplication::processEvents();
+        return qobject_cast<Screen *>(view->currentPage());
+    }
+
+    ProviderContainer container;
+    std::shared_ptr<TestAuthNotifier> auth;
+    std::unique_ptr<Router> router;
+    std::unique_ptr<RouterView> view;
+
+private:
+    QString m_sheet;
+    QPalette m_palette;
+};
+
+} // namespace kelvra::test

@@ -1,0 +1,19 @@
+#include "presentation/screens/auth/version_override.h"
+
+#include "core/state/provider_container.h"
+#include "presentation/providers/app_config_provider.h"
+
+#include <stdexcept>
+
+namespace kelvra::test {
+
+void overrideVersion(ProviderContainer &container, bool available)
+{
+    container.overrideProvider(currentVersionProvider, [available](Ref &) -> QCoro::Task<QString> {
+        if (!available)
+            throw std::runtime_error("no version");
+        co_return QStringLiteral("2.1.2");
+    });
+}
+
+} // namespace kelvra::test
