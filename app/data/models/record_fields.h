@@ -85,12 +85,14 @@ template<class T> std::size_t hashOf(const T &value)
     } else if constexpr (IsPair<T>::value) {
         return qHashMulti(0, hashOf(value.first), hashOf(value.second));
     } else if constexpr (IsSharedPtr<T>::value) {
-        return qHash(static_cast<const void *>(value.get()));
+        return ::qHash(static_cast<const void *>(value.get()));
     } else if constexpr (std::is_enum_v<T>) {
-        return qHash(static_cast<int>(value));
+        return ::qHash(static_cast<int>(value));
     } else if constexpr (requires { value.hash(); }) {
         return value.hash();
     } else {
+        // Qt's overloads and ours both: a kelvra::qHash declared earlier must not hide Qt's.
+        using ::qHash;
         return qHash(value);
     }
 }

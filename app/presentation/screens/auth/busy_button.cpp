@@ -1,14 +1,14 @@
 #include "presentation/screens/auth/busy_button.h"
 
 #include "core/theme/app_theme.h"
-#include "presentation/screens/auth/progress_ring.h"
+#include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 namespace kelvra {
 
 BusyButton::BusyButton(const QString &label, QWidget *parent, int ringSize, qreal ringWidth)
     : QPushButton(label, parent)
-    , m_ring(new ProgressRing(ringSize, ringWidth, this))
+    , m_ring(new ProgressRing(ringSize, ringWidth, QColor(), this))
     , m_label(label)
 {
     m_ring->hide();

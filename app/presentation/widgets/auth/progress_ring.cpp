@@ -23,6 +23,12 @@ ProgressRing::ProgressRing(int size, qreal stroke, QColor color, QWidget *parent
     connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
 }
 
+void ProgressRing::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
 void ProgressRing::showEvent(QShowEvent *event)
 {
     m_turn->start();

@@ -16,6 +16,9 @@ public:
     explicit ProgressRing(int size, qreal stroke = 2.0, QColor color = QColor(),
                           QWidget *parent = nullptr);
 
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

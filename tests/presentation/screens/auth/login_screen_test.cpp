@@ -4,7 +4,7 @@
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"
 #include "presentation/screens/auth/login_screen.h"
-#include "presentation/screens/auth/progress_ring.h"
+#include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/phone/country_chooser_sheet.h"
 #include "support/widget_snapshot.h"

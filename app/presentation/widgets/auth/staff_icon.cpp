@@ -1,4 +1,4 @@
-#include "presentation/widgets/auth/sign_in_icon.h"
+#include "presentation/widgets/auth/staff_icon.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -33,15 +33,15 @@ void eyeShape(QPainterPath &path)
     path.addEllipse(QPointF(12, 12), 3, 3);
 }
 
-QPainterPath pathFor(SignInIcon icon)
+QPainterPath pathFor(StaffIcon icon)
 {
     QPainterPath path;
     switch (icon) {
-    case SignInIcon::close:
+    case StaffIcon::close:
         line(path, 6, 6, 18, 18);
         line(path, 18, 6, 6, 18);
         break;
-    case SignInIcon::backspace:
+    case StaffIcon::backspace:
         path.moveTo(8, 5);
         path.lineTo(21, 5);
         path.lineTo(21, 19);
@@ -51,7 +51,7 @@ QPainterPath pathFor(SignInIcon icon)
         line(path, 11, 9, 17, 15);
         line(path, 17, 9, 11, 15);
         break;
-    case SignInIcon::storefront:
+    case StaffIcon::storefront:
         path.moveTo(3, 9);
         path.lineTo(5, 4);
         path.lineTo(19, 4);
@@ -63,19 +63,19 @@ QPainterPath pathFor(SignInIcon icon)
         path.lineTo(19, 9);
         path.addRect(QRectF(9, 14, 6, 6));
         break;
-    case SignInIcon::lock:
+    case StaffIcon::lock:
         padlock(path, false);
         break;
-    case SignInIcon::lockOpen:
+    case StaffIcon::lockOpen:
         padlock(path, true);
         break;
-    case SignInIcon::person:
+    case StaffIcon::person:
         path.addEllipse(QPointF(12, 8), 4, 4);
         path.moveTo(4, 21);
         path.cubicTo(4, 16, 8, 14, 12, 14);
         path.cubicTo(16, 14, 20, 16, 20, 21);
         break;
-    case SignInIcon::swap:
+    case StaffIcon::swap:
         line(path, 4, 8, 20, 8);
         line(path, 16, 4, 20, 8);
         line(path, 20, 8, 16, 12);
@@ -83,12 +83,12 @@ QPainterPath pathFor(SignInIcon icon)
         line(path, 8, 12, 4, 16);
         line(path, 4, 16, 8, 20);
         break;
-    case SignInIcon::arrowBack:
+    case StaffIcon::arrowBack:
         line(path, 20, 12, 4, 12);
         line(path, 10, 6, 4, 12);
         line(path, 4, 12, 10, 18);
         break;
-    case SignInIcon::logout:
+    case StaffIcon::logout:
         path.moveTo(10, 4);
         path.lineTo(4, 4);
         path.lineTo(4, 20);
@@ -97,13 +97,13 @@ QPainterPath pathFor(SignInIcon icon)
         line(path, 17, 8, 21, 12);
         line(path, 21, 12, 17, 16);
         break;
-    case SignInIcon::punchClock:
+    case StaffIcon::punchClock:
         path.addEllipse(QPointF(12, 13), 8, 8);
         line(path, 12, 9, 12, 13);
         line(path, 12, 13, 15, 15);
         line(path, 9, 2, 15, 2);
         break;
-    case SignInIcon::shield:
+    case StaffIcon::shield:
         path.moveTo(12, 2);
         path.lineTo(20, 5);
         path.lineTo(20, 11);
@@ -114,7 +114,7 @@ QPainterPath pathFor(SignInIcon icon)
         line(path, 8.5, 12, 11, 14.5);
         line(path, 11, 14.5, 15.5, 9.5);
         break;
-    case SignInIcon::badge:
+    case StaffIcon::badge:
         path.addRoundedRect(QRectF(3, 7, 18, 14), 2, 2);
         path.addRect(QRectF(10, 4, 4, 4));
         path.addEllipse(QPointF(9, 13), 2, 2);
@@ -122,20 +122,20 @@ QPainterPath pathFor(SignInIcon icon)
         line(path, 14, 12, 18, 12);
         line(path, 14, 15, 18, 15);
         break;
-    case SignInIcon::password:
+    case StaffIcon::password:
         path.addEllipse(QPointF(7, 12), 4, 4);
         line(path, 11, 12, 21, 12);
         line(path, 18, 12, 18, 15);
         line(path, 21, 12, 21, 15);
         break;
-    case SignInIcon::eye:
+    case StaffIcon::eye:
         eyeShape(path);
         break;
-    case SignInIcon::eyeOff:
+    case StaffIcon::eyeOff:
         eyeShape(path);
         line(path, 4, 4, 20, 20);
         break;
-    case SignInIcon::dialpad:
+    case StaffIcon::dialpad:
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 3; ++column) {
                 if (row == 3 && column != 1)
@@ -144,13 +144,13 @@ QPainterPath pathFor(SignInIcon icon)
             }
         }
         break;
-    case SignInIcon::notes:
+    case StaffIcon::notes:
         path.addRoundedRect(QRectF(4, 3, 16, 18), 2, 2);
         line(path, 8, 8, 16, 8);
         line(path, 8, 12, 16, 12);
         line(path, 8, 16, 13, 16);
         break;
-    case SignInIcon::error:
+    case StaffIcon::error:
         path.addEllipse(QPointF(12, 12), 9, 9);
         line(path, 12, 7, 12, 13);
         line(path, 12, 16.5, 12, 17);
@@ -161,7 +161,7 @@ QPainterPath pathFor(SignInIcon icon)
 
 } // namespace
 
-void paintSignInIcon(QPainter &painter, const QRectF &target, SignInIcon icon, const QColor &color)
+void paintStaffIcon(QPainter &painter, const QRectF &target, StaffIcon icon, const QColor &color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -173,7 +173,7 @@ void paintSignInIcon(QPainter &painter, const QRectF &target, SignInIcon icon, c
     painter.restore();
 }
 
-QIcon signInIcon(SignInIcon icon, const QColor &color, const QColor &disabled)
+QIcon staffIcon(StaffIcon icon, const QColor &color, const QColor &disabled)
 {
     QIcon result;
     for (const int size : {16, 24, 32, 48, 64}) {
@@ -183,7 +183,7 @@ QIcon signInIcon(SignInIcon icon, const QColor &color, const QColor &disabled)
             QPixmap pixmap(size, size);
             pixmap.fill(Qt::transparent);
             QPainter painter(&pixmap);
-            paintSignInIcon(painter, QRectF(0, 0, size, size), icon, off ? disabled : color);
+            paintStaffIcon(painter, QRectF(0, 0, size, size), icon, off ? disabled : color);
             painter.end();
             result.addPixmap(pixmap, off ? QIcon::Disabled : QIcon::Normal);
         }

@@ -10,7 +10,7 @@ class QRectF;
 
 namespace kelvra {
 
-enum class SignInIcon {
+enum class StaffIcon {
     close,     // cross
     backspace, // key with a cross
     storefront,
@@ -31,8 +31,8 @@ enum class SignInIcon {
     error,
 };
 
-void paintSignInIcon(QPainter &painter, const QRectF &target, SignInIcon icon, const QColor &color);
+void paintStaffIcon(QPainter &painter, const QRectF &target, StaffIcon icon, const QColor &color);
 // Normal and disabled looks; the disabled one in `disabled` when given.
-QIcon signInIcon(SignInIcon icon, const QColor &color, const QColor &disabled = QColor());
+QIcon staffIcon(StaffIcon icon, const QColor &color, const QColor &disabled = QColor());
 
 } // namespace kelvra
