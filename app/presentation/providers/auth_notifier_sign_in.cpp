@@ -31,6 +31,7 @@ QList<UnifiedStore> restaurantEntries(const QList<UnifiedStore> &stores)
 
 QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString password)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) {
@@ -67,6 +68,7 @@ QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString passwo
 
 QCoro::Task<bool> AuthNotifier::verifyMfaAndLogin(QString code, bool rememberDevice)
 {
+    requireCollaborators();
     const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = state().mfaChallenge();
     if (!challenge) {
         update([](AuthState::Fields &f) {
@@ -103,6 +105,7 @@ QCoro::Task<bool> AuthNotifier::verifyMfaAndLogin(QString code, bool rememberDev
 
 QCoro::Task<bool> AuthNotifier::requestMfaEmailCode()
 {
+    requireCollaborators();
     const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = state().mfaChallenge();
     if (!challenge)
         co_return false;
@@ -123,6 +126,7 @@ QCoro::Task<bool> AuthNotifier::requestMfaEmailCode()
 
 QCoro::Task<bool> AuthNotifier::requestMfaSmsCode()
 {
+    requireCollaborators();
     const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = state().mfaChallenge();
     if (!challenge)
         co_return false;
@@ -157,6 +161,7 @@ void AuthNotifier::clearError()
 
 void AuthNotifier::hydrateAfterRegister(PlatformLoginResponse response)
 {
+    requireCollaborators();
     QList<UnifiedStore> retailEntries;
     for (const PlatformStore &store : response.stores())
         retailEntries << UnifiedStore::fromPlatformStore(store);

@@ -115,6 +115,7 @@ QString AuthNotifier::getErrorMessage(std::exception_ptr error)
 
 QCoro::Task<> AuthNotifier::logout()
 {
+    requireCollaborators();
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
     ProviderContainer *container = m_container;
@@ -155,6 +156,7 @@ QCoro::Task<> AuthNotifier::logout()
 
 QCoro::Task<> AuthNotifier::lock()
 {
+    requireCollaborators();
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
 
@@ -179,6 +181,7 @@ QCoro::Task<> AuthNotifier::lock()
 
 QCoro::Task<> AuthNotifier::expireSession()
 {
+    requireCollaborators();
     if (!signedIn(state().status()))
         co_return;
     const LifeToken life = lifeToken();

@@ -52,6 +52,7 @@ void startNotifications(const std::shared_ptr<NotificationLifecycle> &lifecycle)
 
 QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
 {
+    requireCollaborators();
     if (state().selectedStoreBackend() == StoreBackend::restaurant)
         co_return co_await restaurantPinLogin(std::move(pin));
 
@@ -155,6 +156,7 @@ QCoro::Task<bool> AuthNotifier::restaurantPinLogin(QString pin)
 
 QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
 {
+    requireCollaborators();
     const std::optional<StoreModel> store = state().selectedStore();
     if (!store || state().selectedStoreBackend() == StoreBackend::restaurant)
         co_return false;
@@ -222,6 +224,7 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
 
 QCoro::Task<> AuthNotifier::switchStore()
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     // A storage failure here reaches the caller with nothing changed.
     if (co_await hasRestaurantPosSession() || !alive)

@@ -197,6 +197,7 @@ QCoro::Task<> AuthNotifier::stopNotificationsForStoreSwitch()
 
 QCoro::Task<> AuthNotifier::refreshPlatformStores()
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     try {
@@ -247,6 +248,7 @@ void AuthNotifier::appendRestaurantStore(UnifiedStore store)
 
 QCoro::Task<bool> AuthNotifier::selectUnifiedStore(UnifiedStore store)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     if (co_await hasRestaurantPosSession() || !alive)
         co_return false;
@@ -267,6 +269,7 @@ QCoro::Task<bool> AuthNotifier::selectUnifiedStore(UnifiedStore store)
 
 QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     if (co_await hasRestaurantPosSession() || !alive)
         co_return false;
@@ -348,6 +351,7 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
 
 QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     if (co_await hasRestaurantPosSession() || !alive)
         co_return false;
@@ -528,6 +532,7 @@ QCoro::Task<> AuthNotifier::refreshRestaurantLocalization()
 
 QCoro::Task<> AuthNotifier::refreshSelectedRestaurantProfile(Json profile)
 {
+    requireCollaborators();
     const AuthState &current = state();
     if (!current.selectedStore() || current.selectedStoreBackend() != StoreBackend::restaurant ||
         IdConverter::fromJson(json::member(profile, "id")) != current.selectedStore()->id())

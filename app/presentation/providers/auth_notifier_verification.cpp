@@ -13,6 +13,7 @@ namespace kelvra {
 
 QCoro::Task<bool> AuthNotifier::requestEmailVerification()
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
@@ -29,6 +30,7 @@ QCoro::Task<bool> AuthNotifier::requestEmailVerification()
 
 QCoro::Task<bool> AuthNotifier::confirmEmailVerification(QString code)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
@@ -53,6 +55,7 @@ QCoro::Task<bool> AuthNotifier::confirmEmailVerification(QString code)
 
 QCoro::Task<bool> AuthNotifier::requestPhoneVerification()
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
@@ -70,6 +73,7 @@ QCoro::Task<bool> AuthNotifier::requestPhoneVerification()
 
 QCoro::Task<bool> AuthNotifier::confirmPhoneVerification(QString code)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
@@ -94,6 +98,7 @@ QCoro::Task<bool> AuthNotifier::confirmPhoneVerification(QString code)
 
 QCoro::Task<bool> AuthNotifier::updateKelvraAuthEmail(QString newEmail)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
@@ -112,6 +117,7 @@ QCoro::Task<bool> AuthNotifier::updateKelvraAuthEmail(QString newEmail)
 
 QCoro::Task<bool> AuthNotifier::confirmEmailChange(QString code, QString newEmail)
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
@@ -140,6 +146,7 @@ QCoro::Task<bool> AuthNotifier::confirmEmailChange(QString code, QString newEmai
 
 QCoro::Task<> AuthNotifier::dismissProfileCompletion()
 {
+    requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     co_await platform->dismissProfileCompletion();
@@ -169,6 +176,7 @@ namespace {
 
 QCoro::Task<QString> AuthNotifier::requestPasswordReset(QString identifier)
 {
+    requireCollaborators();
     const auto platform = m_platformRepository;
     try {
         co_return co_await platform->requestPasswordReset(std::move(identifier));
@@ -179,6 +187,7 @@ QCoro::Task<QString> AuthNotifier::requestPasswordReset(QString identifier)
 
 QCoro::Task<QString> AuthNotifier::verifyPasswordResetOtp(QString identifier, QString code)
 {
+    requireCollaborators();
     const auto platform = m_platformRepository;
     try {
         co_return co_await platform->verifyPasswordResetOtp(std::move(identifier), std::move(code));
@@ -191,6 +200,7 @@ QCoro::Task<QString> AuthNotifier::submitPasswordReset(QString password,
                                                        QString passwordConfirmation,
                                                        QString resetToken)
 {
+    requireCollaborators();
     const auto platform = m_platformRepository;
     try {
         co_return co_await platform->resetPassword(

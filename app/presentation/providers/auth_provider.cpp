@@ -8,6 +8,8 @@
 #include "data/repositories/restaurant_platform_repository.h"
 #include "presentation/providers/clear_all_caches_provider.h"
 
+#include <stdexcept>
+
 namespace kelvra {
 
 AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository,
@@ -37,6 +39,12 @@ AuthNotifier::AuthNotifier(AuthState initial)
 {}
 
 AuthNotifier::~AuthNotifier() = default;
+
+void AuthNotifier::requireCollaborators() const
+{
+    if (!m_container)
+        throw std::logic_error("This session holder has no repositories.");
+}
 
 void AuthNotifier::update(const std::function<void(AuthState::Fields &)> &change)
 {

@@ -102,6 +102,9 @@ protected:
                  std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
                  ProviderContainer &container, AuthState initial);
 
+    // Actions that need the repositories raise on a test double built without them.
+    void requireCollaborators() const;
+
     // The current state with only the fields `change` sets replaced.
     void update(const std::function<void(AuthState::Fields &)> &change);
 
