@@ -1,5 +1,8 @@
 #include "presentation/widgets/account/about_dialog.h"
 
+// Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
+#include "data/models/record_fields.h"
+
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
