@@ -247,6 +247,10 @@ void AboutDialog::rebuild()
     }
     body->addLayout(actions);
     m_layout->addWidget(m_body);
+    // A layout shows a widget added to an open dialog only on a later turn of the loop.
+    m_body->show();
+    if (isVisible())
+        adjustSize(); // the new notice may need more height than the old one
 }
 
 QString AboutDialog::labelText(const char *name) const
