@@ -1,5 +1,8 @@
 #include "presentation/widgets/account/about_dialog.h"
 
+// Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
+#include "data/models/record_fields.h"
+
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
@@ -244,6 +247,10 @@ void AboutDialog::rebuild()
     }
     body->addLayout(actions);
     m_layout->addWidget(m_body);
+    // A layout shows a widget added to an open dialog only on a later turn of the loop.
+    m_body->show();
+    if (isVisible())
+        adjustSize(); // the new notice may need more height than the old one
 }
 
 QString AboutDialog::labelText(const char *name) const

@@ -4,6 +4,9 @@
 
 #include "../common/themed_widget_test.h"
 
+// Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
+#include "data/models/record_fields.h"
+
 #include "config/app_router.h"
 #include "config/env_config_provider.h"
 #include "config/router/router.h"
