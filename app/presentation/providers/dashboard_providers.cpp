@@ -15,9 +15,11 @@ namespace {
 QCoro::Task<DashboardSnapshot> loadDashboard(std::shared_ptr<AnalyticsApi> api, Clock *clock,
                                              DashboardRange range)
 {
+    // Read before the request: the clock need not outlive a load that ends after its container.
+    const QDateTime now = clock->now();
     auto request = api->getDashboard(range.start(), range.end());
     const Json body = co_await std::move(request);
-    co_return DashboardSnapshot::fromJson(body, clock->now());
+    co_return DashboardSnapshot::fromJson(body, now);
 }
 
 } // namespace

@@ -56,7 +56,9 @@ protected:
     {
         direct.reset();
         view.reset();
-        drainEvents();
+        // Requests still on their way end while the backends and the clock are here.
+        waitUntil([] { return runningBackgroundTasks() == 0; });
+        drainEvents(20);
         qApp->setStyleSheet(m_sheet);
         QApplication::setPalette(m_palette);
     }

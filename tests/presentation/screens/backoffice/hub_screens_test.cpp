@@ -4,6 +4,7 @@
 #include "config/app_router.h"
 #include "config/router/router.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/async/background_task.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/backoffice/hub_tabs.h"
 #include "presentation/screens/backoffice/marketing_hub_screen.h"
@@ -51,7 +52,9 @@ protected:
     ~HubScreensTest() override
     {
         view.reset();
-        drainEvents();
+        // Requests still on their way end while the backends and the clock are here.
+        waitUntil([] { return runningBackgroundTasks() == 0; });
+        drainEvents(20);
         qApp->setStyleSheet(m_sheet);
         QApplication::setPalette(m_palette);
     }
@@ -160,7 +163,11 @@ TEST_F(HubScreensTest, ProductsHubOpensTopMoversFromTheLocation)
     EXPECT_EQ(hub->topMovers()->range().start(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
     EXPECT_EQ(hub->topMovers()->range().end(), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
 
-    hub->setArguments(0, std::nullopt, std::nullopt);
+    // Let the load finish while its connection is still there.
+    ASSERT_TRUE(waitUntil([&] {
+        return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading;
+    }));
+    hub->setArguments(0, hub->topMovers()->range().start(), hub->topMovers()->range().end());
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a new index moves to its tab";
 }
 

@@ -4,6 +4,7 @@
 #include "config/app_router.h"
 #include "config/router/router.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/async/background_task.h"
 #include "presentation/screens/backoffice/top_mover_tile.h"
 #include "presentation/screens/backoffice/top_movers_screen.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -50,7 +51,9 @@ protected:
     ~TopMoversTest() override
     {
         screen.reset();
-        drainEvents();
+        // Requests still on their way end while the backends and the clock are here.
+        waitUntil([] { return runningBackgroundTasks() == 0; });
+        drainEvents(20);
         qApp->setStyleSheet(m_sheet);
         QApplication::setPalette(m_palette);
     }
@@ -187,4 +190,6 @@ TEST_F(TopMoversTest, APickedPeriodRunsToTheEndOfItsLastDay)
     EXPECT_EQ(screen->range().start(), QDateTime(QDate(2026, 4, 1), QTime(0, 0)))
         << "new arguments replace the picked period";
     EXPECT_EQ(screen->range().end(), clock.now());
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kDashboard) == 3; }));
+    ASSERT_TRUE(waitForState(TopMoversScreen::BodyState::list));
 }
