@@ -9,6 +9,7 @@
 #include "presentation/screens/backoffice/products_hub_screen.h"
 #include "presentation/screens/backoffice/reports_hub_screen.h"
 #include "presentation/screens/backoffice/settings_hub_screen.h"
+#include "presentation/widgets/account/show_account_menu.h"
 #include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/screen_registry.h"
 
@@ -39,10 +40,10 @@ std::optional<QDateTime> dateArgument(const QVariantMap &arguments, const QStrin
     return value.toDateTime();
 }
 
-BackofficeShellActions shellActions()
+BackofficeShellActions shellActions(ProviderContainer &container)
 {
     BackofficeShellActions actions;
-    // The account menu's own entry point goes here once it is in the tree.
+    actions.showAccountMenu = [&container](QWidget *anchor) { showAccountMenu(anchor, container); };
     return actions;
 }
 
@@ -57,7 +58,7 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
 {
     registry.addShell(u"BackofficeShellScreen"_s, [&container](const RouterPage &, Router &router,
                                                                QWidget *content) {
-        return new BackofficeShellScreen(container, router, content, shellActions());
+        return new BackofficeShellScreen(container, router, content, shellActions(container));
     });
     registry.addScreen(u"OrdersHubScreen"_s, singlePage<OrdersHubScreen>());
     registry.addScreen(u"CustomersHubScreen"_s, singlePage<CustomersHubScreen>());

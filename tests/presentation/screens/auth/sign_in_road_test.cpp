@@ -18,7 +18,6 @@
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
-#include "support/session_actions_gate.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -116,7 +115,6 @@ protected:
 
 TEST_F(SignInRoadTest, AWrongPasswordShowsTheServersMessageInTheErrorColour)
 {
-    KELVRA_NEEDS_SESSION_ACTIONS();
     auth.onJson("POST", kLogin, Json{{"message", "These credentials do not match."}}, 401);
     open(QStringLiteral("/login"));
     signIn(QStringLiteral("wrong-password"));
@@ -133,7 +131,6 @@ TEST_F(SignInRoadTest, AWrongPasswordShowsTheServersMessageInTheErrorColour)
 
 TEST_F(SignInRoadTest, SecondFactorThenStoresRetailFirstThenARestaurant)
 {
-    KELVRA_NEEDS_SESSION_ACTIONS();
     auth.onJson("POST", kLogin,
                 Json{{"requires_mfa", true},
                      {"mfa_token", "m-1"},

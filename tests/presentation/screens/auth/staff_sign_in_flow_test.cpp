@@ -18,7 +18,6 @@
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
-#include "support/session_actions_gate.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -126,7 +125,6 @@ private:
 
 TEST_F(StaffSignInFlowTest, ARetailStoreThenAStaffPinLandsOnTheRegister)
 {
-    KELVRA_NEEDS_SESSION_ACTIONS();
     start(accountSignedIn());
     ASSERT_TRUE(await(holder->selectPlatformStore(mainStreet())));
     ASSERT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/pin-login"); }));
@@ -147,7 +145,6 @@ TEST_F(StaffSignInFlowTest, ARetailStoreThenAStaffPinLandsOnTheRegister)
 
 TEST_F(StaffSignInFlowTest, ARefusedPinStaysOnThePageWithItsText)
 {
-    KELVRA_NEEDS_SESSION_ACTIONS();
     retail.onJson("POST", kPosLogin, {{"message", "Invalid PIN"}}, 401);
     store->set(QStringLiteral("retail_account_locked"), QStringLiteral("true"));
     start(accountSignedIn());
@@ -167,7 +164,6 @@ TEST_F(StaffSignInFlowTest, ARefusedPinStaysOnThePageWithItsText)
 
 TEST_F(StaffSignInFlowTest, TheStaffSwitchSubmitsOnceAndSignsTheNextMemberIn)
 {
-    KELVRA_NEEDS_SESSION_ACTIONS();
     store->set(QStringLiteral("retail_account_locked"), QStringLiteral("true"));
     retail.on("POST", kPosLogin,
               FakeResponse::json(200, {{"data",

@@ -125,7 +125,8 @@ TEST_F(StaffSwitchDialogTest, TheFourthDigitSubmitsAMomentLaterAndARefusalStarts
     // The test holder cannot sign anyone in: its failure is the error text.
     clock.advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return dialog->errorLabel()->isVisible(); }));
-    EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("Not available yet."));
+    EXPECT_EQ(dialog->errorLabel()->text(),
+              QStringLiteral("This session holder has no repositories."));
     EXPECT_FALSE(dialog->isSwitching());
     for (QLineEdit *box : boxes)
         EXPECT_TRUE(box->text().isEmpty());
