@@ -99,5 +99,7 @@ TEST_F(NotificationProvidersTest, ClearAllDisposesThePollerAndForgetsTheFeed)
     EXPECT_FALSE(fresh->isRunning());
     EXPECT_FALSE(container.read(notificationFeedProvider).hasValue())
         << "nothing of the old store shows while reloading";
+    // The feed reloads on a new repository; let it land before the container goes.
+    EXPECT_TRUE(waitUntil([&] { return container.read(notificationFeedProvider).hasValue(); }));
     EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
 }
