@@ -11,14 +11,17 @@
 
 namespace kelvra {
 
-QCoro::Task<bool> AuthNotifier::requestEmailVerification()
+QCoro::Task<bool> AuthNotifier::accountStep(AccountRequest request, AccountChange onSuccess)
 {
     requireCollaborators();
     const LifeToken alive = lifeToken();
     const auto platform = m_platformRepository;
     update([](AuthState::Fields &f) { f.errorMessage.reset(); });
     try {
-        co_return co_await platform->requestKelvraAuthEmailVerification();
+        const bool answer = co_await request(*platform);
+        if (alive && onSuccess)
+            update(onSuccess);
+        co_return answer;
     } catch (...) {
         if (alive) {
             const QString text = getErrorMessage(std::current_exception());
@@ -26,107 +29,69 @@ QCoro::Task<bool> AuthNotifier::requestEmailVerification()
         }
     }
     co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::requestEmailVerification()
+{
+    return accountStep([](PlatformRepository &platform) -> QCoro::Task<bool> {
+        co_return co_await platform.requestKelvraAuthEmailVerification();
+    });
 }
 
 QCoro::Task<bool> AuthNotifier::confirmEmailVerification(QString code)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
-    try {
-        co_await platform->confirmKelvraAuthEmailVerification(code.trimmed());
-        if (!alive)
+    return accountStep(
+        [code = code.trimmed()](PlatformRepository &platform) -> QCoro::Task<bool> {
+            co_await platform.confirmKelvraAuthEmailVerification(code);
             co_return true;
-        update([](AuthState::Fields &f) {
+        },
+        [](AuthState::Fields &f) {
             if (f.platformUser)
                 f.platformUser = f.platformUser->copyWith({.emailVerified = true});
             f.emailVerificationDismissed = true;
         });
-        co_return true;
-    } catch (...) {
-        if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
-        }
-    }
-    co_return false;
 }
 
 QCoro::Task<bool> AuthNotifier::requestPhoneVerification()
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
-    try {
-        co_await platform->requestKelvraAuthPhoneVerification();
+    return accountStep([](PlatformRepository &platform) -> QCoro::Task<bool> {
+        co_await platform.requestKelvraAuthPhoneVerification();
         co_return true;
-    } catch (...) {
-        if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
-        }
-    }
-    co_return false;
+    });
 }
 
 QCoro::Task<bool> AuthNotifier::confirmPhoneVerification(QString code)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
-    try {
-        co_await platform->confirmKelvraAuthPhoneVerification(code.trimmed());
-        if (!alive)
+    return accountStep(
+        [code = code.trimmed()](PlatformRepository &platform) -> QCoro::Task<bool> {
+            co_await platform.confirmKelvraAuthPhoneVerification(code);
             co_return true;
-        update([](AuthState::Fields &f) {
+        },
+        [](AuthState::Fields &f) {
             if (f.platformUser)
                 f.platformUser = f.platformUser->copyWith({.phoneVerified = true});
             f.phoneVerificationDismissed = true;
         });
-        co_return true;
-    } catch (...) {
-        if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
-        }
-    }
-    co_return false;
 }
 
 QCoro::Task<bool> AuthNotifier::updateKelvraAuthEmail(QString newEmail)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
-    try {
-        // Sent as typed: the service decides what an address is.
-        co_await platform->requestKelvraAuthEmailChange(std::move(newEmail));
+    // Sent as typed: the service decides what an address is.
+    return accountStep([newEmail](PlatformRepository &platform) -> QCoro::Task<bool> {
+        co_await platform.requestKelvraAuthEmailChange(newEmail);
         co_return true;
-    } catch (...) {
-        if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
-        }
-    }
-    co_return false;
+    });
 }
 
 QCoro::Task<bool> AuthNotifier::confirmEmailChange(QString code, QString newEmail)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
-    try {
-        co_await platform->confirmKelvraAuthEmailChange(code.trimmed(), newEmail);
-        co_await platform->clearProfileIncomplete();
-        if (!alive)
+    return accountStep(
+        [code = code.trimmed(), newEmail](PlatformRepository &platform) -> QCoro::Task<bool> {
+            co_await platform.confirmKelvraAuthEmailChange(code, newEmail);
+            co_await platform.clearProfileIncomplete();
             co_return true;
-        update([&](AuthState::Fields &f) {
+        },
+        [newEmail](AuthState::Fields &f) {
             if (f.platformUser)
                 f.platformUser = f.platformUser->copyWith({.email = newEmail});
             if (f.user)
@@ -134,14 +99,6 @@ QCoro::Task<bool> AuthNotifier::confirmEmailChange(QString code, QString newEmai
             f.profileIncomplete.reset();
             f.profileCompletionDismissed = false;
         });
-        co_return true;
-    } catch (...) {
-        if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
-        }
-    }
-    co_return false;
 }
 
 QCoro::Task<> AuthNotifier::dismissProfileCompletion()

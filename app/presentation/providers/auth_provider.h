@@ -114,6 +114,12 @@ private:
         std::optional<FlagMap> profileIncomplete;
     };
 
+    // One account request of the verification screens: the error text is cleared first, a
+    // failure becomes the error text, success applies `onSuccess`. Gives the request's answer.
+    using AccountRequest = std::function<QCoro::Task<bool>(PlatformRepository &)>;
+    using AccountChange = std::function<void(AuthState::Fields &)>;
+    QCoro::Task<bool> accountStep(AccountRequest request, AccountChange onSuccess = {});
+
     QCoro::Task<> checkInitialAuth();
     QCoro::Task<RestaurantFanOut> fanOutRestaurantLoad(QList<PlatformStore> platformStores);
     QCoro::Task<bool> completeAccountSignIn(PlatformLoginResponse response);
