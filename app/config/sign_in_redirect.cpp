@@ -1,4 +1,5 @@
 #include "config/sign_in_redirect.h"
+#include "core/utils/text_utils.h"
 
 #include <QtCore/QStringView>
 
@@ -60,11 +61,6 @@ bool verificationApplies(const AuthState &state)
 {
     return state.selectedStore() && !isRestaurantBackend(state) && state.platformUser() &&
            isSignedIn(state.status());
-}
-
-bool hasText(const std::optional<QString> &value)
-{
-    return value && !value->isEmpty();
 }
 
 bool needsEmailVerification(const AuthState &state)

@@ -100,19 +100,37 @@ QString toQString(const Json &value)
     return value.is_null() ? QString() : textOf(value);
 }
 
-Json fromQString(const QString &value) { return value.toStdString(); }
+Json fromQString(const QString &value)
+{
+    return value.toStdString();
+}
+
+Json fromOptionalQString(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json(nullptr);
+}
+
+QString messageOr(const Json &answer, const QString &fallback)
+{
+    const Json &message = member(answer, "message");
+    if (message.is_string() && !message.get_ref<const std::string &>().empty())
+        return textOf(message);
+    return fallback;
+}
 
 Json parse(const QByteArray &text)
 {
     return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
 }
 
-Json parse(const QString &text) { return parse(text.toUtf8()); }
+Json parse(const QString &text)
+{
+    return parse(text.toUtf8());
+}
 
 QByteArray dump(const Json &value)
 {
-    return QByteArray::fromStdString(
-        value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 } // namespace json

@@ -74,6 +74,10 @@ const Json &member(const Json &object, std::string_view key);
 
 QString toQString(const Json &value); // textOf for strings, "" for null
 Json fromQString(const QString &value);
+Json fromOptionalQString(const std::optional<QString> &value); // null when absent
+
+// A server answer's "message" when it is a non-empty text, otherwise the fallback.
+QString messageOr(const Json &answer, const QString &fallback);
 
 // Parses text; gives a discarded value (is_discarded()) instead of throwing.
 Json parse(const QByteArray &text);

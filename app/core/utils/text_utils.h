@@ -6,7 +6,15 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <optional>
+
 namespace kelvra {
+
+// Present and not empty.
+inline bool hasText(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty();
+}
 
 // Local time with milliseconds and an explicit offset: "2026-12-15T14:05:09.120+05:00".
 QString toLocalIso8601(const QDateTime &time);

@@ -1,4 +1,5 @@
 #include "data/api/http_connection.h"
+#include "core/utils/network_reply_ptr.h"
 
 #include "core/utils/clock.h"
 #include "core/utils/json.h"
@@ -13,14 +14,6 @@
 namespace kelvra {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
 
 bool isSocketError(QNetworkReply::NetworkError error)
 {
@@ -93,8 +86,7 @@ void HttpConnection::addInterceptor(std::unique_ptr<Interceptor> interceptor)
 namespace {
 
 // Runs `call` when the queue gives its turn; at once when the step has no queue.
-template<typename Call>
-auto inTurn(FifoSerializer *queue, Call call) -> decltype(call())
+template<typename Call> auto inTurn(FifoSerializer *queue, Call call) -> decltype(call())
 {
     auto task = queue ? queue->run(std::move(call)) : call();
     co_return co_await std::move(task);
@@ -221,7 +213,7 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         payload = request.multipart->encode();
     else if (request.body)
         payload = json::dump(*request.body);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+    NetworkReplyPtr reply(
         payload ? m_manager->sendCustomRequest(networkRequest, request.method, *payload)
                 : m_manager->sendCustomRequest(networkRequest, request.method));
     QNetworkReply *raw = reply.get();

@@ -9,7 +9,7 @@ namespace {
 
 // A quote or a line break in a name would end the header early: write them percent-encoded,
 // as browsers do.
-QByteArray quoted(const QString &text)
+QByteArray quotedFormValue(const QString &text)
 {
     QByteArray bytes = text.toUtf8();
     bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
@@ -52,15 +52,15 @@ QByteArray MultipartForm::encode() const
     QByteArray out;
     for (const Field &field : m_fields) {
         out += "--" + m_boundary + "\r\n";
-        out += "Content-Disposition: form-data; name=" + quoted(field.name) + "\r\n\r\n";
+        out += "Content-Disposition: form-data; name=" + quotedFormValue(field.name) + "\r\n\r\n";
         out += field.value.toUtf8() + "\r\n";
     }
     for (const File &file : m_files) {
         const QByteArray type =
             file.contentType.isEmpty() ? "application/octet-stream" : file.contentType;
         out += "--" + m_boundary + "\r\n";
-        out += "Content-Disposition: form-data; name=" + quoted(file.fieldName) +
-               "; filename=" + quoted(file.fileName) + "\r\n";
+        out += "Content-Disposition: form-data; name=" + quotedFormValue(file.fieldName) +
+               "; filename=" + quotedFormValue(file.fileName) + "\r\n";
         out += "Content-Type: " + cleanHeaderValue(type) + "\r\n\r\n";
         out += file.content + "\r\n";
     }

@@ -71,7 +71,7 @@ Json optionalToJson(const std::optional<QString> &value)
     return value ? json::fromQString(*value) : Json(nullptr);
 }
 
-QString quoted(const std::optional<QString> &value)
+QString textOrNullWord(const std::optional<QString> &value)
 {
     return value ? *value : QStringLiteral("null");
 }
@@ -223,8 +223,9 @@ QString AppVersionInfo::toString() const
     }
     return QStringLiteral("AppVersionInfo(serverVersion: %1, minimumVersion: %2, latestVersion: "
                           "%3, severity: %4, updateUrl: %5, releaseNotes: %6, releaseDate: %7)")
-        .arg(quoted(serverVersion), quoted(minimumVersion), quoted(latestVersion), quoted(severity),
-             urls, quoted(releaseNotes), quoted(releaseDate));
+        .arg(textOrNullWord(serverVersion), textOrNullWord(minimumVersion),
+             textOrNullWord(latestVersion), textOrNullWord(severity), urls,
+             textOrNullWord(releaseNotes), textOrNullWord(releaseDate));
 }
 
 // ---- AppFeatureFlags
@@ -355,7 +356,7 @@ Json AppMaintenanceInfo::toJson() const
 QString AppMaintenanceInfo::toString() const
 {
     return QStringLiteral("AppMaintenanceInfo(enabled: %1, message: %2, estimatedEnd: %3)")
-        .arg(boolText(enabled), quoted(message), quoted(estimatedEnd));
+        .arg(boolText(enabled), textOrNullWord(message), textOrNullWord(estimatedEnd));
 }
 
 // ---- AppConfigResponse
@@ -419,15 +420,18 @@ QString AppConfigState::toString() const
     return QStringLiteral("AppConfigState(currentVersion: %1, latestVersion: %2, "
                           "minimumVersion: %3, severity: %4, releaseNotes: %5, downloadUrl: %6, "
                           "downloadChecksum: %7, releaseDate: %8, updateAvailable: %9, ")
-               .arg(quoted(currentVersion), quoted(latestVersion), quoted(minimumVersion),
-                    kelvra::toString(severity), quoted(releaseNotes), quoted(downloadUrl),
-                    quoted(downloadChecksum), quoted(releaseDate), boolText(updateAvailable)) +
+               .arg(textOrNullWord(currentVersion), textOrNullWord(latestVersion),
+                    textOrNullWord(minimumVersion), kelvra::toString(severity),
+                    textOrNullWord(releaseNotes), textOrNullWord(downloadUrl),
+                    textOrNullWord(downloadChecksum), textOrNullWord(releaseDate),
+                    boolText(updateAvailable)) +
            QStringLiteral("updateRequired: %1, features: %2, config: %3, maintenanceMode: %4, "
                           "maintenanceMessage: %5, maintenanceEndTime: %6, isLoading: %7, "
                           "errorMessage: %8, lastFetched: %9)")
                .arg(boolText(updateRequired), features.toString(), config.toString(),
-                    boolText(maintenanceMode), quoted(maintenanceMessage),
-                    quoted(maintenanceEndTime), boolText(isLoading), quoted(errorMessage), fetched);
+                    boolText(maintenanceMode), textOrNullWord(maintenanceMessage),
+                    textOrNullWord(maintenanceEndTime), boolText(isLoading),
+                    textOrNullWord(errorMessage), fetched);
 }
 
 // ---- SemanticVersion

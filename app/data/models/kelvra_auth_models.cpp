@@ -9,12 +9,6 @@ namespace {
 const QString kInvalidSession = QStringLiteral("Invalid account session response.");
 const QString kInvalidTimestamp = QStringLiteral("Invalid account session timestamp.");
 
-
-Json textOrNull(const std::optional<QString> &value)
-{
-    return value ? json::fromQString(*value) : Json();
-}
-
 std::optional<QDateTime> sessionTime(const Json &object, std::string_view name)
 {
     const Json &value = json::member(object, name);
@@ -49,25 +43,24 @@ std::optional<QString> strictOptionalText(const Json &object, std::string_view n
     return json::textOf(value);
 }
 
-
 KelvraAuthUser KelvraAuthUser::fromJson(const Json &json)
 {
     return KelvraAuthUser{
-        IdConverter::fromJson(json::member(json, "id")),
-        strictOptionalText(json, "email"),
-        strictOptionalText(json, "phone_number"),
-        strictOptionalText(json, "first_name"),
-        strictOptionalText(json, "last_name"),
-        strictOptionalText(json, "avatar_url"),
+        IdConverter::fromJson(json::member(json, "id")), strictOptionalText(json, "email"),
+        strictOptionalText(json, "phone_number"),        strictOptionalText(json, "first_name"),
+        strictOptionalText(json, "last_name"),           strictOptionalText(json, "avatar_url"),
     };
 }
 
 Json KelvraAuthUser::toJson() const
 {
     return Json{
-        {"id", IdConverter::toJson(id)},           {"email", textOrNull(email)},
-        {"phone_number", textOrNull(phoneNumber)}, {"first_name", textOrNull(firstName)},
-        {"last_name", textOrNull(lastName)},       {"avatar_url", textOrNull(avatarUrl)},
+        {"id", IdConverter::toJson(id)},
+        {"email", json::fromOptionalQString(email)},
+        {"phone_number", json::fromOptionalQString(phoneNumber)},
+        {"first_name", json::fromOptionalQString(firstName)},
+        {"last_name", json::fromOptionalQString(lastName)},
+        {"avatar_url", json::fromOptionalQString(avatarUrl)},
     };
 }
 
@@ -89,7 +82,7 @@ Json KelvraAuthTokenResponse::toJson() const
 {
     Json out{
         {"access_token", json::fromQString(accessToken)},
-        {"token_type", textOrNull(tokenType)},
+        {"token_type", json::fromOptionalQString(tokenType)},
         {"expires_in", NullableIntConverter::toJson(expiresIn)},
     };
     if (user)
@@ -146,7 +139,7 @@ Json KelvraAuthMfaChallenge::toJson() const
     return Json{
         {"token", json::fromQString(token)},
         {"method", json::fromQString(kelvraAuthMfaMethodName(method))},
-        {"hint", textOrNull(hint)},
+        {"hint", json::fromOptionalQString(hint)},
         {"identifier", json::fromQString(identifier)},
     };
 }
@@ -193,8 +186,8 @@ Json AccountSession::toJson() const
         {"id", json::fromQString(id)},
         {"is_current", isCurrent},
         {"device_name", json::fromQString(deviceName)},
-        {"ip_address", textOrNull(ipAddress)},
-        {"user_agent", textOrNull(userAgent)},
+        {"ip_address", json::fromOptionalQString(ipAddress)},
+        {"user_agent", json::fromOptionalQString(userAgent)},
         {"created_at", timeOrNull(createdAt)},
         {"last_used_at", timeOrNull(lastUsedAt)},
         {"expires_at", timeOrNull(expiresAt)},

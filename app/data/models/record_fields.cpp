@@ -42,15 +42,6 @@ void fail(const QString &where, const QString &problem)
 } // namespace record
 
 namespace field {
-namespace {
-
-Json textOrNull(const std::optional<QString> &value)
-{
-    return value ? Json(value->toStdString()) : Json(nullptr);
-}
-
-} // namespace
-
 QString Id::read(const Json &value, const QString &)
 {
     return IdConverter::fromJson(value);
@@ -79,7 +70,7 @@ std::optional<QString> OptionalText::read(const Json &value, const QString &wher
 }
 Json OptionalText::write(const std::optional<QString> &value)
 {
-    return textOrNull(value);
+    return json::fromOptionalQString(value);
 }
 
 std::optional<QDateTime> DateTime::read(const Json &value, const QString &where)

@@ -1,4 +1,5 @@
 #include "data/models/store_model.h"
+#include "core/utils/text_utils.h"
 
 #include <QtCore/QStringList>
 
@@ -14,11 +15,6 @@ constexpr std::array<std::pair<StoreType, const char *>, 5> kStoreTypes{{
     {StoreType::pharmacy, "pharmacy"},
     {StoreType::grocery, "grocery"},
 }};
-
-bool hasText(const std::optional<QString> &value)
-{
-    return value && !value->isEmpty();
-}
 
 } // namespace
 

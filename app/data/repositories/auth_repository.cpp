@@ -22,7 +22,7 @@ namespace {
 
 const QString kTrue = QStringLiteral("true");
 
-QString messageOr(const Json &answer, const char *fallback)
+QString answerMessageOr(const Json &answer, const char *fallback)
 {
     const Json &message = json::member(answer, "message");
     return message.is_string() ? json::toQString(message) : QString::fromUtf8(fallback);
@@ -192,7 +192,7 @@ AuthRepository::exchangeStoreToken(QString storeSlug, std::optional<QString> exp
     const Json answer = co_await std::move(task);
     const Json &data = json::member(answer, "data");
     if (!data.is_object())
-        throw AppException(messageOr(answer, "SSO exchange failed"));
+        throw AppException(answerMessageOr(answer, "SSO exchange failed"));
     LoginDataResponse response = LoginDataResponse::fromJson(data);
     if (expectedStoreId && (response.store().id() != *expectedStoreId ||
                             response.store().slug() != std::optional<QString>(storeSlug)))
@@ -281,7 +281,7 @@ QCoro::Task<PosLoginResponse> AuthRepository::posLogin(QString pin)
 
     const Json &data = json::member(*answer, "data");
     if (!data.is_object())
-        throw AppException(messageOr(*answer, "PIN login failed"));
+        throw AppException(answerMessageOr(*answer, "PIN login failed"));
     PosLoginResponse response = PosLoginResponse::fromJson(data);
 
     co_await m_storage->write(StorageKeys::retailSessionMode,
@@ -340,7 +340,7 @@ QCoro::Task<CurrentUserResponse> AuthRepository::getCurrentUser(std::optional<QS
     const Json answer = co_await std::move(task);
     const Json &data = json::member(answer, "data");
     if (!data.is_object())
-        throw AppException(messageOr(answer, "Failed to get user"));
+        throw AppException(answerMessageOr(answer, "Failed to get user"));
     co_return CurrentUserResponse::fromJson(data);
 }
 
@@ -373,7 +373,7 @@ QCoro::Task<CurrentStaffResponse> AuthRepository::getCurrentStaff()
     }
     const Json &data = json::member(*answer, "data");
     if (!data.is_object())
-        throw AppException(messageOr(*answer, "Failed to get staff info"));
+        throw AppException(answerMessageOr(*answer, "Failed to get staff info"));
     co_return CurrentStaffResponse::fromJson(data);
 }
 
@@ -393,7 +393,7 @@ QCoro::Task<CurrentStaffResponse> AuthRepository::setStaffPin(QString pin, QStri
     }
     const Json &data = json::member(answer, "data");
     if (!data.is_object())
-        throw SetStaffPinException(messageOr(answer, "Failed to set PIN"));
+        throw SetStaffPinException(answerMessageOr(answer, "Failed to set PIN"));
     co_return CurrentStaffResponse::fromJson(data);
 }
 

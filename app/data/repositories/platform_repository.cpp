@@ -15,14 +15,6 @@ namespace kelvra {
 
 namespace {
 
-QString messageOr(const Json &answer, const QString &fallback)
-{
-    const Json &message = json::member(answer, "message");
-    if (message.is_string() && !message.get_ref<const std::string &>().empty())
-        return json::textOf(message);
-    return fallback;
-}
-
 // A member that must be a text when present; nothing for null or missing.
 std::optional<QString> optionalText(const Json &object, std::string_view name, const QString &where)
 {
@@ -140,7 +132,7 @@ PlatformRepository::exchangeAndLoad(std::shared_ptr<const Collaborators> with,
     if (!data.is_null() && !data.is_object())
         throw FormatException(QStringLiteral("The exchange answer's \"data\" is not an object."));
     if (data.is_null())
-        throw std::runtime_error(messageOr(answer, exchangeFailedMessage()).toStdString());
+        throw std::runtime_error(json::messageOr(answer, exchangeFailedMessage()).toStdString());
     const QString token =
         optionalText(data, "token", QStringLiteral("The exchange answer")).value_or(QString());
     if (token.isEmpty())
@@ -191,7 +183,7 @@ QCoro::Task<PlatformUser> PlatformRepository::loadUser(std::shared_ptr<const Col
     const Json answer = co_await with->api->getUser();
     const Json &data = json::member(answer, "data");
     if (!data.is_object())
-        throw std::runtime_error(messageOr(answer, getUserFailedMessage()).toStdString());
+        throw std::runtime_error(json::messageOr(answer, getUserFailedMessage()).toStdString());
     co_return PlatformUser::fromJson(data);
 }
 
@@ -261,7 +253,7 @@ QCoro::Task<CreateStoreResponse> PlatformRepository::createStore(NewStore store)
     const Json answer = co_await std::move(request);
     const Json &data = json::member(answer, "data");
     if (!data.is_object())
-        throw std::runtime_error(messageOr(answer, createStoreFailedMessage()).toStdString());
+        throw std::runtime_error(json::messageOr(answer, createStoreFailedMessage()).toStdString());
     co_await with->storage->write(StorageKeys::onboardingCompleted, QStringLiteral("true"));
     co_return CreateStoreResponse::fromJson(data);
 }

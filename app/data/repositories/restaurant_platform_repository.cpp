@@ -31,14 +31,6 @@ std::optional<QString> tokenOf(const Json &body)
     return json::textOf(token);
 }
 
-QString messageOr(const Json &answer, const QString &fallback)
-{
-    const Json &message = json::member(answer, "message");
-    if (message.is_string() && !message.get_ref<const std::string &>().empty())
-        return json::textOf(message);
-    return fallback;
-}
-
 [[noreturn]] void failState(const QString &message)
 {
     throw std::logic_error((QStringLiteral("Bad state: ") + message).toStdString());
@@ -182,7 +174,7 @@ QCoro::Task<UnifiedStore> RestaurantPlatformRepository::createRestaurant(QString
         created = &json::member(*created, "restaurant");
     if (!json::member(*created, "id").is_null())
         co_return UnifiedStore::fromRestaurantJson(*created);
-    throw std::runtime_error(messageOr(answer, creationFailedMessage()).toStdString());
+    throw std::runtime_error(json::messageOr(answer, creationFailedMessage()).toStdString());
 }
 
 QCoro::Task<RestaurantConfigOptions> RestaurantPlatformRepository::getConfigOptions()

@@ -1,5 +1,6 @@
 // Account sign-in, the second factor and the adoption of a freshly registered account.
 
+#include "presentation/providers/auth_notifier_shared.h"
 #include "presentation/providers/auth_provider.h"
 
 #include "core/constants/storage_keys.h"
@@ -15,19 +16,6 @@
 #include "services/storage/secure_storage_provider.h"
 
 namespace kelvra {
-namespace {
-
-QList<UnifiedStore> restaurantEntries(const QList<UnifiedStore> &stores)
-{
-    QList<UnifiedStore> out;
-    for (const UnifiedStore &store : stores) {
-        if (store.backend() == StoreBackend::restaurant)
-            out << store;
-    }
-    return out;
-}
-
-} // namespace
 
 QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString password)
 {
@@ -184,7 +172,7 @@ void AuthNotifier::hydrateAfterRegister(PlatformLoginResponse response)
             co_return;
         self->update([&](AuthState::Fields &f) {
             f.unifiedStores = joined.stores;
-            f.restaurantStores = restaurantEntries(joined.stores);
+            f.restaurantStores = auth_steps::restaurantEntries(joined.stores);
         });
     };
     startDetached(follow(this, lifeToken(), fanOutRestaurantLoad(response.stores())),
@@ -209,7 +197,7 @@ QCoro::Task<bool> AuthNotifier::completeAccountSignIn(PlatformLoginResponse resp
         f.platformUser = response.user();
         f.platformStores = response.stores();
         f.unifiedStores = joined.stores;
-        f.restaurantStores = restaurantEntries(joined.stores);
+        f.restaurantStores = auth_steps::restaurantEntries(joined.stores);
         f.profileIncomplete =
             response.profileIncomplete() ? response.profileIncomplete() : joined.profileIncomplete;
         f.profileCompletionDismissed = false;

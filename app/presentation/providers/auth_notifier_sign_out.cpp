@@ -16,7 +16,7 @@ namespace kelvra {
 
 namespace {
 
-void logLine(const QString &text)
+void signOutLog(const QString &text)
 {
     qCWarning(lcAuth).noquote() << QStringLiteral("[Auth] ") + text;
 }
@@ -134,7 +134,8 @@ QCoro::Task<> AuthNotifier::logout()
     try {
         co_await repository->logout();
     } catch (...) {
-        logLine(QStringLiteral("Sign-out cleanup failed: ") + describe(std::current_exception()));
+        signOutLog(QStringLiteral("Sign-out cleanup failed: ") +
+                   describe(std::current_exception()));
     }
     if (!life)
         co_return;
@@ -146,7 +147,7 @@ QCoro::Task<> AuthNotifier::logout()
         co_await clearAll();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        logLine(QStringLiteral("Cache clear after sign-out failed: ") + describe(failure));
+        signOutLog(QStringLiteral("Cache clear after sign-out failed: ") + describe(failure));
         errorMessage = getErrorMessage(failure);
     }
     if (!life)
@@ -196,7 +197,7 @@ QCoro::Task<> AuthNotifier::expireSession()
         if (life)
             co_await clearAll();
     } catch (...) {
-        logLine(QStringLiteral("Session cleanup failed: ") + describe(std::current_exception()));
+        signOutLog(QStringLiteral("Session cleanup failed: ") + describe(std::current_exception()));
         message = QStringLiteral("Your session has ended, but local cleanup failed. "
                                  "Restart the app and sign in again.");
     }

@@ -1,6 +1,7 @@
 // The person at the till: a staff PIN sign-in (retail, with the offline fallback, or a
 // restaurant's shared terminal), the account user working as themselves, and the store switch.
 
+#include "presentation/providers/auth_notifier_shared.h"
 #include "presentation/providers/auth_provider.h"
 
 #include "core/constants/storage_keys.h"
@@ -41,11 +42,6 @@ StoreModel storeAfterPinSignIn(const std::optional<StoreModel> &selected, const 
         .storefrontUrl =
             selected->storefrontUrl() ? selected->storefrontUrl() : answer.storefrontUrl(),
     });
-}
-
-void startNotifications(const std::shared_ptr<NotificationLifecycle> &lifecycle)
-{
-    startDetached(lifecycle->onLogin(), QStringLiteral("[Auth] notifications"));
 }
 
 } // namespace
@@ -107,7 +103,7 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
         co_return false;
     }
 
-    startNotifications(lifecycle);
+    auth_steps::startNotifications(lifecycle);
     // The sign-in stands whatever happens to the optional location restore.
     try {
         co_await location->loadSavedLocation();
@@ -196,7 +192,7 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
             f.retailSessionMode = RetailSessionMode::personal;
             f.errorMessage.reset();
         });
-        startNotifications(lifecycle);
+        auth_steps::startNotifications(lifecycle);
         co_return true;
     } catch (...) {
         failure = std::current_exception();

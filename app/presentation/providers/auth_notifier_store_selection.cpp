@@ -6,6 +6,7 @@
 // failed store-scoped exchange never leaves the session working under another store's token
 // or rights.
 
+#include "presentation/providers/auth_notifier_shared.h"
 #include "presentation/providers/auth_provider.h"
 
 #include "core/constants/storage_keys.h"
@@ -87,16 +88,6 @@ QCoro::Task<> restoreSelectionKeys(std::shared_ptr<SecureStorageService> storage
     }
 }
 
-QList<UnifiedStore> restaurantEntries(const QList<UnifiedStore> &stores)
-{
-    QList<UnifiedStore> out;
-    for (const UnifiedStore &store : stores) {
-        if (store.backend() == StoreBackend::restaurant)
-            out << store;
-    }
-    return out;
-}
-
 StoreType storeTypeOfText(const std::optional<QString> &text)
 {
     static const QStringList kOwnTypes{QStringLiteral("restaurant"), QStringLiteral("service"),
@@ -164,11 +155,6 @@ bool storeChanges(const AuthState &state, const QString &id)
     return state.selectedStore() && state.selectedStore()->id() != id;
 }
 
-void startNotifications(const std::shared_ptr<NotificationLifecycle> &lifecycle)
-{
-    startDetached(lifecycle->onLogin(), QStringLiteral("[Auth] notifications"));
-}
-
 } // namespace
 
 QCoro::Task<bool> AuthNotifier::hasRestaurantPosSession()
@@ -214,7 +200,7 @@ QCoro::Task<> AuthNotifier::refreshPlatformStores()
                 f.status = AuthStatus::authenticated;
             f.platformUser = user;
             f.platformStores = user.stores();
-            f.restaurantStores = restaurantEntries(joined.stores);
+            f.restaurantStores = auth_steps::restaurantEntries(joined.stores);
             f.unifiedStores = joined.stores;
         });
     } catch (...) {
@@ -330,7 +316,7 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
             }
         });
         if (changes)
-            startNotifications(lifecycle);
+            auth_steps::startNotifications(lifecycle);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -388,7 +374,7 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
                 f.permissions.clear();
         });
         if (changes)
-            startNotifications(lifecycle);
+            auth_steps::startNotifications(lifecycle);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -464,7 +450,7 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
         });
         co_await refreshRestaurantLocalization();
         if (changes)
-            startNotifications(lifecycle);
+            auth_steps::startNotifications(lifecycle);
         co_return true;
     } catch (...) {
         failure = std::current_exception();

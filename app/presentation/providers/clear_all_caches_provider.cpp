@@ -26,7 +26,7 @@ namespace kelvra {
 
 namespace {
 
-void logLine(const char *text)
+void clearCachesLog(const char *text)
 {
     qCInfo(lcClearCaches).noquote() << QStringLiteral("[ClearCaches] ") + QLatin1String(text);
 }
@@ -50,7 +50,7 @@ QCoro::Task<> allOf(std::vector<QCoro::Task<>> tasks)
 
 QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
 {
-    logLine("Starting cache clear...");
+    clearCachesLog("Starting cache clear...");
 
     // Only entries already built hold anything in memory; reading them here would build
     // (and start) them just to empty them.
@@ -84,7 +84,7 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
     co_await allOf(std::move(removals));
     if (!life)
         co_return;
-    logLine("Cleared store-scoped repository and local caches");
+    clearCachesLog("Cleared store-scoped repository and local caches");
 
     // Till-session repository cache: cleared here once the session repository exists.
 
@@ -96,13 +96,13 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
     }
     if (!life)
         co_return;
-    logLine("Cleared selected location");
+    clearCachesLog("Cleared selected location");
 
     // The cart holder (clearCart) joins here once it exists; today the cart lives only in
     // the "persisted_cart" and "open_carts_v1" entries removed above.
 
     container->invalidateTagged(QString::fromLatin1(kStoreScopedTag));
-    logLine("Invalidated all providers");
+    clearCachesLog("Invalidated all providers");
 }
 
 } // namespace

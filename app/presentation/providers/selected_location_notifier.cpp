@@ -16,7 +16,7 @@ namespace {
 
 const QString kKey = StorageKeys::selectedLocationId;
 
-void logLine(const QString &text)
+void locationLog(const QString &text)
 {
     qCInfo(lcLocation).noquote() << QStringLiteral("[LocationProvider] ") + text;
 }
@@ -40,8 +40,8 @@ QCoro::Task<> SelectedLocationNotifier::loadSavedLocation()
         co_await std::move(task);
     } catch (...) {
         if (life)
-            logLine(QStringLiteral("Error loading saved location: ")
-                    + describe(std::current_exception()));
+            locationLog(QStringLiteral("Error loading saved location: ") +
+                        describe(std::current_exception()));
     }
 }
 
@@ -57,7 +57,7 @@ QCoro::Task<> SelectedLocationNotifier::restore()
         co_return;
     if (m_locationsChanged)
         m_locationsChanged();
-    logLine(QStringLiteral("Loaded %1 locations").arg(locations.size()));
+    locationLog(QStringLiteral("Loaded %1 locations").arg(locations.size()));
 
     if (locations.isEmpty()) {
         auto remove = storage->remove(kKey);
@@ -71,22 +71,22 @@ QCoro::Task<> SelectedLocationNotifier::restore()
     const std::optional<QString> stored = co_await std::move(read);
     if (!life)
         co_return;
-    logLine(QStringLiteral("Stored location id: ") + stored.value_or(QStringLiteral("none")));
+    locationLog(QStringLiteral("Stored location id: ") + stored.value_or(QStringLiteral("none")));
     if (stored) {
         for (const LocationModel &location : locations) {
             if (location.id() == *stored) {
-                logLine(QStringLiteral("Using saved location ") + location.name());
+                locationLog(QStringLiteral("Using saved location ") + location.name());
                 setState(location);
                 co_return;
             }
         }
-        logLine(QStringLiteral("Saved location NOT FOUND in current store, clearing"));
+        locationLog(QStringLiteral("Saved location NOT FOUND in current store, clearing"));
         auto remove = storage->remove(kKey);
         co_await std::move(remove);
         if (!life)
             co_return;
     }
-    logLine(QStringLiteral("Defaulting to first location ") + locations.first().name());
+    locationLog(QStringLiteral("Defaulting to first location ") + locations.first().name());
     auto select = selectLocation(locations.first());
     co_await std::move(select);
 }
@@ -94,7 +94,7 @@ QCoro::Task<> SelectedLocationNotifier::restore()
 QCoro::Task<> SelectedLocationNotifier::selectLocation(LocationModel location)
 {
     auto storage = m_storage;
-    logLine(QStringLiteral("Selected location %1 (%2)").arg(location.id(), location.name()));
+    locationLog(QStringLiteral("Selected location %1 (%2)").arg(location.id(), location.name()));
     setState(location);
     auto write = storage->write(kKey, location.id());
     co_await std::move(write);
@@ -103,7 +103,7 @@ QCoro::Task<> SelectedLocationNotifier::selectLocation(LocationModel location)
 QCoro::Task<> SelectedLocationNotifier::clearLocation()
 {
     auto storage = m_storage;
-    logLine(QStringLiteral("clearLocation called"));
+    locationLog(QStringLiteral("clearLocation called"));
     setState(std::nullopt);
     auto remove = storage->remove(kKey);
     co_await std::move(remove);

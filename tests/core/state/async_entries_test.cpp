@@ -39,9 +39,9 @@ private:
     std::deque<std::shared_ptr<SharedResult<int>>> m_pending;
 };
 
-class Counter : public Notifier<int> {
+class AsyncCounter : public Notifier<int> {
 public:
-    Counter()
+    AsyncCounter()
         : Notifier(0)
     {}
     void set(int v) { setState(v); }
@@ -115,7 +115,8 @@ TEST(FutureProvider, LoadsThenKeepsPreviousDataWhileReloadingAndAfterErrors)
 TEST(FutureProvider, DropsACompletionFromAnOlderBuild)
 {
     Loads loads;
-    const NotifierProvider<Counter> filter([](Ref &) { return std::make_shared<Counter>(); });
+    const NotifierProvider<AsyncCounter> filter(
+        [](Ref &) { return std::make_shared<AsyncCounter>(); });
     const FutureProvider<int> page([&](Ref &ref) -> QCoro::Task<int> {
         const int f = ref.watch(filter);
         co_return co_await loads.next() + f * 1000;

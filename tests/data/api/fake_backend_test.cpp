@@ -15,8 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-
-struct Answer {
+struct FakeAnswer {
     int status = 0;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
@@ -24,13 +23,13 @@ struct Answer {
     Json json() const { return json::parse(body); }
 };
 
-QCoro::Task<Answer> finish(QNetworkReply *reply)
+QCoro::Task<FakeAnswer> finishFakeReply(QNetworkReply *reply)
 {
     std::unique_ptr<QNetworkReply> owned(reply);
     if (!reply->isFinished())
         co_await reply;
-    co_return Answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                     reply->isOpen() ? reply->readAll() : QByteArray(), reply->error()};
+    co_return FakeAnswer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                         reply->isOpen() ? reply->readAll() : QByteArray(), reply->error()};
 }
 
 class FakeBackendTest : public ::testing::Test {
@@ -46,10 +45,11 @@ protected:
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         return nam.sendCustomRequest(request, method, body);
     }
-    Answer send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
-                const QList<QPair<QByteArray, QByteArray>> &headers = {})
+    FakeAnswer send(const QByteArray &method, const QString &pathAndQuery,
+                    const QByteArray &body = {},
+                    const QList<QPair<QByteArray, QByteArray>> &headers = {})
     {
-        return await(finish(start(method, pathAndQuery, body, headers)));
+        return await(finishFakeReply(start(method, pathAndQuery, body, headers)));
     }
 
     test::FakeClock clock;
@@ -100,7 +100,7 @@ TEST_F(FakeBackendTest, RecordsWhatTheClientSentAndPassesRouteParams)
                                                   {"name", request.json()["name"]}});
                });
 
-    const Answer answer =
+    const FakeAnswer answer =
         send("POST", QStringLiteral("/api/v1/stores/main/products/A%2FB%201?phone=%2B960&q=a+b"),
              R"({"name":"Tea","price":"2.0"})", {{"X-Store-ID", "17"}, {"X-Dup", "one"}});
 
@@ -125,9 +125,9 @@ TEST_F(FakeBackendTest, UnmatchedRequestGets404AndIsRecorded)
 {
     backend.onJson("GET", QStringLiteral("/api/v1/products/:id"), Json{{"id", 1}});
 
-    const Answer unknown = send("GET", QStringLiteral("/api/v1/nothing?x=1"));
-    const Answer emptyId = send("GET", QStringLiteral("/api/v1/products/"));
-    const Answer wrongMethod = send("DELETE", QStringLiteral("/api/v1/products/1"));
+    const FakeAnswer unknown = send("GET", QStringLiteral("/api/v1/nothing?x=1"));
+    const FakeAnswer emptyId = send("GET", QStringLiteral("/api/v1/products/"));
+    const FakeAnswer wrongMethod = send("DELETE", QStringLiteral("/api/v1/products/1"));
 
     EXPECT_EQ(unknown.status, 404);
     EXPECT_EQ(unknown.json(),
@@ -149,9 +149,9 @@ TEST_F(FakeBackendTest, LaterRouteOverridesEarlierAndThrowingHandlerGives500)
                    throw std::runtime_error("boom");
                });
 
-    const Answer me = send("GET", QStringLiteral("/api/v1/me"));
-    const Answer other = send("PATCH", QStringLiteral("/api/v1/other"));
-    const Answer broken = send("GET", QStringLiteral("/api/v1/broken"));
+    const FakeAnswer me = send("GET", QStringLiteral("/api/v1/me"));
+    const FakeAnswer other = send("PATCH", QStringLiteral("/api/v1/other"));
+    const FakeAnswer broken = send("GET", QStringLiteral("/api/v1/broken"));
 
     EXPECT_EQ(me.status, 202);
     EXPECT_EQ(me.json()["from"], "override");
@@ -172,7 +172,7 @@ TEST_F(FakeBackendTest, SequenceAnswersInTurnAndRepeatsTheLast)
     QList<int> statuses;
     QList<QByteArray> bodies;
     for (int i = 0; i < 4; ++i) {
-        const Answer answer = send("POST", QStringLiteral("/api/v1/orders"), "{}");
+        const FakeAnswer answer = send("POST", QStringLiteral("/api/v1/orders"), "{}");
         statuses.append(answer.status);
         bodies.append(answer.body);
     }
@@ -191,7 +191,7 @@ TEST_F(FakeBackendTest, DelayedAnswerDoesNotHoldUpOtherRequests)
 
     QNetworkReply *slow = start("GET", QStringLiteral("/slow"));
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", QStringLiteral("/slow")) == 1; }));
-    const Answer fast = send("GET", QStringLiteral("/fast"));
+    const FakeAnswer fast = send("GET", QStringLiteral("/fast"));
 
     EXPECT_EQ(fast.json()["fast"], true);
     EXPECT_FALSE(slow->isFinished());
@@ -212,7 +212,7 @@ TEST_F(FakeBackendTest, DelayRunsOnTheInjectedClock)
     EXPECT_FALSE(reply->isFinished());
 
     clock.advance(1s);
-    const Answer answer = await(finish(reply));
+    const FakeAnswer answer = await(finishFakeReply(reply));
     EXPECT_EQ(answer.json()["done"], true);
     EXPECT_TRUE(waitUntil([&] { return backend.pendingResponses() == 0; }));
 }
@@ -273,8 +273,8 @@ TEST_F(FakeBackendTest, NextRequestHandsOutRequestsInArrivalOrder)
 
     EXPECT_EQ(await(backend.nextRequest()).path, QStringLiteral("/one"));
     EXPECT_EQ(await(backend.nextRequest()).method, "PUT");
-    await(finish(first));
-    await(finish(second));
+    await(finishFakeReply(first));
+    await(finishFakeReply(second));
 
     // Nothing more is coming: the wait ends with a failure instead of hanging the test.
     EXPECT_THROW(await(backend.nextRequest(10ms)), std::runtime_error);

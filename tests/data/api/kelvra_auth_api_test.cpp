@@ -36,7 +36,7 @@ std::shared_ptr<HttpConnection> authConnection(const QUrl &baseUrl, Clock &clock
     return connection;
 }
 
-template<typename E> E rethrownAs(std::exception_ptr error)
+template<typename E> E rethrownAuthError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -50,15 +50,15 @@ template<typename E> E rethrownAs(std::exception_ptr error)
 }
 
 // Debug lines of the client, for the one behaviour that is only a log line.
-class LogCapture {
+class AuthDebugLog {
 public:
-    LogCapture()
+    AuthDebugLog()
     {
         s_lines.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("kelvra.KelvraAuth.debug=true"));
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
+        m_previous = qInstallMessageHandler(&AuthDebugLog::handle);
     }
-    ~LogCapture()
+    ~AuthDebugLog()
     {
         qInstallMessageHandler(m_previous);
         QLoggingCategory::setFilterRules(QString());
@@ -127,7 +127,7 @@ TEST_F(KelvraAuthApiTest, SecondFactorChallengeIsRaisedAndVerified)
                    Json{{"access_token", "tok-2"}, {"user", {{"id", 5}}}});
 
     const auto error = failureOf(api.login(QStringLiteral("+9607771234"), QStringLiteral("pw")));
-    const auto challenge = rethrownAs<KelvraAuthMfaRequiredException>(error).challenge();
+    const auto challenge = rethrownAuthError<KelvraAuthMfaRequiredException>(error).challenge();
     EXPECT_EQ(challenge,
               (KelvraAuthMfaChallenge{QStringLiteral("mfa-77"), KelvraAuthMfaMethod::sms,
                                       QStringLiteral("***1234"), QStringLiteral("+9607771234")}));
@@ -185,14 +185,14 @@ TEST_F(KelvraAuthApiTest, SignInAnswerDecidesBetweenTokenChallengeAndFailure)
         const auto error = failureOf(std::move(task));
         switch (c.outcome) {
         case Challenge:
-            EXPECT_EQ(rethrownAs<KelvraAuthMfaRequiredException>(error).toString(),
+            EXPECT_EQ(rethrownAuthError<KelvraAuthMfaRequiredException>(error).toString(),
                       QString::fromLatin1(c.text));
             break;
         case BadState:
-            EXPECT_STREQ(rethrownAs<std::logic_error>(error).what(), c.text);
+            EXPECT_STREQ(rethrownAuthError<std::logic_error>(error).what(), c.text);
             break;
         default:
-            rethrownAs<FormatException>(error);
+            rethrownAuthError<FormatException>(error);
         }
     }
 }
@@ -217,15 +217,15 @@ TEST_F(KelvraAuthApiTest, FailuresArriveMappedWithTheServersMessage)
         SCOPED_TRACE(c.status);
         backend.onJson("POST", QStringLiteral("/api/auth/login"), c.body, c.status);
         const auto error = failureOf(api.login(QStringLiteral("a@b.mv"), QStringLiteral("pw")));
-        const auto failure = rethrownAs<RequestFailure>(error);
-        const auto mapped = rethrownAs<ApiException>(failure.error());
+        const auto failure = rethrownAuthError<RequestFailure>(error);
+        const auto mapped = rethrownAuthError<ApiException>(failure.error());
         EXPECT_EQ(mapped.message(), QString::fromLatin1(c.message));
         EXPECT_EQ(mapped.statusCode(), c.status);
     }
     backend.onJson("GET", QStringLiteral("/api/auth/me"), Json{{"message", "Unauthenticated."}},
                    401);
-    const auto revoked = rethrownAs<RequestFailure>(failureOf(api.checkSession("tok")));
-    EXPECT_EQ(rethrownAs<UnauthorizedException>(revoked.error()).statusCode(), 401);
+    const auto revoked = rethrownAuthError<RequestFailure>(failureOf(api.checkSession("tok")));
+    EXPECT_EQ(rethrownAuthError<UnauthorizedException>(revoked.error()).statusCode(), 401);
 }
 
 TEST(KelvraAuthApiPaths, SessionIdBecomesOneEncodedSegment)
@@ -258,7 +258,7 @@ TEST_F(KelvraAuthApiTest, RevokingASessionEncodesItsIdAndRefusesAnEmptyOne)
     EXPECT_EQ(request.header("Authorization"), "Bearer tok");
 
     backend.clearRequests();
-    rethrownAs<InvalidPathArgument>(failureOf(api.revokeSession("tok", QString())));
+    rethrownAuthError<InvalidPathArgument>(failureOf(api.revokeSession("tok", QString())));
     drainEvents();
     EXPECT_TRUE(backend.requests().isEmpty());
 }
@@ -392,7 +392,7 @@ TEST_F(KelvraAuthApiTest, ResetTokenOrTheServersReasonForNone)
         if (c.plainMessage)
             EXPECT_EQ(describe(error), QStringLiteral("Exception: ") + c.plainMessage);
         else
-            rethrownAs<FormatException>(error);
+            rethrownAuthError<FormatException>(error);
     }
 }
 
@@ -408,7 +408,7 @@ TEST_F(KelvraAuthApiTest, SessionCheckNeedsSuccessAndAUser)
                                Json{{"success", true}, {"user", "u1"}}, Json()}) {
         SCOPED_TRACE(answer.dump());
         backend.onJson("GET", me, answer);
-        EXPECT_EQ(rethrownAs<FormatException>(failureOf(api.checkSession("tok"))).message(),
+        EXPECT_EQ(rethrownAuthError<FormatException>(failureOf(api.checkSession("tok"))).message(),
                   QStringLiteral("Invalid account session response."));
     }
 }
@@ -448,7 +448,7 @@ TEST_F(KelvraAuthApiTest, SessionListKeepsTheAnswersOrderAndFailsWhole)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
         backend.onJson("GET", path, Json::parse(c.answer));
-        EXPECT_EQ(rethrownAs<FormatException>(failureOf(api.sessions("tok"))).message(),
+        EXPECT_EQ(rethrownAuthError<FormatException>(failureOf(api.sessions("tok"))).message(),
                   QString::fromLatin1(c.message));
     }
 }
@@ -456,9 +456,9 @@ TEST_F(KelvraAuthApiTest, SessionListKeepsTheAnswersOrderAndFailsWhole)
 TEST_F(KelvraAuthApiTest, LogoutSwallowsRequestFailuresButEndSessionDoesNot)
 {
     backend.onJson("POST", QStringLiteral("/api/auth/logout"), Json{{"message", "Down."}}, 503);
-    rethrownAs<RequestFailure>(failureOf(api.endSession("tok-secret")));
+    rethrownAuthError<RequestFailure>(failureOf(api.endSession("tok-secret")));
 
-    LogCapture log;
+    AuthDebugLog log;
     await(api.logout("tok-secret"));
     EXPECT_TRUE(log.lines().contains(
         QStringLiteral("Central logout could not be confirmed: badResponse (503).")))

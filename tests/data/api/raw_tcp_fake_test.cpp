@@ -15,22 +15,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-
-struct Answer {
+struct RawAnswer {
     int status = 0;
     QByteArray reason;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
 };
 
-QCoro::Task<Answer> finish(QNetworkReply *reply)
+QCoro::Task<RawAnswer> finishRawReply(QNetworkReply *reply)
 {
     std::unique_ptr<QNetworkReply> owned(reply);
     if (!reply->isFinished())
         co_await reply;
-    co_return Answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                     reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                     reply->isOpen() ? reply->readAll() : QByteArray(), reply->error()};
+    co_return RawAnswer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                        reply->isOpen() ? reply->readAll() : QByteArray(), reply->error()};
 }
 
 class RawTcpFakeTest : public ::testing::Test {
@@ -41,7 +40,7 @@ protected:
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         return nam.post(request, QByteArrayLiteral(R"({"total":"10.00"})"));
     }
-    Answer send() { return await(finish(start())); }
+    RawAnswer send() { return await(finishRawReply(start())); }
 
     test::FakeClock clock;
     RawTcpFake fake;
@@ -63,7 +62,7 @@ TEST_F(RawTcpFakeTest, HangKeepsTheRequestAndNeverAnswers)
     EXPECT_FALSE(reply->isFinished());
 
     // Only the client's own time-out ends it.
-    const Answer answer = await(finish(reply.release()));
+    const RawAnswer answer = await(finishRawReply(reply.release()));
     EXPECT_EQ(answer.error, QNetworkReply::OperationCanceledError);
     EXPECT_EQ(answer.status, 0);
     EXPECT_TRUE(fake.receivedBytes(0).startsWith("GET /api/v1/orders HTTP/1.1\r\n"));
@@ -72,10 +71,10 @@ TEST_F(RawTcpFakeTest, HangKeepsTheRequestAndNeverAnswers)
 TEST_F(RawTcpFakeTest, ClientSeesErrorsForResetAndSilentClose)
 {
     fake.resetAfterRequest();
-    const Answer reset = send();
+    const RawAnswer reset = send();
     fake.clearScript();
     fake.closeWithoutAnswer();
-    const Answer closed = send();
+    const RawAnswer closed = send();
 
     EXPECT_EQ(reset.status, 0);
     EXPECT_EQ(reset.error, QNetworkReply::RemoteHostClosedError);
@@ -114,7 +113,7 @@ TEST_F(RawTcpFakeTest, RespondRawSendsExactlyTheScriptedBytes)
     for (const Case &c : cases) {
         fake.clearScript();
         fake.respondRaw(c.bytes);
-        const Answer answer = send();
+        const RawAnswer answer = send();
         EXPECT_EQ(answer.status, c.status) << c.name;
         EXPECT_EQ(answer.reason, c.reason) << c.name;
         if (!c.failed) {
@@ -164,7 +163,7 @@ TEST_F(RawTcpFakeTest, DelayedAnswerWaitsForTheClock)
     EXPECT_FALSE(reply->isFinished());
 
     clock.advance(1s);
-    const Answer answer = await(finish(reply));
+    const RawAnswer answer = await(finishRawReply(reply));
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, "late");
 }

@@ -8,7 +8,7 @@ using namespace kelvra;
 
 namespace {
 
-Json parsed(const char *text)
+Json parsedConfigJson(const char *text)
 {
     return Json::parse(text);
 }
@@ -17,7 +17,8 @@ Json parsed(const char *text)
 
 TEST(AppConfigModel, FeaturesOnlyDocumentGivesAllDefaults)
 {
-    const AppConfigResponse response = AppConfigResponse::fromJson(parsed(R"({"features": {}})"));
+    const AppConfigResponse response =
+        AppConfigResponse::fromJson(parsedConfigJson(R"({"features": {}})"));
     ASSERT_TRUE(response.features);
     EXPECT_EQ(*response.features, AppFeatureFlags{});
     EXPECT_TRUE(response.features->offlineMode);
@@ -33,7 +34,7 @@ TEST(AppConfigModel, FeaturesOnlyDocumentGivesAllDefaults)
 
 TEST(AppConfigModel, ReadsValuesAndRejectsWrongKinds)
 {
-    const AppConfigResponse full = AppConfigResponse::fromJson(parsed(R"({
+    const AppConfigResponse full = AppConfigResponse::fromJson(parsedConfigJson(R"({
         "version": {"current": "2.0.0", "latest": "2.2.0", "severity": "CRITICAL",
                     "update_url": {"windows": "https://x/a.exe", "android": "market://x"}},
         "features": {"tips": false, "gift_cards": null},
@@ -54,7 +55,7 @@ TEST(AppConfigModel, ReadsValuesAndRejectsWrongKinds)
     EXPECT_FALSE(full.maintenance->message);
 
     const AppRemoteConfig nullList =
-        AppRemoteConfig::fromJson(parsed(R"({"allowed_payment_methods": null})"));
+        AppRemoteConfig::fromJson(parsedConfigJson(R"({"allowed_payment_methods": null})"));
     EXPECT_EQ(nullList.allowedPaymentMethods, (QStringList{"cash", "card"}));
 
     const char *unreadable[] = {
@@ -67,7 +68,8 @@ TEST(AppConfigModel, ReadsValuesAndRejectsWrongKinds)
         R"([])",
     };
     for (const char *text : unreadable)
-        EXPECT_THROW(AppConfigResponse::fromJson(parsed(text)), std::invalid_argument) << text;
+        EXPECT_THROW(AppConfigResponse::fromJson(parsedConfigJson(text)), std::invalid_argument)
+            << text;
 }
 
 TEST(AppConfigModel, SeverityWords)

@@ -12,12 +12,12 @@ using namespace kelvra;
 namespace {
 
 const char *const kUser = R"({"id": 7, "name": "Aisha", "email": null})";
-const char *const kStore = R"({"id": "s1", "name": "Male Mart", "slug": "male-mart"})";
+const char *const kAuthModelStore = R"({"id": "s1", "name": "Male Mart", "slug": "male-mart"})";
 
 Json answer(const char *extra)
 {
     return Json::parse(std::string(R"({"token": "tok-secret", "user": )") + kUser +
-                       R"(, "store": )" + kStore + extra + "}");
+                       R"(, "store": )" + kAuthModelStore + extra + "}");
 }
 
 template<class R> bool reads(const Json &json)

@@ -8,7 +8,7 @@ using namespace kelvra;
 
 namespace {
 
-Json parsed(const char *text)
+Json parsedAuthJson(const char *text)
 {
     return Json::parse(text);
 }
@@ -45,11 +45,11 @@ TEST(KelvraAuthModels, TokenResponseReadsEveryFormOfItsMembersAlike)
                  "user":{"id":42,"email":"a@b.mv","phone_number":null,"first_name":"Aisha"}})",
          }) {
         SCOPED_TRACE(answer);
-        EXPECT_EQ(KelvraAuthTokenResponse::fromJson(parsed(answer)), expected);
+        EXPECT_EQ(KelvraAuthTokenResponse::fromJson(parsedAuthJson(answer)), expected);
     }
 
     const auto bare = KelvraAuthTokenResponse::fromJson(
-        parsed(R"({"access_token":"tok","token_type":null,"user":"nobody"})"));
+        parsedAuthJson(R"({"access_token":"tok","token_type":null,"user":"nobody"})"));
     EXPECT_EQ(bare.tokenType, std::nullopt);
     EXPECT_EQ(bare.expiresIn, std::nullopt);
     EXPECT_EQ(bare.user, std::nullopt); // a user that is not an object is ignored
@@ -67,7 +67,7 @@ TEST(KelvraAuthModels, TokenResponseOfTheWrongShapeIsAFormatFailure)
              R"(["access_token"])",
          }) {
         SCOPED_TRACE(answer);
-        EXPECT_THROW(KelvraAuthTokenResponse::fromJson(parsed(answer)), FormatException);
+        EXPECT_THROW(KelvraAuthTokenResponse::fromJson(parsedAuthJson(answer)), FormatException);
     }
 }
 
@@ -118,14 +118,14 @@ TEST(KelvraAuthModels, SessionTakesItsDeviceNameFromEitherKey)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        EXPECT_EQ(AccountSession::fromJson(parsed(c.answer)).deviceName,
+        EXPECT_EQ(AccountSession::fromJson(parsedAuthJson(c.answer)).deviceName,
                   QString::fromLatin1(c.deviceName));
     }
 }
 
 TEST(KelvraAuthModels, SessionReadsItsTimesAndRoundTrips)
 {
-    const auto session = AccountSession::fromJson(parsed(R"({
+    const auto session = AccountSession::fromJson(parsedAuthJson(R"({
         "id":"s-9","is_current":false,"device_name":"Till 1","ip_address":"10.0.0.5",
         "user_agent":"Kelvra/1.0","created_at":"2026-12-01T08:00:00.000000Z",
         "last_used_at":"2026-12-15T09:30:00+05:00","expires_at":null})"));
@@ -158,6 +158,7 @@ TEST(KelvraAuthModels, SessionOfTheWrongShapeNamesWhatIsWrong)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        EXPECT_EQ(formatMessage([&] { AccountSession::fromJson(parsed(c.answer)); }), c.message);
+        EXPECT_EQ(formatMessage([&] { AccountSession::fromJson(parsedAuthJson(c.answer)); }),
+                  c.message);
     }
 }

@@ -11,12 +11,12 @@ using namespace kelvra;
 
 namespace {
 
-Json parse(const char *text)
+Json parsePlatformJson(const char *text)
 {
     return Json::parse(text);
 }
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
+QDateTime platformUtc(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
@@ -31,7 +31,7 @@ template<class R> std::optional<R> tryRead(const Json &input)
     }
 }
 
-template<class R> struct ReadCase {
+template<class R> struct PlatformReadCase {
     const char *label;
     const char *json;
     std::optional<R> expected; // nullopt: reading fails
@@ -45,7 +45,7 @@ PlatformStore someStore()
         .slug = "reef",
         .storeType = "restaurant",
         .currency = "MVR",
-        .createdAt = utc(2024, 1, 15, 10, 30),
+        .createdAt = platformUtc(2024, 1, 15, 10, 30),
         .pivot = PlatformStoreRole({.userId = "9", .storeId = "5", .role = "owner"}),
     });
 }
@@ -55,7 +55,7 @@ PlatformStore someStore()
 TEST(PlatformUserTest, ReadsEveryShapeTheServerSends)
 {
     const PlatformUser minimal({.id = "", .name = "Aisha"});
-    const std::vector<ReadCase<PlatformUser>> cases = {
+    const std::vector<PlatformReadCase<PlatformUser>> cases = {
         {"full record",
          R"({"id": 9, "name": "Aisha", "email": "a@x.mv", "phone": "+9607771234",
              "avatar_url": null, "email_verified": true, "phone_verified": false,
@@ -73,7 +73,7 @@ TEST(PlatformUserTest, ReadsEveryShapeTheServerSends)
                        .emailVerified = true,
                        .hasStore = true,
                        .primaryStoreId = "5",
-                       .createdAt = utc(2024, 1, 15, 10, 30),
+                       .createdAt = platformUtc(2024, 1, 15, 10, 30),
                        .stores = {someStore()},
                        .roles = {"owner", "cashier"}})},
         {"only a name", R"({"name": "Aisha"})", minimal},
@@ -86,7 +86,7 @@ TEST(PlatformUserTest, ReadsEveryShapeTheServerSends)
         {"identifier as a real", R"({"id": 12.0, "name": "Aisha"})",
          minimal.copyWith({.id = "12.0"})},
         {"offset time", R"({"name": "Aisha", "created_at": "2024-01-15T16:00:00+05:30"})",
-         minimal.copyWith({.createdAt = utc(2024, 1, 15, 10, 30)})},
+         minimal.copyWith({.createdAt = platformUtc(2024, 1, 15, 10, 30)})},
         {"missing name", R"({"id": 1})", std::nullopt},
         {"name not a text", R"({"name": 42})", std::nullopt},
         {"email not a text", R"({"name": "Aisha", "email": 5})", std::nullopt},
@@ -102,7 +102,7 @@ TEST(PlatformUserTest, ReadsEveryShapeTheServerSends)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(tryRead<PlatformUser>(parse(c.json)), c.expected);
+        EXPECT_EQ(tryRead<PlatformUser>(parsePlatformJson(c.json)), c.expected);
     }
 }
 
@@ -126,11 +126,13 @@ TEST(PlatformUserTest, CopyWithChangesOnlyTheGivenFieldsAndCanClearEmail)
 
 TEST(PlatformStoreRoleTest, IdentifiersMustBeTextsOrNull)
 {
-    EXPECT_EQ(tryRead<PlatformStoreRole>(parse(R"({"user_id": null, "role": "admin"})")),
-              PlatformStoreRole({.role = "admin"}));
-    EXPECT_EQ(tryRead<PlatformStoreRole>(parse(R"({"user_id": 9, "role": "admin"})")),
+    EXPECT_EQ(
+        tryRead<PlatformStoreRole>(parsePlatformJson(R"({"user_id": null, "role": "admin"})")),
+        PlatformStoreRole({.role = "admin"}));
+    EXPECT_EQ(tryRead<PlatformStoreRole>(parsePlatformJson(R"({"user_id": 9, "role": "admin"})")),
               std::nullopt);
-    EXPECT_EQ(tryRead<PlatformStore>(parse(R"({"name": "R", "slug": "r", "pivot": "owner"})")),
+    EXPECT_EQ(tryRead<PlatformStore>(
+                  parsePlatformJson(R"({"name": "R", "slug": "r", "pivot": "owner"})")),
               std::nullopt);
 }
 
@@ -165,24 +167,28 @@ TEST(PlatformStoreTest, RolesComeFromThePivotWithExactCase)
 
 TEST(PlatformRecordsTest, SmallAnswersReadWithTheirDefaults)
 {
-    EXPECT_EQ(tryRead<SlugCheckResponse>(parse(R"({"available": false,
+    EXPECT_EQ(tryRead<SlugCheckResponse>(parsePlatformJson(R"({"available": false,
                   "message": "Taken", "suggestions": ["reef-2", "reef-mv"]})")),
               SlugCheckResponse(
                   {.available = false, .message = "Taken", .suggestions = {"reef-2", "reef-mv"}}));
-    EXPECT_EQ(tryRead<SlugCheckResponse>(parse(R"({"available": true, "suggestions": null})")),
+    EXPECT_EQ(tryRead<SlugCheckResponse>(
+                  parsePlatformJson(R"({"available": true, "suggestions": null})")),
               SlugCheckResponse({.available = true}));
-    EXPECT_EQ(tryRead<SlugCheckResponse>(parse(R"({"message": "?"})")), std::nullopt);
-    EXPECT_EQ(tryRead<SlugCheckResponse>(parse(R"({"available": "yes"})")), std::nullopt);
+    EXPECT_EQ(tryRead<SlugCheckResponse>(parsePlatformJson(R"({"message": "?"})")), std::nullopt);
+    EXPECT_EQ(tryRead<SlugCheckResponse>(parsePlatformJson(R"({"available": "yes"})")),
+              std::nullopt);
 
     EXPECT_EQ(
-        tryRead<TimezoneOption>(parse(R"({"value": "Indian/Maldives",
+        tryRead<TimezoneOption>(parsePlatformJson(R"({"value": "Indian/Maldives",
                   "label": "Maldives", "offset": "+05:00"})")),
         TimezoneOption({.value = "Indian/Maldives", .label = "Maldives", .offset = "+05:00"}));
-    EXPECT_EQ(tryRead<TimezoneOption>(parse(R"({"value": "UTC"})")), std::nullopt);
+    EXPECT_EQ(tryRead<TimezoneOption>(parsePlatformJson(R"({"value": "UTC"})")), std::nullopt);
 
-    EXPECT_EQ(tryRead<CreateStoreResponse>(parse(R"({"message": "Created"})")), std::nullopt);
-    EXPECT_EQ(tryRead<CreateStoreResponse>(parse(R"({"store": {"name": "R", "slug": "r"}})")),
-              CreateStoreResponse({.store = PlatformStore({.name = "R", .slug = "r"})}));
+    EXPECT_EQ(tryRead<CreateStoreResponse>(parsePlatformJson(R"({"message": "Created"})")),
+              std::nullopt);
+    EXPECT_EQ(
+        tryRead<CreateStoreResponse>(parsePlatformJson(R"({"store": {"name": "R", "slug": "r"}})")),
+        CreateStoreResponse({.store = PlatformStore({.name = "R", .slug = "r"})}));
 }
 
 TEST(CurrencyOptionTest, DecimalDigitsAndSymbolPositionFallBack)
@@ -190,7 +196,7 @@ TEST(CurrencyOptionTest, DecimalDigitsAndSymbolPositionFallBack)
     const CurrencyOption base({.code = "MVR", .name = "Rufiyaa", .symbol = "Rf"});
     EXPECT_EQ(base.decimalDigits(), 2);
     EXPECT_EQ(base.symbolPosition(), "before");
-    const std::vector<ReadCase<CurrencyOption>> cases = {
+    const std::vector<PlatformReadCase<CurrencyOption>> cases = {
         {"defaults", R"({"code": "MVR", "name": "Rufiyaa", "symbol": "Rf"})", base},
         {"nulls", R"({"code": "MVR", "name": "Rufiyaa", "symbol": "Rf",
                       "decimal_digits": null, "symbol_position": null})",
@@ -208,7 +214,7 @@ TEST(CurrencyOptionTest, DecimalDigitsAndSymbolPositionFallBack)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(tryRead<CurrencyOption>(parse(c.json)), c.expected);
+        EXPECT_EQ(tryRead<CurrencyOption>(parsePlatformJson(c.json)), c.expected);
     }
 }
 
@@ -226,9 +232,10 @@ TEST(PlatformLoginResponseTest, JsonRoundTripKeepsNestedRecordsAndFlagOrder)
     EXPECT_EQ(written["stores"][0]["created_at"], "2024-01-15T10:30:00.000Z");
     EXPECT_EQ(PlatformLoginResponse::fromJson(written), response);
 
-    EXPECT_EQ(tryRead<PlatformLoginResponse>(parse(R"({"user": {"name": "A"}})")), std::nullopt)
+    EXPECT_EQ(tryRead<PlatformLoginResponse>(parsePlatformJson(R"({"user": {"name": "A"}})")),
+              std::nullopt)
         << "a sign-in result without its token";
-    EXPECT_EQ(tryRead<PlatformLoginResponse>(parse(
+    EXPECT_EQ(tryRead<PlatformLoginResponse>(parsePlatformJson(
                   R"({"token": "t", "user": {"name": "A"}, "profile_incomplete": {"email": 1}})")),
               std::nullopt);
 }

@@ -13,12 +13,12 @@ using namespace kelvra;
 
 namespace {
 
-Json parse(const char *text)
+Json parseUserJson(const char *text)
 {
     return Json::parse(text);
 }
 
-QDateTime utc(int y, int mo, int d, int h, int mi)
+QDateTime userUtc(int y, int mo, int d, int h, int mi)
 {
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
 }
@@ -26,13 +26,13 @@ QDateTime utc(int y, int mo, int d, int h, int mi)
 template<class R> std::optional<R> tryRead(const char *text)
 {
     try {
-        return R::fromJson(parse(text));
+        return R::fromJson(parseUserJson(text));
     } catch (const RecordFormatException &) {
         return std::nullopt;
     }
 }
 
-template<class R> struct ReadCase {
+template<class R> struct UserReadCase {
     const char *label;
     const char *json;
     std::optional<R> expected; // nullopt: reading fails
@@ -43,7 +43,7 @@ template<class R> struct ReadCase {
 TEST(UserModelTest, ReadsEveryShapeTheServerSends)
 {
     const UserModel named({.name = "Ali"});
-    const std::vector<ReadCase<UserModel>> cases = {
+    const std::vector<UserReadCase<UserModel>> cases = {
         {"number identifier", R"({"id": 42, "name": "Ali"})", named.copyWith({.id = "42"})},
         {"text identifier", R"({"id": "42", "name": "Ali"})", named.copyWith({.id = "42"})},
         {"no identifier", R"({"name": "Ali"})", named},
@@ -56,8 +56,8 @@ TEST(UserModelTest, ReadsEveryShapeTheServerSends)
                     .email = "ali@x.mv",
                     .avatarUrl = "a.png",
                     .role = "owner",
-                    .emailVerifiedAt = utc(2024, 3, 1, 8, 0),
-                    .createdAt = utc(2024, 1, 15, 10, 30)})},
+                    .emailVerifiedAt = userUtc(2024, 3, 1, 8, 0),
+                    .createdAt = userUtc(2024, 1, 15, 10, 30)})},
         {"no name", R"({"id": 1})", std::nullopt},
         {"null name", R"({"id": 1, "name": null})", std::nullopt},
         {"role not a text", R"({"name": "Ali", "role": ["owner"]})", std::nullopt},

@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kConfigPath = QStringLiteral("/api/v1/pos/app-config");
-const QString kMirrorRoute = QStringLiteral("/v0/b/:bucket/o/:object");
+const QString kRepositoryMirrorRoute = QStringLiteral("/v0/b/:bucket/o/:object");
 
 QByteArray policyText(const QString &latest, const QString &minimum, const QString &severity)
 {
@@ -67,7 +67,7 @@ protected:
 
     void publishPolicy(const QString &latest, const QString &minimum, const QString &severity)
     {
-        backend.on("GET", kMirrorRoute,
+        backend.on("GET", kRepositoryMirrorRoute,
                    FakeResponse::raw(200, policyText(latest, minimum, severity), "text/plain"));
     }
     void answerConfig(Json data, int status = 200)

@@ -36,7 +36,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kPosLogin = QStringLiteral("/api/v1/auth/pos/login");
-const QString kExchange = QStringLiteral("/api/v1/auth/sso/exchange");
+const QString kRepositoryExchange = QStringLiteral("/api/v1/auth/sso/exchange");
 
 Json userJson(const char *id, const char *name, Json email = nullptr)
 {
@@ -105,7 +105,7 @@ QString messageOf(std::exception_ptr error)
     }
 }
 
-std::optional<int> statusOf(std::exception_ptr error)
+std::optional<int> responseStatusOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -211,7 +211,7 @@ TEST_F(AuthRepositoryTest, ExchangeStoresTheSessionOnlyForTheAuthorizedStore)
         SCOPED_TRACE(c.label);
         store->set(StorageKeys::kelvraAccessToken, QStringLiteral("access-1"));
         store->set(StorageKeys::authToken, QStringLiteral("old-token"));
-        retail->onJson("POST", kExchange, c.answer);
+        retail->onJson("POST", kRepositoryExchange, c.answer);
         retail->clearRequests();
         store->clearCalls();
 
@@ -256,7 +256,7 @@ TEST_F(AuthRepositoryTest, ProfileFlagsKeepOnlyWhatIsMissing)
         SCOPED_TRACE(c.flags.dump());
         store->set(StorageKeys::profileIncomplete, QStringLiteral(R"({"email":true})"));
         store->set(StorageKeys::profileCompletionDismissed, QStringLiteral("true"));
-        retail->onJson("POST", kExchange, exchangeAnswer("s1", "male-mart", c.flags));
+        retail->onJson("POST", kRepositoryExchange, exchangeAnswer("s1", "male-mart", c.flags));
         await(repo().exchangeStoreToken("male-mart", QStringLiteral("s1")));
         EXPECT_EQ(store->value(StorageKeys::profileIncomplete), c.stored);
         EXPECT_FALSE(store->contains(StorageKeys::profileCompletionDismissed));
@@ -267,7 +267,7 @@ TEST_F(AuthRepositoryTest, PersonalSessionIsRefusedWithoutWritingOnASharedTermin
 {
     const QString refusal =
         QStringLiteral("Sign in with your account again to continue as yourself.");
-    retail->onJson("POST", kExchange, exchangeAnswer("s1", "male-mart"));
+    retail->onJson("POST", kRepositoryExchange, exchangeAnswer("s1", "male-mart"));
     const struct {
         const char *label;
         QString slug;
@@ -388,7 +388,7 @@ TEST_F(AuthRepositoryTest, RefusalsNeverUseTheCacheAndA401DropsTheMember)
     await(repo().posLogin("2222"));
 
     retail->onJson("POST", kPosLogin, Json{{"message", "PIN locked"}}, 422);
-    EXPECT_EQ(statusOf(outcomeOf(repo().posLogin("1111"))), 422);
+    EXPECT_EQ(responseStatusOf(outcomeOf(repo().posLogin("1111"))), 422);
     EXPECT_TRUE(cache().contains("st_1"));
 
     retail->onJson("POST", kPosLogin, Json{{"message", "Invalid PIN"}}, 401);
@@ -578,7 +578,7 @@ TEST_F(AuthRepositoryTest, StaffAbilitiesReadOnlyTheTexts)
 TEST_F(AuthRepositoryTest, LogoutClearsLocallyEvenWhenEveryCallFails)
 {
     store->set(StorageKeys::kelvraAccessToken, QStringLiteral("access-1"));
-    retail->onJson("POST", kExchange, exchangeAnswer("s1", "male-mart"));
+    retail->onJson("POST", kRepositoryExchange, exchangeAnswer("s1", "male-mart"));
     acceptPins({{"1111", staffAnswer("st_1", "Hassan", "staff-token-1")}});
     await(repo().exchangeStoreToken("male-mart", QStringLiteral("s1")));
     await(repo().saveStore(StoreModel({.id = "s1", .name = "Male Mart", .currency = "MVR"})));
@@ -644,12 +644,12 @@ TEST_F(AuthRepositoryTest, AMemberWhoseAccountTheServerRejectsLeavesTheCache)
     await(repo().posLogin("1111"));
 
     retail->onJson("GET", QStringLiteral("/api/v1/staff/current"), Json{{"message", "x"}}, 503);
-    EXPECT_EQ(statusOf(outcomeOf(repo().getCurrentStaff())), 503);
+    EXPECT_EQ(responseStatusOf(outcomeOf(repo().getCurrentStaff())), 503);
     EXPECT_TRUE(cache().contains("st_1"));
 
     retail->onJson("GET", QStringLiteral("/api/v1/staff/current"),
                    Json{{"message", "Account disabled"}}, 403);
-    EXPECT_EQ(statusOf(outcomeOf(repo().getCurrentStaff())), 403);
+    EXPECT_EQ(responseStatusOf(outcomeOf(repo().getCurrentStaff())), 403);
     EXPECT_FALSE(cache().contains("st_1"));
     EXPECT_TRUE(cache().contains("st_2"));
 }

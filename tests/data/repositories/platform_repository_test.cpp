@@ -25,7 +25,7 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString exchangePath = QStringLiteral("/api/v1/auth/sso/exchange");
+const QString retailExchangePath = QStringLiteral("/api/v1/auth/sso/exchange");
 const QString loginPath = QStringLiteral("/api/auth/login");
 const QString userPath = PlatformApi::userPath();
 
@@ -92,7 +92,7 @@ TEST_F(PlatformRepositoryTest, SignInExchangesTheAccessTokenAndStoresTheAccount)
 {
     storePreviousSession();
     retail.onJson(
-        "POST", exchangePath,
+        "POST", retailExchangePath,
         Json{{"data",
               {{"token", "rt-1"}, {"profile_incomplete", {{"email", true}, {"phone", false}}}}}});
 
@@ -104,7 +104,7 @@ TEST_F(PlatformRepositoryTest, SignInExchangesTheAccessTokenAndStoresTheAccount)
     EXPECT_TRUE(response.stores()[0].isOwner());
     EXPECT_EQ(response.profileIncomplete(), (FlagMap{{QStringLiteral("email"), true}}));
 
-    const auto exchanges = retail.requests("POST", exchangePath);
+    const auto exchanges = retail.requests("POST", retailExchangePath);
     ASSERT_EQ(exchanges.size(), 1);
     EXPECT_EQ(exchanges.first().json().dump(),
               R"({"access_token":"acc-1","device_name":"Kelvra POS - Windows"})");
@@ -162,7 +162,7 @@ TEST_F(PlatformRepositoryTest, FailedExchangeGivesItsTextAndLeavesNoRetailToken)
         SCOPED_TRACE(c.name);
         storePreviousSession();
         retail.clearRequests();
-        retail.on("POST", exchangePath, c.answer);
+        retail.on("POST", retailExchangePath, c.answer);
 
         const std::exception_ptr error = failureOf(signIn());
         if (c.text) {
@@ -180,7 +180,7 @@ TEST_F(PlatformRepositoryTest, FailedExchangeGivesItsTextAndLeavesNoRetailToken)
 
 TEST_F(PlatformRepositoryTest, SignInThatCannotLoadTheUserKeepsNoToken)
 {
-    retail.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-1"}}}});
+    retail.onJson("POST", retailExchangePath, Json{{"data", {{"token", "rt-1"}}}});
     const struct {
         Json answer;
         const char *text;
@@ -210,7 +210,7 @@ TEST_F(PlatformRepositoryTest, SecondFactorPassesThroughBeforeAnythingIsStored)
 
     auth.onJson("POST", QStringLiteral("/api/auth/mfa/login/verify"),
                 Json{{"access_token", "acc-2"}});
-    retail.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-2"}}}});
+    retail.onJson("POST", retailExchangePath, Json{{"data", {{"token", "rt-2"}}}});
     const auto response = await(
         repository().verifyMfaAndLogin(QStringLiteral("123456"), QStringLiteral("m-1"), true));
     EXPECT_EQ(response.token(), QStringLiteral("rt-2"));
@@ -227,7 +227,7 @@ TEST_F(PlatformRepositoryTest, SecondFactorPassesThroughBeforeAnythingIsStored)
 TEST_F(PlatformRepositoryTest, RegistrationSignsInWithTheEmailOrTheTrimmedPhone)
 {
     auth.onJson("POST", QStringLiteral("/api/auth/register"), Json{{"success", true}});
-    retail.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-3"}}}});
+    retail.onJson("POST", retailExchangePath, Json{{"data", {{"token", "rt-3"}}}});
 
     await(repository().registerAccount(QString(), QStringLiteral("Aisha"), QString(),
                                        QStringLiteral("pw"), QStringLiteral("pw"),
@@ -273,7 +273,7 @@ TEST_F(PlatformRepositoryTest, ProfileFlagsReadLeniently)
     // All flags false: nothing is kept, and a dismissal is forgotten.
     store->set(StorageKeys::profileIncomplete, QStringLiteral(R"({"email":true})"));
     store->set(StorageKeys::profileCompletionDismissed, QStringLiteral("true"));
-    retail.onJson("POST", exchangePath,
+    retail.onJson("POST", retailExchangePath,
                   Json{{"data", {{"token", "rt"}, {"profile_incomplete", {{"email", false}}}}}});
     EXPECT_EQ(await(signIn()).profileIncomplete(), std::nullopt);
     EXPECT_FALSE(store->contains(StorageKeys::profileIncomplete));
@@ -456,8 +456,8 @@ TEST_F(PlatformRepositoryTest, VerificationCallsNeedTheStoredAccessToken)
 // backend keeps its own token, and a restaurant that refuses leaves the retail side alone.
 TEST_F(PlatformRepositoryTest, BothBackendsExchangeTheAccountToken)
 {
-    retail.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-retail"}}}});
-    restaurant.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-restaurant"}}}});
+    retail.onJson("POST", retailExchangePath, Json{{"data", {{"token", "rt-retail"}}}});
+    restaurant.onJson("POST", retailExchangePath, Json{{"data", {{"token", "rt-restaurant"}}}});
     restaurant.onJson(
         "GET", QStringLiteral("/api/v1/platform/bootstrap"),
         Json{{"data",
@@ -471,12 +471,12 @@ TEST_F(PlatformRepositoryTest, BothBackendsExchangeTheAccountToken)
 
     ASSERT_TRUE(result.has_value());
     ASSERT_EQ(result->restaurants.size(), 1);
-    EXPECT_EQ(restaurant.requests("POST", exchangePath).first().json().dump(),
+    EXPECT_EQ(restaurant.requests("POST", retailExchangePath).first().json().dump(),
               R"({"access_token":"acc-1","device_name":"windows"})");
     EXPECT_EQ(store->value(StorageKeys::authTokenRetail), QStringLiteral("rt-retail"));
     EXPECT_EQ(store->value(StorageKeys::authTokenRestaurant), QStringLiteral("rt-restaurant"));
 
-    restaurant.onJson("POST", exchangePath, Json{{"message", "No restaurants"}}, 403);
+    restaurant.onJson("POST", retailExchangePath, Json{{"message", "No restaurants"}}, 403);
     EXPECT_EQ(await(restaurants.exchangeAndLoad(*accessToken)), std::nullopt);
     EXPECT_FALSE(store->contains(StorageKeys::authTokenRestaurant));
     EXPECT_EQ(store->value(StorageKeys::authTokenRetail), QStringLiteral("rt-retail"));

@@ -22,7 +22,7 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString exchangePath = RestaurantPlatformApi::ssoExchangePath();
+const QString restaurantExchangePath = RestaurantPlatformApi::ssoExchangePath();
 const QString bootstrapPath = RestaurantPlatformApi::bootstrapPath();
 const QString tokenKey = StorageKeys::authTokenRestaurant;
 const QString selectedKey = StorageKeys::selectedRestaurantId;
@@ -73,7 +73,7 @@ TEST_F(RestaurantPlatformRepositoryTest, AccountExchangeStoresTheTokenAndLoadsRe
 {
     store->set(tokenKey, QStringLiteral("scoped-to-old-restaurant"));
     store->set(selectedKey, QStringLiteral("r-old"));
-    backend.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-account"}}}});
+    backend.onJson("POST", restaurantExchangePath, Json{{"data", {{"token", "rt-account"}}}});
     backend.onJson("GET", bootstrapPath,
                    Json{{"data",
                          {{"restaurants", Json::array({Json{{"id", 12},
@@ -96,7 +96,7 @@ TEST_F(RestaurantPlatformRepositoryTest, AccountExchangeStoresTheTokenAndLoadsRe
     EXPECT_TRUE(entry.isOwner());
     EXPECT_EQ(result->profileIncomplete, (FlagMap{{QStringLiteral("phone"), true}}));
 
-    const auto exchange = backend.requests("POST", exchangePath);
+    const auto exchange = backend.requests("POST", restaurantExchangePath);
     ASSERT_EQ(exchange.size(), 1);
     EXPECT_EQ(exchange.first().json().dump(),
               R"({"access_token":"acc-1","device_name":"windows"})");
@@ -104,15 +104,16 @@ TEST_F(RestaurantPlatformRepositoryTest, AccountExchangeStoresTheTokenAndLoadsRe
 
     EXPECT_EQ(store->value(tokenKey), QStringLiteral("rt-account"));
     EXPECT_FALSE(store->contains(selectedKey));
-    EXPECT_EQ(store->callLogWithoutSessionReads(), (QStringList{QStringLiteral("delete auth_token_restaurant"),
-                                             QStringLiteral("delete selected_restaurant_id"),
-                                             QStringLiteral("write auth_token_restaurant")}));
+    EXPECT_EQ(store->callLogWithoutSessionReads(),
+              (QStringList{QStringLiteral("delete auth_token_restaurant"),
+                           QStringLiteral("delete selected_restaurant_id"),
+                           QStringLiteral("write auth_token_restaurant")}));
 }
 
 // Answers without the "data" wrapper read into the same entries.
 TEST_F(RestaurantPlatformRepositoryTest, AccountExchangeReadsUnwrappedAnswers)
 {
-    backend.onJson("POST", exchangePath,
+    backend.onJson("POST", restaurantExchangePath,
                    Json{{"token", "rt-2"},
                         {"profile_incomplete", true},
                         {"profile_incomplete_fields", Json::array({"email"})}});
@@ -157,7 +158,7 @@ TEST_F(RestaurantPlatformRepositoryTest, AccountExchangeFailuresLeaveNoRestauran
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearRequests();
-        backend.on("POST", exchangePath, c.exchange);
+        backend.on("POST", restaurantExchangePath, c.exchange);
         backend.on("GET", bootstrapPath, c.bootstrap);
         store->set(tokenKey, QStringLiteral("old"));
         store->set(selectedKey, QStringLiteral("r-old"));
@@ -285,7 +286,7 @@ TEST_F(RestaurantPlatformRepositoryTest, ProfileFlagsFromExchangeOrBootstrap)
 TEST_F(RestaurantPlatformRepositoryTest, RestaurantExchangeStoresTheScopedTokenThenTheId)
 {
     store->set(accessKey, QStringLiteral("acc-7"));
-    backend.onJson("POST", exchangePath, Json{{"data", {{"token", "rt-scoped"}}}});
+    backend.onJson("POST", restaurantExchangePath, Json{{"data", {{"token", "rt-scoped"}}}});
 
     EXPECT_EQ(await(repository().exchangeForRestaurant(QStringLiteral("r 5/x"))),
               QStringLiteral("rt-scoped"));
@@ -294,9 +295,10 @@ TEST_F(RestaurantPlatformRepositoryTest, RestaurantExchangeStoresTheScopedTokenT
               R"({"access_token":"acc-7","restaurant_id":"r 5/x","device_name":"windows"})");
     EXPECT_EQ(store->value(tokenKey), QStringLiteral("rt-scoped"));
     EXPECT_EQ(store->value(selectedKey), QStringLiteral("r 5/x"));
-    EXPECT_EQ(store->callLogWithoutSessionReads(), (QStringList{QStringLiteral("read kelvra_access_token"),
-                                             QStringLiteral("write auth_token_restaurant"),
-                                             QStringLiteral("write selected_restaurant_id")}));
+    EXPECT_EQ(store->callLogWithoutSessionReads(),
+              (QStringList{QStringLiteral("read kelvra_access_token"),
+                           QStringLiteral("write auth_token_restaurant"),
+                           QStringLiteral("write selected_restaurant_id")}));
 }
 
 TEST_F(RestaurantPlatformRepositoryTest, RestaurantExchangeWithoutAccessTokenOrIdSendsNothing)
@@ -326,7 +328,7 @@ TEST_F(RestaurantPlatformRepositoryTest, FailedRestaurantExchangeRemovesThePrevi
         store->set(accessKey, QStringLiteral("acc"));
         store->set(tokenKey, QStringLiteral("scoped-to-r1"));
         store->set(selectedKey, QStringLiteral("r2"));
-        backend.on("POST", exchangePath, c.answer);
+        backend.on("POST", restaurantExchangePath, c.answer);
 
         EXPECT_EQ(await(repository().exchangeForRestaurant(QStringLiteral("r2"))), std::nullopt);
         EXPECT_FALSE(store->contains(tokenKey));
@@ -365,7 +367,7 @@ TEST_F(RestaurantPlatformRepositoryTest, CreateRestaurantWithAStoredTokenDoesNot
 TEST_F(RestaurantPlatformRepositoryTest, CreateRestaurantExchangesFirstWhenNoTokenIsStored)
 {
     store->set(accessKey, QStringLiteral("acc-9"));
-    backend.onJson("POST", exchangePath, Json{{"token", "rt-new"}});
+    backend.onJson("POST", restaurantExchangePath, Json{{"token", "rt-new"}});
     backend.onJson("POST", RestaurantPlatformApi::restaurantsPath(),
                    Json{{"id", "r-1"}, {"name", "Atoll"}, {"slug", "atoll"}});
 
@@ -374,7 +376,7 @@ TEST_F(RestaurantPlatformRepositoryTest, CreateRestaurantExchangesFirstWhenNoTok
 
     const auto requests = backend.requests();
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests[0].path, exchangePath);
+    EXPECT_EQ(requests[0].path, restaurantExchangePath);
     EXPECT_EQ(requests[0].json().dump(), R"({"access_token":"acc-9","device_name":"windows"})");
     EXPECT_EQ(requests[1].path, RestaurantPlatformApi::restaurantsPath());
     EXPECT_EQ(store->value(tokenKey), QStringLiteral("rt-new"));
@@ -413,12 +415,12 @@ TEST_F(RestaurantPlatformRepositoryTest, CreateRestaurantFailures)
             store->set(accessKey, *c.accessToken);
         if (c.restaurantToken)
             store->set(tokenKey, *c.restaurantToken);
-        backend.onJson("POST", exchangePath, c.exchange);
+        backend.onJson("POST", restaurantExchangePath, c.exchange);
         backend.onJson("POST", restaurants, c.created);
 
         const auto error = failureOf(repository().createRestaurant(QStringLiteral("k"), {}));
         EXPECT_EQ(describe(error), QStringLiteral("Exception: ") + QString::fromUtf8(c.message));
-        EXPECT_EQ(backend.count("POST", exchangePath), c.exchanges);
+        EXPECT_EQ(backend.count("POST", restaurantExchangePath), c.exchanges);
         EXPECT_EQ(backend.count("POST", restaurants), c.creations);
     }
 }
@@ -527,7 +529,7 @@ TEST_F(RestaurantPlatformRepositoryTest, RequestFailuresReachTheCaller)
 // A call in flight finishes on its own collaborators when the repository is gone.
 TEST_F(RestaurantPlatformRepositoryTest, CallOutlivesTheRepository)
 {
-    backend.onJson("POST", exchangePath, Json{{"token", "rt-1"}});
+    backend.onJson("POST", restaurantExchangePath, Json{{"token", "rt-1"}});
     backend.onJson("GET", bootstrapPath, Json{{"restaurants", Json::array({restaurant("r1")})}});
     auto repository = std::make_shared<RestaurantPlatformRepository>(
         container.read(restaurantPlatformApiProvider), container.read(secureStorageProvider));

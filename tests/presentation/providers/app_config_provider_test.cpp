@@ -30,8 +30,8 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kConfigPath = QStringLiteral("/api/v1/pos/app-config");
-const QString kMirrorRoute = QStringLiteral("/v0/b/:bucket/o/:object");
-const StoreModel kStore({.id = "7", .name = "Reef Mart"});
+const QString kConfigMirrorRoute = QStringLiteral("/v0/b/:bucket/o/:object");
+const StoreModel kConfigStore({.id = "7", .name = "Reef Mart"});
 
 class AppConfigProviderTest : public ::testing::Test {
 protected:
@@ -75,7 +75,8 @@ protected:
                           {"severity", severity},
                           {"url", "https://downloads.example.com/kelvra_pos_setup.exe"},
                           {"sha256", std::string(64, 'a')}};
-        backend.on("GET", kMirrorRoute, FakeResponse::raw(200, json::dump(policy), "text/plain"));
+        backend.on("GET", kConfigMirrorRoute,
+                   FakeResponse::raw(200, json::dump(policy), "text/plain"));
     }
 
     std::shared_ptr<AppConfigNotifier> holder() { return container.notifier(appConfigProvider); }
@@ -85,13 +86,14 @@ protected:
     void settle()
     {
         drainEvents();
-        ASSERT_TRUE(waitUntil([&] { return runningBackgroundTasks() == 0 && !current().isLoading; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return runningBackgroundTasks() == 0 && !current().isLoading; }));
         drainEvents();
     }
     void setSession(AuthStatus status, std::optional<QString> error = std::nullopt)
     {
         auth->set(AuthState({.status = status,
-                             .selectedStore = kStore,
+                             .selectedStore = kConfigStore,
                              .selectedStoreBackend = StoreBackend::retail,
                              .errorMessage = error}));
     }
@@ -167,9 +169,10 @@ TEST_F(AppConfigProviderTest, EachBusinessChangeEvaluatesOnce)
     holder();
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        auth->set(AuthState({.status = step.status,
-                             .selectedStore = step.backend ? std::optional(kStore) : std::nullopt,
-                             .selectedStoreBackend = step.backend}));
+        auth->set(
+            AuthState({.status = step.status,
+                       .selectedStore = step.backend ? std::optional(kConfigStore) : std::nullopt,
+                       .selectedStoreBackend = step.backend}));
         settle();
         EXPECT_EQ(evaluations(), step.evaluations);
     }

@@ -11,7 +11,7 @@ using namespace kelvra;
 
 namespace {
 
-const StoreModel kStore({.id = "7", .name = "Reef Mart"});
+const StoreModel kAuthStateStore({.id = "7", .name = "Reef Mart"});
 
 UnifiedStore entry(StoreBackend backend, std::optional<QString> role, bool isOwner = false,
                    bool isAdmin = false)
@@ -56,7 +56,7 @@ TEST(AuthStateTest, CopyWithKeepsWhatIsNotGivenAndClearsWhatIsGivenAsAbsent)
 {
     const AuthState signedIn({
         .status = AuthStatus::staffLoggedIn,
-        .selectedStore = kStore,
+        .selectedStore = kAuthStateStore,
         .staff = staffWithRole("cashier"),
         .selectedStoreBackend = StoreBackend::retail,
         .permissions = {"orders:refund"},
@@ -66,7 +66,7 @@ TEST(AuthStateTest, CopyWithKeepsWhatIsNotGivenAndClearsWhatIsGivenAsAbsent)
         signedIn.copyWith({.status = AuthStatus::loading, .errorMessage = std::nullopt});
     EXPECT_EQ(loading.status(), AuthStatus::loading);
     EXPECT_EQ(loading.errorMessage(), std::nullopt);
-    EXPECT_EQ(loading.selectedStore(), kStore);
+    EXPECT_EQ(loading.selectedStore(), kAuthStateStore);
     EXPECT_EQ(loading.permissions(), QStringList{"orders:refund"});
     EXPECT_EQ(signedIn.errorMessage(), "PIN login failed");
 
@@ -115,7 +115,7 @@ TEST(AuthStateTest, HasPermissionIsAnExactWholeTextMatch)
     EXPECT_FALSE(AuthState({.permissions = {"loyalty:read"}}).canRedeemLoyalty());
 
     // Administrators are not let through here.
-    const AuthState owner({.selectedStore = kStore,
+    const AuthState owner({.selectedStore = kAuthStateStore,
                            .staff = staffWithRole("owner"),
                            .selectedStoreBackend = StoreBackend::retail,
                            .retailSessionMode = RetailSessionMode::shared});
@@ -248,7 +248,7 @@ TEST(AuthStateTest, AdminAndOwnerRules)
         SCOPED_TRACE(c.label);
         const AuthState state({
             .status = AuthStatus::staffLoggedIn,
-            .selectedStore = kStore,
+            .selectedStore = kAuthStateStore,
             .staff = c.staffRole == none ? std::nullopt : std::optional(staffWithRole(c.staffRole)),
             .unifiedStores = c.stores,
             .selectedStoreBackend = c.backend,
@@ -260,7 +260,7 @@ TEST(AuthStateTest, AdminAndOwnerRules)
 
     const AuthState noStore({.unifiedStores = {entry(B::retail, "owner", true, true)}});
     EXPECT_FALSE(noStore.isAdmin());
-    const AuthState backendUnknown({.selectedStore = kStore,
+    const AuthState backendUnknown({.selectedStore = kAuthStateStore,
                                     .unifiedStores = {entry(B::restaurant, "owner", true, true),
                                                       entry(B::retail, "owner", true, true)}});
     EXPECT_TRUE(backendUnknown.isOwner()) << "a missing backend is retail";
@@ -270,7 +270,7 @@ TEST(AuthStateTest, SelectedUnifiedStoreMatchesIdentifierAndKnownBackend)
 {
     const QList<UnifiedStore> both{entry(StoreBackend::restaurant, "owner"),
                                    entry(StoreBackend::retail, "cashier")};
-    const AuthState retail({.selectedStore = kStore,
+    const AuthState retail({.selectedStore = kAuthStateStore,
                             .unifiedStores = both,
                             .selectedStoreBackend = StoreBackend::retail});
     ASSERT_TRUE(retail.selectedUnifiedStore());
@@ -323,7 +323,7 @@ TEST(AuthStateTest, ProfileCompletionAndEmail)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         const AuthState state({
-            .selectedStore = c.store ? std::optional(kStore) : std::nullopt,
+            .selectedStore = c.store ? std::optional(kAuthStateStore) : std::nullopt,
             .selectedStoreBackend = c.backend,
             .profileIncomplete = c.incomplete,
             .profileCompletionDismissed = c.dismissed,
@@ -350,7 +350,7 @@ TEST(AuthStateTest, ReportAccess)
     EXPECT_TRUE(posOnly.canViewAnyReport());
 
     const AuthState readAll({.permissions = {"reports:read"}});
-    const AuthState admin({.selectedStore = kStore,
+    const AuthState admin({.selectedStore = kAuthStateStore,
                            .unifiedStores = {entry(StoreBackend::retail, "admin")},
                            .selectedStoreBackend = StoreBackend::retail});
     ASSERT_TRUE(admin.isAdmin());
@@ -363,7 +363,7 @@ TEST(AuthStateTest, ReportAccess)
     // A cashier signed in by PIN on the owner's shared terminal sees only what they hold.
     const AuthState sharedCashier(
         {.status = AuthStatus::staffLoggedIn,
-         .selectedStore = kStore,
+         .selectedStore = kAuthStateStore,
          .staff = staffWithRole("cashier"),
          .unifiedStores = {entry(StoreBackend::retail, "owner", true, true)},
          .selectedStoreBackend = StoreBackend::retail,

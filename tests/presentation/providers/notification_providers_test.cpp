@@ -16,9 +16,9 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString kUnread = QStringLiteral("/api/v1/notifications/unread-count");
+const QString kUnreadCountPath = QStringLiteral("/api/v1/notifications/unread-count");
 
-FakeResponse unread(int count)
+FakeResponse unreadCountAnswer(int count)
 {
     return FakeResponse::json(200, {{"data", {{"unread", count}}}});
 }
@@ -40,7 +40,8 @@ TEST(NotificationsSupported, NeedsASelectedStoreThatIsNotARestaurant)
 
 TEST_F(NotificationProvidersTest, StreamsCarryEveryCountAndEveryRise)
 {
-    retail.onSequence("GET", kUnread, {unread(1), unread(3), unread(5)});
+    retail.onSequence("GET", kUnreadCountPath,
+                      {unreadCountAnswer(1), unreadCountAnswer(3), unreadCountAnswer(5)});
     std::vector<int> arrivals;
     const auto arrivalSub =
         container.listen(arrivalsProvider, [&](const AsyncValue<NotificationArrival> *,
@@ -61,7 +62,7 @@ TEST_F(NotificationProvidersTest, StreamsCarryEveryCountAndEveryRise)
 
 TEST_F(NotificationProvidersTest, LifecycleStartsAndStopsThePoller)
 {
-    retail.onJson("GET", kUnread, {{"data", {{"unread", 2}}}});
+    retail.onJson("GET", kUnreadCountPath, {{"data", {{"unreadCountAnswer", 2}}}});
     const auto lifecycle = container.read(notificationLifecycleProvider);
     const auto poller = container.read(notificationPollerProvider);
     await(lifecycle->initialise());
@@ -80,7 +81,7 @@ TEST_F(NotificationProvidersTest, LifecycleStartsAndStopsThePoller)
 
 TEST_F(NotificationProvidersTest, ClearAllDisposesThePollerAndForgetsTheFeed)
 {
-    retail.onJson("GET", kUnread, {{"data", {{"unread", 2}}}});
+    retail.onJson("GET", kUnreadCountPath, {{"data", {{"unreadCountAnswer", 2}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/notifications"),
                   {{"data", {{{"id", "a"}, {"type", "low_stock"}}}}});
     const auto feedSub = container.listen(notificationFeedProvider,

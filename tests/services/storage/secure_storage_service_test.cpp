@@ -12,15 +12,15 @@ using kelvra::test::InMemorySecureStore;
 namespace {
 
 // Collects every message logged while it lives.
-class LogCapture {
+class AllLogLines {
 public:
-    LogCapture()
+    AllLogLines()
     {
         s_lines.clear();
         m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
                                                const QString &text) { s_lines.append(text); });
     }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    ~AllLogLines() { qInstallMessageHandler(m_previous); }
     const QStringList &lines() const { return s_lines; }
 
 private:
@@ -44,7 +44,7 @@ struct Caught {
     std::optional<int> platformCode;
 };
 
-template<typename T> std::optional<Caught> failureOf(QCoro::Task<T> task)
+template<typename T> std::optional<Caught> cacheFailureOf(QCoro::Task<T> task)
 {
     try {
         await(std::move(task));
@@ -80,7 +80,7 @@ TEST_F(SecureStorageServiceTest, FailedWriteDoesNotStopTheNextCall)
     auto writing = service.write("k", "new");
     auto reading = service.read("k");
     EXPECT_EQ(await(std::move(reading)), QString("old"));
-    EXPECT_TRUE(failureOf(std::move(writing)).has_value());
+    EXPECT_TRUE(cacheFailureOf(std::move(writing)).has_value());
     EXPECT_EQ(store->callLog(), (QStringList{"write k (failed)", "read k"}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(SecureStorageServiceTest, AbsentKeyAndFailingStore)
     store->set("k", "v");
     store->failAll();
     EXPECT_EQ(await(service.read("k")), std::nullopt);
-    const auto failure = failureOf(service.readRequired("k"));
+    const auto failure = cacheFailureOf(service.readRequired("k"));
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->code, QString("SECURE_STORAGE_ERROR"));
 }
@@ -116,8 +116,8 @@ TEST_F(SecureStorageServiceTest, PlatformFailureBecomesOneErrorAndLogsNoSecrets)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.operation);
         store->failAll(42);
-        LogCapture log;
-        const auto failure = failureOf(c.call(service));
+        AllLogLines log;
+        const auto failure = cacheFailureOf(c.call(service));
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->message, SecureStorageService::errorMessage());
         EXPECT_EQ(failure->code, QString("SECURE_STORAGE_ERROR"));

@@ -1,4 +1,5 @@
 #include "core/services/net/standalone_http_client.h"
+#include "core/utils/network_reply_ptr.h"
 
 #include "core/utils/clock.h"
 
@@ -12,14 +13,6 @@
 namespace kelvra {
 
 namespace {
-
-struct DeleteLater {
-    void operator()(QNetworkReply *reply) const
-    {
-        if (reply)
-            reply->deleteLater();
-    }
-};
 
 HttpRequest describeRequest(const QUrl &url)
 {
@@ -105,7 +98,7 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
-        std::unique_ptr<QNetworkReply, DeleteLater> reply(m_manager->get(request));
+        NetworkReplyPtr reply(m_manager->get(request));
         QNetworkReply *raw = reply.get();
 
         std::optional<FailureKind> abortReason;

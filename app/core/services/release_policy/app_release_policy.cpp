@@ -23,7 +23,7 @@ QString requiredText(const Json &object, std::string_view key)
     return QString::fromStdString(value.get<std::string>());
 }
 
-std::optional<QString> optionalText(const Json &object, std::string_view key)
+std::optional<QString> optionalReleaseText(const Json &object, std::string_view key)
 {
     const Json &value = json::member(object, key);
     if (!value.is_string())
@@ -58,7 +58,7 @@ AppReleasePolicy AppReleasePolicy::parse(const QString &text)
     const Json &digestValue = json::member(document, "sha256");
     if (!digestValue.is_null() && !digestValue.is_string())
         invalid();
-    const std::optional<QString> sha256 = optionalText(document, "sha256");
+    const std::optional<QString> sha256 = optionalReleaseText(document, "sha256");
     const QUrl url(urlText, QUrl::StrictMode);
     if (!url.isValid())
         invalid();
@@ -87,8 +87,8 @@ AppReleasePolicy AppReleasePolicy::parse(const QString &text)
     info.minimumVersion = minimum;
     info.latestVersion = latest;
     info.severity = severity;
-    info.releaseNotes = optionalText(document, "release_notes");
-    info.releaseDate = optionalText(document, "release_date");
+    info.releaseNotes = optionalReleaseText(document, "release_notes");
+    info.releaseDate = optionalReleaseText(document, "release_date");
     info.updateUrl = UpdateUrls{{QStringLiteral("windows"), url.toString(QUrl::FullyEncoded)}};
     return AppReleasePolicy(std::move(info), sha256);
 }

@@ -13,19 +13,14 @@ namespace {
 const QString kSsoExchange = QStringLiteral("/api/v1/auth/sso/exchange");
 const QString kPosLogin = QStringLiteral("/api/v1/auth/pos/login");
 const QString kPosStepUp = QStringLiteral("/api/v1/auth/pos/step-up");
-const QString kLogout = QStringLiteral("/api/v1/auth/logout");
+const QString kRetailLogout = QStringLiteral("/api/v1/auth/logout");
 const QString kCurrentUser = QStringLiteral("/api/v1/auth/user");
 const QString kCurrentStaff = QStringLiteral("/api/v1/staff/current");
-
-Json text(const QString &value)
-{
-    return json::fromQString(value);
-}
 
 void putIfGiven(Json &body, const char *key, const std::optional<QString> &value)
 {
     if (value && !value->isEmpty())
-        body[key] = text(*value);
+        body[key] = json::fromQString(*value);
 }
 
 // Callers read members of the answer, so anything but an object is a broken answer.
@@ -48,7 +43,7 @@ AuthApi::AuthApi(std::shared_ptr<ApiClient> client)
 QCoro::Task<Json> AuthApi::ssoExchange(QString accessToken, QString deviceName,
                                        std::optional<QString> storeSlug)
 {
-    Json body{{"access_token", text(accessToken)}};
+    Json body{{"access_token", json::fromQString(accessToken)}};
     putIfGiven(body, "store_slug", storeSlug);
     putIfGiven(body, "device_name", deviceName);
     std::shared_ptr<ApiClient> client = m_client;
@@ -58,7 +53,7 @@ QCoro::Task<Json> AuthApi::ssoExchange(QString accessToken, QString deviceName,
 
 QCoro::Task<Json> AuthApi::posLogin(QString pin)
 {
-    Json body{{"pin", text(pin)}};
+    Json body{{"pin", json::fromQString(pin)}};
     std::shared_ptr<ApiClient> client = m_client;
     auto task = client->post(kPosLogin, std::move(body));
     co_return objectBody(co_await std::move(task));
@@ -68,7 +63,8 @@ QCoro::Task<Json> AuthApi::posStepUp(QStringList abilities, QString mode,
                                      std::optional<QString> managerPin,
                                      std::optional<QString> password, std::optional<QString> reason)
 {
-    Json body{{"mode", text(mode)}, {"abilities", StringListConverter::toJson(abilities)}};
+    Json body{{"mode", json::fromQString(mode)},
+              {"abilities", StringListConverter::toJson(abilities)}};
     putIfGiven(body, "password", password);
     putIfGiven(body, "manager_pin", managerPin);
     putIfGiven(body, "reason", reason);
@@ -80,7 +76,7 @@ QCoro::Task<Json> AuthApi::posStepUp(QStringList abilities, QString mode,
 QCoro::Task<Json> AuthApi::logout()
 {
     std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->post(kLogout);
+    auto task = client->post(kRetailLogout);
     co_return objectBody(co_await std::move(task));
 }
 
@@ -104,7 +100,7 @@ QCoro::Task<Json> AuthApi::getCurrentStaff()
 QCoro::Task<Json> AuthApi::setStaffPin(QString pin, QString staffId)
 {
     QString path = ApiConstants::staffPin(staffId);
-    Json body{{"pin", text(pin)}};
+    Json body{{"pin", json::fromQString(pin)}};
     std::shared_ptr<ApiClient> client = m_client;
     auto task = client->put(std::move(path), std::move(body));
     co_return objectBody(co_await std::move(task));

@@ -29,12 +29,7 @@ const QString kPasswordVerifyOtp = QStringLiteral("/api/auth/password/verify-otp
 const QString kPasswordReset = QStringLiteral("/api/auth/password/reset");
 const QString kMe = QStringLiteral("/api/auth/me");
 const QString kSessions = QStringLiteral("/api/auth/sessions");
-const QString kLogout = QStringLiteral("/api/auth/logout");
-
-Json text(const QString &value)
-{
-    return json::fromQString(value);
-}
+const QString kAccountLogout = QStringLiteral("/api/auth/logout");
 
 bool isTrue(const Json &value)
 {
@@ -45,7 +40,6 @@ QString deviceNameOrDefault(const std::optional<QString> &deviceName)
 {
     return deviceName.value_or(QString::fromLatin1(KelvraAuthApi::kDefaultDeviceName));
 }
-
 
 // One request; an answer without a body reads as an empty object. The connection is held
 // by the frame, so the request outlives the client that started it.
@@ -99,10 +93,10 @@ QCoro::Task<KelvraAuthTokenResponse> KelvraAuthApi::login(QString identifier, QS
                                                           std::optional<QString> deviceName)
 {
     Json body{
-        {"identifier", text(identifier)},
-        {"password", text(password)},
+        {"identifier", json::fromQString(identifier)},
+        {"password", json::fromQString(password)},
         {"remember", false},
-        {"device_name", text(deviceNameOrDefault(deviceName))},
+        {"device_name", json::fromQString(deviceNameOrDefault(deviceName))},
     };
     const Json answer = co_await call(m_connection, "POST", kLogin, std::move(body));
     co_return readSignIn(answer, identifier);
@@ -113,10 +107,10 @@ KelvraAuthApi::verifyMfaLogin(QString code, QString challengeToken,
                               std::optional<QString> deviceName, bool rememberDevice)
 {
     Json body{
-        {"mfa_token", text(challengeToken)},
-        {"code", text(code)},
+        {"mfa_token", json::fromQString(challengeToken)},
+        {"code", json::fromQString(code)},
         {"remember_device", rememberDevice},
-        {"device_name", text(deviceNameOrDefault(deviceName))},
+        {"device_name", json::fromQString(deviceNameOrDefault(deviceName))},
     };
     const Json answer = co_await call(m_connection, "POST", kMfaVerify, std::move(body));
     co_return KelvraAuthTokenResponse::fromJson(answer);
@@ -124,13 +118,13 @@ KelvraAuthApi::verifyMfaLogin(QString code, QString challengeToken,
 
 QCoro::Task<> KelvraAuthApi::requestMfaEmailCode(QString mfaToken)
 {
-    Json body{{"mfa_token", text(mfaToken)}};
+    Json body{{"mfa_token", json::fromQString(mfaToken)}};
     co_await call(m_connection, "POST", kMfaEmailRequest, std::move(body));
 }
 
 QCoro::Task<> KelvraAuthApi::requestMfaSmsCode(QString mfaToken)
 {
-    Json body{{"mfa_token", text(mfaToken)}};
+    Json body{{"mfa_token", json::fromQString(mfaToken)}};
     co_await call(m_connection, "POST", kMfaSmsRequest, std::move(body));
 }
 
@@ -140,20 +134,20 @@ QCoro::Task<> KelvraAuthApi::registerAccount(QString email, QString firstName, Q
                                              std::optional<QString> phoneCountryCode)
 {
     Json body{
-        {"password", text(password)},
-        {"password_confirmation", text(passwordConfirmation)},
+        {"password", json::fromQString(password)},
+        {"password_confirmation", json::fromQString(passwordConfirmation)},
     };
     if (!email.isEmpty())
-        body["email"] = text(email);
+        body["email"] = json::fromQString(email);
     if (phoneNumber && !phoneNumber->isEmpty()) {
-        body["phone_number"] = text(*phoneNumber);
+        body["phone_number"] = json::fromQString(*phoneNumber);
         if (phoneCountryCode && !phoneCountryCode->isEmpty())
-            body["phone_country_code"] = text(*phoneCountryCode);
+            body["phone_country_code"] = json::fromQString(*phoneCountryCode);
     }
     if (!firstName.isEmpty())
-        body["first_name"] = text(firstName);
+        body["first_name"] = json::fromQString(firstName);
     if (!lastName.isEmpty())
-        body["last_name"] = text(lastName);
+        body["last_name"] = json::fromQString(lastName);
     co_await call(m_connection, "POST", kRegister, std::move(body));
 }
 
@@ -166,7 +160,7 @@ QCoro::Task<bool> KelvraAuthApi::requestEmailVerification(QString accessToken)
 
 QCoro::Task<> KelvraAuthApi::confirmEmailVerification(QString accessToken, QString code)
 {
-    Json body{{"code", text(code)}};
+    Json body{{"code", json::fromQString(code)}};
     co_await call(m_connection, "POST", kEmailVerifyConfirm, std::move(body), accessToken);
 }
 
@@ -177,25 +171,25 @@ QCoro::Task<> KelvraAuthApi::requestPhoneVerification(QString accessToken)
 
 QCoro::Task<> KelvraAuthApi::confirmPhoneVerification(QString accessToken, QString code)
 {
-    Json body{{"code", text(code)}};
+    Json body{{"code", json::fromQString(code)}};
     co_await call(m_connection, "POST", kPhoneVerifyConfirm, std::move(body), accessToken);
 }
 
 QCoro::Task<> KelvraAuthApi::requestEmailChange(QString accessToken, QString newEmail)
 {
-    Json body{{"email", text(newEmail)}};
+    Json body{{"email", json::fromQString(newEmail)}};
     co_await call(m_connection, "POST", kEmailChange, std::move(body), accessToken);
 }
 
 QCoro::Task<> KelvraAuthApi::confirmEmailChange(QString accessToken, QString code, QString email)
 {
-    Json body{{"email", text(email)}, {"code", text(code)}};
+    Json body{{"email", json::fromQString(email)}, {"code", json::fromQString(code)}};
     co_await call(m_connection, "POST", kEmailChangeConfirm, std::move(body), accessToken);
 }
 
 QCoro::Task<QString> KelvraAuthApi::requestPasswordReset(QString identifier)
 {
-    Json body{{"identifier", text(identifier)}};
+    Json body{{"identifier", json::fromQString(identifier)}};
     const Json answer = co_await call(m_connection, "POST", kPasswordForgot, std::move(body));
     co_return strictOptionalText(answer, "message")
         .value_or(QStringLiteral("If an account exists, a password reset code has been sent."));
@@ -203,7 +197,7 @@ QCoro::Task<QString> KelvraAuthApi::requestPasswordReset(QString identifier)
 
 QCoro::Task<QString> KelvraAuthApi::verifyPasswordResetOtp(QString identifier, QString otp)
 {
-    Json body{{"identifier", text(identifier)}, {"otp", text(otp)}};
+    Json body{{"identifier", json::fromQString(identifier)}, {"otp", json::fromQString(otp)}};
     const Json answer = co_await call(m_connection, "POST", kPasswordVerifyOtp, std::move(body));
     const std::optional<QString> resetToken = strictOptionalText(answer, "reset_token");
     if (resetToken && !resetToken->isEmpty())
@@ -218,9 +212,9 @@ QCoro::Task<QString> KelvraAuthApi::resetPassword(QString password, QString pass
                                                   QString resetToken)
 {
     Json body{
-        {"reset_token", text(resetToken)},
-        {"password", text(password)},
-        {"password_confirmation", text(passwordConfirmation)},
+        {"reset_token", json::fromQString(resetToken)},
+        {"password", json::fromQString(password)},
+        {"password_confirmation", json::fromQString(passwordConfirmation)},
     };
     const Json answer = co_await call(m_connection, "POST", kPasswordReset, std::move(body));
     co_return strictOptionalText(answer, "message")
@@ -262,7 +256,7 @@ QCoro::Task<> KelvraAuthApi::revokeOtherSessions(QString accessToken)
 
 QCoro::Task<> KelvraAuthApi::endSession(QString accessToken)
 {
-    co_await call(m_connection, "POST", kLogout, std::nullopt, accessToken);
+    co_await call(m_connection, "POST", kAccountLogout, std::nullopt, accessToken);
 }
 
 QCoro::Task<> KelvraAuthApi::logout(QString accessToken)

@@ -9,12 +9,12 @@
 namespace kelvra {
 namespace {
 
-const QString kTable = QStringLiteral("cache_entries");
+const QString kCacheTable = QStringLiteral("cache_entries");
 
 void noteChange(SqliteConnection &connection, int changed)
 {
     if (changed > 0)
-        connection.markChanged(kTable);
+        connection.markChanged(kCacheTable);
 }
 
 } // namespace

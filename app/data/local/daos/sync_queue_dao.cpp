@@ -11,7 +11,7 @@
 namespace kelvra {
 namespace {
 
-const QString kTable = QStringLiteral("sync_queue");
+const QString kSyncQueueTable = QStringLiteral("sync_queue");
 const QString kOrderBy =
     QStringLiteral(" ORDER BY \"priority\" DESC, \"created_at\" ASC, \"id\" ASC");
 
@@ -33,7 +33,7 @@ bool changeRow(SqliteConnection &connection, const QString &set, SqlArgs args, s
                                                QStringLiteral(" WHERE \"id\" = ?"),
                                            args);
     if (changed > 0)
-        connection.markChanged(kTable);
+        connection.markChanged(kSyncQueueTable);
     return changed > 0;
 }
 
@@ -210,8 +210,8 @@ QCoro::Task<> SyncQueueDao::completeOrderWithReceipts(SyncQueueData order, QStri
 WatchSubscription SyncQueueDao::watchPendingCount(std::function<void(std::int64_t)> onValue,
                                                   std::function<void(std::exception_ptr)> onError)
 {
-    return m_database.watch<std::int64_t>({kTable}, &SyncQueueDao::pendingCount, std::move(onValue),
-                                          std::move(onError));
+    return m_database.watch<std::int64_t>({kSyncQueueTable}, &SyncQueueDao::pendingCount,
+                                          std::move(onValue), std::move(onError));
 }
 
 std::int64_t SyncQueueDao::enqueue(SqliteConnection &connection, const QString &entityType,

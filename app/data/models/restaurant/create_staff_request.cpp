@@ -1,22 +1,13 @@
 #include "data/models/restaurant/create_staff_request.h"
 
 namespace kelvra {
-namespace {
-
-Json textOrNull(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json();
-}
-
-} // namespace
-
 Json CreateStaffRequest::toJson() const
 {
     Json out = Json::object();
     out["first_name"] = firstName.toStdString();
     out["last_name"] = lastName.toStdString();
-    out["email"] = textOrNull(email);
-    out["phone"] = textOrNull(phone);
+    out["email"] = json::fromOptionalQString(email);
+    out["phone"] = json::fromOptionalQString(phone);
     out["role"] = wireText(role).toStdString();
     out["hourly_rate"] = hourlyRate ? Json(*hourlyRate) : Json();
     if (pinCode)

@@ -17,7 +17,7 @@ namespace {
                                    QString::fromLatin1(expected)));
 }
 
-std::optional<QString> optionalText(const Json &object, std::string_view key)
+std::optional<QString> optionalStaffText(const Json &object, std::string_view key)
 {
     const Json &value = json::member(object, key);
     if (value.is_null())
@@ -49,7 +49,7 @@ std::optional<double> optionalDecimal(const Json &object, std::string_view key)
 
 std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key)
 {
-    const std::optional<QString> text = optionalText(object, key);
+    const std::optional<QString> text = optionalStaffText(object, key);
     if (!text)
         return std::nullopt;
     const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
@@ -68,7 +68,7 @@ std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view k
 
 RestaurantStaffRole roleOf(const Json &object)
 {
-    const std::optional<QString> text = optionalText(object, "role");
+    const std::optional<QString> text = optionalStaffText(object, "role");
     if (!text)
         return RestaurantStaffRole::server;
     if (const auto role = restaurantStaffRoleFromWire(*text))
@@ -81,7 +81,7 @@ RestaurantStaffRole roleOf(const Json &object)
 
 StaffStatus statusOf(const Json &object)
 {
-    const std::optional<QString> text = optionalText(object, "status");
+    const std::optional<QString> text = optionalStaffText(object, "status");
     if (!text)
         return StaffStatus::active;
     if (const auto status = staffStatusFromWire(*text))
@@ -90,11 +90,6 @@ StaffStatus statusOf(const Json &object)
     for (const StaffStatus status : allStaffStatuses())
         accepted << wireText(status);
     outsideSet("status", *text, accepted);
-}
-
-Json textOrNull(const std::optional<QString> &text)
-{
-    return text ? Json(text->toStdString()) : Json();
 }
 
 Json dateTimeOrNull(const std::optional<QDateTime> &dateTime)
@@ -125,18 +120,19 @@ RestaurantStaffModel RestaurantStaffModel::fromJson(const Json &json)
         throw FormatException(QStringLiteral("Restaurant staff record must be a JSON object."));
     Fields f;
     f.id = IdConverter::fromJson(json::member(json, "id"));
-    f.firstName = optionalText(json, "first_name");
-    f.lastName = optionalText(json, "last_name");
-    f.email = optionalText(json, "email");
-    f.phone = optionalText(json, "phone");
-    f.avatarUrl = optionalText(json, "avatar_url");
+    f.firstName = optionalStaffText(json, "first_name");
+    f.lastName = optionalStaffText(json, "last_name");
+    f.email = optionalStaffText(json, "email");
+    f.phone = optionalStaffText(json, "phone");
+    f.avatarUrl = optionalStaffText(json, "avatar_url");
     f.role = roleOf(json);
     f.status = statusOf(json);
     f.hourlyRate = optionalDecimal(json, "hourly_rate");
     f.hasPosPin = flag(json, "has_pos_pin");
     f.accountAccessEnabled = flag(json, "account_access_enabled");
-    f.accountStatus = optionalText(json, "account_status").value_or(QStringLiteral("pos_only"));
-    f.pinCode = optionalText(json, "pin_code");
+    f.accountStatus =
+        optionalStaffText(json, "account_status").value_or(QStringLiteral("pos_only"));
+    f.pinCode = optionalStaffText(json, "pin_code");
     f.canVoidOrders = flag(json, "can_void_orders");
     f.canApplyDiscounts = flag(json, "can_apply_discounts");
     f.canRefund = flag(json, "can_refund");
@@ -153,11 +149,11 @@ Json RestaurantStaffModel::toJson() const
     const Fields &f = m_fields;
     Json out = Json::object();
     out["id"] = f.id.toStdString();
-    out["first_name"] = textOrNull(f.firstName);
-    out["last_name"] = textOrNull(f.lastName);
-    out["email"] = textOrNull(f.email);
-    out["phone"] = textOrNull(f.phone);
-    out["avatar_url"] = textOrNull(f.avatarUrl);
+    out["first_name"] = json::fromOptionalQString(f.firstName);
+    out["last_name"] = json::fromOptionalQString(f.lastName);
+    out["email"] = json::fromOptionalQString(f.email);
+    out["phone"] = json::fromOptionalQString(f.phone);
+    out["avatar_url"] = json::fromOptionalQString(f.avatarUrl);
     out["role"] = wireText(f.role).toStdString();
     out["status"] = wireText(f.status).toStdString();
     out["hourly_rate"] = f.hourlyRate ? Json(*f.hourlyRate) : Json();

@@ -8,7 +8,7 @@
 namespace kelvra {
 namespace {
 
-constexpr int kGap = 6;
+constexpr int kChipGap = 6;
 
 QString css(const QColor &color)
 {
@@ -81,12 +81,12 @@ int ChipFlow::place(int width, bool apply) const
         const QSize size = chip->sizeHint();
         if (m_wrap && x > 0 && x + size.width() > width) {
             x = 0;
-            y += lineHeight + kGap;
+            y += lineHeight + kChipGap;
             lineHeight = 0;
         }
         if (apply)
             chip->setGeometry(x, y, size.width(), size.height());
-        x += size.width() + kGap;
+        x += size.width() + kChipGap;
         lineHeight = std::max(lineHeight, size.height());
     }
     return y + lineHeight;
@@ -101,7 +101,7 @@ QSize ChipFlow::sizeHint() const
 {
     int width = 0;
     for (const QLabel *chip : m_chips)
-        width += chip->sizeHint().width() + kGap;
+        width += chip->sizeHint().width() + kChipGap;
     return {width, place(width, false)};
 }
 

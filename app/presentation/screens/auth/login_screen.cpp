@@ -31,7 +31,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kContentWidth = 400;
+constexpr int kLoginContentWidth = 400;
 
 QLabel *fieldError(QWidget *parent, const QString &name)
 {
@@ -78,7 +78,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    auto *columnWidget = new LimitedWidthColumn(kContentWidth);
+    auto *columnWidget = new LimitedWidthColumn(kLoginContentWidth);
     page->addWidget(scrollingColumn(columnWidget, this));
     QWidget *body = columnWidget->content();
     QVBoxLayout *column = columnWidget->column();
@@ -241,9 +241,10 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     setCountry(m_country);
     m_versionSubscription = watchVersion(m_container, [this] { showVersion(); });
     showVersion();
-    m_session = m_container.listen(
-        authProvider,
-        [this](const AuthState *previous, const AuthState &next) { onSession(previous, next); });
+    m_session =
+        m_container.listen(authProvider, [this](const AuthState *previous, const AuthState &next) {
+            onSession(previous, next);
+        });
     apply(m_container.read(authProvider));
 }
 

@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kContentWidth = 420;
+constexpr int kMfaContentWidth = 420;
 constexpr int kCodeLength = 6;
 constexpr int kRecoveryLongest = 32;
 constexpr int kRecoveryShortest = 8;
@@ -67,7 +67,7 @@ MfaVerifyScreen::MfaVerifyScreen(ProviderContainer &container, Router &router, Q
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    auto *columnWidget = new LimitedWidthColumn(kContentWidth);
+    auto *columnWidget = new LimitedWidthColumn(kMfaContentWidth);
     page->addWidget(scrollingColumn(columnWidget, this));
     QWidget *body = columnWidget->content();
     QVBoxLayout *column = columnWidget->column();

@@ -8,7 +8,7 @@
 namespace kelvra {
 namespace {
 
-void line(QPainterPath &path, qreal x1, qreal y1, qreal x2, qreal y2)
+void signInIconLine(QPainterPath &path, qreal x1, qreal y1, qreal x2, qreal y2)
 {
     path.moveTo(x1, y1);
     path.lineTo(x2, y2);
@@ -17,7 +17,7 @@ void line(QPainterPath &path, qreal x1, qreal y1, qreal x2, qreal y2)
 void arrowHead(QPainterPath &path, qreal x, qreal y, qreal dx)
 {
     // A chevron pointing left (dx < 0) or right (dx > 0) with its tip at (x, y).
-    line(path, x - dx, y - std::abs(dx), x, y);
+    signInIconLine(path, x - dx, y - std::abs(dx), x, y);
     path.lineTo(x - dx, y + std::abs(dx));
 }
 
@@ -28,13 +28,13 @@ QPainterPath pathFor(SignInIcon icon)
     case SignInIcon::appMark:
         path.addRoundedRect(QRectF(5, 10, 14, 10), 1.5, 1.5);
         path.addRect(QRectF(8, 4, 8, 6));
-        line(path, 8, 14, 16, 14);
-        line(path, 8, 17, 12, 17);
+        signInIconLine(path, 8, 14, 16, 14);
+        signInIconLine(path, 8, 17, 12, 17);
         break;
     case SignInIcon::speedometer:
         path.moveTo(3, 17);
         path.arcTo(QRectF(3, 5, 18, 18), 180, -180);
-        line(path, 12, 14, 16, 9);
+        signInIconLine(path, 12, 14, 16, 9);
         path.addEllipse(QPointF(12, 14), 1.2, 1.2);
         break;
     case SignInIcon::cloudSync:
@@ -54,12 +54,12 @@ QPainterPath pathFor(SignInIcon icon)
         path.lineTo(12, 21);
         path.lineTo(3, 17);
         path.closeSubpath();
-        line(path, 3, 8, 12, 12);
+        signInIconLine(path, 3, 8, 12, 12);
         path.lineTo(21, 8);
-        line(path, 12, 12, 12, 21);
+        signInIconLine(path, 12, 12, 12, 21);
         break;
     case SignInIcon::chart:
-        line(path, 4, 20, 20, 20);
+        signInIconLine(path, 4, 20, 20, 20);
         path.addRect(QRectF(6, 12, 3, 8));
         path.addRect(QRectF(11, 7, 3, 13));
         path.addRect(QRectF(16, 10, 3, 10));
@@ -70,19 +70,19 @@ QPainterPath pathFor(SignInIcon icon)
         path.lineTo(9, 16);
         path.cubicTo(8, 11, 8, 5, 12, 2);
         path.addEllipse(QPointF(12, 9), 1.5, 1.5);
-        line(path, 9, 12, 6, 16);
+        signInIconLine(path, 9, 12, 6, 16);
         path.lineTo(9, 16);
-        line(path, 15, 12, 18, 16);
+        signInIconLine(path, 15, 12, 18, 16);
         path.lineTo(15, 16);
-        line(path, 11, 19, 11, 21);
-        line(path, 13, 19, 13, 22);
+        signInIconLine(path, 11, 19, 11, 21);
+        signInIconLine(path, 13, 19, 13, 22);
         break;
     case SignInIcon::signIn:
         path.moveTo(14, 4);
         path.lineTo(19, 4);
         path.lineTo(19, 20);
         path.lineTo(14, 20);
-        line(path, 4, 12, 14, 12);
+        signInIconLine(path, 4, 12, 14, 12);
         arrowHead(path, 14, 12, 4);
         break;
     case SignInIcon::envelope:
@@ -110,7 +110,7 @@ QPainterPath pathFor(SignInIcon icon)
         path.lineTo(8, 7);
         path.arcTo(QRectF(8, 3, 8, 8), 180, -180);
         path.lineTo(16, 10);
-        line(path, 12, 14, 12, 17);
+        signInIconLine(path, 12, 14, 12, 17);
         break;
     case SignInIcon::eye:
     case SignInIcon::eyeOff:
@@ -119,10 +119,10 @@ QPainterPath pathFor(SignInIcon icon)
         path.cubicTo(18, 19, 6, 19, 2, 12);
         path.addEllipse(QPointF(12, 12), 3, 3);
         if (icon == SignInIcon::eyeOff)
-            line(path, 4, 4, 20, 20);
+            signInIconLine(path, 4, 4, 20, 20);
         break;
     case SignInIcon::arrowBack:
-        line(path, 20, 12, 4, 12);
+        signInIconLine(path, 20, 12, 4, 12);
         arrowHead(path, 4, 12, -7);
         break;
     case SignInIcon::dropDown:
@@ -132,7 +132,7 @@ QPainterPath pathFor(SignInIcon icon)
         break;
     case SignInIcon::mobile:
         path.addRoundedRect(QRectF(7, 2, 10, 20), 2, 2);
-        line(path, 11, 18.5, 13, 18.5);
+        signInIconLine(path, 11, 18.5, 13, 18.5);
         break;
     case SignInIcon::mailCheck:
         path.moveTo(13, 18);
@@ -154,8 +154,8 @@ QPainterPath pathFor(SignInIcon icon)
         path.lineTo(9, 16);
         path.lineTo(4, 20);
         path.closeSubpath();
-        line(path, 8, 9, 16, 9);
-        line(path, 8, 12, 13, 12);
+        signInIconLine(path, 8, 9, 16, 9);
+        signInIconLine(path, 8, 12, 13, 12);
         break;
     case SignInIcon::shield:
         path.moveTo(12, 2);
@@ -168,21 +168,21 @@ QPainterPath pathFor(SignInIcon icon)
         break;
     case SignInIcon::key:
         path.addEllipse(QPointF(7.5, 12), 4, 4);
-        line(path, 11.5, 12, 21, 12);
-        line(path, 18, 12, 18, 15);
-        line(path, 21, 12, 21, 15);
+        signInIconLine(path, 11.5, 12, 21, 12);
+        signInIconLine(path, 18, 12, 18, 15);
+        signInIconLine(path, 21, 12, 21, 15);
         break;
     case SignInIcon::logout:
         path.moveTo(10, 4);
         path.lineTo(5, 4);
         path.lineTo(5, 20);
         path.lineTo(10, 20);
-        line(path, 10, 12, 20, 12);
+        signInIconLine(path, 10, 12, 20, 12);
         arrowHead(path, 20, 12, 4);
         break;
     case SignInIcon::plus:
-        line(path, 12, 5, 12, 19);
-        line(path, 5, 12, 19, 12);
+        signInIconLine(path, 12, 5, 12, 19);
+        signInIconLine(path, 5, 12, 19, 12);
         break;
     case SignInIcon::checkCircle:
         path.addEllipse(QPointF(12, 12), 9, 9);
@@ -203,7 +203,7 @@ QPainterPath pathFor(SignInIcon icon)
         path.addRect(QRectF(9, 14, 6, 6));
         break;
     case SignInIcon::restaurant:
-        line(path, 7, 3, 7, 21);
+        signInIconLine(path, 7, 3, 7, 21);
         path.moveTo(4, 3);
         path.lineTo(4, 8);
         path.cubicTo(4, 10, 10, 10, 10, 8);
@@ -220,14 +220,14 @@ QPainterPath pathFor(SignInIcon icon)
         path.lineTo(6, 20);
         path.lineTo(18, 20);
         path.lineTo(18, 10);
-        line(path, 10, 17, 14, 13);
+        signInIconLine(path, 10, 17, 14, 13);
         path.addEllipse(QPointF(14.5, 12.5), 1.2, 1.2);
         break;
     case SignInIcon::pharmacy:
         path.addRoundedRect(QRectF(4, 6, 16, 14), 2, 2);
         path.addRect(QRectF(8, 3, 8, 3));
-        line(path, 12, 10, 12, 16);
-        line(path, 9, 13, 15, 13);
+        signInIconLine(path, 12, 10, 12, 16);
+        signInIconLine(path, 9, 13, 15, 13);
         break;
     case SignInIcon::cart:
         path.moveTo(2, 4);

@@ -33,7 +33,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kContentWidth = 500;
+constexpr int kStoreSelectContentWidth = 500;
 constexpr std::chrono::seconds kLogoLimit{10};
 
 QString accountName(const AuthState &state)
@@ -47,8 +47,7 @@ QString accountName(const AuthState &state)
 
 } // namespace
 
-StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &router,
-                                     QWidget *parent)
+StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &router, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_router(&router)
@@ -83,7 +82,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     connect(m_logout, &QToolButton::clicked, this,
             [this] { startDetached(handleLogout(), u"[Auth] sign out"_s); });
 
-    auto *columnWidget = new LimitedWidthColumn(kContentWidth, this, true);
+    auto *columnWidget = new LimitedWidthColumn(kStoreSelectContentWidth, this, true);
     layout->addWidget(columnWidget, 1);
     QWidget *body = columnWidget->content();
     QVBoxLayout *column = columnWidget->column();

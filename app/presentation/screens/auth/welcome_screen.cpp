@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kContentWidth = 500;
+constexpr int kWelcomeContentWidth = 500;
 
 // The icon on a tinted rounded square, as one picture.
 QPixmap tileIcon(SignInIcon icon, const ColorScheme &colors, qreal ratio)
@@ -54,7 +54,7 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    auto *columnWidget = new LimitedWidthColumn(kContentWidth);
+    auto *columnWidget = new LimitedWidthColumn(kWelcomeContentWidth);
     page->addWidget(scrollingColumn(columnWidget, this));
     QWidget *body = columnWidget->content();
     QVBoxLayout *column = columnWidget->column();
@@ -89,8 +89,9 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
     panel->setObjectName(u"featureStrip"_s);
     QColor panelTint = colors.primary;
     panelTint.setAlphaF(0.06);
-    panel->setStyleSheet(u"QFrame#featureStrip { background-color: %1; border-radius: 16px; }"_s
-                             .arg(panelTint.name(QColor::HexArgb)));
+    panel->setStyleSheet(
+        u"QFrame#featureStrip { background-color: %1; border-radius: 16px; }"_s.arg(
+            panelTint.name(QColor::HexArgb)));
     auto *tiles = new QGridLayout(panel);
     tiles->setContentsMargins(12, 16, 12, 16);
     const std::pair<SignInIcon, QString> features[] = {

@@ -35,7 +35,7 @@ namespace {
 
 constexpr qint64 kDefaultPeriodSeconds = 30 * 24 * 60 * 60;
 
-QFrame *divider(QWidget *parent)
+QFrame *moversDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setProperty("divider", true);
@@ -304,7 +304,7 @@ void TopMoversScreen::rebuild()
         rows->setSpacing(0);
         for (int i = 0; i < sorted.size(); ++i) {
             if (i > 0)
-                rows->addWidget(divider(list));
+                rows->addWidget(moversDivider(list));
             auto *tile = new TopMoverTile(i + 1, sorted[i], code, list);
             connect(tile, &TopMoverTile::tapped, this, &TopMoversScreen::open);
             rows->addWidget(tile);

@@ -55,7 +55,7 @@ QString failureText(std::exception_ptr error)
     return describe(error);
 }
 
-QFrame *divider(QWidget *parent)
+QFrame *inboxDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setProperty("divider", true);
@@ -100,7 +100,7 @@ NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container,
     m_markAll->setEnabled(false);
     bar->addWidget(m_markAll);
     layout->addWidget(appBar);
-    layout->addWidget(divider(this));
+    layout->addWidget(inboxDivider(this));
 
     m_body = new QStackedWidget(this);
     m_loading = new QWidget(m_body);
@@ -206,7 +206,7 @@ void NotificationsInboxScreen::rebuild()
         bool first = true;
         for (const AppNotification &notification : *feed.valueOrNull()) {
             if (!first)
-                list->addWidget(divider(content));
+                list->addWidget(inboxDivider(content));
             first = false;
             auto *tile = new NotificationTile(notification, now, content);
             connect(tile, &NotificationTile::tapped, this, [this, notification] {

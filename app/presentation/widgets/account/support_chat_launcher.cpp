@@ -21,10 +21,10 @@ using namespace std::chrono_literals;
 namespace kelvra {
 namespace {
 
-constexpr int kIconSize = 18;
-constexpr int kGap = 6;
+constexpr int kLauncherIconSize = 18;
+constexpr int kLauncherGap = 6;
 constexpr int kPadding = 12;
-constexpr qreal kRadius = 10;
+constexpr qreal kLauncherRadius = 10;
 constexpr int kShadow = 4; // room below the tab for the elevation shadow
 
 QFont tabFont()
@@ -38,10 +38,12 @@ QPainterPath leftRounded(const QRectF &r)
 {
     QPainterPath path;
     path.moveTo(r.right(), r.top());
-    path.lineTo(r.left() + kRadius, r.top());
-    path.arcTo(QRectF(r.left(), r.top(), 2 * kRadius, 2 * kRadius), 90, 90);
-    path.lineTo(r.left(), r.bottom() - kRadius);
-    path.arcTo(QRectF(r.left(), r.bottom() - 2 * kRadius, 2 * kRadius, 2 * kRadius), 180, 90);
+    path.lineTo(r.left() + kLauncherRadius, r.top());
+    path.arcTo(QRectF(r.left(), r.top(), 2 * kLauncherRadius, 2 * kLauncherRadius), 90, 90);
+    path.lineTo(r.left(), r.bottom() - kLauncherRadius);
+    path.arcTo(QRectF(r.left(), r.bottom() - 2 * kLauncherRadius, 2 * kLauncherRadius,
+                      2 * kLauncherRadius),
+               180, 90);
     path.lineTo(r.right(), r.bottom());
     path.closeSubpath();
     return path;
@@ -131,7 +133,8 @@ bool SupportChatLauncher::eventFilter(QObject *watched, QEvent *event)
 QSize SupportChatLauncher::sizeHint() const
 {
     const int textWidth = QFontMetrics(tabFont()).horizontalAdvance(text());
-    return QSize(kWidth, kPadding + kIconSize + kGap + textWidth + kPadding + kShadow);
+    return QSize(kWidth,
+                 kPadding + kLauncherIconSize + kLauncherGap + textWidth + kPadding + kShadow);
 }
 
 void SupportChatLauncher::paintEvent(QPaintEvent *)
@@ -159,12 +162,15 @@ void SupportChatLauncher::paintEvent(QPaintEvent *)
     painter.translate(tab.left() + tab.width(), tab.top());
     painter.rotate(90);
     const qreal rowHeight = tab.width();
-    paintAccountIcon(painter, QRectF(kPadding, (rowHeight - kIconSize) / 2.0, kIconSize, kIconSize),
+    paintAccountIcon(painter,
+                     QRectF(kPadding, (rowHeight - kLauncherIconSize) / 2.0, kLauncherIconSize,
+                            kLauncherIconSize),
                      AccountIcon::chat, colors.onPrimary);
     painter.setFont(tabFont());
     painter.setPen(colors.onPrimary);
-    painter.drawText(QRectF(kPadding + kIconSize + kGap, 0, tab.height(), rowHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(
+        QRectF(kPadding + kLauncherIconSize + kLauncherGap, 0, tab.height(), rowHeight),
+        Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 } // namespace kelvra

@@ -13,13 +13,13 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kIconSize = 24;
+constexpr int kThemeOptionIconSize = 24;
 
 QLabel *iconLabel(AccountIcon icon, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(accountIconPixmap(icon, color, kIconSize));
-    label->setFixedSize(kIconSize, kIconSize);
+    label->setPixmap(accountIconPixmap(icon, color, kThemeOptionIconSize));
+    label->setFixedSize(kThemeOptionIconSize, kThemeOptionIconSize);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

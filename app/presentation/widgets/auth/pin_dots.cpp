@@ -11,7 +11,7 @@ namespace kelvra {
 namespace {
 
 constexpr int kDot = 20;
-constexpr int kGap = 16;
+constexpr int kPinDotGap = 16;
 
 } // namespace
 
@@ -42,7 +42,7 @@ void PinDots::setError(bool error)
 
 QSize PinDots::sizeHint() const
 {
-    return QSize(m_length * kDot + (m_length - 1) * kGap + 2, kDot + 2);
+    return QSize(m_length * kDot + (m_length - 1) * kPinDotGap + 2, kDot + 2);
 }
 
 void PinDots::paintEvent(QPaintEvent *)
@@ -52,11 +52,11 @@ void PinDots::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor fill = m_error ? colors.error : colors.primary;
     const QColor border = m_error ? colors.error : colors.outline;
-    const int width = m_length * kDot + (m_length - 1) * kGap;
+    const int width = m_length * kDot + (m_length - 1) * kPinDotGap;
     const qreal left = (this->width() - width) / 2.0;
     const qreal top = (height() - kDot) / 2.0;
     for (int i = 0; i < m_length; ++i) {
-        const QRectF dot(left + i * (kDot + kGap) + 1, top + 1, kDot - 2, kDot - 2);
+        const QRectF dot(left + i * (kDot + kPinDotGap) + 1, top + 1, kDot - 2, kDot - 2);
         painter.setPen(QPen(border, 2));
         painter.setBrush(i < m_filled ? QBrush(fill) : QBrush(colors.surfaceContainerHighest));
         painter.drawEllipse(dot);

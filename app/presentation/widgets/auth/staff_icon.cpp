@@ -7,7 +7,7 @@
 namespace kelvra {
 namespace {
 
-void line(QPainterPath &path, qreal x1, qreal y1, qreal x2, qreal y2)
+void staffIconLine(QPainterPath &path, qreal x1, qreal y1, qreal x2, qreal y2)
 {
     path.moveTo(x1, y1);
     path.lineTo(x2, y2);
@@ -22,7 +22,7 @@ void padlock(QPainterPath &path, bool open)
     path.cubicTo(14.2, 3, 16, 5, 16, 7.5);
     if (!open)
         path.lineTo(16, 11);
-    line(path, 12, 15, 12, 17);
+    staffIconLine(path, 12, 15, 12, 17);
 }
 
 void eyeShape(QPainterPath &path)
@@ -38,8 +38,8 @@ QPainterPath pathFor(StaffIcon icon)
     QPainterPath path;
     switch (icon) {
     case StaffIcon::close:
-        line(path, 6, 6, 18, 18);
-        line(path, 18, 6, 6, 18);
+        staffIconLine(path, 6, 6, 18, 18);
+        staffIconLine(path, 18, 6, 6, 18);
         break;
     case StaffIcon::backspace:
         path.moveTo(8, 5);
@@ -48,8 +48,8 @@ QPainterPath pathFor(StaffIcon icon)
         path.lineTo(8, 19);
         path.lineTo(2, 12);
         path.closeSubpath();
-        line(path, 11, 9, 17, 15);
-        line(path, 17, 9, 11, 15);
+        staffIconLine(path, 11, 9, 17, 15);
+        staffIconLine(path, 17, 9, 11, 15);
         break;
     case StaffIcon::storefront:
         path.moveTo(3, 9);
@@ -76,32 +76,32 @@ QPainterPath pathFor(StaffIcon icon)
         path.cubicTo(16, 14, 20, 16, 20, 21);
         break;
     case StaffIcon::swap:
-        line(path, 4, 8, 20, 8);
-        line(path, 16, 4, 20, 8);
-        line(path, 20, 8, 16, 12);
-        line(path, 20, 16, 4, 16);
-        line(path, 8, 12, 4, 16);
-        line(path, 4, 16, 8, 20);
+        staffIconLine(path, 4, 8, 20, 8);
+        staffIconLine(path, 16, 4, 20, 8);
+        staffIconLine(path, 20, 8, 16, 12);
+        staffIconLine(path, 20, 16, 4, 16);
+        staffIconLine(path, 8, 12, 4, 16);
+        staffIconLine(path, 4, 16, 8, 20);
         break;
     case StaffIcon::arrowBack:
-        line(path, 20, 12, 4, 12);
-        line(path, 10, 6, 4, 12);
-        line(path, 4, 12, 10, 18);
+        staffIconLine(path, 20, 12, 4, 12);
+        staffIconLine(path, 10, 6, 4, 12);
+        staffIconLine(path, 4, 12, 10, 18);
         break;
     case StaffIcon::logout:
         path.moveTo(10, 4);
         path.lineTo(4, 4);
         path.lineTo(4, 20);
         path.lineTo(10, 20);
-        line(path, 9, 12, 21, 12);
-        line(path, 17, 8, 21, 12);
-        line(path, 21, 12, 17, 16);
+        staffIconLine(path, 9, 12, 21, 12);
+        staffIconLine(path, 17, 8, 21, 12);
+        staffIconLine(path, 21, 12, 17, 16);
         break;
     case StaffIcon::punchClock:
         path.addEllipse(QPointF(12, 13), 8, 8);
-        line(path, 12, 9, 12, 13);
-        line(path, 12, 13, 15, 15);
-        line(path, 9, 2, 15, 2);
+        staffIconLine(path, 12, 9, 12, 13);
+        staffIconLine(path, 12, 13, 15, 15);
+        staffIconLine(path, 9, 2, 15, 2);
         break;
     case StaffIcon::shield:
         path.moveTo(12, 2);
@@ -111,29 +111,29 @@ QPainterPath pathFor(StaffIcon icon)
         path.cubicTo(7.5, 20, 4, 16, 4, 11);
         path.lineTo(4, 5);
         path.closeSubpath();
-        line(path, 8.5, 12, 11, 14.5);
-        line(path, 11, 14.5, 15.5, 9.5);
+        staffIconLine(path, 8.5, 12, 11, 14.5);
+        staffIconLine(path, 11, 14.5, 15.5, 9.5);
         break;
     case StaffIcon::badge:
         path.addRoundedRect(QRectF(3, 7, 18, 14), 2, 2);
         path.addRect(QRectF(10, 4, 4, 4));
         path.addEllipse(QPointF(9, 13), 2, 2);
-        line(path, 6, 18, 12, 18);
-        line(path, 14, 12, 18, 12);
-        line(path, 14, 15, 18, 15);
+        staffIconLine(path, 6, 18, 12, 18);
+        staffIconLine(path, 14, 12, 18, 12);
+        staffIconLine(path, 14, 15, 18, 15);
         break;
     case StaffIcon::password:
         path.addEllipse(QPointF(7, 12), 4, 4);
-        line(path, 11, 12, 21, 12);
-        line(path, 18, 12, 18, 15);
-        line(path, 21, 12, 21, 15);
+        staffIconLine(path, 11, 12, 21, 12);
+        staffIconLine(path, 18, 12, 18, 15);
+        staffIconLine(path, 21, 12, 21, 15);
         break;
     case StaffIcon::eye:
         eyeShape(path);
         break;
     case StaffIcon::eyeOff:
         eyeShape(path);
-        line(path, 4, 4, 20, 20);
+        staffIconLine(path, 4, 4, 20, 20);
         break;
     case StaffIcon::dialpad:
         for (int row = 0; row < 4; ++row) {
@@ -146,14 +146,14 @@ QPainterPath pathFor(StaffIcon icon)
         break;
     case StaffIcon::notes:
         path.addRoundedRect(QRectF(4, 3, 16, 18), 2, 2);
-        line(path, 8, 8, 16, 8);
-        line(path, 8, 12, 16, 12);
-        line(path, 8, 16, 13, 16);
+        staffIconLine(path, 8, 8, 16, 8);
+        staffIconLine(path, 8, 12, 16, 12);
+        staffIconLine(path, 8, 16, 13, 16);
         break;
     case StaffIcon::error:
         path.addEllipse(QPointF(12, 12), 9, 9);
-        line(path, 12, 7, 12, 13);
-        line(path, 12, 16.5, 12, 17);
+        staffIconLine(path, 12, 7, 12, 13);
+        staffIconLine(path, 12, 16.5, 12, 17);
         break;
     }
     return path;

@@ -36,7 +36,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kContentWidth = 400;
+constexpr int kStepUpContentWidth = 400;
 constexpr int kReasonLimit = 500;
 // Masks with a bullet whatever the style's own password character is.
 const QString kMaskSheet = u"QLineEdit { lineedit-password-character: 8226; }"_s;
@@ -244,8 +244,9 @@ void StepUpDialog::fitToScreen()
     QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
     const int margin = screenWidth < 480 ? 16 : 40;
-    const int width = screenWidth < 480 ? screenWidth - 2 * margin
-                                        : std::min(kContentWidth + 48, screenWidth - 2 * margin);
+    const int width = screenWidth < 480
+                          ? screenWidth - 2 * margin
+                          : std::min(kStepUpContentWidth + 48, screenWidth - 2 * margin);
     m_content->setFixedWidth(std::max(width, 200));
     setFixedWidth(m_content->width());
     const int screenHeight = screen ? screen->availableGeometry().height() : 768;
@@ -282,15 +283,15 @@ void StepUpDialog::refresh()
     m_pinRow->setVisible(m_mode == Mode::manager);
     m_passwordRow->setVisible(m_mode == Mode::self);
     m_password->setEchoMode(m_passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
-    m_reveal->setIcon(staffIcon(m_passwordVisible ? StaffIcon::eyeOff : StaffIcon::eye,
-                                 colors.onSurfaceVariant));
+    m_reveal->setIcon(
+        staffIcon(m_passwordVisible ? StaffIcon::eyeOff : StaffIcon::eye, colors.onSurfaceVariant));
     m_reveal->setToolTip(m_passwordVisible ? u"Hide password"_s : u"Show password"_s);
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
     m_cancel->setEnabled(!m_busy);
     m_authorise->setEnabled(canSubmit());
-    m_authorise->setIcon(
-        m_busy ? QIcon() : staffIcon(StaffIcon::lockOpen, colors.onPrimary, colors.outline));
+    m_authorise->setIcon(m_busy ? QIcon()
+                                : staffIcon(StaffIcon::lockOpen, colors.onPrimary, colors.outline));
     m_authoriseRing->setVisible(m_busy);
 }
 

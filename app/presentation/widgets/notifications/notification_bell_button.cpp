@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr int kIconSize = 24;
+constexpr int kBellIconSize = 24;
 
 } // namespace
 
@@ -30,7 +30,7 @@ NotificationBellButton::NotificationBellButton(ProviderContainer &container, Rou
     setToolTip(u"Notifications"_s);
     setAccessibleName(u"Notifications"_s);
     setAutoRaise(true);
-    setIconSize(QSize(kIconSize, kIconSize));
+    setIconSize(QSize(kBellIconSize, kBellIconSize));
     connect(this, &QToolButton::clicked, this, [this] {
         if (m_router)
             m_router->go(u"/backoffice/notifications"_s);
@@ -59,7 +59,7 @@ QString NotificationBellButton::badgeText() const
 
 QSize NotificationBellButton::sizeHint() const
 {
-    return QSize(kIconSize + 20, kIconSize + 16);
+    return QSize(kBellIconSize + 20, kBellIconSize + 16);
 }
 
 void NotificationBellButton::setCount(int count)
@@ -92,8 +92,8 @@ void NotificationBellButton::paintEvent(QPaintEvent *event)
     const qreal height = 16;
     const qreal width = std::max<qreal>(height, textWidth + 8);
     // The icon is centred; the badge sits on its top right corner.
-    const QPointF iconTopRight((this->width() + kIconSize) / 2.0,
-                               (this->height() - kIconSize) / 2.0);
+    const QPointF iconTopRight((this->width() + kBellIconSize) / 2.0,
+                               (this->height() - kBellIconSize) / 2.0);
     const QRectF badge(iconTopRight.x() - width / 2 - 2, iconTopRight.y() - 4, width, height);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colors.error);

@@ -24,7 +24,7 @@
 namespace kelvra {
 
 // "&&" shows one ampersand on a button instead of making "I" a shortcut key.
-static const QString kDownloadAndInstall = QStringLiteral("Download && Install");
+static const QString kUpdateDialogDownload = QStringLiteral("Download && Install");
 
 namespace {
 
@@ -140,7 +140,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
                 });
     }
     const bool inApp = useInAppDownloader(m_state.downloadUrl);
-    QPushButton *main = addButton(inApp ? kDownloadAndInstall : QStringLiteral("Update Now"));
+    QPushButton *main = addButton(inApp ? kUpdateDialogDownload : QStringLiteral("Update Now"));
     main->setIcon(style()->standardIcon(inApp ? QStyle::SP_ArrowDown : QStyle::SP_DirLinkIcon));
     main->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 4px 12px;")
                             .arg(look.colour.name(), appliedTheme().colors().onError.name()));

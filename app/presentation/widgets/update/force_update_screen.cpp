@@ -17,7 +17,7 @@
 namespace kelvra {
 
 // "&&" shows one ampersand on a button instead of making "I" a shortcut key.
-static const QString kDownloadAndInstall = QStringLiteral("Download && Install");
+static const QString kForceUpdateDownload = QStringLiteral("Download && Install");
 
 ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigState state,
                                      QWidget *parent, OpenExternalUrl openUrl)
@@ -55,7 +55,7 @@ ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigStat
         layout->addWidget(notes);
 
     m_install =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), kDownloadAndInstall, column);
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), kForceUpdateDownload, column);
     m_install->setProperty("kind", QStringLiteral("filled"));
     setStyleProperty(m_install, "destructive", true);
     connect(m_install, &QPushButton::clicked, this,

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kMirrorRoute = QStringLiteral("/v0/b/:bucket/o/:object");
+const QString kReleaseMirrorRoute = QStringLiteral("/v0/b/:bucket/o/:object");
 
 QByteArray policyText(const char *latest)
 {
@@ -63,7 +63,8 @@ TEST_F(AppReleaseServiceTest, MirrorAddressEncodesTheObjectAsOneSegment)
                     .endsWith(QStringLiteral("/o/release-policy%2Fstable%2Fwindows.json"
                                              "?alt=media")));
 
-    backend.on("GET", kMirrorRoute, FakeResponse::raw(200, policyText("2.2.0"), "text/plain"));
+    backend.on("GET", kReleaseMirrorRoute,
+               FakeResponse::raw(200, policyText("2.2.0"), "text/plain"));
     EXPECT_EQ(latestOf(await(service->fetch())), QStringLiteral("2.2.0"));
     const RecordedRequest request = backend.lastRequest();
     EXPECT_EQ(request.rawPath, "/v0/b/bucket/o/release-policy%2Fstable%2Fwindows.json");
@@ -73,7 +74,8 @@ TEST_F(AppReleaseServiceTest, MirrorAddressEncodesTheObjectAsOneSegment)
 
 TEST_F(AppReleaseServiceTest, AValidLiveAnswerIsCachedWithItsFetchTime)
 {
-    backend.on("GET", kMirrorRoute, FakeResponse::raw(200, policyText("2.2.0"), "text/plain"));
+    backend.on("GET", kReleaseMirrorRoute,
+               FakeResponse::raw(200, policyText("2.2.0"), "text/plain"));
     ASSERT_TRUE(await(service->fetch()));
 
     const Json record = Json::parse(store->value(AppReleaseService::storageKey())->toStdString());
@@ -103,7 +105,7 @@ TEST_F(AppReleaseServiceTest, TheCacheServesOnlyWhenTheMirrorFailsAndOnlyForSeve
          QStringLiteral("2.2.0")},
     };
     for (const Case &c : cases) {
-        backend.on("GET", kMirrorRoute, c.mirror);
+        backend.on("GET", kReleaseMirrorRoute, c.mirror);
         storeCached(policyText("2.1.0"), clock.now().addSecs(-c.age.count()));
         const QString before = *store->value(AppReleaseService::storageKey());
 
@@ -115,7 +117,7 @@ TEST_F(AppReleaseServiceTest, TheCacheServesOnlyWhenTheMirrorFailsAndOnlyForSeve
     }
 
     store->set(AppReleaseService::storageKey(), QStringLiteral("{broken"));
-    backend.on("GET", kMirrorRoute, down);
+    backend.on("GET", kReleaseMirrorRoute, down);
     EXPECT_FALSE(await(service->fetch()));
     store->erase(AppReleaseService::storageKey());
     EXPECT_FALSE(await(service->fetch()));
@@ -123,12 +125,12 @@ TEST_F(AppReleaseServiceTest, TheCacheServesOnlyWhenTheMirrorFailsAndOnlyForSeve
 
 TEST_F(AppReleaseServiceTest, ASilentMirrorTimesOutOnTheClock)
 {
-    backend.on("GET", kMirrorRoute,
+    backend.on("GET", kReleaseMirrorRoute,
                FakeResponse::raw(200, policyText("2.2.0"), "text/plain").withDelay(60s));
     storeCached(policyText("2.1.0"), clock.now().addDays(-1));
 
     auto fetching = service->fetch();
-    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", kMirrorRoute) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return backend.count("GET", kReleaseMirrorRoute) == 1; }));
     clock.advance(5s);
     EXPECT_EQ(latestOf(await(std::move(fetching))), QStringLiteral("2.1.0"));
 }

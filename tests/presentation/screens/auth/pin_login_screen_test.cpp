@@ -32,7 +32,7 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString kCurrentStaff = QStringLiteral("/api/v1/staff/current");
+const QString kPinCurrentStaff = QStringLiteral("/api/v1/staff/current");
 const QString kStaffPin = QStringLiteral("/api/v1/staff/:id/pin");
 const QString kIncorrect = QStringLiteral("Incorrect PIN. Please try again.");
 
@@ -60,7 +60,7 @@ protected:
         m_sheet = qApp->styleSheet();
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
-        retail.onJson("GET", kCurrentStaff, staffAnswer(true));
+        retail.onJson("GET", kPinCurrentStaff, staffAnswer(true));
     }
     ~PinLoginScreenTest() override
     {
@@ -128,7 +128,7 @@ TEST_F(PinLoginScreenTest, WithoutAStoredChoiceARetailStoreAsksHowTheDeviceIsUse
     QTest::mouseClick(screen->sharedTerminalButton(), Qt::LeftButton);
     ASSERT_TRUE(settledOn(screen, PinLoginScreen::View::pin));
     EXPECT_EQ(store->value(QStringLiteral("retail_account_locked")), QStringLiteral("true"));
-    EXPECT_EQ(retail.count("GET", kCurrentStaff), 1);
+    EXPECT_EQ(retail.count("GET", kPinCurrentStaff), 1);
     EXPECT_TRUE(screen->messageLabel()->text().isEmpty());
 }
 
@@ -195,7 +195,7 @@ TEST_F(PinLoginScreenTest, FourDigitsFromEitherKeyRowOrThePadSignInAndAFailureEm
 TEST_F(PinLoginScreenTest, AStaffMemberWithoutAPinSetsItTwiceBeforeSigningIn)
 {
     store->set(QStringLiteral("retail_account_locked"), QStringLiteral("true"));
-    retail.onJson("GET", kCurrentStaff, staffAnswer(false));
+    retail.onJson("GET", kPinCurrentStaff, staffAnswer(false));
     retail.onSequence("PUT", kStaffPin,
                       {FakeResponse::json(422, {{"message", "PIN already taken"}}),
                        FakeResponse::json(200, staffAnswer(true))});
@@ -287,7 +287,7 @@ TEST_F(PinLoginScreenTest, ARestaurantGoesStraightToThePadWithTheTimeClock)
     PinLoginScreen *screen = show(sessionAt(StoreType::restaurant));
     ASSERT_TRUE(settledOn(screen, PinLoginScreen::View::pin));
     EXPECT_FALSE(screen->isSetPinMode());
-    EXPECT_EQ(retail.count("GET", kCurrentStaff), 0);
+    EXPECT_EQ(retail.count("GET", kPinCurrentStaff), 0);
     ASSERT_TRUE(screen->timeClockButton()->isVisible());
     EXPECT_EQ(screen->timeClockButton()->text(), QStringLiteral("Time Clock"));
 

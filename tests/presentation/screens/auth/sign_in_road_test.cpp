@@ -32,7 +32,7 @@ namespace {
 
 const QString kLogin = QStringLiteral("/api/auth/login");
 const QString kMfaVerify = QStringLiteral("/api/auth/mfa/login/verify");
-const QString kExchange = QStringLiteral("/api/v1/auth/sso/exchange");
+const QString kRoadExchange = QStringLiteral("/api/v1/auth/sso/exchange");
 const QString kUser = QStringLiteral("/api/v1/platform/user");
 const QString kBootstrap = QStringLiteral("/api/v1/platform/bootstrap");
 const QString kStaffCurrent = QStringLiteral("/api/v1/auth/staff/current");
@@ -43,7 +43,7 @@ protected:
     {
         applyTheme(*qApp, AppTheme::light());
         overrideVersion(container, true);
-        retail.onJson("POST", kExchange, Json{{"data", {{"token", "rt-1"}}}});
+        retail.onJson("POST", kRoadExchange, Json{{"data", {{"token", "rt-1"}}}});
         retail.onJson("GET", kUser,
                       Json{{"data",
                             {{"id", 31},
@@ -53,7 +53,7 @@ protected:
                                                           {"name", "Male Mart"},
                                                           {"slug", "male-mart"},
                                                           {"pivot", {{"role", "owner"}}}}})}}}});
-        restaurant.onJson("POST", kExchange, Json{{"data", {{"token", "rr-1"}}}});
+        restaurant.onJson("POST", kRoadExchange, Json{{"data", {{"token", "rr-1"}}}});
         restaurant.onJson(
             "GET", kBootstrap,
             Json{{"data",

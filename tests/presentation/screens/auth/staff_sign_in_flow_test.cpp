@@ -33,11 +33,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kExchange = QStringLiteral("/api/v1/auth/sso/exchange");
+const QString kFlowExchange = QStringLiteral("/api/v1/auth/sso/exchange");
 const QString kPosLogin = QStringLiteral("/api/v1/auth/pos/login");
-const QString kCurrentStaff = QStringLiteral("/api/v1/staff/current");
+const QString kFlowCurrentStaff = QStringLiteral("/api/v1/staff/current");
 
-const Json kStore = {{"id", "s1"}, {"name", "Main Street"}, {"slug", "main-street"}};
+const Json kFlowStore = {{"id", "s1"}, {"name", "Main Street"}, {"slug", "main-street"}};
 
 // The real holder, started from a given session instead of restoring one.
 class StartedAuthNotifier : public AuthNotifier {
@@ -51,7 +51,7 @@ public:
 
 PlatformStore mainStreet()
 {
-    return PlatformStore::fromJson(kStore);
+    return PlatformStore::fromJson(kFlowStore);
 }
 
 class StaffSignInFlowTest : public BackendSessionFixture {
@@ -62,19 +62,19 @@ protected:
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
         store->set(QStringLiteral("kelvra_access_token"), QStringLiteral("account-token"));
-        retail.onJson("POST", kExchange,
+        retail.onJson("POST", kFlowExchange,
                       {{"data",
                         {{"token", "store-token"},
                          {"user", {{"id", 1}, {"name", "Owner"}}},
-                         {"store", kStore},
+                         {"store", kFlowStore},
                          {"abilities", Json::array()}}}});
-        retail.onJson("GET", kCurrentStaff,
+        retail.onJson("GET", kFlowCurrentStaff,
                       {{"data", {{"id", 7}, {"name", "Aisha"}, {"has_pos_pin", true}}}});
         retail.onJson("POST", kPosLogin,
                       {{"data",
                         {{"token", "staff-token"},
                          {"user", {{"id", 7}, {"name", "Aisha"}, {"role", "cashier"}}},
-                         {"store", kStore},
+                         {"store", kFlowStore},
                          {"abilities", {"pos:sell"}}}}});
     }
     ~StaffSignInFlowTest() override
@@ -169,7 +169,7 @@ TEST_F(StaffSignInFlowTest, TheStaffSwitchSubmitsOnceAndSignsTheNextMemberIn)
               FakeResponse::json(200, {{"data",
                                         {{"token", "next-token"},
                                          {"user", {{"id", 8}, {"name", "Badr"}}},
-                                         {"store", kStore},
+                                         {"store", kFlowStore},
                                          {"abilities", Json::array()}}}})
                   .withDelay(1s));
     start(accountSignedIn());
