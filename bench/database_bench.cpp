@@ -94,14 +94,3 @@ void BM_PointLookupByKeyIn100kRowsOnWorker(benchmark::State &state)
 BENCHMARK(BM_PointLookupByKeyIn100kRowsOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,7 @@ KELVRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the build, the tests and the program need.
 KELVRA_PACKAGES=(
-    build-essential cmake ninja-build ccache pkg-config git
+    build-essential cmake ninja-build ccache mold pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-pdf-dev qt6-svg-dev
     qt6-qpa-plugins qt6-image-formats-plugins libgl-dev libvulkan-dev
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsqlite3-dev
@@ -38,11 +38,46 @@ kelvra_install_dependencies() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The same commit built in another folder (CI's fresh clone beside a checkout) hits the cache:
+# paths are relative to the root, the unity batches include their members relative to it, and
+# debug information carries no absolute folder (-ffile-prefix-map), so the working folder need
+# not be hashed.
 kelvra_compiler_cache() {
     if command -v ccache >/dev/null 2>&1; then
         export CCACHE_BASEDIR="$KELVRA_ROOT"
         export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
         export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+        export CCACHE_NOHASHDIR=1
+    fi
+}
+
+# kelvra_build BUILD_DIR [ninja targets...]: builds, then prints the wall time, the number of
+# compile steps and the compiler cache's hit rate for this build.
+kelvra_build() {
+    local dir="$1"
+    shift
+    local log="$dir/last_build.log"
+    local start end status
+    if command -v ccache >/dev/null 2>&1; then
+        ccache --zero-stats >/dev/null
+    fi
+    start=$(date +%s)
+    set +e
+    ninja -C "$dir" -j"$(kelvra_jobs)" "$@" | tee "$log"
+    status=${PIPESTATUS[0]}
+    set -e
+    end=$(date +%s)
+    [ "$status" -eq 0 ] || return "$status"
+    kelvra_log "Build wall time: $((end - start)) s, compile steps: $(grep -c 'Building CXX object' "$log" || true)"
+    if command -v ccache >/dev/null 2>&1; then
+        local stats hits misses
+        stats=$(ccache --print-stats 2>/dev/null)
+        hits=$(( $(awk '$1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { n += $2 } END { print n + 0 }' <<<"$stats") ))
+        misses=$(awk '$1 == "cache_miss" { print $2 + 0 }' <<<"$stats")
+        misses=${misses:-0}
+        if [ $((hits + misses)) -gt 0 ]; then
+            kelvra_log "Compiler cache: $hits hits, $misses misses ($((100 * hits / (hits + misses)))% hit rate)"
+        fi
     fi
 }
 
@@ -51,7 +86,9 @@ kelvra_configure() {
     local dir="$1"
     shift
     kelvra_compiler_cache
-    cmake -S "$KELVRA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${KELVRA_BUILD_TYPE:-Debug}" "$@" >/dev/null
+    cmake -S "$KELVRA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${KELVRA_BUILD_TYPE:-Debug}" \
+        ${KELVRA_CMAKE_ARGS:-} "$@" >/dev/null
 }
 
-kelvra_jobs() { nproc 2>/dev/null || echo 2; }
+# Jobs: KELVRA_JOBS, else the processors this process may run on (taskset narrows them).
+kelvra_jobs() { echo "${KELVRA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
