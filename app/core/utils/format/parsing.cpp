@@ -1,5 +1,6 @@
 #include "core/utils/format/parsing.h"
 
+#include <QtCore/QList>
 #include <QtCore/QStringView>
 
 #include <algorithm>

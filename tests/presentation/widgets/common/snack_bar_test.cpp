@@ -5,6 +5,7 @@
 #include "support/widget_snapshot.h"
 #include "themed_widget_test.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
