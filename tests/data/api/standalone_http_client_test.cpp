@@ -1,7 +1,7 @@
 // The bare client's replies in flight: one that finishes wins over a time-out firing in the
 // same turn, and destroying the client cancels what it still has running.
 
-#include "core/services/net/standalone_http_client.h"
+#include "data/api/standalone_http_client.h"
 
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -1,4 +1,4 @@
-#include "core/services/net/standalone_http_client.h"
+#include "data/api/standalone_http_client.h"
 
 #include "core/utils/clock.h"
 #include "core/utils/network_access.h"
