@@ -11,7 +11,6 @@
 #include "services/storage/secure_storage_service.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QWidget>
 
 #include <stdexcept>
 

@@ -20,10 +20,12 @@ QCoro::Task<int> FakeProcessLauncher::run(QString program, QStringList arguments
     co_return exitCode;
 }
 
-bool FakeProcessLauncher::hasTrustedSignature(const QString &path)
+QString FakeProcessLauncher::installerRefusal(const QString &path)
 {
     signatureChecks.append(path);
-    return signatureTrusted;
+    if (signatureTrusted)
+        return {};
+    return QStringLiteral("The installer's signature could not be verified: ") + path;
 }
 
 } // namespace kelvra::test

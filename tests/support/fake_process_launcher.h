@@ -21,7 +21,7 @@ public:
     void startDetached(const QString &program, const QStringList &arguments) override;
     QCoro::Task<int> run(QString program, QStringList arguments,
                          QMap<QString, QString> environment) override;
-    bool hasTrustedSignature(const QString &path) override;
+    QString installerRefusal(const QString &path) override;
     QString runningProgramPath() const override { return programPath; }
 
     QList<Launch> launches;

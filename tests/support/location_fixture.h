@@ -34,7 +34,8 @@ protected:
         connectivity = std::make_shared<ConnectivityService>(
             network, [this]() -> QCoro::Task<bool> { co_return reachable; }, clock);
         drainEvents();
-        repository = std::make_shared<LocationRepository>(connectivity, database, api, clock);
+        repository = std::make_shared<LocationRepository>(
+            [this] { return connectivity->isOnline(); }, database, api, clock);
     }
 
     // The platform reports no link and the backends do not answer.

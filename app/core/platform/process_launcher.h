@@ -22,9 +22,10 @@ public:
     // this process's own. Throws AppException when it cannot be started or crashes.
     virtual QCoro::Task<int> run(QString program, QStringList arguments,
                                  QMap<QString, QString> environment) = 0;
-    // Windows: the file carries a valid Authenticode signature that the system trusts.
-    // Other platforms have no such check and answer true.
-    virtual bool hasTrustedSignature(const QString &path) = 0;
+    // Why the file may not be started as an installer; empty when it may. Windows: it must
+    // carry a valid Authenticode signature that the system trusts. Other platforms have no
+    // signed installer, so every file is refused: an unchecked installer is never started.
+    virtual QString installerRefusal(const QString &path) = 0;
     // Full path of the running program.
     virtual QString runningProgramPath() const = 0;
 

@@ -12,10 +12,12 @@ namespace {
 
 class WindowsProcessLauncher final : public QtProcessLauncher {
 public:
-    bool hasTrustedSignature(const QString &path) override
+    QString installerRefusal(const QString &path) override
     {
         const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-        return win32::hasTrustedSignature(native.c_str());
+        if (win32::hasTrustedSignature(native.c_str()))
+            return {};
+        return QStringLiteral("The installer's signature could not be verified: ") + path;
     }
 };
 

@@ -39,12 +39,6 @@ QCoro::Task<int> QtProcessLauncher::run(QString program, QStringList arguments,
     co_return process->exitCode();
 }
 
-bool QtProcessLauncher::hasTrustedSignature(const QString &path)
-{
-    Q_UNUSED(path);
-    return true;
-}
-
 QString QtProcessLauncher::runningProgramPath() const
 {
     return QCoreApplication::applicationFilePath();

@@ -1,6 +1,6 @@
 #pragma once
-// The launcher over QProcess, shared by both platforms; the Windows one adds the signature
-// check.
+// The launcher over QProcess, shared by both platforms; each platform file adds its own
+// installer check.
 
 #include "core/platform/process_launcher.h"
 
@@ -11,7 +11,6 @@ public:
     void startDetached(const QString &program, const QStringList &arguments) override;
     QCoro::Task<int> run(QString program, QStringList arguments,
                          QMap<QString, QString> environment) override;
-    bool hasTrustedSignature(const QString &path) override;
     QString runningProgramPath() const override;
 };
 

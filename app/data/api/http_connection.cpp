@@ -1,10 +1,9 @@
 #include "data/api/http_connection.h"
-#include "core/utils/network_reply_ptr.h"
 
 #include "core/utils/clock.h"
 #include "core/utils/json.h"
+#include "core/utils/network_access.h"
 
-#include <QtCore/QMetaObject>
 #include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -63,11 +62,10 @@ QCoro::Task<RequestFailure> passOn(RequestFailure failure)
 HttpConnection::HttpConnection(QUrl baseUrl, Clock &clock)
     : m_baseUrl(std::move(baseUrl))
     , m_clock(clock)
-    , m_manager(std::make_unique<QNetworkAccessManager>())
-{
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+    , m_network(std::make_unique<NetworkAccess>())
+{}
 
+// Replies still in flight are aborted with it; their waiters resume as cancelled.
 HttpConnection::~HttpConnection() = default;
 
 HttpHeaders HttpConnection::defaultHeaders()
@@ -213,19 +211,19 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         payload = request.multipart->encode();
     else if (request.body)
         payload = json::dump(*request.body);
-    NetworkReplyPtr reply(
-        payload ? m_manager->sendCustomRequest(networkRequest, request.method, *payload)
-                : m_manager->sendCustomRequest(networkRequest, request.method));
+    QNetworkAccessManager &manager = m_network->manager();
+    InFlightReply reply(
+        *m_network, payload ? manager.sendCustomRequest(networkRequest, request.method, *payload)
+                            : manager.sendCustomRequest(networkRequest, request.method));
     QNetworkReply *raw = reply.get();
 
-    // Time-outs and cancelling both surface as an abort; keep our own reason for it. The
-    // abort is queued so a timer callback never resumes this frame from inside itself.
+    // Time-outs and cancelling both surface as an abort; keep our own reason for it.
     std::optional<FailureKind> abortReason;
-    auto abortFor = [&abortReason, raw](FailureKind kind) {
+    auto abortFor = [&abortReason, &reply](FailureKind kind) {
         if (abortReason)
             return;
         abortReason = kind;
-        QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+        reply.abortLater();
     };
 
     auto connectTimer = m_clock.createTimer();
@@ -270,11 +268,16 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
 
     if (cancelToken)
         cancelToken->unsubscribe(cancelSubscription);
+    // The handlers above point into this frame; nothing may reach them after this.
+    QObject::disconnect(raw, nullptr, raw, nullptr);
     connectTimer->stop();
     sendTimer->stop();
     receiveTimer->stop();
 
-    if (abortReason) {
+    if (reply.ownerGone())
+        throw cancelledFailure(request);
+    // A reply that finished before our abort reached it keeps its own outcome.
+    if (abortReason && reply.endedByAbort()) {
         const QString message = *abortReason == FailureKind::Cancelled
                                     ? QStringLiteral("The request was cancelled.")
                                     : QStringLiteral("The request timed out.");

@@ -16,11 +16,10 @@
 #include <optional>
 #include <vector>
 
-class QNetworkAccessManager;
-
 namespace kelvra {
 
 class Clock;
+class NetworkAccess;
 
 class HttpConnection {
 public:
@@ -60,7 +59,7 @@ private:
 
     QUrl m_baseUrl;
     Clock &m_clock;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<NetworkAccess> m_network;
     std::vector<Step> m_steps;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -2,7 +2,6 @@
 
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
-#include "core/services/release_policy/app_release_service.h"
 #include "core/state/ref.h"
 #include "core/state/store_scoped_tag.h"
 #include "core/utils/async/first_within.h"
@@ -12,6 +11,7 @@
 #include "core/utils/log.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/repositories/release_policy/app_release_service.h"
 #include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
 

@@ -1,16 +1,11 @@
 #include "data/repositories/location_repository.h"
 
-#include "core/services/connectivity_service.h"
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
 #include "core/utils/clock.h"
-#include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 
 #include <cmath>
@@ -61,10 +56,9 @@ std::int64_t lastPageOf(const Json &value)
 
 } // namespace
 
-LocationRepository::LocationRepository(std::shared_ptr<ConnectivityService> connectivity,
-                                       std::shared_ptr<AppDatabase> database,
+LocationRepository::LocationRepository(OnlineCheck isOnline, std::shared_ptr<AppDatabase> database,
                                        std::shared_ptr<PosApi> api, Clock &clock)
-    : m_connectivity(std::move(connectivity))
+    : m_isOnline(std::move(isOnline))
     , m_database(std::move(database))
     , m_api(std::move(api))
     , m_clock(clock)
@@ -72,7 +66,7 @@ LocationRepository::LocationRepository(std::shared_ptr<ConnectivityService> conn
 
 bool LocationRepository::isOnline() const
 {
-    return m_connectivity && m_connectivity->isOnline();
+    return m_isOnline && m_isOnline();
 }
 
 bool LocationRepository::isFresh(const std::optional<QDateTime> &fetchedAt,
@@ -290,8 +284,8 @@ QCoro::Task<std::int64_t> LocationRepository::getOutOfStockCount(QString locatio
 QCoro::Task<std::int64_t> LocationRepository::countLevels(QString locationId, bool outOfStock)
 {
     auto api = m_api;
-    auto request = api->getInventoryByLocation(locationId, 1, 1, QStringLiteral("active"),
-                                               outOfStock);
+    auto request =
+        api->getInventoryByLocation(locationId, 1, 1, QStringLiteral("active"), outOfStock);
     const Json body = co_await std::move(request);
     co_return IntConverter::fromJson(json::member(json::member(body, "meta"), "total"));
 }
@@ -305,7 +299,8 @@ void LocationRepository::clearInventoryCache(std::optional<QString> locationId)
     }
     m_locationStock.remove(*locationId);
     const QString prefix = *locationId + QLatin1Char(':');
-    m_productStock.removeIf([&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
+    m_productStock.removeIf(
+        [&prefix](const auto &entry) { return entry.key().startsWith(prefix); });
 }
 
 void LocationRepository::clearCache()
@@ -349,18 +344,9 @@ QCoro::Task<> LocationRepository::writeCache(QString key, Json list)
         co_await std::move(write);
     } catch (...) {
         qCWarning(lcLocation).noquote()
-            << QStringLiteral("[LocationRepository] Cache write failed: ")
-                   + describe(std::current_exception());
+            << QStringLiteral("[LocationRepository] Cache write failed: ") +
+                   describe(std::current_exception());
     }
 }
-
-const Provider<std::shared_ptr<LocationRepository>> locationRepositoryProvider(
-    [](Ref &ref) {
-        return std::make_shared<LocationRepository>(
-            ref.read(connectivityServiceProvider), ref.read(databaseProvider),
-            ref.read(posApiProvider), *ref.read(clockProvider));
-    },
-    ProviderOptions{QStringLiteral("locationRepositoryProvider"), false,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

@@ -3,7 +3,6 @@
 // the retail backend while online, else from the device's cache. An answer of an unexpected
 // shape counts as a failed request, so it never replaces a cached copy with nothing.
 
-#include "core/state/provider.h"
 #include "data/models/inventory_level_model.h"
 #include "data/models/location_model.h"
 
@@ -15,6 +14,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,7 +22,6 @@ namespace kelvra {
 
 class AppDatabase;
 class Clock;
-class ConnectivityService;
 class PosApi;
 
 class LocationRepository {
@@ -31,17 +30,18 @@ public:
     static constexpr std::chrono::seconds kStockFreshFor{300};
     static constexpr int kStockPageSize = 100;
 
-    LocationRepository(std::shared_ptr<ConnectivityService> connectivity,
-                       std::shared_ptr<AppDatabase> database, std::shared_ptr<PosApi> api,
-                       Clock &clock);
+    // Asked before every request (the connectivity service's answer); none counts as offline.
+    using OnlineCheck = std::function<bool()>;
+
+    LocationRepository(OnlineCheck isOnline, std::shared_ptr<AppDatabase> database,
+                       std::shared_ptr<PosApi> api, Clock &clock);
 
     // The active locations in the server's order.
     QCoro::Task<QList<LocationModel>> getLocations(bool forceRefresh = false);
 
     // The stock levels of a location, or of one product at it.
     QCoro::Task<QList<InventoryLevel>>
-    getInventoryLevels(QString locationId, bool forceRefresh = false,
-                       bool allowStaleOnError = true,
+    getInventoryLevels(QString locationId, bool forceRefresh = false, bool allowStaleOnError = true,
                        std::optional<QString> productId = std::nullopt);
     QCoro::Task<QList<InventoryLevel>> refreshInventory(QString locationId);
 
@@ -75,7 +75,7 @@ private:
     QCoro::Task<std::int64_t> countLevels(QString locationId, bool outOfStock);
     static QString productKey(const QString &locationId, const QString &productId);
 
-    std::shared_ptr<ConnectivityService> m_connectivity;
+    OnlineCheck m_isOnline;
     std::shared_ptr<AppDatabase> m_database;
     std::shared_ptr<PosApi> m_api;
     Clock &m_clock;
@@ -86,7 +86,5 @@ private:
     QHash<QString, Held> m_productStock; // keyed "<location id>:<product id>"
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
-
-extern const Provider<std::shared_ptr<LocationRepository>> locationRepositoryProvider;
 
 } // namespace kelvra

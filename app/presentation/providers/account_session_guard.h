@@ -4,7 +4,7 @@
 // token or a 401 of the authentication service or of the active backend ends the session;
 // every other failure is logged and the session stays.
 
-#include "core/backend/store_backend.h"
+#include "core/constants/store_backend.h"
 #include "core/state/provider.h"
 #include "core/utils/async/busy_guard.h"
 

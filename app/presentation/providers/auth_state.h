@@ -3,7 +3,7 @@
 // signed in, which store is selected, and the permission and role questions asked of it.
 // One immutable value; every session action replaces it with a modified copy.
 
-#include "core/backend/store_backend.h"
+#include "core/constants/store_backend.h"
 #include "data/models/platform_models.h"
 #include "data/models/record_fields.h"
 #include "data/models/report_category.h"

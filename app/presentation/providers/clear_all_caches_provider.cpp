@@ -14,6 +14,7 @@
 #include "data/local/database/database_provider.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/staff_pin_cache.h"
+#include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "services/storage/secure_storage_provider.h"

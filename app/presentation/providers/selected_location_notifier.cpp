@@ -7,6 +7,7 @@
 #include "core/state/store_scoped_tag.h"
 #include "core/utils/log.h"
 #include "data/repositories/location_repository.h"
+#include "presentation/providers/location_repository_provider.h"
 #include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
 

@@ -7,6 +7,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/raw_tcp_fake.h"
+#include "support/reply_finish_hook.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,23 @@ TEST_F(HttpConnectionTest, CancelTokenFailsTheRequestAsCancelled)
     EXPECT_EQ(backend.requests().size(), 1);
 }
 
+// A write whose answer is complete is done, even when a 60 s timer fires in the turn in which
+// the answer finishes: the time-out had not yet aborted it.
+TEST_F(HttpConnectionTest, AFinishedAnswerWinsOverATimeOutInTheSameTurn)
+{
+    connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+    backend.onJson("POST", QStringLiteral("/api/v1/orders"), Json{{"id", "5001"}}, 201);
+    ReplyFinishHook hook([&] { clock.advance(HttpConnection::kReceiveTimeout); });
+
+    const HttpResponse response =
+        await(client.post(QStringLiteral("/api/v1/orders"), Json{{"total", "10.00"}}));
+
+    EXPECT_EQ(hook.calls(), 1);
+    EXPECT_EQ(response.statusCode, 201);
+    EXPECT_EQ(response.body, (Json{{"id", "5001"}}));
+    EXPECT_EQ(clock.pendingCount(), 0);
+}
+
 class HttpConnectionRawTest : public ::testing::Test {
 protected:
     HttpConnectionRawTest()
@@ -285,4 +303,27 @@ TEST_F(HttpConnectionRawTest, StatusBelow200IsABadResponse)
     const RequestFailure failure = failureOf(client.get(QStringLiteral("/api/v1/orders")));
     EXPECT_EQ(failure.kind(), FailureKind::BadResponse);
     EXPECT_EQ(codeOf(failure), QStringLiteral("HTTP_199"));
+}
+
+// Destroying a connection with a request in flight resumes the waiter with a cancellation; its
+// timers go with the request, so nothing later reaches the freed reply.
+TEST_F(HttpConnectionRawTest, DestroyingTheConnectionCancelsTheRequestInFlight)
+{
+    fake.hang();
+    auto doomed = std::make_unique<HttpConnection>(fake.baseUrl(), clock);
+    doomed->addInterceptor(std::make_unique<ErrorInterceptor>());
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/api/v1/orders");
+    request.body = Json{{"total", "10.00"}};
+    auto task = doomed->send(request);
+    ASSERT_TRUE(fake.waitForBytes(1));
+    drainEvents();
+
+    doomed.reset();
+    const RequestFailure failure = failureOf(std::move(task));
+    EXPECT_EQ(failure.kind(), FailureKind::Cancelled);
+    EXPECT_EQ(clock.pendingCount(), 0);
+    clock.advance(HttpConnection::kReceiveTimeout);
+    drainEvents();
 }

@@ -9,6 +9,7 @@
 #include "data/local/sync_queue_constants.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -265,23 +266,50 @@ TEST_F(SyncQueueDaoTest, CompletingAnOrderKeepsAPayloadWrittenSinceItWasRead)
     EXPECT_EQ(row(orderId).payload(), R"({"store_id":"4","server_order_id":"77"})");
 }
 
-TEST_F(SyncQueueDaoTest, AnUnreadablePayloadRollsTheWholeCompletionBack)
+TEST_F(SyncQueueDaoTest, AnUnreadableOrderPayloadRollsTheWholeCompletionBack)
 {
-    const auto orderId = enqueue("order", "L1", R"({"store_id":"3","actor":"a"})", 100);
-    test::await(queue.markProcessing(orderId));
     const QString receipt = R"({"store_id":"3","actor":"a","local_order_id":"L1"})";
     const auto good = test::await(queue.enqueue("pos_receipt", "r1", "send", receipt));
 
     for (const char *bad : {"not json", "[1,2]"}) {
-        const auto broken = test::await(queue.enqueue("pos_receipt", "r2", "send", bad));
+        const auto orderId = enqueue("order", "L1", bad, 100);
+        test::await(queue.markProcessing(orderId));
         EXPECT_THROW(test::await(queue.completeOrderWithReceipts(row(orderId), "9")),
                      InvalidDataException)
             << bad;
         EXPECT_EQ(row(good).payload(), receipt);
         EXPECT_EQ(row(orderId).status(), "processing");
-        EXPECT_EQ(row(orderId).payload(), R"({"store_id":"3","actor":"a"})");
-        sql(QStringLiteral("DELETE FROM sync_queue WHERE id = %1").arg(broken));
+        EXPECT_EQ(row(orderId).payload(), bad);
     }
+}
+
+// One broken receipt row must not hold back every offline sale: left in "processing", the
+// order would be reset and sent again by the next replay.
+TEST_F(SyncQueueDaoTest, AnUnreadableReceiptIsSkippedAndLoggedWithoutItsPayload)
+{
+    const auto orderId = enqueue("order", "L1", R"({"store_id":"3","actor":"a"})", 100);
+    test::await(queue.markProcessing(orderId));
+    const QString receipt = R"({"store_id":"3","actor":"a","local_order_id":"L1"})";
+    const auto good = test::await(queue.enqueue("pos_receipt", "r1", "send", receipt));
+    const QString notJson = R"({"recipient":"+9607771234","local_order_id":"L1")";
+    const QString notObject = R"(["+9607771234"])";
+    std::vector<std::int64_t> broken;
+    for (const QString &bad : {notJson, notObject})
+        broken.push_back(test::await(queue.enqueue("pos_receipt", "r2", "send", bad)));
+
+    test::LogCapture log("kelvra.Database");
+    test::await(queue.completeOrderWithReceipts(row(orderId), "9"));
+
+    EXPECT_EQ(row(orderId).status(), "completed");
+    EXPECT_EQ(row(orderId).payload(), R"({"store_id":"3","actor":"a","server_order_id":"9"})");
+    EXPECT_EQ(row(good).payload(),
+              R"({"store_id":"3","actor":"a","local_order_id":"L1","order_id":"9"})");
+    EXPECT_EQ(row(broken[0]).payload(), notJson);
+    EXPECT_EQ(row(broken[1]).payload(), notObject);
+    for (const std::int64_t id : broken)
+        EXPECT_TRUE(log.all().contains(QStringLiteral("row %1 ").arg(id)))
+            << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(QStringLiteral("9607771234"))) << log.all().toStdString();
 }
 
 TEST_F(SyncQueueDaoTest, PendingCountFollowsCommittedChanges)

@@ -5,7 +5,6 @@
 
 #include "core/constants/storage_keys.h"
 #include "core/platform/app_lifecycle.h"
-#include "core/services/release_policy/app_release_service.h"
 #include "core/state/provider_container.h"
 #include "core/state/store_scoped_tag.h"
 #include "core/utils/async/background_task.h"
@@ -14,6 +13,7 @@
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "data/repositories/app_config_repository.h"
+#include "data/repositories/release_policy/app_release_service.h"
 #include "presentation/providers/app_config_refresh_schedule.h"
 #include "services/storage/secure_storage_service.h"
 #include "support/async_test.h"

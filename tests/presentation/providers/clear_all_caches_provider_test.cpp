@@ -17,6 +17,7 @@
 #include "data/repositories/location_repository.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/providers/app_config_refresh_schedule.h"
+#include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "services/storage/secure_storage_provider.h"

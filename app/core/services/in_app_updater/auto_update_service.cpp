@@ -178,8 +178,8 @@ QCoro::Task<InstallOutcome> AutoUpdateService::installUpdate(QString path)
         fail(QStringLiteral("Unsupported installer format: ") + extension);
 
     const QString nativePath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (!m_launcher->hasTrustedSignature(nativePath))
-        fail(QStringLiteral("The installer's signature could not be verified: ") + path);
+    if (const QString refusal = m_launcher->installerRefusal(nativePath); !refusal.isEmpty())
+        fail(refusal);
 
     if (package) {
         const QString variable = QLatin1String(kPackagePathVariable);

@@ -327,7 +327,15 @@ void SyncQueueDao::completeOrderWithReceipts(SqliteConnection &connection,
         const auto receipts = selectRows(c, QStringLiteral(" WHERE \"entity_type\" = ?"),
                                          {sync_queue::entityPosReceipt});
         for (const SyncQueueData &receipt : receipts) {
-            Json payload = decodeObject(receipt.payload(), QStringLiteral("A queued receipt"));
+            // One broken receipt must not hold back the sale: left in "processing", the order
+            // would be reset and sent to the server again by the next replay.
+            Json payload = Json::parse(receipt.payload().toStdString(), nullptr, false);
+            if (payload.is_discarded() || !payload.is_object()) {
+                qCWarning(lcDatabase).noquote()
+                    << "[Database] outbox row" << receipt.id()
+                    << "skipped while completing an order: its payload is not a JSON object";
+                continue;
+            }
             if (member(payload, sync_queue::memberLocalOrderId) != localOrderId ||
                 member(payload, sync_queue::memberStoreId) != storeId ||
                 member(payload, sync_queue::memberActor) != actor)

@@ -56,7 +56,8 @@ public:
     QCoro::Task<int> updateSessionIdInPayloads(QString offlineId, QString serverId);
 
     // One transaction: the order's receipts (same store and actor) learn its server id, the
-    // order row records it and is completed.
+    // order row records it and is completed. A receipt row whose payload does not decode is
+    // skipped (logged by row id); an order payload that does not decode rolls everything back.
     QCoro::Task<> completeOrderWithReceipts(SyncQueueData order, QString serverOrderId);
 
     // The number of pending rows now and after every committed change of the table.

@@ -1,12 +1,12 @@
 #include "presentation/screens/auth/store_select_screen.h"
 
 #include "config/router/router.h"
-#include "core/services/net/standalone_http_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
+#include "data/api/standalone_http_client.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"

@@ -345,6 +345,28 @@ TEST_F(AutoUpdateTest, InstallingSaysWhetherItInstalledOrOnlyStartedTheInstaller
     }
 }
 
+#ifndef _WIN32
+// There is no signed installer on Linux, so the real launcher refuses every file: the install
+// ends failed, saying why, and nothing is started.
+TEST_F(AutoUpdateTest, OnLinuxTheRealLauncherRefusesEveryInstaller)
+{
+    ProviderContainer real; // the platform's own launcher
+    real.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+    const auto updater = real.notifier(autoUpdateStateProvider);
+    await(updater->downloadUpdate(sha256Of(installer), url(), QStringLiteral("2.2.0")));
+    ASSERT_EQ(real.read(autoUpdateStateProvider).status, UpdateDownloadStatus::ready);
+
+    await(updater->installUpdate());
+
+    const AutoUpdateState refused = real.read(autoUpdateStateProvider);
+    EXPECT_EQ(refused.status, UpdateDownloadStatus::failed);
+    EXPECT_EQ(refused.errorMessage.value_or(QString()).toStdString(),
+              "Exception: Installing updates is not supported on Linux: there is no signed "
+              "installer to verify.");
+    EXPECT_EQ(refused.statusMessage(), refused.errorMessage);
+}
+#endif
+
 TEST(AutoUpdateState, StatusMessages)
 {
     auto with = [](UpdateDownloadStatus status, std::optional<qint64> received,

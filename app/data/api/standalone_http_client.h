@@ -18,11 +18,11 @@
 #include <optional>
 
 class QIODevice;
-class QNetworkAccessManager;
 
 namespace kelvra {
 
 class Clock;
+class NetworkAccess;
 
 class StandaloneHttpClient {
 public:
@@ -58,7 +58,7 @@ private:
                                      std::optional<CancelToken> cancelToken);
 
     Clock &m_clock;
-    std::unique_ptr<QNetworkAccessManager> m_manager;
+    std::unique_ptr<NetworkAccess> m_network;
 };
 
 } // namespace kelvra

@@ -1,9 +1,8 @@
-#include "core/services/net/standalone_http_client.h"
-#include "core/utils/network_reply_ptr.h"
+#include "data/api/standalone_http_client.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/network_access.h"
 
-#include <QtCore/QMetaObject>
 #include <QtCore/QSaveFile>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -36,11 +35,10 @@ bool isSuccess(int status)
 
 StandaloneHttpClient::StandaloneHttpClient(Clock &clock)
     : m_clock(clock)
-    , m_manager(std::make_unique<QNetworkAccessManager>())
-{
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+    , m_network(std::make_unique<NetworkAccess>())
+{}
 
+// Replies still in flight are aborted with it; their waiters resume as cancelled.
 StandaloneHttpClient::~StandaloneHttpClient() = default;
 
 bool StandaloneHttpClient::isRedirectAllowed(const QUrl &from, const QUrl &to)
@@ -98,15 +96,15 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
-        NetworkReplyPtr reply(m_manager->get(request));
+        InFlightReply reply(*m_network, m_network->manager().get(request));
         QNetworkReply *raw = reply.get();
 
         std::optional<FailureKind> abortReason;
-        auto abortFor = [&abortReason, raw](FailureKind kind) {
+        auto abortFor = [&abortReason, &reply](FailureKind kind) {
             if (abortReason)
                 return;
             abortReason = kind;
-            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
+            reply.abortLater();
         };
         auto connectTimer = m_clock.createTimer();
         auto receiveTimer = m_clock.createTimer();
@@ -163,16 +161,22 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         if (cancelToken)
             cancelToken->unsubscribe(cancelSubscription);
         // The handlers above point into this frame; nothing may reach them after this hop.
-        QObject::disconnect(raw, nullptr, nullptr, nullptr);
+        QObject::disconnect(raw, nullptr, raw, nullptr);
         connectTimer->stop();
         receiveTimer->stop();
 
+        // Checked first: with the client gone, nothing of it may be touched again.
+        if (reply.ownerGone()) {
+            throw RequestFailure(described, FailureKind::Cancelled, std::nullopt, nullptr,
+                                 QStringLiteral("The request was cancelled."));
+        }
         if (writeFailed) {
             throw RequestFailure(
                 described, FailureKind::Unknown, std::nullopt, nullptr,
                 QStringLiteral("Cannot write the download: %1").arg(sink->errorString()));
         }
-        if (abortReason) {
+        // A reply that finished before our abort reached it keeps its own outcome.
+        if (abortReason && reply.endedByAbort()) {
             const QString message = *abortReason == FailureKind::Cancelled
                                         ? QStringLiteral("The request was cancelled.")
                                         : QStringLiteral("The request timed out.");

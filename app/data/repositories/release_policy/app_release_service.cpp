@@ -1,4 +1,4 @@
-#include "core/services/release_policy/app_release_service.h"
+#include "data/repositories/release_policy/app_release_service.h"
 
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"

@@ -1,4 +1,4 @@
-#include "core/services/release_policy/app_release_service.h"
+#include "data/repositories/release_policy/app_release_service.h"
 
 #include "core/utils/json.h"
 #include "services/storage/secure_storage_service.h"

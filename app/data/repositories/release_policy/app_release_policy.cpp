@@ -1,4 +1,4 @@
-#include "core/services/release_policy/app_release_policy.h"
+#include "data/repositories/release_policy/app_release_policy.h"
 
 #include "config/env_config.h"
 #include "core/utils/json.h"
