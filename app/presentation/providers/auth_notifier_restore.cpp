@@ -3,7 +3,6 @@
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/api/request_failure.h"
 #include "data/repositories/auth_repository.h"
@@ -249,7 +248,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
-            startDetached(container->read(notificationLifecycleProvider)->onLogin(),
+            m_tasks.start(container->read(notificationLifecycleProvider)->onLogin(),
                           QStringLiteral("[Auth] notifications after restore"));
             co_await refreshRestaurantLocalization();
             co_return;
@@ -268,7 +267,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
-            startDetached(container->notifier(selectedLocationProvider)->loadSavedLocation(),
+            m_tasks.start(container->notifier(selectedLocationProvider)->loadSavedLocation(),
                           QStringLiteral("[Auth] saved location after restore"));
         } else {
             update([&](AuthState::Fields &f) {
@@ -283,7 +282,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
         const AuthStatus status = state().status();
         if (status == AuthStatus::authenticated || status == AuthStatus::storeSelected ||
             status == AuthStatus::staffLoggedIn)
-            startDetached(container->read(notificationLifecycleProvider)->onLogin(),
+            m_tasks.start(container->read(notificationLifecycleProvider)->onLogin(),
                           QStringLiteral("[Auth] notifications after restore"));
     } catch (...) {
         failure = std::current_exception();

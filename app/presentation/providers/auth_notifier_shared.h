@@ -2,7 +2,7 @@
 // Small steps that several parts of the session holder's implementation share.
 
 #include "core/services/notification_lifecycle.h"
-#include "core/utils/async/background_task.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/unified_store.h"
 
 #include <QtCore/QList>
@@ -21,9 +21,10 @@ inline QList<UnifiedStore> restaurantEntries(const QList<UnifiedStore> &stores)
     return out;
 }
 
-inline void startNotifications(const std::shared_ptr<NotificationLifecycle> &lifecycle)
+inline void startNotifications(const std::shared_ptr<NotificationLifecycle> &lifecycle,
+                               TaskScope &tasks)
 {
-    startDetached(lifecycle->onLogin(), QStringLiteral("[Auth] notifications"));
+    tasks.start(lifecycle->onLogin(), QStringLiteral("[Auth] notifications"));
 }
 
 } // namespace kelvra::auth_steps

@@ -8,7 +8,6 @@
 #include "core/errors/exceptions.h"
 #include "core/services/notification_lifecycle.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/models/restaurant/staff_model.h"
 #include "data/repositories/auth_repository.h"
@@ -103,7 +102,7 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
         co_return false;
     }
 
-    auth_steps::startNotifications(lifecycle);
+    auth_steps::startNotifications(lifecycle, m_tasks);
     // The sign-in stands whatever happens to the optional location restore.
     try {
         co_await location->loadSavedLocation();
@@ -192,7 +191,7 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
             f.retailSessionMode = RetailSessionMode::personal;
             f.errorMessage.reset();
         });
-        auth_steps::startNotifications(lifecycle);
+        auth_steps::startNotifications(lifecycle, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();

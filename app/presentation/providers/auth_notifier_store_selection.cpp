@@ -14,7 +14,6 @@
 #include "core/services/notification_lifecycle.h"
 #include "core/services/notification_poller.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/api/restaurant/restaurant_settings_api_provider.h"
 #include "data/models/restaurant/staff_model.h"
@@ -316,7 +315,7 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
             }
         });
         if (changes)
-            auth_steps::startNotifications(lifecycle);
+            auth_steps::startNotifications(lifecycle, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -374,7 +373,7 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
                 f.permissions.clear();
         });
         if (changes)
-            auth_steps::startNotifications(lifecycle);
+            auth_steps::startNotifications(lifecycle, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -450,7 +449,7 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
         });
         co_await refreshRestaurantLocalization();
         if (changes)
-            auth_steps::startNotifications(lifecycle);
+            auth_steps::startNotifications(lifecycle, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
