@@ -261,7 +261,6 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
 
     const auto repository = m_repository;
     const auto storage = m_container->read(secureStorageProvider);
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     const bool changes = storeChanges(state(), store.id());
     update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
@@ -315,7 +314,7 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
             }
         });
         if (changes)
-            auth_steps::startNotifications(lifecycle, m_tasks);
+            auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -343,7 +342,6 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
 
     const auto repository = m_repository;
     const auto storage = m_container->read(secureStorageProvider);
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     const bool changes = storeChanges(state(), store.id());
     update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
@@ -373,7 +371,7 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
                 f.permissions.clear();
         });
         if (changes)
-            auth_steps::startNotifications(lifecycle, m_tasks);
+            auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -397,9 +395,7 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
     const LifeToken alive = lifeToken();
     const auto repository = m_repository;
     const auto restaurants = m_restaurantPlatformRepository;
-    const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
     const auto storage = m_container->read(secureStorageProvider);
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     const bool changes = storeChanges(state(), store.id());
     update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
@@ -433,6 +429,10 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
             co_return false;
         if (changes)
             co_await clearAll();
+        if (!alive)
+            co_return false;
+        // Read after the clear-all, like every entry used past it.
+        const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
         auto current = staffSessions->current();
         const RestaurantStaffModel member = co_await std::move(current);
         if (!alive)
@@ -448,8 +448,8 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
             f.errorMessage.reset();
         });
         co_await refreshRestaurantLocalization();
-        if (changes)
-            auth_steps::startNotifications(lifecycle, m_tasks);
+        if (changes && alive)
+            auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
