@@ -256,6 +256,10 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
 
         if (staffSignedIn) {
             const QStringList abilities = co_await repository->getStaffAbilities();
+            // How the member came to the till decides whose role counts (a PIN sign-in on a
+            // shared terminal never takes the account's).
+            const std::optional<RetailSessionMode> mode =
+                co_await repository->getRetailSessionMode();
             if (!life)
                 co_return;
             update([&](AuthState::Fields &f) {
@@ -264,6 +268,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.selectedStore = storedRetailStore(info, storeType);
                 f.staff = storedRetailStaff(info);
                 f.permissions = abilities;
+                f.retailSessionMode = mode;
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
