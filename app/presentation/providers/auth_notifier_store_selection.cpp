@@ -1,10 +1,13 @@
 // Store selection across both backends: the joined store list, selecting a retail store or a
 // restaurant on its own backend, and the restaurant's name, currency and time zone.
 //
-// A selection is all or nothing in secure storage: the keys it writes are read first and put
-// back when it fails, so a restart never restores into a store whose selection failed, and a
-// failed store-scoped exchange never leaves the session working under another store's token
-// or rights.
+// The session keys a selection writes (store, backend, tokens, user, profile flags, staff
+// member and session mode) are read first and put back when it fails, so a restart never
+// restores into a store whose selection failed. What it empties on the way stays empty: the
+// store-scoped cache and the offline PIN cache ("staff_cache") once the new store was saved,
+// and whatever the clear-all had already removed; a restaurant token it fetched is removed.
+// A retail store never works under another store's token: the store-scoped exchange must
+// answer for the store chosen, and without one the account's own token serves.
 
 #include "presentation/providers/auth_notifier_shared.h"
 #include "presentation/providers/auth_provider.h"
@@ -31,6 +34,9 @@
 namespace kelvra {
 namespace {
 
+const QString kSelectionNeedsAccountToken =
+    QStringLiteral("Sign in with your account again to select this store.");
+
 const QString kSharedTerminalRefusal =
     QStringLiteral("Sign out and sign in with your KelVra account before switching stores from a "
                    "shared-terminal staff session.");
@@ -55,6 +61,12 @@ const QLatin1StringView kSelectionKeys[] = {
     StorageKeys::userEmail,
     StorageKeys::profileIncomplete,
     StorageKeys::profileCompletionDismissed,
+    // Ending the till's session mode removes these (and may lock the personal session).
+    StorageKeys::staffId,
+    StorageKeys::staffName,
+    StorageKeys::staffAbilities,
+    StorageKeys::retailSessionMode,
+    StorageKeys::retailAccountLocked,
 };
 
 using StoredValues = QList<std::pair<QString, std::optional<QString>>>;
@@ -270,6 +282,10 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
         if (changes)
             co_await stopNotificationsForStoreSwitch();
         before = co_await readSelectionKeys(storage);
+        // The token in use belongs to the store before or to its staff member: it goes first.
+        const bool accountToken = co_await repository->useAccountToken();
+        if (store.slug().isEmpty() && !accountToken)
+            throw AppException(kSelectionNeedsAccountToken);
         const StoreModel selected = storeOfPlatformStore(store);
         co_await repository->saveStore(selected);
         co_await storage->write(StorageKeys::selectedStoreBackend,
@@ -279,7 +295,8 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
         std::optional<LoginDataResponse> answer;
         if (!store.slug().isEmpty()) {
             try {
-                auto exchange = repository->exchangeStoreToken(store.slug());
+                // An answer scoped to another store fails here, before anything is stored.
+                auto exchange = repository->exchangeStoreToken(store.slug(), store.id());
                 answer = co_await std::move(exchange);
             } catch (...) {
                 // Going on would work under the token and rights of the store before.
@@ -289,6 +306,8 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
                 throw;
             }
         }
+        if (!answer && !accountToken)
+            throw AppException(kSelectionNeedsAccountToken);
         if (!alive)
             co_return false;
         if (changes)
@@ -351,6 +370,9 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
         if (changes)
             co_await stopNotificationsForStoreSwitch();
         before = co_await readSelectionKeys(storage);
+        // No exchange here: the account's own token serves, never the store before's.
+        if (!co_await repository->useAccountToken())
+            throw AppException(kSelectionNeedsAccountToken);
         co_await repository->saveStore(store);
         co_await repository->resetRetailSessionChoice();
         if (!alive)
