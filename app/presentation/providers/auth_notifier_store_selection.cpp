@@ -2,12 +2,13 @@
 // restaurant on its own backend, and the restaurant's name, currency and time zone.
 //
 // The session keys a selection writes (store, backend, tokens, user, profile flags, staff
-// member and session mode) are read first and put back when it fails, so a restart never
-// restores into a store whose selection failed. What it empties on the way stays empty: the
-// store-scoped cache and the offline PIN cache ("staff_cache") once the new store was saved,
-// and whatever the clear-all had already removed; a restaurant token it fetched is removed.
-// A retail store never works under another store's token: the store-scoped exchange must
-// answer for the store chosen, and without one the account's own token serves.
+// member and session mode) are read first and put back when it fails (a key that cannot be
+// written back is logged), so a restart never restores into a store whose selection failed. What it
+// empties on the way stays empty: the store-scoped cache and the offline PIN cache ("staff_cache")
+// when another store id was saved, and whatever the clear-all had already removed; a restaurant
+// token it fetched is removed. A retail store never works under another store's token: the
+// store-scoped exchange must answer for the store chosen, and without one the account's own token
+// serves.
 
 #include "presentation/providers/auth_notifier_shared.h"
 #include "presentation/providers/auth_provider.h"
