@@ -22,7 +22,7 @@ using namespace kelvra::test::answers;
 
 namespace {
 
-const QString kUnreadCount = QStringLiteral("/api/v1/notifications/unread-count");
+const QString kSelectionUnreadPath = QStringLiteral("/api/v1/notifications/unread-count");
 
 const QString kRefusal =
     QStringLiteral("Sign out and sign in with your KelVra account before switching stores from a "
@@ -36,7 +36,7 @@ protected:
         store->set(StorageKeys::kelvraAccessToken, QStringLiteral("acc-1"));
         // The account's own retail token, as the account sign-in leaves it.
         store->set(StorageKeys::platformToken, QStringLiteral("account-token"));
-        retail.onJson("GET", kUnreadCount, Json{{"data", {{"unread", 2}}}});
+        retail.onJson("GET", kSelectionUnreadPath, Json{{"data", {{"unread", 2}}}});
     }
 
     UnifiedStore entry(int index) const
@@ -75,7 +75,7 @@ protected:
             store->set(key, value);
     }
 
-    int unreadPolls() const { return retail.count("GET", kUnreadCount); }
+    int unreadPolls() const { return retail.count("GET", kSelectionUnreadPath); }
 
     QStringList restaurantCalls() const
     {
@@ -276,7 +276,7 @@ TEST_F(AuthNotifierStoreSelectionTest, NotificationsStartForTheNewRetailStoreAft
 
         // The poller of the new store's entries runs: one poll at once, then one a period.
         ASSERT_TRUE(waitUntil([&] { return unreadPolls() == before + 1; }));
-        EXPECT_EQ(retail.requests("GET", kUnreadCount).last().header("x-store-id"), "4");
+        EXPECT_EQ(retail.requests("GET", kSelectionUnreadPath).last().header("x-store-id"), "4");
         const auto poller = container.read(notificationPollerProvider);
         EXPECT_TRUE(poller->isRunning());
         ASSERT_TRUE(waitUntil([&] { return poller->tasks().isIdle(); }));
@@ -338,7 +338,7 @@ TEST_F(AuthNotifierStoreSelectionTest, AStoreWithoutSlugWorksUnderTheAccountsOwn
     EXPECT_EQ(store->value(StorageKeys::authTokenRetail), QStringLiteral("account-token"));
     // What goes out for the new store carries the account's token, not Hulhu's.
     ASSERT_TRUE(waitUntil([&] { return unreadPolls() == 1; }));
-    const RecordedRequest poll = retail.requests("GET", kUnreadCount).first();
+    const RecordedRequest poll = retail.requests("GET", kSelectionUnreadPath).first();
     EXPECT_EQ(poll.header("x-store-id"), "5");
     EXPECT_EQ(poll.header("authorization"), "Bearer account-token");
     ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));

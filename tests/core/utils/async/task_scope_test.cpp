@@ -23,8 +23,8 @@ ScopeGate makeScopeGate()
 }
 
 // A screen-like owner whose work resumes after a wait and then writes into the owner.
-struct Owner {
-    explicit Owner(std::shared_ptr<QStringList> log)
+struct ScopeOwner {
+    explicit ScopeOwner(std::shared_ptr<QStringList> log)
         : log(std::move(log))
     {}
 
@@ -46,14 +46,14 @@ struct Owner {
     TaskScope tasks;
 };
 
-struct WarningSink {
-    WarningSink()
+struct ScopeWarningSink {
+    ScopeWarningSink()
     {
         s_sink = &warnings;
         m_previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &msg) { s_sink->append(msg); });
     }
-    ~WarningSink() { qInstallMessageHandler(m_previous); }
+    ~ScopeWarningSink() { qInstallMessageHandler(m_previous); }
 
     QStringList warnings;
 
@@ -66,7 +66,7 @@ private:
 
 TEST(TaskScope, CountsItsRunningTasksAndLogsAFailureWithItsTag)
 {
-    WarningSink sink;
+    ScopeWarningSink sink;
     TaskScope scope;
     ScopeGate first = makeScopeGate();
     ScopeGate second = makeScopeGate();
@@ -98,9 +98,9 @@ TEST(TaskScope, ATaskOfAGoneOwnerStopsAtItsNextCheck)
     ScopeGate kept = makeScopeGate();
     ScopeGate orphaned = makeScopeGate();
 
-    Owner staying(log);
+    ScopeOwner staying(log);
     staying.tasks.start(staying.work(kept), QStringLiteral("[Test] staying"));
-    auto leaving = std::make_unique<Owner>(log);
+    auto leaving = std::make_unique<ScopeOwner>(log);
     leaving->tasks.start(leaving->work(orphaned), QStringLiteral("[Test] leaving"));
     EXPECT_EQ(runningBackgroundTasks(), 2);
 
