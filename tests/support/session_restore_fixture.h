@@ -1,12 +1,13 @@
 #pragma once
-// The real session holder as the container builds it (restore included), on the three loopback backends, an
-// asynchronous in-memory secure store (so nothing completes inside the holder's constructor),
-// a fake network that is always up and the database in the test's home.
+// The real session holder as the container builds it (restore included), on the three loopback
+// backends, an asynchronous in-memory secure store (so nothing completes inside the holder's
+// constructor), a fake network that is always up and the database in the test's home.
 
 #include "config/env_config_provider.h"
 #include "core/services/connectivity_service.h"
-#include "core/utils/async/background_task.h"
+#include "core/services/notification_poller.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/notification_providers.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"
@@ -92,9 +93,11 @@ protected:
 
     void settle()
     {
-        EXPECT_TRUE(waitUntil([this] {
-            return container.read(authProvider).status() != AuthStatus::initial &&
-                   runningBackgroundTasks() == 0;
+        const auto holder = container.notifier(authProvider);
+        EXPECT_TRUE(waitUntil([&] {
+            return holder->state().status() != AuthStatus::initial && holder->tasks().isIdle() &&
+                   (!container.exists(notificationPollerProvider) ||
+                    container.read(notificationPollerProvider)->tasks().isIdle());
         }));
     }
 

@@ -4,7 +4,6 @@
 #include "core/services/connectivity/head_probe.h"
 #include "core/services/connectivity/qt_network_state_source.h"
 #include "core/state/ref.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
@@ -37,7 +36,7 @@ ConnectivityService::ConnectivityService(std::shared_ptr<NetworkStateSource> sou
     , m_clock(clock)
     , m_reprobeInterval(reprobeInterval)
 {
-    startDetached(initialise(), QStringLiteral("[Connectivity] initialise"));
+    m_tasks.start(initialise(), QStringLiteral("[Connectivity] initialise"));
 }
 
 ConnectivityService::~ConnectivityService()
@@ -74,7 +73,7 @@ QCoro::Task<> ConnectivityService::initialise()
         m_source->subscribe([this, alive](QList<ConnectionKind> kinds) {
             if (alive.expired() || m_disposed)
                 return;
-            startDetached(handleKinds(std::move(kinds)),
+            m_tasks.start(handleKinds(std::move(kinds)),
                           QStringLiteral("[Connectivity] network change"));
         });
         m_subscribed = true;
@@ -86,8 +85,8 @@ QCoro::Task<> ConnectivityService::initialise()
         co_await std::move(handle);
     } catch (...) {
         qCDebug(lcConnectivity).noquote()
-            << QStringLiteral("[Connectivity] initialisation failed: ")
-                   + describe(std::current_exception());
+            << QStringLiteral("[Connectivity] initialisation failed: ") +
+                   describe(std::current_exception());
     }
 }
 
@@ -133,7 +132,7 @@ QCoro::Task<> ConnectivityService::backendCheck()
                 m_timer->start(m_reprobeInterval, true, [this, alive] {
                     if (alive.expired() || m_disposed)
                         return;
-                    startDetached(backendCheck(), QStringLiteral("[Connectivity] re-probe"));
+                    m_tasks.start(backendCheck(), QStringLiteral("[Connectivity] re-probe"));
                 });
             }
         }
@@ -240,9 +239,9 @@ const Provider<ConnectivityService::Probe> connectivityProbeProvider(
 
 const Provider<std::shared_ptr<ConnectivityService>> connectivityServiceProvider(
     [](Ref &ref) {
-        auto service = std::make_shared<ConnectivityService>(
-            ref.read(networkStateSourceProvider), ref.read(connectivityProbeProvider),
-            *ref.read(clockProvider));
+        auto service = std::make_shared<ConnectivityService>(ref.read(networkStateSourceProvider),
+                                                             ref.read(connectivityProbeProvider),
+                                                             *ref.read(clockProvider));
         ref.onDispose([service] { service->dispose(); });
         return service;
     },
@@ -257,9 +256,9 @@ const StreamProvider<ConnectivityStatus> connectivityStatusProvider(
     },
     ProviderOptions{QStringLiteral("connectivityStatusProvider")});
 
-const NotifierProvider<ForcedOfflineModeNotifier> forcedOfflineModeProvider(
-    [](Ref &) { return std::make_shared<ForcedOfflineModeNotifier>(); },
-    ProviderOptions{QStringLiteral("forcedOfflineModeProvider")});
+const NotifierProvider<ForcedOfflineModeNotifier>
+    forcedOfflineModeProvider([](Ref &) { return std::make_shared<ForcedOfflineModeNotifier>(); },
+                              ProviderOptions{QStringLiteral("forcedOfflineModeProvider")});
 
 const Provider<bool> isOnlineProvider(
     [](Ref &ref) {

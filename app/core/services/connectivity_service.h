@@ -10,6 +10,7 @@
 #include "core/state/provider.h"
 #include "core/state/stream_provider.h"
 #include "core/utils/async/shared_result.h"
+#include "core/utils/async/task_scope.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -97,6 +98,7 @@ private:
     ConnectivityStatus m_status = ConnectivityStatus::unknown;
     bool m_forcedOffline = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    TaskScope m_tasks;
 };
 
 // The switch as the user set it; false at every start, never stored.

@@ -1,7 +1,6 @@
 #include "core/services/notification_poller.h"
 
 #include "core/errors/exceptions.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock.h"
 #include "core/utils/log.h"
 #include "data/repositories/notification_repository.h"
@@ -37,10 +36,10 @@ void NotificationPoller::start()
     if (isRunning())
         return;
     ++m_generation;
-    startDetached(tick(), QStringLiteral("[Notifications] poll"));
+    m_tasks.start(tick(), QStringLiteral("[Notifications] poll"));
     m_timer = m_clock.createTimer();
     m_timer->start(kInterval, true,
-                   [this] { startDetached(tick(), QStringLiteral("[Notifications] poll")); });
+                   [this] { m_tasks.start(tick(), QStringLiteral("[Notifications] poll")); });
 }
 
 void NotificationPoller::stop()

@@ -7,6 +7,8 @@
 // nothing, so a count of the previous store never shows after a switch. Failures are
 // silent: that poll simply publishes nothing.
 
+#include "core/utils/async/task_scope.h"
+
 #include <QtCore/QObject>
 #include <qcoro/qcorotask.h>
 
@@ -40,6 +42,8 @@ public:
 
     bool isRunning() const;
     bool isClosed() const { return m_closed; }
+    // The polls the start and the timer began.
+    const TaskScope &tasks() const { return m_tasks; }
 
 Q_SIGNALS:
     void counts(int unread);
@@ -56,6 +60,7 @@ private:
     bool m_inFlight = false;
     quint64 m_generation = 0;
     bool m_closed = false;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -225,6 +225,20 @@ AuthRepository::exchangeStoreToken(QString storeSlug, std::optional<QString> exp
     co_return response;
 }
 
+QCoro::Task<bool> AuthRepository::useAccountToken()
+{
+    auto self = shared_from_this();
+    const std::optional<QString> account = co_await m_storage->read(StorageKeys::platformToken);
+    const bool present = account && !account->isEmpty();
+    for (const QLatin1StringView key : {StorageKeys::authToken, StorageKeys::authTokenRetail}) {
+        if (present)
+            co_await m_storage->write(key, *account);
+        else
+            co_await m_storage->remove(key);
+    }
+    co_return present;
+}
+
 QCoro::Task<LoginDataResponse>
 AuthRepository::startPersonalSession(QString storeSlug, std::optional<QString> expectedStoreId)
 {

@@ -64,6 +64,11 @@ public:
     // fails before anything is stored.
     QCoro::Task<std::optional<LoginDataResponse>>
     exchangeStoreToken(QString storeSlug, std::optional<QString> expectedStoreId = std::nullopt);
+    // Puts the account's own retail token (the one the account sign-in stored) in place of
+    // the token in use, which may be scoped to another store or belong to a staff member, as
+    // right after the sign-in. False when no account token is stored: the token in use is
+    // then removed all the same, so it never goes out with another store's id.
+    QCoro::Task<bool> useAccountToken();
     // The account user at the till as themselves; refused on a shared terminal.
     QCoro::Task<LoginDataResponse>
     startPersonalSession(QString storeSlug, std::optional<QString> expectedStoreId = std::nullopt);

@@ -7,7 +7,6 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/json.h"
@@ -113,10 +112,10 @@ void AccountSessionGuard::start()
     const std::weak_ptr<AccountSessionGuard> weak = weak_from_this();
     m_timer = m_clock.createTimer();
     m_timer->start(kInterval, true,
-                   [this] { startDetached(check(), u"[SessionGuard] periodic check"_s); });
+                   [this] { m_tasks.start(check(), u"[SessionGuard] periodic check"_s); });
     QTimer::singleShot(0, [weak] {
         if (const auto guard = weak.lock())
-            startDetached(guard->check(), u"[SessionGuard] first check"_s);
+            guard->m_tasks.start(guard->check(), u"[SessionGuard] first check"_s);
     });
 }
 

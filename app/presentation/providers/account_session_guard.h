@@ -7,6 +7,7 @@
 #include "core/constants/store_backend.h"
 #include "core/state/provider.h"
 #include "core/utils/async/busy_guard.h"
+#include "core/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -49,6 +50,8 @@ public:
     bool isDisposed() const { return m_disposed; }
     bool isBusy() const { return m_busy.isBusy(); }
     bool isStarted() const { return m_timer != nullptr; }
+    // The checks the timer and the start scheduled.
+    const TaskScope &tasks() const { return m_tasks; }
 
 private:
     QCoro::Task<> runCheck();
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
     bool m_disposed = false;
     BusyFlag m_busy;
+    TaskScope m_tasks;
 };
 
 // Rebuilt (the old guard disposed) whenever the session's signed-in flag, selected store,

@@ -10,7 +10,6 @@
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
 #include "core/state/store_scoped_tag.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/repositories/app_config_repository.h"
 #include "presentation/providers/app_config_refresh_schedule.h"
@@ -56,9 +55,9 @@ AppConfigNotifier::AppConfigNotifier(RepositorySource repository,
     , m_lifecycle(std::move(lifecycle))
 {
     if (m_lifecycle) {
-        m_lifecycleConnection = QObject::connect(
-            m_lifecycle.get(), &AppLifecycle::stateChanged, m_lifecycle.get(),
-            [this](Qt::ApplicationState state) { lifecycleChanged(state); });
+        m_lifecycleConnection =
+            QObject::connect(m_lifecycle.get(), &AppLifecycle::stateChanged, m_lifecycle.get(),
+                             [this](Qt::ApplicationState state) { lifecycleChanged(state); });
     }
 }
 
@@ -160,7 +159,7 @@ QCoro::Task<> AppConfigNotifier::businessContextChanged()
 void AppConfigNotifier::lifecycleChanged(Qt::ApplicationState state)
 {
     if (state == Qt::ApplicationActive && !m_disposed)
-        startDetached(fetchConfig(), QStringLiteral("[AppConfig] resume"));
+        m_tasks.start(fetchConfig(), QStringLiteral("[AppConfig] resume"));
 }
 
 QCoro::Task<> AppConfigNotifier::remindLater()
@@ -209,8 +208,9 @@ const Provider<std::shared_ptr<AppConfigRefreshSchedule>> appConfigRefreshSchedu
         // Each tick reaches the holder current at that moment, a replaced one included.
         ProviderContainer *container = &ref.container();
         schedule->setTick([container] {
-            startDetached(container->notifier(appConfigProvider)->fetchConfig(),
-                          QStringLiteral("[AppConfig] periodic refresh"));
+            const auto holder = container->notifier(appConfigProvider);
+            holder->tasks().start(holder->fetchConfig(),
+                                  QStringLiteral("[AppConfig] periodic refresh"));
         });
         return schedule;
     },
@@ -230,8 +230,8 @@ const NotifierProvider<AppConfigNotifier> appConfigProvider(
                 return;
             QTimer::singleShot(0, [weak] {
                 if (const auto holder = weak.lock())
-                    startDetached(holder->businessContextChanged(),
-                                  QStringLiteral("[AppConfig] business context"));
+                    holder->tasks().start(holder->businessContextChanged(),
+                                          QStringLiteral("[AppConfig] business context"));
             });
         });
         ref.onDispose([weak] {

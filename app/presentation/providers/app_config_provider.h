@@ -8,6 +8,7 @@
 #include "core/state/notifier.h"
 #include "core/state/notifier_provider.h"
 #include "core/state/provider.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
 
 #include <QtCore/QMetaObject>
@@ -50,6 +51,10 @@ public:
     // is the application's, not the holder's, and keeps running for the next holder.
     void dispose();
 
+    // Evaluations started without waiting (resume, the periodic tick, business changes) run
+    // here; the scope ends with the holder.
+    TaskScope &tasks() { return m_tasks; }
+
 private:
     RepositorySource m_repository;
     std::shared_ptr<AppConfigRefreshSchedule> m_schedule;
@@ -58,6 +63,7 @@ private:
     bool m_refreshQueued = false;
     quint64 m_contextGeneration = 0;
     bool m_disposed = false;
+    TaskScope m_tasks;
 };
 
 // Kept for the container's life and deliberately not store-scoped: it follows the session

@@ -3,7 +3,6 @@
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/api/request_failure.h"
 #include "data/repositories/auth_repository.h"
@@ -249,7 +248,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
-            startDetached(container->read(notificationLifecycleProvider)->onLogin(),
+            m_tasks.start(container->read(notificationLifecycleProvider)->onLogin(),
                           QStringLiteral("[Auth] notifications after restore"));
             co_await refreshRestaurantLocalization();
             co_return;
@@ -257,6 +256,10 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
 
         if (staffSignedIn) {
             const QStringList abilities = co_await repository->getStaffAbilities();
+            // How the member came to the till decides whose role counts (a PIN sign-in on a
+            // shared terminal never takes the account's).
+            const std::optional<RetailSessionMode> mode =
+                co_await repository->getRetailSessionMode();
             if (!life)
                 co_return;
             update([&](AuthState::Fields &f) {
@@ -265,10 +268,11 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.selectedStore = storedRetailStore(info, storeType);
                 f.staff = storedRetailStaff(info);
                 f.permissions = abilities;
+                f.retailSessionMode = mode;
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
-            startDetached(container->notifier(selectedLocationProvider)->loadSavedLocation(),
+            m_tasks.start(container->notifier(selectedLocationProvider)->loadSavedLocation(),
                           QStringLiteral("[Auth] saved location after restore"));
         } else {
             update([&](AuthState::Fields &f) {
@@ -283,7 +287,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
         const AuthStatus status = state().status();
         if (status == AuthStatus::authenticated || status == AuthStatus::storeSelected ||
             status == AuthStatus::staffLoggedIn)
-            startDetached(container->read(notificationLifecycleProvider)->onLogin(),
+            m_tasks.start(container->read(notificationLifecycleProvider)->onLogin(),
                           QStringLiteral("[Auth] notifications after restore"));
     } catch (...) {
         failure = std::current_exception();

@@ -2,12 +2,12 @@
 // Small steps that several parts of the session holder's implementation share.
 
 #include "core/services/notification_lifecycle.h"
-#include "core/utils/async/background_task.h"
+#include "core/state/provider_container.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/unified_store.h"
+#include "presentation/providers/notification_providers.h"
 
 #include <QtCore/QList>
-
-#include <memory>
 
 namespace kelvra::auth_steps {
 
@@ -21,9 +21,12 @@ inline QList<UnifiedStore> restaurantEntries(const QList<UnifiedStore> &stores)
     return out;
 }
 
-inline void startNotifications(const std::shared_ptr<NotificationLifecycle> &lifecycle)
+// The lifecycle is store-scoped: a clear-all discards it with its poller, which it closes for
+// good. So it is read here, when the notifications start, never before that clear-all.
+inline void startNotifications(ProviderContainer &container, TaskScope &tasks)
 {
-    startDetached(lifecycle->onLogin(), QStringLiteral("[Auth] notifications"));
+    tasks.start(container.read(notificationLifecycleProvider)->onLogin(),
+                QStringLiteral("[Auth] notifications"));
 }
 
 } // namespace kelvra::auth_steps

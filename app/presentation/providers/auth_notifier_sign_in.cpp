@@ -6,7 +6,6 @@
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/models/kelvra_auth_models.h"
@@ -175,7 +174,7 @@ void AuthNotifier::hydrateAfterRegister(PlatformLoginResponse response)
             f.restaurantStores = auth_steps::restaurantEntries(joined.stores);
         });
     };
-    startDetached(follow(this, lifeToken(), fanOutRestaurantLoad(response.stores())),
+    m_tasks.start(follow(this, lifeToken(), fanOutRestaurantLoad(response.stores())),
                   QStringLiteral("[Auth] restaurants after registration"));
 }
 

@@ -8,7 +8,6 @@
 #include "core/errors/exceptions.h"
 #include "core/services/notification_lifecycle.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/models/restaurant/staff_model.h"
 #include "data/repositories/auth_repository.h"
@@ -54,8 +53,6 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
 
     const LifeToken alive = lifeToken();
     const auto repository = m_repository;
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
-    const auto location = m_container->notifier(selectedLocationProvider);
     // The staff switch dialog signs a new member in over the one at work.
     const bool switching = state().status() == AuthStatus::staffLoggedIn;
     update([](AuthState::Fields &f) {
@@ -103,9 +100,10 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
         co_return false;
     }
 
-    auth_steps::startNotifications(lifecycle);
+    auth_steps::startNotifications(*m_container, m_tasks);
     // The sign-in stands whatever happens to the optional location restore.
     try {
+        const auto location = m_container->notifier(selectedLocationProvider);
         co_await location->loadSavedLocation();
     } catch (...) {
         qCWarning(lcAuth).noquote()
@@ -159,7 +157,6 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
 
     const LifeToken alive = lifeToken();
     const auto repository = m_repository;
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     update([](AuthState::Fields &f) {
         f.status = AuthStatus::loading;
         f.errorMessage.reset();
@@ -192,7 +189,7 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
             f.retailSessionMode = RetailSessionMode::personal;
             f.errorMessage.reset();
         });
-        auth_steps::startNotifications(lifecycle);
+        auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();

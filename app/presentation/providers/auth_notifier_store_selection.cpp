@@ -1,10 +1,14 @@
 // Store selection across both backends: the joined store list, selecting a retail store or a
 // restaurant on its own backend, and the restaurant's name, currency and time zone.
 //
-// A selection is all or nothing in secure storage: the keys it writes are read first and put
-// back when it fails, so a restart never restores into a store whose selection failed, and a
-// failed store-scoped exchange never leaves the session working under another store's token
-// or rights.
+// The session keys a selection writes (store, backend, tokens, user, profile flags, staff
+// member and session mode) are read first and put back when it fails (a key that cannot be
+// written back is logged), so a restart never restores into a store whose selection failed. What it
+// empties on the way stays empty: the store-scoped cache and the offline PIN cache ("staff_cache")
+// when another store id was saved, and whatever the clear-all had already removed; a restaurant
+// token it fetched is removed. A retail store never works under another store's token: the
+// store-scoped exchange must answer for the store chosen, and without one the account's own token
+// serves.
 
 #include "presentation/providers/auth_notifier_shared.h"
 #include "presentation/providers/auth_provider.h"
@@ -14,7 +18,6 @@
 #include "core/services/notification_lifecycle.h"
 #include "core/services/notification_poller.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/api/restaurant/restaurant_settings_api_provider.h"
 #include "data/models/restaurant/staff_model.h"
@@ -31,6 +34,9 @@
 
 namespace kelvra {
 namespace {
+
+const QString kSelectionNeedsAccountToken =
+    QStringLiteral("Sign in with your account again to select this store.");
 
 const QString kSharedTerminalRefusal =
     QStringLiteral("Sign out and sign in with your KelVra account before switching stores from a "
@@ -56,6 +62,12 @@ const QLatin1StringView kSelectionKeys[] = {
     StorageKeys::userEmail,
     StorageKeys::profileIncomplete,
     StorageKeys::profileCompletionDismissed,
+    // Ending the till's session mode removes these (and may lock the personal session).
+    StorageKeys::staffId,
+    StorageKeys::staffName,
+    StorageKeys::staffAbilities,
+    StorageKeys::retailSessionMode,
+    StorageKeys::retailAccountLocked,
 };
 
 using StoredValues = QList<std::pair<QString, std::optional<QString>>>;
@@ -262,7 +274,6 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
 
     const auto repository = m_repository;
     const auto storage = m_container->read(secureStorageProvider);
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     const bool changes = storeChanges(state(), store.id());
     update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
@@ -272,6 +283,10 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
         if (changes)
             co_await stopNotificationsForStoreSwitch();
         before = co_await readSelectionKeys(storage);
+        // The token in use belongs to the store before or to its staff member: it goes first.
+        const bool accountToken = co_await repository->useAccountToken();
+        if (store.slug().isEmpty() && !accountToken)
+            throw AppException(kSelectionNeedsAccountToken);
         const StoreModel selected = storeOfPlatformStore(store);
         co_await repository->saveStore(selected);
         co_await storage->write(StorageKeys::selectedStoreBackend,
@@ -281,7 +296,8 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
         std::optional<LoginDataResponse> answer;
         if (!store.slug().isEmpty()) {
             try {
-                auto exchange = repository->exchangeStoreToken(store.slug());
+                // An answer scoped to another store fails here, before anything is stored.
+                auto exchange = repository->exchangeStoreToken(store.slug(), store.id());
                 answer = co_await std::move(exchange);
             } catch (...) {
                 // Going on would work under the token and rights of the store before.
@@ -291,6 +307,8 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
                 throw;
             }
         }
+        if (!answer && !accountToken)
+            throw AppException(kSelectionNeedsAccountToken);
         if (!alive)
             co_return false;
         if (changes)
@@ -316,7 +334,7 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
             }
         });
         if (changes)
-            auth_steps::startNotifications(lifecycle);
+            auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -344,7 +362,6 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
 
     const auto repository = m_repository;
     const auto storage = m_container->read(secureStorageProvider);
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     const bool changes = storeChanges(state(), store.id());
     update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
@@ -354,6 +371,9 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
         if (changes)
             co_await stopNotificationsForStoreSwitch();
         before = co_await readSelectionKeys(storage);
+        // No exchange here: the account's own token serves, never the store before's.
+        if (!co_await repository->useAccountToken())
+            throw AppException(kSelectionNeedsAccountToken);
         co_await repository->saveStore(store);
         co_await repository->resetRetailSessionChoice();
         if (!alive)
@@ -374,7 +394,7 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
                 f.permissions.clear();
         });
         if (changes)
-            auth_steps::startNotifications(lifecycle);
+            auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -398,9 +418,7 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
     const LifeToken alive = lifeToken();
     const auto repository = m_repository;
     const auto restaurants = m_restaurantPlatformRepository;
-    const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
     const auto storage = m_container->read(secureStorageProvider);
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
     const bool changes = storeChanges(state(), store.id());
     update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
@@ -434,6 +452,10 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
             co_return false;
         if (changes)
             co_await clearAll();
+        if (!alive)
+            co_return false;
+        // Read after the clear-all, like every entry used past it.
+        const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
         auto current = staffSessions->current();
         const RestaurantStaffModel member = co_await std::move(current);
         if (!alive)
@@ -449,8 +471,8 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
             f.errorMessage.reset();
         });
         co_await refreshRestaurantLocalization();
-        if (changes)
-            auth_steps::startNotifications(lifecycle);
+        if (changes && alive)
+            auth_steps::startNotifications(*m_container, m_tasks);
         co_return true;
     } catch (...) {
         failure = std::current_exception();

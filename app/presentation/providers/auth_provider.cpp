@@ -2,7 +2,6 @@
 
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
-#include "core/utils/async/background_task.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
@@ -12,21 +11,23 @@
 
 namespace kelvra {
 
-AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository,
-                           std::shared_ptr<PlatformRepository> platformRepository,
-                           std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
-                           ProviderContainer &container)
+AuthNotifier::AuthNotifier(
+    std::shared_ptr<AuthRepository> repository,
+    std::shared_ptr<PlatformRepository> platformRepository,
+    std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
+    ProviderContainer &container)
     : AuthNotifier(std::move(repository), std::move(platformRepository),
                    std::move(restaurantPlatformRepository), container,
                    AuthState(AuthState::Fields{}))
 {
-    startDetached(checkInitialAuth(), QStringLiteral("[Auth] restore"));
+    m_tasks.start(checkInitialAuth(), QStringLiteral("[Auth] restore"));
 }
 
-AuthNotifier::AuthNotifier(std::shared_ptr<AuthRepository> repository,
-                           std::shared_ptr<PlatformRepository> platformRepository,
-                           std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
-                           ProviderContainer &container, AuthState initial)
+AuthNotifier::AuthNotifier(
+    std::shared_ptr<AuthRepository> repository,
+    std::shared_ptr<PlatformRepository> platformRepository,
+    std::shared_ptr<RestaurantPlatformRepository> restaurantPlatformRepository,
+    ProviderContainer &container, AuthState initial)
     : Notifier<AuthState>(std::move(initial))
     , m_repository(std::move(repository))
     , m_platformRepository(std::move(platformRepository))
@@ -61,10 +62,9 @@ QCoro::Task<> AuthNotifier::clearAll()
 
 const NotifierProvider<AuthNotifier> authProvider(
     [](Ref &ref) {
-        return std::make_shared<AuthNotifier>(ref.watch(authRepositoryProvider),
-                                              ref.watch(platformRepositoryProvider),
-                                              ref.watch(restaurantPlatformRepositoryProvider),
-                                              ref.container());
+        return std::make_shared<AuthNotifier>(
+            ref.watch(authRepositoryProvider), ref.watch(platformRepositoryProvider),
+            ref.watch(restaurantPlatformRepositoryProvider), ref.container());
     },
     ProviderOptions{QStringLiteral("authProvider")});
 

@@ -11,6 +11,7 @@
 
 #include "core/state/notifier.h"
 #include "core/state/notifier_provider.h"
+#include "core/utils/async/task_scope.h"
 #include "core/utils/json.h"
 #include "presentation/providers/auth_state.h"
 
@@ -92,6 +93,10 @@ public:
     // The one-line text session screens show for a failure.
     static QString getErrorMessage(std::exception_ptr error);
 
+    // What the holder started without waiting (the restore, notification starts, the saved
+    // location, the restaurants after a registration); it ends with the holder.
+    const TaskScope &tasks() const { return m_tasks; }
+
 protected:
     // For test doubles that set the session directly: no collaborators, no restore.
     explicit AuthNotifier(AuthState initial);
@@ -136,6 +141,7 @@ private:
     std::shared_ptr<PlatformRepository> m_platformRepository;
     std::shared_ptr<RestaurantPlatformRepository> m_restaurantPlatformRepository;
     ProviderContainer *m_container = nullptr;
+    TaskScope m_tasks;
 };
 
 extern const NotifierProvider<AuthNotifier> authProvider;

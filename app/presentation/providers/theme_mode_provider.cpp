@@ -1,7 +1,6 @@
 #include "presentation/providers/theme_mode_provider.h"
 
 #include "core/state/ref.h"
-#include "core/utils/async/background_task.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/database_provider.h"
 
@@ -11,7 +10,7 @@ ThemeModeNotifier::ThemeModeNotifier(std::shared_ptr<KeyValueStore> cache)
     : Notifier<ThemeMode>(ThemeMode::system)
     , m_cache(std::move(cache))
 {
-    startDetached(loadThemeMode(), QStringLiteral("[Theme] load"));
+    m_tasks.start(loadThemeMode(), QStringLiteral("[Theme] load"));
 }
 
 QString ThemeModeNotifier::storedText(ThemeMode mode)

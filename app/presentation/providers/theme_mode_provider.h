@@ -7,6 +7,7 @@
 #include "core/state/notifier_provider.h"
 #include "core/state/provider.h"
 #include "core/theme/theme_mode.h"
+#include "core/utils/async/task_scope.h"
 #include "core/utils/key_value_store.h"
 #include "data/local/cache_keys.h"
 
@@ -33,6 +34,7 @@ private:
 
     std::shared_ptr<KeyValueStore> m_cache;
     bool m_chosenDuringLoad = false;
+    TaskScope m_tasks;
 };
 
 // The device's key-value cache as settings see it.

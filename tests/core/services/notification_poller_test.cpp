@@ -3,7 +3,6 @@
 
 #include "core/services/notification_poller.h"
 #include "presentation/providers/notification_providers.h"
-#include "core/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 
@@ -40,7 +39,7 @@ protected:
     void settle(int expectedPolls)
     {
         ASSERT_TRUE(waitUntil([&] { return polls() >= expectedPolls; }));
-        ASSERT_TRUE(waitUntil([&] { return runningBackgroundTasks() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return poller->tasks().isIdle(); }));
     }
     void nextPeriod(int expectedPolls)
     {
@@ -119,7 +118,7 @@ TEST_F(NotificationPollerTest, AnAnswerFromBeforeAStopIsDropped)
     poller->stop();
     poller->start(); // its first poll finds the old one in flight and returns
     clock.advance(5s);
-    ASSERT_TRUE(waitUntil([&] { return runningBackgroundTasks() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return poller->tasks().isIdle(); }));
     EXPECT_TRUE(counts.empty());
 
     clock.advance(25s);

@@ -553,6 +553,33 @@ TEST_F(AuthRepositoryTest, EndingTheSessionModeKeepsASharedTerminalShared)
     EXPECT_EQ(await(repo().getRetailSessionMode()), std::nullopt);
 }
 
+TEST_F(AuthRepositoryTest, TheAccountsOwnTokenReplacesAStoreScopedOne)
+{
+    const struct {
+        const char *label;
+        std::optional<QString> account; // "platform_token"
+        bool serves;
+    } cases[] = {
+        {"account token stored", QStringLiteral("account-token"), true},
+        {"none stored", std::nullopt, false},
+        {"empty", QString(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        store->set(StorageKeys::authToken, QStringLiteral("token-9"));
+        store->set(StorageKeys::authTokenRetail, QStringLiteral("token-9"));
+        store->erase(StorageKeys::platformToken);
+        if (c.account)
+            store->set(StorageKeys::platformToken, *c.account);
+
+        EXPECT_EQ(await(repo().useAccountToken()), c.serves);
+        // The store-scoped token never stays behind, with or without a replacement.
+        const std::optional<QString> expected = c.serves ? c.account : std::optional<QString>();
+        EXPECT_EQ(store->value(StorageKeys::authToken), expected);
+        EXPECT_EQ(store->value(StorageKeys::authTokenRetail), expected);
+    }
+}
+
 TEST_F(AuthRepositoryTest, StaffAbilitiesReadOnlyTheTexts)
 {
     const struct {

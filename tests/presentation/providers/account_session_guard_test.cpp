@@ -4,7 +4,6 @@
 #include "presentation/providers/account_session_guard.h"
 
 #include "core/constants/storage_keys.h"
-#include "core/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/log_capture.h"
@@ -299,12 +298,13 @@ TEST_F(AccountSessionGuardTest, TheEntryFollowsTheSessionAndChecksEveryMinute)
     EXPECT_NE(second, first);
     EXPECT_TRUE(first->isDisposed());
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kPosSession) == 3; }));
-    ASSERT_TRUE(waitUntil([&] { return runningBackgroundTasks() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return first->tasks().isIdle() && second->tasks().isIdle(); }));
 
     // The disposed guard's timer is gone: one minute makes one check, the new guard's.
     clock.advance(AccountSessionGuard::kInterval);
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kPosSession) == 4; }));
-    ASSERT_TRUE(waitUntil([&] { return runningBackgroundTasks() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return second->tasks().isIdle(); }));
+    EXPECT_TRUE(first->tasks().isIdle());
     drainEvents();
     EXPECT_EQ(auth.count("GET", kMe), 4);
 }

@@ -7,7 +7,6 @@
 #include "core/platform/app_lifecycle.h"
 #include "core/state/provider_container.h"
 #include "core/state/store_scoped_tag.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
@@ -86,8 +85,7 @@ protected:
     void settle()
     {
         drainEvents();
-        ASSERT_TRUE(
-            waitUntil([&] { return runningBackgroundTasks() == 0 && !current().isLoading; }));
+        ASSERT_TRUE(waitUntil([&] { return holder()->tasks().isIdle() && !current().isLoading; }));
         drainEvents();
     }
     void setSession(AuthStatus status, std::optional<QString> error = std::nullopt)

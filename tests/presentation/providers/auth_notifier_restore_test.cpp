@@ -165,6 +165,36 @@ TEST_F(AuthRestoreTest, RetailStaffSessionComesBackFromStorageAlone)
     EXPECT_EQ(location->id(), "loc2");
 }
 
+TEST_F(AuthRestoreTest, TheTillsSessionModeComesBackWithTheStaffMember)
+{
+    const struct {
+        const char *label;
+        const char *mode;   // "retail_session_mode"; null: none stored
+        const char *locked; // "retail_account_locked"; null: none stored
+        std::optional<RetailSessionMode> restored;
+    } cases[] = {
+        {"personal session", "personal", nullptr, RetailSessionMode::personal},
+        {"PIN sign-in", "shared", "true", RetailSessionMode::shared},
+        {"no mode stored", nullptr, nullptr, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        seedRetailStore();
+        seed({{"staff_id", "u1"}, {"staff_name", "Mina"}});
+        store->erase(QStringLiteral("retail_session_mode"));
+        store->erase(QStringLiteral("retail_account_locked"));
+        if (c.mode)
+            seed({{"retail_session_mode", c.mode}});
+        if (c.locked)
+            seed({{"retail_account_locked", c.locked}});
+
+        const AuthState state = restoredState();
+        EXPECT_EQ(state.status(), AuthStatus::staffLoggedIn);
+        EXPECT_EQ(state.retailSessionMode(), c.restored);
+        container.invalidate(authProvider);
+    }
+}
+
 TEST_F(AuthRestoreTest, RetailStoreWithoutStaffWaitsForAPinAndUnreadableAbilitiesGiveNone)
 {
     seedRetailStore();

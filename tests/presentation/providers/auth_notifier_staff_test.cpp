@@ -5,6 +5,8 @@
 
 #include "config/env_config_provider.h"
 #include "core/constants/storage_keys.h"
+#include "core/services/notification_poller.h"
+#include "presentation/providers/notification_providers.h"
 #include "presentation/providers/session_answers.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
@@ -34,6 +36,8 @@ protected:
             config.authBaseUrl = auth.baseUrl().toString();
             return config;
         });
+        till->onJson("GET", QStringLiteral("/api/v1/notifications/unread-count"),
+                     Json{{"data", {{"unread", 0}}}});
         till->on("POST", kPosLogin, [](const RecordedRequest &request, const RouteParams &) {
             if (request.json()["pin"] == "1111")
                 return FakeResponse::json(200, staffAnswer("st_1", "Hassan", {"sell", "refund"}));
@@ -143,6 +147,16 @@ TEST_F(AuthNotifierStaffTest, PersonalSessionWorksAsTheAccountUser)
     EXPECT_EQ(state().permissions(), QStringList{"admin"});
     EXPECT_EQ(state().retailSessionMode(), RetailSessionMode::personal);
     EXPECT_EQ(store->value(StorageKeys::retailSessionMode), QStringLiteral("personal"));
+
+    // The session's clear-all replaced the notification entries; the new ones poll.
+    const QString unread = QStringLiteral("/api/v1/notifications/unread-count");
+    ASSERT_TRUE(waitUntil([&] { return till->count("GET", unread) == 1; }));
+    const auto poller = container.read(notificationPollerProvider);
+    ASSERT_TRUE(waitUntil([&] { return poller->tasks().isIdle(); }));
+    clock.advance(NotificationPoller::kInterval);
+    ASSERT_TRUE(waitUntil([&] { return till->count("GET", unread) == 2; }));
+    EXPECT_EQ(till->requests("GET", unread).last().header("authorization"), "Bearer token-4");
+    ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
 }
 
 TEST_F(AuthNotifierStaffTest, StoreSwitchKeepsTheStoreKeysAndLeavesTheAccountSignedIn)

@@ -5,6 +5,11 @@
 
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
+#include "core/services/notification_lifecycle.h"
+#include "core/services/notification_poller.h"
+#include "data/local/qt_printers.h"
+#include "presentation/providers/clear_all_caches_provider.h"
+#include "presentation/providers/notification_providers.h"
 #include "presentation/providers/session_answers.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
@@ -17,6 +22,8 @@ using namespace kelvra::test::answers;
 
 namespace {
 
+const QString kSelectionUnreadPath = QStringLiteral("/api/v1/notifications/unread-count");
+
 const QString kRefusal =
     QStringLiteral("Sign out and sign in with your KelVra account before switching stores from a "
                    "shared-terminal staff session.");
@@ -27,6 +34,9 @@ protected:
     {
         store->setAsync(true);
         store->set(StorageKeys::kelvraAccessToken, QStringLiteral("acc-1"));
+        // The account's own retail token, as the account sign-in leaves it.
+        store->set(StorageKeys::platformToken, QStringLiteral("account-token"));
+        retail.onJson("GET", kSelectionUnreadPath, Json{{"data", {{"unread", 2}}}});
     }
 
     UnifiedStore entry(int index) const
@@ -52,6 +62,20 @@ protected:
             .permissions = QStringList{"orders:refund"},
         });
     }
+
+    // The staff member's keys of a PIN sign-in on the shared terminal.
+    void staffKeysStored()
+    {
+        for (const auto &[key, value] : QList<std::pair<QString, QString>>{
+                 {StorageKeys::staffId, "st_1"},
+                 {StorageKeys::staffName, "Hassan"},
+                 {StorageKeys::staffAbilities, R"(["orders:refund"])"},
+                 {StorageKeys::retailSessionMode, "shared"},
+                 {StorageKeys::retailAccountLocked, "true"}})
+            store->set(key, value);
+    }
+
+    int unreadPolls() const { return retail.count("GET", kSelectionUnreadPath); }
 
     QStringList restaurantCalls() const
     {
@@ -222,4 +246,130 @@ TEST_F(AuthNotifierStoreSelectionTest, StoreListsRefreshAndTakeACreatedRestauran
     EXPECT_EQ(names, (QStringList{"Male Mart", "Hulhu Shop", "Lagoon", "Reef Grill & Bar"}));
     ASSERT_EQ(state().restaurantStores().size(), 2);
     EXPECT_EQ(state().restaurantStores().last().name(), QStringLiteral("Reef Grill & Bar"));
+}
+
+TEST_F(AuthNotifierStoreSelectionTest, NotificationsStartForTheNewRetailStoreAfterTheClearAll)
+{
+    retail.onJson("POST", kExchange, scopedExchange("4", "male-mart", {"sell"}));
+    const struct {
+        const char *label;
+        std::function<QCoro::Task<bool>(AuthNotifier &)> select;
+    } cases[] = {
+        {"entry of the joined list",
+         [this](AuthNotifier &h) { return h.selectUnifiedStore(entry(0)); }},
+        {"platform store",
+         [](AuthNotifier &h) {
+             return h.selectPlatformStore(signedInAccount().platformStores()[0]);
+         }},
+        {"store record",
+         [](AuthNotifier &h) {
+             return h.selectStore(
+                 StoreModel({.id = "4", .name = "Male Mart", .slug = "male-mart"}));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        start(workingInHulhu());
+        const int before = unreadPolls();
+
+        ASSERT_TRUE(await(c.select(*holder)));
+
+        // The poller of the new store's entries runs: one poll at once, then one a period.
+        ASSERT_TRUE(waitUntil([&] { return unreadPolls() == before + 1; }));
+        EXPECT_EQ(retail.requests("GET", kSelectionUnreadPath).last().header("x-store-id"), "4");
+        const auto poller = container.read(notificationPollerProvider);
+        EXPECT_TRUE(poller->isRunning());
+        ASSERT_TRUE(waitUntil([&] { return poller->tasks().isIdle(); }));
+        clock.advance(NotificationPoller::kInterval);
+        ASSERT_TRUE(waitUntil([&] { return unreadPolls() == before + 2; }));
+        ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
+        EXPECT_TRUE(container.read(notificationLifecycleProvider)->isRegistered());
+    }
+}
+
+TEST_F(AuthNotifierStoreSelectionTest, NotificationsStartForTheNewRestaurantAfterTheClearAll)
+{
+    start(workingInHulhu());
+    restaurant.onJson("POST", kExchange, Json{{"data", {{"token", "rest-12"}}}});
+    restaurant.onJson("GET", kCurrentStaff, Json{{"data", restaurantStaff()}});
+    restaurant.onJson("GET", kRestaurantProfile,
+                      Json{{"data", {{"id", 12}, {"currency", "MVR"}, {"timezone", "UTC"}}}});
+
+    ASSERT_TRUE(await(holder->selectUnifiedStore(entry(2))));
+
+    ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
+    EXPECT_TRUE(container.read(notificationLifecycleProvider)->isRegistered());
+    EXPECT_EQ(unreadPolls(), 0) << "a restaurant store has no retail feed";
+}
+
+TEST_F(AuthNotifierStoreSelectionTest, AnExchangeScopedToAnotherStoreFailsAndStoresNothingOfIt)
+{
+    start(workingInHulhu());
+    retail.onJson("POST", kExchange,
+                  Json{{"data",
+                        {{"token", "token-13"},
+                         {"user", userJson("u1", "Aisha Naseem")},
+                         {"store", {{"id", "13"}, {"name", "Lagoon Store"}, {"slug", "lagoon"}}},
+                         {"abilities", {"sell"}}}}});
+
+    EXPECT_FALSE(await(holder->selectUnifiedStore(entry(0))));
+
+    EXPECT_EQ(state().status(), AuthStatus::authenticated);
+    EXPECT_EQ(state().errorMessage(),
+              QStringLiteral("The server did not authorize the selected store."));
+    EXPECT_TRUE(state().permissions().isEmpty());
+    EXPECT_EQ(store->value(StorageKeys::storeId), QStringLiteral("9"));
+    EXPECT_EQ(store->value(StorageKeys::storeName), QStringLiteral("Hulhu Shop"));
+    EXPECT_EQ(store->value(StorageKeys::storeSlug), QStringLiteral("hulhu"));
+    EXPECT_EQ(store->value(StorageKeys::authToken), QStringLiteral("token-9"));
+    EXPECT_FALSE(store->contains(StorageKeys::authTokenRetail));
+}
+
+TEST_F(AuthNotifierStoreSelectionTest, AStoreWithoutSlugWorksUnderTheAccountsOwnToken)
+{
+    const PlatformStore kiosk =
+        PlatformStore::fromJson(Json{{"id", "5"}, {"name", "Kiosk"}, {"slug", ""}});
+    start(workingInHulhu());
+
+    ASSERT_TRUE(await(holder->selectPlatformStore(kiosk)));
+
+    EXPECT_EQ(retail.count("POST", kExchange), 0);
+    EXPECT_EQ(store->value(StorageKeys::authToken), QStringLiteral("account-token"));
+    EXPECT_EQ(store->value(StorageKeys::authTokenRetail), QStringLiteral("account-token"));
+    // What goes out for the new store carries the account's token, not Hulhu's.
+    ASSERT_TRUE(waitUntil([&] { return unreadPolls() == 1; }));
+    const RecordedRequest poll = retail.requests("GET", kSelectionUnreadPath).first();
+    EXPECT_EQ(poll.header("x-store-id"), "5");
+    EXPECT_EQ(poll.header("authorization"), "Bearer account-token");
+    ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
+
+    // Without the account's token nothing could serve the new store: the selection fails.
+    store->erase(StorageKeys::platformToken);
+    start(workingInHulhu());
+    EXPECT_FALSE(await(holder->selectPlatformStore(kiosk)));
+    EXPECT_EQ(state().errorMessage(),
+              QStringLiteral("Sign in with your account again to select this store."));
+    EXPECT_EQ(store->value(StorageKeys::storeId), QStringLiteral("9"));
+    EXPECT_EQ(store->value(StorageKeys::authToken), QStringLiteral("token-9"));
+}
+
+TEST_F(AuthNotifierStoreSelectionTest, AFailedSelectionPutsBackTheStaffAndSessionModeKeys)
+{
+    container.overrideProvider(clearAllCachesProvider, [](Ref &) -> ClearAllCaches {
+        return []() -> QCoro::Task<> { throw AppException(QStringLiteral("Disk full")); };
+    });
+    start(workingInHulhu());
+    staffKeysStored();
+
+    EXPECT_FALSE(await(
+        holder->selectStore(StoreModel({.id = "4", .name = "Male Mart", .slug = "male-mart"}))));
+
+    EXPECT_EQ(state().errorMessage(), QStringLiteral("Disk full"));
+    EXPECT_EQ(store->value(StorageKeys::storeId), QStringLiteral("9"));
+    EXPECT_EQ(store->value(StorageKeys::authToken), QStringLiteral("token-9"));
+    EXPECT_EQ(store->value(StorageKeys::staffId), QStringLiteral("st_1"));
+    EXPECT_EQ(store->value(StorageKeys::staffName), QStringLiteral("Hassan"));
+    EXPECT_EQ(store->value(StorageKeys::staffAbilities), QStringLiteral(R"(["orders:refund"])"));
+    EXPECT_EQ(store->value(StorageKeys::retailSessionMode), QStringLiteral("shared"));
+    EXPECT_EQ(store->value(StorageKeys::retailAccountLocked), QStringLiteral("true"));
 }

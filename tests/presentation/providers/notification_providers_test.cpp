@@ -3,7 +3,6 @@
 
 #include "presentation/providers/notification_providers.h"
 
-#include "core/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 
@@ -76,7 +75,7 @@ TEST_F(NotificationProvidersTest, LifecycleStartsAndStopsThePoller)
     EXPECT_FALSE(poller->isRunning());
     EXPECT_FALSE(lifecycle->isRegistered());
     EXPECT_FALSE(container.read(isPushSupportedProvider));
-    EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return poller->tasks().isIdle(); }));
 }
 
 TEST_F(NotificationProvidersTest, ClearAllDisposesThePollerAndForgetsTheFeed)
@@ -102,5 +101,5 @@ TEST_F(NotificationProvidersTest, ClearAllDisposesThePollerAndForgetsTheFeed)
         << "nothing of the old store shows while reloading";
     // The feed reloads on a new repository; let it land before the container goes.
     EXPECT_TRUE(waitUntil([&] { return container.read(notificationFeedProvider).hasValue(); }));
-    EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return old->tasks().isIdle() && fresh->tasks().isIdle(); }));
 }

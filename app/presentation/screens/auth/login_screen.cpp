@@ -3,7 +3,6 @@
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/auth/app_mark.h"
 #include "presentation/screens/auth/busy_button.h"
@@ -194,7 +193,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     connect(m_phone, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (m_signIn->isEnabled())
-            startDetached(handleLogin(), u"[Auth] sign in"_s);
+            m_tasks.start(handleLogin(), u"[Auth] sign in"_s);
     });
 
     m_signIn = new BusyButton(u"Sign In"_s, body);
@@ -203,7 +202,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     m_signIn->setFixedHeight(52);
     column->addWidget(m_signIn);
     connect(m_signIn, &QPushButton::clicked, this,
-            [this] { startDetached(handleLogin(), u"[Auth] sign in"_s); });
+            [this] { m_tasks.start(handleLogin(), u"[Auth] sign in"_s); });
 
     m_forgot = new QPushButton(u"Forgot password?"_s, body);
     m_forgot->setObjectName(u"forgotPasswordButton"_s);

@@ -5,6 +5,7 @@
 // success to "/store-select"; session errors show once in an error snack bar.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 #include "presentation/widgets/phone/phone_country.h"
 
 #include <QtCore/QPointer>
@@ -109,6 +110,7 @@ private:
     QLabel *m_emailError = nullptr;
     QLabel *m_passwordError = nullptr;
     QLabel *m_version = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

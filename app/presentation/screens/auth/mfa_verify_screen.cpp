@@ -3,7 +3,6 @@
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/limited_width_column.h"
@@ -116,7 +115,7 @@ MfaVerifyScreen::MfaVerifyScreen(ProviderContainer &container, Router &router, Q
     connect(m_code, &QLineEdit::textChanged, this, &MfaVerifyScreen::filterCode);
     connect(m_code, &QLineEdit::returnPressed, this, [this] {
         if (m_verify->isEnabled())
-            startDetached(handleVerify(), u"[Auth] verify second factor"_s);
+            m_tasks.start(handleVerify(), u"[Auth] verify second factor"_s);
     });
 
     m_remember = new QCheckBox(u"Remember this device"_s, body);
@@ -129,14 +128,14 @@ MfaVerifyScreen::MfaVerifyScreen(ProviderContainer &container, Router &router, Q
     m_verify->setMinimumHeight(48);
     column->addWidget(m_verify);
     connect(m_verify, &QPushButton::clicked, this,
-            [this] { startDetached(handleVerify(), u"[Auth] verify second factor"_s); });
+            [this] { m_tasks.start(handleVerify(), u"[Auth] verify second factor"_s); });
 
     m_resend = new QPushButton(body);
     m_resend->setObjectName(u"resendButton"_s);
     m_resend->setProperty("kind", u"outlined"_s);
     column->addWidget(m_resend);
     connect(m_resend, &QPushButton::clicked, this, [this] {
-        startDetached(handleResend(method()), u"[Auth] resend second-factor code"_s);
+        m_tasks.start(handleResend(method()), u"[Auth] resend second-factor code"_s);
     });
 
     m_recoveryToggle = new QPushButton(body);

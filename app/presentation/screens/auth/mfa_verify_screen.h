@@ -5,6 +5,7 @@
 // a resend does not.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/kelvra_auth_models.h"
 
 #include <QtCore/QPointer>
@@ -84,6 +85,7 @@ private:
     QPushButton *m_resend = nullptr;
     QPushButton *m_recoveryToggle = nullptr;
     QPushButton *m_cancel = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

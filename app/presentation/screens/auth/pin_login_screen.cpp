@@ -4,7 +4,6 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/models/store_model.h"
 #include "data/repositories/auth_repository.h"
@@ -122,7 +121,7 @@ QWidget *PinLoginScreen::buildAppBar()
     m_changeStore->setIcon(staffIcon(StaffIcon::arrowBack, colors.onSurface, colors.outline));
     m_changeStore->setIconSize(QSize(22, 22));
     connect(m_changeStore, &QToolButton::clicked, this,
-            [this] { startDetached(handleSwitchUser(), u"[PinLogin] change store"_s); });
+            [this] { m_tasks.start(handleSwitchUser(), u"[PinLogin] change store"_s); });
     row->addWidget(m_changeStore);
     row->addStretch(1);
 
@@ -145,7 +144,7 @@ QWidget *PinLoginScreen::buildAppBar()
     m_logout->setIcon(staffIcon(StaffIcon::logout, colors.onSurface, colors.outline));
     m_logout->setIconSize(QSize(22, 22));
     connect(m_logout, &QToolButton::clicked, this,
-            [this] { startDetached(handleLogout(), u"[PinLogin] logout"_s); });
+            [this] { m_tasks.start(handleLogout(), u"[PinLogin] logout"_s); });
     row->addWidget(m_logout);
     return bar;
 }
@@ -195,12 +194,12 @@ QWidget *PinLoginScreen::buildChoiceView()
     m_continueAsMe = buildActionButton(u"Continue as me"_s, "filled", column);
     m_continueAsMe->setObjectName(u"continueAsMeButton"_s);
     connect(m_continueAsMe, &QPushButton::clicked, this,
-            [this] { startDetached(continueAsMe(), u"[PinLogin] continue as me"_s); });
+            [this] { m_tasks.start(continueAsMe(), u"[PinLogin] continue as me"_s); });
     layout->addWidget(m_continueAsMe);
     m_sharedTerminal = buildActionButton(u"Shared terminal - staff PIN"_s, "outlined", column);
     m_sharedTerminal->setObjectName(u"sharedTerminalButton"_s);
     connect(m_sharedTerminal, &QPushButton::clicked, this,
-            [this] { startDetached(useSharedTerminal(), u"[PinLogin] shared terminal"_s); });
+            [this] { m_tasks.start(useSharedTerminal(), u"[PinLogin] shared terminal"_s); });
     layout->addWidget(m_sharedTerminal);
     m_choiceProgress = new ProgressRing(24, 2.0, QColor(), column);
     layout->addWidget(m_choiceProgress, 0, Qt::AlignHCenter);
@@ -286,7 +285,7 @@ QWidget *PinLoginScreen::buildPinLayout()
     m_switchStore->setObjectName(u"switchStoreButton"_s);
     m_switchStore->setIcon(staffIcon(StaffIcon::swap, colors.primary, colors.outline));
     connect(m_switchStore, &QPushButton::clicked, this,
-            [this] { startDetached(handleSwitchUser(), u"[PinLogin] switch store"_s); });
+            [this] { m_tasks.start(handleSwitchUser(), u"[PinLogin] switch store"_s); });
     m_pinColumn->addWidget(m_switchStore, 0, Qt::AlignHCenter);
 
     m_pinScroll = centredScroll(column, kPinColumnWidth, m_body);
@@ -409,7 +408,7 @@ void PinLoginScreen::showEvent(QShowEvent *event)
         return;
     m_opened = true;
     setFocus(Qt::OtherFocusReason);
-    startDetached(checkSessionChoice(), u"[PinLogin] session choice"_s);
+    m_tasks.start(checkSessionChoice(), u"[PinLogin] session choice"_s);
 }
 
 void PinLoginScreen::keyPressEvent(QKeyEvent *event)
@@ -441,9 +440,9 @@ void PinLoginScreen::onDigitPressed(const QString &digit)
     m_messageText.reset();
     if (entry.size() == kPinLength) {
         if (!m_setPinMode)
-            startDetached(verifyPin(), u"[PinLogin] verify"_s);
+            m_tasks.start(verifyPin(), u"[PinLogin] verify"_s);
         else if (m_confirming)
-            startDetached(verifyAndSetPin(), u"[PinLogin] set PIN"_s);
+            m_tasks.start(verifyAndSetPin(), u"[PinLogin] set PIN"_s);
         else
             m_confirming = true; // nothing is sent before the second entry
     }

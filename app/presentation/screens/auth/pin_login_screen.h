@@ -9,6 +9,7 @@
 // digits were typed.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/staff_model.h"
 
 #include <QtCore/QPointer>
@@ -146,6 +147,7 @@ private:
     QLabel *m_message = nullptr;
     PinPad *m_pad = nullptr;
     QPushButton *m_switchStore = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

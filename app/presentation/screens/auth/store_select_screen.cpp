@@ -3,7 +3,6 @@
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "data/api/standalone_http_client.h"
@@ -80,7 +79,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     bar->addWidget(m_account);
     layout->addWidget(appBar);
     connect(m_logout, &QToolButton::clicked, this,
-            [this] { startDetached(handleLogout(), u"[Auth] sign out"_s); });
+            [this] { m_tasks.start(handleLogout(), u"[Auth] sign out"_s); });
 
     auto *columnWidget = new LimitedWidthColumn(kStoreSelectContentWidth, this, true);
     layout->addWidget(columnWidget, 1);
@@ -114,7 +113,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_continue->setFixedHeight(52);
     column->addWidget(m_continue);
     connect(m_continue, &QPushButton::clicked, this,
-            [this] { startDetached(handleContinue(), u"[Auth] select store"_s); });
+            [this] { m_tasks.start(handleContinue(), u"[Auth] select store"_s); });
 
     m_session = m_container.listen(
         authProvider, [this](const AuthState *, const AuthState &next) { onSession(next); });
@@ -151,7 +150,7 @@ void StoreSelectScreen::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] {
         if (!isVisible())
             return;
-        startDetached(m_container.notifier(authProvider)->refreshPlatformStores(),
+        m_tasks.start(m_container.notifier(authProvider)->refreshPlatformStores(),
                       u"[Auth] refresh platform stores"_s);
     });
 }
@@ -248,7 +247,7 @@ void StoreSelectScreen::loadLogo(StoreCard *card)
     if (m_loading.contains(url))
         return;
     m_loading.insert(url);
-    startDetached(fetchLogo(url), u"[Auth] store logo"_s);
+    m_tasks.start(fetchLogo(url), u"[Auth] store logo"_s);
 }
 
 QCoro::Task<> StoreSelectScreen::fetchLogo(QString url)

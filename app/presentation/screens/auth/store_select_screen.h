@@ -5,6 +5,7 @@
 // sign-out.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
@@ -76,6 +77,7 @@ private:
     QPushButton *m_emptyCreate = nullptr;
     QPushButton *m_createNew = nullptr;
     BusyButton *m_continue = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

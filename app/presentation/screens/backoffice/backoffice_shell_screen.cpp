@@ -4,7 +4,6 @@
 #include "config/router/router_page.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/backoffice/backoffice_more_sheet.h"
@@ -134,7 +133,7 @@ void BackofficeShellScreen::rebuild()
         m_welcomeScheduled = true;
         QTimer::singleShot(0, this, [this] {
             m_welcomeScheduled = false;
-            startDetached(considerStorefrontWelcome(), u"[Backoffice] storefront welcome"_s);
+            m_tasks.start(considerStorefrontWelcome(), u"[Backoffice] storefront welcome"_s);
         });
     }
 
@@ -169,7 +168,7 @@ void BackofficeShellScreen::rebuild()
         },
         [self] {
             if (self)
-                startDetached(self->openMoreSheet(), u"[Backoffice] more sheet"_s);
+                self->m_tasks.start(self->openMoreSheet(), u"[Backoffice] more sheet"_s);
         },
         m_current >= kBottomBarCount, this);
     m_column->addWidget(m_bottomBar);

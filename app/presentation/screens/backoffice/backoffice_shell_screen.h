@@ -5,6 +5,7 @@
 // action come in through BackofficeShellActions.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 #include "presentation/screens/backoffice/backoffice_destination.h"
 
 #include <QtCore/QPointer>
@@ -95,6 +96,7 @@ private:
     int m_current = 0;
     bool m_wide = true;
     bool m_railExpanded = false;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -4,7 +4,6 @@
 #include "core/constants/app_routes.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/format/formatting.h"
@@ -132,7 +131,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     change->setIcon(navIcon(NavIcon::dateRange, colors.onSurfaceVariant));
     change->setIconSize(QSize(22, 22));
     connect(change, &QToolButton::clicked, this,
-            [this] { startDetached(pickRange(), u"[TopMovers] pick range"_s); });
+            [this] { m_tasks.start(pickRange(), u"[TopMovers] pick range"_s); });
     header->addWidget(change);
     m_changePeriod = change;
     auto *reload = new QToolButton(m_dataPage);

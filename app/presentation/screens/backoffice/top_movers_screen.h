@@ -4,6 +4,7 @@
 // figures; a new period is a new dashboard entry.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/dashboard/dashboard_range.h"
 #include "data/models/dashboard/dashboard_snapshot.h"
 
@@ -99,6 +100,7 @@ private:
     QAbstractButton *m_unitsSegment = nullptr;
     QStackedWidget *m_listArea = nullptr;
     QWidget *m_list = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -5,7 +5,6 @@
 #include "core/platform/external_url_opener.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "data/api/request_failure.h"
@@ -121,7 +120,7 @@ NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container,
 
     connect(m_refresh, &QToolButton::clicked, this, &NotificationsInboxScreen::refresh);
     connect(m_markAll, &QPushButton::clicked, this,
-            [this] { startDetached(markAllRead(), u"[Notifications] mark all read"_s); });
+            [this] { m_tasks.start(markAllRead(), u"[Notifications] mark all read"_s); });
 
     m_feed = m_container.listen(notificationFeedProvider,
                                 [this](const Feed *, const Feed &) { onFeedChanged(); });
@@ -167,7 +166,7 @@ void NotificationsInboxScreen::onFeedChanged()
 void NotificationsInboxScreen::pollSoon()
 {
     const auto poller = m_container.read(notificationPollerProvider);
-    startDetached(poller->pollNow(), u"[Notifications] poll"_s);
+    m_tasks.start(poller->pollNow(), u"[Notifications] poll"_s);
 }
 
 void NotificationsInboxScreen::rebuild()
@@ -210,7 +209,7 @@ void NotificationsInboxScreen::rebuild()
             first = false;
             auto *tile = new NotificationTile(notification, now, content);
             connect(tile, &NotificationTile::tapped, this, [this, notification] {
-                startDetached(open(notification), u"[Notifications] open"_s);
+                m_tasks.start(open(notification), u"[Notifications] open"_s);
             });
             list->addWidget(tile);
         }

@@ -5,6 +5,7 @@
 // reloads the feed and then polls the unread count, so the bell follows.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 #include "data/models/app_notification_model.h"
 
 #include <QtCore/QList>
@@ -71,6 +72,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_loading = nullptr;
     QScrollArea *m_scroll = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

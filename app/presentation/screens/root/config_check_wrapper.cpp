@@ -1,7 +1,6 @@
 #include "presentation/screens/root/config_check_wrapper.h"
 
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/update/app_update_dialog.h"
@@ -56,7 +55,7 @@ void ConfigCheckWrapper::setState(AppConfigState state)
         m_maintenanceShown = true;
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
-                startDetached(showMaintenanceDialog(window(), m_state),
+                m_tasks.start(showMaintenanceDialog(window(), m_state),
                               QStringLiteral("[AppConfig] maintenance"));
         });
     }
@@ -74,7 +73,7 @@ void ConfigCheckWrapper::setState(AppConfigState state)
     if (action == UpdateAction::promptUpdate && !m_promptShown) {
         m_promptShown = true;
         QTimer::singleShot(0, this, [this] {
-            startDetached(runPromptCheck(), QStringLiteral("[AppConfig] prompt"));
+            m_tasks.start(runPromptCheck(), QStringLiteral("[AppConfig] prompt"));
         });
     }
 }
@@ -105,8 +104,8 @@ void ConfigCheckWrapper::showSuggestion()
     const QPointer<ConfigCheckWrapper> self(this);
     options.onAction = [self] {
         if (self)
-            startDetached(showUpdateDialogIfNeeded(self->window(), self->m_container),
-                          QStringLiteral("[AppConfig] suggestion"));
+            self->m_tasks.start(showUpdateDialogIfNeeded(self->window(), self->m_container),
+                                QStringLiteral("[AppConfig] suggestion"));
     };
     m_suggestion = SnackBar::show(this, text, std::move(options));
 }

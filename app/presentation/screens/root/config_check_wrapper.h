@@ -3,6 +3,7 @@
 // forced-update screen while a critical update is required, and otherwise keeps the page and
 // announces maintenance, an update prompt or an update suggestion once per situation.
 
+#include "core/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
 
 #include <QtCore/QPointer>
@@ -51,6 +52,7 @@ private:
     bool m_maintenanceShown = false;
     bool m_suggestShown = false;
     std::optional<UpdateAction> m_lastAction;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -5,16 +5,15 @@
 #include "core/platform/system_theme.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/account_session_guard.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
-#include "presentation/screens/backoffice/backoffice_screens.h"
-#include "presentation/screens/auth/staff_sign_in_screens.h"
 #include "presentation/screens/auth/sign_in_screens.h"
+#include "presentation/screens/auth/staff_sign_in_screens.h"
+#include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/widgets/common/snack_bar.h"
@@ -139,9 +138,9 @@ void KelvraPosApp::showEvent(QShowEvent *event)
 
 void KelvraPosApp::startAfterFirstFrame()
 {
-    startDetached(m_container->notifier(appConfigProvider)->initialize(),
+    m_tasks.start(m_container->notifier(appConfigProvider)->initialize(),
                   QStringLiteral("[AppConfig] initialize"));
-    startDetached(m_container->read(notificationLifecycleProvider)->initialise(),
+    m_tasks.start(m_container->read(notificationLifecycleProvider)->initialise(),
                   QStringLiteral("[Notifications] initialise"));
     // TransferCaptureService.startIfConfigured(), once bank-transfer capture exists.
 }
@@ -150,7 +149,7 @@ void KelvraPosApp::lifecycleChanged(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationActive || m_tearingDown)
         return;
-    startDetached(m_container->read(accountSessionGuardProvider)->check(),
+    m_tasks.start(m_container->read(accountSessionGuardProvider)->check(),
                   QStringLiteral("[SessionGuard] resume"));
     // RestaurantOfflineReadinessNotifier.refresh(), once restaurant offline readiness exists.
 }

@@ -6,6 +6,7 @@
 // announces newly arrived notifications.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 
 #include <QtCore/QMetaObject>
 #include <QtWidgets/QWidget>
@@ -54,6 +55,7 @@ private:
     bool m_systemDark = false;
     bool m_firstFrameScheduled = false;
     bool m_tearingDown = false;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -5,7 +5,6 @@
 
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/widgets/account/account_icons.h"
@@ -223,7 +222,7 @@ void AboutDialog::rebuild()
         m_check->setIcon(lineIcon(LineIcon::refresh, colors.primary));
     m_check->setEnabled(!state.isLoading);
     connect(m_check, &QPushButton::clicked, this, [this] {
-        startDetached(m_container.notifier(appConfigProvider)->fetchConfig(),
+        m_tasks.start(m_container.notifier(appConfigProvider)->fetchConfig(),
                       u"[AppConfig] check for updates"_s);
     });
     checkCell->addWidget(m_check);

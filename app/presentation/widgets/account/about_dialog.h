@@ -4,6 +4,7 @@
 // open. "Update Now" closes it with `updateNowResult`; the caller opens the update dialog.
 
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -45,6 +46,7 @@ private:
     QPushButton *m_check = nullptr;
     QPushButton *m_updateNow = nullptr;
     QPushButton *m_close = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

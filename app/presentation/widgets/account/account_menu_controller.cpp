@@ -6,7 +6,6 @@
 #include "config/env_config_provider.h"
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/providers/auth_provider.h"
@@ -64,7 +63,7 @@ AccountMenu *AccountMenuController::openMenu(QWidget *anchor)
     connect(menu, &QMenu::triggered, this, [this](QAction *action) {
         const QString value = action->data().toString();
         if (!value.isEmpty())
-            startDetached(handleSelection(value), u"[AccountMenu] "_s + value);
+            m_tasks.start(handleSelection(value), u"[AccountMenu] "_s + value);
     });
     menu->popup(anchor->mapToGlobal(QPoint(0, kMenuOffset)));
     return menu;

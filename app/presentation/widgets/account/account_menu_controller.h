@@ -3,6 +3,7 @@
 // switch, theme and about flows, the web links and the session actions. It lives as a child
 // of that widget; a flow that finds the widget gone after waiting stops without a word.
 
+#include "core/utils/async/task_scope.h"
 #include "presentation/widgets/account/account_menu.h"
 #include "presentation/widgets/account/account_menu_actions.h"
 
@@ -63,6 +64,7 @@ private:
     QPointer<QWidget> m_context;
     AccountMenuOptions m_options;
     AccountMenuActions m_actions;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -3,7 +3,6 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/auth_provider.h"
@@ -173,7 +172,7 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
     m_switchRing = new ProgressRing(16, 2.0, Qt::white, m_switch);
     face->addWidget(m_switchRing, 0, Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_switch, &QPushButton::clicked, this,
-            [this] { startDetached(handleSwitch(), u"[StaffSwitch] switch"_s); });
+            [this] { m_tasks.start(handleSwitch(), u"[StaffSwitch] switch"_s); });
     actions->addWidget(m_switch);
     column->addLayout(actions);
 
@@ -220,8 +219,8 @@ void StaffSwitchDialog::refresh()
         box->setEnabled(!m_switching);
     }
     m_showPinButton->setText(m_showPin ? u"Hide PIN"_s : u"Show PIN"_s);
-    m_showPinButton->setIcon(staffIcon(m_showPin ? StaffIcon::eyeOff : StaffIcon::eye,
-                                        colors.primary, colors.outline));
+    m_showPinButton->setIcon(
+        staffIcon(m_showPin ? StaffIcon::eyeOff : StaffIcon::eye, colors.primary, colors.outline));
     m_showPinButton->setEnabled(!m_switching);
     m_errorText->setText(m_error.value_or(QString()));
     m_errorPanel->setVisible(m_error.has_value());
@@ -243,7 +242,7 @@ void StaffSwitchDialog::onPinChanged(int index, const QString &value)
         QPointer<StaffSwitchDialog> self(this);
         m_autoSubmit->start(kSubmitDelay, false, [self] {
             if (self && self->isVisible() && self->isPinComplete() && !self->m_switching)
-                startDetached(self->handleSwitch(), u"[StaffSwitch] switch"_s);
+                self->m_tasks.start(self->handleSwitch(), u"[StaffSwitch] switch"_s);
         });
     }
     refresh();

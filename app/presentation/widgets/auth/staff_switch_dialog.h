@@ -4,6 +4,8 @@
 // the current one. The fourth digit submits by itself a moment later. The PIN lives only in
 // the boxes, which are emptied when the dialog closes.
 
+#include "core/utils/async/task_scope.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -73,6 +75,7 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_switch = nullptr;
     ProgressRing *m_switchRing = nullptr;
+    TaskScope m_tasks;
 };
 
 // Opens the dialog window-modal over `parent`; true when another staff member was signed

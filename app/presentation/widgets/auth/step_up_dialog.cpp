@@ -3,7 +3,6 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/endpoints/auth_api.h"
@@ -153,7 +152,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     connect(m_password, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (canSubmit())
-            startDetached(submit(), u"[StepUp] authorise"_s);
+            m_tasks.start(submit(), u"[StepUp] authorise"_s);
     });
     passwordColumn->addWidget(m_password);
     column->addWidget(m_passwordRow);
@@ -175,7 +174,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     connect(m_pin, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_pin, &QLineEdit::returnPressed, this, [this] {
         if (canSubmit())
-            startDetached(submit(), u"[StepUp] authorise"_s);
+            m_tasks.start(submit(), u"[StepUp] authorise"_s);
     });
     pinColumn->addWidget(m_pin);
     column->addWidget(m_pinRow);
@@ -223,7 +222,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     faceLayout->addWidget(m_authoriseRing, 0, Qt::AlignLeft | Qt::AlignVCenter);
     connect(m_authorise, &QPushButton::clicked, this, [this] {
         if (canSubmit())
-            startDetached(submit(), u"[StepUp] authorise"_s);
+            m_tasks.start(submit(), u"[StepUp] authorise"_s);
     });
     actions->addWidget(m_authorise);
     column->addLayout(actions);

@@ -12,6 +12,7 @@
 //   RequestOptions options;
 //   options.headers.insert("Authorization", "Bearer " + approval->token().toUtf8());
 
+#include "core/utils/async/task_scope.h"
 #include "data/models/step_up_result.h"
 
 #include <QtCore/QString>
@@ -97,6 +98,7 @@ private:
     QPushButton *m_authorise = nullptr;
     ProgressRing *m_authoriseRing = nullptr;
     QWidget *m_content = nullptr;
+    TaskScope m_tasks;
 };
 
 // Opens the dialog window-modal over `parent` (a click outside does not close it) and

@@ -2,7 +2,6 @@
 
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/async/background_task.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/show_modal.h"
@@ -127,7 +126,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
         connect(addButton(QStringLiteral("Skip This Version")), &QPushButton::clicked, this,
                 [this] {
                     auto holder = m_container.notifier(appConfigProvider);
-                    startDetached(holder->skipCurrentUpdate(),
+                    m_tasks.start(holder->skipCurrentUpdate(),
                                   QStringLiteral("[AppConfig] skip version"));
                     done(QDialog::Rejected);
                 });
@@ -136,7 +135,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
         const bool prompt = action == UpdateAction::promptUpdate;
         connect(addButton(prompt ? QStringLiteral("Remind me later") : QStringLiteral("Later")),
                 &QPushButton::clicked, this, [this] {
-                    startDetached(remindLaterAndClose(), QStringLiteral("[AppConfig] later"));
+                    m_tasks.start(remindLaterAndClose(), QStringLiteral("[AppConfig] later"));
                 });
     }
     const bool inApp = useInAppDownloader(m_state.downloadUrl);
@@ -145,7 +144,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
     main->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 4px 12px;")
                             .arg(look.colour.name(), appliedTheme().colors().onError.name()));
     connect(main, &QPushButton::clicked, this,
-            [this] { startDetached(launchUpdate(), QStringLiteral("[AppConfig] update")); });
+            [this] { m_tasks.start(launchUpdate(), QStringLiteral("[AppConfig] update")); });
     outer->addLayout(row);
 }
 

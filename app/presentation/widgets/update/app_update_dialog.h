@@ -2,6 +2,7 @@
 // Offers a newer release with the urgency of its severity. Built from the state current when
 // it opens; later changes of the state do not reach it.
 
+#include "core/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
 
 #include <QtCore/QUrl>
@@ -48,6 +49,7 @@ private:
     QLabel *m_message = nullptr;
     QLabel *m_notes = nullptr;
     QList<QPushButton *> m_buttons;
+    TaskScope m_tasks;
 };
 
 // Opens the dialog for the current configuration only when its action is suggestUpdate or

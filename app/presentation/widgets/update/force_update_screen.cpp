@@ -1,7 +1,6 @@
 #include "presentation/widgets/update/force_update_screen.h"
 
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -59,12 +58,12 @@ ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigStat
     m_install->setProperty("kind", QStringLiteral("filled"));
     setStyleProperty(m_install, "destructive", true);
     connect(m_install, &QPushButton::clicked, this,
-            [this] { startDetached(launchUpdate(), QStringLiteral("[AppConfig] update")); });
+            [this] { m_tasks.start(launchUpdate(), QStringLiteral("[AppConfig] update")); });
     layout->addWidget(m_install);
     m_recheck = new QPushButton(QStringLiteral("I have updated — re-check"), column);
     m_recheck->setFlat(true);
     connect(m_recheck, &QPushButton::clicked, this, [this] {
-        startDetached(m_container.notifier(appConfigProvider)->fetchConfig(),
+        m_tasks.start(m_container.notifier(appConfigProvider)->fetchConfig(),
                       QStringLiteral("[AppConfig] re-check"));
     });
     layout->addWidget(m_recheck);

@@ -1,6 +1,7 @@
 #pragma once
 // Stands in for the whole routed application while a critical update is required.
 
+#include "core/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
 #include "presentation/widgets/update/app_update_dialog.h"
 
@@ -16,8 +17,8 @@ class ProviderContainer;
 class ForceUpdateScreen : public QWidget {
     Q_OBJECT
 public:
-    ForceUpdateScreen(ProviderContainer &container, AppConfigState state,
-                      QWidget *parent = nullptr, OpenExternalUrl openUrl = systemUrlOpener());
+    ForceUpdateScreen(ProviderContainer &container, AppConfigState state, QWidget *parent = nullptr,
+                      OpenExternalUrl openUrl = systemUrlOpener());
 
     QPushButton *installButton() const { return m_install; }
     QPushButton *recheckButton() const { return m_recheck; }
@@ -30,6 +31,7 @@ private:
     OpenExternalUrl m_openUrl;
     QPushButton *m_install = nullptr;
     QPushButton *m_recheck = nullptr;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -2,7 +2,6 @@
 
 #include "core/services/in_app_updater/auto_update_notifier.h"
 #include "core/state/provider_container.h"
-#include "core/utils/async/background_task.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/show_modal.h"
 
@@ -95,7 +94,7 @@ UpdateProgressDialog::UpdateProgressDialog(ProviderContainer &container,
     });
     connect(m_later, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(m_install, &QPushButton::clicked, this, [this] {
-        startDetached(m_container.notifier(autoUpdateStateProvider)->installUpdate(),
+        m_tasks.start(m_container.notifier(autoUpdateStateProvider)->installUpdate(),
                       QStringLiteral("[Updater] install"));
     });
     connect(m_close, &QPushButton::clicked, this, [this] {
@@ -115,7 +114,7 @@ UpdateProgressDialog::~UpdateProgressDialog() = default;
 
 void UpdateProgressDialog::startDownload()
 {
-    startDetached(m_container.notifier(autoUpdateStateProvider)
+    m_tasks.start(m_container.notifier(autoUpdateStateProvider)
                       ->downloadUpdate(m_expectedChecksum, m_downloadUrl, m_version),
                   QStringLiteral("[Updater] download"));
 }

@@ -5,6 +5,7 @@
 
 #include "core/services/in_app_updater/auto_update_state.h"
 #include "core/state/subscription.h"
+#include "core/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -70,6 +71,7 @@ private:
     QPushButton *m_close = nullptr;
     QPushButton *m_retry = nullptr;
     QPushButton *m_restart = nullptr;
+    TaskScope m_tasks;
 };
 
 // Opens the dialog modally (a click outside does not close it) and completes when it closes.
