@@ -12,7 +12,7 @@
 #include "presentation/widgets/auth/pin_dots.h"
 #include "presentation/widgets/auth/pin_pad.h"
 #include "presentation/widgets/auth/progress_ring.h"
-#include "presentation/widgets/auth/staff_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -119,7 +119,7 @@ QWidget *PinLoginScreen::buildAppBar()
     m_changeStore->setToolTip(u"Change Store"_s);
     m_changeStore->setAutoRaise(true);
     m_changeStore->setFocusPolicy(Qt::NoFocus);
-    m_changeStore->setIcon(staffIcon(StaffIcon::arrowBack, colors.onSurface, colors.outline));
+    m_changeStore->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
     m_changeStore->setIconSize(QSize(22, 22));
     connect(m_changeStore, &QToolButton::clicked, this,
             [this] { startDetached(handleSwitchUser(), u"[PinLogin] change store"_s); });
@@ -128,7 +128,7 @@ QWidget *PinLoginScreen::buildAppBar()
 
     m_timeClock = buildActionButton(u"Time Clock"_s, "text", bar);
     m_timeClock->setObjectName(u"timeClockButton"_s);
-    m_timeClock->setIcon(staffIcon(StaffIcon::punchClock, colors.primary, colors.outline));
+    m_timeClock->setIcon(lineIcon(LineIcon::punchClock, colors.primary, colors.outline));
     connect(m_timeClock, &QPushButton::clicked, this, [this] {
         m_enteredPin.clear();
         m_confirmationPin.clear();
@@ -142,7 +142,7 @@ QWidget *PinLoginScreen::buildAppBar()
     m_logout->setToolTip(u"Logout"_s);
     m_logout->setAutoRaise(true);
     m_logout->setFocusPolicy(Qt::NoFocus);
-    m_logout->setIcon(staffIcon(StaffIcon::logout, colors.onSurface, colors.outline));
+    m_logout->setIcon(lineIcon(LineIcon::logout, colors.onSurface, colors.outline));
     m_logout->setIconSize(QSize(22, 22));
     connect(m_logout, &QToolButton::clicked, this,
             [this] { startDetached(handleLogout(), u"[PinLogin] logout"_s); });
@@ -219,7 +219,7 @@ QWidget *PinLoginScreen::buildStoreBadge(QWidget *parent)
     row->setContentsMargins(14, 6, 16, 6);
     row->setSpacing(8);
     auto *icon = new QLabel(badge);
-    icon->setPixmap(staffIcon(StaffIcon::storefront, colors.onPrimaryContainer).pixmap(18, 18));
+    icon->setPixmap(lineIcon(LineIcon::storefront, colors.onPrimaryContainer).pixmap(18, 18));
     row->addWidget(icon);
     m_badgeName = plainLabel(QString(), badge);
     m_badgeName->setObjectName(u"storeBadgeName"_s);
@@ -284,7 +284,7 @@ QWidget *PinLoginScreen::buildPinLayout()
 
     m_switchStore = buildActionButton(u"Switch Store"_s, "text", column);
     m_switchStore->setObjectName(u"switchStoreButton"_s);
-    m_switchStore->setIcon(staffIcon(StaffIcon::swap, colors.primary, colors.outline));
+    m_switchStore->setIcon(lineIcon(LineIcon::swap, colors.primary, colors.outline));
     connect(m_switchStore, &QPushButton::clicked, this,
             [this] { startDetached(handleSwitchUser(), u"[PinLogin] switch store"_s); });
     m_pinColumn->addWidget(m_switchStore, 0, Qt::AlignHCenter);
@@ -356,7 +356,7 @@ void PinLoginScreen::refresh()
 
     m_badgeName->setText(state.selectedStore() ? storeName : u"No Store"_s);
     m_avatar->setPixmap(
-        staffIcon(m_setPinMode ? StaffIcon::lock : StaffIcon::person, colors.onPrimaryContainer)
+        lineIcon(m_setPinMode ? LineIcon::lock : LineIcon::person, colors.onPrimaryContainer)
             .pixmap(36, 36));
     if (!m_setPinMode) {
         m_title->setText(u"Enter PIN"_s);

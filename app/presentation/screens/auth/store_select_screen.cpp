@@ -11,9 +11,9 @@
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"
 #include "presentation/screens/auth/limited_width_column.h"
-#include "presentation/screens/auth/sign_in_icon.h"
 #include "presentation/screens/auth/store_card.h"
 #include "presentation/screens/auth/store_type_presentation.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -68,7 +68,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_logout->setObjectName(u"logoutButton"_s);
     m_logout->setToolTip(u"Logout"_s);
     m_logout->setAutoRaise(true);
-    m_logout->setIcon(signInIcon(SignInIcon::logout, colors.onSurface));
+    m_logout->setIcon(lineIcon(LineIcon::logout, colors.onSurface));
     m_logout->setIconSize(QSize(22, 22));
     bar->addWidget(m_logout);
     auto *title = new QLabel(u"Select Store"_s, appBar);
@@ -104,7 +104,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_createNew = new QPushButton(u"Create New Store"_s, body);
     m_createNew->setObjectName(u"createNewStoreButton"_s);
     m_createNew->setProperty("kind", u"outlined"_s);
-    m_createNew->setIcon(signInIcon(SignInIcon::plus, colors.primary));
+    m_createNew->setIcon(lineIcon(LineIcon::plus, colors.primary));
     column->addWidget(m_createNew);
     connect(m_createNew, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
 
@@ -203,8 +203,8 @@ void StoreSelectScreen::rebuild(const AuthState &state)
         empty->setSpacing(8);
         empty->addStretch(1);
         auto *icon = new QLabel(m_emptyState);
-        icon->setPixmap(signInIconPixmap(SignInIcon::storefront, colors.onSurfaceVariant, 64,
-                                         devicePixelRatioF()));
+        icon->setPixmap(
+            lineIconPixmap(LineIcon::storefront, colors.onSurfaceVariant, 64, devicePixelRatioF()));
         empty->addWidget(icon, 0, Qt::AlignHCenter);
         auto *none = new QLabel(u"No stores available"_s, m_emptyState);
         none->setProperty("textStyle", u"titleMedium"_s);
@@ -215,7 +215,7 @@ void StoreSelectScreen::rebuild(const AuthState &state)
         m_emptyCreate = new QPushButton(u"Create Store"_s, m_emptyState);
         m_emptyCreate->setObjectName(u"emptyCreateStoreButton"_s);
         m_emptyCreate->setProperty("kind", u"outlined"_s);
-        m_emptyCreate->setIcon(signInIcon(SignInIcon::plus, colors.primary));
+        m_emptyCreate->setIcon(lineIcon(LineIcon::plus, colors.primary));
         empty->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
         empty->addStretch(2);
         connect(m_emptyCreate, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });

@@ -1,9 +1,9 @@
 #include "presentation/screens/backoffice/backoffice_rail.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
@@ -52,8 +52,8 @@ public:
         const ColorScheme &colors = appliedTheme().colors();
         setText(destination.label);
         setToolTip(expanded ? QString() : destination.label);
-        setIcon(
-            navIcon(destination.icon, current ? colors.primary : colors.onSurfaceVariant, current));
+        setIcon(lineIcon(destination.icon, current ? colors.primary : colors.onSurfaceVariant,
+                         QColor(), current ? LineIconForm::filled : LineIconForm::outlined));
         setIconSize(QSize(22, 22));
         setAutoRaise(true);
         setCursor(Qt::PointingHandCursor);
@@ -186,7 +186,7 @@ void BackofficeRail::rebuild()
         collapse->setObjectName(u"railToggle"_s);
         collapse->setToolTip(u"Collapse menu"_s);
         collapse->setAutoRaise(true);
-        collapse->setIcon(navIcon(NavIcon::chevronLeft, colors.onSurfaceVariant));
+        collapse->setIcon(lineIcon(LineIcon::chevronLeft, colors.onSurfaceVariant));
         connect(collapse, &QToolButton::clicked, this, [this] { setExpanded(false); });
         headerRow->addWidget(collapse);
         m_toggle = collapse;
@@ -273,7 +273,7 @@ void BackofficeRail::rebuild()
         row->addLayout(names, 1);
         if (bell)
             row->addWidget(bell);
-        account->setIcon(navIcon(NavIcon::moreVertical, colors.onSurfaceVariant));
+        account->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
         row->addWidget(account);
     } else {
         auto *stack = new QVBoxLayout(footer);

@@ -12,6 +12,7 @@
 #include "presentation/screens/backoffice/backoffice_shell_view.h"
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
 #include "presentation/widgets/common/bottom_sheet.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -156,8 +157,9 @@ void BackofficeShellScreen::rebuild()
     QList<AdaptiveBottomNavDestination> items;
     for (int i = 0; i < qMin<int>(kBottomBarCount, m_visible.size()); ++i) {
         const BackofficeDestination &d = m_visible[i];
-        items.append({navIcon(d.icon, colors.onSurfaceVariant),
-                      navIcon(d.icon, colors.primary, true), d.label, 0});
+        items.append({lineIcon(d.icon, colors.onSurfaceVariant),
+                      lineIcon(d.icon, colors.primary, QColor(), LineIconForm::filled), d.label,
+                      0});
     }
     const int selected = m_current >= 0 && m_current < kBottomBarCount ? m_current : -1;
     QPointer<BackofficeShellScreen> self(this);

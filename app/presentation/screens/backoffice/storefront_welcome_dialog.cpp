@@ -1,8 +1,8 @@
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -29,8 +29,7 @@ StorefrontWelcomeDialog::StorefrontWelcomeDialog(QWidget *panel, QWidget *parent
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 12);
     auto *icon = new QLabel(bar);
-    icon->setPixmap(
-        navIconPixmap(NavIcon::storefront, colors.primary, false, 28, devicePixelRatioF()));
+    icon->setPixmap(lineIconPixmap(LineIcon::storefront, colors.primary, 28, devicePixelRatioF()));
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -12,9 +12,9 @@
 #include "presentation/providers/dashboard_providers.h"
 #include "presentation/screens/backoffice/date_range_dialog.h"
 #include "presentation/screens/backoffice/top_mover_tile.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
@@ -102,7 +102,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
 
     auto *retry = new QPushButton(u"Retry"_s);
     retry->setObjectName(u"retryButton"_s);
-    retry->setIcon(navIcon(NavIcon::refresh, colors.primary));
+    retry->setIcon(lineIcon(LineIcon::refresh, colors.primary));
     retry->setProperty("kind", u"text"_s);
     connect(retry, &QPushButton::clicked, this, &TopMoversScreen::refresh);
     m_retry = retry;
@@ -129,7 +129,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     change->setObjectName(u"changePeriodButton"_s);
     change->setToolTip(u"Change period"_s);
     change->setAutoRaise(true);
-    change->setIcon(navIcon(NavIcon::dateRange, colors.onSurfaceVariant));
+    change->setIcon(lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
     change->setIconSize(QSize(22, 22));
     connect(change, &QToolButton::clicked, this,
             [this] { startDetached(pickRange(), u"[TopMovers] pick range"_s); });
@@ -139,7 +139,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     reload->setObjectName(u"refreshTopMoversButton"_s);
     reload->setToolTip(u"Refresh top movers"_s);
     reload->setAutoRaise(true);
-    reload->setIcon(navIcon(NavIcon::refresh, colors.onSurfaceVariant));
+    reload->setIcon(lineIcon(LineIcon::refresh, colors.onSurfaceVariant));
     reload->setIconSize(QSize(22, 22));
     connect(reload, &QToolButton::clicked, this, &TopMoversScreen::refresh);
     header->addWidget(reload);
@@ -151,18 +151,18 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     segments->setSpacing(0);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    auto segment = [&](const QString &label, NavIcon icon, const QString &name) {
+    auto segment = [&](const QString &label, LineIcon icon, const QString &name) {
         auto *button = new QPushButton(label, m_dataPage);
         button->setObjectName(name);
         button->setCheckable(true);
         button->setProperty("kind", u"outlined"_s);
-        button->setIcon(navIcon(icon, colors.secondary));
+        button->setIcon(lineIcon(icon, colors.secondary));
         group->addButton(button);
         segments->addWidget(button);
         return button;
     };
-    m_revenueSegment = segment(u"Revenue"_s, NavIcon::payments, u"revenueSegment"_s);
-    m_unitsSegment = segment(u"Units sold"_s, NavIcon::shoppingBag, u"unitsSegment"_s);
+    m_revenueSegment = segment(u"Revenue"_s, LineIcon::payments, u"revenueSegment"_s);
+    m_unitsSegment = segment(u"Units sold"_s, LineIcon::shoppingBag, u"unitsSegment"_s);
     m_revenueSegment->setChecked(true);
     segments->addStretch(1);
     connect(m_revenueSegment, &QAbstractButton::clicked, this,

@@ -8,7 +8,6 @@
 #include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/app_config_provider.h"
-#include "presentation/widgets/account/account_icons.h"
 #include "presentation/widgets/account/account_menu.h"
 #include "presentation/widgets/account/account_menu_text.h"
 #include "presentation/widgets/common/line_icon.h"
@@ -233,7 +232,7 @@ void AboutDialog::rebuild()
         m_updateNow = new QPushButton(u"Update Now"_s, m_body);
         m_updateNow->setObjectName(u"aboutUpdateNow"_s);
         m_updateNow->setProperty("kind", u"filled"_s);
-        m_updateNow->setIcon(accountIcon(AccountIcon::download, Qt::white));
+        m_updateNow->setIcon(lineIcon(LineIcon::download, Qt::white));
         m_updateNow->setStyleSheet(
             u"QPushButton { background: %1; color: white; }"_s.arg(orange.name()));
         connect(m_updateNow, &QPushButton::clicked, this, [this] { done(updateNowResult); });
