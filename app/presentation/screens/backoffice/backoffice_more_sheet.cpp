@@ -1,6 +1,7 @@
 #include "presentation/screens/backoffice/backoffice_more_sheet.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -92,11 +93,7 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
     m_account = account;
     column->addWidget(header);
 
-    auto *line = new QFrame(this);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    column->addWidget(line);
+    column->addWidget(divider(this));
 
     for (int i = firstIndex; i < view.destinations.size(); ++i) {
         const BackofficeDestination &destination = view.destinations[i];

@@ -1,6 +1,7 @@
 #include "presentation/screens/backoffice/backoffice_rail.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -85,18 +86,6 @@ protected:
 private:
     bool m_current;
 };
-
-QFrame *rule(Qt::Orientation orientation, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
-}
 
 } // namespace
 
@@ -236,7 +225,7 @@ void BackofficeRail::rebuild()
     column->addWidget(scroll, 1);
 
     // Footer.
-    column->addWidget(rule(Qt::Horizontal, m_body));
+    column->addWidget(divider(m_body));
     auto *footer = new QWidget(m_body);
     auto *account = new QToolButton(footer);
     account->setObjectName(u"accountMenuButton"_s);

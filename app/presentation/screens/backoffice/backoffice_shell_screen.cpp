@@ -12,6 +12,7 @@
 #include "presentation/screens/backoffice/backoffice_shell_view.h"
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
 #include "presentation/widgets/common/bottom_sheet.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/snack_bar.h"
@@ -22,7 +23,6 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -52,12 +52,8 @@ BackofficeShellScreen::BackofficeShellScreen(ProviderContainer &container, Route
     m_rail = new BackofficeRail(
         m_railExpanded, [this](bool expanded) { m_railExpanded = expanded; }, this);
     row->addWidget(m_rail);
-    auto *divider = new QFrame(this);
-    divider->setProperty("divider", true);
-    divider->setFrameShape(QFrame::NoFrame);
-    divider->setFixedWidth(1);
-    m_railDivider = divider;
-    row->addWidget(divider);
+    m_railDivider = divider(this, Qt::Vertical);
+    row->addWidget(m_railDivider);
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -1,10 +1,10 @@
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -48,11 +48,7 @@ StorefrontWelcomeDialog::StorefrontWelcomeDialog(QWidget *panel, QWidget *parent
     row->addWidget(later);
     m_later = later;
     column->addWidget(bar);
-    auto *divider = new QFrame(this);
-    divider->setProperty("divider", true);
-    divider->setFrameShape(QFrame::NoFrame);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(divider(this));
     panel->setParent(this);
     column->addWidget(panel, 1);
 }

@@ -12,6 +12,7 @@
 #include "presentation/providers/dashboard_providers.h"
 #include "presentation/screens/backoffice/date_range_dialog.h"
 #include "presentation/screens/backoffice/top_mover_tile.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -34,15 +35,6 @@ namespace kelvra {
 namespace {
 
 constexpr qint64 kDefaultPeriodSeconds = 30 * 24 * 60 * 60;
-
-QFrame *moversDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    return line;
-}
 
 QWidget *centred(QWidget *child)
 {
@@ -304,7 +296,7 @@ void TopMoversScreen::rebuild()
         rows->setSpacing(0);
         for (int i = 0; i < sorted.size(); ++i) {
             if (i > 0)
-                rows->addWidget(moversDivider(list));
+                rows->addWidget(divider(list));
             auto *tile = new TopMoverTile(i + 1, sorted[i], code, list);
             connect(tile, &TopMoverTile::tapped, this, &TopMoversScreen::open);
             rows->addWidget(tile);

@@ -12,6 +12,7 @@
 #include "presentation/providers/notification_providers.h"
 #include "presentation/screens/notifications/notification_link.h"
 #include "presentation/screens/notifications/notification_tile.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
@@ -55,14 +56,6 @@ QString failureText(std::exception_ptr error)
     return describe(error);
 }
 
-QFrame *inboxDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    return line;
-}
-
 } // namespace
 
 NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container, Router &router,
@@ -100,7 +93,7 @@ NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container,
     m_markAll->setEnabled(false);
     bar->addWidget(m_markAll);
     layout->addWidget(appBar);
-    layout->addWidget(inboxDivider(this));
+    layout->addWidget(divider(this));
 
     m_body = new QStackedWidget(this);
     m_loading = new QWidget(m_body);
@@ -206,7 +199,7 @@ void NotificationsInboxScreen::rebuild()
         bool first = true;
         for (const AppNotification &notification : *feed.valueOrNull()) {
             if (!first)
-                list->addWidget(inboxDivider(content));
+                list->addWidget(divider(content));
             first = false;
             auto *tile = new NotificationTile(notification, now, content);
             connect(tile, &NotificationTile::tapped, this, [this, notification] {
