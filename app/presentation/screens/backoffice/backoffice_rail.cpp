@@ -4,6 +4,7 @@
 #include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_mark.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QVariantAnimation>
@@ -20,27 +21,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kWidthAnimationMs = 180;
-
-// The product mark: no image asset ships with the program, so it is painted.
-QPixmap logoPixmap(int size, qreal dpr)
-{
-    const ColorScheme &colors = appliedTheme().colors();
-    QPixmap pixmap(QSize(size, size) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.primary);
-    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 4.0, size / 4.0);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size * 6 / 10);
-    painter.setFont(font);
-    painter.setPen(colors.onPrimary);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, u"K"_s);
-    return pixmap;
-}
 
 // A destination of the rail; the current one has its filled icon in the primary colour, a
 // bold label and a short bar at its left edge.
@@ -156,7 +136,7 @@ void BackofficeRail::rebuild()
     logo->setObjectName(u"railLogo"_s);
     logo->setAccessibleName(u"Kelvra POS"_s);
     logo->setAutoRaise(true);
-    logo->setIcon(QIcon(logoPixmap(36, devicePixelRatioF())));
+    logo->setIcon(QIcon(productMarkPixmap(36, devicePixelRatioF())));
     logo->setIconSize(QSize(36, 36));
     headerRow->addWidget(logo, 0, m_expanded ? Qt::AlignLeft : Qt::AlignHCenter);
     if (m_expanded) {

@@ -12,6 +12,7 @@
 #include "presentation/widgets/account/account_menu_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_mark.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QVariantAnimation>
@@ -63,27 +64,11 @@ private:
     int m_angle = 0;
 };
 
-// Stands in for the product logo: the initial on the primary colour.
 QLabel *logoMark(QWidget *parent)
 {
-    const ColorScheme &colors = appliedTheme().colors();
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.primary);
-    painter.drawRoundedRect(QRectF(0, 0, 48, 48), 12, 12);
-    QFont font = appliedTheme().font(TextStyleRole::titleLarge);
-    font.setPixelSize(28);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(colors.onPrimary);
-    painter.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, u"K"_s);
-    painter.end();
     auto *label = new QLabel(parent);
     label->setObjectName(u"aboutLogo"_s);
-    label->setPixmap(pixmap);
+    label->setPixmap(productMarkPixmap(48, parent ? parent->devicePixelRatioF() : 1.0));
     label->setFixedSize(48, 48);
     return label;
 }
