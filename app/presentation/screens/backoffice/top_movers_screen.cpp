@@ -14,13 +14,13 @@
 #include "presentation/screens/backoffice/top_mover_tile.h"
 #include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/page_state_view.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -35,16 +35,6 @@ namespace kelvra {
 namespace {
 
 constexpr qint64 kDefaultPeriodSeconds = 30 * 24 * 60 * 60;
-
-QWidget *centred(QWidget *child)
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    column->addWidget(child, 0, Qt::AlignCenter);
-    column->addStretch(1);
-    return page;
-}
 
 } // namespace
 
@@ -81,16 +71,9 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     const ColorScheme &colors = appliedTheme().colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
+    m_body = new PageStateView(this);
+    m_body->busyBar()->setObjectName(u"topMoversProgress"_s);
     column->addWidget(m_body);
-
-    auto *spinner = new QProgressBar;
-    spinner->setObjectName(u"topMoversProgress"_s);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(160);
-    m_loadingPage = centred(spinner);
-    m_body->addWidget(m_loadingPage);
 
     auto *retry = new QPushButton(u"Retry"_s);
     retry->setObjectName(u"retryButton"_s);
@@ -98,8 +81,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     retry->setProperty("kind", u"text"_s);
     connect(retry, &QPushButton::clicked, this, &TopMoversScreen::refresh);
     m_retry = retry;
-    m_errorPage = centred(retry);
-    m_body->addWidget(m_errorPage);
+    m_body->setPage(PageState::error, centredPage(retry));
 
     m_dataPage = new QWidget;
     auto *data = new QVBoxLayout(m_dataPage);
@@ -167,14 +149,16 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     m_emptyLabel = new QLabel(u"No sales in this period."_s);
     m_emptyLabel->setObjectName(u"emptyLabel"_s);
     m_emptyLabel->setProperty("muted", true);
-    m_listArea->addWidget(centred(m_emptyLabel));
+    m_listArea->addWidget(centredPage(m_emptyLabel));
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"topMoversScroll"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_listArea->addWidget(scroll);
     data->addWidget(m_listArea, 1);
-    m_body->addWidget(m_dataPage);
+    // The header stays over the empty text and the list alike.
+    m_body->setPage(PageState::empty, m_dataPage);
+    m_body->setPage(PageState::list, m_dataPage);
 
     watchRange();
 }
@@ -259,6 +243,11 @@ void TopMoversScreen::refresh()
     m_container.invalidate(dashboardProvider(m_range));
 }
 
+TopMoversScreen::BodyState TopMoversScreen::bodyState() const
+{
+    return m_body->state();
+}
+
 QList<TopMoverTile *> TopMoversScreen::tiles() const
 {
     return m_list ? m_list->findChildren<TopMoverTile *>() : QList<TopMoverTile *>();
@@ -267,28 +256,22 @@ QList<TopMoverTile *> TopMoversScreen::tiles() const
 void TopMoversScreen::rebuild()
 {
     const AsyncValue<DashboardSnapshot> value = m_container.read(dashboardProvider(m_range));
-    if (value.hasError()) {
-        m_state = BodyState::error;
-        m_body->setCurrentWidget(m_errorPage);
+    const PageState next = pageStateOf(
+        value, [](const DashboardSnapshot &snapshot) { return snapshot.topProducts().isEmpty(); });
+    if (next == PageState::error || next == PageState::loading) {
+        m_body->setState(next);
         return;
     }
     const DashboardSnapshot *snapshot = value.valueOrNull();
-    if (!snapshot) {
-        m_state = BodyState::loading;
-        m_body->setCurrentWidget(m_loadingPage);
-        return;
-    }
     m_periodLabel->setText(topMoversDateLabel(snapshot->periodFrom()) + u" - "_s +
                            topMoversDateLabel(snapshot->periodTo()));
     const QList<DashboardTopProduct> sorted = sortTopMovers(snapshot->topProducts(), m_metric);
     auto *scroll = static_cast<QScrollArea *>(m_listArea->widget(1));
-    if (sorted.isEmpty()) {
-        m_state = BodyState::empty;
+    if (next == PageState::empty) {
         scroll->setWidget(new QWidget);
         m_list = nullptr;
         m_listArea->setCurrentIndex(0);
     } else {
-        m_state = BodyState::list;
         const QString code = currency();
         auto *list = new QWidget;
         auto *rows = new QVBoxLayout(list);
@@ -306,7 +289,7 @@ void TopMoversScreen::rebuild()
         m_list = list;
         m_listArea->setCurrentIndex(1);
     }
-    m_body->setCurrentWidget(m_dataPage);
+    m_body->setState(next);
 }
 
 void TopMoversScreen::open(const QString &productId)

@@ -6,6 +6,7 @@
 
 #include "core/state/subscription.h"
 #include "data/models/app_notification_model.h"
+#include "presentation/widgets/common/page_state.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -17,26 +18,26 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 
 namespace kelvra {
 
 enum class LineIcon;
 class NotificationTile;
+class PageStateView;
 class ProviderContainer;
 class Router;
 
 class NotificationsInboxScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class BodyState { loading, error, empty, list };
+    using BodyState = PageState;
 
     NotificationsInboxScreen(ProviderContainer &container, Router &router,
                              QWidget *parent = nullptr);
     ~NotificationsInboxScreen() override;
 
-    BodyState bodyState() const { return m_state; }
+    BodyState bodyState() const;
     QToolButton *refreshButton() const { return m_refresh; }
     QPushButton *markAllReadButton() const { return m_markAll; }
     QPushButton *retryButton() const { return m_retry; } // null unless the error shows
@@ -60,7 +61,6 @@ private:
     QPointer<Router> m_router;
     Subscription m_feed;
     Subscription m_count;
-    BodyState m_state = BodyState::loading;
     bool m_pollAfterFeed = false;
     int m_pullDistance = 0;
     std::optional<int> m_pressY;
@@ -68,8 +68,7 @@ private:
     QToolButton *m_refresh = nullptr;
     QPushButton *m_markAll = nullptr;
     QPushButton *m_retry = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_loading = nullptr;
+    PageStateView *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
 };
 
