@@ -86,8 +86,8 @@ QCoro::Task<> ConnectivityService::initialise()
         co_await std::move(handle);
     } catch (...) {
         qCDebug(lcConnectivity).noquote()
-            << QStringLiteral("[Connectivity] initialisation failed: ")
-                   + describe(std::current_exception());
+            << QStringLiteral("[Connectivity] initialisation failed: ") +
+                   describe(std::current_exception());
     }
 }
 
@@ -106,43 +106,29 @@ QCoro::Task<> ConnectivityService::handleKinds(QList<ConnectionKind> kinds)
 
 QCoro::Task<> ConnectivityService::backendCheck()
 {
-    if (auto running = m_checkInFlight) {
-        co_await running->wait();
-        co_return;
-    }
-    auto mine = std::make_shared<SharedResult<void>>();
-    m_checkInFlight = mine;
-    std::weak_ptr<bool> alive = m_alive;
+    auto check = m_backendCheck.run([this] { return probeBackends(); });
+    co_await std::move(check);
+}
 
-    std::exception_ptr failure;
+QCoro::Task<> ConnectivityService::probeBackends()
+{
+    std::weak_ptr<bool> alive = m_alive;
     bool reachable = false;
-    try {
+    {
         auto probe = m_probe();
         reachable = co_await std::move(probe);
-    } catch (...) {
-        failure = std::current_exception();
     }
-
-    if (!alive.expired()) {
-        if (m_checkInFlight == mine)
-            m_checkInFlight.reset();
-        if (!failure && !m_disposed) {
-            setStatus(reachable ? ConnectivityStatus::online : ConnectivityStatus::offline);
-            if (!m_timer) {
-                m_timer = m_clock.createTimer();
-                m_timer->start(m_reprobeInterval, true, [this, alive] {
-                    if (alive.expired() || m_disposed)
-                        return;
-                    startDetached(backendCheck(), QStringLiteral("[Connectivity] re-probe"));
-                });
-            }
-        }
+    if (alive.expired() || m_disposed)
+        co_return;
+    setStatus(reachable ? ConnectivityStatus::online : ConnectivityStatus::offline);
+    if (!m_timer) {
+        m_timer = m_clock.createTimer();
+        m_timer->start(m_reprobeInterval, true, [this, alive] {
+            if (alive.expired() || m_disposed)
+                return;
+            startDetached(backendCheck(), QStringLiteral("[Connectivity] re-probe"));
+        });
     }
-    if (failure)
-        mine->setError(failure);
-    else
-        mine->setDone();
-    co_await mine->wait();
 }
 
 QCoro::Task<ConnectivityStatus> ConnectivityService::checkConnectivity()
@@ -240,9 +226,9 @@ const Provider<ConnectivityService::Probe> connectivityProbeProvider(
 
 const Provider<std::shared_ptr<ConnectivityService>> connectivityServiceProvider(
     [](Ref &ref) {
-        auto service = std::make_shared<ConnectivityService>(
-            ref.read(networkStateSourceProvider), ref.read(connectivityProbeProvider),
-            *ref.read(clockProvider));
+        auto service = std::make_shared<ConnectivityService>(ref.read(networkStateSourceProvider),
+                                                             ref.read(connectivityProbeProvider),
+                                                             *ref.read(clockProvider));
         ref.onDispose([service] { service->dispose(); });
         return service;
     },
@@ -257,9 +243,9 @@ const StreamProvider<ConnectivityStatus> connectivityStatusProvider(
     },
     ProviderOptions{QStringLiteral("connectivityStatusProvider")});
 
-const NotifierProvider<ForcedOfflineModeNotifier> forcedOfflineModeProvider(
-    [](Ref &) { return std::make_shared<ForcedOfflineModeNotifier>(); },
-    ProviderOptions{QStringLiteral("forcedOfflineModeProvider")});
+const NotifierProvider<ForcedOfflineModeNotifier>
+    forcedOfflineModeProvider([](Ref &) { return std::make_shared<ForcedOfflineModeNotifier>(); },
+                              ProviderOptions{QStringLiteral("forcedOfflineModeProvider")});
 
 const Provider<bool> isOnlineProvider(
     [](Ref &ref) {
