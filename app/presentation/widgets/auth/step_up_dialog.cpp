@@ -4,10 +4,8 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
-#include "core/utils/clock.h"
-#include "core/utils/clock_provider.h"
-#include "data/api/endpoints/auth_api.h"
 #include "data/api/request_failure.h"
+#include "presentation/providers/step_up_provider.h"
 #include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
@@ -307,22 +305,13 @@ QCoro::Task<> StepUpDialog::submit()
     std::optional<StepUpResult> result;
     std::exception_ptr failure;
     try {
-        const auto api = m_container.read(authApiProvider);
-        Clock *clock = m_container.read(clockProvider);
-        std::optional<QString> pin;
-        std::optional<QString> password;
-        if (m_mode == Mode::manager)
-            pin = m_pin->text().trimmed();
-        else
-            password = m_password->text().trimmed();
-        std::optional<QString> reason;
-        if (const QString text = m_reason->toPlainText().trimmed(); !text.isEmpty())
-            reason = text;
-        const QString mode = m_mode == Mode::manager ? u"manager"_s : u"self"_s;
-        auto task = api->posStepUp(m_abilities, mode, pin, password, reason);
-        const Json answer = co_await std::move(task);
-        if (self)
-            result = StepUpResult::fromAnswer(answer, clock->now());
+        const bool manager = m_mode == Mode::manager;
+        StepUpRequest request(
+            m_abilities, manager ? StepUpRequest::Mode::manager : StepUpRequest::Mode::self,
+            manager ? m_pin->text() : m_password->text(), m_reason->toPlainText());
+        const auto approver = m_container.read(stepUpApproverProvider);
+        auto task = approver->approve(std::move(request));
+        result = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
