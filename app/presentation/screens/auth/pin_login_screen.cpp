@@ -7,8 +7,8 @@
 #include "core/utils/async/background_task.h"
 #include "core/utils/log.h"
 #include "data/models/store_model.h"
-#include "data/repositories/auth_repository.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/pin_login_actions.h"
 #include "presentation/widgets/auth/pin_dots.h"
 #include "presentation/widgets/auth/pin_pad.h"
 #include "presentation/widgets/auth/progress_ring.h"
@@ -502,8 +502,8 @@ QCoro::Task<> PinLoginScreen::checkSessionChoice()
     bool failed = false;
     std::optional<RetailSessionMode> mode;
     try {
-        const auto repository = m_container.read(authRepositoryProvider);
-        mode = co_await repository->getRetailSessionMode();
+        const auto actions = m_container.read(pinLoginActionsProvider);
+        mode = co_await actions->sessionMode();
     } catch (...) {
         failed = true;
     }
@@ -531,12 +531,8 @@ QCoro::Task<> PinLoginScreen::checkPinStatus()
         refresh();
         co_return;
     }
-    std::optional<CurrentStaffResponse> staff;
-    try {
-        const auto repository = m_container.read(authRepositoryProvider);
-        staff = co_await repository->getCurrentStaff();
-    } catch (...) {
-    }
+    const auto actions = m_container.read(pinLoginActionsProvider);
+    const std::optional<CurrentStaffResponse> staff = co_await actions->currentStaff();
     if (!self)
         co_return;
     m_checking = false;
@@ -556,8 +552,8 @@ QCoro::Task<> PinLoginScreen::useSharedTerminal()
         co_return;
     bool failed = false;
     try {
-        const auto repository = m_container.read(authRepositoryProvider);
-        co_await repository->lockRetailAccount();
+        const auto actions = m_container.read(pinLoginActionsProvider);
+        co_await actions->useSharedTerminal();
     } catch (...) {
         failed = true;
     }
@@ -619,11 +615,10 @@ QCoro::Task<> PinLoginScreen::verifyAndSetPin()
     }
     bool stored = false;
     try {
-        if (m_currentStaff) {
-            const auto repository = m_container.read(authRepositoryProvider);
-            co_await repository->setStaffPin(m_enteredPin, m_currentStaff->id());
-            stored = true;
-        }
+        const auto actions = m_container.read(pinLoginActionsProvider);
+        auto task = actions->setFirstPin(m_enteredPin, m_currentStaff);
+        co_await std::move(task);
+        stored = true;
     } catch (...) {
     }
     if (!self)
