@@ -5,8 +5,8 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
-#include "data/api/endpoints/admin_settings_api_provider.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/storefront_setup_check.h"
 #include "presentation/screens/backoffice/backoffice_more_sheet.h"
 #include "presentation/screens/backoffice/backoffice_rail.h"
 #include "presentation/screens/backoffice/backoffice_shell_view.h"
@@ -259,20 +259,15 @@ QCoro::Task<> BackofficeShellScreen::considerStorefrontWelcome()
     const auto &store = session.selectedStore();
     if (!store || m_consideredStoreId == store->id())
         co_return;
-    if (session.selectedStoreBackend() == StoreBackend::restaurant || !session.isAdmin())
+    if (!storefrontWelcomeApplies(session))
         co_return;
     m_consideredStoreId = store->id();
 
     QPointer<BackofficeShellScreen> self(this);
     try {
-        const auto api = m_container.read(adminSettingsApiProvider);
-        auto request = api->getStorefrontSetup();
-        const Json answer = co_await std::move(request);
-        if (!self || !isVisible())
-            co_return;
-        const Json &data = json::member(answer, "data");
-        const Json &completed = json::member(data, "completed");
-        if (completed.is_boolean() && completed.get<bool>())
+        const auto check = m_container.read(storefrontSetupCheckProvider);
+        const bool completed = co_await check->isCompleted();
+        if (!self || !isVisible() || completed)
             co_return;
 
         auto closeWhenCompleted = std::make_shared<QPointer<StorefrontWelcomeDialog>>();
