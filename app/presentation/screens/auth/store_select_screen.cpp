@@ -1,13 +1,12 @@
 #include "presentation/screens/auth/store_select_screen.h"
 
 #include "config/router/router.h"
-#include "core/services/net/standalone_http_client.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
-#include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/store_logo_loader.h"
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"
 #include "presentation/screens/auth/limited_width_column.h"
@@ -18,7 +17,6 @@
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QTimer>
-#include <QtCore/QUrl>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -34,7 +32,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kStoreSelectContentWidth = 500;
-constexpr std::chrono::seconds kLogoLimit{10};
 
 QString accountName(const AuthState &state)
 {
@@ -254,24 +251,10 @@ void StoreSelectScreen::loadLogo(StoreCard *card)
 QCoro::Task<> StoreSelectScreen::fetchLogo(QString url)
 {
     QPointer<StoreSelectScreen> self(this);
-    QImage image;
-    const QUrl address(url);
-    // Only web addresses are fetched; anything else keeps the type icon.
-    if (address.scheme() == u"https" || address.scheme() == u"http") {
-        if (!m_images)
-            m_images = std::make_shared<StandaloneHttpClient>(*m_container.read(clockProvider));
-        // The client stays while its request runs, even when the page goes first.
-        const std::shared_ptr<StandaloneHttpClient> client = m_images;
-        try {
-            StandaloneHttpClient::Options options;
-            options.connectTimeout = kLogoLimit;
-            options.receiveTimeout = kLogoLimit;
-            const QByteArray bytes = co_await client->get(address, options);
-            image = QImage::fromData(bytes);
-        } catch (...) {
-            // Falls back to the type icon.
-        }
-    }
+    // The loader stays while its request runs, even when the page goes first.
+    const std::shared_ptr<StoreLogoLoader> loader = m_container.read(storeLogoLoaderProvider);
+    auto load = loader->load(url);
+    const QImage image = co_await std::move(load);
     if (!self)
         co_return;
     m_loading.remove(url);

@@ -13,7 +13,6 @@
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -27,7 +26,6 @@ class AuthState;
 class BusyButton;
 class ProviderContainer;
 class Router;
-class StandaloneHttpClient;
 class StoreCard;
 
 class StoreSelectScreen : public QWidget {
@@ -65,7 +63,6 @@ private:
     Subscription m_session;
     std::optional<QString> m_selection;
     bool m_refreshed = false;
-    std::shared_ptr<StandaloneHttpClient> m_images;
     QHash<QString, QImage> m_logos; // by address; a null image is a failed load
     QSet<QString> m_loading;
 
