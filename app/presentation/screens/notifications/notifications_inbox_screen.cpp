@@ -9,6 +9,7 @@
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "data/api/request_failure.h"
+#include "presentation/providers/notification_inbox_actions.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/screens/notifications/notification_link.h"
 #include "presentation/screens/notifications/notification_tile.h"
@@ -249,13 +250,8 @@ QCoro::Task<> NotificationsInboxScreen::open(AppNotification notification)
     if (notification.isUnread()) {
         // A failed read mark is not reported: the link is followed all the same.
         try {
-            const auto repository = m_container.read(notificationRepositoryProvider);
-            co_await repository->markAsRead(notification.id());
-            if (!self)
-                co_return;
-            m_container.invalidate(notificationFeedProvider);
-            const auto poller = m_container.read(notificationPollerProvider);
-            co_await poller->pollNow();
+            const auto actions = m_container.read(notificationInboxActionsProvider);
+            co_await actions->markRead(notification.id());
         } catch (...) {
             qCDebug(lcNotifications).noquote()
                 << u"[Notifications] Read mark failed: "_s + describe(std::current_exception());
@@ -274,13 +270,8 @@ QCoro::Task<> NotificationsInboxScreen::markAllRead()
 {
     QPointer<NotificationsInboxScreen> self(this);
     try {
-        const auto repository = m_container.read(notificationRepositoryProvider);
-        co_await repository->markAllAsRead();
-        if (!self)
-            co_return;
-        m_container.invalidate(notificationFeedProvider);
-        const auto poller = m_container.read(notificationPollerProvider);
-        co_await poller->pollNow();
+        const auto actions = m_container.read(notificationInboxActionsProvider);
+        co_await actions->markAllRead();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self && self->isVisible())
