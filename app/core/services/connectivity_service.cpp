@@ -4,6 +4,7 @@
 #include "core/services/connectivity/head_probe.h"
 #include "core/services/connectivity/qt_network_state_source.h"
 #include "core/state/ref.h"
+#include "core/utils/async/task_scope.h"
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
@@ -105,43 +106,29 @@ QCoro::Task<> ConnectivityService::handleKinds(QList<ConnectionKind> kinds)
 
 QCoro::Task<> ConnectivityService::backendCheck()
 {
-    if (auto running = m_checkInFlight) {
-        co_await running->wait();
-        co_return;
-    }
-    auto mine = std::make_shared<SharedResult<void>>();
-    m_checkInFlight = mine;
-    std::weak_ptr<bool> alive = m_alive;
+    auto check = m_backendCheck.run([this] { return probeBackends(); });
+    co_await std::move(check);
+}
 
-    std::exception_ptr failure;
+QCoro::Task<> ConnectivityService::probeBackends()
+{
+    std::weak_ptr<bool> alive = m_alive;
     bool reachable = false;
-    try {
+    {
         auto probe = m_probe();
         reachable = co_await std::move(probe);
-    } catch (...) {
-        failure = std::current_exception();
     }
-
-    if (!alive.expired()) {
-        if (m_checkInFlight == mine)
-            m_checkInFlight.reset();
-        if (!failure && !m_disposed) {
-            setStatus(reachable ? ConnectivityStatus::online : ConnectivityStatus::offline);
-            if (!m_timer) {
-                m_timer = m_clock.createTimer();
-                m_timer->start(m_reprobeInterval, true, [this, alive] {
-                    if (alive.expired() || m_disposed)
-                        return;
-                    m_tasks.start(backendCheck(), QStringLiteral("[Connectivity] re-probe"));
-                });
-            }
-        }
+    if (alive.expired() || m_disposed)
+        co_return;
+    setStatus(reachable ? ConnectivityStatus::online : ConnectivityStatus::offline);
+    if (!m_timer) {
+        m_timer = m_clock.createTimer();
+        m_timer->start(m_reprobeInterval, true, [this, alive] {
+            if (alive.expired() || m_disposed)
+                return;
+            m_tasks.start(backendCheck(), QStringLiteral("[Connectivity] re-probe"));
+        });
     }
-    if (failure)
-        mine->setError(failure);
-    else
-        mine->setDone();
-    co_await mine->wait();
 }
 
 QCoro::Task<ConnectivityStatus> ConnectivityService::checkConnectivity()

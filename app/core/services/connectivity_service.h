@@ -9,7 +9,7 @@
 #include "core/state/notifier_provider.h"
 #include "core/state/provider.h"
 #include "core/state/stream_provider.h"
-#include "core/utils/async/shared_result.h"
+#include "core/utils/async/single_flight.h"
 #include "core/utils/async/task_scope.h"
 
 #include <qcoro/qcorotask.h>
@@ -81,6 +81,7 @@ private:
     QCoro::Task<> handleKinds(QList<ConnectionKind> kinds);
     // One at a time; a second caller shares the result of the running one.
     QCoro::Task<> backendCheck();
+    QCoro::Task<> probeBackends();
     void setStatus(ConnectivityStatus next);
     void broadcast(ConnectivityStatus status);
     void stopTimer();
@@ -91,7 +92,7 @@ private:
     std::chrono::milliseconds m_reprobeInterval;
     bool m_subscribed = false;
     std::unique_ptr<ClockTimer> m_timer;
-    std::shared_ptr<SharedResult<void>> m_checkInFlight;
+    SingleFlight<> m_backendCheck;
     bool m_disposed = false;
     std::map<quint64, Listener> m_listeners;
     quint64 m_nextListener = 1;

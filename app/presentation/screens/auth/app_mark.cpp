@@ -1,7 +1,7 @@
 #include "presentation/screens/auth/app_mark.h"
 
 #include "core/theme/app_theme.h"
-#include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QPainter>
@@ -25,7 +25,7 @@ QWidget *appMark(int size, bool shadow, QWidget *parent)
         painter.drawRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
         const int glyph = size * 3 / 5;
         painter.drawPixmap((size - glyph) / 2, (size - glyph) / 2,
-                           signInIconPixmap(SignInIcon::appMark, colors.onPrimary, glyph, ratio));
+                           lineIconPixmap(LineIcon::till, colors.onPrimary, glyph, ratio));
     }
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("appMark"));

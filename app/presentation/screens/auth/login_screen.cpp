@@ -8,8 +8,8 @@
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"
 #include "presentation/screens/auth/limited_width_column.h"
-#include "presentation/screens/auth/sign_in_icon.h"
 #include "presentation/screens/auth/version_text.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -107,18 +107,18 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     segmentRow->setSpacing(0);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    auto segment = [&](const QString &text, SignInIcon icon, const QString &name) {
+    auto segment = [&](const QString &text, LineIcon icon, const QString &name) {
         auto *button = new QPushButton(text, segments);
         button->setObjectName(name);
         button->setCheckable(true);
         button->setProperty("kind", u"outlined"_s);
-        button->setIcon(signInIcon(icon, colors.primary, muted));
+        button->setIcon(lineIcon(icon, colors.primary, muted));
         group->addButton(button);
         segmentRow->addWidget(button, 1);
         return button;
     };
-    m_emailSegment = segment(u"Email"_s, SignInIcon::envelope, u"emailSegment"_s);
-    m_phoneSegment = segment(u"Phone"_s, SignInIcon::telephone, u"phoneSegment"_s);
+    m_emailSegment = segment(u"Email"_s, LineIcon::envelope, u"emailSegment"_s);
+    m_phoneSegment = segment(u"Phone"_s, LineIcon::telephone, u"phoneSegment"_s);
     m_emailSegment->setChecked(true);
     column->addWidget(segments);
     connect(m_emailSegment, &QPushButton::clicked, this,
@@ -136,7 +136,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     m_email->setObjectName(u"emailField"_s);
     m_email->setPlaceholderText(u"Enter your email"_s);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_email->addAction(signInIcon(SignInIcon::envelope, muted), QLineEdit::LeadingPosition);
+    m_email->addAction(lineIcon(LineIcon::envelope, muted), QLineEdit::LeadingPosition);
     emailLayout->addWidget(m_email);
     m_emailError = fieldError(m_emailRow, u"emailError"_s);
     emailLayout->addWidget(m_emailError);
@@ -155,7 +155,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     m_countryButton->setFixedWidth(112);
     m_countryButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_countryButton->setLayoutDirection(Qt::RightToLeft); // the arrow trails the code
-    m_countryButton->setIcon(signInIcon(SignInIcon::dropDown, colors.onSurface, muted));
+    m_countryButton->setIcon(lineIcon(LineIcon::dropDown, colors.onSurface, muted));
     phoneLine->addWidget(m_countryButton);
     m_phone = new QLineEdit(m_phoneRow);
     m_phone->setObjectName(u"phoneField"_s);
@@ -178,7 +178,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     m_password->setPlaceholderText(u"Enter your password"_s);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
                                     Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    m_password->addAction(signInIcon(SignInIcon::lock, muted), QLineEdit::LeadingPosition);
+    m_password->addAction(lineIcon(LineIcon::lock, muted), QLineEdit::LeadingPosition);
     m_eye = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_eye->setObjectName(u"passwordToggle"_s);
     passwordLayout->addWidget(m_password);
@@ -226,7 +226,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     m_back = new QPushButton(u"Back to Welcome"_s, body);
     m_back->setObjectName(u"backToWelcomeButton"_s);
     m_back->setProperty("kind", u"text"_s);
-    m_back->setIcon(signInIcon(SignInIcon::arrowBack, colors.primary));
+    m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.primary));
     column->addWidget(m_back, 0, Qt::AlignHCenter);
     connect(m_back, &QPushButton::clicked, this, [this] { go(u"/welcome"_s); });
 
@@ -290,7 +290,7 @@ void LoginScreen::setPasswordHidden(bool hidden)
     m_password->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     const QColor color = appliedTheme().colors().onSurfaceVariant;
     // An open eye offers to show the hidden text; a crossed-out one to hide it again.
-    m_eye->setIcon(signInIcon(hidden ? SignInIcon::eye : SignInIcon::eyeOff, color));
+    m_eye->setIcon(lineIcon(hidden ? LineIcon::eye : LineIcon::eyeOff, color));
     m_eye->setToolTip(hidden ? u"Show password"_s : u"Hide password"_s);
 }
 

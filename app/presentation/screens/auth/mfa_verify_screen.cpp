@@ -6,7 +6,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/limited_width_column.h"
-#include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -38,21 +38,21 @@ bool isRecoveryChar(QChar c)
     return isDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-';
 }
 
-SignInIcon iconFor(KelvraAuthMfaMethod method, bool recoveryMode)
+LineIcon iconFor(KelvraAuthMfaMethod method, bool recoveryMode)
 {
     if (recoveryMode)
-        return SignInIcon::key;
+        return LineIcon::key;
     switch (method) {
     case KelvraAuthMfaMethod::totp:
-        return SignInIcon::mobile;
+        return LineIcon::mobile;
     case KelvraAuthMfaMethod::email:
-        return SignInIcon::mailCheck;
+        return LineIcon::mailCheck;
     case KelvraAuthMfaMethod::sms:
-        return SignInIcon::message;
+        return LineIcon::message;
     case KelvraAuthMfaMethod::unknown:
         break;
     }
-    return SignInIcon::shield;
+    return LineIcon::shield;
 }
 
 } // namespace
@@ -241,8 +241,8 @@ void MfaVerifyScreen::apply(const AuthState &state)
         state.mfaChallenge() ? state.mfaChallenge()->hint : std::nullopt;
     const ColorScheme &colors = appliedTheme().colors();
 
-    m_icon->setPixmap(signInIconPixmap(iconFor(current, m_recoveryMode), colors.primary, 64,
-                                       devicePixelRatioF()));
+    m_icon->setPixmap(
+        lineIconPixmap(iconFor(current, m_recoveryMode), colors.primary, 64, devicePixelRatioF()));
     m_prompt->setText(promptFor(current, hint, m_recoveryMode));
 
     const QString error = state.errorMessage().value_or(QString());
@@ -266,10 +266,10 @@ void MfaVerifyScreen::apply(const AuthState &state)
     m_resend->setVisible(resend);
     if (current == KelvraAuthMfaMethod::sms) {
         m_resend->setText(u"Resend SMS code"_s);
-        m_resend->setIcon(signInIcon(SignInIcon::message, colors.primary, colors.outline));
+        m_resend->setIcon(lineIcon(LineIcon::message, colors.primary, colors.outline));
     } else {
         m_resend->setText(u"Resend email code"_s);
-        m_resend->setIcon(signInIcon(SignInIcon::envelope, colors.primary, colors.outline));
+        m_resend->setIcon(lineIcon(LineIcon::envelope, colors.primary, colors.outline));
     }
     m_recoveryToggle->setText(m_recoveryMode ? u"Use a verification code instead"_s
                                              : u"Use a recovery code"_s);

@@ -6,12 +6,12 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/log.h"
 #include "data/models/store_model.h"
-#include "data/repositories/auth_repository.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/pin_login_actions.h"
 #include "presentation/widgets/auth/pin_dots.h"
 #include "presentation/widgets/auth/pin_pad.h"
 #include "presentation/widgets/auth/progress_ring.h"
-#include "presentation/widgets/auth/staff_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -118,7 +118,7 @@ QWidget *PinLoginScreen::buildAppBar()
     m_changeStore->setToolTip(u"Change Store"_s);
     m_changeStore->setAutoRaise(true);
     m_changeStore->setFocusPolicy(Qt::NoFocus);
-    m_changeStore->setIcon(staffIcon(StaffIcon::arrowBack, colors.onSurface, colors.outline));
+    m_changeStore->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
     m_changeStore->setIconSize(QSize(22, 22));
     connect(m_changeStore, &QToolButton::clicked, this,
             [this] { m_tasks.start(handleSwitchUser(), u"[PinLogin] change store"_s); });
@@ -127,7 +127,7 @@ QWidget *PinLoginScreen::buildAppBar()
 
     m_timeClock = buildActionButton(u"Time Clock"_s, "text", bar);
     m_timeClock->setObjectName(u"timeClockButton"_s);
-    m_timeClock->setIcon(staffIcon(StaffIcon::punchClock, colors.primary, colors.outline));
+    m_timeClock->setIcon(lineIcon(LineIcon::punchClock, colors.primary, colors.outline));
     connect(m_timeClock, &QPushButton::clicked, this, [this] {
         m_enteredPin.clear();
         m_confirmationPin.clear();
@@ -141,7 +141,7 @@ QWidget *PinLoginScreen::buildAppBar()
     m_logout->setToolTip(u"Logout"_s);
     m_logout->setAutoRaise(true);
     m_logout->setFocusPolicy(Qt::NoFocus);
-    m_logout->setIcon(staffIcon(StaffIcon::logout, colors.onSurface, colors.outline));
+    m_logout->setIcon(lineIcon(LineIcon::logout, colors.onSurface, colors.outline));
     m_logout->setIconSize(QSize(22, 22));
     connect(m_logout, &QToolButton::clicked, this,
             [this] { m_tasks.start(handleLogout(), u"[PinLogin] logout"_s); });
@@ -218,7 +218,7 @@ QWidget *PinLoginScreen::buildStoreBadge(QWidget *parent)
     row->setContentsMargins(14, 6, 16, 6);
     row->setSpacing(8);
     auto *icon = new QLabel(badge);
-    icon->setPixmap(staffIcon(StaffIcon::storefront, colors.onPrimaryContainer).pixmap(18, 18));
+    icon->setPixmap(lineIcon(LineIcon::storefront, colors.onPrimaryContainer).pixmap(18, 18));
     row->addWidget(icon);
     m_badgeName = plainLabel(QString(), badge);
     m_badgeName->setObjectName(u"storeBadgeName"_s);
@@ -283,7 +283,7 @@ QWidget *PinLoginScreen::buildPinLayout()
 
     m_switchStore = buildActionButton(u"Switch Store"_s, "text", column);
     m_switchStore->setObjectName(u"switchStoreButton"_s);
-    m_switchStore->setIcon(staffIcon(StaffIcon::swap, colors.primary, colors.outline));
+    m_switchStore->setIcon(lineIcon(LineIcon::swap, colors.primary, colors.outline));
     connect(m_switchStore, &QPushButton::clicked, this,
             [this] { m_tasks.start(handleSwitchUser(), u"[PinLogin] switch store"_s); });
     m_pinColumn->addWidget(m_switchStore, 0, Qt::AlignHCenter);
@@ -355,7 +355,7 @@ void PinLoginScreen::refresh()
 
     m_badgeName->setText(state.selectedStore() ? storeName : u"No Store"_s);
     m_avatar->setPixmap(
-        staffIcon(m_setPinMode ? StaffIcon::lock : StaffIcon::person, colors.onPrimaryContainer)
+        lineIcon(m_setPinMode ? LineIcon::lock : LineIcon::person, colors.onPrimaryContainer)
             .pixmap(36, 36));
     if (!m_setPinMode) {
         m_title->setText(u"Enter PIN"_s);
@@ -501,8 +501,8 @@ QCoro::Task<> PinLoginScreen::checkSessionChoice()
     bool failed = false;
     std::optional<RetailSessionMode> mode;
     try {
-        const auto repository = m_container.read(authRepositoryProvider);
-        mode = co_await repository->getRetailSessionMode();
+        const auto actions = m_container.read(pinLoginActionsProvider);
+        mode = co_await actions->sessionMode();
     } catch (...) {
         failed = true;
     }
@@ -530,12 +530,8 @@ QCoro::Task<> PinLoginScreen::checkPinStatus()
         refresh();
         co_return;
     }
-    std::optional<CurrentStaffResponse> staff;
-    try {
-        const auto repository = m_container.read(authRepositoryProvider);
-        staff = co_await repository->getCurrentStaff();
-    } catch (...) {
-    }
+    const auto actions = m_container.read(pinLoginActionsProvider);
+    const std::optional<CurrentStaffResponse> staff = co_await actions->currentStaff();
     if (!self)
         co_return;
     m_checking = false;
@@ -555,8 +551,8 @@ QCoro::Task<> PinLoginScreen::useSharedTerminal()
         co_return;
     bool failed = false;
     try {
-        const auto repository = m_container.read(authRepositoryProvider);
-        co_await repository->lockRetailAccount();
+        const auto actions = m_container.read(pinLoginActionsProvider);
+        co_await actions->useSharedTerminal();
     } catch (...) {
         failed = true;
     }
@@ -618,11 +614,10 @@ QCoro::Task<> PinLoginScreen::verifyAndSetPin()
     }
     bool stored = false;
     try {
-        if (m_currentStaff) {
-            const auto repository = m_container.read(authRepositoryProvider);
-            co_await repository->setStaffPin(m_enteredPin, m_currentStaff->id());
-            stored = true;
-        }
+        const auto actions = m_container.read(pinLoginActionsProvider);
+        auto task = actions->setFirstPin(m_enteredPin, m_currentStaff);
+        co_await std::move(task);
+        stored = true;
     } catch (...) {
     }
     if (!self)

@@ -34,7 +34,7 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
 
 } // namespace
 
-StoreCard::StoreCard(QString key, const QString &name, SignInIcon typeIcon, bool wrapChips,
+StoreCard::StoreCard(QString key, const QString &name, LineIcon typeIcon, bool wrapChips,
                      QWidget *parent)
     : QFrame(parent)
     , m_key(std::move(key))
@@ -72,8 +72,8 @@ StoreCard::StoreCard(QString key, const QString &name, SignInIcon typeIcon, bool
     row->addLayout(text, 1);
     m_check = new QLabel(this);
     m_check->setFixedSize(24, 24);
-    m_check->setPixmap(signInIconPixmap(SignInIcon::checkCircle, appliedTheme().colors().primary,
-                                        24, devicePixelRatioF()));
+    m_check->setPixmap(lineIconPixmap(LineIcon::checkCircle, appliedTheme().colors().primary, 24,
+                                      devicePixelRatioF()));
     m_check->hide();
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     paintBadge();
@@ -96,8 +96,8 @@ StoreCard *StoreCard::forUnifiedStore(const UnifiedStore &store, QWidget *parent
 
 StoreCard *StoreCard::forPlatformStore(const PlatformStore &store, QWidget *parent)
 {
-    auto *card = new StoreCard(store.id(), store.name(), storeTypeIcon(store.storeType()), false,
-                               parent);
+    auto *card =
+        new StoreCard(store.id(), store.name(), storeTypeIcon(store.storeType()), false, parent);
     card->m_logoUrl = nonEmpty(store.logoUrl());
     card->m_chips->addChip(storeTypeLabel(store.storeType()),
                            store.storeType() == QStringLiteral("restaurant")
@@ -147,20 +147,18 @@ void StoreCard::paintBadge()
     clip.addRoundedRect(QRectF(0, 0, kBadge, kBadge), 10, 10);
     painter.setClipPath(clip);
     if (!m_logo.isNull()) {
-        const QImage filled = m_logo.scaled(QSize(kBadge, kBadge) * ratio,
-                                            Qt::KeepAspectRatioByExpanding,
-                                            Qt::SmoothTransformation);
+        const QImage filled =
+            m_logo.scaled(QSize(kBadge, kBadge) * ratio, Qt::KeepAspectRatioByExpanding,
+                          Qt::SmoothTransformation);
         const QRect source((filled.width() - kBadge * ratio) / 2,
-                           (filled.height() - kBadge * ratio) / 2, kBadge * ratio,
-                           kBadge * ratio);
+                           (filled.height() - kBadge * ratio) / 2, kBadge * ratio, kBadge * ratio);
         painter.drawImage(QRectF(0, 0, kBadge, kBadge), filled, source);
     } else {
         painter.fillRect(QRectF(0, 0, kBadge, kBadge),
                          m_selected ? c.primary : c.surfaceContainerHighest);
-        painter.drawPixmap(12, 12,
-                           signInIconPixmap(m_typeIcon,
-                                            m_selected ? c.onPrimary : c.onSurfaceVariant, 24,
-                                            ratio));
+        painter.drawPixmap(
+            12, 12,
+            lineIconPixmap(m_typeIcon, m_selected ? c.onPrimary : c.onSurfaceVariant, 24, ratio));
     }
     painter.end();
     m_badge->setPixmap(pixmap);

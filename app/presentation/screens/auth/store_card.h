@@ -3,7 +3,7 @@
 // card whose whole surface selects it. The selected look fades in over 200 ms.
 
 #include "presentation/screens/auth/chip_flow.h"
-#include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>
@@ -22,7 +22,7 @@ class UnifiedStore;
 class StoreCard : public QFrame {
     Q_OBJECT
 public:
-    StoreCard(QString key, const QString &name, SignInIcon typeIcon, bool wrapChips,
+    StoreCard(QString key, const QString &name, LineIcon typeIcon, bool wrapChips,
               QWidget *parent = nullptr);
 
     // The unified entry's card: type, role (in capitals) and backend chips.
@@ -32,7 +32,7 @@ public:
 
     const QString &key() const { return m_key; }
     QString name() const;
-    SignInIcon typeIcon() const { return m_typeIcon; }
+    LineIcon typeIcon() const { return m_typeIcon; }
     ChipFlow *chips() const { return m_chips; }
     // The logo address to load, if any.
     const std::optional<QString> &logoUrl() const { return m_logoUrl; }
@@ -54,7 +54,7 @@ private:
     void paintBadge();
 
     QString m_key;
-    SignInIcon m_typeIcon;
+    LineIcon m_typeIcon;
     std::optional<QString> m_logoUrl;
     QImage m_logo;
     bool m_selected = false;

@@ -3,21 +3,20 @@
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "data/api/standalone_http_client.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/store_logo_loader.h"
 #include "presentation/screens/auth/busy_button.h"
 #include "presentation/screens/auth/error_snack_bar.h"
 #include "presentation/screens/auth/limited_width_column.h"
-#include "presentation/screens/auth/sign_in_icon.h"
 #include "presentation/screens/auth/store_card.h"
 #include "presentation/screens/auth/store_type_presentation.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QTimer>
-#include <QtCore/QUrl>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -33,7 +32,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kStoreSelectContentWidth = 500;
-constexpr std::chrono::seconds kLogoLimit{10};
 
 QString accountName(const AuthState &state)
 {
@@ -67,7 +65,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_logout->setObjectName(u"logoutButton"_s);
     m_logout->setToolTip(u"Logout"_s);
     m_logout->setAutoRaise(true);
-    m_logout->setIcon(signInIcon(SignInIcon::logout, colors.onSurface));
+    m_logout->setIcon(lineIcon(LineIcon::logout, colors.onSurface));
     m_logout->setIconSize(QSize(22, 22));
     bar->addWidget(m_logout);
     auto *title = new QLabel(u"Select Store"_s, appBar);
@@ -103,7 +101,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_createNew = new QPushButton(u"Create New Store"_s, body);
     m_createNew->setObjectName(u"createNewStoreButton"_s);
     m_createNew->setProperty("kind", u"outlined"_s);
-    m_createNew->setIcon(signInIcon(SignInIcon::plus, colors.primary));
+    m_createNew->setIcon(lineIcon(LineIcon::plus, colors.primary));
     column->addWidget(m_createNew);
     connect(m_createNew, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
 
@@ -202,8 +200,8 @@ void StoreSelectScreen::rebuild(const AuthState &state)
         empty->setSpacing(8);
         empty->addStretch(1);
         auto *icon = new QLabel(m_emptyState);
-        icon->setPixmap(signInIconPixmap(SignInIcon::storefront, colors.onSurfaceVariant, 64,
-                                         devicePixelRatioF()));
+        icon->setPixmap(
+            lineIconPixmap(LineIcon::storefront, colors.onSurfaceVariant, 64, devicePixelRatioF()));
         empty->addWidget(icon, 0, Qt::AlignHCenter);
         auto *none = new QLabel(u"No stores available"_s, m_emptyState);
         none->setProperty("textStyle", u"titleMedium"_s);
@@ -214,7 +212,7 @@ void StoreSelectScreen::rebuild(const AuthState &state)
         m_emptyCreate = new QPushButton(u"Create Store"_s, m_emptyState);
         m_emptyCreate->setObjectName(u"emptyCreateStoreButton"_s);
         m_emptyCreate->setProperty("kind", u"outlined"_s);
-        m_emptyCreate->setIcon(signInIcon(SignInIcon::plus, colors.primary));
+        m_emptyCreate->setIcon(lineIcon(LineIcon::plus, colors.primary));
         empty->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
         empty->addStretch(2);
         connect(m_emptyCreate, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
@@ -253,24 +251,10 @@ void StoreSelectScreen::loadLogo(StoreCard *card)
 QCoro::Task<> StoreSelectScreen::fetchLogo(QString url)
 {
     QPointer<StoreSelectScreen> self(this);
-    QImage image;
-    const QUrl address(url);
-    // Only web addresses are fetched; anything else keeps the type icon.
-    if (address.scheme() == u"https" || address.scheme() == u"http") {
-        if (!m_images)
-            m_images = std::make_shared<StandaloneHttpClient>(*m_container.read(clockProvider));
-        // The client stays while its request runs, even when the page goes first.
-        const std::shared_ptr<StandaloneHttpClient> client = m_images;
-        try {
-            StandaloneHttpClient::Options options;
-            options.connectTimeout = kLogoLimit;
-            options.receiveTimeout = kLogoLimit;
-            const QByteArray bytes = co_await client->get(address, options);
-            image = QImage::fromData(bytes);
-        } catch (...) {
-            // Falls back to the type icon.
-        }
-    }
+    // The loader stays while its request runs, even when the page goes first.
+    const std::shared_ptr<StoreLogoLoader> loader = m_container.read(storeLogoLoaderProvider);
+    auto load = loader->load(url);
+    const QImage image = co_await std::move(load);
     if (!self)
         co_return;
     m_loading.remove(url);

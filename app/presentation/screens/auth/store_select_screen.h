@@ -14,7 +14,6 @@
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -28,7 +27,6 @@ class AuthState;
 class BusyButton;
 class ProviderContainer;
 class Router;
-class StandaloneHttpClient;
 class StoreCard;
 
 class StoreSelectScreen : public QWidget {
@@ -66,7 +64,6 @@ private:
     Subscription m_session;
     std::optional<QString> m_selection;
     bool m_refreshed = false;
-    std::shared_ptr<StandaloneHttpClient> m_images;
     QHash<QString, QImage> m_logos; // by address; a null image is a failed load
     QSet<QString> m_loading;
 

@@ -6,18 +6,18 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-SignInIcon storeTypeIcon(const std::optional<QString> &type)
+LineIcon storeTypeIcon(const std::optional<QString> &type)
 {
     const QString text = type.value_or(QString());
     if (text == u"restaurant")
-        return SignInIcon::restaurant;
+        return LineIcon::restaurant;
     if (text == u"service")
-        return SignInIcon::tools;
+        return LineIcon::tools;
     if (text == u"pharmacy")
-        return SignInIcon::pharmacy;
+        return LineIcon::pharmacy;
     if (text == u"grocery")
-        return SignInIcon::cart;
-    return SignInIcon::storefront;
+        return LineIcon::cart;
+    return LineIcon::storefront;
 }
 
 QString storeTypeLabel(const std::optional<QString> &type)
@@ -34,10 +34,10 @@ QString storeTypeLabel(const std::optional<QString> &type)
     return u"Retail"_s;
 }
 
-SignInIcon unifiedStoreIcon(const UnifiedStore &store)
+LineIcon unifiedStoreIcon(const UnifiedStore &store)
 {
     if (store.backend() == StoreBackend::restaurant)
-        return SignInIcon::restaurant;
+        return LineIcon::restaurant;
     return storeTypeIcon(store.type());
 }
 

@@ -2,7 +2,7 @@
 // How the store selection shows a store's kind: one icon and label per type text, and the
 // selection key that keeps equal identifiers on the two backends apart.
 
-#include "presentation/screens/auth/sign_in_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 
 #include <QtCore/QString>
 
@@ -13,10 +13,10 @@ namespace kelvra {
 class UnifiedStore;
 
 // "restaurant", "service", "pharmacy", "grocery"; anything else is a retail store.
-SignInIcon storeTypeIcon(const std::optional<QString> &type);
+LineIcon storeTypeIcon(const std::optional<QString> &type);
 QString storeTypeLabel(const std::optional<QString> &type);
 // A restaurant-backend entry is a restaurant whatever its type text.
-SignInIcon unifiedStoreIcon(const UnifiedStore &store);
+LineIcon unifiedStoreIcon(const UnifiedStore &store);
 QString unifiedStoreTypeLabel(const UnifiedStore &store);
 
 // "retail:7" / "restaurant:7".

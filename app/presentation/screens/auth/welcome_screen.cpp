@@ -5,8 +5,8 @@
 #include "core/theme/app_theme.h"
 #include "presentation/screens/auth/app_mark.h"
 #include "presentation/screens/auth/limited_width_column.h"
-#include "presentation/screens/auth/sign_in_icon.h"
 #include "presentation/screens/auth/version_text.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QPainter>
@@ -24,7 +24,7 @@ namespace {
 constexpr int kWelcomeContentWidth = 500;
 
 // The icon on a tinted rounded square, as one picture.
-QPixmap tileIcon(SignInIcon icon, const ColorScheme &colors, qreal ratio)
+QPixmap tileIcon(LineIcon icon, const ColorScheme &colors, qreal ratio)
 {
     constexpr int size = 44;
     QPixmap pixmap(QSize(size, size) * ratio);
@@ -37,7 +37,7 @@ QPixmap tileIcon(SignInIcon icon, const ColorScheme &colors, qreal ratio)
     tint.setAlphaF(0.14);
     painter.setBrush(tint);
     painter.drawRoundedRect(QRectF(0, 0, size, size), 12, 12);
-    painter.drawPixmap(10, 10, signInIconPixmap(icon, colors.primary, 24, ratio));
+    painter.drawPixmap(10, 10, lineIconPixmap(icon, colors.primary, 24, ratio));
     return pixmap;
 }
 
@@ -94,11 +94,11 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
             panelTint.name(QColor::HexArgb)));
     auto *tiles = new QGridLayout(panel);
     tiles->setContentsMargins(12, 16, 12, 16);
-    const std::pair<SignInIcon, QString> features[] = {
-        {SignInIcon::speedometer, u"Fast Checkout"_s},
-        {SignInIcon::cloudSync, u"Offline Ready"_s},
-        {SignInIcon::box, u"Inventory"_s},
-        {SignInIcon::chart, u"Reports"_s},
+    const std::pair<LineIcon, QString> features[] = {
+        {LineIcon::speedometer, u"Fast Checkout"_s},
+        {LineIcon::cloudSync, u"Offline Ready"_s},
+        {LineIcon::productBox, u"Inventory"_s},
+        {LineIcon::insights, u"Reports"_s},
     };
     int index = 0;
     for (const auto &[icon, text] : features) {
@@ -119,13 +119,13 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
     m_createAccount = new QPushButton(u"Create Account"_s, body);
     m_createAccount->setObjectName(u"createAccountButton"_s);
     m_createAccount->setProperty("kind", u"filled"_s);
-    m_createAccount->setIcon(signInIcon(SignInIcon::rocket, colors.onPrimary));
+    m_createAccount->setIcon(lineIcon(LineIcon::rocket, colors.onPrimary));
     m_createAccount->setFixedHeight(56);
     column->addWidget(m_createAccount);
     m_signIn = new QPushButton(u"Sign In"_s, body);
     m_signIn->setObjectName(u"signInButton"_s);
     m_signIn->setProperty("kind", u"outlined"_s);
-    m_signIn->setIcon(signInIcon(SignInIcon::signIn, colors.primary));
+    m_signIn->setIcon(lineIcon(LineIcon::signIn, colors.primary));
     m_signIn->setFixedHeight(56);
     column->addWidget(m_signIn);
     connect(m_createAccount, &QPushButton::clicked, this, [this] {

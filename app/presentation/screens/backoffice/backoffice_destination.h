@@ -2,7 +2,7 @@
 // The back-office shell's destinations and the two questions asked of them on every build:
 // which ones the session may see, and which one the current location belongs to.
 
-#include "presentation/widgets/navigation/nav_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -16,7 +16,7 @@ class AuthState;
 
 struct BackofficeDestination {
     QString label;
-    NavIcon icon;
+    LineIcon icon;
     QString path;
     QStringList furtherPaths;                  // also belong to this destination
     std::optional<QString> requiredPermission; // none: no rule of its own

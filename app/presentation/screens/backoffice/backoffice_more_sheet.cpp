@@ -1,9 +1,10 @@
 #include "presentation/screens/backoffice/backoffice_more_sheet.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -54,8 +55,8 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
     auto *storeRow = new QHBoxLayout;
     storeRow->setSpacing(4);
     auto *storeIcon = new QLabel(header);
-    storeIcon->setPixmap(navIconPixmap(NavIcon::storefront, colors.onSurfaceVariant, false, 14,
-                                       devicePixelRatioF()));
+    storeIcon->setPixmap(
+        lineIconPixmap(LineIcon::storefront, colors.onSurfaceVariant, 14, devicePixelRatioF()));
     storeRow->addWidget(storeIcon);
     QLabel *store = plainLabel(view.storeName, header);
     store->setObjectName(u"sheetStoreName"_s);
@@ -68,7 +69,7 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
     auto *lock = new QPushButton(u"Lock screen"_s, header);
     lock->setObjectName(u"lockScreenButton"_s);
     lock->setProperty("kind", u"text"_s);
-    lock->setIcon(navIcon(NavIcon::lock, colors.primary));
+    lock->setIcon(lineIcon(LineIcon::lock, colors.primary));
     connect(lock, &QPushButton::clicked, this, [onLock = std::move(onLock)] {
         if (onLock)
             onLock();
@@ -83,7 +84,7 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
     account->setObjectName(u"accountMenuButton"_s);
     account->setToolTip(u"Account & settings"_s);
     account->setAutoRaise(true);
-    account->setIcon(navIcon(NavIcon::moreVertical, colors.onSurfaceVariant));
+    account->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
     connect(account, &QToolButton::clicked, this, [account, show = view.showAccountMenu] {
         if (show)
             show(account);
@@ -92,18 +93,14 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
     m_account = account;
     column->addWidget(header);
 
-    auto *line = new QFrame(this);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    column->addWidget(line);
+    column->addWidget(divider(this));
 
     for (int i = firstIndex; i < view.destinations.size(); ++i) {
         const BackofficeDestination &destination = view.destinations[i];
         auto *item = new QToolButton(this);
         item->setObjectName(u"moreRow_"_s + QString::number(i));
         item->setText(destination.label);
-        item->setIcon(navIcon(destination.icon, colors.onSurfaceVariant));
+        item->setIcon(lineIcon(destination.icon, colors.onSurfaceVariant));
         item->setIconSize(QSize(22, 22));
         item->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         item->setAutoRaise(true);

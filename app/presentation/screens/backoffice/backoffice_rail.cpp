@@ -1,9 +1,11 @@
 #include "presentation/screens/backoffice/backoffice_rail.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_mark.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
@@ -20,27 +22,6 @@ namespace {
 
 constexpr int kWidthAnimationMs = 180;
 
-// The product mark: no image asset ships with the program, so it is painted.
-QPixmap logoPixmap(int size, qreal dpr)
-{
-    const ColorScheme &colors = appliedTheme().colors();
-    QPixmap pixmap(QSize(size, size) * dpr);
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.primary);
-    painter.drawRoundedRect(QRectF(0, 0, size, size), size / 4.0, size / 4.0);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(size * 6 / 10);
-    painter.setFont(font);
-    painter.setPen(colors.onPrimary);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, u"K"_s);
-    return pixmap;
-}
-
 // A destination of the rail; the current one has its filled icon in the primary colour, a
 // bold label and a short bar at its left edge.
 class RailItem : public QToolButton {
@@ -52,8 +33,8 @@ public:
         const ColorScheme &colors = appliedTheme().colors();
         setText(destination.label);
         setToolTip(expanded ? QString() : destination.label);
-        setIcon(
-            navIcon(destination.icon, current ? colors.primary : colors.onSurfaceVariant, current));
+        setIcon(lineIcon(destination.icon, current ? colors.primary : colors.onSurfaceVariant,
+                         QColor(), current ? LineIconForm::filled : LineIconForm::outlined));
         setIconSize(QSize(22, 22));
         setAutoRaise(true);
         setCursor(Qt::PointingHandCursor);
@@ -85,18 +66,6 @@ protected:
 private:
     bool m_current;
 };
-
-QFrame *rule(Qt::Orientation orientation, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    if (orientation == Qt::Horizontal)
-        line->setFixedHeight(1);
-    else
-        line->setFixedWidth(1);
-    return line;
-}
 
 } // namespace
 
@@ -167,7 +136,7 @@ void BackofficeRail::rebuild()
     logo->setObjectName(u"railLogo"_s);
     logo->setAccessibleName(u"Kelvra POS"_s);
     logo->setAutoRaise(true);
-    logo->setIcon(QIcon(logoPixmap(36, devicePixelRatioF())));
+    logo->setIcon(QIcon(productMarkPixmap(36, devicePixelRatioF())));
     logo->setIconSize(QSize(36, 36));
     headerRow->addWidget(logo, 0, m_expanded ? Qt::AlignLeft : Qt::AlignHCenter);
     if (m_expanded) {
@@ -186,7 +155,7 @@ void BackofficeRail::rebuild()
         collapse->setObjectName(u"railToggle"_s);
         collapse->setToolTip(u"Collapse menu"_s);
         collapse->setAutoRaise(true);
-        collapse->setIcon(navIcon(NavIcon::chevronLeft, colors.onSurfaceVariant));
+        collapse->setIcon(lineIcon(LineIcon::chevronLeft, colors.onSurfaceVariant));
         connect(collapse, &QToolButton::clicked, this, [this] { setExpanded(false); });
         headerRow->addWidget(collapse);
         m_toggle = collapse;
@@ -236,7 +205,7 @@ void BackofficeRail::rebuild()
     column->addWidget(scroll, 1);
 
     // Footer.
-    column->addWidget(rule(Qt::Horizontal, m_body));
+    column->addWidget(divider(m_body));
     auto *footer = new QWidget(m_body);
     auto *account = new QToolButton(footer);
     account->setObjectName(u"accountMenuButton"_s);
@@ -273,7 +242,7 @@ void BackofficeRail::rebuild()
         row->addLayout(names, 1);
         if (bell)
             row->addWidget(bell);
-        account->setIcon(navIcon(NavIcon::moreVertical, colors.onSurfaceVariant));
+        account->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
         row->addWidget(account);
     } else {
         auto *stack = new QVBoxLayout(footer);

@@ -4,13 +4,15 @@
 #include "config/router/router_page.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "data/api/endpoints/admin_settings_api_provider.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/storefront_setup_check.h"
 #include "presentation/screens/backoffice/backoffice_more_sheet.h"
 #include "presentation/screens/backoffice/backoffice_rail.h"
 #include "presentation/screens/backoffice/backoffice_shell_view.h"
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
 #include "presentation/widgets/common/bottom_sheet.h"
+#include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -20,7 +22,6 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -50,12 +51,8 @@ BackofficeShellScreen::BackofficeShellScreen(ProviderContainer &container, Route
     m_rail = new BackofficeRail(
         m_railExpanded, [this](bool expanded) { m_railExpanded = expanded; }, this);
     row->addWidget(m_rail);
-    auto *divider = new QFrame(this);
-    divider->setProperty("divider", true);
-    divider->setFrameShape(QFrame::NoFrame);
-    divider->setFixedWidth(1);
-    m_railDivider = divider;
-    row->addWidget(divider);
+    m_railDivider = divider(this, Qt::Vertical);
+    row->addWidget(m_railDivider);
     m_column = new QVBoxLayout;
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -155,8 +152,9 @@ void BackofficeShellScreen::rebuild()
     QList<AdaptiveBottomNavDestination> items;
     for (int i = 0; i < qMin<int>(kBottomBarCount, m_visible.size()); ++i) {
         const BackofficeDestination &d = m_visible[i];
-        items.append({navIcon(d.icon, colors.onSurfaceVariant),
-                      navIcon(d.icon, colors.primary, true), d.label, 0});
+        items.append({lineIcon(d.icon, colors.onSurfaceVariant),
+                      lineIcon(d.icon, colors.primary, QColor(), LineIconForm::filled), d.label,
+                      0});
     }
     const int selected = m_current >= 0 && m_current < kBottomBarCount ? m_current : -1;
     QPointer<BackofficeShellScreen> self(this);
@@ -260,20 +258,15 @@ QCoro::Task<> BackofficeShellScreen::considerStorefrontWelcome()
     const auto &store = session.selectedStore();
     if (!store || m_consideredStoreId == store->id())
         co_return;
-    if (session.selectedStoreBackend() == StoreBackend::restaurant || !session.isAdmin())
+    if (!storefrontWelcomeApplies(session))
         co_return;
     m_consideredStoreId = store->id();
 
     QPointer<BackofficeShellScreen> self(this);
     try {
-        const auto api = m_container.read(adminSettingsApiProvider);
-        auto request = api->getStorefrontSetup();
-        const Json answer = co_await std::move(request);
-        if (!self || !isVisible())
-            co_return;
-        const Json &data = json::member(answer, "data");
-        const Json &completed = json::member(data, "completed");
-        if (completed.is_boolean() && completed.get<bool>())
+        const auto check = m_container.read(storefrontSetupCheckProvider);
+        const bool completed = co_await check->isCompleted();
+        if (!self || !isVisible() || completed)
             co_return;
 
         auto closeWhenCompleted = std::make_shared<QPointer<StorefrontWelcomeDialog>>();

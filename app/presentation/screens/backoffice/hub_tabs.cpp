@@ -1,6 +1,7 @@
 #include "presentation/screens/backoffice/hub_tabs.h"
 
-#include <QtWidgets/QFrame>
+#include "presentation/widgets/common/divider.h"
+
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
@@ -24,11 +25,7 @@ HubTabs::HubTabs(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_bar);
-    auto *line = new QFrame(this);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    column->addWidget(line);
+    column->addWidget(divider(this));
     column->addWidget(m_stack, 1);
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/theme/app_theme.h"
 #include "presentation/screens/backoffice/hub_tabs.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -22,11 +22,11 @@ MarketingHubScreen::MarketingHubScreen(const EmbeddedPageFactory &makePage, QWid
             [makePage, screen]() -> QWidget * { return makePage ? makePage(screen, {}) : nullptr; };
     };
     m_tabs->addTab(u"Loyalty"_s, page(u"LoyaltyManagementScreen"_s),
-                   navIcon(NavIcon::premium, color));
+                   lineIcon(LineIcon::premium, color));
     m_tabs->addTab(u"Discounts"_s, page(u"DiscountCodesManagementScreen"_s),
-                   navIcon(NavIcon::offer, color));
+                   lineIcon(LineIcon::offer, color));
     m_tabs->addTab(u"Gift cards"_s, page(u"GiftCardsManagementScreen"_s),
-                   navIcon(NavIcon::giftCard, color));
+                   lineIcon(LineIcon::giftCard, color));
     m_tabs->start(0);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,8 +3,8 @@
 #include "core/theme/app_theme.h"
 #include "presentation/screens/backoffice/hub_tabs.h"
 #include "presentation/screens/backoffice/top_movers_screen.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtWidgets/QVBoxLayout>
 
@@ -29,13 +29,13 @@ ProductsHubScreen::ProductsHubScreen(ProviderContainer &container, Router &route
         [makePage]() -> QWidget * {
             return makePage ? makePage(u"ProductsAdminScreen"_s, {}) : nullptr;
         },
-        navIcon(NavIcon::productBox, color));
+        lineIcon(LineIcon::productBox, color));
     m_tabs->addTab(
         u"Collections"_s,
         [makePage]() -> QWidget * {
             return makePage ? makePage(u"CollectionsAdminScreen"_s, {}) : nullptr;
         },
-        navIcon(NavIcon::collections, color));
+        lineIcon(LineIcon::collections, color));
     ProviderContainer *containerPtr = &container;
     Router *routerPtr = &router;
     m_tabs->addTab(
@@ -44,7 +44,7 @@ ProductsHubScreen::ProductsHubScreen(ProviderContainer &container, Router &route
             m_topMovers = new TopMoversScreen(*containerPtr, *routerPtr, m_start, m_end);
             return m_topMovers;
         },
-        navIcon(NavIcon::trendingUp, color));
+        lineIcon(LineIcon::trendingUp, color));
     m_tabs->start(initialTab);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

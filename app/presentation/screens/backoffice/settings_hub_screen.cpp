@@ -2,8 +2,8 @@
 
 #include "core/theme/app_theme.h"
 #include "presentation/screens/backoffice/hub_tabs.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtCore/QHash>
 #include <QtWidgets/QVBoxLayout>
@@ -107,24 +107,24 @@ SettingsHubScreen::SettingsHubScreen(const EmbeddedPageFactory &makePage,
         };
     };
     m_tabs->addTab(u"Store"_s, group({u"general"_s, u"seo"_s, u"redirects"_s, u"meta"_s}, {}),
-                   navIcon(NavIcon::storefront, color));
+                   lineIcon(LineIcon::storefront, color));
     m_tabs->addTab(
         u"Commerce"_s,
         group({u"checkout"_s, u"orders"_s, u"payment"_s, u"tax"_s, u"currencies"_s, u"shipping"_s},
               {{u"Bank Transfers"_s, u"TransferMonitorScreen"_s, {{u"asSettingsTab"_s, true}}},
                {u"Insurance"_s, u"InsuranceSettingsScreen"_s, {}}}),
-        navIcon(NavIcon::shoppingBag, color));
+        lineIcon(LineIcon::shoppingBag, color));
     m_tabs->addTab(
         u"Operations"_s,
         group({u"inventory"_s, u"aiImages"_s, u"abandonedCart"_s, u"abandonedCarts"_s}, {}),
-        navIcon(NavIcon::assignment, color));
+        lineIcon(LineIcon::assignment, color));
     m_tabs->addTab(u"Customers"_s,
                    group({u"customerFields"_s, u"notifications"_s, u"notificationTypes"_s,
                           u"notificationLogs"_s},
                          {{u"Device"_s, u"NotificationSettingsScreen"_s, {}}}),
-                   navIcon(NavIcon::people, color));
+                   lineIcon(LineIcon::people, color));
     m_tabs->addTab(u"Staff & Access"_s, group({u"staff"_s}, {}),
-                   navIcon(NavIcon::adminShield, color));
+                   lineIcon(LineIcon::adminShield, color));
     m_tabs->addTab(u"POS Devices"_s,
                    group({}, {{u"Printer"_s,
                                u"PrinterSettingsScreen"_s,
@@ -135,11 +135,11 @@ SettingsHubScreen::SettingsHubScreen(const EmbeddedPageFactory &makePage,
                               {u"Display"_s,
                                u"CustomerDisplaySettingsScreen"_s,
                                {{u"openedFromOrder"_s, false}}}}),
-                   navIcon(NavIcon::pointOfSale, color));
+                   lineIcon(LineIcon::pointOfSale, color));
     m_tabs->addTab(u"Receipt"_s, page(u"ReceiptSettingsScreen"_s, {{u"embedded"_s, true}}),
-                   navIcon(NavIcon::longReceipt, color));
+                   lineIcon(LineIcon::longReceipt, color));
     m_tabs->addTab(u"Invoice"_s, page(u"InvoiceSettingsScreen"_s, {}),
-                   navIcon(NavIcon::requestQuote, color));
+                   lineIcon(LineIcon::requestQuote, color));
     m_tabs->start(settingsHubTabIndex(tab));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -1,10 +1,10 @@
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
-#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -29,8 +29,7 @@ StorefrontWelcomeDialog::StorefrontWelcomeDialog(QWidget *panel, QWidget *parent
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 12);
     auto *icon = new QLabel(bar);
-    icon->setPixmap(
-        navIconPixmap(NavIcon::storefront, colors.primary, false, 28, devicePixelRatioF()));
+    icon->setPixmap(lineIconPixmap(LineIcon::storefront, colors.primary, 28, devicePixelRatioF()));
     row->addWidget(icon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -49,11 +48,7 @@ StorefrontWelcomeDialog::StorefrontWelcomeDialog(QWidget *panel, QWidget *parent
     row->addWidget(later);
     m_later = later;
     column->addWidget(bar);
-    auto *divider = new QFrame(this);
-    divider->setProperty("divider", true);
-    divider->setFrameShape(QFrame::NoFrame);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(divider(this));
     panel->setParent(this);
     column->addWidget(panel, 1);
 }

@@ -2,9 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "core/utils/format/formatting.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHBoxLayout>
@@ -36,8 +36,8 @@ TopMoverTile::TopMoverTile(int rank, const DashboardTopProduct &product, const Q
     image->setObjectName(u"topMoverImage"_s);
     image->setGeometry(8, 8, 52, 52);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(navIconPixmap(NavIcon::productBox, colors.onSurfaceVariant, false, 22,
-                                   devicePixelRatioF()));
+    image->setPixmap(
+        lineIconPixmap(LineIcon::productBox, colors.onSurfaceVariant, 22, devicePixelRatioF()));
     image->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;")
                              .arg(colors.surfaceContainerHighest.name()));
     auto *badge = new QLabel(QString::number(rank), picture);

@@ -11,14 +11,15 @@
 #include "presentation/providers/dashboard_providers.h"
 #include "presentation/screens/backoffice/date_range_dialog.h"
 #include "presentation/screens/backoffice/top_mover_tile.h"
+#include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/page_state_view.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -33,25 +34,6 @@ namespace kelvra {
 namespace {
 
 constexpr qint64 kDefaultPeriodSeconds = 30 * 24 * 60 * 60;
-
-QFrame *moversDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    line->setFixedHeight(1);
-    return line;
-}
-
-QWidget *centred(QWidget *child)
-{
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    column->addWidget(child, 0, Qt::AlignCenter);
-    column->addStretch(1);
-    return page;
-}
 
 } // namespace
 
@@ -88,25 +70,17 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     const ColorScheme &colors = appliedTheme().colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_body = new QStackedWidget(this);
+    m_body = new PageStateView(this);
+    m_body->busyBar()->setObjectName(u"topMoversProgress"_s);
     column->addWidget(m_body);
-
-    auto *spinner = new QProgressBar;
-    spinner->setObjectName(u"topMoversProgress"_s);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(160);
-    m_loadingPage = centred(spinner);
-    m_body->addWidget(m_loadingPage);
 
     auto *retry = new QPushButton(u"Retry"_s);
     retry->setObjectName(u"retryButton"_s);
-    retry->setIcon(navIcon(NavIcon::refresh, colors.primary));
+    retry->setIcon(lineIcon(LineIcon::refresh, colors.primary));
     retry->setProperty("kind", u"text"_s);
     connect(retry, &QPushButton::clicked, this, &TopMoversScreen::refresh);
     m_retry = retry;
-    m_errorPage = centred(retry);
-    m_body->addWidget(m_errorPage);
+    m_body->setPage(PageState::error, centredPage(retry));
 
     m_dataPage = new QWidget;
     auto *data = new QVBoxLayout(m_dataPage);
@@ -128,7 +102,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     change->setObjectName(u"changePeriodButton"_s);
     change->setToolTip(u"Change period"_s);
     change->setAutoRaise(true);
-    change->setIcon(navIcon(NavIcon::dateRange, colors.onSurfaceVariant));
+    change->setIcon(lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
     change->setIconSize(QSize(22, 22));
     connect(change, &QToolButton::clicked, this,
             [this] { m_tasks.start(pickRange(), u"[TopMovers] pick range"_s); });
@@ -138,7 +112,7 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     reload->setObjectName(u"refreshTopMoversButton"_s);
     reload->setToolTip(u"Refresh top movers"_s);
     reload->setAutoRaise(true);
-    reload->setIcon(navIcon(NavIcon::refresh, colors.onSurfaceVariant));
+    reload->setIcon(lineIcon(LineIcon::refresh, colors.onSurfaceVariant));
     reload->setIconSize(QSize(22, 22));
     connect(reload, &QToolButton::clicked, this, &TopMoversScreen::refresh);
     header->addWidget(reload);
@@ -150,18 +124,18 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     segments->setSpacing(0);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    auto segment = [&](const QString &label, NavIcon icon, const QString &name) {
+    auto segment = [&](const QString &label, LineIcon icon, const QString &name) {
         auto *button = new QPushButton(label, m_dataPage);
         button->setObjectName(name);
         button->setCheckable(true);
         button->setProperty("kind", u"outlined"_s);
-        button->setIcon(navIcon(icon, colors.secondary));
+        button->setIcon(lineIcon(icon, colors.secondary));
         group->addButton(button);
         segments->addWidget(button);
         return button;
     };
-    m_revenueSegment = segment(u"Revenue"_s, NavIcon::payments, u"revenueSegment"_s);
-    m_unitsSegment = segment(u"Units sold"_s, NavIcon::shoppingBag, u"unitsSegment"_s);
+    m_revenueSegment = segment(u"Revenue"_s, LineIcon::payments, u"revenueSegment"_s);
+    m_unitsSegment = segment(u"Units sold"_s, LineIcon::shoppingBag, u"unitsSegment"_s);
     m_revenueSegment->setChecked(true);
     segments->addStretch(1);
     connect(m_revenueSegment, &QAbstractButton::clicked, this,
@@ -174,14 +148,16 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     m_emptyLabel = new QLabel(u"No sales in this period."_s);
     m_emptyLabel->setObjectName(u"emptyLabel"_s);
     m_emptyLabel->setProperty("muted", true);
-    m_listArea->addWidget(centred(m_emptyLabel));
+    m_listArea->addWidget(centredPage(m_emptyLabel));
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"topMoversScroll"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_listArea->addWidget(scroll);
     data->addWidget(m_listArea, 1);
-    m_body->addWidget(m_dataPage);
+    // The header stays over the empty text and the list alike.
+    m_body->setPage(PageState::empty, m_dataPage);
+    m_body->setPage(PageState::list, m_dataPage);
 
     watchRange();
 }
@@ -266,6 +242,11 @@ void TopMoversScreen::refresh()
     m_container.invalidate(dashboardProvider(m_range));
 }
 
+TopMoversScreen::BodyState TopMoversScreen::bodyState() const
+{
+    return m_body->state();
+}
+
 QList<TopMoverTile *> TopMoversScreen::tiles() const
 {
     return m_list ? m_list->findChildren<TopMoverTile *>() : QList<TopMoverTile *>();
@@ -274,28 +255,22 @@ QList<TopMoverTile *> TopMoversScreen::tiles() const
 void TopMoversScreen::rebuild()
 {
     const AsyncValue<DashboardSnapshot> value = m_container.read(dashboardProvider(m_range));
-    if (value.hasError()) {
-        m_state = BodyState::error;
-        m_body->setCurrentWidget(m_errorPage);
+    const PageState next = pageStateOf(
+        value, [](const DashboardSnapshot &snapshot) { return snapshot.topProducts().isEmpty(); });
+    if (next == PageState::error || next == PageState::loading) {
+        m_body->setState(next);
         return;
     }
     const DashboardSnapshot *snapshot = value.valueOrNull();
-    if (!snapshot) {
-        m_state = BodyState::loading;
-        m_body->setCurrentWidget(m_loadingPage);
-        return;
-    }
     m_periodLabel->setText(topMoversDateLabel(snapshot->periodFrom()) + u" - "_s +
                            topMoversDateLabel(snapshot->periodTo()));
     const QList<DashboardTopProduct> sorted = sortTopMovers(snapshot->topProducts(), m_metric);
     auto *scroll = static_cast<QScrollArea *>(m_listArea->widget(1));
-    if (sorted.isEmpty()) {
-        m_state = BodyState::empty;
+    if (next == PageState::empty) {
         scroll->setWidget(new QWidget);
         m_list = nullptr;
         m_listArea->setCurrentIndex(0);
     } else {
-        m_state = BodyState::list;
         const QString code = currency();
         auto *list = new QWidget;
         auto *rows = new QVBoxLayout(list);
@@ -303,7 +278,7 @@ void TopMoversScreen::rebuild()
         rows->setSpacing(0);
         for (int i = 0; i < sorted.size(); ++i) {
             if (i > 0)
-                rows->addWidget(moversDivider(list));
+                rows->addWidget(divider(list));
             auto *tile = new TopMoverTile(i + 1, sorted[i], code, list);
             connect(tile, &TopMoverTile::tapped, this, &TopMoversScreen::open);
             rows->addWidget(tile);
@@ -313,7 +288,7 @@ void TopMoversScreen::rebuild()
         m_list = list;
         m_listArea->setCurrentIndex(1);
     }
-    m_body->setCurrentWidget(m_dataPage);
+    m_body->setState(next);
 }
 
 void TopMoversScreen::open(const QString &productId)

@@ -7,6 +7,7 @@
 #include "core/utils/async/task_scope.h"
 #include "data/models/dashboard/dashboard_range.h"
 #include "data/models/dashboard/dashboard_snapshot.h"
+#include "presentation/widgets/common/page_state.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -23,6 +24,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class PageStateView;
 class ProviderContainer;
 class Router;
 class TopMoverTile;
@@ -38,7 +40,7 @@ QString topMoversDateLabel(const QDateTime &date);
 class TopMoversScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class BodyState { loading, error, empty, list };
+    using BodyState = PageState;
 
     TopMoversScreen(ProviderContainer &container, Router &router,
                     std::optional<QDateTime> start = std::nullopt,
@@ -52,7 +54,7 @@ public:
     const DashboardRange &range() const { return m_range; }
     TopMoverMetric metric() const { return m_metric; }
     void setMetric(TopMoverMetric metric);
-    BodyState bodyState() const { return m_state; }
+    BodyState bodyState() const;
     QString currency() const;
 
     QLabel *periodLabel() const { return m_periodLabel; }
@@ -84,12 +86,9 @@ private:
     std::optional<QDateTime> m_end;
     DashboardRange m_range;
     TopMoverMetric m_metric = TopMoverMetric::revenue;
-    BodyState m_state = BodyState::loading;
     Subscription m_dashboard;
 
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_loadingPage = nullptr;
-    QWidget *m_errorPage = nullptr;
+    PageStateView *m_body = nullptr;
     QWidget *m_dataPage = nullptr;
     QLabel *m_periodLabel = nullptr;
     QLabel *m_emptyLabel = nullptr;

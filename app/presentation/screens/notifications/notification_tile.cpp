@@ -25,7 +25,7 @@ LineIcon lineIconFor(NotificationIconKind kind)
 {
     switch (kind) {
     case NotificationIconKind::receipt:
-        return LineIcon::receipt;
+        return LineIcon::longReceipt;
     case NotificationIconKind::warehouse:
         return LineIcon::warehouse;
     case NotificationIconKind::payments:

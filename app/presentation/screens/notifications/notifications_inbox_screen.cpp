@@ -8,10 +8,13 @@
 #include "core/utils/clock_provider.h"
 #include "core/utils/log.h"
 #include "data/api/request_failure.h"
+#include "presentation/providers/notification_inbox_actions.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/screens/notifications/notification_link.h"
 #include "presentation/screens/notifications/notification_tile.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/page_state_view.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -21,11 +24,9 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -52,14 +53,6 @@ QString failureText(std::exception_ptr error)
     } catch (...) {
     }
     return describe(error);
-}
-
-QFrame *inboxDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setProperty("divider", true);
-    line->setFrameShape(QFrame::NoFrame);
-    return line;
 }
 
 } // namespace
@@ -99,23 +92,17 @@ NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container,
     m_markAll->setEnabled(false);
     bar->addWidget(m_markAll);
     layout->addWidget(appBar);
-    layout->addWidget(inboxDivider(this));
+    layout->addWidget(divider(this));
 
-    m_body = new QStackedWidget(this);
-    m_loading = new QWidget(m_body);
-    auto *loadingLayout = new QVBoxLayout(m_loading);
-    auto *spinner = new QProgressBar(m_loading);
-    spinner->setObjectName(u"feedProgress"_s);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedWidth(160);
-    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(m_loading);
+    m_body = new PageStateView(this);
+    m_body->busyBar()->setObjectName(u"feedProgress"_s);
+    // The messages sit in the list's scroll area, so pulling down reloads from every face.
     m_scroll = new QScrollArea(m_body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->viewport()->installEventFilter(this);
-    m_body->addWidget(m_scroll);
+    for (const PageState state : {PageState::error, PageState::empty, PageState::list})
+        m_body->setPage(state, m_scroll);
     layout->addWidget(m_body, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &NotificationsInboxScreen::refresh);
@@ -136,6 +123,11 @@ NotificationsInboxScreen::~NotificationsInboxScreen()
 {
     m_feed.close();
     m_count.close();
+}
+
+NotificationsInboxScreen::BodyState NotificationsInboxScreen::bodyState() const
+{
+    return m_body->state();
 }
 
 QList<NotificationTile *> NotificationsInboxScreen::tiles() const
@@ -174,29 +166,25 @@ void NotificationsInboxScreen::rebuild()
     m_markAll->setEnabled(unreadCountOf(m_container.read(unreadCountProvider)) >= 1);
 
     const Feed feed = m_container.read(notificationFeedProvider);
-    if (feed.isLoading() && !feed.hasValue()) {
-        m_state = BodyState::loading;
-        m_body->setCurrentWidget(m_loading);
+    const PageState next =
+        pageStateOf(feed, [](const QList<AppNotification> &list) { return list.isEmpty(); });
+    if (next == PageState::loading) {
+        m_body->setState(next);
         return;
     }
-    if (feed.isLoading() && m_state == BodyState::list && !tiles().isEmpty()) {
-        m_body->setCurrentWidget(m_scroll);
+    if (feed.isLoading() && m_body->state() == PageState::list && !tiles().isEmpty())
         return; // the previous list stays while reloading
-    }
 
     const int scrollPosition = m_scroll->verticalScrollBar()->value();
     m_retry = nullptr;
     QWidget *content = nullptr;
-    if (feed.hasError()) {
-        m_state = BodyState::error;
+    if (next == PageState::error) {
         content = messagePage(LineIcon::error, u"Failed to load notifications"_s,
                               failureText(feed.error()));
-    } else if (feed.valueOrNull()->isEmpty()) {
-        m_state = BodyState::empty;
+    } else if (next == PageState::empty) {
         content = messagePage(LineIcon::inbox, u"No notifications yet"_s,
                               u"Storefront orders and other alerts will show up here."_s);
     } else {
-        m_state = BodyState::list;
         content = new QWidget;
         auto *list = new QVBoxLayout(content);
         list->setContentsMargins(0, 0, 0, 0);
@@ -205,7 +193,7 @@ void NotificationsInboxScreen::rebuild()
         bool first = true;
         for (const AppNotification &notification : *feed.valueOrNull()) {
             if (!first)
-                list->addWidget(inboxDivider(content));
+                list->addWidget(divider(content));
             first = false;
             auto *tile = new NotificationTile(notification, now, content);
             connect(tile, &NotificationTile::tapped, this, [this, notification] {
@@ -217,7 +205,7 @@ void NotificationsInboxScreen::rebuild()
     }
     m_scroll->setWidget(content); // deletes the previous content
     m_scroll->verticalScrollBar()->setValue(scrollPosition);
-    m_body->setCurrentWidget(m_scroll);
+    m_body->setState(next);
 }
 
 QWidget *NotificationsInboxScreen::messagePage(LineIcon icon, const QString &title,
@@ -261,13 +249,8 @@ QCoro::Task<> NotificationsInboxScreen::open(AppNotification notification)
     if (notification.isUnread()) {
         // A failed read mark is not reported: the link is followed all the same.
         try {
-            const auto repository = m_container.read(notificationRepositoryProvider);
-            co_await repository->markAsRead(notification.id());
-            if (!self)
-                co_return;
-            m_container.invalidate(notificationFeedProvider);
-            const auto poller = m_container.read(notificationPollerProvider);
-            co_await poller->pollNow();
+            const auto actions = m_container.read(notificationInboxActionsProvider);
+            co_await actions->markRead(notification.id());
         } catch (...) {
             qCDebug(lcNotifications).noquote()
                 << u"[Notifications] Read mark failed: "_s + describe(std::current_exception());
@@ -286,13 +269,8 @@ QCoro::Task<> NotificationsInboxScreen::markAllRead()
 {
     QPointer<NotificationsInboxScreen> self(this);
     try {
-        const auto repository = m_container.read(notificationRepositoryProvider);
-        co_await repository->markAllAsRead();
-        if (!self)
-            co_return;
-        m_container.invalidate(notificationFeedProvider);
-        const auto poller = m_container.read(notificationPollerProvider);
-        co_await poller->pollNow();
+        const auto actions = m_container.read(notificationInboxActionsProvider);
+        co_await actions->markAllRead();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self && self->isVisible())

@@ -7,6 +7,7 @@
 #include "core/state/subscription.h"
 #include "core/utils/async/task_scope.h"
 #include "data/models/app_notification_model.h"
+#include "presentation/widgets/common/page_state.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -18,26 +19,26 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 class QToolButton;
 
 namespace kelvra {
 
 enum class LineIcon;
 class NotificationTile;
+class PageStateView;
 class ProviderContainer;
 class Router;
 
 class NotificationsInboxScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class BodyState { loading, error, empty, list };
+    using BodyState = PageState;
 
     NotificationsInboxScreen(ProviderContainer &container, Router &router,
                              QWidget *parent = nullptr);
     ~NotificationsInboxScreen() override;
 
-    BodyState bodyState() const { return m_state; }
+    BodyState bodyState() const;
     QToolButton *refreshButton() const { return m_refresh; }
     QPushButton *markAllReadButton() const { return m_markAll; }
     QPushButton *retryButton() const { return m_retry; } // null unless the error shows
@@ -61,7 +62,6 @@ private:
     QPointer<Router> m_router;
     Subscription m_feed;
     Subscription m_count;
-    BodyState m_state = BodyState::loading;
     bool m_pollAfterFeed = false;
     int m_pullDistance = 0;
     std::optional<int> m_pressY;
@@ -69,8 +69,7 @@ private:
     QToolButton *m_refresh = nullptr;
     QPushButton *m_markAll = nullptr;
     QPushButton *m_retry = nullptr;
-    QStackedWidget *m_body = nullptr;
-    QWidget *m_loading = nullptr;
+    PageStateView *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     TaskScope m_tasks;
 };

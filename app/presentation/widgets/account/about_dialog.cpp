@@ -7,11 +7,11 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/app_config_provider.h"
-#include "presentation/widgets/account/account_icons.h"
 #include "presentation/widgets/account/account_menu.h"
 #include "presentation/widgets/account/account_menu_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_mark.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QVariantAnimation>
@@ -63,27 +63,11 @@ private:
     int m_angle = 0;
 };
 
-// Stands in for the product logo: the initial on the primary colour.
 QLabel *logoMark(QWidget *parent)
 {
-    const ColorScheme &colors = appliedTheme().colors();
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colors.primary);
-    painter.drawRoundedRect(QRectF(0, 0, 48, 48), 12, 12);
-    QFont font = appliedTheme().font(TextStyleRole::titleLarge);
-    font.setPixelSize(28);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(colors.onPrimary);
-    painter.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, u"K"_s);
-    painter.end();
     auto *label = new QLabel(parent);
     label->setObjectName(u"aboutLogo"_s);
-    label->setPixmap(pixmap);
+    label->setPixmap(productMarkPixmap(48, parent ? parent->devicePixelRatioF() : 1.0));
     label->setFixedSize(48, 48);
     return label;
 }
@@ -232,7 +216,7 @@ void AboutDialog::rebuild()
         m_updateNow = new QPushButton(u"Update Now"_s, m_body);
         m_updateNow->setObjectName(u"aboutUpdateNow"_s);
         m_updateNow->setProperty("kind", u"filled"_s);
-        m_updateNow->setIcon(accountIcon(AccountIcon::download, Qt::white));
+        m_updateNow->setIcon(lineIcon(LineIcon::download, Qt::white));
         m_updateNow->setStyleSheet(
             u"QPushButton { background: %1; color: white; }"_s.arg(orange.name()));
         connect(m_updateNow, &QPushButton::clicked, this, [this] { done(updateNowResult); });

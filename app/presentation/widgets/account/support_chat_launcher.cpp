@@ -4,8 +4,8 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/clock_provider.h"
-#include "presentation/widgets/account/account_icons.h"
 #include "presentation/widgets/account/support_chat_button_location.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -162,10 +162,10 @@ void SupportChatLauncher::paintEvent(QPaintEvent *)
     painter.translate(tab.left() + tab.width(), tab.top());
     painter.rotate(90);
     const qreal rowHeight = tab.width();
-    paintAccountIcon(painter,
-                     QRectF(kPadding, (rowHeight - kLauncherIconSize) / 2.0, kLauncherIconSize,
-                            kLauncherIconSize),
-                     AccountIcon::chat, colors.onPrimary);
+    paintLineIcon(painter,
+                  QRectF(kPadding, (rowHeight - kLauncherIconSize) / 2.0, kLauncherIconSize,
+                         kLauncherIconSize),
+                  LineIcon::chat, colors.onPrimary);
     painter.setFont(tabFont());
     painter.setPen(colors.onPrimary);
     painter.drawText(

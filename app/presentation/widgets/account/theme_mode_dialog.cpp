@@ -1,8 +1,8 @@
 #include "presentation/widgets/account/theme_mode_dialog.h"
 
 #include "core/theme/app_theme.h"
-#include "presentation/widgets/account/account_icons.h"
 #include "presentation/widgets/account/theme_option_row.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -26,7 +26,7 @@ ThemeModeDialog::ThemeModeDialog(ThemeMode activeMode, QWidget *parent)
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
     auto *icon = new QLabel(this);
-    icon->setPixmap(accountIconPixmap(AccountIcon::palette, appliedTheme().colors().primary, 24));
+    icon->setPixmap(lineIconPixmap(LineIcon::palette, appliedTheme().colors().primary, 24));
     auto *title = plainLabel(u"Theme"_s, this);
     title->setProperty("textStyle", u"headlineSmall"_s);
     titleRow->addWidget(icon);
@@ -36,13 +36,13 @@ ThemeModeDialog::ThemeModeDialog(ThemeMode activeMode, QWidget *parent)
     struct Option {
         const char *title;
         const char *subtitle;
-        AccountIcon icon;
+        LineIcon icon;
         ThemeMode mode;
     };
     const Option options[] = {
-        {"System", "Follow device settings", AccountIcon::systemMode, ThemeMode::system},
-        {"Light", "Always use light theme", AccountIcon::lightMode, ThemeMode::light},
-        {"Dark", "Always use dark theme", AccountIcon::darkMode, ThemeMode::dark},
+        {"System", "Follow device settings", LineIcon::systemMode, ThemeMode::system},
+        {"Light", "Always use light theme", LineIcon::lightMode, ThemeMode::light},
+        {"Dark", "Always use dark theme", LineIcon::darkMode, ThemeMode::dark},
     };
     for (const Option &option : options) {
         auto *row =

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kThemeOptionIconSize = 24;
 
-QLabel *iconLabel(AccountIcon icon, const QColor &color, QWidget *parent)
+QLabel *iconLabel(LineIcon icon, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(accountIconPixmap(icon, color, kThemeOptionIconSize));
+    label->setPixmap(lineIconPixmap(icon, color, kThemeOptionIconSize));
     label->setFixedSize(kThemeOptionIconSize, kThemeOptionIconSize);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -26,7 +26,7 @@ QLabel *iconLabel(AccountIcon icon, const QColor &color, QWidget *parent)
 
 } // namespace
 
-ThemeOptionRow::ThemeOptionRow(const QString &title, const QString &subtitle, AccountIcon icon,
+ThemeOptionRow::ThemeOptionRow(const QString &title, const QString &subtitle, LineIcon icon,
                                ThemeMode mode, ThemeMode activeMode, QWidget *parent)
     : QAbstractButton(parent)
     , m_mode(mode)
@@ -64,7 +64,7 @@ ThemeOptionRow::ThemeOptionRow(const QString &title, const QString &subtitle, Ac
     layout->addLayout(texts, 1);
 
     if (marked) {
-        auto *check = iconLabel(AccountIcon::check, colors.primary, this);
+        auto *check = iconLabel(LineIcon::check, colors.primary, this);
         check->setObjectName(u"themeOptionCheck"_s);
         layout->addWidget(check);
     }

@@ -3,7 +3,7 @@
 // that was active when the dialog opened is marked (primary colour, bold title, check mark).
 
 #include "core/theme/theme_mode.h"
-#include "presentation/widgets/account/account_icons.h"
+#include "presentation/widgets/common/line_icon.h"
 
 #include <QtWidgets/QAbstractButton>
 
@@ -14,7 +14,7 @@ namespace kelvra {
 class ThemeOptionRow : public QAbstractButton {
     Q_OBJECT
 public:
-    ThemeOptionRow(const QString &title, const QString &subtitle, AccountIcon icon, ThemeMode mode,
+    ThemeOptionRow(const QString &title, const QString &subtitle, LineIcon icon, ThemeMode mode,
                    ThemeMode activeMode, QWidget *parent = nullptr);
 
     ThemeMode mode() const { return m_mode; }

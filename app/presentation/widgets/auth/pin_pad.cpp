@@ -1,7 +1,7 @@
 #include "presentation/widgets/auth/pin_pad.h"
 
 #include "core/theme/app_theme.h"
-#include "presentation/widgets/auth/staff_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QKeyEvent>
@@ -94,8 +94,8 @@ void PinPad::restyle()
         key->setFixedSize(m_keySize, m_keySize);
         key->setIconSize(QSize(iconPixels, iconPixels));
     }
-    m_clear->setIcon(staffIcon(StaffIcon::close, colors.onSurface, colors.outline));
-    m_backspace->setIcon(staffIcon(StaffIcon::backspace, colors.onSurface, colors.outline));
+    m_clear->setIcon(lineIcon(LineIcon::close, colors.onSurface, colors.outline));
+    m_backspace->setIcon(lineIcon(LineIcon::backspace, colors.onSurface, colors.outline));
 }
 
 bool PinPad::handleKeyPress(const QKeyEvent *event)

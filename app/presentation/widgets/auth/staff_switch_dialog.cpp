@@ -7,7 +7,7 @@
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/widgets/auth/progress_ring.h"
-#include "presentation/widgets/auth/staff_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -54,7 +54,7 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
 
     auto *heading = new QHBoxLayout;
     auto *swap = new QLabel(this);
-    swap->setPixmap(staffIcon(StaffIcon::swap, colors.primary).pixmap(24, 24));
+    swap->setPixmap(lineIcon(LineIcon::swap, colors.primary).pixmap(24, 24));
     heading->addWidget(swap);
     auto *title = new QLabel(u"Switch Staff"_s, this);
     title->setProperty("textStyle", u"titleLarge"_s);
@@ -136,7 +136,7 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
     auto *errorRow = new QHBoxLayout(m_errorPanel);
     errorRow->setContentsMargins(12, 8, 12, 8);
     auto *errorIcon = new QLabel(m_errorPanel);
-    errorIcon->setPixmap(staffIcon(StaffIcon::error, colors.error).pixmap(20, 20));
+    errorIcon->setPixmap(lineIcon(LineIcon::error, colors.error).pixmap(20, 20));
     errorRow->addWidget(errorIcon);
     m_errorText = plainLabel(QString(), m_errorPanel);
     m_errorText->setObjectName(u"switchError"_s);
@@ -220,7 +220,7 @@ void StaffSwitchDialog::refresh()
     }
     m_showPinButton->setText(m_showPin ? u"Hide PIN"_s : u"Show PIN"_s);
     m_showPinButton->setIcon(
-        staffIcon(m_showPin ? StaffIcon::eyeOff : StaffIcon::eye, colors.primary, colors.outline));
+        lineIcon(m_showPin ? LineIcon::eyeOff : LineIcon::eye, colors.primary, colors.outline));
     m_showPinButton->setEnabled(!m_switching);
     m_errorText->setText(m_error.value_or(QString()));
     m_errorPanel->setVisible(m_error.has_value());
@@ -228,7 +228,7 @@ void StaffSwitchDialog::refresh()
     m_cancel->setEnabled(!m_switching);
     m_switch->setEnabled(isPinComplete() && !m_switching);
     m_switch->setIcon(m_switching ? QIcon()
-                                  : staffIcon(StaffIcon::swap, colors.onPrimary, colors.outline));
+                                  : lineIcon(LineIcon::swap, colors.onPrimary, colors.outline));
     m_switchRing->setVisible(m_switching);
 }
 

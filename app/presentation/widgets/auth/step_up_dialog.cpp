@@ -3,12 +3,10 @@
 #include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/clock.h"
-#include "core/utils/clock_provider.h"
-#include "data/api/endpoints/auth_api.h"
 #include "data/api/request_failure.h"
+#include "presentation/providers/step_up_provider.h"
 #include "presentation/widgets/auth/progress_ring.h"
-#include "presentation/widgets/auth/staff_icon.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -95,7 +93,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
 
     auto *heading = new QHBoxLayout;
     auto *shield = new QLabel(m_content);
-    shield->setPixmap(staffIcon(StaffIcon::shield, colors.primary).pixmap(28, 28));
+    shield->setPixmap(lineIcon(LineIcon::verifiedShield, colors.primary).pixmap(28, 28));
     heading->addWidget(shield);
     QLabel *titleLabel = plainLabel(title, m_content);
     titleLabel->setObjectName(u"stepUpTitle"_s);
@@ -113,19 +111,19 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     auto *modes = new QHBoxLayout;
     modes->setSpacing(0);
     auto *group = new QButtonGroup(this);
-    auto segment = [&](const QString &text, StaffIcon icon, const char *name) {
+    auto segment = [&](const QString &text, LineIcon icon, const char *name) {
         auto *button = new QPushButton(text, m_content);
         button->setObjectName(QString::fromLatin1(name));
         button->setProperty("kind", u"outlined"_s);
         button->setCheckable(true);
         button->setAutoDefault(false);
-        button->setIcon(staffIcon(icon, colors.primary, colors.outline));
+        button->setIcon(lineIcon(icon, colors.primary, colors.outline));
         group->addButton(button);
         modes->addWidget(button, 1);
         return button;
     };
-    m_managerMode = segment(u"Manager PIN"_s, StaffIcon::badge, "managerModeButton");
-    m_selfMode = segment(u"My password"_s, StaffIcon::password, "selfModeButton");
+    m_managerMode = segment(u"Manager PIN"_s, LineIcon::badge, "managerModeButton");
+    m_selfMode = segment(u"My password"_s, LineIcon::key, "selfModeButton");
     m_managerMode->setChecked(true);
     connect(m_managerMode, &QAbstractButton::clicked, this, [this] { setMode(Mode::manager); });
     connect(m_selfMode, &QAbstractButton::clicked, this, [this] { setMode(Mode::self); });
@@ -139,9 +137,9 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     m_password->setObjectName(u"passwordField"_s);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(kMaskSheet);
-    m_password->addAction(staffIcon(StaffIcon::lock, colors.onSurfaceVariant),
+    m_password->addAction(lineIcon(LineIcon::lock, colors.onSurfaceVariant),
                           QLineEdit::LeadingPosition);
-    m_reveal = m_password->addAction(staffIcon(StaffIcon::eye, colors.onSurfaceVariant),
+    m_reveal = m_password->addAction(lineIcon(LineIcon::eye, colors.onSurfaceVariant),
                                      QLineEdit::TrailingPosition);
     m_reveal->setObjectName(u"revealPasswordAction"_s);
     m_reveal->setToolTip(u"Show password"_s);
@@ -169,7 +167,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     m_pin->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData);
     m_pin->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,4}"_s), m_pin));
-    m_pin->addAction(staffIcon(StaffIcon::dialpad, colors.onSurfaceVariant),
+    m_pin->addAction(lineIcon(LineIcon::dialpad, colors.onSurfaceVariant),
                      QLineEdit::LeadingPosition);
     connect(m_pin, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_pin, &QLineEdit::returnPressed, this, [this] {
@@ -214,7 +212,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     m_authorise->setObjectName(u"authoriseButton"_s);
     m_authorise->setProperty("kind", u"filled"_s);
     m_authorise->setAutoDefault(false);
-    m_authorise->setIcon(staffIcon(StaffIcon::lockOpen, colors.onPrimary, colors.outline));
+    m_authorise->setIcon(lineIcon(LineIcon::lockOpen, colors.onPrimary, colors.outline));
     // While busy the icon gives way to a small ring on the button's face.
     auto *faceLayout = new QHBoxLayout(m_authorise);
     faceLayout->setContentsMargins(16, 0, 0, 0);
@@ -283,14 +281,14 @@ void StepUpDialog::refresh()
     m_passwordRow->setVisible(m_mode == Mode::self);
     m_password->setEchoMode(m_passwordVisible ? QLineEdit::Normal : QLineEdit::Password);
     m_reveal->setIcon(
-        staffIcon(m_passwordVisible ? StaffIcon::eyeOff : StaffIcon::eye, colors.onSurfaceVariant));
+        lineIcon(m_passwordVisible ? LineIcon::eyeOff : LineIcon::eye, colors.onSurfaceVariant));
     m_reveal->setToolTip(m_passwordVisible ? u"Hide password"_s : u"Show password"_s);
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
     m_cancel->setEnabled(!m_busy);
     m_authorise->setEnabled(canSubmit());
     m_authorise->setIcon(m_busy ? QIcon()
-                                : staffIcon(StaffIcon::lockOpen, colors.onPrimary, colors.outline));
+                                : lineIcon(LineIcon::lockOpen, colors.onPrimary, colors.outline));
     m_authoriseRing->setVisible(m_busy);
 }
 
@@ -306,22 +304,13 @@ QCoro::Task<> StepUpDialog::submit()
     std::optional<StepUpResult> result;
     std::exception_ptr failure;
     try {
-        const auto api = m_container.read(authApiProvider);
-        Clock *clock = m_container.read(clockProvider);
-        std::optional<QString> pin;
-        std::optional<QString> password;
-        if (m_mode == Mode::manager)
-            pin = m_pin->text().trimmed();
-        else
-            password = m_password->text().trimmed();
-        std::optional<QString> reason;
-        if (const QString text = m_reason->toPlainText().trimmed(); !text.isEmpty())
-            reason = text;
-        const QString mode = m_mode == Mode::manager ? u"manager"_s : u"self"_s;
-        auto task = api->posStepUp(m_abilities, mode, pin, password, reason);
-        const Json answer = co_await std::move(task);
-        if (self)
-            result = StepUpResult::fromAnswer(answer, clock->now());
+        const bool manager = m_mode == Mode::manager;
+        StepUpRequest request(
+            m_abilities, manager ? StepUpRequest::Mode::manager : StepUpRequest::Mode::self,
+            manager ? m_pin->text() : m_password->text(), m_reason->toPlainText());
+        const auto approver = m_container.read(stepUpApproverProvider);
+        auto task = approver->approve(std::move(request));
+        result = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }

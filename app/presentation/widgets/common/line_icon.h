@@ -1,6 +1,8 @@
 #pragma once
-// Small outline icons painted in code, in any colour and size, so no icon font or image
-// set is needed. Drawn on a 24-unit grid.
+// The application's icons, painted in code in any colour and size, so no icon font or image
+// set is needed. Drawn on a 24-unit grid with round 2-unit strokes. Icons of navigation
+// destinations also have a filled form for the selected state; the others look the same in
+// both forms.
 
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
@@ -12,21 +14,91 @@ class QRectF;
 namespace kelvra {
 
 enum class LineIcon {
+    // Notifications and lists
     bell,       // outlined bell
     bellActive, // bell with ringing strokes
-    receipt,
-    warehouse,
-    payments,
     inbox,
-    error,
+    error,   // exclamation mark in a circle
     doneAll, // double check mark
+    check,
+    checkCircle,
     refresh,
+    plus,
+    close, // cross
+    // Sign-in, staff and account
+    till, // the glyph of the sign-in pages' mark: a till printing a receipt
+    speedometer,
+    cloudSync,
+    rocket,
+    signIn,
+    logout,
+    envelope,
+    mailCheck,
+    message, // square speech bubble
+    chat,    // round speech bubble
+    telephone,
+    mobile,
+    lock,
+    lockOpen,
+    key,
+    eye,
+    eyeOff,
+    shield,
+    verifiedShield, // shield with a check mark
+    adminShield,    // shield with a person
+    person,
+    badge,
+    swap, // two opposed arrows
+    punchClock,
+    dialpad,
+    backspace, // key with a cross
+    arrowBack,
+    chevronLeft,
+    dropDown,
+    moreHorizontal,
+    moreVertical,
+    download,
+    palette,
+    systemMode, // half-filled circle
+    lightMode,  // sun
+    darkMode,   // crescent
+    // Store kinds
+    storefront,
+    restaurant,
+    tools,
+    pharmacy,
+    cart,
+    // Back office
+    pointOfSale,
+    dashboard,
+    longReceipt,
+    productBox,
+    people,
+    warehouse,
+    insights, // bar chart
+    campaign,
+    requestQuote,
+    wallet,
+    payments,
+    settings,
+    collections,
+    trendingUp,
+    premium,
+    offer,
+    giftCard,
+    shoppingBag,
+    assignment,
+    dateRange,
 };
 
-void paintLineIcon(QPainter &painter, const QRectF &target, LineIcon icon, const QColor &color);
+enum class LineIconForm { outlined, filled };
+
+void paintLineIcon(QPainter &painter, const QRectF &target, LineIcon icon, const QColor &color,
+                   LineIconForm form = LineIconForm::outlined);
 QPixmap lineIconPixmap(LineIcon icon, const QColor &color, int size = 24,
-                       qreal devicePixelRatio = 1.0);
-// Normal and disabled looks; the disabled one in `disabled` (a muted colour).
-QIcon lineIcon(LineIcon icon, const QColor &color, const QColor &disabled = QColor());
+                       qreal devicePixelRatio = 1.0, LineIconForm form = LineIconForm::outlined);
+// Normal and disabled looks; the disabled one in `disabled` (a muted colour) when given.
+QIcon lineIcon(LineIcon icon, const QColor &color, const QColor &disabled = QColor(),
+               LineIconForm form = LineIconForm::outlined);
 
 } // namespace kelvra

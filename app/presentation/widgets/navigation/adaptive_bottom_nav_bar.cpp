@@ -1,8 +1,8 @@
 #include "presentation/widgets/navigation/adaptive_bottom_nav_bar.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/navigation/nav_icon.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -116,7 +116,7 @@ AdaptiveBottomNavBar::AdaptiveBottomNavBar(QList<AdaptiveBottomNavDestination> d
     }
     if (onMore) {
         auto *more = new BottomNavItem(
-            navIcon(NavIcon::moreHorizontal, m_moreSelected ? colors.primary : colors.onSurface),
+            lineIcon(LineIcon::moreHorizontal, m_moreSelected ? colors.primary : colors.onSurface),
             u"More"_s, m_moreSelected, 0, this);
         more->setObjectName(u"navMore"_s);
         more->setProperty("navSelected", m_moreSelected);

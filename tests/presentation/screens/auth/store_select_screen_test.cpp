@@ -63,16 +63,16 @@ TEST(StoreTypePresentation, RestaurantBackendWinsOverTheTypeText)
 {
     struct Case {
         std::optional<QString> type;
-        SignInIcon icon;
+        LineIcon icon;
         const char *label;
     };
     const Case cases[] = {
-        {QStringLiteral("restaurant"), SignInIcon::restaurant, "Restaurant"},
-        {QStringLiteral("service"), SignInIcon::tools, "Service"},
-        {QStringLiteral("pharmacy"), SignInIcon::pharmacy, "Pharmacy"},
-        {QStringLiteral("grocery"), SignInIcon::cart, "Grocery"},
-        {QStringLiteral("Grocery"), SignInIcon::storefront, "Retail"},
-        {std::nullopt, SignInIcon::storefront, "Retail"},
+        {QStringLiteral("restaurant"), LineIcon::restaurant, "Restaurant"},
+        {QStringLiteral("service"), LineIcon::tools, "Service"},
+        {QStringLiteral("pharmacy"), LineIcon::pharmacy, "Pharmacy"},
+        {QStringLiteral("grocery"), LineIcon::cart, "Grocery"},
+        {QStringLiteral("Grocery"), LineIcon::storefront, "Retail"},
+        {std::nullopt, LineIcon::storefront, "Retail"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(storeTypeIcon(c.type), c.icon);
@@ -80,7 +80,7 @@ TEST(StoreTypePresentation, RestaurantBackendWinsOverTheTypeText)
     }
     const UnifiedStore service =
         unified("4", "Dhoni Cafe", StoreBackend::restaurant, QStringLiteral("service"));
-    EXPECT_EQ(unifiedStoreIcon(service), SignInIcon::restaurant);
+    EXPECT_EQ(unifiedStoreIcon(service), LineIcon::restaurant);
     EXPECT_EQ(unifiedStoreTypeLabel(service), QStringLiteral("Restaurant"));
 }
 
@@ -89,23 +89,24 @@ TEST_F(StoreSelectScreenTest, UnifiedCardsKeepEqualIdsOnTheTwoBackendsApart)
     StoreSelectScreen *screen = showWith({
         .platformUser = PlatformUser({.name = QStringLiteral("Aisha Naseem")}),
         .platformStores = {platform("7", "Male Mart", std::nullopt, QStringLiteral("owner"))},
-        .unifiedStores = {unified("7", "Male Mart", StoreBackend::retail,
-                                  QStringLiteral("grocery"), QStringLiteral("owner")),
+        .unifiedStores = {unified("7", "Male Mart", StoreBackend::retail, QStringLiteral("grocery"),
+                                  QStringLiteral("owner")),
                           unified("7", "Dhoni Cafe", StoreBackend::restaurant,
                                   QStringLiteral("service"))},
     });
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->accountLabel()->text(), QStringLiteral("Aisha Naseem"));
     EXPECT_EQ(screen->logoutButton()->toolTip(), QStringLiteral("Logout"));
-    EXPECT_EQ(keys(screen), (QStringList{QStringLiteral("retail:7"), QStringLiteral("restaurant:7")}));
+    EXPECT_EQ(keys(screen),
+              (QStringList{QStringLiteral("retail:7"), QStringLiteral("restaurant:7")}));
     const auto cards = screen->cards();
     EXPECT_EQ(cards[0]->chips()->texts(),
               (QStringList{QStringLiteral("Grocery"), QStringLiteral("OWNER"),
                            QStringLiteral("Retail")}));
-    EXPECT_EQ(cards[0]->typeIcon(), SignInIcon::cart);
+    EXPECT_EQ(cards[0]->typeIcon(), LineIcon::cart);
     EXPECT_EQ(cards[1]->chips()->texts(),
               (QStringList{QStringLiteral("Restaurant"), QStringLiteral("Restaurant")}));
-    EXPECT_EQ(cards[1]->typeIcon(), SignInIcon::restaurant);
+    EXPECT_EQ(cards[1]->typeIcon(), LineIcon::restaurant);
     EXPECT_TRUE(screen->createNewStoreButton()->isVisible());
     EXPECT_FALSE(screen->showsEmptyState());
 
@@ -136,7 +137,7 @@ TEST_F(StoreSelectScreenTest, PlatformCardsShowWhenTheCombinedListIsEmpty)
     EXPECT_EQ(cards[0]->chips()->texts(),
               (QStringList{QStringLiteral("Retail"), QStringLiteral("MANAGER")}));
     EXPECT_EQ(cards[1]->chips()->texts(), QStringList{QStringLiteral("Restaurant")});
-    EXPECT_EQ(cards[1]->typeIcon(), SignInIcon::restaurant);
+    EXPECT_EQ(cards[1]->typeIcon(), LineIcon::restaurant);
     saveSnapshot(view.get(), QStringLiteral("store_select_platform"));
 }
 
