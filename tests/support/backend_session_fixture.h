@@ -3,10 +3,12 @@
 // clock and an in-memory secure store; the request log is off unless a test turns it on.
 
 #include "config/env_config_provider.h"
+#include "core/utils/async/background_task.h"
 #include "core/state/provider_container.h"
 #include "core/utils/clock_provider.h"
 #include "data/api/http_providers.h"
 #include "services/storage/secure_storage_provider.h"
+#include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
@@ -35,6 +37,12 @@ protected:
             return std::make_shared<SecureStorageService>(store);
         });
         container.overrideProvider(requestLogEnabledProvider, [this](Ref &) { return logEnabled; });
+    }
+    // Work a test left running (a dialog closed mid-request keeps its request) ends while the
+    // clock and backends it uses still exist, never in the next test.
+    ~BackendSessionFixture() override
+    {
+        waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(1));
     }
 
     std::shared_ptr<ApiClient> retailClient() { return container.read(apiClientProvider); }

@@ -27,8 +27,14 @@ public:
     bool isActive() const override { return m_id != 0; }
 
 private:
+    // A request left running by an ended test may start a timer after its clock is gone: such
+    // a timer never fires, and it must not touch the freed clock.
     void arm()
     {
+        if (m_clockAlive.expired()) {
+            m_id = 0;
+            return;
+        }
         m_id = m_clock->schedule(m_clock->m_elapsedMs + m_interval.count(), [this] {
             m_id = 0;
             if (m_repeat)

@@ -1,6 +1,6 @@
 #include "presentation/providers/store_logo_loader.h"
 
-#include "core/services/net/standalone_http_client.h"
+#include "data/api/standalone_http_client.h"
 #include "core/state/ref.h"
 #include "core/utils/clock_provider.h"
 

@@ -31,3 +31,16 @@ TEST(FakeClock, FiresTimersAndSleepsInTimeOrder)
     EXPECT_EQ(log.size(), 3);
     EXPECT_FALSE(repeating->isActive());
 }
+
+// A request left running by an ended test starts its time-outs after that test's clock is gone.
+TEST(FakeClock, ATimerStartedAfterItsClockIsGoneStaysIdle)
+{
+    auto clock = std::make_unique<test::FakeClock>();
+    auto timer = clock->createTimer();
+    timer->start(30s, false, [] {});
+    clock.reset();
+
+    timer->start(60s, false, [] { ADD_FAILURE() << "a timer of a gone clock fired"; });
+    EXPECT_FALSE(timer->isActive());
+    timer->stop();
+}
