@@ -1,8 +1,9 @@
 #pragma once
 // The frame around the register and every back-office page: a side rail on windows 700 or more
-// wide, a bottom bar with a "More" sheet below that. Its destinations follow the session's
-// permissions; the current one follows the router's location. The account menu and the lock
-// action come in through BackofficeShellActions.
+// wide, a bottom bar with a "More" sheet below that, and the support tab at the right edge.
+// Its destinations follow the session's permissions and leave out screens not built yet; the
+// current one follows the router's location. The account menu and the lock action come in
+// through BackofficeShellActions. A theme change restyles the rail and the bar.
 
 #include "core/state/subscription.h"
 #include "presentation/screens/backoffice/backoffice_destination.h"
@@ -20,12 +21,14 @@ class QVBoxLayout;
 namespace kelvra {
 
 class AdaptiveBottomNavBar;
+class AppTheme;
 class BackofficeMoreSheet;
 class BackofficeRail;
 class BottomSheet;
 class ProviderContainer;
 class Router;
 class StorefrontWelcomeDialog;
+class SupportChatLauncher;
 struct BackofficeShellView;
 
 struct BackofficeShellActions {
@@ -35,7 +38,7 @@ struct BackofficeShellActions {
     // Locks the till; empty: the session holder's lock().
     std::function<QCoro::Task<>()> lock;
     // The storefront settings panel of the welcome, which calls `onCompleted` once the setup
-    // is saved as completed; empty: the placeholder of the panel.
+    // is saved as completed; empty (the panel is not built): no welcome.
     std::function<QWidget *(std::function<void()> onCompleted)> makeStorefrontPanel;
 };
 
@@ -72,6 +75,7 @@ public:
     QCoro::Task<> considerStorefrontWelcome();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -87,6 +91,7 @@ private:
     QWidget *m_railDivider = nullptr;
     QVBoxLayout *m_column = nullptr;
     AdaptiveBottomNavBar *m_bottomBar = nullptr;
+    SupportChatLauncher *m_launcher = nullptr;
     QPointer<BottomSheet> m_sheet;
     QPointer<StorefrontWelcomeDialog> m_welcome;
     std::optional<QString> m_consideredStoreId;
@@ -95,6 +100,8 @@ private:
     int m_current = 0;
     bool m_wide = true;
     bool m_railExpanded = false;
+    const AppTheme *m_builtWith = nullptr;
+    bool m_restyleScheduled = false;
 };
 
 } // namespace kelvra
