@@ -11,6 +11,7 @@ set(REVERB_HOST "" CACHE STRING "Realtime channel host (empty: realtime off)")
 set(REVERB_PORT "443" CACHE STRING "Realtime channel port")
 set(REVERB_SCHEME "wss" CACHE STRING "Realtime channel scheme: ws, wss, http or https")
 set(SUPPORT_WHATSAPP_NUMBER "9607771234" CACHE STRING "Support chat number, digits only")
+set(RELEASE_MIRROR_ORIGIN "https://firebasestorage.googleapis.com" CACHE STRING "Origin of the release policy's public mirror")
 set(KELVRA_REQUEST_LOG "" CACHE STRING "Request log: ON, OFF or empty (on in Debug builds)")
 
 set(KELVRA_ENV_DEFINITIONS
@@ -25,4 +26,5 @@ set(KELVRA_ENV_DEFINITIONS
     "KELVRA_REVERB_PORT=\"${REVERB_PORT}\""
     "KELVRA_REVERB_SCHEME=\"${REVERB_SCHEME}\""
     "KELVRA_SUPPORT_WHATSAPP_NUMBER=\"${SUPPORT_WHATSAPP_NUMBER}\""
+    "KELVRA_RELEASE_MIRROR_ORIGIN=\"${RELEASE_MIRROR_ORIGIN}\""
 )

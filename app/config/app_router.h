@@ -35,6 +35,10 @@ inline constexpr int appRedirectLimit = 5;
 
 std::vector<Route> appRoutes();
 
+// Where a signed-in staff member lands: the register "/", the restaurant home "/restaurant"
+// and the administrators' dashboard "/backoffice/dashboard".
+bool isAppHomeLocation(const QString &path);
+
 // "/welcome", unless the platform reports a start route other than "/".
 QString initialAppLocation(const QString &platformStartRoute = {});
 

@@ -14,6 +14,7 @@
 #define KELVRA_REVERB_PORT "443"
 #define KELVRA_REVERB_SCHEME "wss"
 #define KELVRA_SUPPORT_WHATSAPP_NUMBER ""
+#define KELVRA_RELEASE_MIRROR_ORIGIN ""
 #endif
 
 namespace kelvra {
@@ -54,6 +55,8 @@ EnvConfig fromBuildDefinitions()
     c.reverbPort = ok && port > 0 && port < 65536 ? port : 443;
     c.reverbScheme = QStringLiteral(KELVRA_REVERB_SCHEME);
     c.supportWhatsAppNumber = QStringLiteral(KELVRA_SUPPORT_WHATSAPP_NUMBER);
+    c.releaseMirrorOrigin =
+        originWithoutTrailingSlash(QStringLiteral(KELVRA_RELEASE_MIRROR_ORIGIN));
     return c;
 }
 
@@ -88,9 +91,15 @@ Environment EnvConfig::environmentFromName(const QString &name)
     return Environment::production;
 }
 
-QString EnvConfig::name() const { return environmentName(environment); }
+QString EnvConfig::name() const
+{
+    return environmentName(environment);
+}
 
-QString EnvConfig::environmentDebugText() const { return QStringLiteral("Environment.") + name(); }
+QString EnvConfig::environmentDebugText() const
+{
+    return QStringLiteral("Environment.") + name();
+}
 
 bool EnvConfig::isReverbConfigured() const
 {
@@ -109,8 +118,8 @@ QString EnvConfig::normalizeReverbScheme() const
         return QStringLiteral("wss");
     if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss"))
         return scheme;
-    throw FormatException(QStringLiteral("Invalid REVERB_SCHEME \"") + reverbScheme
-                          + QStringLiteral("\". Use ws, wss, http, or https."));
+    throw FormatException(QStringLiteral("Invalid REVERB_SCHEME \"") + reverbScheme +
+                          QStringLiteral("\". Use ws, wss, http, or https."));
 }
 
 QUrl EnvConfig::supportWhatsAppUri() const

@@ -26,6 +26,8 @@ public:
     int reverbPort = 443;
     QString reverbScheme;
     QString supportWhatsAppNumber;
+    // Where the release policy's public copy is published (the mirror's origin).
+    QString releaseMirrorOrigin;
 
     // "production"
     QString name() const;

@@ -14,6 +14,7 @@ TEST(EnvConfig, ShippedBuildIsProductionWithRealtimeOff)
     EXPECT_EQ(c.normalizeReverbScheme(), QStringLiteral("wss"));
     EXPECT_FALSE(c.apiBaseUrl.endsWith(QLatin1Char('/')));
     EXPECT_TRUE(c.apiBaseUrl.startsWith(QStringLiteral("https://")));
+    EXPECT_EQ(c.releaseMirrorOrigin, QStringLiteral("https://firebasestorage.googleapis.com"));
 }
 
 TEST(EnvConfig, RealtimeNeedsKeyAndHostAfterTrimming)
@@ -30,7 +31,10 @@ TEST(EnvConfig, RealtimeNeedsKeyAndHostAfterTrimming)
 
 TEST(EnvConfig, NormalizesReverbScheme)
 {
-    struct Case { const char *configured; const char *expected; };
+    struct Case {
+        const char *configured;
+        const char *expected;
+    };
     const Case cases[] = {
         {" HTTPS:// ", "wss"}, {"Http:", "ws"}, {"ws", "ws"}, {"WSS", "wss"}, {"https", "wss"},
     };
@@ -49,8 +53,9 @@ TEST(EnvConfig, RejectsOtherSchemesQuotingTheConfiguredText)
         c.normalizeReverbScheme();
         FAIL() << "expected a format failure";
     } catch (const FormatException &e) {
-        EXPECT_EQ(e.message(),
-                  QStringLiteral("Invalid REVERB_SCHEME \" ftp:// \". Use ws, wss, http, or https."));
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("Invalid REVERB_SCHEME \" ftp:// \". Use ws, wss, http, or https."));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvra::test {
@@ -322,7 +323,9 @@ Json currentStaffJson(const StaffMember &member)
                 {"updated_at", kSince}};
 }
 
-// The account user as the retail backend's staff answer describes an owner.
+// The account user as the retail backend's staff answer describes an owner. The owner has
+// set a PIN, so a shared terminal asks for a staff PIN at once instead of asking the owner
+// to set one.
 Json ownerAsCurrentStaffJson(const Account &account)
 {
     return Json{{"id", account.id},
@@ -331,7 +334,7 @@ Json ownerAsCurrentStaffJson(const Account &account)
                 {"phone", nullptr},
                 {"avatar_url", nullptr},
                 {"role", "owner"},
-                {"has_pos_pin", false},
+                {"has_pos_pin", true},
                 {"pos_permissions",
                  {{"can_apply_discounts", true},
                   {"can_void_orders", true},
@@ -827,6 +830,19 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     // Every feature at its default, no maintenance.
     retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
                   Json{{"data", {{"features", Json::object()}, {"config", Json::object()}}}});
+    // The release policy's mirror (a demo build points it here): the first release is the
+    // latest, so every build reads as up to date and nothing is offered for download.
+    retail.on("GET", QStringLiteral("/v0/b/:bucket/o/:object"),
+              [](const RecordedRequest &, const RouteParams &) {
+                  const Json policy{{"schema_version", 1},
+                                    {"latest", "1.0.0"},
+                                    {"minimum", "1.0.0"},
+                                    {"severity", "optional"},
+                                    // Never fetched: no update is offered. Loopback all the same.
+                                    {"url", "https://127.0.0.1/demo/kelvra_pos_setup.exe"},
+                                    {"sha256", std::string(64, '0')}};
+                  return FakeResponse::raw(200, json::dump(policy), "application/json");
+              });
 
     // The account's access token for a retail token: account-level, or scoped to a store.
     retail.on("POST", QStringLiteral("/api/v1/auth/sso/exchange"),
@@ -990,6 +1006,30 @@ void registerDemoRetailRoutes(FakeBackend &retail)
                   return ok(Json{{"data", {{"push_notifications_enabled", state->pushEnabled}}}});
               });
 
+    // The dashboard figures of the period asked for: the same demo week for every period.
+    retail.on("GET", QStringLiteral("/api/v1/analytics/dashboard"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<RetailCaller> caller = retailCaller(request);
+                  if (!caller)
+                      return unauthenticated();
+                  if (!caller->store)
+                      return failure(404, "No store selected.");
+                  Json top = Json::array();
+                  int quantity = 42;
+                  for (const DemoProduct &product : products()) {
+                      top.push_back(Json{{"product_id", product.productId},
+                                         {"title", product.title},
+                                         {"quantity", quantity},
+                                         {"revenue", quantity * 18.5}});
+                      quantity -= 7;
+                  }
+                  return ok(Json{{"data",
+                                  {{"period",
+                                    {{"from", text(request.queryValue(QStringLiteral("from")))},
+                                     {"to", text(request.queryValue(QStringLiteral("to")))}}},
+                                   {"top_products", std::move(top)}}}});
+              });
+
     retail.on("GET", QStringLiteral("/api/v1/inventory/locations"),
               [](const RecordedRequest &request, const RouteParams &) {
                   const std::optional<RetailCaller> caller = retailCaller(request);
@@ -1144,6 +1184,9 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth)
 {
+    // The connectivity probe asks each origin with HEAD; any answer means reachable.
+    for (FakeBackend *backend : {&retail, &restaurant, &auth})
+        backend->on("HEAD", QStringLiteral("/"), FakeResponse::empty(200));
     registerDemoRetailRoutes(retail);
     registerDemoRestaurantRoutes(restaurant);
     registerDemoAuthRoutes(auth);

@@ -130,6 +130,9 @@ struct AppConfigState {
     bool isLoading = false;
     std::optional<QString> errorMessage;
     std::optional<QDateTime> lastFetched; // local time
+    // Whether the last evaluation read any release information (live or a fresh cached copy);
+    // without it nothing is known about newer versions.
+    bool releaseChecked = false;
 
     UpdateAction updateAction() const;
     bool canDismissUpdate() const { return updateAction() != UpdateAction::forceUpdate; }

@@ -132,9 +132,8 @@ QCoro::Task<AppConfigState> AppConfigRepository::evaluate(QString currentVersion
     // Both start now; the policy is awaited only once the configuration has arrived or
     // its time is up. A late configuration still refreshes the cache for next time.
     auto policyTask = m_releaseService->fetch();
-    const std::optional<std::pair<AppConfigResponse, bool>> arrived =
-        co_await firstWithin(m_clock, kConfigLimit, fetchDocument(),
-                             QStringLiteral("[AppConfig] late configuration"));
+    const std::optional<std::pair<AppConfigResponse, bool>> arrived = co_await firstWithin(
+        m_clock, kConfigLimit, fetchDocument(), QStringLiteral("[AppConfig] late configuration"));
     const AppConfigResponse document = arrived ? arrived->first : AppConfigResponse{};
     const bool live = arrived && arrived->second;
     const std::optional<AppReleasePolicy> policy = co_await std::move(policyTask);
@@ -167,6 +166,7 @@ QCoro::Task<AppConfigState> AppConfigRepository::evaluate(QString currentVersion
         state.downloadUrl = policy->versionInfo().updateUrlFor(QStringLiteral("windows"));
         state.downloadChecksum = policy->sha256();
     }
+    state.releaseChecked = policy.has_value();
     state.updateAvailable = belowLatest && !skipped;
     state.updateRequired = belowMinimum && !skipped;
     state.features = document.features.value_or(AppFeatureFlags{});

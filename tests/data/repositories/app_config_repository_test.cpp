@@ -254,6 +254,8 @@ TEST_F(AppConfigRepositoryTest, VersionGatingFromThePolicyAndTheUsersSkip)
         EXPECT_EQ(state.severity, c.severity) << c.name;
         EXPECT_EQ(state.lastFetched, clock.now()) << c.name;
         EXPECT_FALSE(state.errorMessage) << c.name;
+        EXPECT_EQ(state.releaseChecked, c.policy.has_value())
+            << c.name << ": whether any release information was read";
         if (c.policy) {
             EXPECT_EQ(state.latestVersion, (*c.policy)[0]) << c.name;
             EXPECT_EQ(state.downloadUrl,

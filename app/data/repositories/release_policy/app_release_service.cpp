@@ -1,5 +1,6 @@
 #include "data/repositories/release_policy/app_release_service.h"
 
+#include "config/env_config_provider.h"
 #include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "core/state/ref.h"
@@ -15,8 +16,7 @@ namespace kelvra {
 
 namespace {
 
-// Deployment settings: where the release documents are published.
-constexpr auto kMirrorOrigin = "https://firebasestorage.googleapis.com";
+// Where the release documents are published; the mirror's origin is a build setting.
 constexpr auto kMirrorBucket = "kelvra-pos-releases.appspot.com";
 
 std::optional<AppReleasePolicy> tryParse(const QString &text, const char *source)
@@ -48,7 +48,7 @@ QString AppReleaseService::storageKey()
 
 QUrl AppReleaseService::defaultMirrorUrl()
 {
-    return buildMirrorUrl(QLatin1String(kMirrorOrigin), QLatin1String(kMirrorBucket));
+    return buildMirrorUrl(EnvConfig::current().releaseMirrorOrigin, QLatin1String(kMirrorBucket));
 }
 
 QUrl AppReleaseService::buildMirrorUrl(const QString &origin, const QString &bucket)
@@ -153,8 +153,10 @@ QCoro::Task<std::optional<AppReleasePolicy>> AppReleaseService::readCached(QStri
 
 const Provider<std::shared_ptr<AppReleaseService>> appReleaseServiceProvider(
     [](Ref &ref) {
-        return std::make_shared<AppReleaseService>(ref.read(secureStorageProvider),
-                                                   *ref.read(clockProvider));
+        return std::make_shared<AppReleaseService>(
+            ref.read(secureStorageProvider), *ref.read(clockProvider),
+            AppReleaseService::buildMirrorUrl(ref.read(envConfigProvider).releaseMirrorOrigin,
+                                              QLatin1String(kMirrorBucket)));
     },
     ProviderOptions{QStringLiteral("appReleaseServiceProvider")});
 

@@ -14,6 +14,7 @@
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/phone/country_chooser_sheet.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QAction>
@@ -209,6 +210,9 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     m_forgot->setProperty("kind", u"text"_s);
     column->addWidget(m_forgot, 0, Qt::AlignRight);
     connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::openForgotPassword);
+    // Both are offered once their screens are built.
+    const BuiltScreens built = container.read(builtScreensProvider);
+    m_forgot->setHidden(!built.offers(router, u"/forgot-password"_s));
 
     auto *registerRow = new QHBoxLayout;
     registerRow->addStretch(1);
@@ -222,6 +226,10 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     registerRow->addStretch(1);
     column->addLayout(registerRow);
     connect(m_createAccount, &QPushButton::clicked, this, [this] { go(u"/register"_s); });
+    if (!built.offers(router, u"/register"_s)) {
+        noAccount->hide();
+        m_createAccount->hide();
+    }
 
     m_back = new QPushButton(u"Back to Welcome"_s, body);
     m_back->setObjectName(u"backToWelcomeButton"_s);

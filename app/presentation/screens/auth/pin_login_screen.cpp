@@ -14,6 +14,7 @@
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -74,6 +75,7 @@ PinLoginScreen::PinLoginScreen(ProviderContainer &container, Router &router, QWi
     : QWidget(parent)
     , m_container(container)
     , m_router(&router)
+    , m_timeClockBuilt(container.read(builtScreensProvider).contains(u"TimeClockScreen"_s))
 {
     setObjectName(u"pinLoginScreen"_s);
     // The page-wide key listener: every key of the pad arrives here.
@@ -329,7 +331,7 @@ void PinLoginScreen::refresh()
     const QString storeName = state.selectedStore() ? state.selectedStore()->name() : QString();
     const ColorScheme &colors = appliedTheme().colors();
 
-    m_timeClock->setVisible(restaurant);
+    m_timeClock->setVisible(restaurant && m_timeClockBuilt);
     m_timeClock->setEnabled(!busy);
     m_changeStore->setEnabled(!busy);
     m_logout->setEnabled(!busy);

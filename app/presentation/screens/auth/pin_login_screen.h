@@ -71,7 +71,8 @@ public:
     QToolButton *logoutButton() const { return m_logout; }
 
 Q_SIGNALS:
-    // "Time Clock" on a restaurant: the time clock page in its PIN-pad form goes on top.
+    // "Time Clock" on a restaurant: the time clock page in its PIN-pad form goes on top. The
+    // button shows only once the time clock is built.
     void timeClockRequested();
 
 protected:
@@ -111,6 +112,7 @@ private:
 
     ProviderContainer &m_container;
     QPointer<Router> m_router;
+    const bool m_timeClockBuilt;
     Subscription m_session;
     bool m_opened = false;
 

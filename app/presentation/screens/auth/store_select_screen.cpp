@@ -15,6 +15,7 @@
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QFrame>
@@ -104,6 +105,8 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_createNew->setIcon(lineIcon(LineIcon::plus, colors.primary));
     column->addWidget(m_createNew);
     connect(m_createNew, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
+    // Offered once store creation is built.
+    m_canCreateStore = container.read(builtScreensProvider).offers(router, u"/create-store"_s);
 
     m_continue = new BusyButton(u"Continue"_s, body);
     m_continue->setObjectName(u"continueButton"_s);
@@ -208,11 +211,13 @@ void StoreSelectScreen::rebuild(const AuthState &state)
         empty->addWidget(none, 0, Qt::AlignHCenter);
         auto *hint = new QLabel(u"Create a store to get started"_s, m_emptyState);
         hint->setProperty("muted", true);
+        hint->setHidden(!m_canCreateStore);
         empty->addWidget(hint, 0, Qt::AlignHCenter);
         m_emptyCreate = new QPushButton(u"Create Store"_s, m_emptyState);
         m_emptyCreate->setObjectName(u"emptyCreateStoreButton"_s);
         m_emptyCreate->setProperty("kind", u"outlined"_s);
         m_emptyCreate->setIcon(lineIcon(LineIcon::plus, colors.primary));
+        m_emptyCreate->setHidden(!m_canCreateStore);
         empty->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);
         empty->addStretch(2);
         connect(m_emptyCreate, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
@@ -222,7 +227,7 @@ void StoreSelectScreen::rebuild(const AuthState &state)
     }
     m_scroll->setWidget(content); // deletes the previous content
     m_scroll->verticalScrollBar()->setValue(scrollPosition);
-    m_createNew->setVisible(!made.isEmpty());
+    m_createNew->setVisible(m_canCreateStore && !made.isEmpty());
     applyBusy(state);
 }
 

@@ -73,6 +73,7 @@ private:
     QWidget *m_emptyState = nullptr;
     QPushButton *m_emptyCreate = nullptr;
     QPushButton *m_createNew = nullptr;
+    bool m_canCreateStore = false;
     BusyButton *m_continue = nullptr;
     TaskScope m_tasks;
 };

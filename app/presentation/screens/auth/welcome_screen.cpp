@@ -8,6 +8,7 @@
 #include "presentation/screens/auth/version_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
@@ -128,6 +129,9 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
     m_signIn->setIcon(lineIcon(LineIcon::signIn, colors.primary));
     m_signIn->setFixedHeight(56);
     column->addWidget(m_signIn);
+    // Offered once account creation is built.
+    m_createAccount->setHidden(
+        !container.read(builtScreensProvider).offers(router, u"/register"_s));
     connect(m_createAccount, &QPushButton::clicked, this, [this] {
         if (m_router)
             m_router->go(u"/register"_s);

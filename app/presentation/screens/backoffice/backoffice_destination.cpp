@@ -75,7 +75,14 @@ int currentBackofficeDestination(const QList<BackofficeDestination> &visible,
             }
         }
     }
-    return best < 0 ? 0 : best;
+    if (best >= 0)
+        return best;
+    // Nothing matches: the register, when it is shown.
+    for (int i = 0; i < visible.size(); ++i) {
+        if (visible[i].path == u"/"_s)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace kelvra

@@ -33,7 +33,8 @@ QList<BackofficeDestination> visibleBackofficeDestinations(const AuthState &sess
 
 // The index in `visible` of the destination whose path (or further path) is the longest match
 // of `location` (equal, or a prefix followed by "/", except for "/"); the earlier one on a tie;
-// 0 when nothing matches. -1 only when `visible` is empty.
+// the register's when nothing matches; -1 when nothing matches and the register is not in
+// `visible`.
 int currentBackofficeDestination(const QList<BackofficeDestination> &visible,
                                  const QString &location);
 

@@ -8,12 +8,17 @@
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -22,33 +27,89 @@ namespace {
 
 constexpr int kWidthAnimationMs = 180;
 
+constexpr int kCollapsedListMargin = 2;
+constexpr int kCollapsedItemHeight = 48;
+constexpr int kSmallestRailLabel = 9; // pixels
+
+// The text room of an item `width` wide: the style keeps a frame inside a tool button.
+int railLabelRoom(const QWidget *item, int width)
+{
+    return width - 2 * item->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, item);
+}
+
+// Collapsed, the labels sit under their icons in small type: the theme's small label size,
+// smaller (never under 9 px) until every word fits, and a label of two words that still does
+// not fit on one line is broken at the space nearest its middle.
+struct CollapsedLabels {
+    QFont font;
+    QStringList texts;
+};
+
+CollapsedLabels collapsedLabels(const QList<BackofficeDestination> &destinations, int room)
+{
+    CollapsedLabels out;
+    out.font = appliedTheme().font(TextStyleRole::labelSmall);
+    out.font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const auto widestWord = [&destinations](const QFontMetrics &metrics) {
+        int widest = 0;
+        for (const BackofficeDestination &d : destinations) {
+            for (const QString &word : d.label.split(u' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        return widest;
+    };
+    while (out.font.pixelSize() > kSmallestRailLabel && widestWord(QFontMetrics(out.font)) > room)
+        out.font.setPixelSize(out.font.pixelSize() - 1);
+    const QFontMetrics metrics(out.font);
+    for (const BackofficeDestination &d : destinations) {
+        QString text = d.label;
+        if (metrics.horizontalAdvance(text) > room && text.contains(u' ')) {
+            int best = -1;
+            for (int at = text.indexOf(u' '); at >= 0; at = text.indexOf(u' ', at + 1)) {
+                if (best < 0 || std::abs(at - text.size() / 2) < std::abs(best - text.size() / 2))
+                    best = at;
+            }
+            text[best] = u'\n';
+        }
+        out.texts.append(text);
+    }
+    return out;
+}
+
 // A destination of the rail; the current one has its filled icon in the primary colour, a
-// bold label and a short bar at its left edge.
+// bold label and a short bar at its left edge. Its colours come from the theme it was made
+// in; the shell makes the rail again when the theme changes.
 class RailItem : public QToolButton {
 public:
-    RailItem(const BackofficeDestination &destination, bool current, bool expanded, QWidget *parent)
+    RailItem(const BackofficeDestination &destination, const QString &text, const QFont &font,
+             bool current, bool expanded, QWidget *parent)
         : QToolButton(parent)
         , m_current(current)
     {
         const ColorScheme &colors = appliedTheme().colors();
-        setText(destination.label);
+        // The primary colour as text is the text buttons' one: it stays readable on the rail
+        // in both themes, where the plain primary is too light on white.
+        const QColor accent = appliedTheme().textButton().foreground;
+        setText(text);
         setToolTip(expanded ? QString() : destination.label);
-        setIcon(lineIcon(destination.icon, current ? colors.primary : colors.onSurfaceVariant,
-                         QColor(), current ? LineIconForm::filled : LineIconForm::outlined));
+        setAccessibleName(destination.label);
+        setIcon(lineIcon(destination.icon, current ? accent : colors.onSurfaceVariant, QColor(),
+                         current ? LineIconForm::filled : LineIconForm::outlined));
         setIconSize(QSize(22, 22));
         setAutoRaise(true);
         setCursor(Qt::PointingHandCursor);
         setToolButtonStyle(expanded ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QFont f = font();
-        if (!expanded)
-            f.setPointSizeF(f.pointSizeF() * 0.75);
+        // The rail's width decides, never the label's: the labels were made to fit it.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QFont f = font;
         f.setBold(current);
         setFont(f);
         QPalette palette = this->palette();
-        palette.setColor(QPalette::ButtonText, current ? colors.primary : colors.onSurface);
+        const QColor label = current ? accent : colors.onSurface;
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, label);
         setPalette(palette);
-        setMinimumHeight(expanded ? 40 : 52);
+        setMinimumHeight(expanded ? 40 : kCollapsedItemHeight);
         setProperty("railItem", true);
         setProperty("current", current);
     }
@@ -171,9 +232,16 @@ void BackofficeRail::rebuild()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Collapsed there is no room for a bar beside the items; the list still scrolls.
+    if (!m_expanded)
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rail's own background shows through the list.
+    scroll->viewport()->setAutoFillBackground(false);
     auto *list = new QWidget;
+    list->setAutoFillBackground(false);
     auto *listColumn = new QVBoxLayout(list);
-    listColumn->setContentsMargins(m_expanded ? 8 : 4, 0, m_expanded ? 8 : 4, 8);
+    const int side = m_expanded ? 8 : kCollapsedListMargin;
+    listColumn->setContentsMargins(side, 0, side, 8);
     listColumn->setSpacing(2);
     auto section = [&](const QString &text) {
         if (!m_expanded) {
@@ -186,12 +254,27 @@ void BackofficeRail::rebuild()
         label->setContentsMargins(8, 12, 0, 4);
         listColumn->addWidget(label);
     };
+    const bool hasRegister =
+        !m_view.destinations.isEmpty() && m_view.destinations.first().path == u"/"_s;
+    QStringList texts;
+    QFont itemFont = appliedTheme().font(TextStyleRole::labelLarge);
+    if (m_expanded) {
+        for (const BackofficeDestination &d : m_view.destinations)
+            texts.append(d.label);
+    } else {
+        const CollapsedLabels labels = collapsedLabels(
+            m_view.destinations, railLabelRoom(this, kCollapsedWidth - 2 * kCollapsedListMargin));
+        texts = labels.texts;
+        itemFont = labels.font;
+    }
     for (int i = 0; i < m_view.destinations.size(); ++i) {
-        if (i == 0)
+        // "Sell" holds the register; "Manage" everything else.
+        if (i == 0 && hasRegister)
             section(u"Sell"_s);
-        if (i == 1)
+        if (i == (hasRegister ? 1 : 0))
             section(u"Manage"_s);
-        auto *item = new RailItem(m_view.destinations[i], i == m_view.current, m_expanded, list);
+        auto *item = new RailItem(m_view.destinations[i], texts[i], itemFont, i == m_view.current,
+                                  m_expanded, list);
         item->setObjectName(u"railItem_"_s + QString::number(i));
         connect(item, &QToolButton::clicked, this, [this, i] {
             if (m_view.goTo)

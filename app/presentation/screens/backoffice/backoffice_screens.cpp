@@ -10,6 +10,7 @@
 #include "presentation/screens/backoffice/reports_hub_screen.h"
 #include "presentation/screens/backoffice/settings_hub_screen.h"
 #include "presentation/widgets/account/show_account_menu.h"
+#include "presentation/widgets/router/built_screens.h"
 #include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/screen_registry.h"
 
@@ -23,7 +24,8 @@ namespace kelvra {
 namespace {
 
 // The feature pages the hubs hold are built by their own areas; until an area registers its
-// page here, its tab shows the placeholder page naming it.
+// page here, a hub that shows its tab (only when every screen counts as built, in tests of a
+// hub's layout) gets an empty stand-in for it.
 QWidget *embeddedPage(const QString &screen, const QVariantMap &arguments)
 {
     RouterPage page;
@@ -60,20 +62,29 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
                                                                QWidget *content) {
         return new BackofficeShellScreen(container, router, content, shellActions(container));
     });
-    registry.addScreen(u"OrdersHubScreen"_s, singlePage<OrdersHubScreen>());
-    registry.addScreen(u"CustomersHubScreen"_s, singlePage<CustomersHubScreen>());
-    registry.addScreen(u"ReportsHubScreen"_s, singlePage<ReportsHubScreen>());
-    registry.addScreen(u"ChannelsHubScreen"_s, singlePage<ChannelsHubScreen>());
-    registry.addScreen(u"MarketingHubScreen"_s, [](const RouterPage &, Router &) -> QWidget * {
+    // A hub is there once one of its pages is built; until then its location is not found
+    // and no entry leads to it.
+    const BuiltScreens built = container.read(builtScreensProvider);
+    const auto addHub = [&registry, &built](const QString &hub,
+                                            ScreenRegistry::ScreenFactory factory) {
+        if (built.contains(hub))
+            registry.addScreen(hub, std::move(factory));
+    };
+    addHub(u"OrdersHubScreen"_s, singlePage<OrdersHubScreen>());
+    addHub(u"CustomersHubScreen"_s, singlePage<CustomersHubScreen>());
+    addHub(u"ReportsHubScreen"_s, singlePage<ReportsHubScreen>());
+    addHub(u"ChannelsHubScreen"_s, singlePage<ChannelsHubScreen>());
+    addHub(u"MarketingHubScreen"_s, [](const RouterPage &, Router &) -> QWidget * {
         return new MarketingHubScreen(embeddedPage);
     });
-    registry.addScreen(
-        u"ProductsHubScreen"_s, [&container](const RouterPage &page, Router &router) -> QWidget * {
-            return new ProductsHubScreen(
-                container, router, embeddedPage, page.arguments.value(u"initialTab"_s, 0).toInt(),
-                dateArgument(page.arguments, u"from"_s), dateArgument(page.arguments, u"to"_s));
-        });
-    registry.addScreen(u"SettingsHubScreen"_s, [](const RouterPage &page, Router &) -> QWidget * {
+    addHub(u"ProductsHubScreen"_s,
+           [&container, built](const RouterPage &page, Router &router) -> QWidget * {
+               return new ProductsHubScreen(container, router, embeddedPage, built,
+                                            page.arguments.value(u"initialTab"_s, 0).toInt(),
+                                            dateArgument(page.arguments, u"from"_s),
+                                            dateArgument(page.arguments, u"to"_s));
+           });
+    addHub(u"SettingsHubScreen"_s, [](const RouterPage &page, Router &) -> QWidget * {
         std::optional<QString> tab;
         if (page.arguments.contains(u"tab"_s))
             tab = page.arguments.value(u"tab"_s).toString();

@@ -1,7 +1,6 @@
 #include "presentation/screens/backoffice/backoffice_shell_screen.h"
 
 #include "config/router/router.h"
-#include "config/router/router_page.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/auth_provider.h"
@@ -10,6 +9,7 @@
 #include "presentation/screens/backoffice/backoffice_rail.h"
 #include "presentation/screens/backoffice/backoffice_shell_view.h"
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
+#include "presentation/widgets/account/support_chat_launcher.h"
 #include "presentation/widgets/common/bottom_sheet.h"
 #include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
@@ -18,7 +18,7 @@
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/navigation/adaptive_bottom_nav_bar.h"
 #include "presentation/widgets/notifications/notification_bell_button.h"
-#include "presentation/widgets/router/route_placeholder_page.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
@@ -64,6 +64,10 @@ BackofficeShellScreen::BackofficeShellScreen(ProviderContainer &container, Route
     connect(&router, &Router::changed, this, &BackofficeShellScreen::rebuild);
     m_wide = width() >= kRailBreakpoint;
     rebuild();
+
+    // Floats over the pages at the right edge in both layouts.
+    m_launcher = new SupportChatLauncher(m_container, this);
+    m_launcher->attachTo(this);
 }
 
 BackofficeShellScreen::~BackofficeShellScreen()
@@ -121,7 +125,14 @@ BackofficeShellView BackofficeShellScreen::view() const
 void BackofficeShellScreen::rebuild()
 {
     const AuthState session = m_container.read(authProvider);
-    m_visible = visibleBackofficeDestinations(session);
+    m_builtWith = &appliedTheme();
+    // A destination whose screen is not built is not offered.
+    const BuiltScreens built = m_container.read(builtScreensProvider);
+    m_visible.clear();
+    for (const BackofficeDestination &d : visibleBackofficeDestinations(session)) {
+        if (m_router && built.offers(*m_router, d.path))
+            m_visible.append(d);
+    }
     m_current =
         currentBackofficeDestination(m_visible, m_router ? m_router->location() : QString());
 
@@ -170,6 +181,24 @@ void BackofficeShellScreen::rebuild()
         },
         m_current >= kBottomBarCount, this);
     m_column->addWidget(m_bottomBar);
+    if (m_launcher)
+        m_launcher->raise();
+}
+
+void BackofficeShellScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new theme reaches every widget as a style change (before the applied theme is
+    // recorded); the rail and the bar are drawn with the theme's colours, so once the change
+    // has settled they are made again if the theme is another.
+    if (event->type() != QEvent::StyleChange || m_restyleScheduled)
+        return;
+    m_restyleScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_restyleScheduled = false;
+        if (m_builtWith != &appliedTheme())
+            rebuild();
+    });
 }
 
 void BackofficeShellScreen::resizeEvent(QResizeEvent *event)
@@ -254,6 +283,9 @@ QCoro::Task<> BackofficeShellScreen::considerStorefrontWelcome()
 {
     if (!isVisible() || m_welcome)
         co_return;
+    // Without the storefront settings panel the welcome would lead nowhere: not offered.
+    if (!m_actions.makeStorefrontPanel)
+        co_return;
     const AuthState session = m_container.read(authProvider);
     const auto &store = session.selectedStore();
     if (!store || m_consideredStoreId == store->id())
@@ -274,15 +306,9 @@ QCoro::Task<> BackofficeShellScreen::considerStorefrontWelcome()
             if (*closeWhenCompleted)
                 (*closeWhenCompleted)->accept();
         };
-        QWidget *panel = nullptr;
-        if (m_actions.makeStorefrontPanel)
-            panel = m_actions.makeStorefrontPanel(onCompleted);
-        if (!panel) {
-            RouterPage placeholder;
-            placeholder.screen = u"AdminSettingsPanel"_s;
-            placeholder.arguments = {{u"section"_s, u"storefront"_s}};
-            panel = new RoutePlaceholderPage(placeholder);
-        }
+        QWidget *panel = m_actions.makeStorefrontPanel(onCompleted);
+        if (!panel || !self)
+            co_return;
         auto *dialog = new StorefrontWelcomeDialog(panel, this);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         *closeWhenCompleted = dialog;

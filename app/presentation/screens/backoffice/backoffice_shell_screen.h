@@ -1,8 +1,9 @@
 #pragma once
 // The frame around the register and every back-office page: a side rail on windows 700 or more
-// wide, a bottom bar with a "More" sheet below that. Its destinations follow the session's
-// permissions; the current one follows the router's location. The account menu and the lock
-// action come in through BackofficeShellActions.
+// wide, a bottom bar with a "More" sheet below that, and the support tab at the right edge.
+// Its destinations follow the session's permissions and leave out screens not built yet; the
+// current one follows the router's location. The account menu and the lock action come in
+// through BackofficeShellActions. A theme change restyles the rail and the bar.
 
 #include "core/state/subscription.h"
 #include "core/utils/async/task_scope.h"
@@ -21,12 +22,14 @@ class QVBoxLayout;
 namespace kelvra {
 
 class AdaptiveBottomNavBar;
+class AppTheme;
 class BackofficeMoreSheet;
 class BackofficeRail;
 class BottomSheet;
 class ProviderContainer;
 class Router;
 class StorefrontWelcomeDialog;
+class SupportChatLauncher;
 struct BackofficeShellView;
 
 struct BackofficeShellActions {
@@ -36,7 +39,7 @@ struct BackofficeShellActions {
     // Locks the till; empty: the session holder's lock().
     std::function<QCoro::Task<>()> lock;
     // The storefront settings panel of the welcome, which calls `onCompleted` once the setup
-    // is saved as completed; empty: the placeholder of the panel.
+    // is saved as completed; empty (the panel is not built): no welcome.
     std::function<QWidget *(std::function<void()> onCompleted)> makeStorefrontPanel;
 };
 
@@ -73,6 +76,7 @@ public:
     QCoro::Task<> considerStorefrontWelcome();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -88,6 +92,7 @@ private:
     QWidget *m_railDivider = nullptr;
     QVBoxLayout *m_column = nullptr;
     AdaptiveBottomNavBar *m_bottomBar = nullptr;
+    SupportChatLauncher *m_launcher = nullptr;
     QPointer<BottomSheet> m_sheet;
     QPointer<StorefrontWelcomeDialog> m_welcome;
     std::optional<QString> m_consideredStoreId;
@@ -97,6 +102,8 @@ private:
     bool m_wide = true;
     bool m_railExpanded = false;
     TaskScope m_tasks;
+    const AppTheme *m_builtWith = nullptr;
+    bool m_restyleScheduled = false;
 };
 
 } // namespace kelvra

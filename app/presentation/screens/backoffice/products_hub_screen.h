@@ -1,8 +1,11 @@
 #pragma once
-// The products hub: the catalogue, its collections and the top movers under tabs. Opens on
-// the tab it is given; new arguments while shown move to their tab and hand the dates on.
+// The products hub: the catalogue, its collections and the top movers under tabs, each only
+// once its page is built. Opens on the tab it is given (by its place among all three: 0
+// catalogue, 1 collections, 2 top movers), or on the first when that one is not built; new
+// arguments while shown move to their tab and hand the dates on.
 
 #include "presentation/screens/backoffice/embedded_page_factory.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QWidget>
@@ -22,8 +25,8 @@ public:
     static constexpr int kTopMoversTab = 2;
 
     ProductsHubScreen(ProviderContainer &container, Router &router,
-                      const EmbeddedPageFactory &makePage, int initialTab,
-                      std::optional<QDateTime> start = std::nullopt,
+                      const EmbeddedPageFactory &makePage, const BuiltScreens &built,
+                      int initialTab, std::optional<QDateTime> start = std::nullopt,
                       std::optional<QDateTime> end = std::nullopt, QWidget *parent = nullptr);
 
     void setArguments(int tab, std::optional<QDateTime> start, std::optional<QDateTime> end);
@@ -33,7 +36,10 @@ public:
     TopMoversScreen *topMovers() const { return m_topMovers; }
 
 private:
+    int shownIndex(int tab) const;
+
     HubTabs *m_tabs;
+    QList<int> m_shownIndex; // by place among all tabs; -1 when not built
     TopMoversScreen *m_topMovers = nullptr;
     int m_tab;
     std::optional<QDateTime> m_start;

@@ -15,6 +15,7 @@
 #include "presentation/screens/auth/staff_sign_in_screens.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
+#include "presentation/screens/restaurant/restaurant_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -38,6 +39,11 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     setObjectName(QStringLiteral("kelvraPosApp"));
     m_systemDark = systemPrefersDark();
 
+    // Before the first page is made, as pages take their colours from the applied theme.
+    m_themeMode = m_container->listen(
+        themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
+        true);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_router = m_container->read(routerProvider);
@@ -46,6 +52,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addBackOfficeScreens(screens, *m_container);
     addSignInScreens(screens, *m_container);
     addStaffSignInScreens(screens, *m_container);
+    addRestaurantScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =
         new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);
@@ -84,10 +91,6 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_lifecycleConnection =
         connect(m_lifecycle.get(), &AppLifecycle::stateChanged, this,
                 [this](Qt::ApplicationState state) { lifecycleChanged(state); });
-
-    m_themeMode = m_container->listen(
-        themeModeProvider, [this](const ThemeMode *, const ThemeMode &) { applyCurrentTheme(); },
-        true);
 
     // The system's setting may have changed while the window was in the background.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {

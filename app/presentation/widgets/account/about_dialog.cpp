@@ -181,6 +181,12 @@ void AboutDialog::rebuild()
     if (state.updateAvailable) {
         body->addWidget(
             notice(orange, u"Update Available"_s, updateNoticeText(state.severity), m_body));
+    } else if (state.lastFetched && (state.errorMessage || !state.releaseChecked)) {
+        // Nothing was learnt about newer versions, so nothing is claimed about them.
+        body->addWidget(notice(colors.error, u"Could not check for updates"_s,
+                               u"The latest version could not be looked up. Check the "
+                               u"connection and try again."_s,
+                               m_body));
     } else if (state.lastFetched) {
         body->addWidget(notice(upToDateGreen(), u"You're up to date!"_s,
                                u"Kelvra POS is running the latest version."_s, m_body));

@@ -61,16 +61,22 @@ AccountMenu::AccountMenu(const AccountMenuContent &content, QWidget *parent)
     for (const AccountMenuItem &extra : content.extraItems)
         addItem(extra.value, extra.label, extra.icon)->setEnabled(extra.enabled);
 
-    addItem(u"sync"_s, u"Sync Data"_s);
+    const auto offered = [&content](const QString &value) {
+        return !content.hidden.contains(value);
+    };
+    if (offered(u"sync"_s))
+        addItem(u"sync"_s, u"Sync Data"_s);
     // The text after the tab is drawn at the row's end.
     addItem(u"theme"_s, u"Theme"_s)
         ->setText(u"Theme\t"_s + menuText(themeModeLabel(content.themeMode)));
-    addItem(u"sessions"_s, u"Active sessions & devices"_s);
+    if (offered(u"sessions"_s))
+        addItem(u"sessions"_s, u"Active sessions & devices"_s);
     addItem(u"admin"_s, u"Admin Panel (web)"_s);
     addItem(u"storefront"_s, u"Visit Online Store"_s);
     addItem(u"about"_s, u"About"_s);
     addSeparator();
-    addItem(u"switch"_s, u"Switch Staff"_s);
+    if (offered(u"switch"_s))
+        addItem(u"switch"_s, u"Switch Staff"_s);
     addItem(u"switch_store"_s, u"Switch Store"_s);
     addItem(u"lock"_s, u"Lock Screen"_s);
     addItem(u"logout"_s, u"Logout"_s);

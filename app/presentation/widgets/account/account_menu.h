@@ -1,11 +1,13 @@
 #pragma once
 // The account and settings menu: who is signed in and where, then the host's own items, the
-// settings entries and the session actions. Every entry is always there; an item's value is
-// its action's data ("sync", "theme", ..., "logout", or a host item's value).
+// settings entries and the session actions. Every entry is there unless what it opens is not
+// built (see AccountMenuContent::hidden); an item's value is its action's data ("sync",
+// "theme", ..., "logout", or a host item's value).
 
 #include "core/theme/theme_mode.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
@@ -31,6 +33,8 @@ struct AccountMenuContent {
     QList<AccountMenuItem> extraItems;
     ThemeMode themeMode = ThemeMode::system;
     bool updateAvailable = false; // an orange dot beside "About"
+    // Entries left out because what they open is not built ("sync", "sessions", ...).
+    QSet<QString> hidden;
 };
 
 class AccountMenu : public QMenu {

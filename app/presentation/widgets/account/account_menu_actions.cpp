@@ -2,11 +2,9 @@
 
 #include "core/state/provider_container.h"
 #include "presentation/providers/auth_provider.h"
-#include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/auth/staff_switch_dialog.h"
 
 #include <memory>
-
-using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
@@ -20,12 +18,6 @@ std::function<QCoro::Task<>()> holderAction(ProviderContainer &container, Holder
         const std::shared_ptr<AuthNotifier> holder = container.notifier(authProvider);
         co_await ((*holder).*action)();
     };
-}
-
-// The dialogs of the synchronisation and sign-in screens are not part of this build yet.
-void notAvailable(QWidget *context)
-{
-    SnackBar::show(context, u"Not available yet."_s);
 }
 
 } // namespace
@@ -43,16 +35,11 @@ AccountMenuActions AccountMenuActions::completedFrom(ProviderContainer &containe
         // No restaurant offline sale journal exists on this device yet.
         done.unsyncedOfflineSaleCount = []() -> QCoro::Task<int> { co_return 0; };
     }
-    if (!done.showSyncDataDialog) {
-        done.showSyncDataDialog = [](QWidget *context) -> QCoro::Task<> {
-            notAvailable(context);
-            co_return;
-        };
-    }
+    // showSyncDataDialog stays empty until the synchronisation dialog is built: the menu then
+    // leaves its entry out.
     if (!done.showStaffSwitchDialog) {
-        done.showStaffSwitchDialog = [](QWidget *context) -> QCoro::Task<bool> {
-            notAvailable(context);
-            co_return false;
+        done.showStaffSwitchDialog = [&container](QWidget *context) -> QCoro::Task<bool> {
+            co_return co_await kelvra::showStaffSwitchDialog(context, container);
         };
     }
     if (!done.openUrl)

@@ -21,7 +21,7 @@ struct AccountMenuActions {
     std::function<QCoro::Task<>()> switchStore;
     // Offline sales not yet synchronised on this device.
     std::function<QCoro::Task<int>()> unsyncedOfflineSaleCount;
-    // The data synchronisation dialog; completes when it closes.
+    // The data synchronisation dialog; completes when it closes. Empty: not offered.
     std::function<QCoro::Task<>(QWidget *context)> showSyncDataDialog;
     // The staff switch dialog; true when it ended with a switch.
     std::function<QCoro::Task<bool>(QWidget *context)> showStaffSwitchDialog;

@@ -18,6 +18,7 @@
 #include "presentation/widgets/common/confirm_dialog.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/router/built_screens.h"
 #include "presentation/widgets/update/app_update_dialog.h"
 
 #include <QtWidgets/QWidget>
@@ -26,6 +27,11 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace kelvra {
+namespace {
+
+const QString kSessionsLocation = u"/account/sessions"_s;
+
+} // namespace
 
 AccountMenuController::AccountMenuController(ProviderContainer &container, QWidget *context,
                                              AccountMenuOptions options)
@@ -52,6 +58,13 @@ AccountMenuContent AccountMenuController::menuContent() const
     content.extraItems = m_options.extraItems;
     content.themeMode = m_container.read(themeModeProvider);
     content.updateAvailable = m_container.read(appConfigProvider).updateAvailable;
+    if (!m_actions.showSyncDataDialog)
+        content.hidden.insert(u"sync"_s);
+    if (!m_actions.showStaffSwitchDialog)
+        content.hidden.insert(u"switch"_s);
+    const std::shared_ptr<Router> router = m_container.read(routerProvider);
+    if (!router || !m_container.read(builtScreensProvider).offers(*router, kSessionsLocation))
+        content.hidden.insert(u"sessions"_s);
     return content;
 }
 
@@ -83,7 +96,7 @@ QCoro::Task<> AccountMenuController::handleSelection(QString value)
     } else if (value == u"theme"_s) {
         co_await showThemeDialog();
     } else if (value == u"sessions"_s) {
-        m_container.read(routerProvider)->push(u"/account/sessions"_s);
+        m_container.read(routerProvider)->push(kSessionsLocation);
     } else if (value == u"admin"_s) {
         openAdminPanel();
     } else if (value == u"storefront"_s) {
@@ -249,14 +262,14 @@ QCoro::Task<> AccountMenuController::lockNow()
 QCoro::Task<> AccountMenuController::syncData()
 {
     const auto showSyncDataDialog = m_actions.showSyncDataDialog;
-    if (m_context)
+    if (m_context && showSyncDataDialog)
         co_await showSyncDataDialog(m_context);
 }
 
 QCoro::Task<> AccountMenuController::switchStaff()
 {
     const auto showStaffSwitchDialog = m_actions.showStaffSwitchDialog;
-    if (m_context)
+    if (m_context && showStaffSwitchDialog)
         co_await showStaffSwitchDialog(m_context); // its result is not needed here
 }
 

@@ -34,10 +34,10 @@ public:
         setChecked(selected);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        QFont bold = font();
-        bold.setPointSizeF(bold.pointSizeF() * 0.85);
-        bold.setBold(selected);
-        setFont(bold);
+        // The theme's sizes are in pixels, so a size is taken from it, never scaled in points.
+        QFont itemFont = appliedTheme().font(TextStyleRole::labelMedium);
+        itemFont.setBold(selected);
+        setFont(itemFont);
         setProperty("navItem", true);
     }
 
@@ -57,8 +57,7 @@ protected:
         }
         if (m_badge > 0) {
             const QString text = m_badge > 99 ? u"99+"_s : QString::number(m_badge);
-            QFont small = font();
-            small.setPointSizeF(small.pointSizeF() * 0.8);
+            QFont small = appliedTheme().font(TextStyleRole::labelSmall);
             small.setBold(true);
             painter.setFont(small);
             const int w = qMax(16, painter.fontMetrics().horizontalAdvance(text) + 8);

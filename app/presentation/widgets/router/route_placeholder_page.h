@@ -1,5 +1,7 @@
 #pragma once
-// Stands in for a screen that is not built yet: its name and the location it was opened at.
+// Stands in for a home screen that is not built yet: an empty page in the theme's colours.
+// It shows nothing, neither the screen's name nor the location; the frame around it (the
+// back-office shell's rail) still leads everywhere else.
 
 #include <QtWidgets/QWidget>
 
@@ -12,6 +14,7 @@ class RoutePlaceholderPage : public QWidget {
 public:
     explicit RoutePlaceholderPage(const RouterPage &page, QWidget *parent = nullptr);
 
+    // The screen it stands for, for tests and the log; never shown.
     const QString &screen() const { return m_screen; }
 
 private:

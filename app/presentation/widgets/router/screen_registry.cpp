@@ -1,5 +1,6 @@
 #include "presentation/widgets/router/screen_registry.h"
 
+#include "config/app_router.h"
 #include "config/router/router.h"
 #include "config/router/router_page.h"
 #include "presentation/widgets/router/route_error_page.h"
@@ -24,9 +25,11 @@ QWidget *ScreenRegistry::createPage(const RouterPage &page, Router &router) cons
 {
     if (const auto found = m_screens.constFind(page.screen); found != m_screens.constEnd())
         return (*found)(page, router);
-    if (page.state.error)
-        return new RouteErrorPage(page, router);
-    return new RoutePlaceholderPage(page);
+    // A home location is where a signed-in session lands, so it must show something, if only
+    // an empty page; any other screen that is not built is as good as not found.
+    if (!page.state.error && isAppHomeLocation(page.state.path))
+        return new RoutePlaceholderPage(page);
+    return new RouteErrorPage(page, router);
 }
 
 QWidget *ScreenRegistry::createShell(const RouterPage &page, Router &router, QWidget *content) const

@@ -1,7 +1,8 @@
 #pragma once
 // Maps the screen names of the route table to the widgets that show them. A name with no
-// factory shows a placeholder page (or, for a shell, a placeholder frame); the router's
-// error screen shows the "Page not found" page unless a factory replaces it.
+// factory is a screen not built yet: at a home location it shows an empty page, anywhere else
+// the "Page not found" page with its way home (a shell: a bare frame around its pages). The
+// router's error screen shows the "Page not found" page unless a factory replaces it.
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for a navigation frame that is not built yet: a title bar naming the frame over
-// the page of its own navigator.
+// Stands in for a navigation frame that is not built yet: the page of its own navigator,
+// filling the frame, with nothing around it (no name of the frame).
 
 #include <QtWidgets/QFrame>
 

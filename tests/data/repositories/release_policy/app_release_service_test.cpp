@@ -1,6 +1,9 @@
 #include "data/repositories/release_policy/app_release_service.h"
 
+#include "config/env_config_provider.h"
+#include "core/state/provider_container.h"
 #include "core/utils/json.h"
+#include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -70,6 +73,25 @@ TEST_F(AppReleaseServiceTest, MirrorAddressEncodesTheObjectAsOneSegment)
     EXPECT_EQ(request.rawPath, "/v0/b/bucket/o/release-policy%2Fstable%2Fwindows.json");
     EXPECT_EQ(request.queryValue(QStringLiteral("alt")), QStringLiteral("media"));
     EXPECT_FALSE(request.hasHeader("authorization"));
+}
+
+// The mirror's origin is a build setting, so a demo build reads its policy from loopback.
+TEST_F(AppReleaseServiceTest, TheApplicationsServiceReadsTheMirrorOfTheBuildSettings)
+{
+    EXPECT_EQ(AppReleaseService::defaultMirrorUrl().host(),
+              QUrl(EnvConfig::current().releaseMirrorOrigin).host());
+    ProviderContainer container;
+    container.overrideProvider(envConfigProvider, [this](Ref &) {
+        EnvConfig config;
+        config.releaseMirrorOrigin = backend.baseUrl().toString();
+        return config;
+    });
+    container.overrideProvider(secureStorageProvider, [this](Ref &) { return storage; });
+    const auto built = container.read(appReleaseServiceProvider);
+    EXPECT_EQ(built->mirrorUrl().adjusted(QUrl::RemovePath | QUrl::RemoveQuery), backend.baseUrl());
+    backend.on("GET", kReleaseMirrorRoute,
+               FakeResponse::raw(200, policyText("2.3.0"), "text/plain"));
+    EXPECT_EQ(latestOf(await(built->fetch())), QStringLiteral("2.3.0"));
 }
 
 TEST_F(AppReleaseServiceTest, AValidLiveAnswerIsCachedWithItsFetchTime)

@@ -10,6 +10,7 @@
 #include "presentation/widgets/auth/pin_dots.h"
 #include "presentation/widgets/auth/pin_pad.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
@@ -61,6 +62,9 @@ protected:
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
         retail.onJson("GET", kPinCurrentStaff, staffAnswer(true));
+        // The page with every way on; what this build leaves out is a test of its own.
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
     }
     ~PinLoginScreenTest() override
     {
@@ -300,6 +304,18 @@ TEST_F(PinLoginScreenTest, ARestaurantGoesStraightToThePadWithTheTimeClock)
 
     holder->set(sessionAt(StoreType::restaurant, AuthStatus::loading));
     EXPECT_FALSE(screen->timeClockButton()->isEnabled());
+}
+
+// The time clock is not built yet, so a restaurant's pad offers no "Time Clock".
+TEST_F(PinLoginScreenTest, NoTimeClockUntilItIsBuilt)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    PinLoginScreen *screen = show(sessionAt(StoreType::restaurant));
+    ASSERT_TRUE(settledOn(screen, PinLoginScreen::View::pin));
+    EXPECT_FALSE(screen->timeClockButton()->isVisible());
+    EXPECT_TRUE(screen->logoutButton()->isVisible());
+    EXPECT_TRUE(screen->changeStoreButton()->isVisible());
 }
 
 TEST_F(PinLoginScreenTest, ALowWindowShowsTheCompactForm)

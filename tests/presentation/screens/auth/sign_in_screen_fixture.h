@@ -9,6 +9,7 @@
 #include "presentation/screens/auth/sign_in_screens.h"
 #include "presentation/screens/auth/version_override.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
@@ -32,6 +33,14 @@ protected:
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
         setVersion(true);
+        // Every way on is offered; what this build leaves out is a test of its own.
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
+    }
+    void useThisBuild()
+    {
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::ofThisBuild(); });
     }
     ~SignInScreenFixture() override
     {

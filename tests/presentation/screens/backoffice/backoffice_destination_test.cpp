@@ -73,3 +73,15 @@ TEST(BackofficeDestinationTest, CurrentDestinationIsTheLongestMatchingPath)
     }
     EXPECT_EQ(currentBackofficeDestination({}, QStringLiteral("/")), -1);
 }
+
+// Nothing matching falls back to the register; without the register nothing is marked, so a
+// page that belongs to no destination never lights up an unrelated one.
+TEST(BackofficeDestinationTest, NoMatchMarksTheRegisterOrNothing)
+{
+    QList<BackofficeDestination> visible = visibleBackofficeDestinations(staffWith({}));
+    EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/orders/123")), 0);
+    visible.removeFirst();
+    EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/orders/123")), -1);
+    EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/")), -1);
+    EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/backoffice/orders")), 1);
+}

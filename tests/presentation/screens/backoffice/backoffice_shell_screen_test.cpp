@@ -6,16 +6,20 @@
 #include "core/errors/exceptions.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
+#include "data/local/qt_printers.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/screens/backoffice/backoffice_more_sheet.h"
 #include "presentation/screens/backoffice/backoffice_rail.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/backoffice/backoffice_shell_screen.h"
 #include "presentation/screens/backoffice/storefront_welcome_dialog.h"
+#include "presentation/widgets/account/support_chat_launcher.h"
 #include "presentation/widgets/common/bottom_sheet.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/navigation/adaptive_bottom_nav_bar.h"
+#include "presentation/widgets/router/built_screens.h"
+#include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
@@ -51,6 +55,9 @@ protected:
         applyTheme(*qApp, AppTheme::light());
         answerUnread(3);
         signIn({});
+        // Every destination; what this build leaves out is a test of its own.
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
     }
     ~BackofficeShellTest() override
     {
@@ -288,6 +295,13 @@ TEST_F(BackofficeShellTest, StorefrontWelcomeOnlyForAdministratorsWithAnUnfinish
         {"cashier", "cashier", StoreBackend::retail, {{"data", {{"completed", false}}}}, 0, false},
         {"restaurant", "owner", StoreBackend::restaurant, {{"data", Json::object()}}, 0, false},
     };
+    // The settings panel is another area's; this one only reports when it is shown.
+    BackofficeShellActions actions;
+    actions.makeStorefrontPanel = [](std::function<void()>) -> QWidget * {
+        auto *panel = new QLabel(QStringLiteral("storefront settings"));
+        panel->setObjectName(QStringLiteral("testStorefrontPanel"));
+        return panel;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         retail.clearRequests();
@@ -296,9 +310,12 @@ TEST_F(BackofficeShellTest, StorefrontWelcomeOnlyForAdministratorsWithAnUnfinish
                              .selectedStore = StoreModel({.id = "7", .name = "Reef Mart"}),
                              .staff = StaffModel({.id = "s1", .name = "Aisha", .role = c.role}),
                              .selectedStoreBackend = c.backend}));
-        BackofficeShellScreen *shell = showDirect(QStringLiteral("/backoffice/orders"), {});
+        BackofficeShellScreen *shell = showDirect(QStringLiteral("/backoffice/orders"), actions);
         if (c.dialog) {
             ASSERT_TRUE(waitUntil([&] { return shell->storefrontWelcome() != nullptr; }));
+            EXPECT_NE(shell->storefrontWelcome()->findChild<QLabel *>(
+                          QStringLiteral("testStorefrontPanel")),
+                      nullptr);
             EXPECT_TRUE(waitUntil([&] { return shell->storefrontWelcome()->isVisible(); }));
             saveSnapshot(shell->storefrontWelcome(), QStringLiteral("storefront_welcome"));
             QTest::mouseClick(shell->storefrontWelcome()->laterButton(), Qt::LeftButton);
@@ -314,4 +331,58 @@ TEST_F(BackofficeShellTest, StorefrontWelcomeOnlyForAdministratorsWithAnUnfinish
             EXPECT_EQ(shell->storefrontWelcome(), nullptr);
         direct.reset();
     }
+}
+
+// Without the storefront settings panel in this build the welcome would be a dead end, so
+// it is neither asked for nor shown.
+TEST_F(BackofficeShellTest, NoStorefrontWelcomeWithoutItsSettingsPanel)
+{
+    const QString setup = QStringLiteral("/api/v1/settings/storefront-setup");
+    retail.onJson("GET", setup, {{"data", {{"completed", false}}}});
+    signIn({}, QStringLiteral("admin"));
+    BackofficeShellScreen *shell = showDirect(QStringLiteral("/backoffice/orders"), {});
+    drainEvents(20);
+    EXPECT_EQ(shell->storefrontWelcome(), nullptr);
+    EXPECT_EQ(retail.count("GET", setup), 0);
+    for (QLabel *label : shell->findChildren<QLabel *>())
+        EXPECT_NE(label->text(), QStringLiteral("AdminSettingsPanel"));
+}
+
+// This build's shell: only destinations whose screen is built, the home as an empty page
+// with no destination marked, and the support tab at the right edge in both layouts.
+TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    BackofficeShellScreen *shell = show(QStringLiteral("/"), 1280);
+    ASSERT_NE(shell, nullptr);
+    QStringList labels;
+    for (const BackofficeDestination &d : shell->visibleDestinations())
+        labels << d.label;
+    EXPECT_EQ(labels, QStringList({"Products"}));
+    EXPECT_EQ(texts(shell->rail()->items()), QStringList({"Products"}));
+    EXPECT_EQ(shell->currentIndex(), -1) << "the register is not built, so nothing is marked";
+    EXPECT_FALSE(shell->rail()->items()[0]->property("current").toBool());
+    auto *home = qobject_cast<RoutePlaceholderPage *>(view->findChild<RoutePlaceholderPage *>());
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(home->findChildren<QLabel *>().isEmpty());
+
+    for (int width : {1280, 480}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 640);
+        drainEvents();
+        auto *launcher = shell->findChild<SupportChatLauncher *>();
+        ASSERT_NE(launcher, nullptr);
+        EXPECT_TRUE(launcher->isVisible());
+        EXPECT_EQ(launcher->geometry().right(), shell->width() - 1) << "touches the right edge";
+        EXPECT_LT(launcher->geometry().bottom(), shell->height());
+        saveSnapshot(view.get(),
+                     QStringLiteral("backoffice_shell_this_build_") + QString::number(width));
+    }
+    view->resize(1280, 640);
+    drainEvents();
+    QTest::mouseClick(shell->rail()->toggleButton(), Qt::LeftButton);
+    ASSERT_TRUE(shell->rail()->isExpanded());
+    for (QLabel *label : shell->rail()->findChildren<QLabel *>())
+        EXPECT_NE(label->text(), QStringLiteral("SELL")) << "no section without a destination";
 }

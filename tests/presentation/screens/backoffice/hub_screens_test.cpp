@@ -5,6 +5,7 @@
 #include "config/router/router.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
+#include "data/local/qt_printers.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/backoffice/hub_tabs.h"
 #include "presentation/screens/backoffice/marketing_hub_screen.h"
@@ -13,6 +14,8 @@
 #include "presentation/screens/backoffice/settings_hub_screen.h"
 #include "presentation/screens/backoffice/top_movers_screen.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
+#include "presentation/widgets/router/route_error_page.h"
 #include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
@@ -48,6 +51,9 @@ protected:
         answerUnread(0);
         retail.onJson("GET", QStringLiteral("/api/v1/analytics/dashboard"),
                       {{"data", {{"top_products", Json::array()}}}});
+        // Every tab; what this build leaves out is a test of its own.
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
     }
     ~HubScreensTest() override
     {
@@ -164,9 +170,8 @@ TEST_F(HubScreensTest, ProductsHubOpensTopMoversFromTheLocation)
     EXPECT_EQ(hub->topMovers()->range().end(), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
 
     // Let the load finish while its connection is still there.
-    ASSERT_TRUE(waitUntil([&] {
-        return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
     hub->setArguments(0, hub->topMovers()->range().start(), hub->topMovers()->range().end());
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a new index moves to its tab";
 }
@@ -182,4 +187,31 @@ TEST_F(HubScreensTest, MarketingAndSinglePageHubs)
     auto *orders = show<OrdersHubScreen>(QStringLiteral("/backoffice/orders"));
     ASSERT_NE(orders, nullptr);
     EXPECT_EQ(pageScreen(orders->page()), QStringLiteral("OrdersScreen"));
+}
+
+// In this build only the top movers are built: the products hub holds that one tab, opened
+// from its location, and a hub with no built tab is not there at all.
+TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products?view=top-movers"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Top movers"}));
+    EXPECT_NE(hub->topMovers(), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
+    hub->setArguments(0, std::nullopt, std::nullopt);
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
+
+    for (const char *location : {"/backoffice/orders", "/backoffice/settings",
+                                 "/backoffice/marketing", "/backoffice/channels"}) {
+        SCOPED_TRACE(location);
+        view.reset();
+        router = makeAppRouter({}, {}, QString::fromLatin1(location));
+        ScreenRegistry registry;
+        addBackOfficeScreens(registry, container);
+        view = std::make_unique<RouterView>(*router, registry);
+        EXPECT_NE(qobject_cast<RouteErrorPage *>(view->currentPage()), nullptr);
+    }
 }

@@ -120,6 +120,35 @@ TEST_F(KelvraPosAppTest, FollowsTheChosenThemeMode)
     test::saveSnapshot(&app, QStringLiteral("root_light"));
 }
 
+// The chosen theme is in effect before the first page is made, so what a page paints in the
+// theme's colours (its icons) is in the chosen theme's.
+TEST_F(KelvraPosAppTest, TheFirstPageIsMadeInTheChosenTheme)
+{
+    auto cache = std::make_shared<InMemoryKeyValueStore>();
+    test::await(cache->set(ThemeModeNotifier::storageKey, QStringLiteral("dark"), std::nullopt));
+    container.overrideProvider(keyValueStoreProvider,
+                               [cache](Ref &) -> std::shared_ptr<KeyValueStore> { return cache; });
+    applyTheme(*qApp, AppTheme::light());
+    {
+        KelvraPosApp app(std::move(owned));
+        auto *welcome =
+            qobject_cast<WelcomeScreen *>(app.findChild<RouterView *>()->currentPage());
+        ASSERT_NE(welcome, nullptr);
+        // The sign-in icon is drawn in the primary colour: its most opaque pixel shows which.
+        const QImage icon = welcome->signInButton()->icon().pixmap(24, 24).toImage();
+        QColor drawn(0, 0, 0, 0);
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                if (pixel.alpha() > drawn.alpha())
+                    drawn = pixel;
+            }
+        }
+        EXPECT_EQ(drawn.rgb(), AppTheme::dark().colors().primary.rgb());
+    }
+    applyTheme(*qApp, AppTheme::light());
+}
+
 TEST_F(KelvraPosAppTest, OpensTheRoutedPagesAtWelcome)
 {
     KelvraPosApp app(std::move(owned));

@@ -2,12 +2,14 @@
 
 #include "account_menu_fixture.h"
 
+#include "data/local/qt_printers.h"
 #include "presentation/widgets/account/about_dialog.h"
 #include "presentation/widgets/account/account_menu.h"
 #include "presentation/widgets/account/account_menu_button.h"
 #include "presentation/widgets/account/show_account_menu.h"
 #include "presentation/widgets/account/theme_mode_dialog.h"
 #include "presentation/widgets/account/theme_option_row.h"
+#include "presentation/widgets/auth/staff_switch_dialog.h"
 #include "presentation/widgets/common/confirm_dialog.h"
 #include "presentation/widgets/update/app_update_dialog.h"
 #include "support/widget_snapshot.h"
@@ -136,6 +138,33 @@ TEST_F(AccountMenuTest, LockRunsAtOnceAndTheDialogsOfOtherAreasOpenWithTheButton
     choose(button, "switch");
     settle();
     EXPECT_EQ(calls, (QStringList{"syncDialog", "staffSwitchDialog"}));
+}
+
+// With the application's own actions in this build: there is no synchronisation dialog and no
+// sessions page, so neither is offered, and "Switch Staff" opens the staff switch dialog.
+TEST_F(AccountMenuTest, OffersWhatThisBuildHasAndSwitchStaffOpensTheDialog)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    auto *button = new AccountMenuButton(container, {}, &window);
+    button->move(820, 16);
+    button->show();
+    AccountMenu *menu = button->openMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->values(), (QStringList{"theme", "admin", "storefront", "about", "switch",
+                                           "switch_store", "lock", "logout"}));
+    ASSERT_TRUE(menu->item("switch"));
+    menu->item("switch")->trigger();
+    menu->close();
+
+    auto *dialog = openDialog<StaffSwitchDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->nameLabel()->text(), QStringLiteral("mira"));
+    EXPECT_EQ(snackText(), QString()) << "nothing says it is not available";
+    saveSnapshot(dialog, QStringLiteral("account_menu_staff_switch"));
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(findDialog<StaffSwitchDialog>(), nullptr);
 }
 
 TEST_F(AccountMenuTest, LogoutAsksWithTheUnsyncedSalesAndOnlyConfirmingSignsOut)
@@ -320,6 +349,7 @@ TEST_F(AccountMenuTest, AboutBoxShowsVersionUpdateStateAndLastCheck)
     AppConfigState fetched;
     fetched.currentVersion = QStringLiteral("2.1.2+15");
     fetched.lastFetched = clock.now().addSecs(-90 * 60);
+    fetched.releaseChecked = true;
     config->set(fetched);
     EXPECT_EQ(about->noticeTitle(), QStringLiteral("You're up to date!"));
     EXPECT_EQ(about->noticeText(), QStringLiteral("Kelvra POS is running the latest version."));
@@ -359,6 +389,32 @@ TEST_F(AccountMenuTest, AboutBoxShowsVersionUpdateStateAndLastCheck)
     EXPECT_EQ(findDialog<AboutDialog>(), nullptr);
     dialog->done(QDialog::Rejected);
     settle();
+}
+
+// A check that could not read any release information, or that failed outright, says so:
+// it never claims the installed version is the latest.
+TEST_F(AccountMenuTest, AFailedUpdateCheckSaysSo)
+{
+    AccountMenuButton *button = makeButton();
+    choose(button, "about");
+    AboutDialog *about = openDialog<AboutDialog>();
+    ASSERT_TRUE(about);
+    AppConfigState unchecked;
+    unchecked.currentVersion = QStringLiteral("2.1.2+15");
+    unchecked.lastFetched = clock.now().addSecs(-30);
+    AppConfigState failed = unchecked;
+    failed.releaseChecked = true;
+    failed.errorMessage = QStringLiteral("NetworkException: offline");
+    for (const AppConfigState &state : {unchecked, failed}) {
+        config->set(state);
+        EXPECT_EQ(about->noticeTitle(), QStringLiteral("Could not check for updates"));
+        EXPECT_EQ(about->noticeText(),
+                  QStringLiteral("The latest version could not be looked up. Check the "
+                                 "connection and try again."));
+        EXPECT_EQ(about->lastCheckedText(), QStringLiteral("Last checked: Just now"));
+        EXPECT_TRUE(about->checkButton()->isEnabled()) << "the check can be tried again";
+    }
+    saveSnapshot(about, QStringLiteral("account_menu_about_check_failed"));
 }
 
 TEST_F(AccountMenuTest, AboutVersionFallsBackToTheConfigurationThenUnknown)

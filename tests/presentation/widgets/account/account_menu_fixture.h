@@ -21,6 +21,7 @@
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/widgets/account/account_menu_actions.h"
 #include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/router/built_screens.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/test_auth_notifier.h"
@@ -81,6 +82,9 @@ protected:
         ThemedWidgetTest::SetUp();
         useTheme(AppTheme::light());
         container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+        // The full menu; what this build leaves out is a test of its own.
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
         auth = overrideAuth(container, workingSession());
         container.overrideProvider(routerProvider, [this](Ref &) { return router; });
         container.overrideProvider(keyValueStoreProvider, [](Ref &) {

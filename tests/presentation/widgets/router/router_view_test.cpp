@@ -1,6 +1,7 @@
 #include "config/app_router.h"
 #include "config/router/router.h"
 #include "config/router/router_page.h"
+#include "data/local/qt_printers.h"
 #include "presentation/widgets/router/route_error_page.h"
 #include "presentation/widgets/router/route_placeholder_page.h"
 #include "presentation/widgets/router/router_view.h"
@@ -10,6 +11,7 @@
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -51,32 +53,71 @@ struct RouterViewFixture : ::testing::Test {
     {
         return qobject_cast<RoutePlaceholderPage *>(view.currentPage());
     }
+    RouteErrorPage *notFound() const { return qobject_cast<RouteErrorPage *>(view.currentPage()); }
 };
+
+// The texts a user sees: visible labels and buttons, in widget order.
+QStringList shownTexts(QWidget *root)
+{
+    QStringList out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            text = button->text();
+        if (!text.isEmpty())
+            out << text;
+    }
+    return out;
+}
 
 } // namespace
 
 TEST_F(RouterViewFixture, ShowsPlaceholderPagesInsideTheirFrames)
 {
+    router->go(u"/"_s);
     ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->screen(), u"WelcomeScreen"_s);
-    EXPECT_EQ(frameOf(placeholder()), nullptr);
-
-    router->go(u"/orders/123/payments"_s);
-    ASSERT_NE(placeholder(), nullptr);
-    EXPECT_EQ(placeholder()->screen(), u"OrdersScreen"_s);
-    EXPECT_EQ(labelText(placeholder(), "placeholderLocation"), u"/orders/123"_s);
+    EXPECT_EQ(placeholder()->screen(), u"PosScreen"_s);
     ASSERT_NE(frameOf(placeholder()), nullptr);
     EXPECT_EQ(frameOf(placeholder())->screen(), u"BackofficeShellScreen"_s);
     EXPECT_TRUE(placeholder()->isVisible());
     test::saveSnapshot(&view, u"router_backoffice_placeholder"_s);
 
-    router->go(u"/settings/receipt"_s);
-    EXPECT_EQ(placeholder()->screen(), u"ReceiptSettingsScreen"_s);
-    EXPECT_EQ(labelText(placeholder(), "placeholderLocation"), u"/backoffice/settings/receipt"_s);
+    router->go(u"/backoffice/dashboard"_s);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"DashboardScreen"_s);
     EXPECT_EQ(frameOf(placeholder())->screen(), u"BackofficeShellScreen"_s);
 
     router->go(u"/inventory/counts"_s);
-    EXPECT_EQ(frameOf(placeholder())->screen(), u"InventoryShellScreen"_s);
+    ASSERT_NE(notFound(), nullptr);
+    ASSERT_NE(frameOf(notFound()), nullptr);
+    EXPECT_EQ(frameOf(notFound())->screen(), u"InventoryShellScreen"_s);
+}
+
+// A screen that is not built names nothing: the home locations show an empty page, every
+// other location the page that leads home, and neither a class name nor a path.
+TEST_F(RouterViewFixture, UnbuiltScreensShowNoClassNameAndNoPath)
+{
+    for (const char *home : {"/", "/backoffice/dashboard"}) {
+        router->go(QString::fromLatin1(home));
+        ASSERT_NE(placeholder(), nullptr) << home;
+        EXPECT_EQ(shownTexts(&view), QStringList()) << home;
+    }
+
+    router->go(u"/orders/123/payments"_s);
+    ASSERT_NE(notFound(), nullptr);
+    EXPECT_EQ(shownTexts(&view),
+              QStringList({u"Page not found"_s, u"/orders/123"_s, u"Go to Home"_s}));
+    router->go(u"/inventory/counts"_s);
+    EXPECT_EQ(shownTexts(&view),
+              QStringList({u"Page not found"_s, u"/inventory/counts"_s, u"Go to Home"_s}))
+        << "the frame that is not built names nothing either";
+    QTest::mouseClick(notFound()->findChild<QPushButton *>(u"goHomeButton"_s), Qt::LeftButton);
+    EXPECT_EQ(router->location(), u"/"_s);
+    EXPECT_NE(placeholder(), nullptr);
 }
 
 TEST_F(RouterViewFixture, ShowsPageNotFoundAndGoesHome)
@@ -105,7 +146,7 @@ TEST_F(RouterViewFixture, KeepsPagesBelowAndMakesChangedOnesAfresh)
     QPointer<ShellPlaceholderFrame> frame = frameOf(pos);
 
     router->push(u"/backoffice/orders"_s);
-    EXPECT_EQ(placeholder()->screen(), u"OrdersHubScreen"_s);
+    EXPECT_NE(notFound(), nullptr) << "the orders hub is not registered here";
     EXPECT_EQ(frameOf(view.currentPage()), frame.data());
     router->push(u"/cart"_s);
     EXPECT_EQ(frameOf(view.currentPage()), nullptr);
