@@ -5,6 +5,7 @@
 #include "presentation/screens/auth/sign_in_screen_fixture.h"
 #include "presentation/screens/auth/store_select_screen.h"
 #include "presentation/screens/auth/welcome_screen.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
 #include <QtWidgets/QLabel>
@@ -19,21 +20,6 @@ class SignInEntriesTest : public SignInScreenFixture {
 protected:
     SignInEntriesTest() { useThisBuild(); }
 };
-
-// The texts a user sees on the page: visible labels and buttons.
-QStringList shownTexts(QWidget *page)
-{
-    QStringList out;
-    for (QWidget *w : page->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(page))
-            continue;
-        if (auto *label = qobject_cast<QLabel *>(w))
-            out << label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            out << button->text();
-    }
-    return out;
-}
 
 } // namespace
 

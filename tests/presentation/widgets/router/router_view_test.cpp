@@ -7,6 +7,7 @@
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
 #include "presentation/widgets/router/shell_placeholder_frame.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
 #include <QtCore/QPointer>
@@ -56,24 +57,6 @@ struct RouterViewFixture : ::testing::Test {
     RouteErrorPage *notFound() const { return qobject_cast<RouteErrorPage *>(view.currentPage()); }
 };
 
-// The texts a user sees: visible labels and buttons, in widget order.
-QStringList shownTexts(QWidget *root)
-{
-    QStringList out;
-    for (QWidget *w : root->findChildren<QWidget *>()) {
-        if (!w->isVisible())
-            continue;
-        QString text;
-        if (auto *label = qobject_cast<QLabel *>(w))
-            text = label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(w))
-            text = button->text();
-        if (!text.isEmpty())
-            out << text;
-    }
-    return out;
-}
-
 } // namespace
 
 TEST_F(RouterViewFixture, ShowsPlaceholderPagesInsideTheirFrames)
@@ -104,15 +87,15 @@ TEST_F(RouterViewFixture, UnbuiltScreensShowNoClassNameAndNoPath)
     for (const char *home : {"/", "/backoffice/dashboard"}) {
         router->go(QString::fromLatin1(home));
         ASSERT_NE(placeholder(), nullptr) << home;
-        EXPECT_EQ(shownTexts(&view), QStringList()) << home;
+        EXPECT_EQ(test::shownTexts(&view), QStringList()) << home;
     }
 
     router->go(u"/orders/123/payments"_s);
     ASSERT_NE(notFound(), nullptr);
-    EXPECT_EQ(shownTexts(&view),
+    EXPECT_EQ(test::shownTexts(&view),
               QStringList({u"Page not found"_s, u"/orders/123"_s, u"Go to Home"_s}));
     router->go(u"/inventory/counts"_s);
-    EXPECT_EQ(shownTexts(&view),
+    EXPECT_EQ(test::shownTexts(&view),
               QStringList({u"Page not found"_s, u"/inventory/counts"_s, u"Go to Home"_s}))
         << "the frame that is not built names nothing either";
     QTest::mouseClick(notFound()->findChild<QPushButton *>(u"goHomeButton"_s), Qt::LeftButton);
