@@ -11,6 +11,7 @@
 #include "presentation/screens/auth/version_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/secret_field.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/phone/country_chooser_sheet.h"
@@ -175,6 +176,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     passwordLayout->setSpacing(4);
     passwordLayout->addWidget(fieldCaption(u"Password"_s, passwordRow));
     m_password = new QLineEdit(passwordRow);
+    protectSecretField(m_password);
     m_password->setObjectName(u"passwordField"_s);
     m_password->setPlaceholderText(u"Enter your password"_s);
     m_password->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData |
@@ -259,13 +261,13 @@ LoginScreen::~LoginScreen()
 {
     m_session.close();
     m_versionSubscription.close();
-    m_password->clear();
+    emptySecretField(m_password);
 }
 
 void LoginScreen::hideEvent(QHideEvent *event)
 {
     // The password does not outlive the visit, and a later visit starts with it hidden.
-    m_password->clear();
+    emptySecretField(m_password);
     setPasswordHidden(true);
     QWidget::hideEvent(event);
 }
@@ -373,7 +375,7 @@ QCoro::Task<> LoginScreen::handleLogin()
     if (!self || !isVisible())
         co_return;
     if (signedIn) {
-        m_password->clear(); // nothing is kept once signed in
+        emptySecretField(m_password); // nothing is kept once signed in
         go(u"/store-select"_s);
         co_return;
     }

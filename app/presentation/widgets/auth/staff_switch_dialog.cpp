@@ -9,6 +9,7 @@
 #include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/secret_field.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -94,6 +95,7 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
     boxRow->addStretch(1);
     for (int index = 0; index < kBoxes; ++index) {
         auto *box = new QLineEdit(this);
+        protectSecretField(box);
         box->setObjectName(u"pinBox%1"_s.arg(index));
         box->setProperty("pinBox", true);
         box->setMaxLength(1);
@@ -184,7 +186,7 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
             return;
         self->m_initialised = true;
         for (QLineEdit *box : std::as_const(self->m_boxes))
-            box->clear();
+            emptySecretField(box);
         self->m_boxes.first()->setFocus();
         self->refresh();
     });
@@ -195,7 +197,7 @@ StaffSwitchDialog::~StaffSwitchDialog()
     m_startUp.reset();
     m_autoSubmit.reset();
     for (QLineEdit *box : std::as_const(m_boxes))
-        box->clear();
+        emptySecretField(box);
 }
 
 QString StaffSwitchDialog::pin() const
@@ -253,14 +255,14 @@ void StaffSwitchDialog::handleBackspace(int index)
     if (index <= 0 || index >= kBoxes || !m_boxes[index]->text().isEmpty())
         return;
     m_boxes[index - 1]->setFocus();
-    m_boxes[index - 1]->clear();
+    emptySecretField(m_boxes[index - 1]);
     refresh();
 }
 
 void StaffSwitchDialog::clearPin()
 {
     for (QLineEdit *box : std::as_const(m_boxes))
-        box->clear();
+        emptySecretField(box);
     m_boxes.first()->setFocus();
     refresh();
 }
@@ -307,7 +309,7 @@ void StaffSwitchDialog::done(int result)
 {
     m_autoSubmit->stop();
     for (QLineEdit *box : std::as_const(m_boxes))
-        box->clear();
+        emptySecretField(box);
     QDialog::done(result);
 }
 
@@ -318,7 +320,7 @@ bool StaffSwitchDialog::eventFilter(QObject *watched, QEvent *event)
         QLineEdit *box = m_boxes[index];
         if (event->type() == QEvent::MouseButtonPress && box->isEnabled() &&
             !box->text().isEmpty()) {
-            box->clear(); // the digit can then be typed again
+            emptySecretField(box); // the digit can then be typed again
             refresh();
         } else if (event->type() == QEvent::KeyPress &&
                    static_cast<QKeyEvent *>(event)->key() == Qt::Key_Backspace &&

@@ -8,6 +8,7 @@
 #include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/secret_field.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
 
@@ -134,6 +135,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     passwordColumn->setContentsMargins(0, 0, 0, 0);
     passwordColumn->addWidget(fieldLabel(u"Account password"_s, m_passwordRow));
     m_password = new QLineEdit(m_passwordRow);
+    protectSecretField(m_password);
     m_password->setObjectName(u"passwordField"_s);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(kMaskSheet);
@@ -160,6 +162,7 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     pinColumn->setContentsMargins(0, 0, 0, 0);
     pinColumn->addWidget(fieldLabel(u"Manager 4-digit PIN"_s, m_pinRow));
     m_pin = new QLineEdit(m_pinRow);
+    protectSecretField(m_pin);
     m_pin->setObjectName(u"managerPinField"_s);
     m_pin->setEchoMode(QLineEdit::Password);
     m_pin->setStyleSheet(kMaskSheet);
@@ -368,9 +371,9 @@ void StepUpDialog::done(int result)
 void StepUpDialog::clearEntries()
 {
     if (m_password)
-        m_password->clear();
+        emptySecretField(m_password);
     if (m_pin)
-        m_pin->clear();
+        emptySecretField(m_pin);
     if (m_reason)
         m_reason->clear();
 }
