@@ -13,10 +13,12 @@ TEST(FakeClock, FiresTimersAndSleepsInTimeOrder)
     QStringList log;
     auto repeating = clock.createTimer();
     repeating->start(30s, true, [&] { log << QStringLiteral("tick"); });
-    auto sleeper = [&]() -> QCoro::Task<> {
+    // The captures live in the closure, so the closure must outlive its coroutine.
+    const auto sleepThenLog = [&]() -> QCoro::Task<> {
         co_await clock.sleepFor(45s);
         log << QStringLiteral("woke");
-    }();
+    };
+    auto sleeper = sleepThenLog();
 
     clock.advance(29s);
     EXPECT_TRUE(log.isEmpty());

@@ -1,6 +1,7 @@
 #include "presentation/screens/backoffice/backoffice_screens.h"
 
 #include "config/router/router_page.h"
+#include "core/state/provider_container.h"
 #include "presentation/screens/backoffice/backoffice_shell_screen.h"
 #include "presentation/screens/backoffice/channels_hub_screen.h"
 #include "presentation/screens/backoffice/customers_hub_screen.h"
