@@ -29,6 +29,7 @@
 #include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
 
