@@ -48,4 +48,5 @@ if(KELVRA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(KELVRA_SANITIZE_BUILD)
 endif()
