@@ -3,10 +3,13 @@
 #include "data/api/endpoints/product_api.h"
 
 #include "core/constants/invalid_path_argument.h"
+#include "core/constants/storage_keys.h"
 #include "core/errors/exceptions.h"
 #include "data/api/multipart_form.h"
 #include "data/api/request_failure.h"
+#include "data/models/product_model.h"
 #include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
 #include "support/failure_of.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,8 @@ protected:
 
     ProductApi &api() { return *container.read(productApiProvider); }
 };
+
+using ProductDemoCatalogueTest = BackendSessionFixture;
 
 } // namespace
 
@@ -354,4 +359,41 @@ TEST(ProductFormFlatteningTest, NamesFollowBracketNotationAndSkipEmptyValues)
     ASSERT_EQ(list.fields().size(), 2);
     EXPECT_EQ(list.fields()[0].name, "[0]");
     EXPECT_EQ(list.fields()[0].value, "0");
+}
+
+// The demo catalogue stays readable by the strict readers, so a demo build can sell from it.
+TEST_F(ProductDemoCatalogueTest, EveryDemoAnswerReadsIntoRecords)
+{
+    registerDemoCatalogueRoutes(retail);
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-token"));
+    ProductApi &api = *container.read(productApiProvider);
+
+    QStringList titles;
+    int lastPage = 1;
+    for (int page = 1; page <= lastPage; ++page) {
+        const Json answer = await(api.getProducts(std::nullopt, 3, "active", false, page));
+        lastPage = answer["meta"]["last_page"].get<int>();
+        for (const Json &element : answer["data"])
+            titles << ProductModel::fromJson(element).title();
+    }
+    EXPECT_EQ(titles.size(), 8);
+    EXPECT_EQ(titles.first(), "Coconut water");
+
+    const BarcodeLookupResult byPlu =
+        BarcodeLookupResult::fromJson(await(api.lookupProduct("4011"))["data"]);
+    EXPECT_TRUE(byPlu.variant().soldByWeight());
+    EXPECT_EQ(byPlu.variant().displayInventoryText(), "8.500 kg");
+    const BarcodeLookupResult bySku =
+        BarcodeLookupResult::fromJson(await(api.lookupProduct("COLA-Z-6PK"))["data"]);
+    EXPECT_EQ(bySku.variant().parentVariantId(), "v-7");
+    EXPECT_EQ(bySku.product().title(), "Cola");
+
+    for (const Json &element : await(api.getCollections())["data"])
+        EXPECT_FALSE(CollectionModel::fromJson(element).title().isEmpty());
+    const Json drinks = await(api.getCollectionProducts("c-1", QStringLiteral("loc-11-back")));
+    ASSERT_EQ(drinks["data"].size(), 2u);
+    EXPECT_EQ(ProductModel::fromJson(drinks["data"][1]).variants()[0].locationInventoryQuantity(), 30);
+    EXPECT_EQ(await(api.getProductTypes()), (QStringList{"Drinks", "Pantry", "Apparel", "Health", "Fresh"}));
+
+    EXPECT_THROW(std::rethrow_exception(failureOf(api.lookupProduct("0000"))), RequestFailure);
 }
