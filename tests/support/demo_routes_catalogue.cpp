@@ -48,28 +48,73 @@ const char *const kCatalogueDemoSince = "2026-01-05T09:00:00Z";
 const std::vector<CatalogueDemoProduct> &catalogueDemoProducts()
 {
     static const std::vector<CatalogueDemoProduct> list{
-        {"p-1", "Coconut water", "Island Springs", "Drinks", "drinks, cold", nullptr,
-         {{"v-1", "330 ml", "CW-330", "8901234500011", nullptr, 18.5, 4}}, {"c-1"}},
-        {"p-2", "Tuna flakes", "Demo Supplies", "Pantry", "tinned, fish", nullptr,
-         {{"v-2", "185 g", "TF-185", "8901234500028", nullptr, 32.0, 48}}, {"c-3"}},
-        {"p-3", "Basmati rice", "Demo Supplies", "Pantry", "rice, staples", nullptr,
-         {{"v-3", "5 kg", "BR-5000", "8901234500035", nullptr, 145.0, 17}}, {"c-3"}},
-        {"p-4", "Sun hat", "Reef Wear", "Apparel", "beach", nullptr,
-         {{"v-4", "One size", "SH-01", "8901234500042", nullptr, 120.0, 0}}, {"c-2"}},
-        {"p-5", "Reef-safe sunscreen", "Reef Wear", "Health", "beach, sun care", nullptr,
-         {{"v-5", "SPF 50", "SS-50", "8901234500059", nullptr, 210.0, 23}}, {"c-2"}},
-        {"p-6", "Fresh yellowfin tuna", "Male Fish Market", "Fresh", "fish, fresh", nullptr,
+        {"p-1",
+         "Coconut water",
+         "Island Springs",
+         "Drinks",
+         "drinks, cold",
+         nullptr,
+         {{"v-1", "330 ml", "CW-330", "8901234500011", nullptr, 18.5, 4}},
+         {"c-1"}},
+        {"p-2",
+         "Tuna flakes",
+         "Demo Supplies",
+         "Pantry",
+         "tinned, fish",
+         nullptr,
+         {{"v-2", "185 g", "TF-185", "8901234500028", nullptr, 32.0, 48}},
+         {"c-3"}},
+        {"p-3",
+         "Basmati rice",
+         "Demo Supplies",
+         "Pantry",
+         "rice, staples",
+         nullptr,
+         {{"v-3", "5 kg", "BR-5000", "8901234500035", nullptr, 145.0, 17}},
+         {"c-3"}},
+        {"p-4",
+         "Sun hat",
+         "Reef Wear",
+         "Apparel",
+         "beach",
+         nullptr,
+         {{"v-4", "One size", "SH-01", "8901234500042", nullptr, 120.0, 0}},
+         {"c-2"}},
+        {"p-5",
+         "Reef-safe sunscreen",
+         "Reef Wear",
+         "Health",
+         "beach, sun care",
+         nullptr,
+         {{"v-5", "SPF 50", "SS-50", "8901234500059", nullptr, 210.0, 23}},
+         {"c-2"}},
+        {"p-6",
+         "Fresh yellowfin tuna",
+         "Male Fish Market",
+         "Fresh",
+         "fish, fresh",
+         nullptr,
          {{"v-6", "Per kg", "YFT-KG", "2000000000060", "4011", 120.0, 0, nullptr, nullptr, 1,
            true}},
          {"c-3"}},
-        {"p-7", "Cola", "Demo Bottlers", "Drinks", "drinks, soda", "Flavour",
+        {"p-7",
+         "Cola",
+         "Demo Bottlers",
+         "Drinks",
+         "drinks, soda",
+         "Flavour",
          {{"v-7", "Cola Zero 330 ml", "COLA-Z-330", "8901234500073", nullptr, 12.0, 60, "Zero"},
           {"v-8", "Cola Classic 330 ml", "COLA-C-330", "8901234500080", nullptr, 12.0, 35,
            "Classic"},
           {"v-9", "Cola Zero 6 x 330 ml", "COLA-Z-6PK", "8901234500097", nullptr, 66.0, 10, "Zero",
            "v-7", 6}},
          {"c-1"}},
-        {"p-8", "Beach T-shirt", "Reef Wear", "Apparel", "beach, cotton", "Size",
+        {"p-8",
+         "Beach T-shirt",
+         "Reef Wear",
+         "Apparel",
+         "beach, cotton",
+         "Size",
          {{"v-10", "S", "TEE-S", "8901234500103", nullptr, 150.0, 6, "S"},
           {"v-11", "M", "TEE-M", "8901234500110", nullptr, 150.0, 9, "M"},
           {"v-12", "L", "TEE-L", "8901234500127", nullptr, 160.0, 2, "L"}},
@@ -113,62 +158,61 @@ Json catalogueDemoVariantJson(const CatalogueDemoProduct &product,
                               const QString &locationId)
 {
     const std::optional<int> atLocation = catalogueDemoLocationStock(variant, locationId);
-    return Json{
-        {"id", variant.id},
-        {"product_id", product.id},
-        {"title", variant.title},
-        {"sku", variant.sku},
-        {"barcode", variant.barcode},
-        {"plu_code", catalogueDemoText(variant.plu)},
-        {"price", variant.price},
-        {"compare_at_price", nullptr},
-        {"cost_price", variant.price * 0.6},
-        {"cost_mode", variant.parent ? "derived" : "manual"},
-        {"packaging_cost", variant.parent ? Json(1.5) : Json(nullptr)},
-        {"inventory_quantity", variant.byWeight ? 0 : variant.stock},
-        {"location_inventory_quantity", atLocation ? Json(*atLocation) : Json(nullptr)},
-        {"inventory_selling_quantity", variant.byWeight ? Json(8.5) : Json(nullptr)},
-        {"inventory_selling_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
-        {"inventory_policy", "deny"},
-        {"parent_variant_id", catalogueDemoText(variant.parent)},
-        {"pack_quantity", variant.packQuantity},
-        {"is_pack_variant", variant.parent != nullptr},
-        {"option1", catalogueDemoText(variant.option1)},
-        {"option2", nullptr},
-        {"option3", nullptr},
-        {"image_url", nullptr},
-        {"image", nullptr},
-        {"requires_shipping", true},
-        {"taxable", true},
-        {"in_stock", variant.byWeight || variant.stock > 0},
-        {"on_sale", false},
-        {"weight", variant.byWeight ? Json(nullptr) : Json(0.4)},
-        {"weight_unit", "kg"},
-        {"sell_by_weight", variant.byWeight},
-        {"sell_by_unit", false},
-        {"weight_unit_price", variant.byWeight ? Json(variant.price) : Json(nullptr)},
-        {"unit_price", nullptr},
-        {"tare_weight", nullptr},
-        {"tare_value", nullptr},
-        {"tare_unit_code", nullptr},
-        {"selling_unit", nullptr},
-        {"base_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
-        {"selling_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
-        {"price_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
-        {"position", position},
-        {"created_at", kCatalogueDemoSince},
-        {"updated_at", kCatalogueDemoSince}};
+    return Json{{"id", variant.id},
+                {"product_id", product.id},
+                {"title", variant.title},
+                {"sku", variant.sku},
+                {"barcode", variant.barcode},
+                {"plu_code", catalogueDemoText(variant.plu)},
+                {"price", variant.price},
+                {"compare_at_price", nullptr},
+                {"cost_price", variant.price * 0.6},
+                {"cost_mode", variant.parent ? "derived" : "manual"},
+                {"packaging_cost", variant.parent ? Json(1.5) : Json(nullptr)},
+                {"inventory_quantity", variant.byWeight ? 0 : variant.stock},
+                {"location_inventory_quantity", atLocation ? Json(*atLocation) : Json(nullptr)},
+                {"inventory_selling_quantity", variant.byWeight ? Json(8.5) : Json(nullptr)},
+                {"inventory_selling_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"inventory_policy", "deny"},
+                {"parent_variant_id", catalogueDemoText(variant.parent)},
+                {"pack_quantity", variant.packQuantity},
+                {"is_pack_variant", variant.parent != nullptr},
+                {"option1", catalogueDemoText(variant.option1)},
+                {"option2", nullptr},
+                {"option3", nullptr},
+                {"image_url", nullptr},
+                {"image", nullptr},
+                {"requires_shipping", true},
+                {"taxable", true},
+                {"in_stock", variant.byWeight || variant.stock > 0},
+                {"on_sale", false},
+                {"weight", variant.byWeight ? Json(nullptr) : Json(0.4)},
+                {"weight_unit", "kg"},
+                {"sell_by_weight", variant.byWeight},
+                {"sell_by_unit", false},
+                {"weight_unit_price", variant.byWeight ? Json(variant.price) : Json(nullptr)},
+                {"unit_price", nullptr},
+                {"tare_weight", nullptr},
+                {"tare_value", nullptr},
+                {"tare_unit_code", nullptr},
+                {"selling_unit", nullptr},
+                {"base_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"selling_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"price_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"position", position},
+                {"created_at", kCatalogueDemoSince},
+                {"updated_at", kCatalogueDemoSince}};
 }
 
 Json catalogueDemoImagesJson(const CatalogueDemoProduct &product)
 {
     // Loopback only: a demo build never fetches from elsewhere.
-    return Json::array({Json{{"id", std::string(product.id) + "-img"},
-                             {"src", "http://127.0.0.1/demo/images/" + std::string(product.id) +
-                                         ".png"},
-                             {"alt", product.title},
-                             {"position", 1},
-                             {"variant_ids", Json::array()}}});
+    return Json::array(
+        {Json{{"id", std::string(product.id) + "-img"},
+              {"src", "http://127.0.0.1/demo/images/" + std::string(product.id) + ".png"},
+              {"alt", product.title},
+              {"position", 1},
+              {"variant_ids", Json::array()}}});
 }
 
 std::pair<double, double> catalogueDemoPriceRange(const CatalogueDemoProduct &product)
@@ -195,7 +239,8 @@ Json catalogueDemoProductJson(const CatalogueDemoProduct &product, const QString
     if (product.optionName) {
         Json values = Json::array();
         for (const CatalogueDemoVariant &variant : product.variants) {
-            if (variant.option1 && std::find(values.begin(), values.end(), variant.option1) == values.end())
+            if (variant.option1 &&
+                std::find(values.begin(), values.end(), variant.option1) == values.end())
                 values.push_back(variant.option1);
         }
         options.push_back(Json{{"id", std::string(product.id) + "-opt-1"},
@@ -209,7 +254,10 @@ Json catalogueDemoProductJson(const CatalogueDemoProduct &product, const QString
     const auto [low, high] = catalogueDemoPriceRange(product);
     return Json{{"id", product.id},
                 {"title", product.title},
-                {"slug", QString::fromUtf8(product.title).toLower().replace(QLatin1Char(' '), QLatin1Char('-')).toStdString()},
+                {"slug", QString::fromUtf8(product.title)
+                             .toLower()
+                             .replace(QLatin1Char(' '), QLatin1Char('-'))
+                             .toStdString()},
                 {"description", std::string(product.title) + " from " + product.vendor + "."},
                 {"description_html", nullptr},
                 {"vendor", product.vendor},
@@ -327,9 +375,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                               matching.push_back(catalogueDemoProductJson(product, location));
                       }
                   }
-                  return catalogueDemoOk(catalogueDemoPage(
-                      matching, catalogueDemoIntQuery(request, "page", 1),
-                      catalogueDemoIntQuery(request, "per_page", 50)));
+                  return catalogueDemoOk(
+                      catalogueDemoPage(matching, catalogueDemoIntQuery(request, "page", 1),
+                                        catalogueDemoIntQuery(request, "per_page", 50)));
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products/search"),
@@ -341,8 +389,8 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                   const int limit = catalogueDemoIntQuery(request, "limit", 20);
                   Json data = Json::array();
                   for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      if (static_cast<int>(data.size()) < limit &&
-                          !query.trimmed().isEmpty() && catalogueDemoMatches(product, query))
+                      if (static_cast<int>(data.size()) < limit && !query.trimmed().isEmpty() &&
+                          catalogueDemoMatches(product, query))
                           data.push_back(catalogueDemoProductJson(product, location));
                   }
                   return catalogueDemoOk(Json{{"data", std::move(data)}});
@@ -381,7 +429,8 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   Json tags = Json::array();
                   for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      for (const QString &tag : QString::fromUtf8(product.tags).split(QLatin1Char(','))) {
+                      for (const QString &tag :
+                           QString::fromUtf8(product.tags).split(QLatin1Char(','))) {
                           const std::string text = tag.trimmed().toStdString();
                           if (std::find(tags.begin(), tags.end(), text) == tags.end())
                               tags.push_back(text);
@@ -409,10 +458,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                           for (const char *key : {"id", "title", "slug", "vendor", "product_type",
                                                   "status", "price_min", "price_max", "images"})
                               summary[key] = full[key];
-                          return catalogueDemoOk(
-                              Json{{"data",
-                                    {{"variant", full["variants"][index]},
-                                     {"product", std::move(summary)}}}});
+                          return catalogueDemoOk(Json{{"data",
+                                                       {{"variant", full["variants"][index]},
+                                                        {"product", std::move(summary)}}}});
                       }
                   }
                   return catalogueDemoFailure(404, "No product has this code.");
@@ -435,9 +483,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                                          {"created_at", kCatalogueDemoSince},
                                          {"updated_at", kCatalogueDemoSince}});
                   }
-                  return catalogueDemoOk(catalogueDemoPage(
-                      all, catalogueDemoIntQuery(request, "page", 1),
-                      catalogueDemoIntQuery(request, "per_page", 50)));
+                  return catalogueDemoOk(
+                      catalogueDemoPage(all, catalogueDemoIntQuery(request, "page", 1),
+                                        catalogueDemoIntQuery(request, "per_page", 50)));
               });
 
     retail.on("GET", QStringLiteral("/api/v1/collections/:id/products"),
@@ -445,9 +493,11 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString id = params.value(QStringLiteral("id"));
-                  const bool known = std::any_of(
-                      catalogueDemoCollections().begin(), catalogueDemoCollections().end(),
-                      [&id](const CatalogueDemoCollection &c) { return id == QLatin1String(c.id); });
+                  const bool known = std::any_of(catalogueDemoCollections().begin(),
+                                                 catalogueDemoCollections().end(),
+                                                 [&id](const CatalogueDemoCollection &c) {
+                                                     return id == QLatin1String(c.id);
+                                                 });
                   if (!known)
                       return catalogueDemoFailure(404, "Collection not found.");
                   const QString location = request.queryValue(QStringLiteral("location_id"));
@@ -458,9 +508,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                               members.push_back(catalogueDemoProductJson(product, location));
                       }
                   }
-                  return catalogueDemoOk(catalogueDemoPage(
-                      members, catalogueDemoIntQuery(request, "page", 1),
-                      catalogueDemoIntQuery(request, "per_page", 50)));
+                  return catalogueDemoOk(
+                      catalogueDemoPage(members, catalogueDemoIntQuery(request, "page", 1),
+                                        catalogueDemoIntQuery(request, "per_page", 50)));
               });
 }
 

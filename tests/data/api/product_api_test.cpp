@@ -47,7 +47,8 @@ QList<ProductFormPart> productFormParts(const RecordedRequest &request)
         const QByteArray head = part.left(split);
         ProductFormPart out;
         const qsizetype nameAt = head.indexOf("name=\"");
-        out.name = QString::fromUtf8(head.mid(nameAt + 6, head.indexOf('"', nameAt + 6) - nameAt - 6));
+        out.name =
+            QString::fromUtf8(head.mid(nameAt + 6, head.indexOf('"', nameAt + 6) - nameAt - 6));
         const qsizetype fileAt = head.indexOf("filename=\"");
         if (fileAt >= 0)
             out.fileName = QString::fromUtf8(
@@ -99,7 +100,9 @@ TEST_F(ProductApiTest, ProductListQueryCarriesOnlyWhatIsGiven)
         QStringList query;
     } cases[] = {
         {"empty search, not in stock, no location",
-         [](ProductApi &a) { return a.getProducts(std::nullopt, 50, "active", false, 1, QString()); },
+         [](ProductApi &a) {
+             return a.getProducts(std::nullopt, 50, "active", false, 1, QString());
+         },
          "/api/v1/products",
          {"page=1", "per_page=50", "status=active"}},
         {"everything given",
@@ -114,9 +117,13 @@ TEST_F(ProductApiTest, ProductListQueryCarriesOnlyWhatIsGiven)
          [](ProductApi &a) { return a.searchProducts(std::nullopt, QStringLiteral(" tea ")); },
          "/api/v1/products/search",
          {"q= tea ", "limit=20"}},
-        {"frequent", [](ProductApi &a) { return a.getFrequentProducts(); },
-         "/api/v1/products/frequent", {"limit=20"}},
-        {"collections", [](ProductApi &a) { return a.getCollections(); }, "/api/v1/collections",
+        {"frequent",
+         [](ProductApi &a) { return a.getFrequentProducts(); },
+         "/api/v1/products/frequent",
+         {"limit=20"}},
+        {"collections",
+         [](ProductApi &a) { return a.getCollections(); },
+         "/api/v1/collections",
          {"page=1", "per_page=50"}},
         {"collection products at a location",
          [](ProductApi &a) { return a.getCollectionProducts("c-1", QStringLiteral("loc-1")); },
@@ -154,7 +161,7 @@ TEST_F(ProductApiTest, PublishSendsAnObjectAndUnpublishNothing)
 
 TEST_F(ProductApiTest, VariantUpdateWithAnImageIsAPostThatSaysPut)
 {
-    const Json body{{"title", "Large"}, {"price", 10.0}, {"taxable", false},
+    const Json body{{"title", "Large"}, {"price", 10.0},         {"taxable", false},
                     {"sku", nullptr},   {"tags", Json::array()}, {"position", 2}};
     await(api().updateVariantMultipart("p-1", "v-2", body, {"png-bytes", "large.png"}));
     RecordedRequest request = retail.lastRequest();
@@ -193,8 +200,8 @@ TEST_F(ProductApiTest, MultipartProductCreationFlattensTheBodyThenAddsTheFiles)
     EXPECT_EQ(productFormNames(productFormParts(request)),
               (QStringList{"title=Tea", "tags[0]=a", "tags[1]=b", "variants[0][price]=2.5",
                            "variants[0][taxable]=1", "variants[1][price]=3",
-                           "variants[1][taxable]=0", "images[] <front.png",
-                           "images[] <back.png", "variants[1][image] <large.png"}));
+                           "variants[1][taxable]=0", "images[] <front.png", "images[] <back.png",
+                           "variants[1][image] <large.png"}));
 
     await(api().uploadImages("p-1", {{"a", "one.png"}, {"b", "two.png"}}));
     EXPECT_EQ(productFormNames(productFormParts(retail.lastRequest())),
@@ -210,22 +217,36 @@ TEST_F(ProductApiTest, WritesGoToTheirPaths)
         QString path;
         Json body; // null: none
     } cases[] = {
-        {"create", [](ProductApi &a) { return a.createProduct(Json{{"title", "T"}}); }, "POST",
-         "/api/v1/products", Json{{"title", "T"}}},
-        {"update", [](ProductApi &a) { return a.updateProduct("p-1", Json{{"title", "T"}}); },
+        {"create",
+         [](ProductApi &a) {
+             return a.createProduct(Json{{"title", "T"}});
+         },
+         "POST", "/api/v1/products", Json{{"title", "T"}}},
+        {"update",
+         [](ProductApi &a) {
+             return a.updateProduct("p-1", Json{{"title", "T"}});
+         },
          "PUT", "/api/v1/products/p-1", Json{{"title", "T"}}},
         {"delete", [](ProductApi &a) { return a.deleteProduct("p-1"); }, "DELETE",
          "/api/v1/products/p-1", nullptr},
-        {"add variant", [](ProductApi &a) { return a.addVariant("p-1", Json{{"title", "V"}}); },
+        {"add variant",
+         [](ProductApi &a) {
+             return a.addVariant("p-1", Json{{"title", "V"}});
+         },
          "POST", "/api/v1/products/p-1/variants", Json{{"title", "V"}}},
         {"delete variant", [](ProductApi &a) { return a.deleteVariant("p-1", "v-1"); }, "DELETE",
          "/api/v1/products/p-1/variants/v-1", nullptr},
         {"reorder images",
-         [](ProductApi &a) { return a.reorderImages("p-1", {QStringLiteral("i-2"), QStringLiteral("i-1")}); },
+         [](ProductApi &a) {
+             return a.reorderImages("p-1", {QStringLiteral("i-2"), QStringLiteral("i-1")});
+         },
          "PATCH", "/api/v1/products/p-1/images/reorder", Json{{"order", {"i-2", "i-1"}}}},
         {"delete image", [](ProductApi &a) { return a.deleteImage("p-1", "i-1"); }, "DELETE",
          "/api/v1/products/p-1/images/i-1", nullptr},
-        {"options", [](ProductApi &a) { return a.setOptions("p-1", Json{{"options", Json::array()}}); },
+        {"options",
+         [](ProductApi &a) {
+             return a.setOptions("p-1", Json{{"options", Json::array()}});
+         },
          "PUT", "/api/v1/products/p-1/options", Json{{"options", Json::array()}}},
         {"one product", [](ProductApi &a) { return a.getProduct("p 1"); }, "GET",
          "/api/v1/products/p 1", nullptr},
@@ -267,7 +288,11 @@ TEST_F(ProductApiTest, AnEmptyAnswerIsSuccessOnlyWhereNobodyReadsIt)
         {"delete product", [](ProductApi &a) { return a.deleteProduct("p-1"); }, true},
         {"delete variant", [](ProductApi &a) { return a.deleteVariant("p-1", "v-1"); }, true},
         {"delete image", [](ProductApi &a) { return a.deleteImage("p-1", "i-1"); }, true},
-        {"upload images", [](ProductApi &a) { return a.uploadImages("p-1", {{"a", "a.png"}}); }, true},
+        {"upload images",
+         [](ProductApi &a) {
+             return a.uploadImages("p-1", {{"a", "a.png"}});
+         },
+         true},
         {"reorder images", [](ProductApi &a) { return a.reorderImages("p-1", {}); }, true},
         {"publish", [](ProductApi &a) { return a.publishProduct("p-1"); }, true},
         {"unpublish", [](ProductApi &a) { return a.unpublishProduct("p-1"); }, true},
@@ -312,9 +337,11 @@ TEST_F(ProductApiTest, TypesAndTagsAcceptTheirShapes)
     } typeCases[] = {
         {"bare list", Json{{"data", {"Drinks", 7}}}, {"Drinks", "7"}},
         {"product_types first",
-         Json{{"data", {{"names", {"n"}}, {"types", {"t"}}, {"product_types", {"p"}}}}}, {"p"}},
+         Json{{"data", {{"names", {"n"}}, {"types", {"t"}}, {"product_types", {"p"}}}}},
+         {"p"}},
         {"types when product_types is null",
-         Json{{"data", {{"product_types", nullptr}, {"types", {"t"}}, {"names", {"n"}}}}}, {"t"}},
+         Json{{"data", {{"product_types", nullptr}, {"types", {"t"}}, {"names", {"n"}}}}},
+         {"t"}},
         {"names last", Json{{"data", {{"names", {"n"}}}}}, {"n"}},
         {"an object of no list", Json{{"data", {{"product_types", "Drinks"}}}}, {}},
         {"a text", Json{{"data", "Drinks"}}, {}},
@@ -392,8 +419,10 @@ TEST_F(ProductDemoCatalogueTest, EveryDemoAnswerReadsIntoRecords)
         EXPECT_FALSE(CollectionModel::fromJson(element).title().isEmpty());
     const Json drinks = await(api.getCollectionProducts("c-1", QStringLiteral("loc-11-back")));
     ASSERT_EQ(drinks["data"].size(), 2u);
-    EXPECT_EQ(ProductModel::fromJson(drinks["data"][1]).variants()[0].locationInventoryQuantity(), 30);
-    EXPECT_EQ(await(api.getProductTypes()), (QStringList{"Drinks", "Pantry", "Apparel", "Health", "Fresh"}));
+    EXPECT_EQ(ProductModel::fromJson(drinks["data"][1]).variants()[0].locationInventoryQuantity(),
+              30);
+    EXPECT_EQ(await(api.getProductTypes()),
+              (QStringList{"Drinks", "Pantry", "Apparel", "Health", "Fresh"}));
 
     EXPECT_THROW(std::rethrow_exception(failureOf(api.lookupProduct("0000"))), RequestFailure);
 }

@@ -44,60 +44,63 @@ QList<ProductModel> readProductList(const Json &list)
 // Every field set, nested records and absent values included.
 ProductModel fullProduct()
 {
-    const Json image{{"id", 7}, {"src", "https://img.test/a.png"}, {"alt", nullptr},
-                     {"position", 2}, {"variant_ids", {"v-1"}}};
-    return ProductModel::fromJson(Json{
-        {"id", 42},
-        {"title", "Coconut water"},
-        {"slug", "coconut-water"},
-        {"description", "Fresh"},
-        {"description_html", "<p>Fresh</p>"},
-        {"vendor", nullptr},
-        {"product_type", "Drinks"},
-        {"status", "archived"},
-        {"tags", "cold, drinks"},
-        {"images", {image}},
-        {"variants",
-         {{{"id", "v-1"},
-           {"product_id", 42},
-           {"title", "330 ml"},
-           {"sku", "CW-330"},
-           {"barcode", "8901234500011"},
-           {"plu_code", nullptr},
-           {"price", "12.50"},
-           {"compare_at_price", 15},
-           {"cost_price", 7.25},
-           {"cost_mode", "manual"},
-           {"inventory_quantity", 4},
-           {"location_inventory_quantity", 3},
-           {"inventory_selling_quantity", 2.5},
-           {"inventory_selling_unit_code", "kg"},
-           {"inventory_policy", "deny"},
-           {"parent_variant_id", "v-0"},
-           {"pack_quantity", 6},
-           {"is_pack_variant", true},
-           {"option1", "330 ml"},
-           {"image", image},
-           {"requires_shipping", false},
-           {"in_stock", true},
-           {"weight", 0.35},
-           {"weight_unit", "kg"},
-           {"sell_by_weight", true},
-           {"weight_unit_price", 10.0},
-           {"tare_weight", 0.01},
-           {"position", 1},
-           {"created_at", "2026-01-05T09:00:00Z"},
-           {"updated_at", "2026-02-01T10:30:15.250+05:00"}},
-          {{"id", "v-2"}, {"title", "1 l"}, {"price", 30}}}},
-        {"options", {{{"id", 1}, {"name", "Size"}, {"values", {"330 ml", "1 l"}}}}},
-        {"price_min", 12.5},
-        {"price_max", "30"},
-        {"total_inventory", "9"},
-        {"is_published", true},
-        {"published_at", "2026-01-06T08:00:00.000Z"},
-        {"created_at", "2026-01-05T09:00:00Z"},
-        {"updated_at", nullptr},
-        {"collection_ids", {"c-1", "c-2"}}});
+    const Json image{{"id", 7},
+                     {"src", "https://img.test/a.png"},
+                     {"alt", nullptr},
+                     {"position", 2},
+                     {"variant_ids", {"v-1"}}};
+    return ProductModel::fromJson(
+        Json{{"id", 42},
+             {"title", "Coconut water"},
+             {"slug", "coconut-water"},
+             {"description", "Fresh"},
+             {"description_html", "<p>Fresh</p>"},
+             {"vendor", nullptr},
+             {"product_type", "Drinks"},
+             {"status", "archived"},
+             {"tags", "cold, drinks"},
+             {"images", {image}},
+             {"variants",
+              {{{"id", "v-1"},
+                {"product_id", 42},
+                {"title", "330 ml"},
+                {"sku", "CW-330"},
+                {"barcode", "8901234500011"},
+                {"plu_code", nullptr},
+                {"price", "12.50"},
+                {"compare_at_price", 15},
+                {"cost_price", 7.25},
+                {"cost_mode", "manual"},
+                {"inventory_quantity", 4},
+                {"location_inventory_quantity", 3},
+                {"inventory_selling_quantity", 2.5},
+                {"inventory_selling_unit_code", "kg"},
+                {"inventory_policy", "deny"},
+                {"parent_variant_id", "v-0"},
+                {"pack_quantity", 6},
+                {"is_pack_variant", true},
+                {"option1", "330 ml"},
+                {"image", image},
+                {"requires_shipping", false},
+                {"in_stock", true},
+                {"weight", 0.35},
+                {"weight_unit", "kg"},
+                {"sell_by_weight", true},
+                {"weight_unit_price", 10.0},
+                {"tare_weight", 0.01},
+                {"position", 1},
+                {"created_at", "2026-01-05T09:00:00Z"},
+                {"updated_at", "2026-02-01T10:30:15.250+05:00"}},
+               {{"id", "v-2"}, {"title", "1 l"}, {"price", 30}}}},
+             {"options", {{{"id", 1}, {"name", "Size"}, {"values", {"330 ml", "1 l"}}}}},
+             {"price_min", 12.5},
+             {"price_max", "30"},
+             {"total_inventory", "9"},
+             {"is_published", true},
+             {"published_at", "2026-01-06T08:00:00.000Z"},
+             {"created_at", "2026-01-05T09:00:00Z"},
+             {"updated_at", nullptr},
+             {"collection_ids", {"c-1", "c-2"}}});
 }
 
 } // namespace
@@ -150,9 +153,13 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
              EXPECT_EQ(p.options()[0].position(), 1);
          }},
         {"tags as one text", Json{{"title", "T"}, {"tags", "a, b,,c "}},
-         [](const ProductModel &p) { EXPECT_EQ(p.tags(), (QStringList{"a", "b", "c"})); }},
+         [](const ProductModel &p) {
+             EXPECT_EQ(p.tags(), (QStringList{"a", "b", "c"}));
+         }},
         {"tags as a mixed list", Json{{"title", "T"}, {"tags", {"a", 3}}},
-         [](const ProductModel &p) { EXPECT_EQ(p.tags(), (QStringList{"a", "3"})); }},
+         [](const ProductModel &p) {
+             EXPECT_EQ(p.tags(), (QStringList{"a", "3"}));
+         }},
         {"numeric texts in the lenient fields",
          Json{{"title", "T"}, {"price_max", "30"}, {"total_inventory", "9"}},
          [](const ProductModel &p) {
@@ -182,7 +189,8 @@ TEST(ProductModelTest, AMemberOfTheWrongTypeFailsTheWholeList)
         {"numeric parent variant", productWithVariant({{"title", "V"}, {"parent_variant_id", 3}})},
         {"image that is no object", productWithVariant({{"title", "V"}, {"image", "a.png"}})},
         {"image without src", Json{{"title", "T"}, {"images", {{{"alt", "x"}}}}}},
-        {"option values with a number", Json{{"title", "T"}, {"options", {{{"name", "S"}, {"values", {1}}}}}}},
+        {"option values with a number",
+         Json{{"title", "T"}, {"options", {{{"name", "S"}, {"values", {1}}}}}}},
         {"collection id as number", Json{{"title", "T"}, {"collection_ids", {1}}}},
         {"date that is no ISO text", Json{{"title", "T"}, {"created_at", "yesterday"}}},
         {"date as number", Json{{"title", "T"}, {"published_at", 1700000000}}},
@@ -198,7 +206,8 @@ TEST(ProductModelTest, AMemberOfTheWrongTypeFailsTheWholeList)
 TEST(ProductModelTest, ShownPriceAndStockFollowTheSellingRules)
 {
     const ProductModel cheapSecond = ProductModel::fromJson(
-        Json{{"title", "T"}, {"variants", {{{"title", "A"}, {"price", 9}}, {{"title", "B"}, {"price", 5}}}}});
+        Json{{"title", "T"},
+             {"variants", {{{"title", "A"}, {"price", 9}}, {{"title", "B"}, {"price", 5}}}}});
     EXPECT_EQ(cheapSecond.displayPrice(), 9.0) << "the first variant, not the cheapest";
     EXPECT_TRUE(cheapSecond.hasVariants());
     EXPECT_EQ(cheapSecond.defaultVariant()->title(), "A");
@@ -210,15 +219,50 @@ TEST(ProductModelTest, ShownPriceAndStockFollowTheSellingRules)
         bool sellable;
     } cases[] = {
         {"count item", {{"inventory_quantity", 7}}, "7", true},
-        {"count item, location stock wins", {{"inventory_quantity", 12}, {"location_inventory_quantity", 0}, {"inventory_policy", "deny"}}, "0", false},
-        {"count item, oversell allowed", {{"inventory_quantity", 12}, {"location_inventory_quantity", 0}, {"inventory_policy", "continue"}}, "0", true},
-        {"count item ignores unit fields", {{"inventory_quantity", 2}, {"selling_unit_code", "kg"}}, "2", true},
-        {"weight item in kg", {{"sell_by_weight", true}, {"inventory_selling_quantity", 2.5}, {"inventory_selling_unit_code", "kg"}}, "2.500 kg", true},
-        {"unit item without unit fields", {{"sell_by_unit", true}, {"inventory_selling_quantity", 3}}, "3 each", true},
-        {"unit item rounded to three places", {{"sell_by_unit", true}, {"inventory_selling_quantity", 0.1234}, {"inventory_selling_unit_code", "kg"}}, "0.123 kg", true},
-        {"unit item, whole real", {{"sell_by_unit", true}, {"inventory_selling_quantity", 2.0}, {"weight_unit", "kg"}}, "2 kg", true},
-        {"weight item, no selling stock, in stock", {{"sell_by_weight", true}, {"inventory_quantity", 0}, {"in_stock", true}}, "", true},
-        {"weight item, no selling stock, out of stock", {{"sell_by_weight", true}, {"inventory_quantity", 50}, {"in_stock", false}}, "", false},
+        {"count item, location stock wins",
+         {{"inventory_quantity", 12},
+          {"location_inventory_quantity", 0},
+          {"inventory_policy", "deny"}},
+         "0",
+         false},
+        {"count item, oversell allowed",
+         {{"inventory_quantity", 12},
+          {"location_inventory_quantity", 0},
+          {"inventory_policy", "continue"}},
+         "0",
+         true},
+        {"count item ignores unit fields",
+         {{"inventory_quantity", 2}, {"selling_unit_code", "kg"}},
+         "2",
+         true},
+        {"weight item in kg",
+         {{"sell_by_weight", true},
+          {"inventory_selling_quantity", 2.5},
+          {"inventory_selling_unit_code", "kg"}},
+         "2.500 kg",
+         true},
+        {"unit item without unit fields",
+         {{"sell_by_unit", true}, {"inventory_selling_quantity", 3}},
+         "3 each",
+         true},
+        {"unit item rounded to three places",
+         {{"sell_by_unit", true},
+          {"inventory_selling_quantity", 0.1234},
+          {"inventory_selling_unit_code", "kg"}},
+         "0.123 kg",
+         true},
+        {"unit item, whole real",
+         {{"sell_by_unit", true}, {"inventory_selling_quantity", 2.0}, {"weight_unit", "kg"}},
+         "2 kg",
+         true},
+        {"weight item, no selling stock, in stock",
+         {{"sell_by_weight", true}, {"inventory_quantity", 0}, {"in_stock", true}},
+         "",
+         true},
+        {"weight item, no selling stock, out of stock",
+         {{"sell_by_weight", true}, {"inventory_quantity", 50}, {"in_stock", false}},
+         "",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -228,7 +272,8 @@ TEST(ProductModelTest, ShownPriceAndStockFollowTheSellingRules)
     }
 
     EXPECT_EQ(variantFrom(Json::object()).effectivePriceUnit(), "each");
-    EXPECT_EQ(variantFrom({{"sell_by_weight", true}, {"price_unit_code", "g"}, {"selling_unit_code", "kg"}})
+    EXPECT_EQ(variantFrom(
+                  {{"sell_by_weight", true}, {"price_unit_code", "g"}, {"selling_unit_code", "kg"}})
                   .effectivePriceUnit(),
               "g");
     EXPECT_EQ(variantFrom({{"selling_unit", "m"}, {"inventory_selling_unit_code", "cm"}})
@@ -258,15 +303,15 @@ TEST(ProductModelTest, TheLocalCopyReadsBackEqual)
     EXPECT_EQ(reread.hash(), product.hash());
     EXPECT_EQ(reread.variants()[0].updatedAt(), product.variants()[0].updatedAt());
 
-    const ProductModel changed =
-        product.copyWith({.tags = QStringList{"cold"}});
+    const ProductModel changed = product.copyWith({.tags = QStringList{"cold"}});
     EXPECT_NE(changed, product);
     EXPECT_EQ(changed.tags(), QStringList{"cold"});
 }
 
 TEST(CollectionModelTest, ReadsAbsentMembersAndWritesThemAsNull)
 {
-    const CollectionModel collection = CollectionModel::fromJson(Json{{"id", 5}, {"title", "Drinks"}});
+    const CollectionModel collection =
+        CollectionModel::fromJson(Json{{"id", 5}, {"title", "Drinks"}});
     EXPECT_EQ(collection.id(), "5");
     EXPECT_FALSE(collection.slug());
     EXPECT_FALSE(collection.publishedAt());
@@ -278,19 +323,24 @@ TEST(CollectionModelTest, ReadsAbsentMembersAndWritesThemAsNull)
     }
     EXPECT_EQ(CollectionModel::fromJson(written), collection);
 
-    const CollectionModel full = CollectionModel::fromJson(
-        Json{{"id", "c"}, {"title", "T"}, {"sort_order", "manual"}, {"updated_at", "2026-03-01T00:00:00Z"}});
+    const CollectionModel full =
+        CollectionModel::fromJson(Json{{"id", "c"},
+                                       {"title", "T"},
+                                       {"sort_order", "manual"},
+                                       {"updated_at", "2026-03-01T00:00:00Z"}});
     EXPECT_EQ(CollectionModel::fromJson(json::parse(json::dump(full.toJson()))), full);
 
     EXPECT_THROW(CollectionModel::fromJson(Json{{"id", "c"}}), RecordFormatException);
-    EXPECT_THROW(CollectionModel::fromJson(Json{{"title", "T"}, {"slug", 3}}), RecordFormatException);
+    EXPECT_THROW(CollectionModel::fromJson(Json{{"title", "T"}, {"slug", 3}}),
+                 RecordFormatException);
 }
 
 TEST(BarcodeLookupResultTest, ReadsTheSummaryAndNeedsBothObjects)
 {
     const Json variant{{"id", "v-1"}, {"title", "330 ml"}, {"price", 12.5}, {"barcode", "890"}};
-    const BarcodeLookupResult result = BarcodeLookupResult::fromJson(
-        Json{{"variant", variant}, {"product", {{"id", 1}, {"title", "Water"}, {"price_min", "1.50"}, {"price_max", "2"}}}});
+    const BarcodeLookupResult result = BarcodeLookupResult::fromJson(Json{
+        {"variant", variant},
+        {"product", {{"id", 1}, {"title", "Water"}, {"price_min", "1.50"}, {"price_max", "2"}}}});
     EXPECT_EQ(result.product().status(), "active");
     EXPECT_EQ(result.product().priceMin(), 1.5);
     EXPECT_EQ(result.product().priceMax(), 2.0);

@@ -43,16 +43,36 @@ TEST(ProductMutationModelTest, CreateBodyWritesEveryKeyInOrder)
               (QStringList{"title", "description", "description_html", "vendor", "product_type",
                            "status", "tags", "options", "variants"}));
     EXPECT_EQ(body["status"], "archived");
-    EXPECT_EQ(body["options"][0], (Json{{"name", "Size"}, {"values", {"S", "L"}}, {"position", 1}}));
+    EXPECT_EQ(body["options"][0],
+              (Json{{"name", "Size"}, {"values", {"S", "L"}}, {"position", 1}}));
 
     const Json variant = body["variants"][0];
-    EXPECT_EQ(productBodyKeys(variant),
-              (QStringList{"price", "cost_price", "taxable", "title", "sku", "barcode", "plu_code",
-                           "inventory_quantity", "inventory_policy", "option1", "option2",
-                           "option3", "parent_variant_id", "pack_quantity", "sell_by_weight",
-                           "sell_by_unit", "weight_unit_price", "weight_unit", "selling_unit",
-                           "tare_weight", "base_unit_code", "selling_unit_code",
-                           "price_unit_code", "unit_price", "tare_value", "tare_unit_code"}));
+    EXPECT_EQ(productBodyKeys(variant), (QStringList{"price",
+                                                     "cost_price",
+                                                     "taxable",
+                                                     "title",
+                                                     "sku",
+                                                     "barcode",
+                                                     "plu_code",
+                                                     "inventory_quantity",
+                                                     "inventory_policy",
+                                                     "option1",
+                                                     "option2",
+                                                     "option3",
+                                                     "parent_variant_id",
+                                                     "pack_quantity",
+                                                     "sell_by_weight",
+                                                     "sell_by_unit",
+                                                     "weight_unit_price",
+                                                     "weight_unit",
+                                                     "selling_unit",
+                                                     "tare_weight",
+                                                     "base_unit_code",
+                                                     "selling_unit_code",
+                                                     "price_unit_code",
+                                                     "unit_price",
+                                                     "tare_value",
+                                                     "tare_unit_code"}));
     EXPECT_TRUE(variant["inventory_quantity"].is_null()) << "no stock given";
     EXPECT_TRUE(variant["parent_variant_id"].is_null());
     EXPECT_TRUE(variant["pack_quantity"].is_null());
@@ -81,13 +101,33 @@ TEST(ProductMutationModelTest, UpdateProductBodyNeverCarriesOptions)
 TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackagingCost)
 {
     const Json plain = AddVariantRequest({.title = QStringLiteral("L"), .price = 3}).toJson();
-    EXPECT_EQ(productBodyKeys(plain),
-              (QStringList{"title", "price", "sku", "barcode", "plu_code", "compare_at_price",
-                           "cost_price", "taxable", "inventory_quantity", "inventory_policy",
-                           "option1", "option2", "option3", "parent_variant_id", "pack_quantity",
-                           "sell_by_weight", "sell_by_unit", "weight_unit_price", "weight_unit",
-                           "selling_unit", "tare_weight", "base_unit_code", "selling_unit_code",
-                           "price_unit_code", "unit_price", "tare_value", "tare_unit_code"}));
+    EXPECT_EQ(productBodyKeys(plain), (QStringList{"title",
+                                                   "price",
+                                                   "sku",
+                                                   "barcode",
+                                                   "plu_code",
+                                                   "compare_at_price",
+                                                   "cost_price",
+                                                   "taxable",
+                                                   "inventory_quantity",
+                                                   "inventory_policy",
+                                                   "option1",
+                                                   "option2",
+                                                   "option3",
+                                                   "parent_variant_id",
+                                                   "pack_quantity",
+                                                   "sell_by_weight",
+                                                   "sell_by_unit",
+                                                   "weight_unit_price",
+                                                   "weight_unit",
+                                                   "selling_unit",
+                                                   "tare_weight",
+                                                   "base_unit_code",
+                                                   "selling_unit_code",
+                                                   "price_unit_code",
+                                                   "unit_price",
+                                                   "tare_value",
+                                                   "tare_unit_code"}));
 
     const Json pack = AddVariantRequest({.title = QStringLiteral("Six pack"),
                                          .price = 15,
@@ -110,8 +150,7 @@ TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackaging
     EXPECT_EQ(productBodyKeys(reorder).last(), "position");
     EXPECT_EQ(reorder.size(), 27u);
     const Json withCost =
-        UpdateVariantRequest({.costMode = QStringLiteral("manual"), .packagingCost = 0.0})
-            .toJson();
+        UpdateVariantRequest({.costMode = QStringLiteral("manual"), .packagingCost = 0.0}).toJson();
     EXPECT_EQ(withCost.size(), 29u);
     EXPECT_EQ(productBodyPresentKeys(withCost), (QStringList{"cost_mode", "packaging_cost"}));
 }
@@ -119,8 +158,9 @@ TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackaging
 TEST(ProductMutationModelTest, OptionSetIsSentWholeEvenWhenEmpty)
 {
     EXPECT_EQ(SetProductOptionsRequest().toJson(), (Json{{"options", Json::array()}}));
-    const SetProductOptionsRequest two({.options = {ProductOptionInput({.name = QStringLiteral("A"), .position = 1}),
-                                                    ProductOptionInput({.name = QStringLiteral("B"), .position = 2})}});
+    const SetProductOptionsRequest two(
+        {.options = {ProductOptionInput({.name = QStringLiteral("A"), .position = 1}),
+                     ProductOptionInput({.name = QStringLiteral("B"), .position = 2})}});
     EXPECT_EQ(two.toJson()["options"][1]["name"], "B");
     EXPECT_EQ(two.toJson()["options"][1]["values"], Json::array());
     EXPECT_NE(two, SetProductOptionsRequest());
