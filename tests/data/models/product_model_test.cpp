@@ -13,19 +13,19 @@ using namespace kelvra;
 
 namespace {
 
-Json minimalProductJson()
+Json productModelMinimalJson()
 {
     return Json{{"id", "p-1"}, {"title", "Tea"}};
 }
 
-Json productWithVariant(Json variant)
+Json productModelWithVariant(Json variant)
 {
-    Json product = minimalProductJson();
+    Json product = productModelMinimalJson();
     product["variants"] = Json::array({std::move(variant)});
     return product;
 }
 
-VariantModel variantFrom(Json members)
+VariantModel productModelVariantFrom(Json members)
 {
     Json variant = Json{{"id", "v-1"}, {"title", "Default"}};
     for (auto it = members.begin(); it != members.end(); ++it)
@@ -33,7 +33,7 @@ VariantModel variantFrom(Json members)
     return VariantModel::fromJson(variant);
 }
 
-QList<ProductModel> readProductList(const Json &list)
+QList<ProductModel> productModelReadList(const Json &list)
 {
     QList<ProductModel> out;
     for (const Json &element : list)
@@ -42,7 +42,7 @@ QList<ProductModel> readProductList(const Json &list)
 }
 
 // Every field set, nested records and absent values included.
-ProductModel fullProduct()
+ProductModel productModelFull()
 {
     const Json image{{"id", 7},
                      {"src", "https://img.test/a.png"},
@@ -107,7 +107,7 @@ ProductModel fullProduct()
 
 TEST(ProductModelTest, ReadsEachMemberByItsRule)
 {
-    const ProductModel minimal = ProductModel::fromJson(minimalProductJson());
+    const ProductModel minimal = ProductModel::fromJson(productModelMinimalJson());
     EXPECT_TRUE(minimal.tags().isEmpty());
     EXPECT_TRUE(minimal.images().isEmpty());
     EXPECT_TRUE(minimal.variants().isEmpty());
@@ -128,14 +128,15 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
         {"numeric id", Json{{"id", 42}, {"title", "T"}},
          [](const ProductModel &p) { EXPECT_EQ(p.id(), "42"); }},
         {"missing id", Json{{"title", "T"}}, [](const ProductModel &p) { EXPECT_EQ(p.id(), ""); }},
-        {"price as text", productWithVariant({{"title", "V"}, {"price", "12.50"}}),
+        {"price as text", productModelWithVariant({{"title", "V"}, {"price", "12.50"}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 12.5); }},
-        {"unreadable price", productWithVariant({{"title", "V"}, {"price", "abc"}}),
+        {"unreadable price", productModelWithVariant({{"title", "V"}, {"price", "abc"}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 0.0); }},
         {"unreadable compare-at price",
-         productWithVariant({{"title", "V"}, {"compare_at_price", "n/a"}}),
+         productModelWithVariant({{"title", "V"}, {"compare_at_price", "n/a"}}),
          [](const ProductModel &p) { EXPECT_FALSE(p.variants()[0].compareAtPrice()); }},
-        {"real stock truncated", productWithVariant({{"title", "V"}, {"inventory_quantity", 4.9}}),
+        {"real stock truncated",
+         productModelWithVariant({{"title", "V"}, {"inventory_quantity", 4.9}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].inventoryQuantity(), 4); }},
         {"defaults of counts and positions",
          Json{{"id", "p"},
@@ -181,13 +182,14 @@ TEST(ProductModelTest, AMemberOfTheWrongTypeFailsTheWholeList)
         const char *label;
         Json product;
     } cases[] = {
-        {"stock as text", productWithVariant({{"title", "V"}, {"inventory_quantity", "7"}})},
+        {"stock as text", productModelWithVariant({{"title", "V"}, {"inventory_quantity", "7"}})},
         {"missing title", Json{{"id", "p"}}},
         {"numeric title", Json{{"title", 5}}},
-        {"variant without title", productWithVariant({{"price", 1}})},
-        {"flag as text", productWithVariant({{"title", "V"}, {"taxable", "true"}})},
-        {"numeric parent variant", productWithVariant({{"title", "V"}, {"parent_variant_id", 3}})},
-        {"image that is no object", productWithVariant({{"title", "V"}, {"image", "a.png"}})},
+        {"variant without title", productModelWithVariant({{"price", 1}})},
+        {"flag as text", productModelWithVariant({{"title", "V"}, {"taxable", "true"}})},
+        {"numeric parent variant",
+         productModelWithVariant({{"title", "V"}, {"parent_variant_id", 3}})},
+        {"image that is no object", productModelWithVariant({{"title", "V"}, {"image", "a.png"}})},
         {"image without src", Json{{"title", "T"}, {"images", {{{"alt", "x"}}}}}},
         {"option values with a number",
          Json{{"title", "T"}, {"options", {{{"name", "S"}, {"values", {1}}}}}}},
@@ -198,8 +200,8 @@ TEST(ProductModelTest, AMemberOfTheWrongTypeFailsTheWholeList)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const Json list = Json::array({minimalProductJson(), c.product});
-        EXPECT_THROW(readProductList(list), RecordFormatException);
+        const Json list = Json::array({productModelMinimalJson(), c.product});
+        EXPECT_THROW(productModelReadList(list), RecordFormatException);
     }
 }
 
@@ -266,26 +268,28 @@ TEST(ProductModelTest, ShownPriceAndStockFollowTheSellingRules)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        const VariantModel variant = variantFrom(c.variant);
+        const VariantModel variant = productModelVariantFrom(c.variant);
         EXPECT_EQ(variant.displayInventoryText(), c.text);
         EXPECT_EQ(variant.canSellFromRegister(), c.sellable);
     }
 
-    EXPECT_EQ(variantFrom(Json::object()).effectivePriceUnit(), "each");
-    EXPECT_EQ(variantFrom(
+    EXPECT_EQ(productModelVariantFrom(Json::object()).effectivePriceUnit(), "each");
+    EXPECT_EQ(productModelVariantFrom(
                   {{"sell_by_weight", true}, {"price_unit_code", "g"}, {"selling_unit_code", "kg"}})
                   .effectivePriceUnit(),
               "g");
-    EXPECT_EQ(variantFrom({{"selling_unit", "m"}, {"inventory_selling_unit_code", "cm"}})
-                  .effectivePriceUnit(),
-              "m")
+    EXPECT_EQ(
+        productModelVariantFrom({{"selling_unit", "m"}, {"inventory_selling_unit_code", "cm"}})
+            .effectivePriceUnit(),
+        "m")
         << "the stock unit never names the price unit";
-    EXPECT_EQ(variantFrom({{"price", 12.5}}).formatPrice(QStringLiteral("MVR ")), "MVR 12.50");
+    EXPECT_EQ(productModelVariantFrom({{"price", 12.5}}).formatPrice(QStringLiteral("MVR ")),
+              "MVR 12.50");
 }
 
 TEST(ProductModelTest, TheLocalCopyReadsBackEqual)
 {
-    const ProductModel product = fullProduct();
+    const ProductModel product = productModelFull();
     const Json written = product.toJson();
     ASSERT_EQ(written.size(), 20u);
     ASSERT_EQ(written["variants"][0].size(), 44u);
@@ -360,7 +364,7 @@ TEST(BarcodeLookupResultTest, ReadsTheSummaryAndNeedsBothObjects)
 
 TEST(BarcodeLookupResultTest, AMatchFromTheCatalogueCarriesTheProductsFields)
 {
-    const ProductModel product = fullProduct();
+    const ProductModel product = productModelFull();
     const VariantModel unowned = product.variants()[1];
     ASSERT_FALSE(unowned.productId());
     const BarcodeLookupResult result = BarcodeLookupResult::fromCatalogue(product, unowned);
