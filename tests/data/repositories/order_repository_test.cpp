@@ -3,6 +3,7 @@
 // across its retries.
 
 #include "core/errors/exceptions.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/text_utils.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/uncertain_outcome.h"
@@ -396,4 +397,12 @@ TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
     const OrderModel refunded = await(repository()->refundOrder(
         first.id(), std::nullopt, true, amount, std::nullopt, u"demo-refund"_s));
     EXPECT_EQ(refunded.financialStatus(), "refunded");
+}
+
+TEST_F(OrderRepositoryTest, SignOutDropsTheRepositoryWithTheStoreScopedEntries)
+{
+    const auto before = repository();
+    EXPECT_EQ(repository(), before);
+    container.invalidateTagged(QString::fromLatin1(kStoreScopedTag));
+    EXPECT_NE(repository(), before);
 }
