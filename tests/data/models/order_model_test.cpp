@@ -238,3 +238,12 @@ TEST(OrderModelTest, LineDisplayValues)
     EXPECT_DOUBLE_EQ(line({{"subtotal", 7.5}, {"price", 4.5}, {"quantity", 2}}).displayLineTotal(),
                      7.5);
 }
+
+TEST(OrderModelTest, KeptObjectsCompareAndHashByContent)
+{
+    const JsonObjectValue whole(Json{{"gift", true}, {"count", 1}});
+    const JsonObjectValue real(Json{{"gift", true}, {"count", 1.0}});
+    EXPECT_EQ(whole, real);
+    EXPECT_EQ(whole.hash(), real.hash());
+    EXPECT_FALSE(whole == JsonObjectValue(Json{{"gift", false}, {"count", 1}}));
+}
