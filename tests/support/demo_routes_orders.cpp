@@ -18,8 +18,8 @@ namespace {
 
 struct DemoOrderBook {
     Json orders = Json::array();
-    QHash<QString, Json> events;       // order id -> list
-    QHash<QString, Json> fulfillments; // order id -> list
+    QHash<QString, Json> events;              // order id -> list
+    QHash<QString, Json> fulfillments;        // order id -> list
     QHash<QByteArray, FakeResponse> answered; // Idempotency-Key -> first answer
     int nextNumber = 1003;
 };
@@ -31,8 +31,12 @@ QString demoOrderNow()
 
 Json demoOrderLine(const char *id, const char *title, double price, double quantity)
 {
-    return {{"id", id},          {"title", title},       {"price", price},
-            {"quantity", quantity}, {"subtotal", price * quantity}, {"fulfillment_status", nullptr}};
+    return {{"id", id},
+            {"title", title},
+            {"price", price},
+            {"quantity", quantity},
+            {"subtotal", price * quantity},
+            {"fulfillment_status", nullptr}};
 }
 
 Json demoSeedOrders()
@@ -90,8 +94,8 @@ FakeResponse demoOrderMissing()
     return FakeResponse::json(404, {{"message", "Order not found."}});
 }
 
-using DemoOrderHandler = std::function<FakeResponse(DemoOrderBook &, const RecordedRequest &,
-                                                    const RouteParams &)>;
+using DemoOrderHandler =
+    std::function<FakeResponse(DemoOrderBook &, const RecordedRequest &, const RouteParams &)>;
 
 // A write answered once per key: a retry with the same key gets the first answer back.
 FakeBackend::Handler demoOrderWrite(std::shared_ptr<DemoOrderBook> book, DemoOrderHandler handler)
@@ -133,16 +137,17 @@ void registerDemoOrderRoutes(FakeBackend &retail)
     auto book = std::make_shared<DemoOrderBook>();
     book->orders = demoSeedOrders();
 
-    retail.on("GET", QStringLiteral("/api/v1/orders"),
-              demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &, const RouteParams &) {
-                  return FakeResponse::json(200, {{"data", b.orders}});
-              }));
-    retail.on("GET", QStringLiteral("/api/v1/orders/:id"),
-              demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &,
-                                     const RouteParams &p) {
-                  Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
-                  return order ? FakeResponse::json(200, {{"data", *order}}) : demoOrderMissing();
-              }));
+    retail.on(
+        "GET", QStringLiteral("/api/v1/orders"),
+        demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &, const RouteParams &) {
+            return FakeResponse::json(200, {{"data", b.orders}});
+        }));
+    retail.on(
+        "GET", QStringLiteral("/api/v1/orders/:id"),
+        demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &, const RouteParams &p) {
+            Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
+            return order ? FakeResponse::json(200, {{"data", *order}}) : demoOrderMissing();
+        }));
 
     retail.on("POST", QStringLiteral("/api/v1/orders"),
               demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
@@ -158,8 +163,8 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                   int index = 0;
                   for (const Json &line : json::member(body, "line_items")) {
                       Json written = line;
-                      written["id"] = "line-" + std::to_string(number) + "-" +
-                                      std::to_string(++index);
+                      written["id"] =
+                          "line-" + std::to_string(number) + "-" + std::to_string(++index);
                       if (!written.contains("title"))
                           written["title"] = "Item";
                       const double price = DoubleConverter::fromJson(json::member(line, "price"));
@@ -180,34 +185,34 @@ void registerDemoOrderRoutes(FakeBackend &retail)
               }));
 
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/cancel"),
-              demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                      const RouteParams &p) {
-                  Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
-                  if (!order)
-                      return demoOrderMissing();
-                  (*order)["is_cancelled"] = true;
-                  (*order)["cancel_reason"] = json::member(request.json(), "reason");
-                  (*order)["cancelled_at"] = demoOrderNow().toStdString();
-                  return FakeResponse::json(200, {{"data", *order}});
-              }));
+              demoOrderWrite(
+                  book, [](DemoOrderBook &b, const RecordedRequest &request, const RouteParams &p) {
+                      Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
+                      if (!order)
+                          return demoOrderMissing();
+                      (*order)["is_cancelled"] = true;
+                      (*order)["cancel_reason"] = json::member(request.json(), "reason");
+                      (*order)["cancelled_at"] = demoOrderNow().toStdString();
+                      return FakeResponse::json(200, {{"data", *order}});
+                  }));
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/mark-paid"),
-              demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                      const RouteParams &p) {
-                  Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
-                  if (!order)
-                      return demoOrderMissing();
-                  (*order)["is_paid"] = true;
-                  (*order)["financial_status"] = "paid";
-                  (*order)["gateway"] = json::member(request.json(), "gateway");
-                  return FakeResponse::json(200, {{"data", *order}});
-              }));
+              demoOrderWrite(
+                  book, [](DemoOrderBook &b, const RecordedRequest &request, const RouteParams &p) {
+                      Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
+                      if (!order)
+                          return demoOrderMissing();
+                      (*order)["is_paid"] = true;
+                      (*order)["financial_status"] = "paid";
+                      (*order)["gateway"] = json::member(request.json(), "gateway");
+                      return FakeResponse::json(200, {{"data", *order}});
+                  }));
 
-    retail.on("GET", QStringLiteral("/api/v1/orders/:id/events"),
-              demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &,
-                                     const RouteParams &p) {
-                  return FakeResponse::json(
-                      200, {{"data", b.events.value(p.value(QStringLiteral("id")), Json::array())}});
-              }));
+    retail.on(
+        "GET", QStringLiteral("/api/v1/orders/:id/events"),
+        demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &, const RouteParams &p) {
+            return FakeResponse::json(
+                200, {{"data", b.events.value(p.value(QStringLiteral("id")), Json::array())}});
+        }));
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/events"),
               demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
                                       const RouteParams &p) {
@@ -222,33 +227,34 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                   return FakeResponse::json(201, {{"data", event}});
               }));
 
-    retail.on("GET", QStringLiteral("/api/v1/orders/:id/fulfillments"),
-              demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &,
-                                     const RouteParams &p) {
-                  return FakeResponse::json(
-                      200, {{"data", b.fulfillments.value(p.value(QStringLiteral("id")),
-                                                          Json::array())}});
-              }));
+    retail.on(
+        "GET", QStringLiteral("/api/v1/orders/:id/fulfillments"),
+        demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &, const RouteParams &p) {
+            return FakeResponse::json(
+                200,
+                {{"data", b.fulfillments.value(p.value(QStringLiteral("id")), Json::array())}});
+        }));
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/fulfillments"),
-              demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                      const RouteParams &p) {
-                  Json fulfillment = request.json();
-                  Json &list = b.fulfillments[p.value(QStringLiteral("id"))];
-                  if (!list.is_array())
-                      list = Json::array();
-                  fulfillment["id"] = "ful-" + std::to_string(list.size() + 1);
-                  fulfillment["status"] = "success";
-                  fulfillment["created_at"] = demoOrderNow().toStdString();
-                  list.push_back(fulfillment);
-                  if (Json *order = demoFindOrder(b, p.value(QStringLiteral("id"))))
-                      (*order)["fulfillment_status"] = "fulfilled";
-                  return FakeResponse::json(201, {{"data", fulfillment}});
-              }));
+              demoOrderWrite(
+                  book, [](DemoOrderBook &b, const RecordedRequest &request, const RouteParams &p) {
+                      Json fulfillment = request.json();
+                      Json &list = b.fulfillments[p.value(QStringLiteral("id"))];
+                      if (!list.is_array())
+                          list = Json::array();
+                      fulfillment["id"] = "ful-" + std::to_string(list.size() + 1);
+                      fulfillment["status"] = "success";
+                      fulfillment["created_at"] = demoOrderNow().toStdString();
+                      list.push_back(fulfillment);
+                      if (Json *order = demoFindOrder(b, p.value(QStringLiteral("id"))))
+                          (*order)["fulfillment_status"] = "fulfilled";
+                      return FakeResponse::json(201, {{"data", fulfillment}});
+                  }));
     const auto fulfillmentChange = [](bool cancel) {
         return [cancel](DemoOrderBook &b, const RecordedRequest &request, const RouteParams &p) {
             Json &list = b.fulfillments[p.value(QStringLiteral("id"))];
             for (Json &fulfillment : list) {
-                if (json::toQString(json::member(fulfillment, "id")) != p.value(QStringLiteral("fid")))
+                if (json::toQString(json::member(fulfillment, "id")) !=
+                    p.value(QStringLiteral("fid")))
                     continue;
                 if (cancel) {
                     fulfillment["status"] = "cancelled";
@@ -282,31 +288,32 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                       for (const Json &wanted : lines) {
                           for (const Json &line : json::member(*order, "line_items")) {
                               if (json::member(line, "id") == json::member(wanted, "line_item_id"))
-                                  amount += DoubleConverter::fromJson(json::member(line, "price")) *
-                                            DoubleConverter::fromJson(
-                                                json::member(wanted, "quantity"));
+                                  amount +=
+                                      DoubleConverter::fromJson(json::member(line, "price")) *
+                                      DoubleConverter::fromJson(json::member(wanted, "quantity"));
                           }
                       }
                   }
                   return FakeResponse::json(
                       200, {{"data", {{"amount", QString::number(amount, 'f', 2).toStdString()}}}});
               }));
-    retail.on("POST", QStringLiteral("/api/v1/orders/:id/refund"),
-              demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                      const RouteParams &p) {
-                  Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
-                  if (!order)
-                      return demoOrderMissing();
-                  const double amount = DoubleConverter::fromJson(json::member(request.json(), "amount"));
-                  const double total = DoubleConverter::fromJson(json::member(*order, "total_price"));
-                  if (amount <= 0 || amount > total - demoRefunded(*order) + 0.005)
-                      return FakeResponse::json(422, {{"message", "Refund exceeds the amount paid."}});
-                  (*order)["transactions"].push_back(
-                      {{"kind", "refund"}, {"status", "success"}, {"amount", amount}});
-                  const bool full = total - demoRefunded(*order) < 0.005;
-                  (*order)["financial_status"] = full ? "refunded" : "partially_refunded";
-                  return FakeResponse::json(200, {{"data", {{"order", *order}}}});
-              }));
+    retail.on(
+        "POST", QStringLiteral("/api/v1/orders/:id/refund"),
+        demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
+                                const RouteParams &p) {
+            Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
+            if (!order)
+                return demoOrderMissing();
+            const double amount = DoubleConverter::fromJson(json::member(request.json(), "amount"));
+            const double total = DoubleConverter::fromJson(json::member(*order, "total_price"));
+            if (amount <= 0 || amount > total - demoRefunded(*order) + 0.005)
+                return FakeResponse::json(422, {{"message", "Refund exceeds the amount paid."}});
+            (*order)["transactions"].push_back(
+                {{"kind", "refund"}, {"status", "success"}, {"amount", amount}});
+            const bool full = total - demoRefunded(*order) < 0.005;
+            (*order)["financial_status"] = full ? "refunded" : "partially_refunded";
+            return FakeResponse::json(200, {{"data", {{"order", *order}}}});
+        }));
 }
 
 } // namespace kelvra::test

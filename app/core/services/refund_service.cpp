@@ -15,9 +15,7 @@ RefundService::RefundService(std::shared_ptr<OrderRepository> repository)
 
 RefundEligibility RefundService::checkRefundEligibility(const OrderModel &order)
 {
-    const auto refused = [](const QString &reason) {
-        return RefundEligibility{false, reason, 0};
-    };
+    const auto refused = [](const QString &reason) { return RefundEligibility{false, reason, 0}; };
     if (order.isCancelled())
         return refused(u"Order has been cancelled"_s);
     const QString &status = order.financialStatus();
@@ -46,10 +44,11 @@ QCoro::Task<RefundResult> RefundService::processFullRefund(QString orderId,
                   std::nullopt, std::move(idempotencyKey), u"Refund processed successfully"_s);
 }
 
-QCoro::Task<RefundResult>
-RefundService::processPartialRefund(QList<RefundLineItem> lines, QString orderId,
-                                    std::optional<QString> reason, bool restock, double amount,
-                                    QString idempotencyKey)
+QCoro::Task<RefundResult> RefundService::processPartialRefund(QList<RefundLineItem> lines,
+                                                              QString orderId,
+                                                              std::optional<QString> reason,
+                                                              bool restock, double amount,
+                                                              QString idempotencyKey)
 {
     return refund(m_repository, std::move(orderId), std::move(reason), restock, amount,
                   std::move(lines), std::move(idempotencyKey),

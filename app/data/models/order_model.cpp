@@ -338,8 +338,8 @@ QString OrderModel::displayItemSummary() const
     }
     if (!measured.isEmpty()) {
         const auto count = m_fields.lineItems.size();
-        return QString::number(count) + u" line"_s + (count == 1 ? QString() : u"s"_s) +
-               u" · "_s + measured.join(u", "_s);
+        return QString::number(count) + u" line"_s + (count == 1 ? QString() : u"s"_s) + u" · "_s +
+               measured.join(u", "_s);
     }
     const QString total = displayTotalItems();
     return total + u" item"_s + (total == u"1"_s ? QString() : u"s"_s);

@@ -167,10 +167,10 @@ const QStringList &OrderRepository::correctableKeys()
 
 const QStringList &OrderRepository::expectedAddressKeys()
 {
-    static const QStringList keys{u"first_name"_s, u"last_name"_s,     u"company"_s,
-                                  u"address1"_s,   u"address2"_s,      u"phone"_s,
-                                  u"city"_s,       u"province"_s,      u"province_code"_s,
-                                  u"country"_s,    u"country_code"_s,  u"zip"_s};
+    static const QStringList keys{u"first_name"_s, u"last_name"_s,    u"company"_s,
+                                  u"address1"_s,   u"address2"_s,     u"phone"_s,
+                                  u"city"_s,       u"province"_s,     u"province_code"_s,
+                                  u"country"_s,    u"country_code"_s, u"zip"_s};
     return keys;
 }
 
@@ -241,8 +241,7 @@ QCoro::Task<std::optional<OrderModel>> OrderRepository::getOrder(QString orderId
     co_return OrderModel::fromJson(data);
 }
 
-QCoro::Task<OrderModel> OrderRepository::cancelOrder(QString orderId,
-                                                     std::optional<QString> reason)
+QCoro::Task<OrderModel> OrderRepository::cancelOrder(QString orderId, std::optional<QString> reason)
 {
     const auto api = m_api;
     Json body = Json::object();
@@ -368,8 +367,7 @@ QCoro::Task<Json> OrderRepository::previewDeliveryAddress(QString orderId, Json 
 }
 
 QCoro::Task<Json> OrderRepository::addDeliveryAddress(QString orderId, Json body,
-                                                      QString idempotencyKey,
-                                                      QString previewToken)
+                                                      QString idempotencyKey, QString previewToken)
 {
     const auto api = m_api;
     // `body` is this call's own copy: the caller keeps its previewed body for a retry.
@@ -453,9 +451,8 @@ QCoro::Task<QList<FulfillmentModel>> OrderRepository::getFulfillments(QString or
     co_return orderRecordsFromAnswer<FulfillmentModel>(answer);
 }
 
-QCoro::Task<FulfillmentModel> OrderRepository::createFulfillment(QString orderId,
-                                                                 FulfillmentInput input,
-                                                                 QString idempotencyKey)
+QCoro::Task<FulfillmentModel>
+OrderRepository::createFulfillment(QString orderId, FulfillmentInput input, QString idempotencyKey)
 {
     const auto api = m_api;
     Json body = Json::object();
@@ -514,9 +511,8 @@ QCoro::Task<double> OrderRepository::previewRefund(QString orderId,
     co_return *value;
 }
 
-QCoro::Task<OrderModel> OrderRepository::refundOrder(QString orderId,
-                                                     std::optional<QString> reason, bool restock,
-                                                     double amount,
+QCoro::Task<OrderModel> OrderRepository::refundOrder(QString orderId, std::optional<QString> reason,
+                                                     bool restock, double amount,
                                                      std::optional<QList<RefundLineItem>> lineItems,
                                                      QString idempotencyKey)
 {

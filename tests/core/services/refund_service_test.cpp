@@ -45,17 +45,21 @@ TEST(RefundEligibilityTest, RulesApplyInOrder)
         {"refunds use it all up",
          {{"is_paid", true},
           {"total_price", 100},
-          {"transactions", {refundServiceRefund(30, "success"), refundServiceRefund(70, "success")}}},
+          {"transactions",
+           {refundServiceRefund(30, "success"), refundServiceRefund(70, "success")}}},
          {false, u"No payments available to refund"_s, 0}},
         {"a failed refund does not count",
          {{"is_paid", true},
           {"total_price", "100.00"},
           {"transactions",
-           {refundServiceRefund(30, "success"), refundServiceRefund(70, "failure"),
+           {refundServiceRefund(30, "success"),
+            refundServiceRefund(70, "failure"),
             {{"kind", "sale"}, {"amount", 100}}}}},
          {true, std::nullopt, 70}},
         {"partially refunded counts as paid",
-         {{"is_paid", false}, {"financial_status", "partially_refunded"}, {"total_price", 0.3},
+         {{"is_paid", false},
+          {"financial_status", "partially_refunded"},
+          {"total_price", 0.3},
           {"transactions", {refundServiceRefund(0.1, "success")}}},
          {true, std::nullopt, 0.2}},
     };
@@ -89,8 +93,9 @@ TEST_F(RefundServiceTest, ResultsOfSuccessRefusalAndUnknownOutcome)
     EXPECT_FALSE(refused.outcomeUncertain);
 
     // The server never answers: the refund may have gone through.
-    retail.on("POST", kRefundServicePath,
-              FakeResponse::json(200, {{"data", {{"id", "o-1"}}}}).withDelay(std::chrono::hours(1)));
+    retail.on(
+        "POST", kRefundServicePath,
+        FakeResponse::json(200, {{"data", {{"id", "o-1"}}}}).withDelay(std::chrono::hours(1)));
     auto running = service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-4"_s);
     ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
     clock.advance(HttpConnection::kReceiveTimeout);

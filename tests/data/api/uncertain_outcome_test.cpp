@@ -54,8 +54,8 @@ TEST(UncertainOutcomeTest, TimeOutsNoAnswer408And5xxAreUncertain)
 TEST(UncertainOutcomeTest, ReadsTheErrorFamilyToo)
 {
     EXPECT_TRUE(isUncertainOutcome(std::make_exception_ptr(TimeoutException(QStringLiteral("t")))));
-    EXPECT_TRUE(isUncertainOutcome(std::make_exception_ptr(
-        ServerException(QStringLiteral("s"), std::nullopt, nullptr, 503))));
+    EXPECT_TRUE(isUncertainOutcome(
+        std::make_exception_ptr(ServerException(QStringLiteral("s"), std::nullopt, nullptr, 503))));
     EXPECT_FALSE(isUncertainOutcome(std::make_exception_ptr(
         ValidationException(QStringLiteral("v"), std::nullopt, nullptr, 422))));
     EXPECT_FALSE(isUncertainOutcome(std::make_exception_ptr(AppException(QStringLiteral("a")))));

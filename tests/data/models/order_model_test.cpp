@@ -78,29 +78,42 @@ TEST(OrderModelTest, ReadsLenientKeysWithoutFailing)
         std::function<void(const OrderModel &)> check;
     };
     const Case cases[] = {
-        {"money text", {{"subtotal_price", "12.50"}},
+        {"money text",
+         {{"subtotal_price", "12.50"}},
          [](const OrderModel &o) { EXPECT_DOUBLE_EQ(o.subtotalPrice(), 12.5); }},
-        {"money unreadable", {{"subtotal_price", "abc"}, {"total_price", nullptr}},
+        {"money unreadable",
+         {{"subtotal_price", "abc"}, {"total_price", nullptr}},
          [](const OrderModel &o) {
              EXPECT_EQ(o.subtotalPrice(), 0);
              EXPECT_EQ(o.totalPrice(), 0);
          }},
-        {"number text", {{"order_number", "1001"}},
+        {"number text",
+         {{"order_number", "1001"}},
          [](const OrderModel &o) { EXPECT_EQ(o.orderNumber(), 1001); }},
-        {"number real", {{"order_number", 1001.9}},
+        {"number real",
+         {{"order_number", 1001.9}},
          [](const OrderModel &o) { EXPECT_EQ(o.orderNumber(), 1001); }},
-        {"number fraction text", {{"order_number", "1001.5"}},
+        {"number fraction text",
+         {{"order_number", "1001.5"}},
          [](const OrderModel &o) { EXPECT_FALSE(o.orderNumber()); }},
         {"numeric id", {{"id", 42}}, [](const OrderModel &o) { EXPECT_EQ(o.id(), "42"); }},
-        {"tags text", {{"tags", "a, b,,c"}},
-         [](const OrderModel &o) { EXPECT_EQ(o.tags(), (QStringList{"a", "b", "c"})); }},
-        {"tags mixed list", {{"tags", {"x", 5}}},
-         [](const OrderModel &o) { EXPECT_EQ(o.tags(), (QStringList{"x", "5"})); }},
+        {"tags text",
+         {{"tags", "a, b,,c"}},
+         [](const OrderModel &o) {
+             EXPECT_EQ(o.tags(), (QStringList{"a", "b", "c"}));
+         }},
+        {"tags mixed list",
+         {{"tags", {"x", 5}}},
+         [](const OrderModel &o) {
+             EXPECT_EQ(o.tags(), (QStringList{"x", "5"}));
+         }},
         {"status absent", Json::object(),
          [](const OrderModel &o) { EXPECT_EQ(o.financialStatus(), "pending"); }},
-        {"status empty", {{"financial_status", ""}},
+        {"status empty",
+         {{"financial_status", ""}},
          [](const OrderModel &o) { EXPECT_EQ(o.financialStatus(), ""); }},
-        {"line properties list", {{"line_items", {orderLine({{"properties", {"a"}}})}}},
+        {"line properties list",
+         {{"line_items", {orderLine({{"properties", {"a"}}})}}},
          [](const OrderModel &o) { EXPECT_FALSE(o.lineItems().at(0).properties()); }},
     };
     for (const Case &c : cases) {
@@ -131,13 +144,13 @@ TEST(OrderModelTest, AValueOfTheWrongKindFailsTheWholeOrder)
 
 TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
 {
-    const OrderModel order = OrderModel::fromJson(orderWith(
-        {{"line_items",
-          {orderLine({{"quantity", "1.5"},
-                      {"properties", {{"gift", true}}},
-                      {"batch_allocations", {{{"id", "a"}, {"quantity", nullptr}}}},
-                      {"tax_lines", {1, 2}}})}},
-         {"transactions", {{{"amount", "25.00"}, {"properties", {"p"}}}}}}));
+    const OrderModel order = OrderModel::fromJson(
+        orderWith({{"line_items",
+                    {orderLine({{"quantity", "1.5"},
+                                {"properties", {{"gift", true}}},
+                                {"batch_allocations", {{{"id", "a"}, {"quantity", nullptr}}}},
+                                {"tax_lines", {1, 2}}})}},
+                   {"transactions", {{{"amount", "25.00"}, {"properties", {"p"}}}}}}));
     const LineItemModel &line = order.lineItems().at(0);
     EXPECT_DOUBLE_EQ(line.quantity(), 1.5);
     EXPECT_EQ(line.price(), 0);
@@ -191,9 +204,8 @@ TEST(OrderModelTest, DisplayTexts)
         QString number;
         QString summary;
     };
-    const Json weighed = orderLine({{"sold_by_weight", true},
-                                    {"entered_quantity", 1.25},
-                                    {"entered_unit_code", "kg"}});
+    const Json weighed = orderLine(
+        {{"sold_by_weight", true}, {"entered_quantity", 1.25}, {"entered_unit_code", "kg"}});
     const Json pieces =
         orderLine({{"sold_by_unit", true}, {"entered_quantity", 2}, {"entered_unit_code", "pcs"}});
     const Case cases[] = {
@@ -203,9 +215,10 @@ TEST(OrderModelTest, DisplayTexts)
         {"fractional total", {{"total_items", "2.5"}}, "", "2.500 items"},
         {"whole total", {{"total_items", 4}}, "", "4 items"},
         {"one weighed line",
-         {{"line_items", {orderLine({{"sold_by_weight", true},
-                                     {"entered_quantity", 0.5},
-                                     {"entered_unit_code", "kg"}})}}},
+         {{"line_items",
+           {orderLine({{"sold_by_weight", true},
+                       {"entered_quantity", 0.5},
+                       {"entered_unit_code", "kg"}})}}},
          "",
          "1 line · 0.500 kg"},
         {"mixed lines",
@@ -231,10 +244,9 @@ TEST(OrderModelTest, LineDisplayValues)
     EXPECT_EQ(line({{"quantity", 1}, {"entered_quantity", 1.25}, {"entered_unit_code", "kg"}})
                   .displayQuantity(),
               "1.250 kg");
-    EXPECT_DOUBLE_EQ(
-        line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
-            .displayLineTotal(),
-        8);
+    EXPECT_DOUBLE_EQ(line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
+                         .displayLineTotal(),
+                     8);
     EXPECT_DOUBLE_EQ(line({{"subtotal", 7.5}, {"price", 4.5}, {"quantity", 2}}).displayLineTotal(),
                      7.5);
 }

@@ -40,7 +40,10 @@ QStringList orderRepoKeys(const Json &object)
 
 class OrderRepositoryTest : public BackendSessionFixture {
 protected:
-    std::shared_ptr<OrderRepository> repository() { return container.read(orderRepositoryProvider); }
+    std::shared_ptr<OrderRepository> repository()
+    {
+        return container.read(orderRepositoryProvider);
+    }
 
     static CreateOrderRequest minimalSale()
     {
@@ -77,13 +80,14 @@ TEST_F(OrderRepositoryTest, CreateOrderLeavesOutEmptyValuesAndWritesLinesInOrder
     const OrderModel order = await(repository()->createOrder(request));
     EXPECT_EQ(order.id(), "o-9");
     const RecordedRequest sent = retail.lastRequest();
-    EXPECT_EQ(QString::fromUtf8(sent.body),
-              uR"({"line_items":[{"quantity":2,"variant_id":"101"},)"
-              uR"({"quantity":0.75,"variant_id":"202","price":12.0,"sold_by_unit":true,)"
-              uR"("entered_quantity":0.75,"entered_unit_code":"kg","price_unit_code":"kg",)"
-              uR"("unit_price":12.0,"sold_by_weight":true,"weight_value":0.75,"weight_unit":"kg"}],)"
-              uR"("source_name":"pos","financial_status":"paid","fulfilled":false,)"
-              uR"("send_receipt":false})"_s);
+    EXPECT_EQ(
+        QString::fromUtf8(sent.body),
+        uR"({"line_items":[{"quantity":2,"variant_id":"101"},)"
+        uR"({"quantity":0.75,"variant_id":"202","price":12.0,"sold_by_unit":true,)"
+        uR"("entered_quantity":0.75,"entered_unit_code":"kg","price_unit_code":"kg",)"
+        uR"("unit_price":12.0,"sold_by_weight":true,"weight_value":0.75,"weight_unit":"kg"}],)"
+        uR"("source_name":"pos","financial_status":"paid","fulfilled":false,)"
+        uR"("send_receipt":false})"_s);
     EXPECT_EQ(sent.header("Idempotency-Key"), "sale-1");
 }
 
@@ -119,14 +123,34 @@ TEST_F(OrderRepositoryTest, CreateOrderWritesEveryGivenKeyInTheServersOrder)
 
     await(repository()->createOrder(request));
     const Json body = retail.lastRequest().json();
-    EXPECT_EQ(orderRepoKeys(body),
-              (QStringList{"line_items", "source_name", "financial_status", "fulfilled",
-                           "send_receipt", "customer_id", "email", "phone", "transactions",
-                           "discount_codes", "manual_discount", "skip_automatic_discounts",
-                           "loyalty_redemption_ids", "note", "staff_id", "pos_session_id",
-                           "location_id", "tip_amount", "gateway", "note_attributes", "insurance",
-                           "fulfillment_type", "pickup_location_id", "pickup_at", "total_shipping",
-                           "shipping_lines", "shipping_address", "billing_address"}));
+    EXPECT_EQ(orderRepoKeys(body), (QStringList{"line_items",
+                                                "source_name",
+                                                "financial_status",
+                                                "fulfilled",
+                                                "send_receipt",
+                                                "customer_id",
+                                                "email",
+                                                "phone",
+                                                "transactions",
+                                                "discount_codes",
+                                                "manual_discount",
+                                                "skip_automatic_discounts",
+                                                "loyalty_redemption_ids",
+                                                "note",
+                                                "staff_id",
+                                                "pos_session_id",
+                                                "location_id",
+                                                "tip_amount",
+                                                "gateway",
+                                                "note_attributes",
+                                                "insurance",
+                                                "fulfillment_type",
+                                                "pickup_location_id",
+                                                "pickup_at",
+                                                "total_shipping",
+                                                "shipping_lines",
+                                                "shipping_address",
+                                                "billing_address"}));
     EXPECT_EQ(body["source_name"], "web");
     EXPECT_EQ(body["pickup_at"], "2026-12-20T09:30:00.000");
     EXPECT_EQ(body["staff_id"], 7);
@@ -212,8 +236,8 @@ TEST_F(OrderRepositoryTest, DetailCorrectionsSendTheCurrentValuesTheServerMustHo
     await(repository()->updateOrderDetails(order, {{"shipping_address", {{"city", "Addu"}}}},
                                            u"Typo"_s));
     const Json body = retail.lastRequest().json();
-    EXPECT_EQ(orderRepoKeys(body), (QStringList{"shipping_address", "reason",
-                                                "expected_updated_at", "expected_values"}));
+    EXPECT_EQ(orderRepoKeys(body), (QStringList{"shipping_address", "reason", "expected_updated_at",
+                                                "expected_values"}));
     EXPECT_EQ(body["shipping_address"], (Json{{"city", "Addu"}}));
     EXPECT_EQ(body["expected_updated_at"], "2026-12-01T08:00:00.654321Z");
     const Json expected = body["expected_values"]["shipping_address"];
@@ -241,18 +265,16 @@ TEST_F(OrderRepositoryTest, DetailCorrectionsSendTheCurrentValuesTheServerMustHo
     retail.onJson("PATCH", u"/api/v1/orders/:id/fulfillment-location"_s, orderRepoAnswer());
     await(repository()->changeFulfillmentLocation(unknown, {u"l-1"_s}, u"loc-2"_s,
                                                   u"Fulfillment reassigned to North"_s));
-    EXPECT_EQ(retail.lastRequest().json(),
-              (Json{{"line_item_ids", {"l-1"}},
-                    {"location_id", "loc-2"},
-                    {"reason", "Fulfillment reassigned to North"}}));
+    EXPECT_EQ(retail.lastRequest().json(), (Json{{"line_item_ids", {"l-1"}},
+                                                 {"location_id", "loc-2"},
+                                                 {"reason", "Fulfillment reassigned to North"}}));
 }
 
 TEST_F(OrderRepositoryTest, CommitRepeatsThePreviewedBodyWithTokenAndKey)
 {
     retail.onJson("POST", u"/api/v1/orders/:id/adjustments/preview"_s,
                   {{"data", {{"preview_token", "t-1"}, {"amount_due", 4}}}});
-    retail.onJson("POST", u"/api/v1/orders/:id/adjustments"_s,
-                  {{"data", {{"refund_due", 0}}}});
+    retail.onJson("POST", u"/api/v1/orders/:id/adjustments"_s, {{"data", {{"refund_due", 0}}}});
     const Json body = {{"mode", "amend"}, {"reason", "Wrong size"}, {"restock", true}};
     const Json preview = await(repository()->previewAdjustment(u"o-1"_s, body));
     EXPECT_EQ(preview["preview_token"], "t-1");
@@ -283,18 +305,17 @@ TEST_F(OrderRepositoryTest, InvoiceBytesPassThroughUnchanged)
 
 TEST_F(OrderRepositoryTest, TimelineEventsReadTheirFallbacks)
 {
-    retail.onJson(
-        "GET", u"/api/v1/orders/:id/events"_s,
-        {{"data",
-          {{{"id", 1},
-            {"type", "in_transit"},
-            {"is_customer_visible", nullptr},
-            {"metadata", {{"tracking_number", 123}, {"carrier", "DHL"}}},
-            {"occurred_at", ""},
-            {"created_at", "2026-12-01T08:00:00Z"},
-            {"user", "system"},
-            {"actor", {{"name", "Sam"}}}},
-           {{"id", "e-2"}, {"type", "note_added"}, {"is_customer_visible", false}}}}});
+    retail.onJson("GET", u"/api/v1/orders/:id/events"_s,
+                  {{"data",
+                    {{{"id", 1},
+                      {"type", "in_transit"},
+                      {"is_customer_visible", nullptr},
+                      {"metadata", {{"tracking_number", 123}, {"carrier", "DHL"}}},
+                      {"occurred_at", ""},
+                      {"created_at", "2026-12-01T08:00:00Z"},
+                      {"user", "system"},
+                      {"actor", {{"name", "Sam"}}}},
+                     {{"id", "e-2"}, {"type", "note_added"}, {"is_customer_visible", false}}}}});
     const QList<OrderEventModel> events = await(repository()->getOrderEvents(u"o-1"_s));
     EXPECT_EQ(retail.lastRequest().queryValue(u"include_internal"_s), "1");
     ASSERT_EQ(events.size(), 2);
@@ -363,8 +384,8 @@ TEST_F(OrderRepositoryTest, RefundPreviewAndRefundBodies)
 
     retail.onJson("POST", u"/api/v1/orders/:id/refund"_s,
                   {{"data", {{"order", {{"id", "inner"}}}, {"refund", {{"id", "r"}}}}}});
-    const OrderModel inner = await(
-        repository()->refundOrder(u"o-1"_s, u"Damaged"_s, false, 25.5, lines, u"ref-1"_s));
+    const OrderModel inner =
+        await(repository()->refundOrder(u"o-1"_s, u"Damaged"_s, false, 25.5, lines, u"ref-1"_s));
     EXPECT_EQ(inner.id(), "inner");
     EXPECT_EQ(QString::fromUtf8(retail.lastRequest().body),
               uR"({"amount":25.5,"reason":"Damaged","line_items":[{"line_item_id":"l-1",)"
@@ -372,10 +393,10 @@ TEST_F(OrderRepositoryTest, RefundPreviewAndRefundBodies)
     EXPECT_EQ(retail.lastRequest().header("Idempotency-Key"), "ref-1");
 
     retail.onJson("POST", u"/api/v1/orders/:id/refund"_s, orderRepoAnswer({{"id", "itself"}}));
-    EXPECT_EQ(await(repository()->refundOrder(u"o-1"_s, std::nullopt, true, 10, std::nullopt,
-                                              u"ref-2"_s))
-                  .id(),
-              "itself");
+    EXPECT_EQ(
+        await(repository()->refundOrder(u"o-1"_s, std::nullopt, true, 10, std::nullopt, u"ref-2"_s))
+            .id(),
+        "itself");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"amount", 10.0}, {"restock", true}}));
 }
 

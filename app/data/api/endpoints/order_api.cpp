@@ -203,7 +203,8 @@ QCoro::Task<Json> OrderApi::syncOfflineOrders(Json orders)
 QCoro::Task<Json> OrderApi::getOrderEvents(QString orderId)
 {
     const auto client = m_client;
-    auto request = client->get(ApiConstants::orderEvents(orderId), {{u"include_internal"_s, u"1"_s}});
+    auto request =
+        client->get(ApiConstants::orderEvents(orderId), {{u"include_internal"_s, u"1"_s}});
     HttpResponse response = co_await std::move(request);
     co_return orderAnswerBody(std::move(response));
 }
