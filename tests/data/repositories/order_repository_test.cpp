@@ -427,3 +427,45 @@ TEST_F(OrderRepositoryTest, SignOutDropsTheRepositoryWithTheStoreScopedEntries)
     container.invalidateTagged(QString::fromLatin1(kStoreScopedTag));
     EXPECT_NE(repository(), before);
 }
+
+TEST_F(OrderRepositoryTest, SmallerOperationsSendTheirPathsAndBodies)
+{
+    retail.onJson("*", u"/api/v1/orders/:id/*"_s, orderRepoAnswer());
+    retail.onJson("POST", u"/api/v1/pos/sync"_s, {{"data", {{"results", Json::array()}}}});
+    const auto sent = [this] {
+        const RecordedRequest last = retail.lastRequest();
+        return std::pair{QString::fromUtf8(last.method) + u' ' + last.path,
+                         QString::fromUtf8(last.body)};
+    };
+    using Sent = std::pair<QString, QString>;
+
+    await(repository()->sendReceipt(u"o-1"_s, u""_s));
+    EXPECT_EQ(sent(), (Sent{u"POST /api/v1/orders/o-1/send-receipt"_s, u"{}"_s}));
+    await(repository()->sendReceipt(u"o-1"_s, u"a@b.c"_s));
+    EXPECT_EQ(sent().second, uR"({"email":"a@b.c"})"_s);
+    await(repository()->markReadyForPickup(u"o-1"_s));
+    EXPECT_EQ(sent(), (Sent{u"POST /api/v1/orders/o-1/mark-ready-for-pickup"_s, u""_s}));
+    await(repository()->markPickedUp(u"o-1"_s));
+    EXPECT_EQ(sent().first, u"POST /api/v1/orders/o-1/mark-picked-up"_s);
+    await(repository()->assignCustomer(u"o-1"_s, u"c-9"_s, true, false));
+    EXPECT_EQ(
+        sent().second,
+        uR"({"customer_id":"c-9","sync_contact_from_customer":true,"award_loyalty":false})"_s);
+    await(repository()->cancelFulfillment(u"o-1"_s, u"f/2"_s));
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/orders/o-1/fulfillments/f%2F2/cancel");
+    await(repository()->previewExcessSettlement(u"o-1"_s));
+    EXPECT_EQ(sent(), (Sent{u"POST /api/v1/orders/o-1/adjustments/settlement-preview"_s, u"{}"_s}));
+    await(repository()->addDeliveryAddress(u"o-1"_s, {{"reason", "Moved"}}, u"k"_s, u"t"_s));
+    EXPECT_EQ(sent(), (Sent{u"POST /api/v1/orders/o-1/delivery-address"_s,
+                            uR"({"reason":"Moved","preview_token":"t","idempotency_key":"k"})"_s}));
+
+    const auto api = container.read(orderApiProvider);
+    await(api->syncOfflineOrders(Json::array({{{"offline_id", "off-1"}}})));
+    EXPECT_EQ(sent(),
+              (Sent{u"POST /api/v1/pos/sync"_s, uR"({"orders":[{"offline_id":"off-1"}]})"_s}));
+
+    // An id that would name another resource is refused before anything is sent.
+    retail.clearRequests();
+    EXPECT_TRUE(failureOf(repository()->getOrder(u".."_s)));
+    EXPECT_TRUE(retail.requests().isEmpty());
+}
