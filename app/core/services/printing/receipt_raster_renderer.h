@@ -1,0 +1,50 @@
+#pragma once
+// Turns a receipt PDF into one ESC/POS job of black-and-white raster images, so a thermal
+// printer prints exactly what the system print dialog would, fonts, logo and codes included.
+// Rasterising runs on the thread pool; the calling thread only awaits the bytes.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+#include <qcoro/qcorotask.h>
+
+namespace kelvra {
+
+class ReceiptRasterRenderer {
+public:
+    static constexpr int kDotsPerInch = 203;
+    static constexpr int kDots58mm = 384;
+    static constexpr int kDots80mm = 576;
+    // The row count of one raster command is a 16-bit field.
+    static constexpr int kMaxRowsPerBlock = 65535;
+
+    struct JobOptions {
+        int dotWidth = kDots80mm;
+        double threshold = 0.55;
+        bool cut = true;
+        bool openDrawer = false;
+        bool beep = false;
+    };
+
+    // The grey level below which a dot prints black; throws std::invalid_argument for
+    // anything but "light", "normal" or "dark".
+    static double densityThreshold(const QString &printDensity);
+
+    // The whole job for the given PDF bytes, synchronously (the awaitable forms run this on
+    // the thread pool). Throws std::runtime_error when the PDF cannot be read or has no page.
+    static QByteArray buildJob(const QByteArray &pdf, const JobOptions &options);
+    static QCoro::Task<QByteArray> buildJobInPool(QByteArray pdf, JobOptions options);
+
+    // Steps of the job, each on its own for the tests.
+    static QList<QImage> rasterisePages(const QByteArray &pdf);
+    static QImage rasterToImage(const QImage &page);
+    static QImage fitToWidth(const QImage &image, int dotWidth);
+    // Grey conversion, threshold, trailing paper trimmed, then one GS v 0 block (several for
+    // a page taller than one block can carry).
+    static QByteArray encodePage(const QImage &fitted, double threshold);
+    static QByteArray frame(const QList<QByteArray> &blocks, bool cut, bool openDrawer,
+                            bool beep);
+};
+
+} // namespace kelvra
