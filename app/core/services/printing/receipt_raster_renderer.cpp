@@ -1,5 +1,6 @@
 #include "core/services/printing/receipt_raster_renderer.h"
 
+#include "core/services/printing/receipt_pdf_generator.h"
 #include "core/utils/async/thread_pool_run.h"
 
 #include <QtCore/QBuffer>
@@ -163,6 +164,29 @@ QByteArray ReceiptRasterRenderer::buildJob(const QByteArray &pdf, const JobOptio
             encodePage(fitToWidth(rasterToImage(page), options.dotWidth), options.threshold));
     }
     return frame(blocks, options.cut, options.openDrawer, options.beep);
+}
+
+QCoro::Task<QByteArray> ReceiptRasterRenderer::renderToEscPos(const ReceiptPdfDocument &pdf,
+                                                               bool cut, bool beep,
+                                                               bool openDrawer,
+                                                               PaperWidth paperWidth,
+                                                               const QString &printDensity)
+{
+    return renderPdfToEscPos(pdf.bytes, cut, openDrawer, paperWidth, beep, printDensity);
+}
+
+QCoro::Task<QByteArray> ReceiptRasterRenderer::renderPdfToEscPos(QByteArray pdf, bool cut,
+                                                                  bool openDrawer,
+                                                                  PaperWidth paperWidth, bool beep,
+                                                                  QString printDensity)
+{
+    JobOptions options;
+    options.dotWidth = dotWidthFor(paperWidth);
+    options.threshold = densityThreshold(printDensity);
+    options.cut = cut;
+    options.openDrawer = openDrawer;
+    options.beep = beep;
+    co_return co_await buildJobInPool(std::move(pdf), options);
 }
 
 QCoro::Task<QByteArray> ReceiptRasterRenderer::buildJobInPool(QByteArray pdf, JobOptions options)

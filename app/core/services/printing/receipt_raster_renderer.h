@@ -3,6 +3,8 @@
 // printer prints exactly what the system print dialog would, fonts, logo and codes included.
 // Rasterising runs on the thread pool; the calling thread only awaits the bytes.
 
+#include "core/services/printing/paper_width.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -10,6 +12,8 @@
 #include <qcoro/qcorotask.h>
 
 namespace kelvra {
+
+struct ReceiptPdfDocument;
 
 class ReceiptRasterRenderer {
 public:
@@ -26,6 +30,23 @@ public:
         bool openDrawer = false;
         bool beep = false;
     };
+
+    // The job for a laid-out receipt: its PDF bytes through renderPdfToEscPos.
+    static QCoro::Task<QByteArray> renderToEscPos(const ReceiptPdfDocument &pdf, bool cut,
+                                                  bool beep, bool openDrawer,
+                                                  PaperWidth paperWidth,
+                                                  const QString &printDensity);
+    // Throws std::invalid_argument for an unsupported density before anything is rendered;
+    // std::runtime_error when the bytes are no PDF or it has no page.
+    static QCoro::Task<QByteArray>
+    renderPdfToEscPos(QByteArray pdf, bool cut, bool openDrawer, PaperWidth paperWidth,
+                      bool beep = false, QString printDensity = QStringLiteral("normal"));
+
+    // 384 dots for the 58 mm roll, 576 for the 80 mm one.
+    static constexpr int dotWidthFor(PaperWidth paperWidth)
+    {
+        return paperWidth == PaperWidth::mm58 ? kDots58mm : kDots80mm;
+    }
 
     // The grey level below which a dot prints black; throws std::invalid_argument for
     // anything but "light", "normal" or "dark".
