@@ -82,11 +82,18 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
 
 QImage ReceiptRasterRenderer::rasterToImage(const QImage &page)
 {
-    QImage paper(page.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.drawImage(0, 0, page);
-    painter.end();
+    // Over white, premultiplied: each channel plus the white that shows through.
+    const QImage source = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage paper(source.size(), QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        auto *out = reinterpret_cast<QRgb *>(paper.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb pixel = in[x];
+            const int white = 255 - qAlpha(pixel);
+            out[x] = qRgb(qRed(pixel) + white, qGreen(pixel) + white, qBlue(pixel) + white);
+        }
+    }
     return paper;
 }
 
@@ -115,13 +122,15 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &fitted, double thresh
     const int height = image.height();
     const int bytesPerRow = (width + 7) / 8;
     std::vector<uchar> bits(static_cast<size_t>(bytesPerRow) * qMax(1, height), 0);
+    // A grey level g (0..255) prints black when g / 255 is below the threshold.
+    const double blackBelow = threshold * 255.0;
     int lastDarkRow = -1;
     for (int y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *row = bits.data() + static_cast<size_t>(y) * bytesPerRow;
         bool dark = false;
         for (int x = 0; x < width; ++x) {
-            if (rasterLuminance(line[x]) / 255.0 < threshold) {
+            if (rasterLuminance(line[x]) < blackBelow) {
                 row[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
                 dark = true;
             }
