@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvra {
 
@@ -81,14 +82,23 @@ struct ReceiptLaidText {
     double width = 0;
 };
 
+// The texts the measuring pass laid out, handed to the drawing pass in the same order: both
+// passes take the same steps, so the n-th text asked for is the same text.
+struct ReceiptLaidTexts {
+    std::vector<ReceiptLaidText> texts;
+    size_t next = 0;
+    bool replaying = false;
+};
+
 // Draws the receipt column top to bottom, or, without a painter, only measures it: the same
 // steps run twice, once to learn the roll's height and once on a page of that height.
 class ReceiptCanvas {
 public:
-    ReceiptCanvas(QPaintDevice *metrics, QPainter *painter, QString family, double scale,
-                  double left, double top, double width)
+    ReceiptCanvas(QPaintDevice *metrics, QPainter *painter, ReceiptLaidTexts &laidTexts,
+                  QString family, double scale, double left, double top, double width)
         : m_metrics(metrics)
         , m_painter(painter)
+        , m_laidTexts(laidTexts)
         , m_family(std::move(family))
         , m_scale(scale)
         , m_left(left)
@@ -102,6 +112,17 @@ public:
 
     ReceiptLaidText lay(const QString &text, const ReceiptTextStyle &style, double width,
                         Qt::Alignment align, int maxLines = 0) const
+    {
+        if (m_laidTexts.replaying && m_laidTexts.next < m_laidTexts.texts.size())
+            return m_laidTexts.texts[m_laidTexts.next++];
+        ReceiptLaidText laid = layNew(text, style, width, align, maxLines);
+        if (!m_laidTexts.replaying)
+            m_laidTexts.texts.push_back(laid);
+        return laid;
+    }
+
+    ReceiptLaidText layNew(const QString &text, const ReceiptTextStyle &style, double width,
+                           Qt::Alignment align, int maxLines) const
     {
         QString shown = text;
         shown.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
@@ -291,8 +312,9 @@ public:
     void box(const QColor &border, const std::function<void(ReceiptCanvas &)> &content)
     {
         constexpr double padding = 8;
-        ReceiptCanvas inner(m_metrics, m_painter, m_family, m_scale, m_left + 1 + padding,
-                            m_y + 1 + padding, m_width - 2 * (1 + padding));
+        ReceiptCanvas inner(m_metrics, m_painter, m_laidTexts, m_family, m_scale,
+                            m_left + 1 + padding, m_y + 1 + padding,
+                            m_width - 2 * (1 + padding));
         content(inner);
         const double height = inner.y() + padding + 1 - m_y;
         fill(QRectF(m_left, m_y, m_width, 1), border);
@@ -305,6 +327,7 @@ public:
 private:
     QPaintDevice *m_metrics;
     QPainter *m_painter;
+    ReceiptLaidTexts &m_laidTexts;
     QString m_family;
     double m_scale;
     double m_left;
@@ -768,8 +791,9 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
         writer.setCreator(QStringLiteral("Kelvra POS"));
         writer.setTitle(QStringLiteral("Receipt %1").arg(data.orderNumber()));
 
-        ReceiptCanvas measure(&writer, nullptr, family, scale, format.margin, format.margin,
-                              contentWidth);
+        ReceiptLaidTexts laidTexts;
+        ReceiptCanvas measure(&writer, nullptr, laidTexts, family, scale, format.margin,
+                              format.margin, contentWidth);
         column.build(measure);
         // Whole points, as the writer keeps them, so the content sits where it was measured.
         const double height = format.height ? *format.height
@@ -782,8 +806,9 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setClipRect(QRectF(QPointF(0, 0), pageSize));
-        ReceiptCanvas canvas(&writer, &painter, family, scale, format.margin, format.margin,
-                             contentWidth);
+        laidTexts.replaying = true;
+        ReceiptCanvas canvas(&writer, &painter, laidTexts, family, scale, format.margin,
+                             format.margin, contentWidth);
         column.build(canvas);
         painter.end();
     }

@@ -70,7 +70,10 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
         const QSizeF points = document.pagePointSize(page);
         const QSize dots(qMax(1, qRound(points.width() * kDotsPerInch / 72.0)),
                          qMax(1, qRound(points.height() * kDotsPerInch / 72.0)));
-        QImage raster = document.render(page, dots);
+        // Grey is all the printer keeps; the rasteriser's own grey pass is cheaper than colour.
+        QPdfDocumentRenderOptions renderOptions;
+        renderOptions.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Grayscale);
+        QImage raster = document.render(page, dots, renderOptions);
         if (raster.isNull())
             throw std::runtime_error("Could not rasterize receipt PDF");
         pages.append(std::move(raster));
@@ -80,21 +83,28 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
     return pages;
 }
 
-QImage ReceiptRasterRenderer::rasterToImage(const QImage &page)
+QImage ReceiptRasterRenderer::rasterToImage(QImage page)
 {
-    // Over white, premultiplied: each channel plus the white that shows through.
-    const QImage source = page.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage paper(source.size(), QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-        auto *out = reinterpret_cast<QRgb *>(paper.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const QRgb pixel = in[x];
-            const int white = 255 - qAlpha(pixel);
-            out[x] = qRgb(qRed(pixel) + white, qGreen(pixel) + white, qBlue(pixel) + white);
+    // Each channel blended by alpha over white paper, in place: a receipt's raster is
+    // megapixels, and a second copy of it costs more than the blending.
+    if (page.format() != QImage::Format_ARGB32)
+        page = page.convertToFormat(QImage::Format_ARGB32);
+    const int width = page.width();
+    for (int y = 0; y < page.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            const unsigned alpha = qAlpha(pixel);
+            if (alpha == 255)
+                continue;
+            const unsigned white = 255 * (255 - alpha) + 127;
+            line[x] = qRgb(int((qRed(pixel) * alpha + white) / 255),
+                           int((qGreen(pixel) * alpha + white) / 255),
+                           int((qBlue(pixel) * alpha + white) / 255));
         }
     }
-    return paper;
+    page.reinterpretAsFormat(QImage::Format_RGB32);
+    return page;
 }
 
 QImage ReceiptRasterRenderer::fitToWidth(const QImage &image, int dotWidth)
@@ -165,12 +175,12 @@ QByteArray ReceiptRasterRenderer::frame(const QList<QByteArray> &blocks, bool cu
 
 QByteArray ReceiptRasterRenderer::buildJob(const QByteArray &pdf, const JobOptions &options)
 {
-    const QList<QImage> pages = rasterisePages(pdf);
+    QList<QImage> pages = rasterisePages(pdf);
     QList<QByteArray> blocks;
     blocks.reserve(pages.size());
-    for (const QImage &page : pages) {
-        blocks.append(
-            encodePage(fitToWidth(rasterToImage(page), options.dotWidth), options.threshold));
+    for (QImage &page : pages) {
+        blocks.append(encodePage(fitToWidth(rasterToImage(std::move(page)), options.dotWidth),
+                                 options.threshold));
     }
     return frame(blocks, options.cut, options.openDrawer, options.beep);
 }

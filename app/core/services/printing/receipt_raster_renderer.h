@@ -59,7 +59,7 @@ public:
 
     // Steps of the job, each on its own for the tests.
     static QList<QImage> rasterisePages(const QByteArray &pdf);
-    static QImage rasterToImage(const QImage &page);
+    static QImage rasterToImage(QImage page);
     static QImage fitToWidth(const QImage &image, int dotWidth);
     // Grey conversion, threshold, trailing paper trimmed, then one GS v 0 block (several for
     // a page taller than one block can carry).
