@@ -729,20 +729,23 @@ private:
     const QImage &m_logo;
 };
 
-// The PDF writer keeps page sizes in whole points; the roll's exact width goes back into the
-// page's box (same length or shorter, padded, so no offset in the file moves).
-QByteArray receiptPdfWithExactWidth(QByteArray pdf, double width)
+// The PDF writer keeps page sizes in whole points; the exact size goes back into the page's
+// box (never longer, padded with blanks, so no offset in the file moves). The content stays
+// where it was drawn: the whole points differ from the exact ones by under half a point,
+// inside the margins.
+QByteArray receiptPdfWithExactSize(QByteArray pdf, QSizeF size)
 {
-    const QByteArray rounded = QByteArray::number(qRound(width)) + ".000000 ";
-    const QByteArray prefix = "/MediaBox [0 0 " + rounded;
-    const qsizetype at = pdf.indexOf(prefix);
-    if (at < 0 || pdf.indexOf(prefix, at + 1) >= 0)
+    const auto number = [](double value) { return QByteArray::number(value, 'f', 6); };
+    const QByteArray rounded = "/MediaBox [0 0 " + number(qRound(size.width())) + ' '
+                               + number(qRound(size.height())) + ']';
+    const qsizetype at = pdf.indexOf(rounded);
+    if (at < 0 || pdf.indexOf(rounded, at + 1) >= 0)
         return pdf;
-    QByteArray exact = QByteArray::number(width, 'f', 6) + ' ';
+    const QByteArray exact =
+        "/MediaBox [0 0 " + number(size.width()) + ' ' + number(size.height()) + ']';
     if (exact.size() > rounded.size())
         return pdf;
-    exact = exact.leftJustified(rounded.size(), ' ');
-    pdf.replace(at + prefix.size() - rounded.size(), rounded.size(), exact);
+    pdf.replace(at, rounded.size(), exact.leftJustified(rounded.size(), ' '));
     return pdf;
 }
 
@@ -812,7 +815,7 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
         column.build(canvas);
         painter.end();
     }
-    return ReceiptPdfDocument{receiptPdfWithExactWidth(buffer.data(), format.width), pageSize};
+    return ReceiptPdfDocument{receiptPdfWithExactSize(buffer.data(), pageSize), pageSize};
 }
 
 QCoro::Task<ReceiptPdfDocument> ReceiptPdfGenerator::generate(ReceiptData data,

@@ -158,7 +158,8 @@ TEST(ReceiptPdfGenerator, ARollPageIsAsTallAsItsContent)
 
     const ReceiptPdfDocument a4 = receiptPdfLayout(
         receiptPdfSample(3), ReceiptSettingsModel().copyWith({.paperSize = QStringLiteral("a4")}));
-    EXPECT_NEAR(receiptPdfPageSize(a4).height(), 842, 0.5);
+    EXPECT_NEAR(receiptPdfPageSize(a4).width(), 595.28, 0.01);
+    EXPECT_NEAR(receiptPdfPageSize(a4).height(), 841.89, 0.01);
 }
 
 TEST(ReceiptPdfGenerator, TotalsShowDiscountTaxAndTheMaskedGiftCard)
