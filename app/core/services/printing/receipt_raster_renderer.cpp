@@ -4,7 +4,6 @@
 #include "core/utils/async/thread_pool_run.h"
 
 #include <QtCore/QBuffer>
-#include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 
 #include <algorithm>
@@ -16,10 +15,34 @@ namespace kelvra {
 
 namespace {
 
-// Integer luminance 0..255 with the printer's weights.
-inline int rasterLuminance(QRgb pixel)
+// For an area-average shrink of `source` pixels to `target`: the source pixels each target
+// pixel covers, with their shares of it (summing to 1). Without a shrink, each target pixel is
+// its own source pixel, and those past the source's end are paper.
+struct RasterAreaMap {
+    std::vector<int> begin; // target + 1 offsets into index and weight
+    std::vector<int> index;
+    std::vector<float> weight;
+};
+
+RasterAreaMap rasterAreaMap(int source, int target)
 {
-    return (299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel) + 500) / 1000;
+    RasterAreaMap map;
+    map.begin.reserve(static_cast<size_t>(target) + 1);
+    const double scale = source > target ? double(source) / target : 1.0;
+    for (int t = 0; t < target; ++t) {
+        map.begin.push_back(static_cast<int>(map.index.size()));
+        const double from = t * scale;
+        const double to = std::min(double(source), (t + 1) * scale);
+        for (int i = static_cast<int>(from); i < source && i < to; ++i) {
+            const double overlap = std::min(to, i + 1.0) - std::max(from, double(i));
+            if (overlap > 1e-9) {
+                map.index.push_back(i);
+                map.weight.push_back(static_cast<float>(overlap / scale));
+            }
+        }
+    }
+    map.begin.push_back(static_cast<int>(map.index.size()));
+    return map;
 }
 
 void appendRasterBlock(QByteArray &out, const std::vector<uchar> &bits, int bytesPerRow,
@@ -83,65 +106,72 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
     return pages;
 }
 
-QImage ReceiptRasterRenderer::rasterToImage(QImage page)
+QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, double threshold)
 {
-    // Each channel blended by alpha over white paper, in place: a receipt's raster is
-    // megapixels, and a second copy of it costs more than the blending.
-    if (page.format() != QImage::Format_ARGB32)
-        page = page.convertToFormat(QImage::Format_ARGB32);
-    const int width = page.width();
-    for (int y = 0; y < page.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(page.scanLine(y));
-        for (int x = 0; x < width; ++x) {
+    const QImage source =
+        page.format() == QImage::Format_ARGB32 ? page : page.convertToFormat(QImage::Format_ARGB32);
+    const int sourceWidth = source.width();
+    const int sourceHeight = source.height();
+    // Wider than the roll: scaled to its width, the height in proportion. Narrower: as it is,
+    // with paper to its right.
+    const bool shrink = sourceWidth > dotWidth;
+    const int height = shrink ? qMax(1, static_cast<int>(std::lround(double(dotWidth) * sourceHeight
+                                                                     / sourceWidth)))
+                              : sourceHeight;
+    const RasterAreaMap across = rasterAreaMap(sourceWidth, dotWidth);
+    const RasterAreaMap down = rasterAreaMap(sourceHeight, height);
+
+    // The grey of one source row over white paper, already averaged across to the roll's
+    // width. Grey and averaging are both linear, so taking the grey first changes nothing but
+    // the work: one channel instead of three.
+    std::vector<float> greyRow(static_cast<size_t>(sourceWidth));
+    std::vector<float> acrossRow(static_cast<size_t>(dotWidth));
+    int rowInAcross = -1;
+    const auto sourceRow = [&](int y) -> const std::vector<float> & {
+        if (y == rowInAcross)
+            return acrossRow;
+        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+        for (int x = 0; x < sourceWidth; ++x) {
             const QRgb pixel = line[x];
-            const unsigned alpha = qAlpha(pixel);
-            if (alpha == 255)
-                continue;
-            const unsigned white = 255 * (255 - alpha) + 127;
-            line[x] = qRgb(int((qRed(pixel) * alpha + white) / 255),
-                           int((qGreen(pixel) * alpha + white) / 255),
-                           int((qBlue(pixel) * alpha + white) / 255));
+            const float alpha = float(qAlpha(pixel));
+            greyRow[static_cast<size_t>(x)] =
+                (0.299f * qRed(pixel) + 0.587f * qGreen(pixel) + 0.114f * qBlue(pixel)) * alpha
+                    / 255.0f
+                + (255.0f - alpha);
         }
-    }
-    page.reinterpretAsFormat(QImage::Format_RGB32);
-    return page;
-}
+        for (int t = 0; t < dotWidth; ++t) {
+            const int from = across.begin[static_cast<size_t>(t)];
+            const int to = across.begin[static_cast<size_t>(t) + 1];
+            float value = from == to ? 255.0f : 0.0f;
+            for (int k = from; k < to; ++k)
+                value += across.weight[static_cast<size_t>(k)]
+                         * greyRow[static_cast<size_t>(across.index[static_cast<size_t>(k)])];
+            acrossRow[static_cast<size_t>(t)] = value;
+        }
+        rowInAcross = y;
+        return acrossRow;
+    };
 
-QImage ReceiptRasterRenderer::fitToWidth(const QImage &image, int dotWidth)
-{
-    if (image.width() == dotWidth)
-        return image;
-    if (image.width() > dotWidth) {
-        const int height = qMax(
-            1, static_cast<int>(std::lround(double(dotWidth) * image.height() / image.width())));
-        // Qt's smooth scaling averages the covered area when it shrinks.
-        return image.scaled(dotWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    QImage padded(dotWidth, image.height(), QImage::Format_RGB32);
-    padded.fill(Qt::white);
-    QPainter painter(&padded);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return padded;
-}
-
-QByteArray ReceiptRasterRenderer::encodePage(const QImage &fitted, double threshold)
-{
-    const QImage image = fitted.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const int bytesPerRow = (width + 7) / 8;
+    const int bytesPerRow = (dotWidth + 7) / 8;
     std::vector<uchar> bits(static_cast<size_t>(bytesPerRow) * qMax(1, height), 0);
+    std::vector<float> grey(static_cast<size_t>(dotWidth));
     // A grey level g (0..255) prints black when g / 255 is below the threshold.
-    const double blackBelow = threshold * 255.0;
+    const float blackBelow = static_cast<float>(threshold * 255.0);
     int lastDarkRow = -1;
     for (int y = 0; y < height; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        uchar *row = bits.data() + static_cast<size_t>(y) * bytesPerRow;
+        std::fill(grey.begin(), grey.end(), 0.0f);
+        for (int k = down.begin[static_cast<size_t>(y)]; k < down.begin[static_cast<size_t>(y) + 1];
+             ++k) {
+            const float weight = down.weight[static_cast<size_t>(k)];
+            const std::vector<float> &row = sourceRow(down.index[static_cast<size_t>(k)]);
+            for (int x = 0; x < dotWidth; ++x)
+                grey[static_cast<size_t>(x)] += weight * row[static_cast<size_t>(x)];
+        }
+        uchar *out = bits.data() + static_cast<size_t>(y) * bytesPerRow;
         bool dark = false;
-        for (int x = 0; x < width; ++x) {
-            if (rasterLuminance(line[x]) < blackBelow) {
-                row[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        for (int x = 0; x < dotWidth; ++x) {
+            if (grey[static_cast<size_t>(x)] < blackBelow) {
+                out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
                 dark = true;
             }
         }
@@ -175,13 +205,11 @@ QByteArray ReceiptRasterRenderer::frame(const QList<QByteArray> &blocks, bool cu
 
 QByteArray ReceiptRasterRenderer::buildJob(const QByteArray &pdf, const JobOptions &options)
 {
-    QList<QImage> pages = rasterisePages(pdf);
+    const QList<QImage> pages = rasterisePages(pdf);
     QList<QByteArray> blocks;
     blocks.reserve(pages.size());
-    for (QImage &page : pages) {
-        blocks.append(encodePage(fitToWidth(rasterToImage(std::move(page)), options.dotWidth),
-                                 options.threshold));
-    }
+    for (const QImage &page : pages)
+        blocks.append(encodePage(page, options.dotWidth, options.threshold));
     return frame(blocks, options.cut, options.openDrawer, options.beep);
 }
 

@@ -57,13 +57,12 @@ public:
     static QByteArray buildJob(const QByteArray &pdf, const JobOptions &options);
     static QCoro::Task<QByteArray> buildJobInPool(QByteArray pdf, JobOptions options);
 
-    // Steps of the job, each on its own for the tests.
+    // The pages at 203 dpi, as the rasteriser gives them (transparent where nothing is drawn).
     static QList<QImage> rasterisePages(const QByteArray &pdf);
-    static QImage rasterToImage(QImage page);
-    static QImage fitToWidth(const QImage &image, int dotWidth);
-    // Grey conversion, threshold, trailing paper trimmed, then one GS v 0 block (several for
-    // a page taller than one block can carry).
-    static QByteArray encodePage(const QImage &fitted, double threshold);
+    // One page's raster command (several for a page taller than one command can carry): over
+    // white paper, fitted to `dotWidth` (shrunk by area average, or padded with paper on the
+    // right), grey, thresholded, trailing paper trimmed, the leftmost dot in the high bit.
+    static QByteArray encodePage(const QImage &page, int dotWidth, double threshold);
     static QByteArray frame(const QList<QByteArray> &blocks, bool cut, bool openDrawer,
                             bool beep);
 };

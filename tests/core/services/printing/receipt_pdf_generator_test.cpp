@@ -12,6 +12,7 @@
 #include "support/raw_tcp_fake.h"
 
 #include <QtCore/QBuffer>
+#include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSelection>
 #include <ZXing/ReadBarcode.h>
@@ -89,9 +90,13 @@ QString receiptPdfCode(const ReceiptPdfDocument &pdf, ZXing::BarcodeFormat forma
     QPdfDocument document;
     openReceiptPdf(document, buffer, pdf.bytes);
     const QSizeF points = document.pagePointSize(0);
-    const QImage page = ReceiptRasterRenderer::rasterToImage(
-                            document.render(0, (points * 4).toSize()))
-                            .convertToFormat(QImage::Format_Grayscale8);
+    QImage page((points * 4).toSize(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.drawImage(0, 0, document.render(0, page.size()));
+    }
+    page = page.convertToFormat(QImage::Format_Grayscale8);
     const ZXing::ImageView view(page.constBits(), page.width(), page.height(),
                                 ZXing::ImageFormat::Lum, int(page.bytesPerLine()));
     const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(format));

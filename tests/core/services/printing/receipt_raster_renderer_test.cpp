@@ -50,6 +50,14 @@ QByteArray rasterTestPdf(QSizeF points, const std::function<void(QPainter &)> &p
     return buffer.data();
 }
 
+QImage rasterOverWhite(const QImage &page)
+{
+    QImage paper = rasterWhite(page.width(), page.height());
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, page);
+    return paper;
+}
+
 struct DecodedRaster {
     int bytesPerRow = 0;
     int rows = 0;
@@ -86,7 +94,7 @@ TEST(ReceiptRasterRenderer, ARasterBlockCarriesTheLeftmostDotInTheHighBit)
 {
     QImage page = rasterWhite(576, 10);
     page.setPixel(0, 0, qRgb(0, 0, 0));
-    const QByteArray block = ReceiptRasterRenderer::encodePage(page, 0.55);
+    const QByteArray block = ReceiptRasterRenderer::encodePage(page, 576, 0.55);
     ASSERT_EQ(block.size(), 8 + 72); // trimmed to its one dark row
     EXPECT_EQ(rasterHex(block.left(8)), QByteArray("1D 76 30 00 48 00 01 00"));
     EXPECT_EQ(static_cast<uchar>(block.at(8)), 0x80);
@@ -95,12 +103,12 @@ TEST(ReceiptRasterRenderer, ARasterBlockCarriesTheLeftmostDotInTheHighBit)
     // 385 dots need 49 bytes a row; the dots past the width stay clear.
     QImage odd = rasterWhite(385, 2);
     odd.setPixel(384, 1, qRgb(0, 0, 0));
-    const QByteArray oddBlock = ReceiptRasterRenderer::encodePage(odd, 0.55);
+    const QByteArray oddBlock = ReceiptRasterRenderer::encodePage(odd, 385, 0.55);
     EXPECT_EQ(rasterHex(oddBlock.left(8)), QByteArray("1D 76 30 00 31 00 02 00"));
     EXPECT_EQ(static_cast<uchar>(oddBlock.at(8 + 49 + 48)), 0x80);
 
     // A blank page is one blank row, never nothing.
-    const QByteArray blank = ReceiptRasterRenderer::encodePage(rasterWhite(576, 300), 0.55);
+    const QByteArray blank = ReceiptRasterRenderer::encodePage(rasterWhite(576, 300), 576, 0.55);
     EXPECT_EQ(rasterHex(blank.left(8)), QByteArray("1D 76 30 00 48 00 01 00"));
     EXPECT_EQ(blank.mid(8), QByteArray(72, '\0'));
 }
@@ -111,7 +119,7 @@ TEST(ReceiptRasterRenderer, APageTallerThanOneBlockIsSentAsSeveral)
     page.setPixel(0, 0, qRgb(0, 0, 0));
     page.setPixel(7, 69999, qRgb(0, 0, 0));
     const QList<DecodedRaster> blocks =
-        decodeRasterBlocks(ReceiptRasterRenderer::encodePage(page, 0.55));
+        decodeRasterBlocks(ReceiptRasterRenderer::encodePage(page, 8, 0.55));
     ASSERT_EQ(blocks.size(), 2);
     EXPECT_EQ(blocks[0].rows, 65535);
     EXPECT_EQ(blocks[1].rows, 70000 - 65535);
@@ -130,7 +138,7 @@ TEST(ReceiptRasterRenderer, DensityChoosesTheGreyThatPrintsBlack)
     } cases[] = {{"light", 0x00}, {"normal", 0x80}, {"dark", 0x80}};
     for (const auto &c : cases) {
         const double threshold = ReceiptRasterRenderer::densityThreshold(QString::fromLatin1(c.density));
-        EXPECT_EQ(static_cast<uchar>(ReceiptRasterRenderer::encodePage(grey, threshold).at(8)),
+        EXPECT_EQ(static_cast<uchar>(ReceiptRasterRenderer::encodePage(grey, 8, threshold).at(8)),
                   c.firstByte)
             << c.density;
     }
@@ -154,22 +162,37 @@ TEST(ReceiptRasterRenderer, TheJobIsFramedByItsFlags)
 
 TEST(ReceiptRasterRenderer, ThePageIsFittedToTheRollWidth)
 {
+    // 639 dots shrink to 576 and 100 rows to 90 (576 * 100 / 639 = 90.1); a dark bottom row
+    // keeps them all.
     QImage wide = rasterWhite(639, 100);
-    const QImage shrunk = ReceiptRasterRenderer::fitToWidth(wide, 576);
-    EXPECT_EQ(shrunk.size(), QSize(576, 90)); // 576 * 100 / 639 = 90.1
+    for (int x = 0; x < 639; ++x)
+        wide.setPixel(x, 99, qRgb(0, 0, 0));
+    const QList<DecodedRaster> shrunk =
+        decodeRasterBlocks(ReceiptRasterRenderer::encodePage(wide, 576, 0.55));
+    ASSERT_EQ(shrunk.size(), 1);
+    EXPECT_EQ(shrunk[0].bytesPerRow, 72);
+    EXPECT_EQ(shrunk[0].rows, 90);
 
     // A narrow page keeps its place at the left; the paper to its right is white.
     QImage narrow = rasterWhite(300, 5);
     narrow.setPixel(0, 0, qRgb(0, 0, 0));
-    const QImage padded = ReceiptRasterRenderer::fitToWidth(narrow, 576);
-    EXPECT_EQ(padded.size(), QSize(576, 5));
-    EXPECT_EQ(padded.pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_EQ(padded.pixel(575, 0), qRgb(255, 255, 255));
+    narrow.setPixel(299, 0, qRgb(0, 0, 0));
+    const QList<DecodedRaster> padded =
+        decodeRasterBlocks(ReceiptRasterRenderer::encodePage(narrow, 576, 0.55));
+    ASSERT_EQ(padded.size(), 1);
+    EXPECT_EQ(padded[0].bytesPerRow, 72);
+    EXPECT_EQ(padded[0].image.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(padded[0].image.pixel(299, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(padded[0].image.pixel(575, 0), qRgb(255, 255, 255));
 
-    // Transparent page areas are paper.
-    QImage clear(4, 4, QImage::Format_ARGB32);
+    // Transparent page areas are paper; a faint black is a light grey.
+    QImage clear(8, 1, QImage::Format_ARGB32);
     clear.fill(Qt::transparent);
-    EXPECT_EQ(ReceiptRasterRenderer::rasterToImage(clear).pixel(2, 2), qRgb(255, 255, 255));
+    clear.setPixel(0, 0, qRgba(0, 0, 0, 255));
+    clear.setPixel(1, 0, qRgba(0, 0, 0, 100)); // grey 155 over white, 0.61
+    const QByteArray block = ReceiptRasterRenderer::encodePage(clear, 8, 0.55);
+    EXPECT_EQ(static_cast<uchar>(block.at(8)), 0x80);
+    EXPECT_EQ(static_cast<uchar>(ReceiptRasterRenderer::encodePage(clear, 8, 0.70).at(8)), 0xC0);
 }
 
 TEST(ReceiptRasterRenderer, APdfPageComesBackOutOfTheJobAsRendered)
@@ -200,8 +223,8 @@ TEST(ReceiptRasterRenderer, APdfPageComesBackOutOfTheJobAsRendered)
     buffer.open(QIODevice::ReadOnly);
     QPdfDocument document;
     document.load(&buffer);
-    const QImage reference = ReceiptRasterRenderer::rasterToImage(
-        document.render(0, QSize(576, qRound(576 * page.height() / page.width()))));
+    const QImage reference =
+        rasterOverWhite(document.render(0, QSize(576, qRound(576 * page.height() / page.width()))));
     // The two roads scale differently, so an edge may move by a dot: a dot matches when the
     // other image has one within a dot of it.
     const auto darkAt = [](const QImage &image, int x, int y, bool decoded) {
