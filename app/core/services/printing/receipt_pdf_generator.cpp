@@ -196,14 +196,16 @@ public:
     void pair(const QString &label, const ReceiptTextStyle &labelStyle, const QString &value,
               const ReceiptTextStyle &valueStyle)
     {
-        const double labelWidth = naturalWidth(label, labelStyle);
-        const double valueWidth = naturalWidth(value, valueStyle);
-        if (labelWidth + kReceiptPairSpacing + valueWidth <= m_width) {
-            const ReceiptLaidText first = lay(label, labelStyle, labelWidth + 1, Qt::AlignLeft);
-            const ReceiptLaidText second = lay(value, valueStyle, valueWidth + 1, Qt::AlignLeft);
-            const double x = m_left + (m_width - labelWidth - kReceiptPairSpacing - valueWidth) / 2;
+        const bool singleLines = !label.contains(QLatin1Char('\n'))
+                                 && !value.contains(QLatin1Char('\n'));
+        // Laid out once on one unbounded line: measured and, when the pair fits, drawn.
+        const ReceiptLaidText first = lay(label, labelStyle, 1e6, Qt::AlignLeft, 1);
+        const ReceiptLaidText second = lay(value, valueStyle, 1e6, Qt::AlignLeft, 1);
+        if (singleLines && first.width + kReceiptPairSpacing + second.width <= m_width) {
+            const double x =
+                m_left + (m_width - first.width - kReceiptPairSpacing - second.width) / 2;
             draw(first, x, m_y);
-            draw(second, x + labelWidth + kReceiptPairSpacing, m_y);
+            draw(second, x + first.width + kReceiptPairSpacing, m_y);
             m_y += qMax(first.height, second.height);
             return;
         }
