@@ -127,3 +127,19 @@ TEST(ReceiptLogoLoader, ASilentServerEndsTheWaitAfterFiveSeconds)
     EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_EQ(loader.fetchCount(), 1);
 }
+
+TEST(ReceiptLogoLoader, AnUnannouncedOversizedBodyIsCutOffAsItArrives)
+{
+    FakeClock clock;
+    RawTcpFake server;
+    // No length announced: the body runs until the server closes.
+    server.respondRaw(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                 "Connection: close\r\n\r\n")
+                      + QByteArray(600 * 1024, 'x'));
+    ReceiptLogoLoader loader(clock, receiptLogoLoopbackOptions());
+
+    const auto result = await(loader.load(server.baseUrl().toString() + "/logo.png"));
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error.contains(QStringLiteral("larger than 524288 bytes")))
+        << result.error.toStdString();
+}
