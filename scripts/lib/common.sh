@@ -12,7 +12,7 @@ KELVRA_PACKAGES=(
     libqrencode-dev libzxing-dev libphonenumber-dev libcups2-dev iso-codes
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core
+    dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core fonts-liberation2
 )
 
 kelvra_log() { printf '\033[1m==> %s\033[0m\n' "$*"; }

@@ -52,9 +52,10 @@ bool StandaloneHttpClient::isRedirectAllowed(const QUrl &from, const QUrl &to)
     return !(fromScheme == QLatin1String("https") && toScheme == QLatin1String("http"));
 }
 
-QCoro::Task<QByteArray> StandaloneHttpClient::get(QUrl url, Options options)
+QCoro::Task<QByteArray> StandaloneHttpClient::get(QUrl url, Options options,
+                                                  std::optional<CancelToken> cancelToken)
 {
-    co_return co_await transfer(std::move(url), options, nullptr, {}, std::nullopt);
+    co_return co_await transfer(std::move(url), options, nullptr, {}, std::move(cancelToken));
 }
 
 QCoro::Task<> StandaloneHttpClient::download(QUrl url, QString targetPath, Options options,
@@ -122,17 +123,36 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
                                     [&abortFor] { abortFor(FailureKind::ReceiveTimeout); });
             }
         };
-        QObject::connect(raw, &QNetworkReply::requestSent, raw, stillReceiving);
-        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, stillReceiving);
-
-        QByteArray body;
-        bool writeFailed = false;
         auto statusNow = [raw] {
             return raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         };
+        qint64 bodyBytes = 0;
+        bool tooLarge = false;
+        auto overLimit = [&](qint64 size) {
+            if (!options.maxBodyBytes || size <= *options.maxBodyBytes || !isSuccess(statusNow()))
+                return false;
+            tooLarge = true;
+            abortFor(FailureKind::BadResponse);
+            return true;
+        };
+        QObject::connect(raw, &QNetworkReply::requestSent, raw, stillReceiving);
+        QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] {
+            stillReceiving();
+            const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+            if (announced.isValid())
+                overLimit(announced.toLongLong());
+        });
+
+        QByteArray body;
+        bool writeFailed = false;
         QObject::connect(raw, &QNetworkReply::readyRead, raw, [&] {
             stillReceiving();
+            if (tooLarge)
+                return;
             const QByteArray chunk = raw->readAll();
+            bodyBytes += chunk.size();
+            if (overLimit(bodyBytes))
+                return;
             if (sink && isSuccess(statusNow())) {
                 if (!writeFailed && sink->write(chunk) != chunk.size()) {
                     writeFailed = true;
@@ -175,6 +195,11 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
                 described, FailureKind::Unknown, std::nullopt, nullptr,
                 QStringLiteral("Cannot write the download: %1").arg(sink->errorString()));
         }
+        if (tooLarge) {
+            throw RequestFailure(described, FailureKind::BadResponse, std::nullopt, nullptr,
+                                 QStringLiteral("The answer is larger than %1 bytes.")
+                                     .arg(*options.maxBodyBytes));
+        }
         // A reply that finished before our abort reached it keeps its own outcome.
         if (abortReason && reply.endedByAbort()) {
             const QString message = *abortReason == FailureKind::Cancelled
@@ -192,6 +217,11 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         }
         const int status = statusAttribute.toInt();
         const QByteArray rest = raw->readAll();
+        if (overLimit(bodyBytes + rest.size())) {
+            throw RequestFailure(described, FailureKind::BadResponse, std::nullopt, nullptr,
+                                 QStringLiteral("The answer is larger than %1 bytes.")
+                                     .arg(*options.maxBodyBytes));
+        }
         if (sink && isSuccess(status)) {
             if (!rest.isEmpty() && sink->write(rest) != rest.size()) {
                 throw RequestFailure(

@@ -32,6 +32,9 @@ public:
         // Quiet time allowed while waiting for the answer and between its chunks.
         std::optional<std::chrono::milliseconds> receiveTimeout;
         int maxRedirects = 10;
+        // A 2xx body larger than this (announced or received) ends the transfer with a
+        // BadResponse failure; unset takes any size.
+        std::optional<qint64> maxBodyBytes;
     };
     // Bytes received so far and the announced size (0 or less when unknown).
     using Progress = std::function<void(qint64 received, qint64 total)>;
@@ -42,7 +45,8 @@ public:
     StandaloneHttpClient &operator=(const StandaloneHttpClient &) = delete;
 
     // The body of a 2xx answer; any other status throws a RequestFailure of kind BadResponse.
-    QCoro::Task<QByteArray> get(QUrl url, Options options);
+    QCoro::Task<QByteArray> get(QUrl url, Options options,
+                                std::optional<CancelToken> cancelToken = std::nullopt);
 
     // Streams a 2xx answer's body into `targetPath` as it arrives. The file appears under
     // that name only once the whole body is written; a failed or cancelled transfer leaves
