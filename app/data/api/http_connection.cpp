@@ -290,7 +290,8 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         response.statusCode = status.toInt();
         for (const auto &[name, value] : raw->rawHeaderPairs())
             response.headers.insert(name.toLower(), value);
-        response.body = decodeBody(raw->readAll(), response.headers.value("content-type"));
+        response.rawBody = raw->readAll();
+        response.body = decodeBody(response.rawBody, response.headers.value("content-type"));
         if (response.statusCode < 200 || response.statusCode > 299) {
             const QString message =
                 QStringLiteral("The server answered with status %1.").arg(response.statusCode);

@@ -46,6 +46,8 @@ struct HttpResponse {
     HttpHeaders headers;
     // Decoded JSON when the answer declares a JSON content type, else the text as a string.
     Json body;
+    // The answer's bytes as received, for downloads (CSV, PDF) that are not text or JSON.
+    QByteArray rawBody = {};
 };
 
 enum class FailureKind {
