@@ -99,9 +99,8 @@ OrderCustomFieldsWidget::OrderCustomFieldsWidget(ProviderContainer &container, Q
     icon->setPixmap(lineIconPixmap(LineIcon::assignment, appliedTheme().colors().primary, 20));
     headerLayout->addWidget(icon);
     auto *title = new QLabel(u"Order Details"_s, m_header);
-    title->setProperty("textStyle", u"titleMedium"_s);
-    headerLayout->addWidget(title);
-    headerLayout->addStretch();
+    setStyleProperty(title, "textStyle", u"titleMedium"_s);
+    headerLayout->addWidget(title, 1);
     m_layout->addWidget(m_header);
 
     m_rowsHost = new QWidget(this);
@@ -109,6 +108,7 @@ OrderCustomFieldsWidget::OrderCustomFieldsWidget(ProviderContainer &container, Q
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(12);
     m_layout->addWidget(m_rowsHost);
+    m_layout->addStretch();
 
     m_subscription = m_container.listen(
         orderCustomFieldsProvider,
@@ -186,6 +186,8 @@ void OrderCustomFieldsWidget::rebuildRows(const QList<OrderCustomFieldModel> &fi
     for (const OrderCustomFieldModel &definition : fields) {
         m_rows << makeRow(definition);
         m_rowsLayout->addWidget(m_rows.last().container);
+        // Made after the form was shown: a new child stays hidden until told otherwise.
+        m_rows.last().container->show();
     }
 }
 
