@@ -4,6 +4,7 @@
 #include "data/api/endpoints/shipping_api.h"
 #include "data/models/record_format_exception.h"
 #include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +110,20 @@ TEST_F(ShippingApiTest, CalculateSendsTheDestinationAndReadsRatesFromDataOrTheBo
               (Json{{"country_code", "MV"}, {"province_code", "MLE"}, {"order_total", 10.0}}));
     ASSERT_EQ(fromBody.rates().size(), 1);
     EXPECT_EQ(fromBody.rates()[0].id(), "r2");
+}
+
+TEST_F(ShippingApiTest, TheDemoBackendServesZonesRatesAndOrderFields)
+{
+    registerDemoShippingRoutes(retail);
+    const QList<ShippingZone> zones = await(api.listZonesWithRates());
+    ASSERT_EQ(zones.size(), 2);
+    EXPECT_EQ(zones[0].locationLabel(), "MV");
+    EXPECT_EQ(zones[1].locationLabel(), "Rest of world");
+    ASSERT_EQ(zones[0].rates().size(), 2);
+    EXPECT_EQ(zones[0].rates()[0].etaLabel(), QStringLiteral("2\u20135 days"));
+    EXPECT_EQ(zones[0].rates()[1].etaLabel(), QStringLiteral("Same day"));
+
+    const ShippingCalculateResult free = await(api.calculate(QStringLiteral("MV"), std::nullopt, 1500));
+    ASSERT_FALSE(free.rates().isEmpty());
+    EXPECT_EQ(SelectedShippingMethod::fromRate(free.rates()[0]).code(), "free");
 }

@@ -22,7 +22,7 @@ Json customerImportBodyOf(HttpResponse response, const QString &operation)
     return std::move(response.body);
 }
 
-RequestOptions csvDownloadOptions()
+RequestOptions customerImportCsvOptions()
 {
     HttpHeaders headers;
     headers.insert("accept", "text/csv");
@@ -58,7 +58,7 @@ QCoro::Task<QByteArray> CustomerImportApi::downloadErrors(QString importId)
 {
     const QString path = ApiConstants::customerImportErrors(importId);
     auto client = m_client;
-    auto request = client->get(path, {}, csvDownloadOptions());
+    auto request = client->get(path, {}, customerImportCsvOptions());
     HttpResponse response = co_await std::move(request);
     co_return response.rawBody;
 }
@@ -66,7 +66,7 @@ QCoro::Task<QByteArray> CustomerImportApi::downloadErrors(QString importId)
 QCoro::Task<QByteArray> CustomerImportApi::downloadTemplate()
 {
     auto client = m_client;
-    auto request = client->get(kCustomerImportPath + u"/template"_s, {}, csvDownloadOptions());
+    auto request = client->get(kCustomerImportPath + u"/template"_s, {}, customerImportCsvOptions());
     HttpResponse response = co_await std::move(request);
     co_return response.rawBody;
 }
