@@ -92,4 +92,11 @@ int productTitleSearchRank(const QString &query, const QString &title)
     return 4;
 }
 
+QString maskGiftCardCode(const QString &code)
+{
+    if (code.size() <= 4)
+        return code;
+    return QStringLiteral("****") + code.right(4);
+}
+
 } // namespace kelvra

@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers shared by records and screens: the local ISO 8601 form used for date
-// filters sent to the server, and the product search text functions.
+// filters sent to the server, the product search text functions and the gift card mask.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -27,5 +27,9 @@ bool matchesProductSearchText(const QString &query, const QStringList &texts);
 
 // 0 equal, 1 starts with, 2 contains, 3 contains every word, 4 otherwise (or empty query).
 int productTitleSearchRank(const QString &query, const QString &title);
+
+// A gift card code is a bearer secret: paper and screens show "****" and its last four
+// characters ("GC-1234-5678" -> "****5678"); a code of four characters or fewer as it is.
+QString maskGiftCardCode(const QString &code);
 
 } // namespace kelvra

@@ -78,3 +78,11 @@ TEST(ProductSearch, EveryWordMustMatchSomeText)
     EXPECT_FALSE(matchesProductSearchText(QStringLiteral("   "), texts));
     EXPECT_TRUE(matchesProductSearchText(QStringLiteral("sku-9"), texts));
 }
+
+TEST(GiftCardMask, ShowsOnlyTheLastFourCharactersOfALongerCode)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"GC-1234-5678", "****5678"}, {"12345", "****2345"}, {"1234", "1234"}, {"", ""}};
+    for (const auto &[code, shown] : cases)
+        EXPECT_EQ(maskGiftCardCode(QString::fromUtf8(code)), QString::fromUtf8(shown)) << code;
+}

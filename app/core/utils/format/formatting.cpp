@@ -59,6 +59,26 @@ QString formatAmount(double amount)
     return formatAmountCents(toCents(amount));
 }
 
+QString formatAmountSeparated(double amount, const QString &thousandSeparator,
+                              const QString &decimalSeparator)
+{
+    const QString digits = formatAmount(std::fabs(amount));
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QStringView whole = QStringView(digits).left(point);
+    QString text;
+    text.reserve(digits.size() + (whole.size() / 3) * thousandSeparator.size() + 2);
+    if (amount < 0)
+        text += QLatin1Char('-');
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            text += thousandSeparator;
+        text += whole[i];
+    }
+    text += decimalSeparator;
+    text += QStringView(digits).mid(point + 1);
+    return text;
+}
+
 QString formatMoneyCents(qint64 cents, const QString &currency)
 {
     return currencyOrDefault(currency) + QLatin1Char(' ') + formatAmountCents(cents);

@@ -21,6 +21,12 @@ QString formatMoneyCents(qint64 cents, const QString &currency = QString());
 QString formatAmount(double amount);
 QString formatAmountCents(qint64 cents);
 
+// The same digits grouped for a printed receipt: `thousandSeparator` between groups of three
+// (an empty one inserts nothing) and `decimalSeparator` before the cents. The sign is the
+// amount's own, not the rounded text's: -0.001 gives "-0.00".
+QString formatAmountSeparated(double amount, const QString &thousandSeparator,
+                              const QString &decimalSeparator);
+
 // Minor units, agreeing digit for digit with formatAmount. Not-a-number and infinities give
 // 0; values beyond the qint64 range saturate.
 qint64 toCents(double amount);

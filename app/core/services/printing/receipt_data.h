@@ -1,0 +1,94 @@
+#pragma once
+// The printable form of one sale: every value already resolved to a text or a number, so the
+// receipt layout never consults the cart, the order or the server. Amounts are the store
+// currency's decimals, not cents; an absent amount prints no row.
+
+#include "data/models/record_fields.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace kelvra {
+
+#define KELVRA_RECEIPT_ITEM_FIELDS(X)                                                              \
+    X(title, "title", field::Plain<QString>)                                                       \
+    X(variantTitle, "variant_title", field::Plain<std::optional<QString>>)                         \
+    X(quantity, "quantity", field::Plain<double>)                                                  \
+    X(unitPrice, "unit_price", field::Plain<double>)                                               \
+    X(lineTotal, "line_total", field::Plain<double>)                                               \
+    X(sku, "sku", field::Plain<std::optional<QString>>)                                            \
+    X(modifiers, "modifiers", field::Plain<QStringList>)                                           \
+    X(note, "note", field::Plain<std::optional<QString>>)                                          \
+    X(discount, "discount", field::Plain<std::optional<double>>)                                   \
+    X(originalPrice, "original_price", field::Plain<std::optional<double>>)
+
+// One line of the receipt. `discount` is a positive number; `originalPrice` is the price
+// before a price override.
+class ReceiptItem {
+public:
+    KELVRA_RECORD_MEMBERS(ReceiptItem, KELVRA_RECEIPT_ITEM_FIELDS)
+    bool operator==(const ReceiptItem &other) const { return m_fields == other.m_fields; }
+
+    // "Title - Variant"; the bare title when the variant is absent, empty or "Default Title".
+    QString displayName() const;
+    // Three decimals when the quantity has a fractional part (2.500), none otherwise (3).
+    QString quantityDisplay() const;
+
+private:
+    Fields m_fields;
+};
+
+#define KELVRA_RECEIPT_DATA_FIELDS(X)                                                              \
+    X(orderNumber, "order_number", field::Plain<QString>)                                          \
+    X(date, "date", field::Plain<QDateTime>)                                                       \
+    X(storeName, "store_name", field::Plain<QString>)                                              \
+    X(storeAddress, "store_address", field::Plain<std::optional<QString>>)                         \
+    X(storePhone, "store_phone", field::Plain<std::optional<QString>>)                             \
+    X(storeEmail, "store_email", field::Plain<std::optional<QString>>)                             \
+    X(items, "items", field::Plain<QList<ReceiptItem>>)                                            \
+    X(subtotal, "subtotal", field::Plain<double>)                                                  \
+    X(taxRate, "tax_rate", field::Plain<double>)                                                   \
+    X(taxAmount, "tax_amount", field::Plain<double>)                                               \
+    X(taxLabel, "tax_label", field::Plain<std::optional<QString>>)                                 \
+    X(total, "total", field::Plain<double>)                                                        \
+    X(discountAmount, "discount_amount", field::Plain<std::optional<double>>)                      \
+    X(discountCode, "discount_code", field::Plain<std::optional<QString>>)                         \
+    X(paymentMethod, "payment_method", field::Plain<QString>)                                      \
+    X(amountPaid, "amount_paid", field::Plain<double>)                                             \
+    X(changeAmount, "change_amount", field::Plain<std::optional<double>>)                          \
+    X(giftCardCode, "gift_card_code", field::Plain<std::optional<QString>>)                        \
+    X(giftCardAmount, "gift_card_amount", field::Plain<std::optional<double>>)                     \
+    X(storeCreditAmount, "store_credit_amount", field::Plain<std::optional<double>>)               \
+    X(creditAmount, "credit_amount", field::Plain<std::optional<double>>)                          \
+    X(creditBalance, "credit_balance", field::Plain<std::optional<double>>)                        \
+    X(creditLimit, "credit_limit", field::Plain<std::optional<double>>)                            \
+    X(availableCredit, "available_credit", field::Plain<std::optional<double>>)                    \
+    X(serviceCharge, "service_charge", field::Plain<std::optional<double>>)                        \
+    X(pricesIncludeTax, "prices_include_tax", field::Plain<bool>)                                  \
+    X(tipAmount, "tip_amount", field::Plain<std::optional<double>>)                                \
+    X(tipPercent, "tip_percent", field::Plain<std::optional<int>>)                                 \
+    X(customerName, "customer_name", field::Plain<std::optional<QString>>)                         \
+    X(customerEmail, "customer_email", field::Plain<std::optional<QString>>)                       \
+    X(customerPhone, "customer_phone", field::Plain<std::optional<QString>>)                       \
+    X(staffName, "staff_name", field::Plain<std::optional<QString>>)                               \
+    X(note, "note", field::Plain<std::optional<QString>>)                                          \
+    X(currency, "currency", field::Plain<QString>)                                                 \
+    X(thankYouMessage, "thank_you_message", field::Plain<std::optional<QString>>)
+
+// One sale as printed. `taxRate` is in percent (15 means 15 %), 0 when unknown. The customer
+// block prints only when `customerName` is present. `giftCardCode` is a bearer secret: print
+// it only through maskGiftCardCode.
+class ReceiptData {
+public:
+    KELVRA_RECORD_MEMBERS(ReceiptData, KELVRA_RECEIPT_DATA_FIELDS)
+    bool operator==(const ReceiptData &other) const { return m_fields == other.m_fields; }
+
+private:
+    Fields m_fields;
+};
+
+} // namespace kelvra
