@@ -14,17 +14,30 @@ namespace {
 Json demoShippingRates(const QString &zoneId)
 {
     if (zoneId == QLatin1String("zone-mv")) {
-        return Json::array(
-            {{{"id", "rate-mv-standard"}, {"zone_id", "zone-mv"}, {"name", "Standard delivery"},
-              {"type", "flat"}, {"price", "25.00"}, {"estimated_days_min", 2},
-              {"estimated_days_max", 5}, {"is_active", true}},
-             {{"id", "rate-mv-express"}, {"zone_id", "zone-mv"}, {"name", "Same-day courier"},
-              {"type", "flat"}, {"price", 60}, {"estimated_days_min", 0}, {"is_active", true}}});
+        return Json::array({{{"id", "rate-mv-standard"},
+                             {"zone_id", "zone-mv"},
+                             {"name", "Standard delivery"},
+                             {"type", "flat"},
+                             {"price", "25.00"},
+                             {"estimated_days_min", 2},
+                             {"estimated_days_max", 5},
+                             {"is_active", true}},
+                            {{"id", "rate-mv-express"},
+                             {"zone_id", "zone-mv"},
+                             {"name", "Same-day courier"},
+                             {"type", "flat"},
+                             {"price", 60},
+                             {"estimated_days_min", 0},
+                             {"is_active", true}}});
     }
     if (zoneId == QLatin1String("zone-world")) {
-        return Json::array({{{"id", "rate-world"}, {"zone_id", "zone-world"},
-                             {"name", "International post"}, {"type", "flat"}, {"price", 180},
-                             {"estimated_days_min", 7}, {"estimated_days_max", 21}}});
+        return Json::array({{{"id", "rate-world"},
+                             {"zone_id", "zone-world"},
+                             {"name", "International post"},
+                             {"type", "flat"},
+                             {"price", 180},
+                             {"estimated_days_min", 7},
+                             {"estimated_days_max", 21}}});
     }
     return Json::array();
 }
@@ -46,11 +59,13 @@ Json demoShippingZones()
 
 void registerDemoShippingRoutes(FakeBackend &retail)
 {
-    retail.onJson("GET", QStringLiteral("/api/v1/shipping/zones"), Json{{"data", demoShippingZones()}});
+    retail.onJson("GET", QStringLiteral("/api/v1/shipping/zones"),
+                  Json{{"data", demoShippingZones()}});
     retail.on("GET", QStringLiteral("/api/v1/shipping/zones/:zoneId/rates"),
               [](const RecordedRequest &, const RouteParams &params) {
                   return FakeResponse::json(
-                      200, Json{{"data", demoShippingRates(params.value(QStringLiteral("zoneId")))}});
+                      200,
+                      Json{{"data", demoShippingRates(params.value(QStringLiteral("zoneId")))}});
               });
     // Orders of 1000 or more ship free at home.
     retail.on("POST", QStringLiteral("/api/v1/shipping/calculate"),
@@ -81,8 +96,11 @@ void registerDemoShippingRoutes(FakeBackend &retail)
         "GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
         Json{{"data",
               {{"custom_fields",
-                {{{"key", "purchase_order"}, {"label", "Purchase order"}, {"type", "text"},
-                  {"placeholder", "PO-0000"}, {"required", false}},
+                {{{"key", "purchase_order"},
+                  {"label", "Purchase order"},
+                  {"type", "text"},
+                  {"placeholder", "PO-0000"},
+                  {"required", false}},
                  {{"key", "delivery_date"}, {"label", "Delivery date"}, {"type", "date"}},
                  {{"key", "occasion"},
                   {"label", "Occasion"},

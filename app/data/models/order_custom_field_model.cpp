@@ -14,9 +14,9 @@ struct CustomFieldTypeName {
     const char *text;
 };
 constexpr CustomFieldTypeName kCustomFieldTypeNames[] = {
-    {CustomFieldType::text, "text"},     {CustomFieldType::textarea, "textarea"},
-    {CustomFieldType::email, "email"},   {CustomFieldType::number, "number"},
-    {CustomFieldType::date, "date"},     {CustomFieldType::select, "select"},
+    {CustomFieldType::text, "text"},   {CustomFieldType::textarea, "textarea"},
+    {CustomFieldType::email, "email"}, {CustomFieldType::number, "number"},
+    {CustomFieldType::date, "date"},   {CustomFieldType::select, "select"},
 };
 
 bool customFieldIsDate(const QString &value)
@@ -123,7 +123,8 @@ Json OrderCustomFieldsState::toNoteAttributes() const
         const QString value = values.value(definition.key()).trimmed();
         if (value.isEmpty())
             continue;
-        out.push_back(Json{{"name", definition.key().toStdString()}, {"value", value.toStdString()}});
+        out.push_back(
+            Json{{"name", definition.key().toStdString()}, {"value", value.toStdString()}});
     }
     return out;
 }

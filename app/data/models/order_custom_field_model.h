@@ -21,7 +21,10 @@ namespace field {
 
 struct CustomFieldTypeKind : Plain<CustomFieldType> {
     static CustomFieldType initial() { return CustomFieldType::text; }
-    static CustomFieldType read(const Json &value, const QString &) { return customFieldTypeOf(value); }
+    static CustomFieldType read(const Json &value, const QString &)
+    {
+        return customFieldTypeOf(value);
+    }
     static Json write(CustomFieldType value) { return enumText(value).toStdString(); }
 };
 

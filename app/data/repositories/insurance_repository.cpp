@@ -37,8 +37,8 @@ QList<Json> insuranceListOf(const Json &body, const char *key)
     if (list.is_null())
         return out;
     if (!list.is_array())
-        throw RecordFormatException(u"Insurance answer: \"%1\" is not a list"_s.arg(
-            QString::fromLatin1(key)));
+        throw RecordFormatException(
+            u"Insurance answer: \"%1\" is not a list"_s.arg(QString::fromLatin1(key)));
     for (const Json &element : list) {
         if (element.is_object())
             out << element;
@@ -96,8 +96,8 @@ QCoro::Task<Json> InsuranceRepository::updateEnabled(bool enabled, Token elevate
 QCoro::Task<QList<Json>> InsuranceRepository::getPayers(bool includeInactive)
 {
     auto client = m_client;
-    auto request =
-        client->get(kInsurancePayersPath, {{u"include_inactive"_s, insuranceFlagText(includeInactive)}});
+    auto request = client->get(kInsurancePayersPath,
+                               {{u"include_inactive"_s, insuranceFlagText(includeInactive)}});
     HttpResponse response = co_await std::move(request);
     co_return insuranceListOf(response.body, "payers");
 }
@@ -128,8 +128,8 @@ QCoro::Task<Json> InsuranceRepository::updatePayer(QString payerId, Token elevat
     co_return insuranceDataOf(response.body);
 }
 
-QCoro::Task<QList<Json>> InsuranceRepository::getCustomerPolicies(QString customerId,
-                                                                  std::optional<bool> includeInactive)
+QCoro::Task<QList<Json>>
+InsuranceRepository::getCustomerPolicies(QString customerId, std::optional<bool> includeInactive)
 {
     const QString path = ApiConstants::customerInsurancePolicies(customerId);
     auto client = m_client;
@@ -180,7 +180,8 @@ QCoro::Task<Json> InsuranceRepository::recordPayment(QString claimId, QString re
     if (!trimmed.isEmpty())
         body["reference"] = trimmed.toStdString();
     auto client = m_client;
-    auto request = client->post(path, std::move(body), insuranceOptions(std::nullopt, idempotencyKey));
+    auto request =
+        client->post(path, std::move(body), insuranceOptions(std::nullopt, idempotencyKey));
     HttpResponse response = co_await std::move(request);
     co_return insuranceDataOf(response.body);
 }
@@ -214,8 +215,8 @@ const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesProv
         auto request = repository->getCustomerPolicies(customerId);
         co_return co_await std::move(request);
     },
-    ProviderOptions{u"customerInsurancePoliciesProvider"_s, true,
-                    {QString::fromLatin1(kStoreScopedTag)}});
+    ProviderOptions{
+        u"customerInsurancePoliciesProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
 
 const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesAdminProvider(
     [](Ref &ref, QString customerId) -> QCoro::Task<QList<Json>> {
@@ -223,7 +224,7 @@ const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesAdmi
         auto request = repository->getCustomerPolicies(customerId, true);
         co_return co_await std::move(request);
     },
-    ProviderOptions{u"customerInsurancePoliciesAdminProvider"_s, true,
-                    {QString::fromLatin1(kStoreScopedTag)}});
+    ProviderOptions{
+        u"customerInsurancePoliciesAdminProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

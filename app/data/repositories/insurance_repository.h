@@ -43,8 +43,8 @@ public:
                                   std::optional<QString> name = std::nullopt,
                                   std::optional<bool> isActive = std::nullopt);
 
-    QCoro::Task<QList<Json>> getCustomerPolicies(QString customerId,
-                                                 std::optional<bool> includeInactive = std::nullopt);
+    QCoro::Task<QList<Json>>
+    getCustomerPolicies(QString customerId, std::optional<bool> includeInactive = std::nullopt);
     QCoro::Task<Json> createCustomerPolicy(QString customerId, Json policy,
                                            Token elevatedToken = std::nullopt,
                                            QString idempotencyKey = {});

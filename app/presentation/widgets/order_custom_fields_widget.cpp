@@ -42,8 +42,7 @@ std::optional<QDate> pickOrderFieldDate(QWidget *parent, QDate initial, QDate fi
     calendar->setDateRange(first, last);
     calendar->setSelectedDate(initial);
     layout->addWidget(calendar);
-    auto *buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -111,10 +110,8 @@ OrderCustomFieldsWidget::OrderCustomFieldsWidget(ProviderContainer &container, Q
     m_layout->addStretch();
 
     m_subscription = m_container.listen(
-        orderCustomFieldsProvider,
-        [this](const OrderCustomFieldsState *, const OrderCustomFieldsState &next) {
-            render(next);
-        });
+        orderCustomFieldsProvider, [this](const OrderCustomFieldsState *,
+                                          const OrderCustomFieldsState &next) { render(next); });
     render(m_container.read(orderCustomFieldsProvider));
 }
 
@@ -191,7 +188,8 @@ void OrderCustomFieldsWidget::rebuildRows(const QList<OrderCustomFieldModel> &fi
     }
 }
 
-OrderCustomFieldsWidget::Row OrderCustomFieldsWidget::makeRow(const OrderCustomFieldModel &definition)
+OrderCustomFieldsWidget::Row
+OrderCustomFieldsWidget::makeRow(const OrderCustomFieldModel &definition)
 {
     Row row;
     row.definition = definition;
@@ -228,8 +226,8 @@ QWidget *OrderCustomFieldsWidget::makeControl(Row &row)
             line->setMaxLength(kOrderFieldsMaxLength);
         if (definition.type() == CustomFieldType::number) {
             // Digits and dots only, so no sign or exponent can be typed.
-            line->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(u"[0-9.]*"_s), line));
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), line));
             line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         } else if (definition.type() == CustomFieldType::email) {
             line->setInputMethodHints(Qt::ImhEmailCharactersOnly);

@@ -27,8 +27,8 @@ class OrderCustomFieldsWidget : public QWidget {
     Q_OBJECT
 public:
     // Opens the date picker on `initial`, limited to [first, last]; none when cancelled.
-    using DatePicker =
-        std::function<std::optional<QDate>(QWidget *parent, QDate initial, QDate first, QDate last)>;
+    using DatePicker = std::function<std::optional<QDate>(QWidget *parent, QDate initial,
+                                                          QDate first, QDate last)>;
 
     explicit OrderCustomFieldsWidget(ProviderContainer &container, QWidget *parent = nullptr);
     ~OrderCustomFieldsWidget() override;

@@ -23,7 +23,8 @@ TEST_F(CustomerImportApiTest, UploadsTheFileAsOneFormPartAndFollowsTheJobById)
 {
     retail.onJson("POST", QStringLiteral("/api/v1/imports/customers"),
                   {{"data", {{"id", 42}, {"status", "pending"}}}});
-    const Json answer = await(api.importCsv("name,email\nAli,a@b.mv\n", QStringLiteral("people.csv")));
+    const Json answer =
+        await(api.importCsv("name,email\nAli,a@b.mv\n", QStringLiteral("people.csv")));
     const RecordedRequest upload = retail.lastRequest();
     EXPECT_TRUE(upload.header("content-type").startsWith("multipart/form-data; boundary="));
     EXPECT_TRUE(upload.body.contains("name=\"file\"; filename=\"people.csv\""));
@@ -49,7 +50,8 @@ TEST_F(CustomerImportApiTest, DownloadsKeepTheBytesAsSentAndAskForCsv)
     EXPECT_EQ(retail.lastRequest().header("accept"), "text/csv");
     EXPECT_EQ(retail.lastRequest().path, "/api/v1/imports/customers/42/errors.csv");
 
-    retail.on("GET", QStringLiteral("/api/v1/imports/customers/template"), FakeResponse::empty(200));
+    retail.on("GET", QStringLiteral("/api/v1/imports/customers/template"),
+              FakeResponse::empty(200));
     EXPECT_TRUE(await(api.downloadTemplate()).isEmpty());
     EXPECT_EQ(retail.lastRequest().header("accept"), "text/csv");
 

@@ -62,7 +62,8 @@ TEST_F(ShippingApiTest, ZonesGetTheirRatesFromOneRequestEachMadeTogether)
 
 TEST_F(ShippingApiTest, OneFailedRatesRequestFailsTheWholeList)
 {
-    retail.onJson("GET", kShippingZones, {{"data", {shippingZoneJson("a"), shippingZoneJson("b")}}});
+    retail.onJson("GET", kShippingZones,
+                  {{"data", {shippingZoneJson("a"), shippingZoneJson("b")}}});
     retail.onJson("GET", QStringLiteral("/api/v1/shipping/zones/a/rates"), shippingRatesJson("a"));
     retail.onJson("GET", QStringLiteral("/api/v1/shipping/zones/b/rates"),
                   {{"message", "Zone is gone"}}, 500);
@@ -86,17 +87,20 @@ TEST_F(ShippingApiTest, ListAnswersWithoutADataListAreEmptyButMalformedRecordsFa
     EXPECT_TRUE(await(api.listZones()).isEmpty());
 
     retail.onJson("GET", kShippingZones,
-                  {{"data", {{{"id", "z"}, {"name", "Z"},
-                              {"rates", {{{"id", "r"}, {"name", "R"}, {"price", "abc"}}}}}}}});
+                  {{"data",
+                    {{{"id", "z"},
+                      {"name", "Z"},
+                      {"rates", {{{"id", "r"}, {"name", "R"}, {"price", "abc"}}}}}}}});
     EXPECT_THROW(await(api.listZones()), RecordFormatException);
 }
 
 TEST_F(ShippingApiTest, CalculateSendsTheDestinationAndReadsRatesFromDataOrTheBody)
 {
     const QString path = QStringLiteral("/api/v1/shipping/calculate");
-    retail.onJson("POST", path,
-                  {{"data", {{"rates", {{{"id", "r"}, {"name", "R"}, {"calculated_price", "4.5"}},
-                                        "skipped"}}}}});
+    retail.onJson(
+        "POST", path,
+        {{"data",
+          {{"rates", {{{"id", "r"}, {"name", "R"}, {"calculated_price", "4.5"}}, "skipped"}}}}});
     const ShippingCalculateResult result =
         await(api.calculate(QStringLiteral("MV"), QString(), 120.5));
     EXPECT_EQ(retail.lastRequest().body, R"({"country_code":"MV","order_total":120.5})");
@@ -123,7 +127,8 @@ TEST_F(ShippingApiTest, TheDemoBackendServesZonesRatesAndOrderFields)
     EXPECT_EQ(zones[0].rates()[0].etaLabel(), QStringLiteral("2\u20135 days"));
     EXPECT_EQ(zones[0].rates()[1].etaLabel(), QStringLiteral("Same day"));
 
-    const ShippingCalculateResult free = await(api.calculate(QStringLiteral("MV"), std::nullopt, 1500));
+    const ShippingCalculateResult free =
+        await(api.calculate(QStringLiteral("MV"), std::nullopt, 1500));
     ASSERT_FALSE(free.rates().isEmpty());
     EXPECT_EQ(SelectedShippingMethod::fromRate(free.rates()[0]).code(), "free");
 }

@@ -15,8 +15,12 @@ TEST(CustomerImportModel, CountersReadFromAnyValueAndFallBackToZero)
         std::int64_t expected;
     };
     const Case cases[] = {
-        {"integer", 40, 40},      {"text", "40", 40},        {"real is truncated", 40.9, 40},
-        {"negative real", -3.7, -3}, {"text with a fraction", "40.5", 0}, {"flag", true, 0},
+        {"integer", 40, 40},
+        {"text", "40", 40},
+        {"real is truncated", 40.9, 40},
+        {"negative real", -3.7, -3},
+        {"text with a fraction", "40.5", 0},
+        {"flag", true, 0},
         {"null", nullptr, 0},
     };
     for (const Case &c : cases) {
@@ -56,9 +60,9 @@ TEST(CustomerImportModel, StatusDecidesTheJobState)
         bool inProgress, complete, failed;
     };
     const Case cases[] = {
-        {nullptr, true, false, false},     {"pending", true, false, false},
+        {nullptr, true, false, false},      {"pending", true, false, false},
         {"processing", true, false, false}, {"completed", false, true, false},
-        {"failed", false, false, true},    {"cancelled", false, false, false},
+        {"failed", false, false, true},     {"cancelled", false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status.dump());

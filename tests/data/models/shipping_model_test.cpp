@@ -37,7 +37,8 @@ TEST(ShippingModel, ChoiceFromARateUsesTheEffectivePriceAndMarksFreeRates)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SelectedShippingMethod method = SelectedShippingMethod::fromRate(shippingRateOf(c.rate));
+        const SelectedShippingMethod method =
+            SelectedShippingMethod::fromRate(shippingRateOf(c.rate));
         EXPECT_DOUBLE_EQ(method.price(), c.price);
         EXPECT_EQ(method.code(), c.code);
         EXPECT_EQ(method.title(), "Courier");
@@ -57,12 +58,9 @@ TEST(ShippingModel, EtaAndLocationLabels)
         std::optional<QString> label;
     };
     const Eta etas[] = {
-        {3, 3, QStringLiteral("3 days")},
-        {0, nullptr, QStringLiteral("Same day")},
-        {nullptr, 1, QStringLiteral("1 day")},
-        {2, 5, QStringLiteral("2\u20135 days")},
-        {2.9, nullptr, QStringLiteral("2 days")},
-        {nullptr, nullptr, std::nullopt},
+        {3, 3, QStringLiteral("3 days")},         {0, nullptr, QStringLiteral("Same day")},
+        {nullptr, 1, QStringLiteral("1 day")},    {2, 5, QStringLiteral("2\u20135 days")},
+        {2.9, nullptr, QStringLiteral("2 days")}, {nullptr, nullptr, std::nullopt},
     };
     for (const Eta &e : etas) {
         SCOPED_TRACE(e.min.dump() + " " + e.max.dump());
@@ -86,9 +84,10 @@ TEST(ShippingModel, EtaAndLocationLabels)
     };
     for (const Location &l : locations) {
         SCOPED_TRACE(l.label);
-        const ShippingZone zone = ShippingZone::fromJson(
-            {{"id", "z"}, {"name", "Zone"}, {"countries", l.countries},
-             {"is_rest_of_world", l.restOfWorld}});
+        const ShippingZone zone = ShippingZone::fromJson({{"id", "z"},
+                                                          {"name", "Zone"},
+                                                          {"countries", l.countries},
+                                                          {"is_rest_of_world", l.restOfWorld}});
         EXPECT_EQ(zone.locationLabel(), l.label);
     }
 }
@@ -99,7 +98,9 @@ TEST(ShippingModel, ReadersRefuseValuesOfTheWrongType)
         {{"id", 5}, {"name", "Zone"}},
         {{"id", "z"}, {"name", "Zone"}, {"countries", {"MV", 7}}},
         {{"id", "z"}, {"name", "Zone"}, {"rates", {"r1"}}},
-        {{"id", "z"}, {"name", "Zone"}, {"rates", {{{"id", "r"}, {"name", "R"}, {"price", "abc"}}}}},
+        {{"id", "z"},
+         {"name", "Zone"},
+         {"rates", {{{"id", "r"}, {"name", "R"}, {"price", "abc"}}}}},
         {{"id", "z"},
          {"name", "Zone"},
          {"rates", {{{"id", "r"}, {"name", "R"}, {"estimated_days_min", "2"}}}}},
@@ -135,8 +136,7 @@ TEST(ShippingModel, AStoredShippingLineReadsBackWithItsDefaultsAndRoundTrips)
         {{"id", "z"},
          {"name", "Zone"},
          {"countries", {"MV"}},
-         {"rates",
-          {{{"id", "r"}, {"name", "R"}, {"price", 12.5}, {"estimated_days_max", 4}}}}});
+         {"rates", {{{"id", "r"}, {"name", "R"}, {"price", 12.5}, {"estimated_days_max", 4}}}}});
     EXPECT_EQ(ShippingZone::fromJson(zone.toJson()), zone);
     EXPECT_EQ(zone.rates().at(0).isActive(), true);
     EXPECT_TRUE(zone.toString().contains(QStringLiteral("price: 12.5")));

@@ -36,7 +36,9 @@ TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
         {"data is a list", {{"data", {{{"id", 1}}}}}, 0},
         {"no data", Json::object(), 0},
         {"payers null", {{"data", {{"payers", nullptr}}}}, 0},
-        {"a text and an object", {{"data", {{"payers", {"x", {{"id", 1}, {"name", "Allied"}}}}}}}, 1},
+        {"a text and an object",
+         {{"data", {{"payers", {"x", {{"id", 1}, {"name", "Allied"}}}}}}},
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,8 +67,8 @@ TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
 TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnlyWhenGiven)
 {
     retail.onJson("POST", kInsurancePayers, {{"data", {{"id", "p1"}, {"name", "Allied"}}}});
-    const Json payer = await(repository.createPayer(QStringLiteral("Allied"), QStringLiteral("step"),
-                                                    QStringLiteral("key-1")));
+    const Json payer = await(repository.createPayer(
+        QStringLiteral("Allied"), QStringLiteral("step"), QStringLiteral("key-1")));
     EXPECT_EQ(payer["id"], "p1");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"name", "Allied"}}));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
@@ -91,9 +93,9 @@ TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnly
     EXPECT_EQ(retail.lastRequest().body, R"({"amount":20.0,"reference":"CHQ 12"})");
 
     retail.onJson("POST", kInsurancePolicies, {{"data", nullptr}});
-    EXPECT_EQ(await(repository.createCustomerPolicy(QStringLiteral("c1"),
-                                                    {{"payer_id", "p1"}, {"member_reference", "M1"}},
-                                                    std::nullopt, QStringLiteral("key-4"))),
+    EXPECT_EQ(await(repository.createCustomerPolicy(
+                  QStringLiteral("c1"), {{"payer_id", "p1"}, {"member_reference", "M1"}},
+                  std::nullopt, QStringLiteral("key-4"))),
               Json::object());
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-4");
     EXPECT_FALSE(retail.lastRequest().hasHeader("authorization"));

@@ -20,7 +20,9 @@ Json orderFieldsAnswer()
              {{"custom_fields",
                {{{"key", "po"}, {"label", "PO number"}, {"type", "number"}, {"required", true}},
                 {{"key", "email"}, {"label", "Receipt e-mail"}, {"type", "email"}},
-                {{"key", "web"}, {"label", "Web note"}, {"required", true},
+                {{"key", "web"},
+                 {"label", "Web note"},
+                 {"required", true},
                  {"show_on_pos", false}}}}}}};
 }
 

@@ -27,10 +27,14 @@ Json orderFieldsWidgetAnswer()
     return {{"data",
              {{"custom_fields",
                {{{"key", "po"}, {"label", "PO number"}, {"type", "number"}, {"required", true}},
-                {{"key", "note"}, {"label", "Note"}, {"type", "textarea"},
+                {{"key", "note"},
+                 {"label", "Note"},
+                 {"type", "textarea"},
                  {"placeholder", "For the kitchen"}},
                 {{"key", "due"}, {"label", "Due date"}, {"type", "date"}},
-                {{"key", "kind"}, {"label", "Kind"}, {"type", "select"},
+                {{"key", "kind"},
+                 {"label", "Kind"},
+                 {"type", "select"},
                  {"options", {"Gift", "Staff"}}},
                 {{"key", "web"}, {"label", "Web only"}, {"show_on_pos", false}}}}}}};
 }
@@ -55,8 +59,9 @@ protected:
 
 TEST_F(OrderCustomFieldsWidgetTest, ShowsASpinnerWhileLoadingThenTheTillFields)
 {
-    retail.on("GET", kOrderFieldsWidgetPath,
-              FakeResponse::json(200, orderFieldsWidgetAnswer()).withDelay(std::chrono::seconds(1)));
+    retail.on(
+        "GET", kOrderFieldsWidgetPath,
+        FakeResponse::json(200, orderFieldsWidgetAnswer()).withDelay(std::chrono::seconds(1)));
     auto form = showForm();
     ASSERT_TRUE(waitUntil([&] { return form->isShowingSpinner(); }));
     EXPECT_FALSE(form->isShowingForm());
@@ -71,13 +76,14 @@ TEST_F(OrderCustomFieldsWidgetTest, ShowsASpinnerWhileLoadingThenTheTillFields)
     EXPECT_TRUE(texts.contains(QStringLiteral("Note")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Web only")));
     EXPECT_EQ(form->controlFor(QStringLiteral("web")), nullptr);
-    EXPECT_EQ(qobject_cast<QPlainTextEdit *>(form->controlFor(QStringLiteral("note")))
-                  ->placeholderText(),
-              "For the kitchen");
+    EXPECT_EQ(
+        qobject_cast<QPlainTextEdit *>(form->controlFor(QStringLiteral("note")))->placeholderText(),
+        "For the kitchen");
     EXPECT_EQ(qobject_cast<QLineEdit *>(form->controlFor(QStringLiteral("due")))->placeholderText(),
               "Select a date");
-    EXPECT_EQ(qobject_cast<QComboBox *>(form->controlFor(QStringLiteral("kind")))->placeholderText(),
-              "Select an option");
+    EXPECT_EQ(
+        qobject_cast<QComboBox *>(form->controlFor(QStringLiteral("kind")))->placeholderText(),
+        "Select an option");
 
     // The payment screen's check fills the errors in.
     EXPECT_FALSE(holder()->validateAll());
@@ -96,8 +102,9 @@ TEST_F(OrderCustomFieldsWidgetTest, AFailedLoadShowsNothingAndNoTillFieldsShowNo
     EXPECT_FALSE(form->isShowingForm());
     EXPECT_FALSE(form->isShowingSpinner());
 
-    retail.onJson("GET", kOrderFieldsWidgetPath,
-                  {{"data", {{"custom_fields", {{{"key", "w"}, {"label", "W"}, {"show_on_pos", false}}}}}}});
+    retail.onJson(
+        "GET", kOrderFieldsWidgetPath,
+        {{"data", {{"custom_fields", {{{"key", "w"}, {"label", "W"}, {"show_on_pos", false}}}}}}});
     await(holder()->loadFields());
     EXPECT_FALSE(form->isShowingForm());
     EXPECT_TRUE(shownTexts(form.get()).isEmpty());
@@ -159,5 +166,6 @@ TEST_F(OrderCustomFieldsWidgetTest, TypingPickingAndClearingStayInStepWithTheHol
     EXPECT_EQ(po->text(), QString());
     EXPECT_EQ(note->toPlainText(), QString());
     EXPECT_EQ(kind->currentIndex(), -1);
-    EXPECT_EQ(qobject_cast<QLineEdit *>(form->controlFor(QStringLiteral("due")))->text(), QString());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(form->controlFor(QStringLiteral("due")))->text(),
+              QString());
 }

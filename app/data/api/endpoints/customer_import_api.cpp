@@ -66,7 +66,8 @@ QCoro::Task<QByteArray> CustomerImportApi::downloadErrors(QString importId)
 QCoro::Task<QByteArray> CustomerImportApi::downloadTemplate()
 {
     auto client = m_client;
-    auto request = client->get(kCustomerImportPath + u"/template"_s, {}, customerImportCsvOptions());
+    auto request =
+        client->get(kCustomerImportPath + u"/template"_s, {}, customerImportCsvOptions());
     HttpResponse response = co_await std::move(request);
     co_return response.rawBody;
 }

@@ -34,9 +34,8 @@ ShippingApi::ShippingApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-QCoro::Task<ShippingCalculateResult> ShippingApi::calculate(QString countryCode,
-                                                            std::optional<QString> provinceCode,
-                                                            double orderTotal)
+QCoro::Task<ShippingCalculateResult>
+ShippingApi::calculate(QString countryCode, std::optional<QString> provinceCode, double orderTotal)
 {
     Json body = Json::object();
     body["country_code"] = countryCode.toStdString();

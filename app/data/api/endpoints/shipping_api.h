@@ -22,9 +22,8 @@ public:
     explicit ShippingApi(std::shared_ptr<ApiClient> client);
 
     // POST "/api/v1/shipping/calculate"; "province_code" only when given and not empty.
-    QCoro::Task<ShippingCalculateResult> calculate(QString countryCode,
-                                                   std::optional<QString> provinceCode,
-                                                   double orderTotal);
+    QCoro::Task<ShippingCalculateResult>
+    calculate(QString countryCode, std::optional<QString> provinceCode, double orderTotal);
     // GET "/api/v1/shipping/zones".
     QCoro::Task<QList<ShippingZone>> listZones();
     // GET "/api/v1/shipping/zones/{id}/rates".
