@@ -26,7 +26,9 @@ RequestOptions customerImportCsvOptions()
 {
     HttpHeaders headers;
     headers.insert("accept", "text/csv");
-    return RequestOptions(std::move(headers));
+    RequestOptions options(std::move(headers));
+    options.extra[kResponseBytesFlag] = true;
+    return options;
 }
 
 } // namespace
@@ -60,7 +62,7 @@ QCoro::Task<QByteArray> CustomerImportApi::downloadErrors(QString importId)
     auto client = m_client;
     auto request = client->get(path, {}, customerImportCsvOptions());
     HttpResponse response = co_await std::move(request);
-    co_return response.rawBody;
+    co_return response.bytes;
 }
 
 QCoro::Task<QByteArray> CustomerImportApi::downloadTemplate()
@@ -69,7 +71,7 @@ QCoro::Task<QByteArray> CustomerImportApi::downloadTemplate()
     auto request =
         client->get(kCustomerImportPath + u"/template"_s, {}, customerImportCsvOptions());
     HttpResponse response = co_await std::move(request);
-    co_return response.rawBody;
+    co_return response.bytes;
 }
 
 const Provider<std::shared_ptr<CustomerImportApi>> customerImportApiProvider(
