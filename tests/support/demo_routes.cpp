@@ -1076,6 +1076,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
             return failure(404, "No such location.");
         });
     registerDemoOrderRoutes(retail);
+    registerDemoShippingRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

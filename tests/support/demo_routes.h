@@ -43,6 +43,7 @@ void registerDemoAuthRoutes(FakeBackend &auth);
 void registerDemoRetailRoutes(FakeBackend &retail);
 void registerDemoCatalogueRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
+void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

@@ -34,6 +34,9 @@ bool isSocketError(QNetworkReply::NetworkError error)
 
 Json decodeBody(const QByteArray &bytes, const QByteArray &contentType)
 {
+    // No body is null whatever the declared type, so callers tell "no answer" from text.
+    if (bytes.isEmpty())
+        return nullptr;
     const QByteArray type = contentType.toLower();
     const bool isJson = type.contains("application/json") || type.contains("+json");
     if (isJson) {

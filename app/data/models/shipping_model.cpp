@@ -194,7 +194,8 @@ ShippingCalculateResult ShippingCalculateResult::fromJson(const Json &body)
             record::fail(where + QStringLiteral("data"), QStringLiteral("expected an object"));
         source = &data;
     } else if (!answer.is_object()) {
-        record::fail(QStringLiteral("ShippingCalculateResult"), QStringLiteral("expected an object"));
+        record::fail(QStringLiteral("ShippingCalculateResult"),
+                     QStringLiteral("expected an object"));
     }
     const Json &rates = json::member(*source, "rates");
     QList<ShippingRate> out;

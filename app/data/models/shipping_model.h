@@ -92,7 +92,7 @@ KELVRA_RECORD_QHASH(ShippingZone)
 
 #define KELVRA_SELECTED_SHIPPING_METHOD_FIELDS(X)                                                  \
     X(title, "title", field::Text)                                                                 \
-    X(price, "price", field::ShippingPrice)                                                       \
+    X(price, "price", field::ShippingPrice)                                                        \
     X(code, "code", field::ShippingCodeText)                                                       \
     X(source, "source", field::ShippingSourceText)                                                 \
     X(refId, "ref_id", field::OptionalText)

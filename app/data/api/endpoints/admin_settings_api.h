@@ -1,12 +1,15 @@
 #pragma once
 // The retail backend's store administration settings, as far as the back-office shell asks
-// them: whether the online store's setup is finished.
+// them: whether the online store's setup is finished, and the point-of-sale settings.
 
 #include "core/utils/json.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QtCore/QString>
+
 #include <memory>
+#include <optional>
 
 namespace kelvra {
 
@@ -19,6 +22,13 @@ public:
     // GET "/api/v1/settings/storefront-setup": an object body as is, another non-null body
     // as {"data": body}, no body as an empty object. Failures are the client's.
     QCoro::Task<Json> getStorefrontSetup();
+
+    // GET "/api/v1/settings/pos", the body as getStorefrontSetup gives it.
+    QCoro::Task<Json> getPosSettings();
+    // PUT "/api/v1/settings/pos" with the changed settings; a step-up token, when not empty,
+    // authorises this one request. The body as getStorefrontSetup gives it.
+    QCoro::Task<Json> updatePosSettings(Json settings,
+                                        std::optional<QString> elevatedToken = std::nullopt);
 
 private:
     std::shared_ptr<ApiClient> m_client;

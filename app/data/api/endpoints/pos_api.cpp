@@ -4,6 +4,7 @@
 #include "core/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/models/record_format_exception.h"
 
 namespace kelvra {
 
@@ -35,6 +36,16 @@ QCoro::Task<Json> PosApi::getInventoryByLocation(QString locationId, int perPage
     auto client = m_client;
     auto request = client->get(path, query);
     HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+QCoro::Task<Json> PosApi::getOrderFields()
+{
+    auto client = m_client;
+    auto request = client->get(QStringLiteral("/api/v1/pos/app-config/order-fields"));
+    HttpResponse response = co_await std::move(request);
+    if (response.body.is_null())
+        throw RecordFormatException(QStringLiteral("Order fields: the server sent no answer"));
     co_return std::move(response.body);
 }
 

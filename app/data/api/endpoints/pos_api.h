@@ -1,6 +1,6 @@
 #pragma once
-// The retail backend's point-of-sale calls: stock locations and their stock levels. Answers
-// are the bodies as sent; failures are the client's AppExceptions.
+// The retail backend's point-of-sale calls: stock locations and their stock levels, and the
+// till's order fields. Answers are the bodies as sent; failures are the client's AppExceptions.
 
 #include "core/state/provider.h"
 #include "core/utils/json.h"
@@ -28,6 +28,10 @@ public:
                                              QString status = QStringLiteral("all"),
                                              bool outOfStock = false,
                                              std::optional<QString> productId = std::nullopt);
+
+    // GET "/api/v1/pos/app-config/order-fields"; the definitions are in "data"."custom_fields".
+    // An answer without a body fails.
+    QCoro::Task<Json> getOrderFields();
 
 private:
     std::shared_ptr<ApiClient> m_client;

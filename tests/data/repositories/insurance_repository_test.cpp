@@ -1,0 +1,135 @@
+// Insurance against a loopback backend: query flags, bodies, the step-up and idempotency
+// headers, and answers that lack what is expected.
+
+#include "core/state/provider_container.h"
+#include "data/api/endpoints/admin_settings_api.h"
+#include "data/models/record_format_exception.h"
+#include "data/repositories/insurance_repository.h"
+#include "support/backend_session_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+const QString kInsurancePayers = QStringLiteral("/api/v1/insurance/payers");
+const QString kInsurancePolicies = QStringLiteral("/api/v1/customers/:id/insurance-policies");
+
+class InsuranceRepositoryTest : public BackendSessionFixture {
+protected:
+    InsuranceRepository repository{retailClient(),
+                                   std::make_shared<AdminSettingsApi>(retailClient())};
+};
+
+} // namespace
+
+TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
+{
+    struct Case {
+        const char *name;
+        Json body;
+        int size;
+    };
+    const Case cases[] = {
+        {"data is a list", {{"data", {{{"id", 1}}}}}, 0},
+        {"no data", Json::object(), 0},
+        {"payers null", {{"data", {{"payers", nullptr}}}}, 0},
+        {"a text and an object",
+         {{"data", {{"payers", {"x", {{"id", 1}, {"name", "Allied"}}}}}}},
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        retail.onJson("GET", kInsurancePayers, c.body);
+        const QList<Json> payers = await(repository.getPayers(false));
+        EXPECT_EQ(payers.size(), c.size);
+        EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "false");
+    }
+    retail.onJson("GET", kInsurancePayers, {{"data", {{"payers", "none"}}}});
+    EXPECT_THROW(await(repository.getPayers(true)), RecordFormatException);
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "true");
+
+    retail.onJson("GET", kInsurancePolicies, {{"data", {{"policies", {{{"id", "p1"}}}}}}});
+    EXPECT_EQ(await(repository.getCustomerPolicies(QStringLiteral("c 1"))).size(), 1);
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/customers/c%201/insurance-policies");
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "false");
+
+    // The admin panel's entry asks for inactive policies too.
+    const Subscription admin = container.listen(
+        customerInsurancePoliciesAdminProvider(QStringLiteral("c1")),
+        [](const AsyncValue<QList<Json>> *, const AsyncValue<QList<Json>> &) {}, true);
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kInsurancePolicies) == 2; }));
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "true");
+}
+
+TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnlyWhenGiven)
+{
+    retail.onJson("POST", kInsurancePayers, {{"data", {{"id", "p1"}, {"name", "Allied"}}}});
+    const Json payer = await(repository.createPayer(
+        QStringLiteral("Allied"), QStringLiteral("step"), QStringLiteral("key-1")));
+    EXPECT_EQ(payer["id"], "p1");
+    EXPECT_EQ(retail.lastRequest().json(), (Json{{"name", "Allied"}}));
+    EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
+    EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-1");
+
+    const QString payerPath = QStringLiteral("/api/v1/insurance/payers/:id");
+    retail.onJson("PUT", payerPath, {{"data", {{"id", "p1"}}}});
+    await(repository.updatePayer(QStringLiteral("p1"), QString(), std::nullopt, false));
+    EXPECT_EQ(retail.lastRequest().json(), (Json{{"is_active", false}}));
+    EXPECT_FALSE(retail.lastRequest().hasHeader("authorization")) << "an empty token adds nothing";
+    await(repository.updatePayer(QStringLiteral("p1")));
+    EXPECT_EQ(retail.lastRequest().json(), Json::object());
+
+    const QString payments = QStringLiteral("/api/v1/insurance/claims/:id/payments");
+    retail.onJson("POST", payments, {{"data", {{"id", "pay1"}}}});
+    await(repository.recordPayment(QStringLiteral("cl1"), QStringLiteral("   "), 150.5,
+                                   QStringLiteral("key-2")));
+    EXPECT_EQ(retail.lastRequest().json(), (Json{{"amount", 150.5}}));
+    EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-2");
+    await(repository.recordPayment(QStringLiteral("cl1"), QStringLiteral("  CHQ 12 "), 20,
+                                   QStringLiteral("key-3")));
+    EXPECT_EQ(retail.lastRequest().body, R"({"amount":20.0,"reference":"CHQ 12"})");
+
+    retail.onJson("POST", kInsurancePolicies, {{"data", nullptr}});
+    EXPECT_EQ(await(repository.createCustomerPolicy(
+                  QStringLiteral("c1"), {{"payer_id", "p1"}, {"member_reference", "M1"}},
+                  std::nullopt, QStringLiteral("key-4"))),
+              Json::object());
+    EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-4");
+    EXPECT_FALSE(retail.lastRequest().hasHeader("authorization"));
+}
+
+TEST_F(InsuranceRepositoryTest, SettingsGoThroughThePointOfSaleSettings)
+{
+    const QString settings = QStringLiteral("/api/v1/settings/pos");
+    retail.onJson("GET", settings, {{"data", {{"insurance_enabled", false}, {"tax", 1}}}});
+    EXPECT_EQ(await(repository.getSettings()), (Json{{"insurance_enabled", false}, {"tax", 1}}));
+
+    retail.onJson("PUT", settings, {{"data", {{"insurance_enabled", true}}}});
+    EXPECT_EQ(await(repository.updateEnabled(true, QStringLiteral("step"))),
+              (Json{{"insurance_enabled", true}}));
+    EXPECT_EQ(retail.lastRequest().json(), (Json{{"insurance_enabled", true}}));
+    EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
+
+    // A body that is no object is wrapped, none is empty.
+    AdminSettingsApi api(retailClient());
+    retail.onJson("GET", settings, Json::array({1, 2}));
+    EXPECT_EQ(await(api.getPosSettings()), (Json{{"data", {1, 2}}}));
+    retail.on("GET", settings, FakeResponse::empty(200));
+    EXPECT_EQ(await(api.getPosSettings()), Json::object());
+    EXPECT_EQ(await(repository.getSettings()), Json::object());
+    retail.onJson("GET", settings, {{"message", "Forbidden"}}, 403);
+    EXPECT_ANY_THROW(await(repository.getSettings()));
+}
+
+TEST_F(InsuranceRepositoryTest, TheReportAsksForWholeCalendarDays)
+{
+    retail.onJson("GET", QStringLiteral("/api/v1/reports/insurance"), {{"data", {{"claims", 3}}}});
+    EXPECT_EQ(await(repository.getReport(QDate(2025, 3, 1), QDate(2025, 3, 31))),
+              (Json{{"claims", 3}}));
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("from")), "2025-03-01");
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("to")), "2025-03-31");
+    EXPECT_EQ(InsuranceRepository::dateText(QDate(987, 1, 2)), "0987-01-02");
+}
