@@ -48,7 +48,7 @@ struct HttpResponse {
     Json body;
     // The bytes as received, kept instead of `body` for a success of a request that asked for
     // them (kResponseAsBytesExtra): a PDF or a CSV file must not pass through a text decoder.
-    QByteArray bytes;
+    QByteArray bytes{};
 };
 
 // Request flag (HttpRequest::extra, RequestOptions::extra): answer a success as raw bytes.

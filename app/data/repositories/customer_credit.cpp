@@ -5,31 +5,32 @@ namespace kelvra {
 namespace {
 
 // Money: a number, or a text holding one; anything else 0.
-double creditAmount(const Json &object, std::string_view key)
+double customerCreditAmount(const Json &object, std::string_view key)
 {
     return DoubleConverter::fromJson(json::member(object, key));
 }
 
 // The value's text form ("" when missing); a number 17 gives "17".
-QString creditText(const Json &object, std::string_view key)
+QString customerCreditText(const Json &object, std::string_view key)
 {
     return IdConverter::fromJson(json::member(object, key));
 }
 
-std::optional<QString> creditOptionalText(const Json &object, std::string_view key)
+std::optional<QString> customerCreditOptionalText(const Json &object, std::string_view key)
 {
     return NullableIdConverter::fromJson(json::member(object, key));
 }
 
-std::optional<QDateTime> creditDate(const Json &object, std::string_view key)
+std::optional<QDateTime> customerCreditDate(const Json &object, std::string_view key)
 {
-    const QDateTime parsed = QDateTime::fromString(creditText(object, key), Qt::ISODateWithMs);
+    const QDateTime parsed =
+        QDateTime::fromString(customerCreditText(object, key), Qt::ISODateWithMs);
     return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
 }
 
 // Absent or null is empty; a list keeps its object elements; anything else fails.
-template<typename R> QList<R> creditObjects(const Json &object, std::string_view key,
-                                            const char *where)
+template<typename R>
+QList<R> customerCreditObjects(const Json &object, std::string_view key, const char *where)
 {
     QList<R> out;
     const Json &value = json::member(object, key);
@@ -45,7 +46,7 @@ template<typename R> QList<R> creditObjects(const Json &object, std::string_view
 }
 
 // Absent or null is an empty object; anything but an object fails.
-const Json &creditSection(const Json &object, std::string_view key, const char *where)
+const Json &customerCreditSection(const Json &object, std::string_view key, const char *where)
 {
     static const Json empty = Json::object();
     const Json &value = json::member(object, key);
@@ -61,34 +62,35 @@ const Json &creditSection(const Json &object, std::string_view key, const char *
 CustomerCreditOrder CustomerCreditOrder::fromJson(const Json &json)
 {
     return CustomerCreditOrder(Fields{
-        .id = creditText(json, "id"),
-        .orderNumber = creditText(json, "order_number"),
-        .total = creditAmount(json, "total"),
-        .createdAt = creditDate(json, "created_at"),
+        .id = customerCreditText(json, "id"),
+        .orderNumber = customerCreditText(json, "order_number"),
+        .total = customerCreditAmount(json, "total"),
+        .createdAt = customerCreditDate(json, "created_at"),
     });
 }
 
 CustomerCreditRepaymentRecord CustomerCreditRepaymentRecord::fromJson(const Json &json)
 {
     return CustomerCreditRepaymentRecord(Fields{
-        .id = creditText(json, "id"),
-        .amount = creditAmount(json, "amount"),
-        .paymentMethod = creditOptionalText(json, "payment_method").value_or(QStringLiteral("cash")),
-        .reference = creditOptionalText(json, "reference"),
-        .note = creditOptionalText(json, "note"),
-        .createdAt = creditDate(json, "created_at"),
+        .id = customerCreditText(json, "id"),
+        .amount = customerCreditAmount(json, "amount"),
+        .paymentMethod =
+            customerCreditOptionalText(json, "payment_method").value_or(QStringLiteral("cash")),
+        .reference = customerCreditOptionalText(json, "reference"),
+        .note = customerCreditOptionalText(json, "note"),
+        .createdAt = customerCreditDate(json, "created_at"),
     });
 }
 
 CustomerCreditSummary CustomerCreditSummary::fromJson(const Json &json)
 {
     return CustomerCreditSummary(Fields{
-        .creditLimit = creditAmount(json, "credit_limit"),
-        .creditUsed = creditAmount(json, "credit_used"),
-        .availableCredit = creditAmount(json, "available_credit"),
-        .onCreditOrders = creditObjects<CustomerCreditOrder>(
+        .creditLimit = customerCreditAmount(json, "credit_limit"),
+        .creditUsed = customerCreditAmount(json, "credit_used"),
+        .availableCredit = customerCreditAmount(json, "available_credit"),
+        .onCreditOrders = customerCreditObjects<CustomerCreditOrder>(
             json, "on_credit_orders", "CustomerCreditSummary.on_credit_orders"),
-        .repayments = creditObjects<CustomerCreditRepaymentRecord>(
+        .repayments = customerCreditObjects<CustomerCreditRepaymentRecord>(
             json, "repayments", "CustomerCreditSummary.repayments"),
     });
 }
@@ -96,28 +98,28 @@ CustomerCreditSummary CustomerCreditSummary::fromJson(const Json &json)
 CustomerCreditStatementTransaction CustomerCreditStatementTransaction::fromJson(const Json &json)
 {
     return CustomerCreditStatementTransaction(Fields{
-        .date = creditDate(json, "date"),
-        .type = creditText(json, "type"),
-        .reference = creditText(json, "reference"),
-        .description = creditText(json, "description"),
-        .debit = creditAmount(json, "debit"),
-        .credit = creditAmount(json, "credit"),
-        .runningBalance = creditAmount(json, "running_balance"),
+        .date = customerCreditDate(json, "date"),
+        .type = customerCreditText(json, "type"),
+        .reference = customerCreditText(json, "reference"),
+        .description = customerCreditText(json, "description"),
+        .debit = customerCreditAmount(json, "debit"),
+        .credit = customerCreditAmount(json, "credit"),
+        .runningBalance = customerCreditAmount(json, "running_balance"),
     });
 }
 
 CustomerCreditStatement CustomerCreditStatement::fromJson(const Json &json)
 {
-    const Json &period = creditSection(json, "period", "CustomerCreditStatement.period");
-    const Json &totals = creditSection(json, "totals", "CustomerCreditStatement.totals");
+    const Json &period = customerCreditSection(json, "period", "CustomerCreditStatement.period");
+    const Json &totals = customerCreditSection(json, "totals", "CustomerCreditStatement.totals");
     return CustomerCreditStatement(Fields{
-        .periodStart = creditDate(period, "from"),
-        .periodEnd = creditDate(period, "to"),
-        .openingBalance = creditAmount(json, "opening_balance"),
-        .closingBalance = creditAmount(json, "closing_balance"),
-        .totalDebit = creditAmount(totals, "debit"),
-        .totalCredit = creditAmount(totals, "credit"),
-        .transactions = creditObjects<CustomerCreditStatementTransaction>(
+        .periodStart = customerCreditDate(period, "from"),
+        .periodEnd = customerCreditDate(period, "to"),
+        .openingBalance = customerCreditAmount(json, "opening_balance"),
+        .closingBalance = customerCreditAmount(json, "closing_balance"),
+        .totalDebit = customerCreditAmount(totals, "debit"),
+        .totalCredit = customerCreditAmount(totals, "credit"),
+        .transactions = customerCreditObjects<CustomerCreditStatementTransaction>(
             json, "transactions", "CustomerCreditStatement.transactions"),
     });
 }

@@ -94,8 +94,7 @@ private:
     X(closingBalance, "closing_balance", field::Plain<double>)                                     \
     X(totalDebit, "totals.debit", field::Plain<double>)                                            \
     X(totalCredit, "totals.credit", field::Plain<double>)                                          \
-    X(transactions, "transactions",                                                                \
-      field::Plain<QList<CustomerCreditStatementTransaction>>)
+    X(transactions, "transactions", field::Plain<QList<CustomerCreditStatementTransaction>>)
 
 class CustomerCreditStatement {
 public:

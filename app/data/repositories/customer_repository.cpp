@@ -121,9 +121,9 @@ std::optional<Json> customerAddressObject(const NewCustomer &customer)
         return std::nullopt;
     Json address = Json::object();
     address["address1"] = line->toStdString();
-    for (const auto &[key, value] : {std::pair{"first_name", &customer.firstName},
-                                     std::pair{"last_name", &customer.lastName},
-                                     std::pair{"phone", &customer.phone}}) {
+    for (const auto &[key, value] :
+         {std::pair{"first_name", &customer.firstName}, std::pair{"last_name", &customer.lastName},
+          std::pair{"phone", &customer.phone}}) {
         if (value->has_value() && !(*value)->isEmpty())
             address[key] = (*value)->toStdString();
     }
@@ -226,8 +226,9 @@ CustomerRepository::CachedCustomer CustomerRepository::cachedFrom(const Customer
 
 QCoro::Task<CustomerRepository::CachedCustomers> CustomerRepository::readCachedCustomers()
 {
+    // Copies: QCoro's co_return moves from a non-const lvalue, which would empty the member.
     if (m_cached)
-        co_return m_cached;
+        co_return CachedCustomers(m_cached);
     auto self = shared_from_this();
     const std::uint64_t generation = m_generation;
     auto load = loadCachedCustomers();
@@ -235,7 +236,7 @@ QCoro::Task<CustomerRepository::CachedCustomers> CustomerRepository::readCachedC
     // A write or a clear meanwhile knows better than what was read before it.
     if (generation == m_generation && !m_cached)
         m_cached = loaded;
-    co_return m_cached ? m_cached : loaded;
+    co_return m_cached ? CachedCustomers(m_cached) : loaded;
 }
 
 QCoro::Task<CustomerRepository::CachedCustomers> CustomerRepository::loadCachedCustomers()
@@ -276,7 +277,8 @@ QCoro::Task<> CustomerRepository::writeCachedCustomers(QList<CachedCustomer> cus
     for (const CachedCustomer &cached : customers)
         array.push_back(cached.customer.toJson());
     auto database = m_database;
-    auto write = database->cacheDao().set(cache_keys::customers, QString::fromUtf8(json::dump(array)));
+    auto write =
+        database->cacheDao().set(cache_keys::customers, QString::fromUtf8(json::dump(array)));
     co_await std::move(write);
     if (generation == m_generation)
         m_cached = std::make_shared<const QList<CachedCustomer>>(std::move(customers));
@@ -342,16 +344,14 @@ QCoro::Task<> CustomerRepository::replaceOfflineId(QString localId, QString serv
             const CachedCustomers current = co_await std::move(read);
             if (generation != self->m_generation)
                 co_return;
-            const bool known = std::any_of(current->begin(), current->end(),
-                                           [&](const CachedCustomer &c) {
-                                               return c.customer.id() == localId;
-                                           });
+            const bool known =
+                std::any_of(current->begin(), current->end(),
+                            [&](const CachedCustomer &c) { return c.customer.id() == localId; });
             if (!known)
                 co_return;
-            const bool serverHeld = std::any_of(current->begin(), current->end(),
-                                                [&](const CachedCustomer &c) {
-                                                    return c.customer.id() == serverId;
-                                                });
+            const bool serverHeld =
+                std::any_of(current->begin(), current->end(),
+                            [&](const CachedCustomer &c) { return c.customer.id() == serverId; });
             QList<CachedCustomer> renamed;
             renamed.reserve(current->size());
             for (const CachedCustomer &cached : *current) {
@@ -534,7 +534,7 @@ QCoro::Task<CustomerModel> CustomerRepository::getCustomer(QString id)
 {
     auto self = shared_from_this();
     if (const auto held = m_memory.constFind(id); held != m_memory.constEnd())
-        co_return *held;
+        co_return CustomerModel(*held);
     const std::uint64_t generation = m_generation;
     auto read = readCachedCustomers();
     const CachedCustomers cached = co_await std::move(read);
@@ -573,14 +573,13 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
     auto self = shared_from_this();
     const std::uint64_t generation = m_generation;
     // One id for the whole creation: the POST's key, and the local id if it falls back.
-    QString localId = customer.requestId && !customer.requestId->isEmpty()
-                          ? *customer.requestId
-                          : newCustomerRequestId();
+    QString localId = customer.requestId && !customer.requestId->isEmpty() ? *customer.requestId
+                                                                           : newCustomerRequestId();
     if (!CustomerModel::isOfflineId(localId))
         localId.prepend(kCustomerOfflineIdPrefix);
     // An earlier try of this creation already queued it; sending it again would make two.
     if (const auto held = m_memory.constFind(localId); held != m_memory.constEnd())
-        co_return *held;
+        co_return CustomerModel(*held);
 
     if (!isOnline()) {
         auto offline = createOffline(customer, localId, generation);
@@ -733,8 +732,8 @@ QCoro::Task<CustomerModel> CustomerRepository::addAddress(QString customerId, Ad
     }
     addresses << added;
     const CustomerModel updated = customer.copyWith(
-        {.defaultAddress = added.isDefault() ? std::optional<CustomerAddress>(added)
-                                             : customer.defaultAddress(),
+        {.defaultAddress =
+             added.isDefault() ? std::optional<CustomerAddress>(added) : customer.defaultAddress(),
          .addresses = addresses});
     remember(updated, generation);
     co_return updated;
@@ -767,8 +766,7 @@ QCoro::Task<CustomerModel> CustomerRepository::updateAddress(QString customerId,
 
 QCoro::Task<CustomerModel> CustomerRepository::deleteAddress(QString customerId, QString addressId)
 {
-    auto task =
-        afterAddressChange(m_api->deleteCustomerAddress(customerId, addressId), customerId);
+    auto task = afterAddressChange(m_api->deleteCustomerAddress(customerId, addressId), customerId);
     co_return co_await std::move(task);
 }
 
@@ -811,8 +809,8 @@ QCoro::Task<CustomerCreditSummary> CustomerRepository::getCreditSummary(QString 
 {
     auto self = shared_from_this();
     if (CustomerModel::isOfflineId(customerId))
-        customerFail(
-            QStringLiteral("Credit is not available for offline-created customers until they sync."));
+        customerFail(QStringLiteral(
+            "Credit is not available for offline-created customers until they sync."));
     if (!isOnline())
         customerFail(QStringLiteral("Credit summary is only available while online"));
     std::exception_ptr failure;
@@ -835,8 +833,8 @@ QCoro::Task<CustomerCreditRepaymentRecord> CustomerRepository::recordCreditRepay
     auto self = shared_from_this();
     // The server has no account for it yet: refused before any request.
     if (CustomerModel::isOfflineId(customerId))
-        customerFail(
-            QStringLiteral("Credit is not available for offline-created customers until they sync."));
+        customerFail(QStringLiteral(
+            "Credit is not available for offline-created customers until they sync."));
     if (!isOnline())
         customerFail(QStringLiteral("Credit repayment requires an online connection"));
 
@@ -899,8 +897,8 @@ QCoro::Task<QByteArray> CustomerRepository::downloadCreditStatementPdf(QString c
         customerFail(QStringLiteral("Credit statement is only available while online"));
     std::exception_ptr failure;
     try {
-        auto request = m_api->downloadCustomerCreditStatementPdf(
-            customerId, formatCreditDate(from), formatCreditDate(to));
+        auto request = m_api->downloadCustomerCreditStatementPdf(customerId, formatCreditDate(from),
+                                                                 formatCreditDate(to));
         co_return co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();

@@ -29,10 +29,10 @@ TEST(CustomersApiTest, BodiesKeepTheirKeyOrderAndSendOnlyWhatIsGiven)
     customer.tags = QStringList{"vip"};
     customer.taxExempt = false;
     customer.creditLimit = 150.5;
-    EXPECT_EQ(customersApiKeys(CustomersApi::createBody(customer)),
-              (std::vector<std::string>{"email", "last_name", "accepts_marketing", "note",
-                                        "address", "custom_fields", "tags", "tax_exempt",
-                                        "credit_limit"}));
+    EXPECT_EQ(
+        customersApiKeys(CustomersApi::createBody(customer)),
+        (std::vector<std::string>{"email", "last_name", "accepts_marketing", "note", "address",
+                                  "custom_fields", "tags", "tax_exempt", "credit_limit"}));
     EXPECT_EQ(CustomersApi::createBody(customer)["email"], "") << "an empty text is sent";
     EXPECT_EQ(customersApiKeys(CustomersApi::updateBody(customer)),
               (std::vector<std::string>{"email", "last_name", "accepts_marketing", "note",
@@ -54,10 +54,10 @@ TEST(CustomersApiTest, BodiesKeepTheirKeyOrderAndSendOnlyWhatIsGiven)
     address.company = QStringLiteral("Co");
     EXPECT_EQ(customersApiKeys(CustomersApi::addAddressBody(address)),
               (std::vector<std::string>{"address1", "address2", "city", "province", "country",
-                                        "country_code", "zip", "first_name", "last_name",
-                                        "phone", "company", "is_default"}));
-    EXPECT_EQ(customersApiKeys(CustomersApi::updateAddressBody(address)),
-              (std::vector<std::string>{"first_name", "last_name", "company", "address1",
-                                        "address2", "city", "province", "country", "zip", "phone",
-                                        "is_default"}));
+                                        "country_code", "zip", "first_name", "last_name", "phone",
+                                        "company", "is_default"}));
+    EXPECT_EQ(
+        customersApiKeys(CustomersApi::updateAddressBody(address)),
+        (std::vector<std::string>{"first_name", "last_name", "company", "address1", "address2",
+                                  "city", "province", "country", "zip", "phone", "is_default"}));
 }

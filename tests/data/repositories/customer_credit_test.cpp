@@ -11,28 +11,25 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kCreditRoute = QStringLiteral("/api/v1/customers/:id/credit");
-const QString kRepaymentsRoute = QStringLiteral("/api/v1/customers/:id/credit-repayments");
-const QString kStatementRoute = QStringLiteral("/api/v1/customers/:id/credit/statement");
+const QString kCustomerCreditRoute = QStringLiteral("/api/v1/customers/:id/credit");
+const QString kCustomerRepaymentsRoute = QStringLiteral("/api/v1/customers/:id/credit-repayments");
+const QString kCustomerStatementRoute = QStringLiteral("/api/v1/customers/:id/credit/statement");
 
 using CustomerCreditTest = CustomerFixture;
 
-const Json kStoredRepayment = Json{{"data",
-                                    {{"id", 31},
-                                     {"amount", "25.50"},
-                                     {"reference", "R-1"},
-                                     {"created_at", "yesterday"}}}};
+const Json kCustomerStoredRepayment = Json{
+    {"data", {{"id", 31}, {"amount", "25.50"}, {"reference", "R-1"}, {"created_at", "yesterday"}}}};
 
 } // namespace
 
 TEST_F(CustomerCreditTest, TheSummaryReadsFiguresLenientlyAndKeepsOnlyObjectElements)
 {
-    backend.onJson("GET", kCreditRoute,
-                   Json{{"credit_limit", "500"},
-                        {"credit_used", 120.25},
-                        {"on_credit_orders",
-                         {{{"id", 9}, {"order_number", 1009}, {"total", "120.25"}}, 7}},
-                        {"repayments", nullptr}});
+    backend.onJson(
+        "GET", kCustomerCreditRoute,
+        Json{{"credit_limit", "500"},
+             {"credit_used", 120.25},
+             {"on_credit_orders", {{{"id", 9}, {"order_number", 1009}, {"total", "120.25"}}, 7}},
+             {"repayments", nullptr}});
     const CustomerCreditSummary summary = await(repository->getCreditSummary("42"));
     EXPECT_EQ(summary.creditLimit(), 500);
     EXPECT_EQ(summary.creditUsed(), 120.25);
@@ -43,7 +40,7 @@ TEST_F(CustomerCreditTest, TheSummaryReadsFiguresLenientlyAndKeepsOnlyObjectElem
     EXPECT_TRUE(summary.repayments().isEmpty());
     EXPECT_EQ(backend.lastRequest().path, "/api/v1/customers/42/credit");
 
-    backend.onJson("GET", kCreditRoute, Json{{"data", {{"repayments", "none"}}}});
+    backend.onJson("GET", kCustomerCreditRoute, Json{{"data", {{"repayments", "none"}}}});
     EXPECT_TRUE(failureText(repository->getCreditSummary("42"))
                     .startsWith("Failed to fetch customer credit summary: "));
 }
@@ -61,9 +58,9 @@ TEST_F(CustomerCreditTest, CreditRefusesOfflineCustomersAndOfflineTillsWithoutAR
               "Credit summary is only available while online");
     EXPECT_EQ(failureText(repository->recordCreditRepayment("42", 10, "cash")),
               "Credit repayment requires an online connection");
-    EXPECT_EQ(failureText(repository->getCreditStatement("42", QDate(2025, 1, 1),
-                                                         QDate(2025, 1, 31))),
-              "Credit statement is only available while online");
+    EXPECT_EQ(
+        failureText(repository->getCreditStatement("42", QDate(2025, 1, 1), QDate(2025, 1, 31))),
+        "Credit statement is only available while online");
     EXPECT_EQ(failureText(repository->downloadCreditStatementPdf("42", QDate(2025, 1, 1),
                                                                  QDate(2025, 1, 31))),
               "Credit statement is only available while online");
@@ -72,14 +69,13 @@ TEST_F(CustomerCreditTest, CreditRefusesOfflineCustomersAndOfflineTillsWithoutAR
 
 TEST_F(CustomerCreditTest, ARepaymentThatTimesOutIsSentOnceMoreWithTheSameKeyAndBody)
 {
-    backend.onSequence("POST", kRepaymentsRoute,
-                       {FakeResponse::json(201, kStoredRepayment).withDelay(10min),
-                        FakeResponse::json(201, kStoredRepayment)});
+    backend.onSequence("POST", kCustomerRepaymentsRoute,
+                       {FakeResponse::json(201, kCustomerStoredRepayment).withDelay(10min),
+                        FakeResponse::json(201, kCustomerStoredRepayment)});
     const QString key = CustomerRepository::newRepaymentKey();
-    auto repaying = repository->recordCreditRepayment("42", 25.5, "card", QStringLiteral("R-1"),
-                                                      QStringLiteral(""), QStringLiteral("1009"),
-                                                      key);
-    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", kRepaymentsRoute) == 1; }));
+    auto repaying = repository->recordCreditRepayment(
+        "42", 25.5, "card", QStringLiteral("R-1"), QStringLiteral(""), QStringLiteral("1009"), key);
+    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", kCustomerRepaymentsRoute) == 1; }));
     drainEvents();
     clock.advance(60s);
     const CustomerCreditRepaymentRecord stored = await(std::move(repaying));
@@ -88,7 +84,7 @@ TEST_F(CustomerCreditTest, ARepaymentThatTimesOutIsSentOnceMoreWithTheSameKeyAnd
     EXPECT_EQ(stored.paymentMethod(), "cash") << "no method in the answer";
     EXPECT_EQ(stored.createdAt(), std::nullopt);
 
-    const QList<RecordedRequest> posts = backend.requests("POST", kRepaymentsRoute);
+    const QList<RecordedRequest> posts = backend.requests("POST", kCustomerRepaymentsRoute);
     ASSERT_EQ(posts.size(), 2);
     for (const RecordedRequest &post : posts) {
         EXPECT_EQ(QString::fromUtf8(post.header("Idempotency-Key")), key);
@@ -122,22 +118,22 @@ TEST_F(CustomerCreditTest, OnlyTransientFailuresAreRetried)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         backend.clearRequests();
-        backend.on("POST", kRepaymentsRoute, c.answer);
+        backend.on("POST", kCustomerRepaymentsRoute, c.answer);
         EXPECT_EQ(failureText(repository->recordCreditRepayment("42", 10, "cash")), c.text);
-        EXPECT_EQ(backend.count("POST", kRepaymentsRoute), c.posts);
+        EXPECT_EQ(backend.count("POST", kCustomerRepaymentsRoute), c.posts);
     }
     // Without a key from the dialog each call makes its own.
-    backend.onJson("POST", kRepaymentsRoute, kStoredRepayment, 201);
+    backend.onJson("POST", kCustomerRepaymentsRoute, kCustomerStoredRepayment, 201);
     await(repository->recordCreditRepayment("42", 10, "cash"));
     await(repository->recordCreditRepayment("42", 10, "cash"));
-    const QList<RecordedRequest> posts = backend.requests("POST", kRepaymentsRoute);
+    const QList<RecordedRequest> posts = backend.requests("POST", kCustomerRepaymentsRoute);
     EXPECT_NE(posts[posts.size() - 1].header("Idempotency-Key"),
               posts[posts.size() - 2].header("Idempotency-Key"));
 }
 
 TEST_F(CustomerCreditTest, TheStatementAsksForTheRangeAsDataAndAsPdfBytes)
 {
-    backend.onJson("GET", kStatementRoute,
+    backend.onJson("GET", kCustomerStatementRoute,
                    Json{{"data",
                          {{"period", {{"from", "2025-01-01"}, {"to", "2025-01-31"}}},
                           {"opening_balance", 10},
@@ -165,14 +161,14 @@ TEST_F(CustomerCreditTest, TheStatementAsksForTheRangeAsDataAndAsPdfBytes)
     EXPECT_EQ(statement.transactions()[0].runningBalance(), 40);
 
     const QByteArray pdf = QByteArray("%PDF-1.4\n\xff\xfe\x00\x01 binary", 22);
-    backend.on("GET", kStatementRoute, FakeResponse::raw(200, pdf, "application/pdf"));
-    EXPECT_EQ(await(repository->downloadCreditStatementPdf("42", QDate(2025, 1, 1),
-                                                           QDate(2025, 1, 31))),
-              pdf);
+    backend.on("GET", kCustomerStatementRoute, FakeResponse::raw(200, pdf, "application/pdf"));
+    EXPECT_EQ(
+        await(repository->downloadCreditStatementPdf("42", QDate(2025, 1, 1), QDate(2025, 1, 31))),
+        pdf);
     sent = backend.lastRequest();
     EXPECT_EQ(sent.query.toString(), "from=2025-01-01&to=2025-01-31&format=pdf");
 
-    backend.onJson("GET", kStatementRoute, Json{{"message", "No statement"}}, 404);
+    backend.onJson("GET", kCustomerStatementRoute, Json{{"message", "No statement"}}, 404);
     EXPECT_EQ(failureText(repository->downloadCreditStatementPdf("42", QDate(2025, 1, 1),
                                                                  QDate(2025, 1, 31))),
               "Failed to download credit statement PDF: No statement");

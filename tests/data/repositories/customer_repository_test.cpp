@@ -17,7 +17,7 @@ const QString kCustomerRoute = QStringLiteral("/api/v1/customers/:id");
 
 using CustomerRepositoryTest = CustomerFixture;
 
-QStringList idRange(int from, int to)
+QStringList customerIdRange(int from, int to)
 {
     QStringList ids;
     for (int i = from; i <= to; ++i)
@@ -25,7 +25,7 @@ QStringList idRange(int from, int to)
     return ids;
 }
 
-NewCustomer newCustomer(std::optional<QString> address = std::nullopt)
+NewCustomer sampleNewCustomer(std::optional<QString> address = std::nullopt)
 {
     NewCustomer customer;
     customer.firstName = QStringLiteral("Mariyam");
@@ -44,7 +44,7 @@ TEST_F(CustomerRepositoryTest, WithTheServerDownPageOneComesFromTheCacheAndLater
     backend.onJson("GET", kCustomersRoute, Json{{"message", "Down for maintenance"}}, 503);
 
     const CustomerListResult first = await(repository->getCustomers(1, 25));
-    EXPECT_EQ(idsOf(first.customers), idRange(1, 25));
+    EXPECT_EQ(idsOf(first.customers), customerIdRange(1, 25));
     EXPECT_EQ(first.total, 40);
     EXPECT_EQ(first.page, 1);
     EXPECT_EQ(first.lastPage, 1);
@@ -58,7 +58,7 @@ TEST_F(CustomerRepositoryTest, WithTheServerDownPageOneComesFromTheCacheAndLater
 
     online = false;
     const CustomerListResult second = await(repository->getCustomers(2, 25));
-    EXPECT_EQ(idsOf(second.customers), idRange(26, 40));
+    EXPECT_EQ(idsOf(second.customers), customerIdRange(26, 40));
     EXPECT_EQ(second.total, 40);
     EXPECT_EQ(second.page, 2);
     EXPECT_EQ(second.lastPage, 2);
@@ -104,14 +104,15 @@ TEST_F(CustomerRepositoryTest, OnlyPageOneIsMergedIntoTheCacheKeepingOlderCustom
 TEST_F(CustomerRepositoryTest, OfflineCreationQueuesOneRowWithItsPayloadInOrder)
 {
     online = false;
-    const CustomerModel plain = await(repository->createCustomer(newCustomer(QStringLiteral("  "))));
+    const CustomerModel plain =
+        await(repository->createCustomer(sampleNewCustomer(QStringLiteral("  "))));
     EXPECT_TRUE(plain.isOffline());
     EXPECT_EQ(plain.id().size(), 8 + 36);
     EXPECT_FALSE(plain.defaultAddress());
     EXPECT_EQ(plain.createdAt(), clock.now());
 
     const CustomerModel withAddress =
-        await(repository->createCustomer(newCustomer(QStringLiteral(" Lot 4, Male "))));
+        await(repository->createCustomer(sampleNewCustomer(QStringLiteral(" Lot 4, Male "))));
     ASSERT_TRUE(withAddress.defaultAddress());
     EXPECT_EQ(withAddress.defaultAddress()->address1(), "Lot 4, Male");
     EXPECT_TRUE(withAddress.defaultAddress()->isDefault());
@@ -123,9 +124,9 @@ TEST_F(CustomerRepositoryTest, OfflineCreationQueuesOneRowWithItsPayloadInOrder)
     EXPECT_EQ(rows[0].operation(), "create");
     EXPECT_EQ(rows[0].priority(), 50);
     const Json first = json::parse(rows[0].payload());
-    EXPECT_EQ(keysOf(first), (std::vector<std::string>{"email", "first_name", "last_name", "phone",
-                                                        "accepts_marketing", "note",
-                                                        "custom_fields", "local_id"}));
+    EXPECT_EQ(keysOf(first),
+              (std::vector<std::string>{"email", "first_name", "last_name", "phone",
+                                        "accepts_marketing", "note", "custom_fields", "local_id"}));
     EXPECT_TRUE(first["email"].is_null());
     EXPECT_EQ(first["custom_fields"], (Json{{"member_no", "A-7"}}));
     EXPECT_EQ(first["local_id"], plain.id().toStdString());
@@ -147,7 +148,7 @@ TEST_F(CustomerRepositoryTest, ACreationThatTimesOutIsQueuedUnderTheKeyItWasSent
 {
     backend.on("POST", kCustomersRoute,
                FakeResponse::json(201, Json{{"data", customerJson(5, "Late")}}).withDelay(10min));
-    NewCustomer customer = newCustomer(QStringLiteral("Lot 4"));
+    NewCustomer customer = sampleNewCustomer(QStringLiteral("Lot 4"));
     customer.tags = QStringList{"vip"};
     auto creating = repository->createCustomer(customer);
     ASSERT_TRUE(waitUntil([&] { return backend.count("POST", kCustomersRoute) == 1; }));
@@ -176,7 +177,7 @@ TEST_F(CustomerRepositoryTest, OnlineCreationSendsTheDialogsRequestIdAndKeepsThe
 {
     backend.onJson("POST", kCustomersRoute, Json{{"data", customerJson(77, "Mariyam", "Ali")}},
                    201);
-    NewCustomer customer = newCustomer(QStringLiteral(" Lot 4 "));
+    NewCustomer customer = sampleNewCustomer(QStringLiteral(" Lot 4 "));
     customer.requestId = CustomerRepository::newCustomerRequestId();
     customer.taxExempt = true;
     customer.elevatedToken = QStringLiteral("step-up");
@@ -226,7 +227,7 @@ TEST_F(CustomerRepositoryTest, RefusedCreationsGiveTheirOwnExceptions)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         backend.on("POST", kCustomersRoute, c.answer);
-        auto task = repository->createCustomer(newCustomer());
+        auto task = repository->createCustomer(sampleNewCustomer());
         try {
             await(std::move(task));
             ADD_FAILURE() << "created";
@@ -281,13 +282,15 @@ TEST_F(CustomerRepositoryTest, OnlineSearchFallsBackToTheCacheOnlyWhenTheServerF
     EXPECT_EQ(idsOf(await(repository->searchCustomers(25, "mari"))), QStringList{"1"});
     EXPECT_EQ(failureText(repository->searchCustomers(25, "nobody")),
               "Failed to search customers: Search is down");
-    backend.onJson("GET", kCustomerSearchRoute, Json{{"data", {{"customers", {"not a customer"}}}}});
+    backend.onJson("GET", kCustomerSearchRoute,
+                   Json{{"data", {{"customers", {"not a customer"}}}}});
     EXPECT_EQ(idsOf(await(repository->searchCustomers(25, "mari"))), QStringList{"1"});
 }
 
 TEST_F(CustomerRepositoryTest, GetCustomerLooksInMemoryThenTheCacheThenTheServer)
 {
-    backend.onJson("GET", kCustomerSearchRoute, Json{{"data", {{"customers", {customerJson(4, "M")}}}}});
+    backend.onJson("GET", kCustomerSearchRoute,
+                   Json{{"data", {{"customers", {customerJson(4, "M")}}}}});
     await(repository->searchCustomers(25, "m"));
     backend.clearRequests();
     EXPECT_EQ(await(repository->getCustomer("4")).id(), "4");
@@ -300,7 +303,8 @@ TEST_F(CustomerRepositoryTest, GetCustomerLooksInMemoryThenTheCacheThenTheServer
     backend.onJson("GET", kCustomerRoute, Json{{"data", customerJson(5, "Five")}});
     EXPECT_EQ(await(repository->getCustomer("5")).firstName(), "Five");
     backend.onJson("GET", kCustomerRoute, Json{{"message", "No such customer"}}, 404);
-    EXPECT_EQ(failureText(repository->getCustomer("6")), "Failed to fetch customer: No such customer");
+    EXPECT_EQ(failureText(repository->getCustomer("6")),
+              "Failed to fetch customer: No such customer");
 }
 
 TEST_F(CustomerRepositoryTest, AddressChangesGiveTheCustomerAsTheServerNowHoldsIt)
@@ -318,14 +322,15 @@ TEST_F(CustomerRepositoryTest, AddressChangesGiveTheCustomerAsTheServerNowHoldsI
     address.country = QStringLiteral("Maldives");
     address.countryCode = QStringLiteral("MV");
     address.isDefault = true;
-    const CustomerModel added = await(repository->addAddress("4", address, QStringLiteral("key-1")));
+    const CustomerModel added =
+        await(repository->addAddress("4", address, QStringLiteral("key-1")));
     ASSERT_EQ(added.addresses().size(), 2);
     EXPECT_EQ(added.addresses()[1].address1(), "New");
     EXPECT_EQ(added.defaultAddress()->id(), "2");
     EXPECT_EQ(backend.lastRequest().header("Idempotency-Key"), "key-1");
-    EXPECT_EQ(keysOf(backend.lastRequest().json()),
-              (std::vector<std::string>{"address1", "city", "country", "country_code",
-                                        "is_default"}));
+    EXPECT_EQ(
+        keysOf(backend.lastRequest().json()),
+        (std::vector<std::string>{"address1", "city", "country", "country_code", "is_default"}));
 
     backend.onJson("DELETE", "/api/v1/customers/4/addresses/1", Json{{"success", true}});
     Json after = customerJson(4, "M");
@@ -349,23 +354,24 @@ TEST_F(CustomerRepositoryTest, ConcurrentMergesLoseNoOfflineCreation)
     auto listing = repository->getCustomers(1, 25);
     ASSERT_TRUE(waitUntil([&] { return backend.count("GET", kCustomersRoute) == 1; }));
     online = false;
-    auto first = repository->createCustomer(newCustomer());
-    auto second = repository->createCustomer(newCustomer());
+    auto first = repository->createCustomer(sampleNewCustomer());
+    auto second = repository->createCustomer(sampleNewCustomer());
     clock.advance(1s);
     await(std::move(listing));
     const CustomerModel a = await(std::move(first));
     const CustomerModel b = await(std::move(second));
     QStringList ids = cachedIds();
     EXPECT_EQ(ids.size(), 5) << ids.join(' ').toStdString();
-    for (const QString &id : {QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("2"), a.id(),
-                              b.id()})
+    for (const QString &id :
+         {QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("2"), a.id(), b.id()})
         EXPECT_TRUE(ids.contains(id)) << id.toStdString();
 }
 
 TEST_F(CustomerRepositoryTest, ReplacingAnOfflineIdRenamesTheCustomerInMemoryAndInTheCache)
 {
     online = false;
-    const CustomerModel made = await(repository->createCustomer(newCustomer(QStringLiteral("Lot 4"))));
+    const CustomerModel made =
+        await(repository->createCustomer(sampleNewCustomer(QStringLiteral("Lot 4"))));
     await(repository->replaceOfflineId(made.id(), "901"));
 
     EXPECT_EQ(cachedIds(), QStringList{"901"});
@@ -374,7 +380,8 @@ TEST_F(CustomerRepositoryTest, ReplacingAnOfflineIdRenamesTheCustomerInMemoryAnd
     EXPECT_EQ(failureText(repository->getCustomer(made.id())),
               "Customer not found in cache and offline");
     // A fresh repository over the same file reads the renamed entry.
-    auto reopened = std::make_shared<CustomerRepository>(api, database, [] { return false; }, clock);
+    auto reopened = std::make_shared<CustomerRepository>(
+        api, database, [] { return false; }, clock);
     EXPECT_EQ(await(reopened->getCustomer("901")).defaultAddress()->address1(), "Lot 4");
 }
 
@@ -391,4 +398,19 @@ TEST_F(CustomerRepositoryTest, ClearingForgetsMemoryAndTheEntryAndDropsWorkStart
     EXPECT_TRUE(cachedJson().is_null()) << "the answer of before the clear stores nothing";
     online = false;
     EXPECT_EQ(failureText(repository->getCustomer("1")), "Customer not found in cache and offline");
+}
+
+TEST_F(CustomerRepositoryTest, TheEntryIsDecodedOnceAndKeptInStepWithTheRepositorysWrites)
+{
+    cacheCustomers(3);
+    online = false;
+    EXPECT_EQ(await(repository->getCustomers(1, 25)).total, 3);
+    // Nobody else writes the entry: what the repository decoded serves every later read.
+    putCache(Json::array());
+    EXPECT_EQ(await(repository->getCustomers(1, 25)).total, 3);
+    EXPECT_EQ(idsOf(await(repository->searchCustomers(25, "c"))), QStringList({"1", "2", "3"}));
+
+    const CustomerModel made = await(repository->createCustomer(sampleNewCustomer()));
+    EXPECT_EQ(await(repository->getCustomers(1, 25)).customers.last(), made);
+    EXPECT_EQ(cachedIds(), QStringList({"1", "2", "3", made.id()}));
 }

@@ -42,8 +42,8 @@ HttpHeaders customerHeaders(const std::optional<QString> &elevatedToken,
 Json customerAnswerObject(HttpResponse response, const char *operation)
 {
     if (!response.body.is_object())
-        throw RecordFormatException(QStringLiteral("%1: the answer has no JSON object")
-                                        .arg(QLatin1String(operation)));
+        throw RecordFormatException(
+            QStringLiteral("%1: the answer has no JSON object").arg(QLatin1String(operation)));
     return std::move(response.body);
 }
 
@@ -134,9 +134,9 @@ Json CustomersApi::repaymentBody(const CreditRepaymentWrite &repayment)
     body["amount"] = repayment.amount;
     body["payment_method"] = repayment.paymentMethod.toStdString();
     body["idempotency_key"] = repayment.idempotencyKey.toStdString();
-    for (const auto &[key, value] : {std::pair{"reference", repayment.reference},
-                                     std::pair{"note", repayment.note},
-                                     std::pair{"order_id", repayment.orderId}}) {
+    for (const auto &[key, value] :
+         {std::pair{"reference", repayment.reference}, std::pair{"note", repayment.note},
+          std::pair{"order_id", repayment.orderId}}) {
         if (value && !value->isEmpty())
             body[key] = value->toStdString();
     }
@@ -146,9 +146,9 @@ Json CustomersApi::repaymentBody(const CreditRepaymentWrite &repayment)
 QCoro::Task<Json> CustomersApi::getCustomers(int page, int perPage)
 {
     auto client = m_client;
-    auto request = client->get(kCustomersPath, {{QStringLiteral("page"), QString::number(page)},
-                                                {QStringLiteral("per_page"),
-                                                 QString::number(perPage)}});
+    auto request =
+        client->get(kCustomersPath, {{QStringLiteral("page"), QString::number(page)},
+                                     {QStringLiteral("per_page"), QString::number(perPage)}});
     HttpResponse response = co_await std::move(request);
     co_return customerAnswerObject(std::move(response), "getCustomers");
 }
@@ -156,9 +156,9 @@ QCoro::Task<Json> CustomersApi::getCustomers(int page, int perPage)
 QCoro::Task<Json> CustomersApi::searchCustomers(int limit, QString query)
 {
     auto client = m_client;
-    auto request = client->get(kCustomersSearchPath, {{QStringLiteral("q"), query},
-                                                      {QStringLiteral("limit"),
-                                                       QString::number(limit)}});
+    auto request =
+        client->get(kCustomersSearchPath, {{QStringLiteral("q"), query},
+                                           {QStringLiteral("limit"), QString::number(limit)}});
     HttpResponse response = co_await std::move(request);
     co_return customerAnswerObject(std::move(response), "searchCustomers");
 }
