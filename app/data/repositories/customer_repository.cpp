@@ -105,7 +105,7 @@ bool customerCreateGotNoAnswer(const RequestFailure &failure)
     return !failure.response() && failure.kind() != FailureKind::Cancelled;
 }
 
-std::optional<QString> trimmedAddressLine(const std::optional<QString> &line)
+std::optional<QString> customerAddressLine(const std::optional<QString> &line)
 {
     if (!line)
         return std::nullopt;
@@ -116,7 +116,7 @@ std::optional<QString> trimmedAddressLine(const std::optional<QString> &line)
 // The address object made from a free-text line: none when the line is blank.
 std::optional<Json> customerAddressObject(const NewCustomer &customer)
 {
-    const std::optional<QString> line = trimmedAddressLine(customer.address);
+    const std::optional<QString> line = customerAddressLine(customer.address);
     if (!line)
         return std::nullopt;
     Json address = Json::object();
@@ -635,7 +635,7 @@ QCoro::Task<CustomerModel> CustomerRepository::createOffline(NewCustomer custome
                                                              std::uint64_t generation)
 {
     auto self = shared_from_this();
-    const std::optional<QString> line = trimmedAddressLine(customer.address);
+    const std::optional<QString> line = customerAddressLine(customer.address);
     std::optional<CustomerAddress> defaultAddress;
     if (line) {
         defaultAddress = CustomerAddress(CustomerAddress::Fields{.firstName = customer.firstName,

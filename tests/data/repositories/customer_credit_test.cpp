@@ -1,7 +1,7 @@
 #include "data/repositories/customer_repository.h"
 
 #include "core/errors/exceptions.h"
-#include "support/customer_fixture.h"
+#include "support/customer_repository_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ const QString kCustomerCreditRoute = QStringLiteral("/api/v1/customers/:id/credi
 const QString kCustomerRepaymentsRoute = QStringLiteral("/api/v1/customers/:id/credit-repayments");
 const QString kCustomerStatementRoute = QStringLiteral("/api/v1/customers/:id/credit/statement");
 
-using CustomerCreditTest = CustomerFixture;
+using CustomerCreditTest = CustomerRepositoryFixture;
 
 const Json kCustomerStoredRepayment = Json{
     {"data", {{"id", 31}, {"amount", "25.50"}, {"reference", "R-1"}, {"created_at", "yesterday"}}}};

@@ -3,7 +3,7 @@
 
 #include "data/repositories/customer_repository.h"
 
-#include "support/customer_fixture.h"
+#include "support/customer_repository_fixture.h"
 #include "support/demo_routes.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ public:
     }
 };
 
-class CustomerDemoRoutesTest : public CustomerFixture {
+class CustomerDemoRoutesTest : public CustomerRepositoryFixture {
 protected:
     CustomerDemoRoutesTest()
     {

@@ -1,7 +1,7 @@
 #include "data/repositories/customer_repository.h"
 
 #include "core/errors/exceptions.h"
-#include "support/customer_fixture.h"
+#include "support/customer_repository_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ const QString kCustomersRoute = QStringLiteral("/api/v1/customers");
 const QString kCustomerSearchRoute = QStringLiteral("/api/v1/customers/search");
 const QString kCustomerRoute = QStringLiteral("/api/v1/customers/:id");
 
-using CustomerRepositoryTest = CustomerFixture;
+using CustomerRepositoryTest = CustomerRepositoryFixture;
 
 QStringList customerIdRange(int from, int to)
 {

@@ -47,8 +47,8 @@ Json customerAnswerObject(HttpResponse response, const char *operation)
     return std::move(response.body);
 }
 
-ApiClient::QueryParameters statementQuery(const QString &from, const QString &to,
-                                          const char *format)
+ApiClient::QueryParameters customerStatementQuery(const QString &from, const QString &to,
+                                                  const char *format)
 {
     ApiClient::QueryParameters query;
     if (!from.isEmpty())
@@ -267,7 +267,7 @@ QCoro::Task<Json> CustomersApi::getCustomerCreditStatement(QString id, QString f
 {
     const QString path = ApiConstants::customerCreditStatement(id);
     auto client = m_client;
-    auto request = client->get(path, statementQuery(from, to, "json"));
+    auto request = client->get(path, customerStatementQuery(from, to, "json"));
     HttpResponse response = co_await std::move(request);
     co_return customerAnswerObject(std::move(response), "getCustomerCreditStatement");
 }
@@ -278,7 +278,7 @@ QCoro::Task<QByteArray> CustomersApi::downloadCustomerCreditStatementPdf(QString
     const QString path = ApiConstants::customerCreditStatement(id);
     auto client = m_client;
     RequestOptions options(HttpHeaders{}, Json{{kResponseAsBytesExtra, true}});
-    auto request = client->get(path, statementQuery(from, to, "pdf"), std::move(options));
+    auto request = client->get(path, customerStatementQuery(from, to, "pdf"), std::move(options));
     HttpResponse response = co_await std::move(request);
     co_return std::move(response.bytes);
 }

@@ -24,9 +24,9 @@
 
 namespace kelvra::test {
 
-class CustomerFixture : public ::testing::Test {
+class CustomerRepositoryFixture : public ::testing::Test {
 protected:
-    CustomerFixture()
+    CustomerRepositoryFixture()
     {
         backend.setClock(clock);
         database->setClock(clock);
