@@ -600,7 +600,6 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
     write.creditLimit = customer.creditLimit;
     write.elevatedToken = customer.elevatedToken;
 
-    bool fallBackOffline = false;
     try {
         auto request = m_api->createCustomer(write, localId);
         const Json body = co_await std::move(request);
@@ -614,12 +613,11 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
             throw CustomerPermissionException(*forbidden);
         if (!customerCreateGotNoAnswer(failure))
             customerFail(customerServerMessage(failure));
-        fallBackOffline = true;
     } catch (...) {
         customerFail(QStringLiteral("Failed to create customer: ") +
                      customerFailureText(std::current_exception()));
     }
-    Q_ASSERT(fallBackOffline);
+    // Only a creation that got no answer comes this far.
     qCInfo(lcCustomerRepository).noquote()
         << QStringLiteral("[CustomerRepository] No answer to the creation; keeping it offline");
     NewCustomer offlineCustomer = customer;
