@@ -1077,6 +1077,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
         });
     registerDemoOrderRoutes(retail);
     registerDemoShippingRoutes(retail);
+    registerDemoCustomerRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

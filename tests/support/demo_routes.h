@@ -44,6 +44,7 @@ void registerDemoRetailRoutes(FakeBackend &retail);
 void registerDemoCatalogueRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
+void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

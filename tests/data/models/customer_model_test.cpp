@@ -146,8 +146,8 @@ TEST(CustomerModelTest, WritesEveryKeyInOrderAndReadsBackEqual)
         .id = "offline_0b6f2a5e-3c1d-4a8e-9f00-1234567890ab",
         .firstName = "Mariyam",
         .customFields = CustomFieldValues(Json{{"k", "v"}}),
-        .defaultAddress = CustomerAddress(CustomerAddress::Fields{.address1 = "Lot 4",
-                                                                  .isDefault = true}),
+        .defaultAddress =
+            CustomerAddress(CustomerAddress::Fields{.address1 = "Lot 4", .isDefault = true}),
         .createdAt = QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9, 120)),
         .updatedAt = QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9, 120)),
     });
@@ -166,6 +166,6 @@ TEST(CustomerModelTest, CustomFieldsCompareByContentAtEveryDepth)
     EXPECT_EQ(a.hash(), b.hash());
     EXPECT_NE(a, with({{"x", 1}, {"y", {{"p", 1}, {"q", 3}}}}));
     EXPECT_NE(with({{"l", Json::array({1, 2})}}), with({{"l", Json::array({2, 1})}}));
-    EXPECT_EQ(a.copyWith({.addresses = QList<CustomerAddress>{CustomerAddress()}}).addresses().size(),
-              1);
+    EXPECT_EQ(
+        a.copyWith({.addresses = QList<CustomerAddress>{CustomerAddress()}}).addresses().size(), 1);
 }

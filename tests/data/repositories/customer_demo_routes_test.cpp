@@ -1,0 +1,83 @@
+// The demo backend's customers driven through the real repository, so trying a development
+// build by hand meets the answers the repository expects.
+
+#include "data/repositories/customer_repository.h"
+
+#include "support/customer_repository_fixture.h"
+#include "support/demo_routes.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+// The session step of the retail chain, reduced to a fixed demo token.
+class CustomerDemoBearer : public Interceptor {
+public:
+    QCoro::Task<HttpRequest> onRequest(HttpRequest request) override
+    {
+        if (request.header("Authorization").isEmpty())
+            request.setHeader("Authorization", "Bearer demo");
+        co_return request;
+    }
+};
+
+class CustomerDemoRoutesTest : public CustomerRepositoryFixture {
+protected:
+    CustomerDemoRoutesTest()
+    {
+        registerDemoCustomerRoutes(backend);
+        auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
+        connection->addInterceptor(std::make_unique<CustomerDemoBearer>());
+        connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+        api = std::make_shared<CustomersApi>(std::make_shared<ApiClient>(connection));
+        repository = std::make_shared<CustomerRepository>(
+            api, database, [this] { return online; }, clock);
+    }
+};
+
+} // namespace
+
+TEST_F(CustomerDemoRoutesTest, ListSearchCreateAndCreditWorkEndToEnd)
+{
+    const CustomerListResult page = await(repository->getCustomers(1, 5));
+    EXPECT_EQ(page.customers.size(), 5);
+    EXPECT_EQ(page.total, 8);
+    EXPECT_EQ(page.lastPage, 2);
+    const QList<CustomerSearchResult> hits = await(repository->searchCustomerResults("mariyam"));
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].loyaltyTierName, "Gold");
+
+    NewCustomer customer;
+    customer.firstName = QStringLiteral("Shifa");
+    customer.phone = QStringLiteral("+9607709999");
+    customer.address = QStringLiteral("Lot 9");
+    customer.requestId = CustomerRepository::newCustomerRequestId();
+    const CustomerModel created = await(repository->createCustomer(customer));
+    EXPECT_FALSE(created.isOffline());
+    EXPECT_EQ(created.defaultAddress()->address1(), "Lot 9");
+    // The same key again answers the first result: still one customer.
+    const Json replayed = await(api->createCustomer(CustomerWrite(), *customer.requestId));
+    EXPECT_EQ(json::textOf(replayed["data"]["id"]), created.id());
+    customer.requestId = CustomerRepository::newCustomerRequestId();
+    EXPECT_THROW(await(repository->createCustomer(customer)), DuplicateCustomerException);
+
+    const CustomerCreditSummary before = await(repository->getCreditSummary("1001"));
+    EXPECT_EQ(before.creditUsed(), 120.5);
+    const QString key = CustomerRepository::newRepaymentKey();
+    await(repository->recordCreditRepayment("1001", 20.5, "cash", std::nullopt, std::nullopt,
+                                            std::nullopt, key));
+    await(repository->recordCreditRepayment("1001", 20.5, "cash", std::nullopt, std::nullopt,
+                                            std::nullopt, key));
+    EXPECT_EQ(await(repository->getCreditSummary("1001")).creditUsed(), 100)
+        << "a second tap with the dialog's key pays once";
+    const CustomerCreditStatement statement =
+        await(repository->getCreditStatement("1001", QDate(2025, 6, 1), QDate(2025, 6, 30)));
+    EXPECT_EQ(statement.transactions().size(), 2);
+    EXPECT_EQ(statement.closingBalance(), 100);
+    EXPECT_TRUE(
+        await(repository->downloadCreditStatementPdf("1001", QDate(2025, 6, 1), QDate(2025, 6, 30)))
+            .startsWith("%PDF-1.4"));
+}

@@ -1,0 +1,505 @@
+// The demo backend's customers: a small customer book with addresses and credit accounts that
+// answers list, search, detail, create and update, address changes, credit repayments and
+// statements (as data and as a one-page PDF). A repeated "Idempotency-Key" answers the first
+// result and records nothing new, as a server that honours it does.
+
+#include "data/models/customer_model.h"
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kelvra::test {
+
+namespace {
+
+struct DemoCustomerCredit {
+    double limit = 0;
+    double used = 0;
+    Json repayments = Json::array();
+};
+
+struct DemoCustomerBook {
+    std::vector<Json> customers; // in the customer JSON form, newest last
+    QHash<QString, DemoCustomerCredit> credit;
+    QHash<QByteArray, FakeResponse> answered; // by Idempotency-Key
+    int nextCustomerId = 2001;
+    int nextAddressId = 5001;
+    int nextRepaymentId = 7001;
+
+    Json *find(const QString &id)
+    {
+        for (Json &customer : customers) {
+            if (json::textOf(customer["id"]) == id)
+                return &customer;
+        }
+        return nullptr;
+    }
+};
+
+Json demoCustomerAddress(int id, const char *address1, Json city, bool isDefault)
+{
+    return Json{{"id", id},
+                {"first_name", nullptr},
+                {"last_name", nullptr},
+                {"company", nullptr},
+                {"address1", address1},
+                {"address2", nullptr},
+                {"city", city},
+                {"province", nullptr},
+                {"province_code", nullptr},
+                {"country", "Maldives"},
+                {"country_code", "MV"},
+                {"zip", nullptr},
+                {"phone", nullptr},
+                {"is_default", isDefault}};
+}
+
+std::shared_ptr<DemoCustomerBook> demoCustomerBook()
+{
+    struct Seed {
+        int id;
+        const char *first;
+        const char *last;
+        const char *email;
+        const char *phone;
+        const char *street;
+        double creditLimit;
+        double creditUsed;
+        int orders;
+    };
+    static const Seed seeds[] = {
+        {1001, "Mariyam", "Shareef", "mariyam.shareef@example.mv", "+9607701001",
+         "Majeedhee Magu 3", 500, 120.5, 14},
+        {1002, "Ahmed", "Rasheed", "ahmed.r@example.mv", "+9607701002", "Orchid Magu 8", 0, 0, 3},
+        {1003, "Aishath", "Nazeer", "aishath@example.mv", "+9607701003", nullptr, 1000, 0, 22},
+        {1004, "Hassan", "Waheed", nullptr, "+9607701004", "Boduthakurufaanu Magu 17", 250, 250, 6},
+        {1005, "Fathimath", "Ali", "fathimath.ali@example.mv", nullptr, nullptr, 0, 0, 1},
+        {1006, "Ibrahim", "Moosa", "ibrahim.moosa@example.mv", "+9607701006", "Sosun Magu 2", 300,
+         45, 9},
+        {1007, "Aminath", "Saeed", "aminath.s@example.mv", "+9607701007", nullptr, 0, 0, 0},
+        {1008, "Mohamed", "Naseem", "m.naseem@example.mv", "+9607701008", "Ameenee Magu 11", 0, 0,
+         5},
+    };
+    auto book = std::make_shared<DemoCustomerBook>();
+    int addressId = 4001;
+    for (const Seed &seed : seeds) {
+        Json addresses = Json::array();
+        Json defaultAddress;
+        if (seed.street) {
+            defaultAddress = demoCustomerAddress(addressId++, seed.street, "Male", true);
+            addresses.push_back(defaultAddress);
+        }
+        Json customer{{"id", seed.id},
+                      {"email", seed.email ? Json(seed.email) : Json()},
+                      {"first_name", seed.first},
+                      {"last_name", seed.last},
+                      {"phone", seed.phone ? Json(seed.phone) : Json()},
+                      {"accepts_marketing", seed.id % 2 == 1},
+                      {"tags", seed.orders > 10 ? Json::array({"vip"}) : Json::array()},
+                      {"note", nullptr},
+                      {"custom_fields", Json::object()},
+                      {"tax_exempt", false},
+                      {"total_spent", seed.orders * 182.75},
+                      {"orders_count", seed.orders},
+                      {"credit_limit", seed.creditLimit},
+                      {"credit_used", seed.creditUsed},
+                      {"available_credit", seed.creditLimit - seed.creditUsed},
+                      {"default_address", defaultAddress},
+                      {"addresses", addresses},
+                      {"created_at", "2025-06-01T09:00:00.000Z"},
+                      {"updated_at", "2025-06-01T09:00:00.000Z"}};
+        book->customers.push_back(std::move(customer));
+        book->credit.insert(QString::number(seed.id),
+                            DemoCustomerCredit{seed.creditLimit, seed.creditUsed});
+    }
+    return book;
+}
+
+FakeResponse demoCustomerFailure(int status, const char *message)
+{
+    return FakeResponse::json(status, Json{{"message", message}});
+}
+
+bool demoCustomerSignedIn(const RecordedRequest &request)
+{
+    return request.header("Authorization").startsWith("Bearer ");
+}
+
+QString demoCustomerText(const Json &body, const char *key)
+{
+    const Json &value = json::member(body, key);
+    return value.is_string() ? json::textOf(value) : QString();
+}
+
+void demoCustomerRefreshCredit(DemoCustomerBook &book, Json &customer)
+{
+    const DemoCustomerCredit credit = book.credit.value(json::textOf(customer["id"]));
+    customer["credit_limit"] = credit.limit;
+    customer["credit_used"] = credit.used;
+    customer["available_credit"] = credit.limit - credit.used;
+}
+
+// Copies the given keys of a write body onto a stored object.
+void demoCustomerApply(Json &target, const Json &body, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        if (body.contains(key))
+            target[key] = body[key];
+    }
+}
+
+void demoCustomerSetDefault(Json &customer, const QString &addressId)
+{
+    for (Json &address : customer["addresses"]) {
+        const bool chosen = json::textOf(address["id"]) == addressId;
+        address["is_default"] = chosen;
+        if (chosen)
+            customer["default_address"] = address;
+    }
+}
+
+// A one-page PDF with the statement's lines as text.
+QByteArray demoStatementPdf(const QStringList &lines)
+{
+    QByteArray content = "BT /F1 11 Tf 50 790 Td 14 TL\n";
+    for (QString line : lines) {
+        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('('), QStringLiteral("\\("))
+            .replace(QLatin1Char(')'), QStringLiteral("\\)"));
+        content += "(" + line.toLatin1() + ") '\n";
+    }
+    content += "ET\n";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+} // namespace
+
+void registerDemoCustomerRoutes(FakeBackend &retail)
+{
+    const std::shared_ptr<DemoCustomerBook> book = demoCustomerBook();
+    const auto guarded = [](FakeBackend::Handler handler) -> FakeBackend::Handler {
+        return [handler](const RecordedRequest &request, const RouteParams &params) {
+            if (!demoCustomerSignedIn(request))
+                return demoCustomerFailure(401, "Unauthenticated.");
+            return handler(request, params);
+        };
+    };
+    // A write with a key it has seen answers as it did the first time.
+    const auto once = [book](FakeBackend::Handler handler) -> FakeBackend::Handler {
+        return [book, handler](const RecordedRequest &request, const RouteParams &params) {
+            const QByteArray key = request.header("Idempotency-Key");
+            if (!key.isEmpty() && book->answered.contains(key))
+                return book->answered.value(key);
+            FakeResponse response = handler(request, params);
+            if (!key.isEmpty() && response.status < 300)
+                book->answered.insert(key, response);
+            return response;
+        };
+    };
+
+    retail.on("GET", QStringLiteral("/api/v1/customers"),
+              guarded([book](const RecordedRequest &request, const RouteParams &) {
+                  const int page = std::max(1, request.queryValue("page").toInt());
+                  const int perPage = std::clamp(request.queryValue("per_page").toInt(), 1, 100);
+                  const int total = int(book->customers.size());
+                  Json data = Json::array();
+                  for (int i = (page - 1) * perPage; i < total && i < page * perPage; ++i)
+                      data.push_back(book->customers[std::size_t(i)]);
+                  return FakeResponse::json(
+                      200, Json{{"data", std::move(data)},
+                                {"meta",
+                                 {{"current_page", page},
+                                  {"last_page", std::max(1, (total + perPage - 1) / perPage)},
+                                  {"per_page", perPage},
+                                  {"total", total}}}});
+              }));
+
+    retail.on("GET", QStringLiteral("/api/v1/customers/:id"),
+              guarded([book](const RecordedRequest &, const RouteParams &params) {
+                  const Json *customer = book->find(params.value("id"));
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  return FakeResponse::json(200, Json{{"data", *customer}});
+              }));
+
+    // After ":id", so that it wins for "search".
+    retail.on("GET", QStringLiteral("/api/v1/customers/search"),
+              guarded([book](const RecordedRequest &request, const RouteParams &) {
+                  const QString query = request.queryValue("q").trimmed().toLower();
+                  const int limit = std::clamp(request.queryValue("limit").toInt(), 1, 50);
+                  Json hits = Json::array();
+                  for (const Json &customer : book->customers) {
+                      if (int(hits.size()) >= limit)
+                          break;
+                      const QString text =
+                          (json::toQString(customer["first_name"]) + QLatin1Char(' ') +
+                           json::toQString(customer["last_name"]) + QLatin1Char(' ') +
+                           json::toQString(customer["email"]) + QLatin1Char(' ') +
+                           json::toQString(customer["phone"]))
+                              .toLower();
+                      if (!text.contains(query))
+                          continue;
+                      Json hit = customer;
+                      hit["loyalty_tier_name"] =
+                          customer["orders_count"].get<int>() > 10 ? Json("Gold") : Json();
+                      hits.push_back(std::move(hit));
+                  }
+                  return FakeResponse::json(200, Json{{"data", {{"customers", std::move(hits)}}}});
+              }));
+
+    retail.on(
+        "POST", QStringLiteral("/api/v1/customers"),
+        guarded(once([book](const RecordedRequest &request, const RouteParams &) {
+            const Json body = request.json();
+            const QString email = demoCustomerText(body, "email").trimmed().toLower();
+            const QString phone = demoCustomerText(body, "phone").trimmed();
+            for (const Json &existing : book->customers) {
+                if ((!email.isEmpty() && json::toQString(existing["email"]).toLower() == email) ||
+                    (!phone.isEmpty() && json::toQString(existing["phone"]) == phone)) {
+                    return FakeResponse::json(
+                        409, Json{{"message", "A customer with this e-mail or phone exists."},
+                                  {"data", {{"existing_customer", existing}}}});
+                }
+            }
+            const int id = book->nextCustomerId++;
+            CustomerModel::Fields fields;
+            fields.id = QString::number(id);
+            Json customer = CustomerModel(fields).toJson();
+            demoCustomerApply(customer, body,
+                              {"email", "first_name", "last_name", "phone", "accepts_marketing",
+                               "note", "custom_fields", "tags", "tax_exempt"});
+            customer["created_at"] = customer["updated_at"] = "2025-06-01T09:00:00.000Z";
+            if (body.contains("address") && body["address"].is_object()) {
+                Json address = demoCustomerAddress(book->nextAddressId++, "", Json(), true);
+                demoCustomerApply(address, body["address"],
+                                  {"address1", "first_name", "last_name", "phone"});
+                customer["addresses"] = Json::array({address});
+                customer["default_address"] = address;
+            }
+            const double limit = body.contains("credit_limit") && body["credit_limit"].is_number()
+                                     ? body["credit_limit"].get<double>()
+                                     : 0;
+            book->credit.insert(QString::number(id), DemoCustomerCredit{limit, 0});
+            demoCustomerRefreshCredit(*book, customer);
+            book->customers.push_back(customer);
+            return FakeResponse::json(201, Json{{"data", customer}});
+        })));
+
+    retail.on("PUT", QStringLiteral("/api/v1/customers/:id"),
+              guarded([book](const RecordedRequest &request, const RouteParams &params) {
+                  Json *customer = book->find(params.value("id"));
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  const Json body = request.json();
+                  demoCustomerApply(*customer, body,
+                                    {"email", "first_name", "last_name", "phone",
+                                     "accepts_marketing", "note", "custom_fields", "tags",
+                                     "tax_exempt"});
+                  if (body.contains("credit_limit") && body["credit_limit"].is_number())
+                      book->credit[params.value("id")].limit = body["credit_limit"].get<double>();
+                  demoCustomerRefreshCredit(*book, *customer);
+                  return FakeResponse::json(200, Json{{"data", *customer}});
+              }));
+
+    retail.on("GET", QStringLiteral("/api/v1/customers/:id/orders"),
+              guarded([](const RecordedRequest &, const RouteParams &) {
+                  return FakeResponse::json(
+                      200, Json{{"data", Json::array()},
+                                {"meta", {{"current_page", 1}, {"last_page", 1}, {"total", 0}}}});
+              }));
+
+    retail.on("POST", QStringLiteral("/api/v1/customers/:id/addresses"),
+              guarded(once([book](const RecordedRequest &request, const RouteParams &params) {
+                  Json *customer = book->find(params.value("id"));
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  const Json body = request.json();
+                  Json address = demoCustomerAddress(book->nextAddressId++, "", "", false);
+                  demoCustomerApply(address, body,
+                                    {"address1", "address2", "city", "province", "country",
+                                     "country_code", "zip", "first_name", "last_name", "phone",
+                                     "company", "is_default"});
+                  (*customer)["addresses"].push_back(address);
+                  if (address["is_default"] == true)
+                      demoCustomerSetDefault(*customer, json::textOf(address["id"]));
+                  return FakeResponse::json(201, Json{{"data", address}});
+              })));
+
+    retail.on("PUT", QStringLiteral("/api/v1/customers/:id/addresses/:addressId"),
+              guarded([book](const RecordedRequest &request, const RouteParams &params) {
+                  Json *customer = book->find(params.value("id"));
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  const QString addressId = params.value("addressId");
+                  for (Json &address : (*customer)["addresses"]) {
+                      if (json::textOf(address["id"]) != addressId)
+                          continue;
+                      demoCustomerApply(address, request.json(),
+                                        {"first_name", "last_name", "company", "address1",
+                                         "address2", "city", "province", "country", "zip", "phone",
+                                         "is_default"});
+                      const Json updated = address;
+                      if (updated["is_default"] == true)
+                          demoCustomerSetDefault(*customer, addressId);
+                      return FakeResponse::json(200, Json{{"data", updated}});
+                  }
+                  return demoCustomerFailure(404, "Address not found.");
+              }));
+
+    retail.on("DELETE", QStringLiteral("/api/v1/customers/:id/addresses/:addressId"),
+              guarded([book](const RecordedRequest &, const RouteParams &params) {
+                  Json *customer = book->find(params.value("id"));
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  const QString addressId = params.value("addressId");
+                  Json kept = Json::array();
+                  for (const Json &address : (*customer)["addresses"]) {
+                      if (json::textOf(address["id"]) != addressId)
+                          kept.push_back(address);
+                  }
+                  (*customer)["addresses"] = kept;
+                  if (json::textOf((*customer)["default_address"]["id"]) == addressId)
+                      (*customer)["default_address"] = nullptr;
+                  return FakeResponse::json(200, Json{{"success", true}});
+              }));
+
+    retail.on("POST", QStringLiteral("/api/v1/customers/:id/addresses/:addressId/set-default"),
+              guarded([book](const RecordedRequest &, const RouteParams &params) {
+                  Json *customer = book->find(params.value("id"));
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  demoCustomerSetDefault(*customer, params.value("addressId"));
+                  return FakeResponse::json(200, Json{{"data", *customer}});
+              }));
+
+    retail.on("GET", QStringLiteral("/api/v1/customers/:id/credit"),
+              guarded([book](const RecordedRequest &, const RouteParams &params) {
+                  const QString id = params.value("id");
+                  if (!book->find(id))
+                      return demoCustomerFailure(404, "Customer not found.");
+                  const DemoCustomerCredit credit = book->credit.value(id);
+                  Json orders = Json::array();
+                  if (credit.used > 0)
+                      orders.push_back(Json{{"id", "ord-" + id.toStdString()},
+                                            {"order_number", "1042"},
+                                            {"total", credit.used},
+                                            {"created_at", "2025-06-10T11:30:00.000Z"}});
+                  return FakeResponse::json(200,
+                                            Json{{"data",
+                                                  {{"credit_limit", credit.limit},
+                                                   {"credit_used", credit.used},
+                                                   {"available_credit", credit.limit - credit.used},
+                                                   {"on_credit_orders", orders},
+                                                   {"repayments", credit.repayments}}}});
+              }));
+
+    retail.on("POST", QStringLiteral("/api/v1/customers/:id/credit-repayments"),
+              guarded(once([book](const RecordedRequest &request, const RouteParams &params) {
+                  const QString id = params.value("id");
+                  Json *customer = book->find(id);
+                  if (!customer)
+                      return demoCustomerFailure(404, "Customer not found.");
+                  const Json body = request.json();
+                  const double amount = DoubleConverter::fromJson(body["amount"]);
+                  DemoCustomerCredit &credit = book->credit[id];
+                  if (amount <= 0)
+                      return demoCustomerFailure(422, "The amount must be more than zero.");
+                  if (amount > credit.used + 0.005)
+                      return demoCustomerFailure(422, "The amount is more than the balance owed.");
+                  credit.used = std::max(0.0, credit.used - amount);
+                  Json record{{"id", book->nextRepaymentId++},
+                              {"amount", amount},
+                              {"payment_method", body.value("payment_method", "cash")},
+                              {"reference", body.value("reference", Json())},
+                              {"note", body.value("note", Json())},
+                              {"created_at", "2025-06-15T10:00:00.000Z"}};
+                  credit.repayments.push_back(record);
+                  demoCustomerRefreshCredit(*book, *customer);
+                  return FakeResponse::json(201, Json{{"data", record}});
+              })));
+
+    retail.on(
+        "GET", QStringLiteral("/api/v1/customers/:id/credit/statement"),
+        guarded([book](const RecordedRequest &request, const RouteParams &params) {
+            const QString id = params.value("id");
+            const Json *customer = book->find(id);
+            if (!customer)
+                return demoCustomerFailure(404, "Customer not found.");
+            const DemoCustomerCredit credit = book->credit.value(id);
+            double repaid = 0;
+            Json lines = Json::array();
+            double balance = 0;
+            if (credit.used > 0 || !credit.repayments.empty()) {
+                for (const Json &repayment : credit.repayments)
+                    repaid += repayment["amount"].get<double>();
+                balance = credit.used + repaid;
+                lines.push_back(Json{{"date", "2025-06-10T11:30:00.000Z"},
+                                     {"type", "sale"},
+                                     {"reference", "#1042"},
+                                     {"description", "Sale on credit"},
+                                     {"debit", balance},
+                                     {"credit", 0},
+                                     {"running_balance", balance}});
+                for (const Json &repayment : credit.repayments) {
+                    balance -= repayment["amount"].get<double>();
+                    lines.push_back(Json{{"date", repayment["created_at"]},
+                                         {"type", "repayment"},
+                                         {"reference", repayment["reference"]},
+                                         {"description", "Repayment"},
+                                         {"debit", 0},
+                                         {"credit", repayment["amount"]},
+                                         {"running_balance", balance}});
+                }
+            }
+            const QString from = request.queryValue("from");
+            const QString to = request.queryValue("to");
+            if (request.queryValue("format") == QLatin1String("pdf")) {
+                QStringList text{QStringLiteral("Credit statement"),
+                                 json::toQString((*customer)["first_name"]) + QLatin1Char(' ') +
+                                     json::toQString((*customer)["last_name"]),
+                                 from + QStringLiteral(" to ") + to, QString()};
+                for (const Json &line : lines)
+                    text << json::toQString(line["type"]) + QStringLiteral("  ") +
+                                json::textOf(line["debit"]) + QStringLiteral(" / ") +
+                                json::textOf(line["credit"]) + QStringLiteral("  balance ") +
+                                json::textOf(line["running_balance"]);
+                return FakeResponse::raw(200, demoStatementPdf(text), "application/pdf");
+            }
+            return FakeResponse::json(
+                200, Json{{"data",
+                           {{"period", {{"from", from.toStdString()}, {"to", to.toStdString()}}},
+                            {"opening_balance", 0},
+                            {"closing_balance", credit.used},
+                            {"totals", {{"debit", credit.used + repaid}, {"credit", repaid}}},
+                            {"transactions", lines}}}});
+        }));
+}
+
+} // namespace kelvra::test
