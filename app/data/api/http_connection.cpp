@@ -290,8 +290,13 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         response.statusCode = status.toInt();
         for (const auto &[name, value] : raw->rawHeaderPairs())
             response.headers.insert(name.toLower(), value);
-        response.body = decodeBody(raw->readAll(), response.headers.value("content-type"));
-        if (response.statusCode < 200 || response.statusCode > 299) {
+        const QByteArray bytes = raw->readAll();
+        const bool success = response.statusCode >= 200 && response.statusCode <= 299;
+        if (success && json::member(request.extra, kResponseAsBytesExtra) == true)
+            response.bytes = bytes;
+        else
+            response.body = decodeBody(bytes, response.headers.value("content-type"));
+        if (!success) {
             const QString message =
                 QStringLiteral("The server answered with status %1.").arg(response.statusCode);
             throw RequestFailure(request, FailureKind::BadResponse, std::move(response), nullptr,

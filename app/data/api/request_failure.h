@@ -46,7 +46,13 @@ struct HttpResponse {
     HttpHeaders headers;
     // Decoded JSON when the answer declares a JSON content type, else the text as a string.
     Json body;
+    // The bytes as received, kept instead of `body` for a success of a request that asked for
+    // them (kResponseAsBytesExtra): a PDF or a CSV file must not pass through a text decoder.
+    QByteArray bytes;
 };
+
+// Request flag (HttpRequest::extra, RequestOptions::extra): answer a success as raw bytes.
+inline constexpr const char *kResponseAsBytesExtra = "response_as_bytes";
 
 enum class FailureKind {
     ConnectionTimeout,

@@ -12,8 +12,10 @@
 #include "data/local/daos/products_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "data/repositories/customer_repository.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/staff_pin_cache.h"
+#include "presentation/providers/customer_repository_provider.h"
 #include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
@@ -60,6 +62,12 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
 
     // Product and customer repository memory caches: cleared here once those repositories
     // exist (their entries will also be tagged store-scoped).
+    if (container->exists(customerRepositoryProvider)) {
+        auto clearing = container->read(customerRepositoryProvider)->clearCache();
+        co_await std::move(clearing);
+        if (!life)
+            co_return;
+    }
 
     if (container->exists(locationRepositoryProvider))
         container->read(locationRepositoryProvider)->clearCache();
@@ -75,6 +83,7 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
     removals.push_back(database->productsDao().clearAll());
     removals.push_back(database->customersDao().clearAll());
     removals.push_back(cache.remove(cache_keys::locations));
+    removals.push_back(cache.remove(cache_keys::customers));
     removals.push_back(cache.removeByPrefix(cache_keys::inventoryPrefix));
     for (const QString &key : {cache_keys::receiptSettings, cache_keys::barcodeSettings,
                                cache_keys::barcodeSettingsOverrides, cache_keys::heldOrders,
