@@ -80,6 +80,8 @@ CartNotifier::CartNotifier(std::shared_ptr<AppDatabase> database)
 CartNotifier::~CartNotifier()
 {
     m_tasks.end();
+    // Nobody waits forever on a holder that was discarded before its read ended.
+    m_hydratedSignal->setDone();
 }
 
 void CartNotifier::assign(CartState next)
@@ -178,8 +180,8 @@ CartItem::Fields cartEmbeddedLineBase(const std::optional<QString> &imageUrl,
 
 void CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
                                         const std::optional<QString> &imageUrl,
-                                        const QString &productTitle,
-                                        const VariantModel &variant, double price)
+                                        const QString &productTitle, const VariantModel &variant,
+                                        double price)
 {
     CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
     f.price = price;
@@ -191,9 +193,8 @@ void CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
 }
 
 void CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
-                                         const QString &productTitle,
-                                         const VariantModel &variant, const QString &unitCode,
-                                         double weight)
+                                         const QString &productTitle, const VariantModel &variant,
+                                         const QString &unitCode, double weight)
 {
     CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
     f.price = weight * variant.price();
@@ -216,9 +217,9 @@ void CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
                                       const QString &unitCode, double unitPrice,
                                       double enteredQuantity)
 {
-    CartItem line = toWeightBasedCartItem(variant, productTitle,
-                                          imageUrl ? imageUrl : variant.imageUrl(), unitCode,
-                                          unitPrice, enteredQuantity);
+    CartItem line =
+        toWeightBasedCartItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(),
+                              unitCode, unitPrice, enteredQuantity);
     if (!line.canSellEnteredQuantity(line.enteredAmount()))
         return;
     QList<CartItem> items = state().items();
@@ -527,8 +528,8 @@ Json cartDisplayMessage(const CartState &cart, const CartDisplayTotals &totals,
 
 const Provider<CartDisplaySync> cartDisplaySyncProvider(
     [](Ref &ref) {
-        const auto backend =
-            ref.watchSelect(authProvider, [](const AuthState &s) { return s.selectedStoreBackend(); });
+        const auto backend = ref.watchSelect(
+            authProvider, [](const AuthState &s) { return s.selectedStoreBackend(); });
         if (backend == StoreBackend::restaurant)
             return CartDisplaySync{};
         const CartState cart = ref.watch(cartProvider);
@@ -541,9 +542,9 @@ const Provider<CartDisplaySync> cartDisplaySyncProvider(
         const std::shared_ptr<MultiWindowService> display = ref.read(multiWindowServiceProvider);
         if (!display || !display->isCustomerDisplayOpen())
             return CartDisplaySync{};
-        display->tasks().start(display->updateCustomerDisplayCart(
-                                   cartDisplayMessage(cart, totals, currency)),
-                               QStringLiteral("[CartDisplaySync]"));
+        display->tasks().start(
+            display->updateCustomerDisplayCart(cartDisplayMessage(cart, totals, currency)),
+            QStringLiteral("[CartDisplaySync]"));
         return CartDisplaySync{};
     },
     ProviderOptions{QStringLiteral("cartDisplaySyncProvider")});

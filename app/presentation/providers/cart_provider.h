@@ -45,12 +45,11 @@ public:
     void addEmbeddedPriceItem(const QString &scannedCode, const std::optional<QString> &imageUrl,
                               const QString &productTitle, const VariantModel &variant,
                               double price);
-    void addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
-                               const QString &productTitle, const VariantModel &variant,
-                               const QString &unitCode, double weight);
+    void addEmbeddedWeightItem(const std::optional<QString> &imageUrl, const QString &productTitle,
+                               const VariantModel &variant, const QString &unitCode, double weight);
     void addWeightBasedItem(const std::optional<QString> &imageUrl, const QString &productTitle,
-                            const VariantModel &variant, const QString &unitCode,
-                            double unitPrice, double enteredQuantity);
+                            const VariantModel &variant, const QString &unitCode, double unitPrice,
+                            double enteredQuantity);
     void addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
                        bool requiresShipping, const std::optional<QString> &sku, bool taxable,
                        double price, const QString &title);

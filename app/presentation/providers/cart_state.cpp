@@ -152,7 +152,8 @@ KELVRA_DEFINE_RECORD_TO_JSON(CartItem, KELVRA_CART_ITEM_FIELDS)
 
 bool CartItem::isUnitBased() const
 {
-    return m_fields.soldByUnit || (m_fields.soldByWeight && m_fields.weight && *m_fields.weight > 0);
+    return m_fields.soldByUnit ||
+           (m_fields.soldByWeight && m_fields.weight && *m_fields.weight > 0);
 }
 
 std::optional<double> CartItem::enteredAmount() const
@@ -182,8 +183,8 @@ QString CartItem::displayQuantity() const
 {
     const std::optional<double> amount = enteredAmount();
     if (isUnitBased() && amount) {
-        const QString unit = m_fields.enteredUnitCode.value_or(
-            m_fields.weightUnit.value_or(kCartEachUnit));
+        const QString unit =
+            m_fields.enteredUnitCode.value_or(m_fields.weightUnit.value_or(kCartEachUnit));
         return QString::number(*amount, 'f', 3) + QLatin1Char(' ') + unit;
     }
     return QString::number(m_fields.quantity);
@@ -281,9 +282,10 @@ Json CartItem::toOrderLinePayload(bool includeDisplayFields) const
     if (unitBased) {
         body["sold_by_unit"] = true;
         body["entered_quantity"] = realOrNull(amount);
-        body["entered_unit_code"] = json::fromQString(
-            f.enteredUnitCode.value_or(f.weightUnit.value_or(kCartEachUnit)));
-        body["price_unit_code"] = json::fromQString(effectivePriceUnitCode().value_or(kCartEachUnit));
+        body["entered_unit_code"] =
+            json::fromQString(f.enteredUnitCode.value_or(f.weightUnit.value_or(kCartEachUnit)));
+        body["price_unit_code"] =
+            json::fromQString(effectivePriceUnitCode().value_or(kCartEachUnit));
         body["unit_price"] = f.unitPrice.value_or(f.price);
         if (f.baseQuantity)
             body["base_quantity"] = *f.baseQuantity;
@@ -447,13 +449,15 @@ CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
     f.soldByWeight = variant.soldByWeight();
     f.soldByUnit = variant.soldByUnit();
     if (variant.isMeasured()) {
-        f.unitPrice = variant.unitPrice().value_or(variant.weightUnitPrice().value_or(variant.price()));
+        f.unitPrice =
+            variant.unitPrice().value_or(variant.weightUnitPrice().value_or(variant.price()));
         f.enteredUnitCode = variant.sellingUnitCode().value_or(
             variant.sellingUnit().value_or(variant.weightUnit().value_or(kCartEachUnit)));
         f.priceUnitCode = variant.effectivePriceUnit();
         f.baseUnitCode = variant.baseUnitCode();
     }
-    f.availableQuantity = availableQuantity ? availableQuantity : variant.displayInventoryQuantity();
+    f.availableQuantity =
+        availableQuantity ? availableQuantity : variant.displayInventoryQuantity();
     return CartItem(std::move(f));
 }
 

@@ -20,8 +20,9 @@ public:
     void putAlways(int value) { setStateAlways(value); }
 };
 
-const NotifierProvider<AlwaysNotifyCounter> alwaysNotifyCounterProvider(
-    [](Ref &) { return std::make_shared<AlwaysNotifyCounter>(); });
+const NotifierProvider<AlwaysNotifyCounter> alwaysNotifyCounterProvider([](Ref &) {
+    return std::make_shared<AlwaysNotifyCounter>();
+});
 
 TEST(AlwaysNotifyTest, EqualStateReachesListenersOnlyThroughTheAlwaysForm)
 {

@@ -26,13 +26,19 @@ namespace {
 VariantModel cartHolderVariant(const char *id, double price,
                                std::optional<QString> policy = std::nullopt)
 {
-    return VariantModel({.id = id, .productId = QStringLiteral("p-") + id, .title = "Default Title",
-                         .price = price, .inventoryQuantity = 3, .inventoryPolicy = policy});
+    return VariantModel({.id = id,
+                         .productId = QStringLiteral("p-") + id,
+                         .title = "Default Title",
+                         .price = price,
+                         .inventoryQuantity = 3,
+                         .inventoryPolicy = policy});
 }
 
-const VariantModel kCartHolderApples = VariantModel(
-    {.id = "apples", .title = "Default Title", .price = 10.0, .weightUnit = "kg",
-     .soldByWeight = true});
+const VariantModel kCartHolderApples = VariantModel({.id = "apples",
+                                                     .title = "Default Title",
+                                                     .price = 10.0,
+                                                     .weightUnit = "kg",
+                                                     .soldByWeight = true});
 
 class CartHolderTest : public ::testing::Test {
 protected:
@@ -51,10 +57,9 @@ protected:
         });
         auth = overrideAuth(*container);
         display = std::make_shared<FakeMultiWindowService>();
-        container->overrideProvider(multiWindowServiceProvider,
-                                    [this](Ref &) -> std::shared_ptr<MultiWindowService> {
-                                        return display;
-                                    });
+        container->overrideProvider(
+            multiWindowServiceProvider,
+            [this](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
     }
     std::shared_ptr<CartNotifier> cart() { return container->notifier(cartProvider); }
     std::shared_ptr<CartNotifier> hydratedCart()
@@ -187,8 +192,8 @@ TEST_F(CartHolderTest, CustomerDiscountsAndRecalledLines)
     EXPECT_EQ(holder->state().manualDiscountReason(), std::nullopt);
     EXPECT_EQ(holder->state().discountCode(), "SAVE5");
 
-    const CartItem custom({.id = "custom_1", .title = "Wrap", .price = 1.0, .quantity = 1,
-                           .isCustom = true});
+    const CartItem custom(
+        {.id = "custom_1", .title = "Wrap", .price = 1.0, .quantity = 1, .isCustom = true});
     holder->addItemDirectly(custom);
     holder->addItemDirectly(custom.copyWith({.id = QStringLiteral("custom_2")}));
     holder->addVariant(kCartHolderApples, "Apples");
@@ -212,8 +217,8 @@ TEST_F(CartHolderTest, ARestartReturnsTheCartWithoutAddresses)
     holder->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann"}));
     holder->applyManualDiscount("MANUAL:1.00", "regular", 1.0);
     holder->setFulfillmentType("shipping");
-    holder->setShippingMethod(SelectedShippingMethod({.title = "Courier", .price = 5.0,
-                                                      .code = "courier"}));
+    holder->setShippingMethod(
+        SelectedShippingMethod({.title = "Courier", .price = 5.0, .code = "courier"}));
     holder->setShippingAddress(CustomerAddress({.city = "Male"}));
     holder->setBillingAddress(CustomerAddress({.city = "Hulhumale"}));
     const CartState before = holder->state();
@@ -222,8 +227,8 @@ TEST_F(CartHolderTest, ARestartReturnsTheCartWithoutAddresses)
 
     start();
     holder = hydratedCart();
-    EXPECT_EQ(holder->state(), before.copyWith({.shippingAddress = std::nullopt,
-                                               .billingAddress = std::nullopt}));
+    EXPECT_EQ(holder->state(),
+              before.copyWith({.shippingAddress = std::nullopt, .billingAddress = std::nullopt}));
 }
 
 TEST_F(CartHolderTest, AnUnreadableSavedCartGivesAnEmptySaleUntilTheNextChange)
@@ -246,8 +251,8 @@ TEST_F(CartHolderTest, MissingKeysReadBackAsTheirDefaults)
     const CartState read = cartStateFromMap(Json::parse(R"({"note":"x"})"));
     EXPECT_DOUBLE_EQ(read.taxRate(), 0.1);
     EXPECT_TRUE(read.isEmpty());
-    for (const char *bad : {R"({"discountAmount":"1"})", R"({"items":{}})",
-                            R"({"items":[1]})", R"({"isManualDiscount":1})"})
+    for (const char *bad : {R"({"discountAmount":"1"})", R"({"items":{}})", R"({"items":[1]})",
+                            R"({"isManualDiscount":1})"})
         EXPECT_THROW(cartStateFromMap(Json::parse(bad)), RecordFormatException) << bad;
     const auto holder = hydratedCart();
     holder->addVariant(cartHolderVariant("tea", 1.0), "Tea");
@@ -329,8 +334,12 @@ TEST_F(CartHolderTest, MirrorSendsTheCartWhileTheDisplayIsOpen)
         holder->clearCart(); // the file carries the previous case's cart
         const Subscription mirror = container->listen(
             cartDisplaySyncProvider, [](const CartDisplaySync *, const CartDisplaySync &) {});
-        holder->addItemDirectly(CartItem({.id = "l1", .variantId = "tea", .productId = "p",
-                                          .title = "Tea", .price = 3.0, .quantity = 2,
+        holder->addItemDirectly(CartItem({.id = "l1",
+                                          .variantId = "tea",
+                                          .productId = "p",
+                                          .title = "Tea",
+                                          .price = 3.0,
+                                          .quantity = 2,
                                           .discount = 1.0}));
         display->open = c.open;
         holder->setItemBatch(holder->state().items()[0].id(), "b1", "Batch 1");
@@ -342,7 +351,9 @@ TEST_F(CartHolderTest, MirrorSendsTheCartWhileTheDisplayIsOpen)
         EXPECT_EQ(display->cartMessages.last(), Json::parse(QStringLiteral(R"({
             "items":[{"displayTitle":"Tea","price":3.0,"quantity":2,"total":5.0}],
             "subtotal":6.0,"taxAmount":0.0,"total":4.5,"totalDiscount":1.5,"totalItems":2,
-            "currency":"%1"})").arg(QLatin1String(c.sentCurrency)).toStdString()));
+            "currency":"%1"})")
+                                                                .arg(QLatin1String(c.sentCurrency))
+                                                                .toStdString()));
     }
 }
 

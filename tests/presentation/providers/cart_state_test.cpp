@@ -26,12 +26,15 @@ CartItem cartStateLine(CartItem::Fields f)
     return CartItem(std::move(f));
 }
 
-const VariantModel kCartStateApplesPerKg = cartStateVariant(
-    {.productId = QStringLiteral("p1"), .price = 10.0, .weightUnit = QStringLiteral("kg"),
-     .soldByWeight = true});
-const VariantModel kCartStateRopePerMetre = cartStateVariant(
-    {.productId = QStringLiteral("p2"), .price = 4.0, .soldByUnit = true,
-     .sellingUnitCode = QStringLiteral("m")});
+const VariantModel kCartStateApplesPerKg = cartStateVariant({.productId = QStringLiteral("p1"),
+                                                             .price = 10.0,
+                                                             .weightUnit = QStringLiteral("kg"),
+                                                             .soldByWeight = true});
+const VariantModel kCartStateRopePerMetre =
+    cartStateVariant({.productId = QStringLiteral("p2"),
+                      .price = 4.0,
+                      .soldByUnit = true,
+                      .sellingUnitCode = QStringLiteral("m")});
 
 struct CartLineAmountCase {
     const char *name;
@@ -51,8 +54,8 @@ TEST(CartItemTest, LineAmountsFollowHowTheLineIsSold)
         // Sold by unit without an entered amount: the price covers the line whatever the
         // quantity.
         {"by unit, no amount", toCartItem(kCartStateRopePerMetre, "Rope", {}, 3), 4.0, 4.0, "3"},
-        {"weighed, no weight",
-         cartStateLine({.price = 3.0, .quantity = 2, .soldByWeight = true}), 6.0, 6.0, "2"},
+        {"weighed, no weight", cartStateLine({.price = 3.0, .quantity = 2, .soldByWeight = true}),
+         6.0, 6.0, "2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,8 +90,8 @@ TEST(CartStateTest, SumsInCentsAndTaxesEachLineOnItsSubtotal)
 
 TEST(CartItemTest, WeighedLineOrderBody)
 {
-    const CartItem line = toWeightBasedCartItem(kCartStateApplesPerKg, "Apples", {}, "kg", 10.0,
-                                                0.5);
+    const CartItem line =
+        toWeightBasedCartItem(kCartStateApplesPerKg, "Apples", {}, "kg", 10.0, 0.5);
     EXPECT_DOUBLE_EQ(line.price(), 5.0);
     EXPECT_EQ(line.quantity(), 1);
     EXPECT_TRUE(line.id().endsWith("_v1_weight"));
@@ -101,17 +104,27 @@ TEST(CartItemTest, WeighedLineOrderBody)
 
 TEST(CartItemTest, OrderBodyKeysByLineKind)
 {
-    const CartItem custom = cartStateLine({.id = "custom_1", .title = "Gift wrap", .price = 2.0,
-                                           .quantity = 1, .discount = -1.0,
-                                           .priceOverrideReason = "blue paper", .isCustom = true});
+    const CartItem custom = cartStateLine({.id = "custom_1",
+                                           .title = "Gift wrap",
+                                           .price = 2.0,
+                                           .quantity = 1,
+                                           .discount = -1.0,
+                                           .priceOverrideReason = "blue paper",
+                                           .isCustom = true});
     EXPECT_EQ(custom.toOrderLinePayload(), Json::parse(R"({"quantity":1,"is_custom":true,
         "title":"Gift wrap","taxable":true,"requires_shipping":true,"price":2.0})"))
         << "no variant, no discount, no note; display fields without asking";
 
-    const CartItem overridden =
-        cartStateLine({.variantId = "v9", .productId = "p9", .title = "Tea",
-                       .variantTitle = "", .sku = "T-1", .price = 8.0, .quantity = 2,
-                       .discount = 1.0, .originalPrice = 10.0, .batchId = "b1"});
+    const CartItem overridden = cartStateLine({.variantId = "v9",
+                                               .productId = "p9",
+                                               .title = "Tea",
+                                               .variantTitle = "",
+                                               .sku = "T-1",
+                                               .price = 8.0,
+                                               .quantity = 2,
+                                               .discount = 1.0,
+                                               .originalPrice = 10.0,
+                                               .batchId = "b1"});
     EXPECT_EQ(overridden.toOrderLinePayload(true), Json::parse(R"({"variant_id":"v9",
         "quantity":2,"discount":1.0,"batch_id":"b1","product_id":"p9","title":"Tea",
         "sku":"T-1","taxable":true,"requires_shipping":true,"price":8.0,
@@ -121,7 +134,9 @@ TEST(CartItemTest, OrderBodyKeysByLineKind)
 TEST(CartItemTest, StockLimits)
 {
     const auto limited = [](std::optional<double> available, std::optional<QString> policy) {
-        return cartStateLine({.price = 1.0, .quantity = 1, .inventoryPolicy = policy,
+        return cartStateLine({.price = 1.0,
+                              .quantity = 1,
+                              .inventoryPolicy = policy,
                               .availableQuantity = available});
     };
     EXPECT_EQ(limited(2.7, {}).maxCartQuantity(), 2);
@@ -132,8 +147,8 @@ TEST(CartItemTest, StockLimits)
     EXPECT_EQ(limited(2.0, "continue").maxCartQuantity(), std::nullopt);
     EXPECT_EQ(limited(std::nullopt, {}).maxCartQuantity(), std::nullopt);
 
-    const VariantModel scarce = cartStateVariant(
-        {.price = 10.0, .inventorySellingQuantity = 1.25, .soldByWeight = true});
+    const VariantModel scarce =
+        cartStateVariant({.price = 10.0, .inventorySellingQuantity = 1.25, .soldByWeight = true});
     const CartItem weighed = toWeightBasedCartItem(scarce, "Cheese", {}, "kg", 10.0, 1.0);
     EXPECT_EQ(weighed.maxCartQuantity(), std::nullopt);
     EXPECT_TRUE(weighed.canSellEnteredQuantity(1.25));
@@ -146,8 +161,8 @@ TEST(CartItemTest, StockLimits)
 
 TEST(CartItemTest, JsonWritesEveryKeyAndReadsBackEqual)
 {
-    const CartItem line = cartStateLine({.variantId = "v1", .productId = "p1", .title = "Tea",
-                                         .price = 2.5, .quantity = 3});
+    const CartItem line = cartStateLine(
+        {.variantId = "v1", .productId = "p1", .title = "Tea", .price = 2.5, .quantity = 3});
     const Json written = line.toJson();
     ASSERT_EQ(written.size(), 32u);
     EXPECT_EQ(written.begin().key(), "id");
@@ -173,9 +188,9 @@ TEST(CartItemTest, ReadingIsStrictAboutTypes)
     EXPECT_TRUE(read(R"({"weight":2})").weight().has_value());
 
     const char *unreadable[] = {
-        R"({"price":"2.5"})",       R"({"quantity":"1"})",  R"({"id":null})",
-        R"({"weight":"0.5"})",      R"({"sku":5})",         R"({"taxable":"yes"})",
-        R"({"properties":[1,2]})",  R"({"discount":"1"})",
+        R"({"price":"2.5"})",      R"({"quantity":"1"})", R"({"id":null})",
+        R"({"weight":"0.5"})",     R"({"sku":5})",        R"({"taxable":"yes"})",
+        R"({"properties":[1,2]})", R"({"discount":"1"})",
     };
     for (const char *changes : unreadable)
         EXPECT_THROW(read(changes), RecordFormatException) << changes;
@@ -186,12 +201,16 @@ TEST(CartItemTest, ReadingIsStrictAboutTypes)
 
 TEST(CartStateTest, EqualityAndHashFollowTheValues)
 {
-    const CartItem a = cartStateLine(
-        {.id = "a", .price = 1.0, .quantity = 1,
-         .properties = CartLineProperties(Json::parse(R"({"x":1,"y":[1,2]})"))});
-    const CartItem aReordered = cartStateLine(
-        {.id = "a", .price = 1.0, .quantity = 1,
-         .properties = CartLineProperties(Json::parse(R"({"y":[1,2],"x":1.0})"))});
+    const CartItem a =
+        cartStateLine({.id = "a",
+                       .price = 1.0,
+                       .quantity = 1,
+                       .properties = CartLineProperties(Json::parse(R"({"x":1,"y":[1,2]})"))});
+    const CartItem aReordered =
+        cartStateLine({.id = "a",
+                       .price = 1.0,
+                       .quantity = 1,
+                       .properties = CartLineProperties(Json::parse(R"({"y":[1,2],"x":1.0})"))});
     const CartItem b = cartStateLine({.id = "b", .price = 2.0, .quantity = 1});
     EXPECT_EQ(a, aReordered);
     EXPECT_EQ(a.hash(), aReordered.hash());
@@ -208,10 +227,10 @@ TEST(CartStateTest, EqualityAndHashFollowTheValues)
 TEST(CartItemTest, DisplayTitleSkipsTheDefaultVariant)
 {
     for (const char *variantTitle : {"Default Title", ""})
-        EXPECT_EQ(cartStateLine({.title = "Tea", .variantTitle = variantTitle, .price = 1,
-                                 .quantity = 1})
-                      .displayTitle(),
-                  "Tea");
+        EXPECT_EQ(
+            cartStateLine({.title = "Tea", .variantTitle = variantTitle, .price = 1, .quantity = 1})
+                .displayTitle(),
+            "Tea");
     EXPECT_EQ(cartStateLine({.title = "Tea", .variantTitle = "Large", .price = 1, .quantity = 1})
                   .displayTitle(),
               "Tea - Large");
