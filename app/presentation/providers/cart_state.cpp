@@ -419,7 +419,7 @@ std::int64_t nextCartLineStamp()
 
 namespace {
 
-CartItem::Fields variantLineBase(const VariantModel &variant, const QString &productTitle,
+CartItem::Fields cartVariantLineBase(const VariantModel &variant, const QString &productTitle,
                                  const std::optional<QString> &imageUrl)
 {
     CartItem::Fields f;
@@ -442,7 +442,7 @@ CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
                     const std::optional<QString> &imageUrl, std::int64_t quantity,
                     std::optional<double> availableQuantity)
 {
-    CartItem::Fields f = variantLineBase(variant, productTitle, imageUrl);
+    CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
     f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id();
     f.price = variant.price();
     f.quantity = quantity;
@@ -465,7 +465,7 @@ CartItem toWeightBasedCartItem(const VariantModel &variant, const QString &produ
                                const std::optional<QString> &imageUrl, const QString &unitCode,
                                double unitPrice, double enteredQuantity)
 {
-    CartItem::Fields f = variantLineBase(variant, productTitle, imageUrl);
+    CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
     f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id() +
            QStringLiteral("_weight");
     f.price = enteredQuantity * unitPrice;

@@ -174,8 +174,9 @@ public:
     double discountedSubtotal() const;
 
     // The flat-rate figures below are only the cart tabs' captured total and the gift card
-    // section's estimate. What the register shows and checkout charges is the checkout total
-    // computed from the store's tax rules, which is built apart from this record.
+    // section's estimate: nothing shows or charges them. What the register shows and checkout
+    // charges is the checkout total from the store's tax rules, which comes later and lives
+    // apart from this record.
     std::int64_t taxAmountCents() const;
     std::int64_t totalCents() const;
     double taxAmount() const;
