@@ -170,12 +170,14 @@ void EntryGraph::invalidateDependents(Entry &entry, bool forget)
     }
 }
 
-void EntryGraph::markChanged(Entry &entry)
+void EntryGraph::markChanged(Entry &entry, bool always)
 {
     if (entry.building || entry.stale || m_destroying)
         return; // a build in progress publishes its own result
     Batch batch(*this);
     ++entry.version;
+    if (always)
+        entry.alwaysVersion = entry.version;
     invalidateDependents(entry, false);
     if (!entry.listeners.empty())
         m_notifications.push_back(entry.providerId);

@@ -64,7 +64,7 @@ public:
     void invalidate(Entry &entry, bool forget = false);
     void invalidateTagged(const QString &tag);
     // The entry's value changed in place (notifier state, async completion, stream value).
-    void markChanged(Entry &entry);
+    void markChanged(Entry &entry, bool always = false);
 
     Listener &addListener(Entry &entry, std::unique_ptr<Listener> listener, Entry *owner);
     void removeListener(quint64 entryId, quint64 listenerId);

@@ -33,6 +33,14 @@ protected:
         notifyChanged();
     }
 
+    // Assigns and notifies even when next == state: listeners hear an equal value again (a
+    // refused edit that must put its field back).
+    void setStateAlways(S next)
+    {
+        m_state = std::move(next);
+        notifyChanged(true);
+    }
+
 private:
     S m_state;
 };

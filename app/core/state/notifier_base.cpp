@@ -8,10 +8,10 @@ NotifierBase::NotifierBase() = default;
 
 NotifierBase::~NotifierBase() = default;
 
-void NotifierBase::notifyChanged()
+void NotifierBase::notifyChanged(bool always)
 {
     if (m_entry)
-        m_entry->graph->markChanged(*m_entry);
+        m_entry->graph->markChanged(*m_entry, always);
 }
 
 void NotifierBase::attach(Entry &entry)

@@ -21,8 +21,9 @@ public:
 
 protected:
     NotifierBase();
-    // Tells the container the state changed: listeners and dependents follow.
-    void notifyChanged();
+    // Tells the container the state changed: listeners and dependents follow. `always` makes
+    // listeners hear the new value even when it equals the one they last heard.
+    void notifyChanged(bool always = false);
 
 private:
     template<typename N> friend class NotifierEntry;

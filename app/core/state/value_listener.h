@@ -43,7 +43,7 @@ public:
         m_seenVersion = m_source.version;
         R next = m_select(m_source.value());
         if constexpr (std::equality_comparable<R>) {
-            if (m_last && *m_last == next)
+            if (m_last && *m_last == next && m_source.alwaysVersion != m_source.version)
                 return;
         }
         const std::optional<R> prev = std::exchange(m_last, next);

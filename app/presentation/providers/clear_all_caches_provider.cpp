@@ -15,6 +15,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/staff_pin_cache.h"
+#include "presentation/providers/cart_provider.h"
 #include "presentation/providers/customer_repository_provider.h"
 #include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
@@ -108,8 +109,16 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
         co_return;
     clearCachesLog("Cleared selected location");
 
-    // The cart holder (clearCart) joins here once it exists; today the cart lives only in
-    // the "persisted_cart" and "open_carts_v1" entries removed above.
+    // The holder writes the empty cart under "persisted_cart" again. A holder still reading
+    // the saved cart is waited for, so that read cannot bring the old sale back afterwards.
+    if (container->exists(cartProvider)) {
+        const auto cart = container->notifier(cartProvider);
+        auto reading = cart->hydrated();
+        co_await std::move(reading);
+        if (!life)
+            co_return;
+        cart->clearCart();
+    }
 
     container->invalidateTagged(QString::fromLatin1(kStoreScopedTag));
     clearCachesLog("Invalidated all providers");

@@ -17,6 +17,7 @@
 #include "data/repositories/location_repository.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/providers/app_config_refresh_schedule.h"
+#include "presentation/providers/cart_provider.h"
 #include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
@@ -160,6 +161,23 @@ TEST_F(ClearAllCachesTest, StopsAtTheFirstFailingStepAndRaisesIt)
     store->recover();
     EXPECT_EQ(store->value("selected_location_id"), "loc1") << "later steps never ran";
     EXPECT_EQ(container.read(locationRepositoryProvider), locations);
+}
+
+TEST_F(ClearAllCachesTest, LeavesTheEmptyCartSavedAndKeepsTheCartHolder)
+{
+    const auto cart = container.notifier(cartProvider);
+    await(cart->hydrated());
+    cart->addCustomItem({}, 2, false, {}, true, 4.0, "Wrap");
+    await(cart->flushPersist());
+
+    clearAll();
+    await(cart->flushPersist());
+
+    EXPECT_EQ(container.notifier(cartProvider), cart);
+    EXPECT_TRUE(cart->state().isEmpty());
+    const auto saved = cached("persisted_cart");
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(cartStateFromMap(json::parse(*saved)), CartState());
 }
 
 } // namespace

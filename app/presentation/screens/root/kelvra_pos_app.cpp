@@ -8,6 +8,7 @@
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/account_session_guard.h"
 #include "presentation/providers/app_config_provider.h"
+#include "presentation/providers/cart_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
@@ -73,7 +74,8 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     // receiptSettingsInitProvider: the receipt settings loader, once it exists.
     // receiptSettingsProvider's error text: a snack bar that closes by itself, once it exists.
     // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
-    // cartDisplaySyncProvider: the customer-display cart mirror, once it exists.
+    m_cartDisplaySync = m_container->listen(
+        cartDisplaySyncProvider, [](const CartDisplaySync *, const CartDisplaySync &) {});
     // Customer display blanking on a store, backend or staff change, once the display exists.
 
     m_arrivals =

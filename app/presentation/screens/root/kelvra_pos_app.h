@@ -51,6 +51,7 @@ private:
     Subscription m_appConfig;
     Subscription m_sessionGuard;
     Subscription m_arrivals;
+    Subscription m_cartDisplaySync;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_systemDark = false;
     bool m_firstFrameScheduled = false;

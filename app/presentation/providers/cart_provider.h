@@ -1,0 +1,148 @@
+#pragma once
+// The holder of the sale being built (cartProvider), its copy in the device cache under
+// "persisted_cart", the automatic-discount switch and the customer-display mirror.
+//
+// Every operation is synchronous and assigns a new state through the always-notify form, so
+// a refused quantity still reaches its field. Writes start only once the saved cart has been
+// read (or a snapshot loaded); whoever adds lines at start-up awaits hydrated() first, or the
+// saved cart read afterwards would replace them.
+
+#include "core/state/notifier.h"
+#include "core/state/notifier_provider.h"
+#include "core/state/provider.h"
+#include "core/utils/async/shared_result.h"
+#include "core/utils/async/task_scope.h"
+#include "presentation/providers/cart_state.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AppDatabase;
+
+// The map form kept in the cache and in cart tabs: camelCase keys, lines in their JSON form,
+// no addresses.
+Json cartStateToMap(const CartState &state);
+// Throws RecordFormatException on a value of the wrong type anywhere.
+CartState cartStateFromMap(const Json &map);
+
+class CartNotifier final : public Notifier<CartState> {
+public:
+    explicit CartNotifier(std::shared_ptr<AppDatabase> database);
+    ~CartNotifier() override;
+
+    // Catalogue lines. A stock refusal changes nothing and tells nobody.
+    void addVariant(const VariantModel &variant, const QString &productTitle,
+                    const std::optional<QString> &imageUrl = std::nullopt,
+                    std::int64_t quantity = 1,
+                    std::optional<double> availableQuantity = std::nullopt);
+    void addItem(const VariantModel &variant, const QString &productTitle,
+                 const std::optional<QString> &imageUrl, std::int64_t quantity,
+                 std::optional<double> availableQuantity = std::nullopt);
+    void addEmbeddedPriceItem(const QString &scannedCode, const std::optional<QString> &imageUrl,
+                              const QString &productTitle, const VariantModel &variant,
+                              double price);
+    void addEmbeddedWeightItem(const std::optional<QString> &imageUrl, const QString &productTitle,
+                               const VariantModel &variant, const QString &unitCode, double weight);
+    void addWeightBasedItem(const std::optional<QString> &imageUrl, const QString &productTitle,
+                            const VariantModel &variant, const QString &unitCode, double unitPrice,
+                            double enteredQuantity);
+    void addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
+                       bool requiresShipping, const std::optional<QString> &sku, bool taxable,
+                       double price, const QString &title);
+    // A recalled line: merged into the line of the same variant unless unit-based.
+    void addItemDirectly(const CartItem &item);
+
+    void updateQuantity(const QString &id, std::int64_t quantity);
+    // Both throw AppException "Item not found" for an unknown id.
+    void incrementQuantity(const QString &id);
+    void decrementQuantity(const QString &id);
+    void removeItem(const QString &id);
+    void setItemBatch(const QString &id, const std::optional<QString> &batchId,
+                      const std::optional<QString> &batchLabel);
+    void overrideItemPrice(const QString &id, const std::optional<QString> &reason,
+                           double newPrice);
+    void resetItemPrice(const QString &id);
+
+    void applyManualDiscount(const QString &discountCode, const std::optional<QString> &reason,
+                             double amount);
+    void applyOrderDiscount(const QString &discountCode, double amount);
+    void removeOrderDiscount();
+    void setCustomer(const std::optional<CustomerModel> &customer);
+    void setFulfillmentType(const std::optional<QString> &fulfillmentType);
+    void setShippingMethod(const std::optional<SelectedShippingMethod> &method);
+    void clearShippingMethod();
+    void setShippingAddress(const std::optional<CustomerAddress> &address);
+    void setBillingAddress(const std::optional<CustomerAddress> &address);
+    void clearCart();
+
+    // Reads "persisted_cart" once; started by cartProvider. Failures leave the cart as it is.
+    QCoro::Task<> loadPersistedCart();
+    // Completes once the saved cart has been read (or a snapshot loaded).
+    QCoro::Task<> hydrated();
+    bool isHydrated() const { return m_hydrated; }
+    Json captureSnapshot() const;
+    // Throws on an unreadable map, before anything is assigned.
+    void loadFromSnapshot(const Json &map);
+    // Completes when the last write started has ended, at once when none was.
+    QCoro::Task<> flushPersist();
+
+    TaskScope &tasks() { return m_tasks; }
+
+private:
+    void assign(CartState next);
+    void markHydrated();
+    void startWrite();
+    void updateLines(const QString &id, const std::function<CartItem(const CartItem &)> &change);
+
+    std::shared_ptr<AppDatabase> m_database;
+    bool m_hydrated = false;
+    std::shared_ptr<SharedResult<void>> m_hydratedSignal = std::make_shared<SharedResult<void>>();
+    std::shared_ptr<SharedResult<void>> m_pendingWrite;
+    TaskScope m_tasks;
+};
+
+// App-lifetime; the clear-all calls clearCart rather than discarding it.
+extern const NotifierProvider<CartNotifier> cartProvider;
+
+class SkipAutomaticDiscountsNotifier final : public Notifier<bool> {
+public:
+    SkipAutomaticDiscountsNotifier()
+        : Notifier<bool>(false)
+    {}
+    void set(bool skip) { setState(skip); }
+};
+
+// The sale's switch that turns the server's automatic discounts off; not part of the cart.
+extern const NotifierProvider<SkipAutomaticDiscountsNotifier> skipAutomaticDiscountsProvider;
+
+// The figures the customer display shows beside the lines, in cents.
+struct CartDisplayTotals {
+    std::int64_t subtotalCents = 0;
+    std::int64_t taxCents = 0;
+    std::int64_t totalCents = 0;
+    // The manual plus the automatic discount.
+    std::int64_t totalDiscountCents = 0;
+    bool operator==(const CartDisplayTotals &) const = default;
+};
+
+// The checkout figures the display mirrors. The checkout total overrides this entry once it
+// exists; until then the cart's own subtotal, discounts and shipping stand in, with no tax
+// (the cart's flat-rate tax is never shown).
+extern const Provider<CartDisplayTotals> cartDisplayTotalsProvider;
+
+// The "updateCart" message for the customer display.
+Json cartDisplayMessage(const CartState &cart, const CartDisplayTotals &totals,
+                        const QString &currency);
+
+// Sends the cart to the customer display on every change while the window is open; nothing
+// for a restaurant store. The root view keeps it alive.
+struct CartDisplaySync {
+    bool operator==(const CartDisplaySync &) const = default;
+};
+extern const Provider<CartDisplaySync> cartDisplaySyncProvider;
+
+} // namespace kelvra

@@ -1,0 +1,488 @@
+#include "presentation/providers/cart_state.h"
+
+#include "core/utils/format/formatting.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHashFunctions>
+
+#include <atomic>
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+
+bool cartJsonIsNumber(const Json &value)
+{
+    return value.is_number_integer() || value.is_number_unsigned() || value.is_number_float();
+}
+
+bool cartJsonDeepEqual(const Json &a, const Json &b)
+{
+    if (cartJsonIsNumber(a) && cartJsonIsNumber(b))
+        return a.get<double>() == b.get<double>();
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !cartJsonDeepEqual(it.value(), *other))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!cartJsonDeepEqual(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+std::size_t cartJsonHash(const Json &value)
+{
+    if (cartJsonIsNumber(value))
+        return ::qHash(value.get<double>());
+    if (value.is_string())
+        return ::qHash(QString::fromStdString(value.get<std::string>()));
+    if (value.is_boolean())
+        return ::qHash(value.get<bool>() ? 2 : 1);
+    if (value.is_array()) {
+        std::size_t seed = value.size();
+        for (const Json &element : value)
+            seed = qHashMulti(seed, cartJsonHash(element));
+        return seed;
+    }
+    if (value.is_object()) {
+        // Added up, so the key order does not count.
+        std::size_t sum = value.size();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            sum += qHashMulti(0, QString::fromStdString(it.key()), cartJsonHash(it.value()));
+        return sum;
+    }
+    return 0;
+}
+
+void requireCartNumber(const Json &value, const QString &where)
+{
+    if (!cartJsonIsNumber(value) || !std::isfinite(value.get<double>()))
+        record::fail(where, QStringLiteral("expected a number"));
+}
+
+const QString kCartEachUnit = QStringLiteral("each");
+
+} // namespace
+
+CartLineProperties::CartLineProperties(Json object)
+    : m_json(std::move(object))
+{}
+
+bool CartLineProperties::operator==(const CartLineProperties &other) const
+{
+    return cartJsonDeepEqual(m_json, other.m_json);
+}
+
+std::size_t CartLineProperties::hash() const
+{
+    return cartJsonHash(m_json);
+}
+
+QString CartLineProperties::toString() const
+{
+    return QString::fromUtf8(json::dump(m_json));
+}
+
+namespace cart_field {
+
+double RequiredReal::read(const Json &value, const QString &where)
+{
+    requireCartNumber(value, where);
+    return value.get<double>();
+}
+
+std::int64_t RequiredWhole::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        record::fail(where, QStringLiteral("expected a number"));
+    return *field::TruncatedOptionalInt::read(value, where);
+}
+
+std::optional<double> OptionalReal::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    requireCartNumber(value, where);
+    return value.get<double>();
+}
+
+Json OptionalReal::write(const std::optional<double> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+double RealOrZero::read(const Json &value, const QString &where)
+{
+    return OptionalReal::read(value, where).value_or(0.0);
+}
+
+std::optional<CartLineProperties> Properties::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_object())
+        record::fail(where, QStringLiteral("expected an object"));
+    return CartLineProperties(value);
+}
+
+Json Properties::write(const std::optional<CartLineProperties> &value)
+{
+    return value ? value->json() : Json(nullptr);
+}
+
+} // namespace cart_field
+
+KELVRA_DEFINE_RECORD_COPY(CartItem, KELVRA_CART_ITEM_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(CartItem, KELVRA_CART_ITEM_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(CartItem, KELVRA_CART_ITEM_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(CartItem, KELVRA_CART_ITEM_FIELDS)
+
+bool CartItem::isUnitBased() const
+{
+    return m_fields.soldByUnit ||
+           (m_fields.soldByWeight && m_fields.weight && *m_fields.weight > 0);
+}
+
+std::optional<double> CartItem::enteredAmount() const
+{
+    return m_fields.enteredQuantity ? m_fields.enteredQuantity : m_fields.weight;
+}
+
+double CartItem::subtotal() const
+{
+    if (!isUnitBased())
+        return m_fields.price * static_cast<double>(m_fields.quantity);
+    const std::optional<double> amount = enteredAmount();
+    if (m_fields.unitPrice && amount)
+        return *amount * *m_fields.unitPrice;
+    return m_fields.price;
+}
+
+QString CartItem::displayTitle() const
+{
+    const auto &variantTitle = m_fields.variantTitle;
+    if (variantTitle && !variantTitle->isEmpty() && *variantTitle != u"Default Title")
+        return m_fields.title + QStringLiteral(" - ") + *variantTitle;
+    return m_fields.title;
+}
+
+QString CartItem::displayQuantity() const
+{
+    const std::optional<double> amount = enteredAmount();
+    if (isUnitBased() && amount) {
+        const QString unit =
+            m_fields.enteredUnitCode.value_or(m_fields.weightUnit.value_or(kCartEachUnit));
+        return QString::number(*amount, 'f', 3) + QLatin1Char(' ') + unit;
+    }
+    return QString::number(m_fields.quantity);
+}
+
+std::optional<QString> CartItem::effectivePriceUnitCode() const
+{
+    if (m_fields.priceUnitCode)
+        return m_fields.priceUnitCode;
+    if (m_fields.enteredUnitCode)
+        return m_fields.enteredUnitCode;
+    return m_fields.weightUnit;
+}
+
+bool CartItem::hasPriceOverride() const
+{
+    return m_fields.originalPrice && *m_fields.originalPrice != m_fields.price;
+}
+
+bool CartItem::allowsOversell() const
+{
+    return m_fields.inventoryPolicy == QStringLiteral("continue");
+}
+
+std::optional<std::int64_t> CartItem::maxCartQuantity() const
+{
+    if (m_fields.isCustom || isUnitBased() || allowsOversell() || !m_fields.availableQuantity)
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::floor(*m_fields.availableQuantity));
+}
+
+bool CartItem::canSetQuantity(std::int64_t quantity) const
+{
+    const auto limit = maxCartQuantity();
+    return !limit || quantity <= *limit;
+}
+
+std::optional<double> CartItem::maxEnteredQuantity() const
+{
+    if (m_fields.isCustom || !isUnitBased() || allowsOversell())
+        return std::nullopt;
+    return m_fields.availableQuantity;
+}
+
+bool CartItem::canSellEnteredQuantity(std::optional<double> amount) const
+{
+    const auto limit = maxEnteredQuantity();
+    if (!limit || !amount)
+        return true;
+    return !std::isnan(*amount) && *amount <= *limit;
+}
+
+Json CartItem::toOrderLinePayload(bool includeDisplayFields) const
+{
+    const Fields &f = m_fields;
+    const bool unitBased = isUnitBased();
+    const std::optional<double> amount = enteredAmount();
+    Json body = Json::object();
+    if (!f.variantId.isEmpty())
+        body["variant_id"] = json::fromQString(f.variantId);
+    if (unitBased && amount)
+        body["quantity"] = *amount;
+    else
+        body["quantity"] = f.quantity;
+    if (f.discount > 0)
+        body["discount"] = f.discount;
+    if (f.properties)
+        body["properties"] = f.properties->json();
+    if (f.batchId)
+        body["batch_id"] = json::fromQString(*f.batchId);
+    if (f.isCustom)
+        body["is_custom"] = true;
+    if (includeDisplayFields || f.isCustom) {
+        if (!f.productId.isEmpty())
+            body["product_id"] = json::fromQString(f.productId);
+        body["title"] = json::fromQString(f.title);
+        const auto putIfText = [&body](const char *key, const std::optional<QString> &value) {
+            if (value && !value->isEmpty())
+                body[key] = json::fromQString(*value);
+        };
+        putIfText("variant_title", f.variantTitle);
+        putIfText("sku", f.sku);
+        putIfText("image_url", f.imageUrl);
+        body["taxable"] = f.taxable;
+        body["requires_shipping"] = f.requiresShipping;
+    }
+    body["price"] = unitBased && f.unitPrice ? *f.unitPrice : f.price;
+    if (hasPriceOverride()) {
+        body["original_price"] = *f.originalPrice;
+        body["price_override_reason"] = json::fromOptionalQString(f.priceOverrideReason);
+    }
+    const auto realOrNull = [](const std::optional<double> &value) {
+        return value ? Json(*value) : Json(nullptr);
+    };
+    if (unitBased) {
+        body["sold_by_unit"] = true;
+        body["entered_quantity"] = realOrNull(amount);
+        body["entered_unit_code"] =
+            json::fromQString(f.enteredUnitCode.value_or(f.weightUnit.value_or(kCartEachUnit)));
+        body["price_unit_code"] =
+            json::fromQString(effectivePriceUnitCode().value_or(kCartEachUnit));
+        body["unit_price"] = f.unitPrice.value_or(f.price);
+        if (f.baseQuantity)
+            body["base_quantity"] = *f.baseQuantity;
+        if (f.tareValue)
+            body["tare_value"] = *f.tareValue;
+        if (f.tareUnitCode)
+            body["tare_unit_code"] = json::fromQString(*f.tareUnitCode);
+    }
+    if (f.soldByWeight) {
+        body["sold_by_weight"] = true;
+        body["weight_value"] = realOrNull(amount);
+        body["weight_unit"] = json::fromQString(
+            f.enteredUnitCode.value_or(f.weightUnit.value_or(QStringLiteral("kg"))));
+        if (f.tareValue)
+            body["tare_weight"] = *f.tareValue;
+    }
+    return body;
+}
+
+KELVRA_DEFINE_RECORD_COPY(CartState, KELVRA_CART_STATE_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(CartState, KELVRA_CART_STATE_FIELDS)
+
+std::int64_t CartState::totalItems() const
+{
+    std::int64_t count = 0;
+    for (const CartItem &item : m_fields.items)
+        count += item.quantity();
+    return count;
+}
+
+std::int64_t CartState::subtotalCents() const
+{
+    std::int64_t cents = 0;
+    for (const CartItem &item : m_fields.items)
+        cents += toCents(item.subtotal());
+    return cents;
+}
+
+std::int64_t CartState::itemsDiscountCents() const
+{
+    std::int64_t cents = 0;
+    for (const CartItem &item : m_fields.items)
+        cents += toCents(item.discount());
+    return cents;
+}
+
+std::int64_t CartState::totalDiscountCents() const
+{
+    return itemsDiscountCents() + toCents(m_fields.discountAmount);
+}
+
+std::int64_t CartState::discountedSubtotalCents() const
+{
+    return subtotalCents() - totalDiscountCents();
+}
+
+std::int64_t CartState::taxAmountCents() const
+{
+    // The order discount is not taken off the flat-rate base.
+    std::int64_t baseCents = 0;
+    for (const CartItem &item : m_fields.items) {
+        if (item.taxable())
+            baseCents += toCents(item.subtotal()) - toCents(item.discount());
+    }
+    return toCents(centsToDouble(baseCents) * m_fields.taxRate);
+}
+
+std::int64_t CartState::totalCents() const
+{
+    const std::int64_t shippingCents =
+        m_fields.shippingMethod ? toCents(m_fields.shippingMethod->price()) : 0;
+    return discountedSubtotalCents() + taxAmountCents() + shippingCents;
+}
+
+double CartState::subtotal() const
+{
+    return centsToDouble(subtotalCents());
+}
+
+double CartState::itemsDiscount() const
+{
+    return centsToDouble(itemsDiscountCents());
+}
+
+double CartState::totalDiscount() const
+{
+    return centsToDouble(totalDiscountCents());
+}
+
+double CartState::discountedSubtotal() const
+{
+    return centsToDouble(discountedSubtotalCents());
+}
+
+double CartState::taxAmount() const
+{
+    return centsToDouble(taxAmountCents());
+}
+
+double CartState::total() const
+{
+    return centsToDouble(totalCents());
+}
+
+bool CartState::hasShippableItems() const
+{
+    for (const CartItem &item : m_fields.items) {
+        if (item.requiresShipping())
+            return true;
+    }
+    return false;
+}
+
+QString CartState::customerDisplayName() const
+{
+    return m_fields.customer ? m_fields.customer->displayName()
+                             : QStringLiteral("Walk-in Customer");
+}
+
+std::int64_t nextCartLineStamp()
+{
+    static std::atomic<std::int64_t> last{0};
+    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    std::int64_t previous = last.load();
+    std::int64_t next = 0;
+    do {
+        next = std::max(now, previous + 1);
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
+
+namespace {
+
+CartItem::Fields cartVariantLineBase(const VariantModel &variant, const QString &productTitle,
+                                 const std::optional<QString> &imageUrl)
+{
+    CartItem::Fields f;
+    f.variantId = variant.id();
+    f.productId = variant.productId().value_or(QString());
+    f.title = productTitle;
+    f.variantTitle = variant.title();
+    f.sku = variant.sku();
+    f.imageUrl = imageUrl ? imageUrl : variant.imageUrl();
+    f.taxable = variant.taxable();
+    f.inventoryPolicy = variant.inventoryPolicy();
+    f.isCustom = false;
+    f.requiresShipping = true;
+    return f;
+}
+
+} // namespace
+
+CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
+                    const std::optional<QString> &imageUrl, std::int64_t quantity,
+                    std::optional<double> availableQuantity)
+{
+    CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
+    f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id();
+    f.price = variant.price();
+    f.quantity = quantity;
+    f.soldByWeight = variant.soldByWeight();
+    f.soldByUnit = variant.soldByUnit();
+    if (variant.isMeasured()) {
+        f.unitPrice =
+            variant.unitPrice().value_or(variant.weightUnitPrice().value_or(variant.price()));
+        f.enteredUnitCode = variant.sellingUnitCode().value_or(
+            variant.sellingUnit().value_or(variant.weightUnit().value_or(kCartEachUnit)));
+        f.priceUnitCode = variant.effectivePriceUnit();
+        f.baseUnitCode = variant.baseUnitCode();
+    }
+    f.availableQuantity =
+        availableQuantity ? availableQuantity : variant.displayInventoryQuantity();
+    return CartItem(std::move(f));
+}
+
+CartItem toWeightBasedCartItem(const VariantModel &variant, const QString &productTitle,
+                               const std::optional<QString> &imageUrl, const QString &unitCode,
+                               double unitPrice, double enteredQuantity)
+{
+    CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
+    f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id() +
+           QStringLiteral("_weight");
+    f.price = enteredQuantity * unitPrice;
+    f.quantity = 1;
+    f.soldByWeight = variant.soldByWeight();
+    f.soldByUnit = true;
+    if (variant.soldByWeight()) {
+        f.weight = enteredQuantity;
+        f.weightUnit = unitCode;
+    }
+    f.unitPrice = unitPrice;
+    f.enteredQuantity = enteredQuantity;
+    f.enteredUnitCode = unitCode;
+    f.baseUnitCode = variant.baseUnitCode();
+    f.priceUnitCode = variant.priceUnitCode().value_or(unitCode);
+    f.availableQuantity = variant.displayInventoryQuantity();
+    return CartItem(std::move(f));
+}
+
+} // namespace kelvra

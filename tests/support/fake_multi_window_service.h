@@ -1,0 +1,25 @@
+#pragma once
+// A customer display service that records what it is asked to send, with a window the test
+// opens and closes.
+
+#include "core/services/multi_window/multi_window_service.h"
+
+#include <QtCore/QList>
+
+namespace kelvra::test {
+
+class FakeMultiWindowService final : public MultiWindowService {
+public:
+    bool isCustomerDisplayOpen() const override { return open; }
+    QCoro::Task<> updateCustomerDisplayCart(Json map) override
+    {
+        if (open)
+            cartMessages.push_back(std::move(map));
+        co_return;
+    }
+
+    bool open = false;
+    QList<Json> cartMessages;
+};
+
+} // namespace kelvra::test
