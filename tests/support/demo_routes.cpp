@@ -1074,6 +1074,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
             }
             return failure(404, "No such location.");
         });
+    registerDemoReturnRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

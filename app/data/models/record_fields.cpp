@@ -29,6 +29,10 @@ QString text(std::int64_t value)
 {
     return QString::number(value);
 }
+QString text(double value)
+{
+    return json::textOf(Json(value));
+}
 QString text(const QDateTime &value)
 {
     return value.toString(Qt::ISODateWithMs);

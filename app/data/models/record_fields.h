@@ -49,6 +49,7 @@ QString text(const QString &value);
 QString text(bool value);
 QString text(int value);
 QString text(std::int64_t value);
+QString text(double value);
 QString text(const QDateTime &value);
 template<class T> QString text(const T &value);
 
