@@ -1,0 +1,199 @@
+#include "data/models/customer_model.h"
+
+#include "core/utils/text_utils.h"
+
+#include <QtCore/QHashFunctions>
+
+#include <functional>
+#include <string>
+
+namespace kelvra {
+
+namespace {
+
+// Objects compare without regard to key order; an integer equals the same real (1 == 1.0).
+bool customFieldContentEqual(const Json &a, const Json &b)
+{
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !customFieldContentEqual(it.value(), *other))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!customFieldContentEqual(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+// Consistent with the equality above: object entries are summed, numbers hashed as reals.
+std::size_t customFieldContentHash(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::object: {
+        std::size_t sum = 0;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            sum += qHashMulti(0, std::hash<std::string>{}(it.key()),
+                              customFieldContentHash(it.value()));
+        return qHashMulti(7, sum);
+    }
+    case Json::value_t::array: {
+        std::size_t seed = qHashMulti(11, value.size());
+        for (const Json &element : value)
+            seed = qHashMulti(seed, customFieldContentHash(element));
+        return seed;
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return ::qHash(value.get<double>());
+    case Json::value_t::string:
+        return std::hash<std::string>{}(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? 3 : 5;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+CustomFieldValues::CustomFieldValues(const Json &value)
+{
+    if (value.is_object())
+        m_values = value;
+}
+
+const Json &CustomFieldValues::value(const QString &key) const
+{
+    return json::member(m_values, key.toStdString());
+}
+
+bool CustomFieldValues::operator==(const CustomFieldValues &other) const
+{
+    return customFieldContentEqual(m_values, other.m_values);
+}
+
+std::size_t CustomFieldValues::hash() const
+{
+    return customFieldContentHash(m_values);
+}
+
+QString CustomFieldValues::toString() const
+{
+    return QString::fromUtf8(json::dump(m_values));
+}
+
+namespace customer_field {
+
+std::optional<QString> OptionalId::read(const Json &value, const QString &)
+{
+    return NullableIdConverter::fromJson(value);
+}
+Json OptionalId::write(const std::optional<QString> &value)
+{
+    return NullableIdConverter::toJson(value);
+}
+
+std::int64_t Count::read(const Json &value, const QString &)
+{
+    return IntConverter::fromJson(value);
+}
+Json Count::write(std::int64_t value)
+{
+    return value;
+}
+
+std::optional<double> OptionalMoney::read(const Json &value, const QString &)
+{
+    return NullableDoubleConverter::fromJson(value);
+}
+Json OptionalMoney::write(const std::optional<double> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+CustomFieldValues CustomFields::read(const Json &value, const QString &)
+{
+    return CustomFieldValues(value);
+}
+Json CustomFields::write(const CustomFieldValues &value)
+{
+    return value.json();
+}
+
+} // namespace customer_field
+
+QString CustomerAddress::formattedAddress() const
+{
+    QStringList lines;
+    if (hasText(m_fields.address1))
+        lines << *m_fields.address1;
+    if (hasText(m_fields.address2))
+        lines << *m_fields.address2;
+    if (hasText(m_fields.city)) {
+        QStringList parts;
+        for (const auto &part : {m_fields.city, m_fields.province, m_fields.zip}) {
+            if (hasText(part))
+                parts << *part;
+        }
+        lines << parts.join(QStringLiteral(", "));
+    }
+    if (hasText(m_fields.country))
+        lines << *m_fields.country;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString CustomerModel::fullName() const
+{
+    QStringList parts;
+    if (hasText(m_fields.firstName))
+        parts << *m_fields.firstName;
+    if (hasText(m_fields.lastName))
+        parts << *m_fields.lastName;
+    return parts.isEmpty() ? QStringLiteral("Guest") : parts.join(QLatin1Char(' '));
+}
+
+QString CustomerModel::displayName() const
+{
+    const QString name = fullName();
+    if (name != QStringLiteral("Guest"))
+        return name;
+    if (hasText(m_fields.email))
+        return *m_fields.email;
+    if (hasText(m_fields.phone))
+        return *m_fields.phone;
+    return name;
+}
+
+bool CustomerModel::isOfflineId(const QString &id)
+{
+    return id.startsWith(QLatin1String(kOfflineIdPrefix));
+}
+
+bool CustomerModel::isOffline() const
+{
+    return isOfflineId(m_fields.id);
+}
+
+KELVRA_DEFINE_RECORD_COPY(CustomerAddress, KELVRA_CUSTOMER_ADDRESS_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(CustomerAddress, KELVRA_CUSTOMER_ADDRESS_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(CustomerAddress, KELVRA_CUSTOMER_ADDRESS_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(CustomerAddress, KELVRA_CUSTOMER_ADDRESS_FIELDS)
+
+KELVRA_DEFINE_RECORD_COPY(CustomerModel, KELVRA_CUSTOMER_MODEL_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(CustomerModel, KELVRA_CUSTOMER_MODEL_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(CustomerModel, KELVRA_CUSTOMER_MODEL_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(CustomerModel, KELVRA_CUSTOMER_MODEL_FIELDS)
+
+} // namespace kelvra
