@@ -1,0 +1,69 @@
+#include "data/api/uncertain_outcome.h"
+
+#include "core/errors/exceptions.h"
+#include "data/api/request_failure.h"
+
+#include <QtCore/QUuid>
+
+namespace kelvra {
+namespace {
+
+bool isUncertainStatus(int status)
+{
+    return status == 408 || (status >= 500 && status <= 599);
+}
+
+} // namespace
+
+bool isUncertainOutcome(const RequestFailure &failure)
+{
+    if (failure.response())
+        return isUncertainStatus(failure.response()->statusCode);
+    switch (failure.kind()) {
+    case FailureKind::ConnectionTimeout:
+    case FailureKind::SendTimeout:
+    case FailureKind::ReceiveTimeout:
+    case FailureKind::TransformTimeout:
+    // A reset or a drop may come after the request left: nothing tells us it did not.
+    case FailureKind::ConnectionError:
+    case FailureKind::Unknown:
+        return true;
+    // Refused before anything was sent, or stopped by the caller on purpose.
+    case FailureKind::BadCertificate:
+    case FailureKind::Cancelled:
+    case FailureKind::BadResponse:
+        return false;
+    }
+    return false;
+}
+
+bool isUncertainOutcome(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure &failure) {
+        return isUncertainOutcome(failure);
+    } catch (const TimeoutException &) {
+        return true;
+    } catch (const NoInternetException &) {
+        return true;
+    } catch (const NetworkException &network) {
+        if (network.statusCode())
+            return isUncertainStatus(*network.statusCode());
+        // ServerException without a status still means the server failed mid-way.
+        return dynamic_cast<const ServerException *>(&network) != nullptr;
+    } catch (const ApiException &api) {
+        return api.statusCode() && isUncertainStatus(*api.statusCode());
+    } catch (...) {
+        return false;
+    }
+}
+
+QString newIdempotencyKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace kelvra

@@ -1,0 +1,240 @@
+// Reading retail orders: the normalisation of the server's odd shapes, the strict and
+// lenient keys, and the texts the order screens show.
+
+#include "data/models/order_model.h"
+#include "data/models/record_format_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
+
+using namespace kelvra;
+
+namespace {
+
+Json orderWith(Json extra)
+{
+    Json order = {{"id", "o-1"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        order[it.key()] = it.value();
+    return order;
+}
+
+Json orderLine(Json extra)
+{
+    Json line = {{"id", "l-1"}, {"title", "Rice"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        line[it.key()] = it.value();
+    return line;
+}
+
+} // namespace
+
+TEST(OrderModelTest, NormalisesEmptyArraysAndFreeTextAddresses)
+{
+    const Json raw = orderWith(
+        {{"customer", Json::array()},
+         {"insurance_claim", Json::array()},
+         {"billing_address", Json::array()},
+         {"shipping_address",
+          {{"first_name", "Ana"}, {"address", "12 Main St\r\nFlat 4\n\n  Springfield "}}}});
+    const Json before = raw;
+    const OrderModel order = OrderModel::fromJson(raw);
+    EXPECT_EQ(raw, before) << "the caller's object is never changed";
+    EXPECT_FALSE(order.customer());
+    EXPECT_FALSE(order.insuranceClaim());
+    EXPECT_FALSE(order.billingAddress());
+    ASSERT_TRUE(order.shippingAddress());
+    EXPECT_EQ(order.shippingAddress()->address1(), "12 Main St");
+    EXPECT_EQ(order.shippingAddress()->address2(), "Flat 4, Springfield");
+
+    EXPECT_EQ(OrderModel::fromJson(orderWith({{"customer", Json::object()}})).customer()->id(), "");
+}
+
+TEST(OrderModelTest, FreeTextAddressOnlyFillsAMissingFirstLine)
+{
+    const Json oneLine = OrderModel::normalizeAddressJson(
+        {{"address1", ""}, {"address2", "kept"}, {"address", "One line"}});
+    EXPECT_EQ(oneLine["address1"], "One line");
+    EXPECT_EQ(oneLine["address2"], "kept");
+    EXPECT_EQ(oneLine["address"], "One line");
+
+    const Json given =
+        OrderModel::normalizeAddressJson({{"address1", "Real"}, {"address", "Other\nText"}});
+    EXPECT_EQ(given["address1"], "Real");
+    EXPECT_FALSE(given.contains("address2"));
+
+    // A lone CR is not a line break.
+    const Json lone = OrderModel::normalizeAddressJson({{"address", "A\rB"}});
+    EXPECT_EQ(lone["address1"], "A\rB");
+}
+
+TEST(OrderModelTest, ReadsLenientKeysWithoutFailing)
+{
+    struct Case {
+        const char *name;
+        Json extra;
+        std::function<void(const OrderModel &)> check;
+    };
+    const Case cases[] = {
+        {"money text", {{"subtotal_price", "12.50"}},
+         [](const OrderModel &o) { EXPECT_DOUBLE_EQ(o.subtotalPrice(), 12.5); }},
+        {"money unreadable", {{"subtotal_price", "abc"}, {"total_price", nullptr}},
+         [](const OrderModel &o) {
+             EXPECT_EQ(o.subtotalPrice(), 0);
+             EXPECT_EQ(o.totalPrice(), 0);
+         }},
+        {"number text", {{"order_number", "1001"}},
+         [](const OrderModel &o) { EXPECT_EQ(o.orderNumber(), 1001); }},
+        {"number real", {{"order_number", 1001.9}},
+         [](const OrderModel &o) { EXPECT_EQ(o.orderNumber(), 1001); }},
+        {"number fraction text", {{"order_number", "1001.5"}},
+         [](const OrderModel &o) { EXPECT_FALSE(o.orderNumber()); }},
+        {"numeric id", {{"id", 42}}, [](const OrderModel &o) { EXPECT_EQ(o.id(), "42"); }},
+        {"tags text", {{"tags", "a, b,,c"}},
+         [](const OrderModel &o) { EXPECT_EQ(o.tags(), (QStringList{"a", "b", "c"})); }},
+        {"tags mixed list", {{"tags", {"x", 5}}},
+         [](const OrderModel &o) { EXPECT_EQ(o.tags(), (QStringList{"x", "5"})); }},
+        {"status absent", Json::object(),
+         [](const OrderModel &o) { EXPECT_EQ(o.financialStatus(), "pending"); }},
+        {"status empty", {{"financial_status", ""}},
+         [](const OrderModel &o) { EXPECT_EQ(o.financialStatus(), ""); }},
+        {"line properties list", {{"line_items", {orderLine({{"properties", {"a"}}})}}},
+         [](const OrderModel &o) { EXPECT_FALSE(o.lineItems().at(0).properties()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check(OrderModel::fromJson(orderWith(c.extra)));
+    }
+    EXPECT_EQ(OrderModel::fromJson(Json::object()).id(), "");
+}
+
+TEST(OrderModelTest, AValueOfTheWrongKindFailsTheWholeOrder)
+{
+    const Json cases[] = {
+        {{"order_name", 1001}},
+        {{"is_paid", "true"}},
+        {{"customer", {"x"}}},
+        {{"insurance_claim", {1}}},
+        {{"created_at", "yesterday"}},
+        {{"created_at", 5}},
+        {{"line_items", {orderLine({}), "not an object"}}},
+        {{"line_items", {{{"id", "l-2"}}}}}, // a line without a title
+        {{"line_items", {orderLine({{"location", {{"id", 3}}}})}}},
+    };
+    for (const Json &extra : cases) {
+        SCOPED_TRACE(extra.dump());
+        EXPECT_THROW(OrderModel::fromJson(orderWith(extra)), RecordFormatException);
+    }
+}
+
+TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
+{
+    const OrderModel order = OrderModel::fromJson(orderWith(
+        {{"line_items",
+          {orderLine({{"quantity", "1.5"},
+                      {"properties", {{"gift", true}}},
+                      {"batch_allocations", {{{"id", "a"}, {"quantity", nullptr}}}},
+                      {"tax_lines", {1, 2}}})}},
+         {"transactions", {{{"amount", "25.00"}, {"properties", {"p"}}}}}}));
+    const LineItemModel &line = order.lineItems().at(0);
+    EXPECT_DOUBLE_EQ(line.quantity(), 1.5);
+    EXPECT_EQ(line.price(), 0);
+    EXPECT_TRUE(line.taxable());
+    EXPECT_TRUE(line.requiresShipping());
+    EXPECT_FALSE(line.soldByUnit());
+    ASSERT_TRUE(line.properties());
+    EXPECT_EQ(line.properties()->json(), (Json{{"gift", true}}));
+    EXPECT_EQ(line.batchAllocations().at(0).batchId(), "");
+    EXPECT_EQ(line.batchAllocations().at(0).quantity(), 0);
+
+    const TransactionModel &payment = order.transactions().at(0);
+    EXPECT_EQ(payment.status(), "success");
+    EXPECT_DOUBLE_EQ(payment.amount(), 25);
+    EXPECT_FALSE(payment.id());
+}
+
+TEST(OrderModelTest, WritesEveryKeyAndReadsBackEqual)
+{
+    const Json raw = orderWith(
+        {{"order_number", 7},
+         {"updated_at", "2026-03-01T10:00:00.123456Z"},
+         {"processed_at", "2026-03-01T15:00:00+05:00"},
+         {"insurance_claim", {{"status", "pending"}, {"expected_amount", "40.00"}}},
+         {"line_items",
+          {orderLine({{"variant", {{"id", 9}, {"image", {{"src", "https://x/y.png"}}}}}})}},
+         {"shipping_lines", {{{"title", "Post"}, {"price", 5.0}}}},
+         {"updated_by", {{"id", 3}, {"name", "Sam"}}}});
+    const OrderModel order = OrderModel::fromJson(raw);
+    const Json written = order.toJson();
+    EXPECT_EQ(written.begin().key(), "id");
+    EXPECT_EQ(std::prev(written.end()).key(), "updated_by");
+    EXPECT_TRUE(written.contains("email") && written["email"].is_null());
+    EXPECT_EQ(written["processed_at"], "2026-03-01T10:00:00.000Z");
+    EXPECT_EQ(OrderModel::fromJson(written), order);
+    EXPECT_EQ(qHash(OrderModel::fromJson(written)), qHash(order));
+
+    // The optimistic check sends back the server's own text, microseconds and all.
+    EXPECT_EQ(order.expectedUpdatedAt(), "2026-03-01T10:00:00.123456Z");
+    const OrderModel offset =
+        OrderModel::fromJson(orderWith({{"updated_at", "2026-03-01T15:00:00+05:00"}}));
+    EXPECT_EQ(offset.expectedUpdatedAt(), "2026-03-01T10:00:00.000Z");
+    EXPECT_FALSE(OrderModel::fromJson(orderWith({})).expectedUpdatedAt());
+}
+
+TEST(OrderModelTest, DisplayTexts)
+{
+    struct Case {
+        const char *name;
+        Json extra;
+        QString number;
+        QString summary;
+    };
+    const Json weighed = orderLine({{"sold_by_weight", true},
+                                    {"entered_quantity", 1.25},
+                                    {"entered_unit_code", "kg"}});
+    const Json pieces =
+        orderLine({{"sold_by_unit", true}, {"entered_quantity", 2}, {"entered_unit_code", "pcs"}});
+    const Case cases[] = {
+        {"number only", {{"order_number", 1001}}, "#1001", "0 items"},
+        {"empty name wins", {{"order_name", ""}, {"order_number", 1001}}, "", "0 items"},
+        {"name", {{"order_name", "#A-7"}, {"total_items", 1}}, "#A-7", "1 item"},
+        {"fractional total", {{"total_items", "2.5"}}, "", "2.500 items"},
+        {"whole total", {{"total_items", 4}}, "", "4 items"},
+        {"one weighed line",
+         {{"line_items", {orderLine({{"sold_by_weight", true},
+                                     {"entered_quantity", 0.5},
+                                     {"entered_unit_code", "kg"}})}}},
+         "",
+         "1 line · 0.500 kg"},
+        {"mixed lines",
+         {{"line_items", {orderLine({{"quantity", 3}}), weighed, pieces}}},
+         "",
+         "3 lines · 1.250 kg, 2 pcs"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrderModel order = OrderModel::fromJson(orderWith(c.extra));
+        EXPECT_EQ(order.displayOrderNumber(), c.number);
+        EXPECT_EQ(order.displayItemSummary(), c.summary);
+    }
+    EXPECT_EQ(OrderModel::fromJson(orderWith({{"total_items", "2.5"}})).displayTotalItems(),
+              "2.500");
+}
+
+TEST(OrderModelTest, LineDisplayValues)
+{
+    const auto line = [](Json extra) { return LineItemModel::fromJson(orderLine(extra)); };
+    EXPECT_EQ(line({{"quantity", 2.5}}).displayQuantity(), "2.500");
+    EXPECT_EQ(line({{"quantity", 3}}).displayQuantity(), "3");
+    EXPECT_EQ(line({{"quantity", 1}, {"entered_quantity", 1.25}, {"entered_unit_code", "kg"}})
+                  .displayQuantity(),
+              "1.250 kg");
+    EXPECT_DOUBLE_EQ(
+        line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
+            .displayLineTotal(),
+        8);
+    EXPECT_DOUBLE_EQ(line({{"subtotal", 7.5}, {"price", 4.5}, {"quantity", 2}}).displayLineTotal(),
+                     7.5);
+}
