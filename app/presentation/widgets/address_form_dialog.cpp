@@ -153,18 +153,20 @@ AddressFormDialog::AddressFormDialog(QWidget *parent, AddressFormOptions options
     connect(arrow, &QAction::triggered, this, &AddressFormDialog::pickCountry);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 
-    grid->addWidget(addressFormCell(form, u"First name"_s, m_firstName), 0, 0);
-    grid->addWidget(addressFormCell(form, u"Last name"_s, m_lastName), 0, 1);
-    grid->addWidget(addressFormCell(form, u"Company (optional)"_s, m_company), 1, 0, 1, 2);
-    grid->addWidget(addressFormCell(form, u"Street address"_s, m_address1, &m_address1Error), 2, 0,
-                    1, 2);
-    grid->addWidget(
-        addressFormCell(form, u"Apartment, suite, etc. (optional)"_s, m_address2), 3, 0, 1, 2);
-    grid->addWidget(addressFormCell(form, u"City"_s, m_city, &m_cityError), 4, 0);
-    grid->addWidget(addressFormCell(form, u"Province / State"_s, m_province), 4, 1);
-    grid->addWidget(addressFormCell(form, u"Country"_s, m_country, &m_countryError), 5, 0);
-    grid->addWidget(addressFormCell(form, u"ZIP / Postal code"_s, m_zip), 5, 1);
-    grid->addWidget(addressFormCell(form, u"Phone"_s, m_phone), 6, 0, 1, 2);
+    // Top-aligned, so an error line under one field does not shift its neighbour.
+    const auto place = [grid](QWidget *cell, int row, int column, int columnSpan = 1) {
+        grid->addWidget(cell, row, column, 1, columnSpan, Qt::AlignTop);
+    };
+    place(addressFormCell(form, u"First name"_s, m_firstName), 0, 0);
+    place(addressFormCell(form, u"Last name"_s, m_lastName), 0, 1);
+    place(addressFormCell(form, u"Company (optional)"_s, m_company), 1, 0, 2);
+    place(addressFormCell(form, u"Street address"_s, m_address1, &m_address1Error), 2, 0, 2);
+    place(addressFormCell(form, u"Apartment, suite, etc. (optional)"_s, m_address2), 3, 0, 2);
+    place(addressFormCell(form, u"City"_s, m_city, &m_cityError), 4, 0);
+    place(addressFormCell(form, u"Province / State"_s, m_province), 4, 1);
+    place(addressFormCell(form, u"Country"_s, m_country, &m_countryError), 5, 0);
+    place(addressFormCell(form, u"ZIP / Postal code"_s, m_zip), 5, 1);
+    place(addressFormCell(form, u"Phone"_s, m_phone), 6, 0, 2);
     if (options.showDefaultToggle) {
         m_default = new QCheckBox(u"Set as default address"_s, form);
         m_default->setObjectName(u"isDefault"_s);

@@ -67,9 +67,11 @@ protected:
 
 TEST_F(AddressFormDialogTest, NewAddressPrefillsNameAndPhoneOnly)
 {
-    auto dialog = open({.defaultFirstName = QStringLiteral("Hassan"),
-                        .defaultLastName = QStringLiteral("Ali"),
-                        .defaultPhone = QStringLiteral("+9607771234")});
+    AddressFormOptions options;
+    options.defaultFirstName = QStringLiteral("Hassan");
+    options.defaultLastName = QStringLiteral("Ali");
+    options.defaultPhone = QStringLiteral("+9607771234");
+    auto dialog = open(options);
     EXPECT_EQ(dialog->windowTitle(), "Add address");
     EXPECT_EQ(dialog->confirmButton()->text(), "Add");
     EXPECT_EQ(dialog->firstNameField()->text(), "Hassan");
@@ -95,8 +97,10 @@ TEST_F(AddressFormDialogTest, NewAddressPrefillsNameAndPhoneOnly)
 
 TEST_F(AddressFormDialogTest, ACountryNameWithoutCodeMustBePickedFromTheList)
 {
-    auto dialog = open({.address = addressFormSample({{"country_code", nullptr}}),
-                        .confirmLabel = QStringLiteral("Use this address")});
+    AddressFormOptions options;
+    options.address = addressFormSample({{"country_code", nullptr}});
+    options.confirmLabel = QStringLiteral("Use this address");
+    auto dialog = open(options);
     EXPECT_EQ(dialog->windowTitle(), "Edit address");
     EXPECT_EQ(dialog->confirmButton()->text(), "Use this address");
     EXPECT_EQ(dialog->countryField()->text(), "Maldives");
@@ -131,8 +135,10 @@ TEST_F(AddressFormDialogTest, ACountryNameWithoutCodeMustBePickedFromTheList)
 
 TEST_F(AddressFormDialogTest, ResultIsTrimmedAndBlanksAreAbsent)
 {
-    auto dialog = open({.address = addressFormSample({{"is_default", true}}),
-                        .showDefaultToggle = false});
+    AddressFormOptions options;
+    options.address = addressFormSample({{"is_default", true}});
+    options.showDefaultToggle = false;
+    auto dialog = open(options);
     dialog->companyField()->setText(QStringLiteral("   "));
     dialog->address1Field()->setText(QStringLiteral("  Orchid Magu 4 "));
     dialog->zipField()->setText(QStringLiteral(" 20026 "));
@@ -159,7 +165,9 @@ TEST_F(AddressFormDialogTest, ResultIsTrimmedAndBlanksAreAbsent)
 
 TEST_F(AddressFormDialogTest, TheDefaultChoiceIsOfferedWhenAsked)
 {
-    auto dialog = open({.showDefaultToggle = true});
+    AddressFormOptions options;
+    options.showDefaultToggle = true;
+    auto dialog = open(options);
     ASSERT_NE(dialog->defaultToggle(), nullptr);
     EXPECT_FALSE(dialog->defaultToggle()->isChecked());
     EXPECT_EQ(dialog->defaultToggle()->text(), "Set as default address");
@@ -177,7 +185,9 @@ TEST_F(AddressFormDialogTest, TheDefaultChoiceIsOfferedWhenAsked)
 TEST_F(AddressFormDialogTest, CancelGivesNoResult)
 {
     const CustomerAddress given = addressFormSample();
-    auto asking = AddressFormDialog::ask(&window, {.address = given});
+    AddressFormOptions options;
+    options.address = given;
+    auto asking = AddressFormDialog::ask(&window, options);
     AddressFormDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         dialog = window.findChild<AddressFormDialog *>();

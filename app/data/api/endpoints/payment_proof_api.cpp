@@ -4,6 +4,7 @@
 #include "core/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/multipart_form.h"
+#include "data/api/uncertain_outcome.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
@@ -23,7 +24,7 @@ RequestOptions proofKeyOptions(const QString &idempotencyKey)
 {
     HttpHeaders headers;
     if (!idempotencyKey.isEmpty())
-        headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+        headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
     return RequestOptions(headers);
 }
 
