@@ -28,7 +28,7 @@ QColor neutralPillColor()
     return appliedTheme().colors().outline;
 }
 
-QString cssColor(const QColor &color, double alpha = 1.0)
+QString orderPillCss(const QColor &color, double alpha = 1.0)
 {
     return u"rgba(%1, %2, %3, %4)"_s.arg(color.red())
         .arg(color.green())
@@ -36,7 +36,7 @@ QString cssColor(const QColor &color, double alpha = 1.0)
         .arg(QString::number(alpha, 'f', 2));
 }
 
-std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
+std::optional<QString> orderTileTrimmed(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
@@ -46,18 +46,18 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString> &text)
     return trimmed;
 }
 
-std::optional<QString> addressPerson(const std::optional<CustomerAddress> &address)
+std::optional<QString> orderAddressPerson(const std::optional<CustomerAddress> &address)
 {
     if (!address)
         return std::nullopt;
     QStringList parts;
     for (const auto &part : {address->firstName(), address->lastName()}) {
-        if (const auto text = trimmedNonEmpty(part))
+        if (const auto text = orderTileTrimmed(part))
             parts << *text;
     }
     if (!parts.isEmpty())
         return parts.join(u' ');
-    return trimmedNonEmpty(address->company());
+    return orderTileTrimmed(address->company());
 }
 
 // A label that cuts its text with an ellipsis instead of growing past its width.
@@ -169,19 +169,19 @@ QString humanizeOrderStatus(const QString &status)
 
 QString resolveOrderCustomerName(const OrderModel &order)
 {
-    if (const auto name = trimmedNonEmpty(order.customerName()))
+    if (const auto name = orderTileTrimmed(order.customerName()))
         return *name;
     if (order.customer()) {
-        if (const auto name = trimmedNonEmpty(order.customer()->name()))
+        if (const auto name = orderTileTrimmed(order.customer()->name()))
             return *name;
     }
-    if (const auto person = addressPerson(order.billingAddress()))
+    if (const auto person = orderAddressPerson(order.billingAddress()))
         return *person;
-    if (const auto person = addressPerson(order.shippingAddress()))
+    if (const auto person = orderAddressPerson(order.shippingAddress()))
         return *person;
-    if (const auto email = trimmedNonEmpty(order.email()))
+    if (const auto email = orderTileTrimmed(order.email()))
         return *email;
-    if (const auto phone = trimmedNonEmpty(order.phone()))
+    if (const auto phone = orderTileTrimmed(order.phone()))
         return *phone;
     return u"Walk-in customer"_s;
 }
@@ -204,8 +204,8 @@ OrderPill::OrderPill(const QString &text, const QColor &color, bool bordered, QW
     setText(text);
     setAlignment(Qt::AlignCenter);
     QString style = u"QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px;"
-                    " font-size: 11px; font-weight: 600;"_s.arg(cssColor(color), cssColor(color, 0.12));
-    style += bordered ? u" border: 1px solid %1; }"_s.arg(cssColor(color, 0.6)) : u" border: none; }"_s;
+                    " font-size: 11px; font-weight: 600;"_s.arg(orderPillCss(color), orderPillCss(color, 0.12));
+    style += bordered ? u" border: 1px solid %1; }"_s.arg(orderPillCss(color, 0.6)) : u" border: none; }"_s;
     setStyleSheet(style);
 }
 
@@ -294,7 +294,7 @@ OrderChannelIcon::OrderChannelIcon(bool isOnline, QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setPixmap(lineIconPixmap(isOnline ? LineIcon::globe : LineIcon::pointOfSale, tint, 20,
                              devicePixelRatioF()));
-    setStyleSheet(u"QLabel { background: %1; border-radius: 8px; }"_s.arg(cssColor(tint, 0.12)));
+    setStyleSheet(u"QLabel { background: %1; border-radius: 8px; }"_s.arg(orderPillCss(tint, 0.12)));
     setToolTip(isOnline ? u"Online order"_s : u"Point of sale order"_s);
 }
 

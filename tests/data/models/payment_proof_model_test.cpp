@@ -38,6 +38,13 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
     EXPECT_TRUE(odd.isRejected());
     EXPECT_FALSE(odd.amount());
     EXPECT_FALSE(odd.transferDate());
+
+    // The server may send the date alone, as the upload sent it.
+    const PaymentProofModel dated =
+        PaymentProofModel::fromJson(Json{{"transfer_date", "2026-03-04"}, {"amount", 12}});
+    ASSERT_TRUE(dated.transferDate());
+    EXPECT_EQ(dated.transferDate()->date(), QDate(2026, 3, 4));
+    EXPECT_EQ(dated.amount(), 12.0);
 }
 
 TEST(PaymentProofModelTest, ANonTextUnderATextKeyFailsTheRead)

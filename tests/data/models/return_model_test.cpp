@@ -7,7 +7,7 @@ using namespace kelvra;
 
 namespace {
 
-Json returnLineJson(const char *id)
+Json returnModelLineJson(const char *id)
 {
     return Json{{"id", id},
                 {"return_id", "r1"},
@@ -18,7 +18,7 @@ Json returnLineJson(const char *id)
                 {"restock", nullptr}};
 }
 
-Json returnRequestJson()
+Json returnModelRequestJson()
 {
     return Json{{"id", "r1"},
                 {"return_number", "RET-1"},
@@ -28,14 +28,14 @@ Json returnRequestJson()
                 {"subtotal", "12.50"},
                 {"total_refund", "abc"},
                 {"restocking_fee", true},
-                {"line_items", {returnLineJson("a"), returnLineJson("b")}}};
+                {"line_items", {returnModelLineJson("a"), returnModelLineJson("b")}}};
 }
 
 } // namespace
 
 TEST(ReturnModelTest, ReadsLenientAmountsAndWritesTheWireTextsBack)
 {
-    const ReturnRequestModel request = ReturnRequestModel::fromJson(returnRequestJson());
+    const ReturnRequestModel request = ReturnRequestModel::fromJson(returnModelRequestJson());
     EXPECT_EQ(request.returnType(), ReturnType::storeCredit);
     EXPECT_EQ(request.status(), ReturnStatus::requested);
     EXPECT_EQ(request.subtotal(), 12.5);
@@ -61,13 +61,13 @@ TEST(ReturnModelTest, ReadsLenientAmountsAndWritesTheWireTextsBack)
 
 TEST(ReturnModelTest, MissingLinesAndConditionReadAsEmptyAndWriteAsNull)
 {
-    Json bare = returnRequestJson();
+    Json bare = returnModelRequestJson();
     bare.erase("line_items");
     const ReturnRequestModel request = ReturnRequestModel::fromJson(bare);
     EXPECT_TRUE(request.lineItems().isEmpty());
     EXPECT_EQ(request.toJson()["line_items"], Json::array());
 
-    Json lineJson = returnLineJson("a");
+    Json lineJson = returnModelLineJson("a");
     lineJson.erase("condition");
     const ReturnLineItemModel line = ReturnLineItemModel::fromJson(lineJson);
     EXPECT_FALSE(line.condition());
@@ -77,15 +77,15 @@ TEST(ReturnModelTest, MissingLinesAndConditionReadAsEmptyAndWriteAsNull)
 
 TEST(ReturnModelTest, LineOrderMattersForEquality)
 {
-    Json swapped = returnRequestJson();
+    Json swapped = returnModelRequestJson();
     std::swap(swapped["line_items"][0], swapped["line_items"][1]);
-    EXPECT_NE(ReturnRequestModel::fromJson(swapped), ReturnRequestModel::fromJson(returnRequestJson()));
+    EXPECT_NE(ReturnRequestModel::fromJson(swapped), ReturnRequestModel::fromJson(returnModelRequestJson()));
 }
 
 TEST(ReturnModelTest, AnUnknownOrMissingEnumerationOrQuantityFailsTheRead)
 {
     const auto with = [](const char *key, Json value) {
-        Json j = returnRequestJson();
+        Json j = returnModelRequestJson();
         if (value.is_discarded())
             j.erase(key);
         else
@@ -93,7 +93,7 @@ TEST(ReturnModelTest, AnUnknownOrMissingEnumerationOrQuantityFailsTheRead)
         return j;
     };
     const auto withLine = [](const char *key, Json value) {
-        Json j = returnRequestJson();
+        Json j = returnModelRequestJson();
         if (value.is_discarded())
             j["line_items"][1].erase(key);
         else
@@ -111,7 +111,7 @@ TEST(ReturnModelTest, AnUnknownOrMissingEnumerationOrQuantityFailsTheRead)
         EXPECT_THROW(ReturnRequestModel::fromJson(j), RecordFormatException) << j.dump();
 
     // One bad request fails the whole page.
-    const Json page{{"data", {returnRequestJson(), with("status", "lost")}}};
+    const Json page{{"data", {returnModelRequestJson(), with("status", "lost")}}};
     EXPECT_THROW(PaginatedResult<ReturnRequestModel>::fromAnswer(page), RecordFormatException);
 }
 

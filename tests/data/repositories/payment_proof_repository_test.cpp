@@ -41,7 +41,7 @@ QList<QPair<QString, QByteArray>> proofPartsOf(const RecordedRequest &request)
     return parts;
 }
 
-Json proofJson(const char *id, const char *status = "pending")
+Json paymentProofRepoJson(const char *id, const char *status = "pending")
 {
     return Json{{"id", id}, {"verification_status", status}};
 }
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PaymentProofRepositoryTest, UploadSendsTheFileFirstThenTheGivenFieldsInOrder)
 {
-    retail.onJson("POST", kProofsPattern, Json{{"data", proofJson("p1")}});
+    retail.onJson("POST", kProofsPattern, Json{{"data", paymentProofRepoJson("p1")}});
     PaymentProofUpload upload;
     upload.bytes = QByteArray("%PDF-1.4 receipt");
     upload.fileName = QStringLiteral("receipt.pdf");
@@ -98,7 +98,7 @@ TEST_F(PaymentProofRepositoryTest, UploadReadsAFilePathAndRefusesWithoutAFile)
     file.write("png-bytes");
     file.close();
 
-    retail.onJson("POST", kProofsPattern, Json{{"data", proofJson("p2")}});
+    retail.onJson("POST", kProofsPattern, Json{{"data", paymentProofRepoJson("p2")}});
     PaymentProofUpload upload;
     upload.filePath = path;
     upload.fileName = QStringLiteral("slip.png");
@@ -124,7 +124,7 @@ TEST_F(PaymentProofRepositoryTest, UploadReadsAFilePathAndRefusesWithoutAFile)
 TEST_F(PaymentProofRepositoryTest, ListKeepsOnlyProofObjectsInAnswerOrder)
 {
     retail.onJson("GET", kProofsPattern,
-                  Json{{"data", {proofJson("a"), "text", proofJson("b", "approved"), 3}}});
+                  Json{{"data", {paymentProofRepoJson("a"), "text", paymentProofRepoJson("b", "approved"), 3}}});
     const QList<PaymentProofModel> proofs = await(repository.list(QStringLiteral("o1")));
     ASSERT_EQ(proofs.size(), 2);
     EXPECT_EQ(proofs[0].id(), "a");
@@ -138,9 +138,9 @@ TEST_F(PaymentProofRepositoryTest, ReviewActionsSendTheirBodiesAndReadTheChanged
 {
     const QString proofPath = QStringLiteral("/api/v1/orders/:id/payment-proofs/:proof");
     retail.onJson("POST", proofPath + QStringLiteral("/approve"),
-                  Json{{"data", proofJson("p1", "approved")}});
+                  Json{{"data", paymentProofRepoJson("p1", "approved")}});
     retail.onJson("POST", proofPath + QStringLiteral("/reject"),
-                  Json{{"data", proofJson("p1", "rejected")}});
+                  Json{{"data", paymentProofRepoJson("p1", "rejected")}});
     retail.on("DELETE", proofPath, FakeResponse::empty(204));
 
     const PaymentProofModel approved = await(

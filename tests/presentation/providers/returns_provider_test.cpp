@@ -13,7 +13,7 @@ using namespace kelvra::test;
 
 namespace {
 
-using ReturnList = AsyncValue<QList<ReturnRequestModel>>;
+using OrderReturnsValue = AsyncValue<QList<ReturnRequestModel>>;
 
 class ReturnsProviderTest : public BackendSessionFixture {
 protected:
@@ -34,7 +34,7 @@ protected:
     bool loaded(const QString &orderId)
     {
         return waitUntil([&] {
-            const ReturnList &value = container.read(orderReturnsProvider(orderId));
+            const OrderReturnsValue &value = container.read(orderReturnsProvider(orderId));
             return value.hasValue() && !value.isLoading();
         });
     }
@@ -45,7 +45,7 @@ protected:
 TEST_F(ReturnsProviderTest, LoadsEachOrdersListAndReloadsWhenInvalidated)
 {
     auto subscription = container.listen(orderReturnsProvider(QStringLiteral("o1")),
-                                         [](const ReturnList *, const ReturnList &) {});
+                                         [](const OrderReturnsValue *, const OrderReturnsValue &) {});
     ASSERT_TRUE(loaded(QStringLiteral("o1")));
     const QList<ReturnRequestModel> list =
         *container.read(orderReturnsProvider(QStringLiteral("o1"))).valueOrNull();
