@@ -42,6 +42,7 @@ QString summary();
 void registerDemoAuthRoutes(FakeBackend &auth);
 void registerDemoRetailRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
+void registerDemoOrderRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

@@ -1,5 +1,5 @@
 // Demo routes of return requests and payment proofs: two return requests on the demo order
-// "1001", their status changes along the order detail's table, and payment proofs that are
+// "ord-1001", their status changes along the order detail's table, and payment proofs that are
 // kept per order, with a repeated Idempotency-Key answering the first result.
 
 #include "support/demo_routes.h"
@@ -50,7 +50,7 @@ QList<Json> demoSeedReturns()
     return {
         Json{{"id", "ret-1"},
              {"return_number", "RET-0001"},
-             {"order_id", "1001"},
+             {"order_id", "ord-1001"},
              {"customer_id", nullptr},
              {"status", "requested"},
              {"return_type", "refund"},
@@ -63,7 +63,7 @@ QList<Json> demoSeedReturns()
              {"line_items", {demoReturnLine("rl-1", "ret-1", "Linen shirt", 2, "new", 120.0)}}},
         Json{{"id", "ret-2"},
              {"return_number", "RET-0002"},
-             {"order_id", "1001"},
+             {"order_id", "ord-1001"},
              {"customer_id", nullptr},
              {"status", "received"},
              {"return_type", "store_credit"},

@@ -290,7 +290,14 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         response.statusCode = status.toInt();
         for (const auto &[name, value] : raw->rawHeaderPairs())
             response.headers.insert(name.toLower(), value);
-        response.body = decodeBody(raw->readAll(), response.headers.value("content-type"));
+        const QByteArray bytes = raw->readAll();
+        // A document (an invoice PDF) is handed over untouched; failures still decode.
+        const Json &bytesFlag = json::member(request.extra, kResponseBytesFlag);
+        const bool wantsBytes = bytesFlag.is_boolean() && bytesFlag.get<bool>();
+        if (wantsBytes && response.statusCode >= 200 && response.statusCode <= 299)
+            response.bytes = bytes;
+        else
+            response.body = decodeBody(bytes, response.headers.value("content-type"));
         if (response.statusCode < 200 || response.statusCode > 299) {
             const QString message =
                 QStringLiteral("The server answered with status %1.").arg(response.statusCode);

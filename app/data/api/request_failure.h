@@ -46,7 +46,12 @@ struct HttpResponse {
     HttpHeaders headers;
     // Decoded JSON when the answer declares a JSON content type, else the text as a string.
     Json body;
+    // The answer's bytes unchanged, instead of `body`, when the request asked for them
+    // (kResponseBytesFlag set true in the request's extra flags).
+    QByteArray bytes = {};
 };
+
+inline constexpr const char *kResponseBytesFlag = "response_bytes";
 
 enum class FailureKind {
     ConnectionTimeout,

@@ -12,7 +12,7 @@
 namespace kelvra {
 
 struct OrderLineItem {
-    QString variantId = {};                 // empty for a custom line
+    QString variantId = {};            // empty for a custom line
     Number quantity = std::int64_t{0}; // integer for counted and custom lines
     std::optional<double> price = {};
     std::optional<double> discount = {};

@@ -32,9 +32,34 @@ bool orderTimeTextIsUtc(const QString &text)
 
 } // namespace
 
+// Agrees with Json's equality, which holds 1 and 1.0 equal: every number hashes as a real.
+static std::size_t orderJsonHash(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::object: {
+        std::size_t seed = qHashMulti(7, value.size());
+        for (auto it = value.begin(); it != value.end(); ++it)
+            seed = qHashMulti(seed, std::hash<std::string>{}(it.key()), orderJsonHash(it.value()));
+        return seed;
+    }
+    case Json::value_t::array: {
+        std::size_t seed = qHashMulti(11, value.size());
+        for (const Json &element : value)
+            seed = qHashMulti(seed, orderJsonHash(element));
+        return seed;
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return ::qHash(value.get<double>());
+    default:
+        return std::hash<Json>{}(value);
+    }
+}
+
 std::size_t JsonObjectValue::hash() const
 {
-    return std::hash<Json>{}(m_json);
+    return orderJsonHash(m_json);
 }
 
 QString JsonObjectValue::toString() const
@@ -313,8 +338,8 @@ QString OrderModel::displayItemSummary() const
     }
     if (!measured.isEmpty()) {
         const auto count = m_fields.lineItems.size();
-        return QString::number(count) + u" line"_s + (count == 1 ? QString() : u"s"_s) +
-               u" · "_s + measured.join(u", "_s);
+        return QString::number(count) + u" line"_s + (count == 1 ? QString() : u"s"_s) + u" · "_s +
+               measured.join(u", "_s);
     }
     const QString total = displayTotalItems();
     return total + u" item"_s + (total == u"1"_s ? QString() : u"s"_s);

@@ -15,12 +15,14 @@ TEST(OrderLineItemTest, WritesOnlyTheKeysOfEachKindOfLine)
         const char *json;
     };
     const Case cases[] = {
-        {"counted", {.variantId = "101", .quantity = std::int64_t{3}},
+        {"counted",
+         {.variantId = "101", .quantity = std::int64_t{3}},
          R"({"quantity":3,"variant_id":"101"})"},
         {"override and discount",
          {.variantId = "101", .quantity = std::int64_t{3}, .price = 8.0, .discount = 1.5},
          R"({"quantity":3,"variant_id":"101","price":8.0,"discount":1.5})"},
-        {"no discount at zero", {.variantId = "101", .quantity = std::int64_t{1}, .discount = 0.0},
+        {"no discount at zero",
+         {.variantId = "101", .quantity = std::int64_t{1}, .discount = 0.0},
          R"({"quantity":1,"variant_id":"101"})"},
         {"custom",
          {.quantity = std::int64_t{1},

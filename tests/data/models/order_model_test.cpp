@@ -13,7 +13,7 @@ using namespace kelvra;
 
 namespace {
 
-Json orderWith(Json extra)
+Json orderModelWith(Json extra)
 {
     Json order = {{"id", "o-1"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -21,7 +21,7 @@ Json orderWith(Json extra)
     return order;
 }
 
-Json orderLine(Json extra)
+Json orderModelLine(Json extra)
 {
     Json line = {{"id", "l-1"}, {"title", "Rice"}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -33,7 +33,7 @@ Json orderLine(Json extra)
 
 TEST(OrderModelTest, NormalisesEmptyArraysAndFreeTextAddresses)
 {
-    const Json raw = orderWith(
+    const Json raw = orderModelWith(
         {{"customer", Json::array()},
          {"insurance_claim", Json::array()},
          {"billing_address", Json::array()},
@@ -49,7 +49,8 @@ TEST(OrderModelTest, NormalisesEmptyArraysAndFreeTextAddresses)
     EXPECT_EQ(order.shippingAddress()->address1(), "12 Main St");
     EXPECT_EQ(order.shippingAddress()->address2(), "Flat 4, Springfield");
 
-    EXPECT_EQ(OrderModel::fromJson(orderWith({{"customer", Json::object()}})).customer()->id(), "");
+    EXPECT_EQ(OrderModel::fromJson(orderModelWith({{"customer", Json::object()}})).customer()->id(),
+              "");
 }
 
 TEST(OrderModelTest, FreeTextAddressOnlyFillsAMissingFirstLine)
@@ -78,34 +79,47 @@ TEST(OrderModelTest, ReadsLenientKeysWithoutFailing)
         std::function<void(const OrderModel &)> check;
     };
     const Case cases[] = {
-        {"money text", {{"subtotal_price", "12.50"}},
+        {"money text",
+         {{"subtotal_price", "12.50"}},
          [](const OrderModel &o) { EXPECT_DOUBLE_EQ(o.subtotalPrice(), 12.5); }},
-        {"money unreadable", {{"subtotal_price", "abc"}, {"total_price", nullptr}},
+        {"money unreadable",
+         {{"subtotal_price", "abc"}, {"total_price", nullptr}},
          [](const OrderModel &o) {
              EXPECT_EQ(o.subtotalPrice(), 0);
              EXPECT_EQ(o.totalPrice(), 0);
          }},
-        {"number text", {{"order_number", "1001"}},
+        {"number text",
+         {{"order_number", "1001"}},
          [](const OrderModel &o) { EXPECT_EQ(o.orderNumber(), 1001); }},
-        {"number real", {{"order_number", 1001.9}},
+        {"number real",
+         {{"order_number", 1001.9}},
          [](const OrderModel &o) { EXPECT_EQ(o.orderNumber(), 1001); }},
-        {"number fraction text", {{"order_number", "1001.5"}},
+        {"number fraction text",
+         {{"order_number", "1001.5"}},
          [](const OrderModel &o) { EXPECT_FALSE(o.orderNumber()); }},
         {"numeric id", {{"id", 42}}, [](const OrderModel &o) { EXPECT_EQ(o.id(), "42"); }},
-        {"tags text", {{"tags", "a, b,,c"}},
-         [](const OrderModel &o) { EXPECT_EQ(o.tags(), (QStringList{"a", "b", "c"})); }},
-        {"tags mixed list", {{"tags", {"x", 5}}},
-         [](const OrderModel &o) { EXPECT_EQ(o.tags(), (QStringList{"x", "5"})); }},
+        {"tags text",
+         {{"tags", "a, b,,c"}},
+         [](const OrderModel &o) {
+             EXPECT_EQ(o.tags(), (QStringList{"a", "b", "c"}));
+         }},
+        {"tags mixed list",
+         {{"tags", {"x", 5}}},
+         [](const OrderModel &o) {
+             EXPECT_EQ(o.tags(), (QStringList{"x", "5"}));
+         }},
         {"status absent", Json::object(),
          [](const OrderModel &o) { EXPECT_EQ(o.financialStatus(), "pending"); }},
-        {"status empty", {{"financial_status", ""}},
+        {"status empty",
+         {{"financial_status", ""}},
          [](const OrderModel &o) { EXPECT_EQ(o.financialStatus(), ""); }},
-        {"line properties list", {{"line_items", {orderLine({{"properties", {"a"}}})}}},
+        {"line properties list",
+         {{"line_items", {orderModelLine({{"properties", {"a"}}})}}},
          [](const OrderModel &o) { EXPECT_FALSE(o.lineItems().at(0).properties()); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        c.check(OrderModel::fromJson(orderWith(c.extra)));
+        c.check(OrderModel::fromJson(orderModelWith(c.extra)));
     }
     EXPECT_EQ(OrderModel::fromJson(Json::object()).id(), "");
 }
@@ -119,24 +133,24 @@ TEST(OrderModelTest, AValueOfTheWrongKindFailsTheWholeOrder)
         {{"insurance_claim", {1}}},
         {{"created_at", "yesterday"}},
         {{"created_at", 5}},
-        {{"line_items", {orderLine({}), "not an object"}}},
+        {{"line_items", {orderModelLine({}), "not an object"}}},
         {{"line_items", {{{"id", "l-2"}}}}}, // a line without a title
-        {{"line_items", {orderLine({{"location", {{"id", 3}}}})}}},
+        {{"line_items", {orderModelLine({{"location", {{"id", 3}}}})}}},
     };
     for (const Json &extra : cases) {
         SCOPED_TRACE(extra.dump());
-        EXPECT_THROW(OrderModel::fromJson(orderWith(extra)), RecordFormatException);
+        EXPECT_THROW(OrderModel::fromJson(orderModelWith(extra)), RecordFormatException);
     }
 }
 
 TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
 {
-    const OrderModel order = OrderModel::fromJson(orderWith(
+    const OrderModel order = OrderModel::fromJson(orderModelWith(
         {{"line_items",
-          {orderLine({{"quantity", "1.5"},
-                      {"properties", {{"gift", true}}},
-                      {"batch_allocations", {{{"id", "a"}, {"quantity", nullptr}}}},
-                      {"tax_lines", {1, 2}}})}},
+          {orderModelLine({{"quantity", "1.5"},
+                           {"properties", {{"gift", true}}},
+                           {"batch_allocations", {{{"id", "a"}, {"quantity", nullptr}}}},
+                           {"tax_lines", {1, 2}}})}},
          {"transactions", {{{"amount", "25.00"}, {"properties", {"p"}}}}}}));
     const LineItemModel &line = order.lineItems().at(0);
     EXPECT_DOUBLE_EQ(line.quantity(), 1.5);
@@ -157,13 +171,13 @@ TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
 
 TEST(OrderModelTest, WritesEveryKeyAndReadsBackEqual)
 {
-    const Json raw = orderWith(
+    const Json raw = orderModelWith(
         {{"order_number", 7},
          {"updated_at", "2026-03-01T10:00:00.123456Z"},
          {"processed_at", "2026-03-01T15:00:00+05:00"},
          {"insurance_claim", {{"status", "pending"}, {"expected_amount", "40.00"}}},
          {"line_items",
-          {orderLine({{"variant", {{"id", 9}, {"image", {{"src", "https://x/y.png"}}}}}})}},
+          {orderModelLine({{"variant", {{"id", 9}, {"image", {{"src", "https://x/y.png"}}}}}})}},
          {"shipping_lines", {{{"title", "Post"}, {"price", 5.0}}}},
          {"updated_by", {{"id", 3}, {"name", "Sam"}}}});
     const OrderModel order = OrderModel::fromJson(raw);
@@ -178,9 +192,9 @@ TEST(OrderModelTest, WritesEveryKeyAndReadsBackEqual)
     // The optimistic check sends back the server's own text, microseconds and all.
     EXPECT_EQ(order.expectedUpdatedAt(), "2026-03-01T10:00:00.123456Z");
     const OrderModel offset =
-        OrderModel::fromJson(orderWith({{"updated_at", "2026-03-01T15:00:00+05:00"}}));
+        OrderModel::fromJson(orderModelWith({{"updated_at", "2026-03-01T15:00:00+05:00"}}));
     EXPECT_EQ(offset.expectedUpdatedAt(), "2026-03-01T10:00:00.000Z");
-    EXPECT_FALSE(OrderModel::fromJson(orderWith({})).expectedUpdatedAt());
+    EXPECT_FALSE(OrderModel::fromJson(orderModelWith({})).expectedUpdatedAt());
 }
 
 TEST(OrderModelTest, DisplayTexts)
@@ -191,11 +205,10 @@ TEST(OrderModelTest, DisplayTexts)
         QString number;
         QString summary;
     };
-    const Json weighed = orderLine({{"sold_by_weight", true},
-                                    {"entered_quantity", 1.25},
-                                    {"entered_unit_code", "kg"}});
-    const Json pieces =
-        orderLine({{"sold_by_unit", true}, {"entered_quantity", 2}, {"entered_unit_code", "pcs"}});
+    const Json weighed = orderModelLine(
+        {{"sold_by_weight", true}, {"entered_quantity", 1.25}, {"entered_unit_code", "kg"}});
+    const Json pieces = orderModelLine(
+        {{"sold_by_unit", true}, {"entered_quantity", 2}, {"entered_unit_code", "pcs"}});
     const Case cases[] = {
         {"number only", {{"order_number", 1001}}, "#1001", "0 items"},
         {"empty name wins", {{"order_name", ""}, {"order_number", 1001}}, "", "0 items"},
@@ -203,38 +216,47 @@ TEST(OrderModelTest, DisplayTexts)
         {"fractional total", {{"total_items", "2.5"}}, "", "2.500 items"},
         {"whole total", {{"total_items", 4}}, "", "4 items"},
         {"one weighed line",
-         {{"line_items", {orderLine({{"sold_by_weight", true},
-                                     {"entered_quantity", 0.5},
-                                     {"entered_unit_code", "kg"}})}}},
+         {{"line_items",
+           {orderModelLine({{"sold_by_weight", true},
+                            {"entered_quantity", 0.5},
+                            {"entered_unit_code", "kg"}})}}},
          "",
          "1 line · 0.500 kg"},
         {"mixed lines",
-         {{"line_items", {orderLine({{"quantity", 3}}), weighed, pieces}}},
+         {{"line_items", {orderModelLine({{"quantity", 3}}), weighed, pieces}}},
          "",
          "3 lines · 1.250 kg, 2 pcs"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const OrderModel order = OrderModel::fromJson(orderWith(c.extra));
+        const OrderModel order = OrderModel::fromJson(orderModelWith(c.extra));
         EXPECT_EQ(order.displayOrderNumber(), c.number);
         EXPECT_EQ(order.displayItemSummary(), c.summary);
     }
-    EXPECT_EQ(OrderModel::fromJson(orderWith({{"total_items", "2.5"}})).displayTotalItems(),
+    EXPECT_EQ(OrderModel::fromJson(orderModelWith({{"total_items", "2.5"}})).displayTotalItems(),
               "2.500");
 }
 
 TEST(OrderModelTest, LineDisplayValues)
 {
-    const auto line = [](Json extra) { return LineItemModel::fromJson(orderLine(extra)); };
+    const auto line = [](Json extra) { return LineItemModel::fromJson(orderModelLine(extra)); };
     EXPECT_EQ(line({{"quantity", 2.5}}).displayQuantity(), "2.500");
     EXPECT_EQ(line({{"quantity", 3}}).displayQuantity(), "3");
     EXPECT_EQ(line({{"quantity", 1}, {"entered_quantity", 1.25}, {"entered_unit_code", "kg"}})
                   .displayQuantity(),
               "1.250 kg");
-    EXPECT_DOUBLE_EQ(
-        line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
-            .displayLineTotal(),
-        8);
+    EXPECT_DOUBLE_EQ(line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
+                         .displayLineTotal(),
+                     8);
     EXPECT_DOUBLE_EQ(line({{"subtotal", 7.5}, {"price", 4.5}, {"quantity", 2}}).displayLineTotal(),
                      7.5);
+}
+
+TEST(OrderModelTest, KeptObjectsCompareAndHashByContent)
+{
+    const JsonObjectValue whole(Json{{"gift", true}, {"count", 1}});
+    const JsonObjectValue real(Json{{"gift", true}, {"count", 1.0}});
+    EXPECT_EQ(whole, real);
+    EXPECT_EQ(whole.hash(), real.hash());
+    EXPECT_FALSE(whole == JsonObjectValue(Json{{"gift", false}, {"count", 1}}));
 }

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(ReturnsDemoRoutesTest, ReturnsReadAndMoveAlongTheTable)
 {
-    const auto page = await(returns.list(QStringLiteral("1001")));
+    const auto page = await(returns.list(QStringLiteral("ord-1001")));
     ASSERT_EQ(page.data().size(), 2);
     EXPECT_EQ(page.data()[1].returnType(), ReturnType::storeCredit);
     EXPECT_TRUE(await(returns.list(QStringLiteral("9999"))).data().isEmpty());
@@ -45,16 +45,16 @@ TEST_F(ReturnsDemoRoutesTest, ARetriedUploadWithItsKeyStoresOneProof)
     upload.fileName = QStringLiteral("slip.png");
     upload.amount = 150;
     const PaymentProofModel first =
-        await(proofs.upload(QStringLiteral("1001"), upload, QStringLiteral("dialog-key")));
+        await(proofs.upload(QStringLiteral("ord-1001"), upload, QStringLiteral("dialog-key")));
     const PaymentProofModel again =
-        await(proofs.upload(QStringLiteral("1001"), upload, QStringLiteral("dialog-key")));
+        await(proofs.upload(QStringLiteral("ord-1001"), upload, QStringLiteral("dialog-key")));
     EXPECT_EQ(again.id(), first.id());
     EXPECT_EQ(first.amount(), 150.0);
-    EXPECT_EQ(await(proofs.list(QStringLiteral("1001"))).size(), 1);
+    EXPECT_EQ(await(proofs.list(QStringLiteral("ord-1001"))).size(), 1);
 
     const PaymentProofModel approved = await(
-        proofs.approve(true, QStringLiteral("1001"), first.id(), QStringLiteral("approve-key")));
+        proofs.approve(true, QStringLiteral("ord-1001"), first.id(), QStringLiteral("approve-key")));
     EXPECT_TRUE(approved.isApproved());
-    await(proofs.remove(QStringLiteral("1001"), first.id()));
-    EXPECT_TRUE(await(proofs.list(QStringLiteral("1001"))).isEmpty());
+    await(proofs.remove(QStringLiteral("ord-1001"), first.id()));
+    EXPECT_TRUE(await(proofs.list(QStringLiteral("ord-1001"))).isEmpty());
 }

@@ -1,0 +1,273 @@
+#include "data/api/endpoints/order_api.h"
+
+#include "core/constants/api_constants.h"
+#include "core/errors/exceptions.h"
+#include "data/api/uncertain_outcome.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+const QString kOrdersPath = u"/api/v1/orders"_s;
+const QString kOrdersSyncPath = u"/api/v1/pos/sync"_s;
+
+Json orderAnswerBody(HttpResponse response)
+{
+    if (response.body.is_null())
+        throw AppException(u"The server sent an empty answer."_s, u"EMPTY_RESPONSE"_s);
+    return std::move(response.body);
+}
+
+RequestOptions orderWriteOptions(const QString &idempotencyKey)
+{
+    RequestOptions options;
+    // A caller without a key still gets one for this attempt; a retry needs the caller's.
+    const QString key = idempotencyKey.isEmpty() ? newIdempotencyKey() : idempotencyKey;
+    options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(), key.toUtf8());
+    return options;
+}
+
+} // namespace
+
+OrderApi::OrderApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+// Each operation holds the client in a local: the API object may go while a request runs.
+// Paths are built before the first await, so a refused id fails before anything is sent.
+
+QCoro::Task<Json> OrderApi::createOrder(Json body, QString idempotencyKey)
+{
+    const auto client = m_client;
+    auto request = client->post(kOrdersPath, std::move(body), orderWriteOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::getOrders(ApiClient::QueryParameters query)
+{
+    const auto client = m_client;
+    auto request = client->get(kOrdersPath, std::move(query));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::getOrder(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->get(ApiConstants::order(orderId));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::cancelOrder(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderCancel(orderId), std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<QByteArray> OrderApi::downloadInvoice(QString orderId)
+{
+    const auto client = m_client;
+    RequestOptions options;
+    options.extra[kResponseBytesFlag] = true;
+    auto request = client->get(ApiConstants::orderInvoice(orderId), {}, std::move(options));
+    const HttpResponse response = co_await std::move(request);
+    co_return response.bytes;
+}
+
+QCoro::Task<Json> OrderApi::sendReceipt(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderSendReceipt(orderId), std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::markOrderPaid(QString orderId, Json body, QString idempotencyKey)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderMarkPaid(orderId), std::move(body),
+                                orderWriteOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::markReadyForPickup(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderMarkReadyForPickup(orderId));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::markPickedUp(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderMarkPickedUp(orderId));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::assignCustomer(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderAssignCustomer(orderId), std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::updateOrder(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request = client->put(ApiConstants::order(orderId), std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::changeFulfillmentLocation(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request =
+        client->patch(ApiConstants::order(orderId) + u"/fulfillment-location"_s, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::previewDeliveryAddress(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::order(orderId) + u"/delivery-address/preview"_s,
+                                std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::addDeliveryAddress(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request =
+        client->post(ApiConstants::order(orderId) + u"/delivery-address"_s, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::previewAdjustment(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request =
+        client->post(ApiConstants::order(orderId) + u"/adjustments/preview"_s, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::commitAdjustment(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::order(orderId) + u"/adjustments"_s, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::previewExcessSettlement(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::order(orderId) + u"/adjustments/settlement-preview"_s,
+                                Json::object());
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::settleExcessPayment(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request =
+        client->post(ApiConstants::order(orderId) + u"/adjustments/credit"_s, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::syncOfflineOrders(Json orders)
+{
+    const auto client = m_client;
+    Json body = Json::object();
+    body["orders"] = std::move(orders);
+    auto request = client->post(kOrdersSyncPath, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::getOrderEvents(QString orderId)
+{
+    const auto client = m_client;
+    auto request =
+        client->get(ApiConstants::orderEvents(orderId), {{u"include_internal"_s, u"1"_s}});
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::addOrderEvent(QString orderId, Json body, QString idempotencyKey)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderEvents(orderId), std::move(body),
+                                orderWriteOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::getFulfillments(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->get(ApiConstants::orderFulfillments(orderId));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::createFulfillment(QString orderId, Json body, QString idempotencyKey)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderFulfillments(orderId), std::move(body),
+                                orderWriteOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::updateFulfillment(QString orderId, QString fulfillmentId, Json body)
+{
+    const auto client = m_client;
+    auto request =
+        client->patch(ApiConstants::orderFulfillment(orderId, fulfillmentId), std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::cancelFulfillment(QString orderId, QString fulfillmentId)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderFulfillmentCancel(orderId, fulfillmentId));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::previewRefund(QString orderId, Json body)
+{
+    const auto client = m_client;
+    auto request =
+        client->post(ApiConstants::order(orderId) + u"/refund/preview"_s, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+QCoro::Task<Json> OrderApi::refundOrder(QString orderId, Json body, QString idempotencyKey)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderRefund(orderId), std::move(body),
+                                orderWriteOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return orderAnswerBody(std::move(response));
+}
+
+} // namespace kelvra
