@@ -73,8 +73,7 @@ QList<Json> demoSeedReturns()
              {"restocking_fee", 5.0},
              {"total_refund", 80.5},
              {"created_at", "2026-12-12T14:40:00Z"},
-             {"line_items",
-              {demoReturnLine("rl-2", "ret-2", "Ceramic mug", 1, "damaged", 85.5)}}},
+             {"line_items", {demoReturnLine("rl-2", "ret-2", "Ceramic mug", 1, "damaged", 85.5)}}},
     };
 }
 
@@ -99,8 +98,8 @@ FakeResponse demoReturnsFailure(int status, const char *message)
 // The text of one form field of a multipart body, or none.
 std::optional<QString> demoFormField(const RecordedRequest &request, const QString &name)
 {
-    const QRegularExpression pattern(
-        QStringLiteral("name=\"%1\"\\r\\n\\r\\n([^\\r]*)\\r\\n").arg(QRegularExpression::escape(name)));
+    const QRegularExpression pattern(QStringLiteral("name=\"%1\"\\r\\n\\r\\n([^\\r]*)\\r\\n")
+                                         .arg(QRegularExpression::escape(name)));
     const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(request.body));
     if (!match.hasMatch())
         return std::nullopt;
@@ -146,11 +145,12 @@ void registerDemoReturnRoutes(FakeBackend &retail)
                           data.push_back(entry);
                   }
                   const auto total = static_cast<std::int64_t>(data.size());
-                  return FakeResponse::json(
-                      200, Json{{"data", std::move(data)},
-                                {"meta",
-                                 {{"current_page", 1}, {"last_page", 1}, {"per_page", 100},
-                                  {"total", total}}}});
+                  return FakeResponse::json(200, Json{{"data", std::move(data)},
+                                                      {"meta",
+                                                       {{"current_page", 1},
+                                                        {"last_page", 1},
+                                                        {"per_page", 100},
+                                                        {"total", total}}}});
               });
 
     retail.on("PATCH", QStringLiteral("/api/v1/returns/:id/status"),
@@ -196,8 +196,8 @@ void registerDemoReturnRoutes(FakeBackend &retail)
             {"mime_type", pdf ? "application/pdf" : "image/png"},
             {"transfer_reference",
              demoOptionalText(demoFormField(request, QStringLiteral("transfer_reference")))},
-            {"transfer_date", date ? Json((*date + QStringLiteral("T00:00:00Z")).toStdString())
-                                   : Json(nullptr)},
+            {"transfer_date",
+             date ? Json((*date + QStringLiteral("T00:00:00Z")).toStdString()) : Json(nullptr)},
             {"bank_account_to",
              demoOptionalText(demoFormField(request, QStringLiteral("bank_account_to")))},
             {"amount", demoOptionalText(amount)},

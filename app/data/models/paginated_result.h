@@ -60,7 +60,8 @@ public:
                 records.append(T::fromJson(element));
             }
         }
-        return PaginatedResult(std::move(records), PaginatedMeta::fromJson(json::member(answer, "meta")));
+        return PaginatedResult(std::move(records),
+                               PaginatedMeta::fromJson(json::member(answer, "meta")));
     }
 
     const QList<T> &data() const { return m_data; }

@@ -17,7 +17,8 @@ std::optional<QDateTime> proofDate(const Json &value)
 {
     if (value.is_null())
         return std::nullopt;
-    const QDateTime parsed = QDateTime::fromString(json::textOf(value).trimmed(), Qt::ISODateWithMs);
+    const QDateTime parsed =
+        QDateTime::fromString(json::textOf(value).trimmed(), Qt::ISODateWithMs);
     if (!parsed.isValid())
         return std::nullopt;
     return parsed;

@@ -35,9 +35,18 @@ QString wireText(ReturnItemCondition condition);
 std::optional<ReturnStatus> returnStatusFromWire(const QString &text);
 std::optional<ReturnType> returnTypeFromWire(const QString &text);
 std::optional<ReturnItemCondition> returnItemConditionFromWire(const QString &text);
-inline QString enumText(ReturnStatus status) { return wireText(status); }
-inline QString enumText(ReturnType type) { return wireText(type); }
-inline QString enumText(ReturnItemCondition condition) { return wireText(condition); }
+inline QString enumText(ReturnStatus status)
+{
+    return wireText(status);
+}
+inline QString enumText(ReturnType type)
+{
+    return wireText(type);
+}
+inline QString enumText(ReturnItemCondition condition)
+{
+    return wireText(condition);
+}
 
 // The statuses the order detail offers next; the server still judges every change.
 QList<ReturnStatus> offeredNextReturnStatuses(ReturnStatus current);

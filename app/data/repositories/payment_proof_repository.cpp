@@ -21,9 +21,8 @@ PaymentProofRepository::PaymentProofRepository(std::shared_ptr<PaymentProofApi> 
 
 // Each operation holds the API in a local: the repository may go while a request runs.
 
-QCoro::Task<PaymentProofModel> PaymentProofRepository::upload(QString orderId,
-                                                              PaymentProofUpload upload,
-                                                              QString idempotencyKey)
+QCoro::Task<PaymentProofModel>
+PaymentProofRepository::upload(QString orderId, PaymentProofUpload upload, QString idempotencyKey)
 {
     const auto api = m_api;
     const Json body =
@@ -61,8 +60,8 @@ QCoro::Task<PaymentProofModel> PaymentProofRepository::reject(QString orderId, Q
     co_return proofOfAnswer(body);
 }
 
-QCoro::Task<PaymentProofModel> PaymentProofRepository::approve(bool markOrderPaid,
-                                                               QString orderId, QString proofId,
+QCoro::Task<PaymentProofModel> PaymentProofRepository::approve(bool markOrderPaid, QString orderId,
+                                                               QString proofId,
                                                                QString idempotencyKey)
 {
     const auto api = m_api;

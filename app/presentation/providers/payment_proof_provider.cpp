@@ -16,7 +16,7 @@ const Provider<std::shared_ptr<PaymentProofRepository>> paymentProofRepositoryPr
     [](Ref &ref) {
         return std::make_shared<PaymentProofRepository>(ref.watch(paymentProofApiProvider));
     },
-    ProviderOptions{u"paymentProofRepositoryProvider"_s, false,
-                    {QString::fromLatin1(kStoreScopedTag)}});
+    ProviderOptions{
+        u"paymentProofRepositoryProvider"_s, false, {QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

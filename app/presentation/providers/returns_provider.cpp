@@ -10,8 +10,8 @@ namespace kelvra {
 namespace {
 
 // The repository is held by the task, so the load completes even if its entry is rebuilt.
-QCoro::Task<QList<ReturnRequestModel>> loadOrderReturns(
-    std::shared_ptr<ReturnsRepository> repository, QString orderId)
+QCoro::Task<QList<ReturnRequestModel>>
+loadOrderReturns(std::shared_ptr<ReturnsRepository> repository, QString orderId)
 {
     const PaginatedResult<ReturnRequestModel> page = co_await repository->list(std::move(orderId));
     co_return page.data();

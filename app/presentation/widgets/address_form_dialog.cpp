@@ -7,8 +7,8 @@
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/phone/country_chooser_sheet.h"
 
-#include <QtGui/QKeyEvent>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QGridLayout>
@@ -129,7 +129,8 @@ AddressFormDialog::AddressFormDialog(QWidget *parent, AddressFormOptions options
         edit->setText(text);
         return edit;
     };
-    m_firstName = field("firstName", addressFormPrefill(address.firstName(), options.defaultFirstName));
+    m_firstName =
+        field("firstName", addressFormPrefill(address.firstName(), options.defaultFirstName));
     m_lastName = field("lastName", addressFormPrefill(address.lastName(), options.defaultLastName));
     m_company = field("company", addressFormPrefill(address.company()));
     m_address1 = field("address1", addressFormPrefill(address.address1()));
@@ -189,8 +190,8 @@ AddressFormDialog::AddressFormDialog(QWidget *parent, AddressFormOptions options
     m_cancel->setObjectName(u"cancel"_s);
     m_cancel->setProperty("kind", u"text"_s);
     m_cancel->setAutoDefault(false);
-    m_confirm = new QPushButton(
-        options.confirmLabel.value_or(editing ? u"Save"_s : u"Add"_s), this);
+    m_confirm =
+        new QPushButton(options.confirmLabel.value_or(editing ? u"Save"_s : u"Add"_s), this);
     m_confirm->setObjectName(u"confirm"_s);
     m_confirm->setProperty("kind", u"filled"_s);
     m_confirm->setDefault(true);
@@ -238,8 +239,8 @@ bool AddressFormDialog::validate()
 {
     showAddressFormError(m_address1, m_address1Error, requiredAddressText(m_address1));
     showAddressFormError(m_city, m_cityError, requiredAddressText(m_city));
-    const bool countryMissing = m_country->text().trimmed().isEmpty() || !m_countryCode ||
-                                m_countryCode->isEmpty();
+    const bool countryMissing =
+        m_country->text().trimmed().isEmpty() || !m_countryCode || m_countryCode->isEmpty();
     showAddressFormError(m_country, m_countryError,
                          countryMissing ? u"Select a country"_s : QString());
     return m_address1Error->isHidden() && m_cityError->isHidden() && !countryMissing;

@@ -73,7 +73,10 @@ public:
     }
 
     const QString &fullText() const { return m_full; }
-    QSize naturalSize() const { return QSize(fontMetrics().horizontalAdvance(m_full) + 2, sizeHint().height()); }
+    QSize naturalSize() const
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_full) + 2, sizeHint().height());
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -203,9 +206,11 @@ OrderPill::OrderPill(const QString &text, const QColor &color, bool bordered, QW
     setTextFormat(Qt::PlainText);
     setText(text);
     setAlignment(Qt::AlignCenter);
-    QString style = u"QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px;"
-                    " font-size: 11px; font-weight: 600;"_s.arg(orderPillCss(color), orderPillCss(color, 0.12));
-    style += bordered ? u" border: 1px solid %1; }"_s.arg(orderPillCss(color, 0.6)) : u" border: none; }"_s;
+    QString style =
+        u"QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px;"
+        " font-size: 11px; font-weight: 600;"_s.arg(orderPillCss(color), orderPillCss(color, 0.12));
+    style += bordered ? u" border: 1px solid %1; }"_s.arg(orderPillCss(color, 0.6))
+                      : u" border: none; }"_s;
     setStyleSheet(style);
 }
 
@@ -256,8 +261,7 @@ std::pair<QString, QColor> deliveryPill(const QString &status)
 
 bool showsDeliveryProgress(const std::optional<QString> &status)
 {
-    return status == u"in_transit"_s || status == u"out_for_delivery"_s ||
-           status == u"delivered"_s;
+    return status == u"in_transit"_s || status == u"out_for_delivery"_s || status == u"delivered"_s;
 }
 
 } // namespace
@@ -294,7 +298,8 @@ OrderChannelIcon::OrderChannelIcon(bool isOnline, QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setPixmap(lineIconPixmap(isOnline ? LineIcon::globe : LineIcon::pointOfSale, tint, 20,
                              devicePixelRatioF()));
-    setStyleSheet(u"QLabel { background: %1; border-radius: 8px; }"_s.arg(orderPillCss(tint, 0.12)));
+    setStyleSheet(
+        u"QLabel { background: %1; border-radius: 8px; }"_s.arg(orderPillCss(tint, 0.12)));
     setToolTip(isOnline ? u"Online order"_s : u"Point of sale order"_s);
 }
 
@@ -331,7 +336,8 @@ OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
         m_badges << new OrderCancelledBadge(headline);
     } else {
         m_badges << new OrderPaymentBadge(order.financialStatus(), headline);
-        const bool hasFulfillment = order.fulfillmentStatus() && !order.fulfillmentStatus()->isEmpty();
+        const bool hasFulfillment =
+            order.fulfillmentStatus() && !order.fulfillmentStatus()->isEmpty();
         if (hasFulfillment || online || order.fulfillmentType())
             m_badges << new OrderFulfillmentBadge(
                 order.fulfillmentStatus().value_or(u"unfulfilled"_s), headline);
@@ -353,10 +359,10 @@ OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
     // Right: the total, and when the order was placed.
     auto *trailing = new QVBoxLayout;
     trailing->setSpacing(4);
-    m_total = new QLabel(formatMoney ? formatMoney(order.totalPrice())
-                                     : kelvra::formatMoney(order.totalPrice(),
-                                                           order.currency().value_or(QString())),
-                         this);
+    m_total = new QLabel(
+        formatMoney ? formatMoney(order.totalPrice())
+                    : kelvra::formatMoney(order.totalPrice(), order.currency().value_or(QString())),
+        this);
     m_total->setObjectName(u"orderTotal"_s);
     m_total->setTextFormat(Qt::PlainText);
     m_total->setFont(bold);

@@ -17,13 +17,13 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
     EXPECT_FALSE(bare.amount());
     EXPECT_FALSE(bare.transferDate());
 
-    const PaymentProofModel full = PaymentProofModel::fromJson(
-        Json{{"id", "p1"},
-             {"verification_status", "approved"},
-             {"mime_type", "image/png"},
-             {"amount", "150.00"},
-             {"transfer_date", "2026-03-04T10:30:00Z"},
-             {"notes", nullptr}});
+    const PaymentProofModel full =
+        PaymentProofModel::fromJson(Json{{"id", "p1"},
+                                         {"verification_status", "approved"},
+                                         {"mime_type", "image/png"},
+                                         {"amount", "150.00"},
+                                         {"transfer_date", "2026-03-04T10:30:00Z"},
+                                         {"notes", nullptr}});
     EXPECT_TRUE(full.isApproved());
     EXPECT_TRUE(full.isImage());
     EXPECT_FALSE(full.isPdf());
@@ -31,9 +31,11 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
     ASSERT_TRUE(full.transferDate());
     EXPECT_EQ(full.transferDate()->toUTC(), QDateTime(QDate(2026, 3, 4), QTime(10, 30), Qt::UTC));
 
-    const PaymentProofModel odd = PaymentProofModel::fromJson(
-        Json{{"mime_type", "application/pdf"}, {"amount", "a lot"}, {"transfer_date", "soon"},
-             {"verification_status", "rejected"}});
+    const PaymentProofModel odd =
+        PaymentProofModel::fromJson(Json{{"mime_type", "application/pdf"},
+                                         {"amount", "a lot"},
+                                         {"transfer_date", "soon"},
+                                         {"verification_status", "rejected"}});
     EXPECT_TRUE(odd.isPdf());
     EXPECT_TRUE(odd.isRejected());
     EXPECT_FALSE(odd.amount());

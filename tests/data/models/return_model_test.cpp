@@ -79,7 +79,8 @@ TEST(ReturnModelTest, LineOrderMattersForEquality)
 {
     Json swapped = returnModelRequestJson();
     std::swap(swapped["line_items"][0], swapped["line_items"][1]);
-    EXPECT_NE(ReturnRequestModel::fromJson(swapped), ReturnRequestModel::fromJson(returnModelRequestJson()));
+    EXPECT_NE(ReturnRequestModel::fromJson(swapped),
+              ReturnRequestModel::fromJson(returnModelRequestJson()));
 }
 
 TEST(ReturnModelTest, AnUnknownOrMissingEnumerationOrQuantityFailsTheRead)
@@ -102,10 +103,10 @@ TEST(ReturnModelTest, AnUnknownOrMissingEnumerationOrQuantityFailsTheRead)
     };
     const Json gone(Json::value_t::discarded);
     const Json bad[] = {
-        with("status", "lost"),       with("status", gone),          with("return_type", nullptr),
-        with("return_type", "cash"),  with("reason", 5),             with("id", 7),
-        withLine("condition", "mint"), withLine("quantity", "2"),     withLine("quantity", gone),
-        withLine("restock", 1),       with("line_items", {"x"}),
+        with("status", "lost"),        with("status", gone),      with("return_type", nullptr),
+        with("return_type", "cash"),   with("reason", 5),         with("id", 7),
+        withLine("condition", "mint"), withLine("quantity", "2"), withLine("quantity", gone),
+        withLine("restock", 1),        with("line_items", {"x"}),
     };
     for (const Json &j : bad)
         EXPECT_THROW(ReturnRequestModel::fromJson(j), RecordFormatException) << j.dump();

@@ -34,7 +34,8 @@ QList<QPair<QString, QByteArray>> proofPartsOf(const RecordedRequest &request)
         const qsizetype headerEnd = part.indexOf("\r\n\r\n");
         const QByteArray headers = part.left(headerEnd);
         const qsizetype nameAt = headers.indexOf("name=\"") + 6;
-        const QString name = QString::fromUtf8(headers.mid(nameAt, headers.indexOf('"', nameAt) - nameAt));
+        const QString name =
+            QString::fromUtf8(headers.mid(nameAt, headers.indexOf('"', nameAt) - nameAt));
         parts.append({name, part.mid(headerEnd + 4)});
         at = next;
     }
@@ -123,8 +124,10 @@ TEST_F(PaymentProofRepositoryTest, UploadReadsAFilePathAndRefusesWithoutAFile)
 
 TEST_F(PaymentProofRepositoryTest, ListKeepsOnlyProofObjectsInAnswerOrder)
 {
-    retail.onJson("GET", kProofsPattern,
-                  Json{{"data", {paymentProofRepoJson("a"), "text", paymentProofRepoJson("b", "approved"), 3}}});
+    retail.onJson(
+        "GET", kProofsPattern,
+        Json{{"data",
+              {paymentProofRepoJson("a"), "text", paymentProofRepoJson("b", "approved"), 3}}});
     const QList<PaymentProofModel> proofs = await(repository.list(QStringLiteral("o1")));
     ASSERT_EQ(proofs.size(), 2);
     EXPECT_EQ(proofs[0].id(), "a");
@@ -143,8 +146,8 @@ TEST_F(PaymentProofRepositoryTest, ReviewActionsSendTheirBodiesAndReadTheChanged
                   Json{{"data", paymentProofRepoJson("p1", "rejected")}});
     retail.on("DELETE", proofPath, FakeResponse::empty(204));
 
-    const PaymentProofModel approved = await(
-        repository.approve(false, QStringLiteral("o1"), QStringLiteral("p1"), QStringLiteral("ak")));
+    const PaymentProofModel approved = await(repository.approve(
+        false, QStringLiteral("o1"), QStringLiteral("p1"), QStringLiteral("ak")));
     EXPECT_TRUE(approved.isApproved());
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"mark_order_paid", false}}));
     EXPECT_EQ(retail.lastRequest().header("Idempotency-Key"), "ak");

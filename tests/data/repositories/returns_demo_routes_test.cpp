@@ -52,8 +52,8 @@ TEST_F(ReturnsDemoRoutesTest, ARetriedUploadWithItsKeyStoresOneProof)
     EXPECT_EQ(first.amount(), 150.0);
     EXPECT_EQ(await(proofs.list(QStringLiteral("ord-1001"))).size(), 1);
 
-    const PaymentProofModel approved = await(
-        proofs.approve(true, QStringLiteral("ord-1001"), first.id(), QStringLiteral("approve-key")));
+    const PaymentProofModel approved = await(proofs.approve(
+        true, QStringLiteral("ord-1001"), first.id(), QStringLiteral("approve-key")));
     EXPECT_TRUE(approved.isApproved());
     await(proofs.remove(QStringLiteral("ord-1001"), first.id()));
     EXPECT_TRUE(await(proofs.list(QStringLiteral("ord-1001"))).isEmpty());

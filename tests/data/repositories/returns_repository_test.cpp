@@ -35,7 +35,8 @@ TEST_F(ReturnsRepositoryTest, ListsTheFirstHundredOfOneOrder)
                         {returnsRepoRequestJson("r1", "approved"),
                          returnsRepoRequestJson("r2", "completed")}},
                        {"meta", {{"current_page", 1}, {"last_page", 3}, {"total", 250}}}});
-    const PaginatedResult<ReturnRequestModel> page = await(repository.list(QStringLiteral("o 1+2")));
+    const PaginatedResult<ReturnRequestModel> page =
+        await(repository.list(QStringLiteral("o 1+2")));
     ASSERT_EQ(page.data().size(), 2);
     EXPECT_EQ(page.data()[1].status(), ReturnStatus::completed);
     EXPECT_EQ(page.meta().total(), 250);

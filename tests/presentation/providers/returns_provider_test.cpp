@@ -44,8 +44,9 @@ protected:
 
 TEST_F(ReturnsProviderTest, LoadsEachOrdersListAndReloadsWhenInvalidated)
 {
-    auto subscription = container.listen(orderReturnsProvider(QStringLiteral("o1")),
-                                         [](const OrderReturnsValue *, const OrderReturnsValue &) {});
+    auto subscription =
+        container.listen(orderReturnsProvider(QStringLiteral("o1")),
+                         [](const OrderReturnsValue *, const OrderReturnsValue &) {});
     ASSERT_TRUE(loaded(QStringLiteral("o1")));
     const QList<ReturnRequestModel> list =
         *container.read(orderReturnsProvider(QStringLiteral("o1"))).valueOrNull();
@@ -55,7 +56,8 @@ TEST_F(ReturnsProviderTest, LoadsEachOrdersListAndReloadsWhenInvalidated)
 
     // After a status change the caller invalidates the order's list.
     container.invalidate(orderReturnsProvider(QStringLiteral("o1")));
-    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", QStringLiteral("/api/v1/returns")) == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return retail.count("GET", QStringLiteral("/api/v1/returns")) == 2; }));
     ASSERT_TRUE(loaded(QStringLiteral("o1")));
 
     // The clear-all of a sign-out discards the repository and the lists.

@@ -4,9 +4,9 @@
 #include "presentation/widgets/address_form_dialog.h"
 #include "presentation/widgets/phone/country_chooser_sheet.h"
 
+#include "common/themed_widget_test.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
-#include "common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -22,16 +22,11 @@ namespace {
 
 CustomerAddress addressFormSample(Json extra = Json::object())
 {
-    Json address{{"id", "addr-9"},
-                 {"first_name", "Aisha"},
-                 {"last_name", "Rasheed"},
-                 {"address1", "Majeedhee Magu 12"},
-                 {"city", "Male"},
-                 {"province", "Kaafu"},
-                 {"province_code", "K"},
-                 {"country", "Maldives"},
-                 {"country_code", "MV"},
-                 {"is_default", false}};
+    Json address{{"id", "addr-9"},         {"first_name", "Aisha"},
+                 {"last_name", "Rasheed"}, {"address1", "Majeedhee Magu 12"},
+                 {"city", "Male"},         {"province", "Kaafu"},
+                 {"province_code", "K"},   {"country", "Maldives"},
+                 {"country_code", "MV"},   {"is_default", false}};
     address.update(extra);
     return CustomerAddress::fromJson(address);
 }
@@ -77,9 +72,9 @@ TEST_F(AddressFormDialogTest, NewAddressPrefillsNameAndPhoneOnly)
     EXPECT_EQ(dialog->firstNameField()->text(), "Hassan");
     EXPECT_EQ(dialog->lastNameField()->text(), "Ali");
     EXPECT_EQ(dialog->phoneField()->text(), "+9607771234");
-    for (QLineEdit *field : {dialog->companyField(), dialog->address1Field(),
-                             dialog->address2Field(), dialog->cityField(),
-                             dialog->provinceField(), dialog->countryField(), dialog->zipField()})
+    for (QLineEdit *field :
+         {dialog->companyField(), dialog->address1Field(), dialog->address2Field(),
+          dialog->cityField(), dialog->provinceField(), dialog->countryField(), dialog->zipField()})
         EXPECT_TRUE(field->text().isEmpty()) << field->objectName().toStdString();
     EXPECT_EQ(dialog->defaultToggle(), nullptr);
     EXPECT_TRUE(dialog->countryField()->isReadOnly());

@@ -5,9 +5,9 @@
 #include "core/utils/format/formatting.h"
 #include "presentation/widgets/order_list_tile.h"
 
+#include "common/themed_widget_test.h"
 #include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
-#include "common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
@@ -70,18 +70,23 @@ TEST_F(OrderListTileTest, BadgesFollowTheOrdersState)
     };
     const Case cases[] = {
         {"cancelled paid and fulfilled shows only Cancelled",
-         {{"is_cancelled", true}, {"fulfillment_status", "fulfilled"}, {"delivery_status", "delivered"}},
+         {{"is_cancelled", true},
+          {"fulfillment_status", "fulfilled"},
+          {"delivery_status", "delivered"}},
          {"Cancelled"}},
         {"till order without fulfilment", Json::object(), {"Paid"}},
-        {"flagged till order from another source", {{"is_pos_order", true}, {"source_name", "web"}},
+        {"flagged till order from another source",
+         {{"is_pos_order", true}, {"source_name", "web"}},
          {"Paid"}},
         {"online order without fulfilment", {{"source_name", "web"}}, {"Paid", "Unfulfilled"}},
         {"online order without a source", {{"source_name", nullptr}}, {"Paid", "Unfulfilled"}},
         {"till order for pickup", {{"fulfillment_type", "pickup"}}, {"Paid", "Unfulfilled"}},
-        {"capitals still match", {{"financial_status", "PAID"}, {"fulfillment_status", "Partial"}},
+        {"capitals still match",
+         {{"financial_status", "PAID"}, {"fulfillment_status", "Partial"}},
          {"Paid", "Partial"}},
         {"unknown payment status", {{"financial_status", "on_credit"}}, {"On Credit"}},
-        {"delivered", {{"fulfillment_status", "fulfilled"}, {"delivery_status", "delivered"}},
+        {"delivered",
+         {{"fulfillment_status", "fulfilled"}, {"delivery_status", "delivered"}},
          {"Paid", "Fulfilled", "Delivered"}},
         {"Delivered with a capital shows no delivery badge",
          {{"fulfillment_status", "fulfilled"}, {"delivery_status", "Delivered"}},
@@ -125,9 +130,14 @@ TEST_F(OrderListTileTest, BuyerNameFallsBackInOrder)
     };
     const Json billingCompany{{"company", " Reef Traders "}, {"first_name", " "}};
     const Case cases[] = {
-        {"customer name", {{"customer_name", " Aisha "}, {"customer", {{"name", "Other"}}}}, "Aisha"},
-        {"embedded customer", {{"customer_name", " "}, {"customer", {{"name", "Hassan"}}}}, "Hassan"},
-        {"billing person", {{"billing_address", {{"first_name", "Ali"}, {"last_name", " Rasheed"}}}},
+        {"customer name",
+         {{"customer_name", " Aisha "}, {"customer", {{"name", "Other"}}}},
+         "Aisha"},
+        {"embedded customer",
+         {{"customer_name", " "}, {"customer", {{"name", "Hassan"}}}},
+         "Hassan"},
+        {"billing person",
+         {{"billing_address", {{"first_name", "Ali"}, {"last_name", " Rasheed"}}}},
          "Ali Rasheed"},
         {"billing company", {{"billing_address", billingCompany}}, "Reef Traders"},
         {"shipping person",
@@ -153,12 +163,20 @@ TEST_F(OrderListTileTest, RowShowsTheOrderAndRunsItsActionOnATap)
         Json extra;
     } rows[] = {
         {"cancelled", {{"is_cancelled", true}, {"fulfillment_status", "fulfilled"}}},
-        {"online", {{"source_name", "web"}, {"order_name", "#W1002"}, {"customer_name", "Mariyam Shifa"},
-                    {"financial_status", "pending"}, {"created_at", "2026-12-14T18:30:00"}}},
-        {"walk-in", {{"financial_status", "partially_refunded"}, {"created_at", "2026-12-01T10:00:00"}}},
-        {"company", {{"billing_address", {{"company", "Reef Traders"}}}, {"fulfillment_status", "fulfilled"},
-                     {"fulfillment_type", "local_delivery"}, {"delivery_status", "out_for_delivery"},
-                     {"total_items", 3}}},
+        {"online",
+         {{"source_name", "web"},
+          {"order_name", "#W1002"},
+          {"customer_name", "Mariyam Shifa"},
+          {"financial_status", "pending"},
+          {"created_at", "2026-12-14T18:30:00"}}},
+        {"walk-in",
+         {{"financial_status", "partially_refunded"}, {"created_at", "2026-12-01T10:00:00"}}},
+        {"company",
+         {{"billing_address", {{"company", "Reef Traders"}}},
+          {"fulfillment_status", "fulfilled"},
+          {"fulfillment_type", "local_delivery"},
+          {"delivery_status", "out_for_delivery"},
+          {"total_items", 3}}},
     };
     QList<OrderListTile *> tiles;
     for (const auto &row : rows) {

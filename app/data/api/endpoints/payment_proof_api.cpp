@@ -42,10 +42,10 @@ MultipartForm proofForm(const PaymentProofUpload &upload)
     } else {
         throw AppException(u"Choose a file to upload."_s);
     }
-    const QByteArray type =
-        QMimeDatabase().mimeTypeForFile(upload.fileName, QMimeDatabase::MatchExtension)
-            .name()
-            .toUtf8();
+    const QByteArray type = QMimeDatabase()
+                                .mimeTypeForFile(upload.fileName, QMimeDatabase::MatchExtension)
+                                .name()
+                                .toUtf8();
 
     MultipartForm form;
     form.addFile(u"file"_s, upload.fileName, type, content);
@@ -112,9 +112,9 @@ QCoro::Task<Json> PaymentProofApi::approve(bool markOrderPaid, QString orderId, 
                                            QString idempotencyKey)
 {
     const auto client = m_client;
-    auto request = client->post(ApiConstants::orderPaymentProofApprove(orderId, proofId),
-                                Json{{"mark_order_paid", markOrderPaid}},
-                                proofKeyOptions(idempotencyKey));
+    auto request =
+        client->post(ApiConstants::orderPaymentProofApprove(orderId, proofId),
+                     Json{{"mark_order_paid", markOrderPaid}}, proofKeyOptions(idempotencyKey));
     HttpResponse response = co_await std::move(request);
     co_return std::move(response.body);
 }

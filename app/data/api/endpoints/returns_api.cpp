@@ -21,9 +21,8 @@ ReturnsApi::ReturnsApi(std::shared_ptr<ApiClient> client)
 QCoro::Task<Json> ReturnsApi::list(QString orderId)
 {
     const auto client = m_client;
-    auto request = client->get(kReturnsPath, {{u"order_id"_s, orderId},
-                                              {u"per_page"_s, u"100"_s},
-                                              {u"page"_s, u"1"_s}});
+    auto request = client->get(
+        kReturnsPath, {{u"order_id"_s, orderId}, {u"per_page"_s, u"100"_s}, {u"page"_s, u"1"_s}});
     HttpResponse response = co_await std::move(request);
     co_return std::move(response.body);
 }
@@ -31,8 +30,8 @@ QCoro::Task<Json> ReturnsApi::list(QString orderId)
 QCoro::Task<Json> ReturnsApi::updateStatus(QString returnId, QString status)
 {
     const auto client = m_client;
-    auto request = client->patch(ApiConstants::returnStatus(returnId),
-                                 Json{{"status", status.toStdString()}});
+    auto request =
+        client->patch(ApiConstants::returnStatus(returnId), Json{{"status", status.toStdString()}});
     HttpResponse response = co_await std::move(request);
     co_return std::move(response.body);
 }
