@@ -1075,6 +1075,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
             }
             return failure(404, "No such location.");
         });
+    registerDemoReturnRoutes(retail);
     registerDemoOrderRoutes(retail);
     registerDemoShippingRoutes(retail);
     registerDemoCustomerRoutes(retail);

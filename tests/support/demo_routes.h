@@ -42,6 +42,7 @@ QString summary();
 void registerDemoAuthRoutes(FakeBackend &auth);
 void registerDemoRetailRoutes(FakeBackend &retail);
 void registerDemoCatalogueRoutes(FakeBackend &retail);
+void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);

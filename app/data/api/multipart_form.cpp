@@ -31,6 +31,7 @@ MultipartForm::MultipartForm()
 MultipartForm &MultipartForm::addField(QString name, QString value)
 {
     m_fields.append({std::move(name), std::move(value)});
+    m_partIsFile.append(false);
     return *this;
 }
 
@@ -39,6 +40,7 @@ MultipartForm &MultipartForm::addFile(QString fieldName, QString fileName, QByte
 {
     m_files.append(
         {std::move(fieldName), std::move(fileName), std::move(contentType), std::move(content)});
+    m_partIsFile.append(true);
     return *this;
 }
 
@@ -50,15 +52,20 @@ QByteArray MultipartForm::contentType() const
 QByteArray MultipartForm::encode() const
 {
     QByteArray out;
-    for (const Field &field : m_fields) {
+    qsizetype nextField = 0;
+    qsizetype nextFile = 0;
+    for (const bool isFile : m_partIsFile) {
         out += "--" + m_boundary + "\r\n";
-        out += "Content-Disposition: form-data; name=" + quotedFormValue(field.name) + "\r\n\r\n";
-        out += field.value.toUtf8() + "\r\n";
-    }
-    for (const File &file : m_files) {
+        if (!isFile) {
+            const Field &field = m_fields.at(nextField++);
+            out += "Content-Disposition: form-data; name=" + quotedFormValue(field.name) +
+                   "\r\n\r\n";
+            out += field.value.toUtf8() + "\r\n";
+            continue;
+        }
+        const File &file = m_files.at(nextFile++);
         const QByteArray type =
             file.contentType.isEmpty() ? "application/octet-stream" : file.contentType;
-        out += "--" + m_boundary + "\r\n";
         out += "Content-Disposition: form-data; name=" + quotedFormValue(file.fieldName) +
                "; filename=" + quotedFormValue(file.fileName) + "\r\n";
         out += "Content-Type: " + cleanHeaderValue(type) + "\r\n\r\n";

@@ -49,6 +49,8 @@ private:
     QByteArray m_boundary;
     QList<Field> m_fields;
     QList<File> m_files;
+    // Which kind each part is, in the order added (true: the next file).
+    QList<bool> m_partIsFile;
 };
 
 } // namespace kelvra

@@ -53,4 +53,14 @@ TEST_F(MultipartFormTest, FormGoesAsMultipartUnderItsOwnBoundaryAndJsonStaysJson
     EXPECT_NE(MultipartForm().boundary(), form.boundary());
 }
 
+TEST(MultipartFormOrder, PartsGoInTheOrderAdded)
+{
+    MultipartForm form;
+    form.addFile(QStringLiteral("file"), QStringLiteral("a.png"), "image/png", "A")
+        .addField(QStringLiteral("note"), QStringLiteral("n"));
+    const QByteArray body = form.encode();
+    EXPECT_LT(body.indexOf("name=\"file\""), body.indexOf("name=\"note\""));
+    EXPECT_GE(body.indexOf("name=\"note\""), 0);
+}
+
 } // namespace

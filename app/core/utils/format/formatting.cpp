@@ -115,4 +115,19 @@ QString formatTime(const QDateTime &dateTime)
     return dateTime.isValid() ? formatTime(dateTime.time()) : QString();
 }
 
+QString formatRelativeDay(const std::optional<QDateTime> &moment, const QDateTime &now)
+{
+    if (!moment || !moment->isValid())
+        return QStringLiteral("\u2014");
+    const QDateTime local = moment->toLocalTime();
+    const qint64 daysBack = local.date().daysTo(now.toLocalTime().date());
+    if (daysBack == 0)
+        return QStringLiteral("Today ") + formatTime(local.time());
+    if (daysBack == 1)
+        return QStringLiteral("Yesterday ") + formatTime(local.time());
+    if (daysBack >= 2 && daysBack <= 6)
+        return QString::number(daysBack) + QStringLiteral("d ago");
+    return QLocale::c().toString(local.date(), QStringLiteral("d MMM"));
+}
+
 } // namespace kelvra

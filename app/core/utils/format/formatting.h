@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QTime>
 
+#include <optional>
+
 namespace kelvra {
 
 inline constexpr const char *kDefaultCurrency = "MVR";
@@ -38,5 +40,10 @@ QString formatDate(const QDate &date);
 QString formatDateTime(const QDateTime &dateTime);
 QString formatTime(const QTime &time);
 QString formatTime(const QDateTime &dateTime);
+
+// A moment told against `now` by calendar day in local time: "Today 14:05", "Yesterday
+// 09:30", "3d ago" for 2 to 6 days back, else the day and month "5 Dec" (also for a future
+// day). None or an invalid moment gives "—".
+QString formatRelativeDay(const std::optional<QDateTime> &moment, const QDateTime &now);
 
 } // namespace kelvra

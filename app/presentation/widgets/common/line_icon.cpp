@@ -519,6 +519,11 @@ LineIconShape lineIconShapeFor(LineIcon icon)
                              {11, 14, 13, 14},
                              {15, 14, 17, 14}});
         break;
+    case LineIcon::globe:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        p.addEllipse(QPointF(12, 12), 3.8, 9);
+        lineIconSegments(p, {{3, 12, 21, 12}, {4.5, 7.5, 19.5, 7.5}, {4.5, 16.5, 19.5, 16.5}});
+        break;
     }
     return shape;
 }

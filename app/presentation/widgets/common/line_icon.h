@@ -89,6 +89,8 @@ enum class LineIcon {
     shoppingBag,
     assignment,
     dateRange,
+    // Orders
+    globe, // an order from the online store
 };
 
 enum class LineIconForm { outlined, filled };

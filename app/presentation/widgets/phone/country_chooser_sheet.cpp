@@ -12,10 +12,13 @@ namespace {
 
 constexpr int kIsoRole = Qt::UserRole;
 
-bool matches(const PhoneCountry &country, const QString &filter)
+bool matches(const PhoneCountry &country, const QString &filter, bool byCallingCode)
 {
     if (filter.isEmpty())
         return true;
+    if (!byCallingCode)
+        return country.name.contains(filter, Qt::CaseInsensitive) ||
+               country.isoCode.compare(filter, Qt::CaseInsensitive) == 0;
     QString digits = filter;
     digits.remove(u'+');
     return country.name.contains(filter, Qt::CaseInsensitive) ||
@@ -25,8 +28,9 @@ bool matches(const PhoneCountry &country, const QString &filter)
 
 } // namespace
 
-CountryChooserSheet::CountryChooserSheet(QWidget *parent)
+CountryChooserSheet::CountryChooserSheet(QWidget *parent, Mode mode)
     : BottomSheet(parent)
+    , m_mode(mode)
 {
     setObjectName(QStringLiteral("countryChooserSheet"));
     auto *content = new QWidget;
@@ -77,22 +81,23 @@ bool CountryChooserSheet::choose(const QString &isoCode)
 void CountryChooserSheet::fill(const QString &filter)
 {
     m_list->clear();
+    const bool withCodes = m_mode == Mode::withCallingCodes;
     const PhoneCountry &favourite = defaultPhoneCountry();
     QList<PhoneCountry> rest;
     for (const PhoneCountry &country : phoneCountries()) {
-        if (country.isoCode != favourite.isoCode && matches(country, filter))
+        if (country.isoCode != favourite.isoCode && matches(country, filter, withCodes))
             rest.append(country);
     }
     std::sort(rest.begin(), rest.end(), [](const PhoneCountry &a, const PhoneCountry &b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;
     });
-    if (matches(favourite, filter))
+    if (matches(favourite, filter, withCodes))
         rest.prepend(favourite);
     for (const PhoneCountry &country : rest) {
-        auto *item = new QListWidgetItem(
-            country.flag + QStringLiteral("  ") + country.name + QStringLiteral("  +") +
-                country.callingCode,
-            m_list);
+        QString text = country.flag + QStringLiteral("  ") + country.name;
+        if (withCodes)
+            text += QStringLiteral("  +") + country.callingCode;
+        auto *item = new QListWidgetItem(text, m_list);
         item->setData(kIsoRole, country.isoCode);
         if (country.isoCode == favourite.isoCode)
             item->setToolTip(QStringLiteral("Favourite"));

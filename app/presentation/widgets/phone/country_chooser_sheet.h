@@ -1,7 +1,8 @@
 #pragma once
-// The country chooser of the phone fields: a bottom sheet listing every country with its flag
-// and calling code, the Maldives pinned on top as favourite, with a search over name, ISO code
-// and calling code. Choosing a row emits `chosen` and closes the sheet.
+// The country chooser: a bottom sheet listing every country with its flag and, for phone
+// fields, its calling code, the Maldives pinned on top as favourite, with a search over name,
+// ISO code and (for phone fields) calling code. Choosing a row emits `chosen` and closes the
+// sheet. Address forms use it without calling codes.
 
 #include "presentation/widgets/common/bottom_sheet.h"
 #include "presentation/widgets/phone/phone_country.h"
@@ -14,7 +15,11 @@ namespace kelvra {
 class CountryChooserSheet : public BottomSheet {
     Q_OBJECT
 public:
-    explicit CountryChooserSheet(QWidget *parent);
+    enum class Mode { withCallingCodes, namesOnly };
+
+    explicit CountryChooserSheet(QWidget *parent, Mode mode = Mode::withCallingCodes);
+
+    Mode mode() const { return m_mode; }
 
     QLineEdit *searchField() const { return m_search; }
     QListWidget *list() const { return m_list; }
@@ -29,6 +34,7 @@ Q_SIGNALS:
 private:
     void fill(const QString &filter);
 
+    Mode m_mode;
     QLineEdit *m_search = nullptr;
     QListWidget *m_list = nullptr;
 };

@@ -65,3 +65,27 @@ TEST(Formatting, DatesInEnglishWithTwentyFourHourTimes)
     EXPECT_TRUE(formatDateTime(QDateTime()).isEmpty());
     EXPECT_TRUE(formatTime(QTime()).isEmpty());
 }
+
+TEST(Formatting, RelativeDayCountsCalendarDaysNotHours)
+{
+    const QDateTime now(QDate(2026, 12, 15), QTime(0, 30));
+    struct Case {
+        QDateTime moment;
+        const char *text;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 15), QTime(0, 5)), "Today 00:05"},
+        {QDateTime(QDate(2026, 12, 14), QTime(23, 55)), "Yesterday 23:55"},
+        {QDateTime(QDate(2026, 12, 13), QTime(23, 59)), "2d ago"},
+        {QDateTime(QDate(2026, 12, 9), QTime(8, 0)), "6d ago"},
+        {QDateTime(QDate(2026, 12, 8), QTime(8, 0)), "8 Dec"},
+        {QDateTime(QDate(2026, 12, 16), QTime(8, 0)), "16 Dec"},
+        {QDateTime(QDate(2025, 3, 5), QTime(8, 0)), "5 Mar"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatRelativeDay(c.moment, now), QString::fromUtf8(c.text));
+    EXPECT_EQ(formatRelativeDay(std::nullopt, now), QStringLiteral("\u2014"));
+    // A UTC instant is told in local time.
+    const QDateTime utc = QDateTime(QDate(2026, 12, 15), QTime(0, 5)).toUTC();
+    EXPECT_EQ(formatRelativeDay(utc, now), QStringLiteral("Today 00:05"));
+}

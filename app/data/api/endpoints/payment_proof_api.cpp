@@ -1,0 +1,122 @@
+#include "data/api/endpoints/payment_proof_api.h"
+
+#include "core/constants/api_constants.h"
+#include "core/errors/exceptions.h"
+#include "data/api/api_client.h"
+#include "data/api/multipart_form.h"
+#include "data/api/uncertain_outcome.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QMimeDatabase>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+bool hasProofText(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+RequestOptions proofKeyOptions(const QString &idempotencyKey)
+{
+    HttpHeaders headers;
+    if (!idempotencyKey.isEmpty())
+        headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
+    return RequestOptions(headers);
+}
+
+// The file part and the transfer's details in the order the server documents.
+MultipartForm proofForm(const PaymentProofUpload &upload)
+{
+    QByteArray content;
+    if (upload.bytes) {
+        content = *upload.bytes;
+    } else if (upload.filePath && !upload.filePath->isEmpty()) {
+        QFile file(*upload.filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppException(u"The file could not be read."_s);
+        content = file.readAll();
+    } else {
+        throw AppException(u"Choose a file to upload."_s);
+    }
+    const QByteArray type = QMimeDatabase()
+                                .mimeTypeForFile(upload.fileName, QMimeDatabase::MatchExtension)
+                                .name()
+                                .toUtf8();
+
+    MultipartForm form;
+    form.addFile(u"file"_s, upload.fileName, type, content);
+    if (hasProofText(upload.transferReference))
+        form.addField(u"transfer_reference"_s, *upload.transferReference);
+    if (upload.transferDate)
+        form.addField(u"transfer_date"_s,
+                      upload.transferDate->toString(Qt::ISODate).section(u'T', 0, 0));
+    if (hasProofText(upload.bankAccountTo))
+        form.addField(u"bank_account_to"_s, *upload.bankAccountTo);
+    if (upload.amount)
+        form.addField(u"amount"_s,
+                      QString::number(*upload.amount, 'f', QLocale::FloatingPointShortest));
+    if (hasProofText(upload.notes))
+        form.addField(u"notes"_s, *upload.notes);
+    return form;
+}
+
+} // namespace
+
+PaymentProofApi::PaymentProofApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+// Each operation holds the client in a local: the API object may go while a request runs.
+
+QCoro::Task<Json> PaymentProofApi::upload(QString orderId, PaymentProofUpload upload,
+                                          QString idempotencyKey)
+{
+    const auto client = m_client;
+    const QString path = ApiConstants::orderPaymentProofs(orderId);
+    MultipartForm form = proofForm(upload);
+    auto request = client->post(path, std::move(form), proofKeyOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+QCoro::Task<Json> PaymentProofApi::list(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->get(ApiConstants::orderPaymentProofs(orderId));
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+QCoro::Task<Json> PaymentProofApi::remove(QString orderId, QString proofId)
+{
+    const auto client = m_client;
+    auto request = client->del(ApiConstants::orderPaymentProof(orderId, proofId));
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+QCoro::Task<Json> PaymentProofApi::reject(QString orderId, QString proofId, QString reason)
+{
+    const auto client = m_client;
+    auto request = client->post(ApiConstants::orderPaymentProofReject(orderId, proofId),
+                                Json{{"reason", reason.toStdString()}});
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+QCoro::Task<Json> PaymentProofApi::approve(bool markOrderPaid, QString orderId, QString proofId,
+                                           QString idempotencyKey)
+{
+    const auto client = m_client;
+    auto request =
+        client->post(ApiConstants::orderPaymentProofApprove(orderId, proofId),
+                     Json{{"mark_order_paid", markOrderPaid}}, proofKeyOptions(idempotencyKey));
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+} // namespace kelvra

@@ -1,0 +1,39 @@
+#include "data/api/endpoints/returns_api.h"
+
+#include "core/constants/api_constants.h"
+#include "data/api/api_client.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+const QString kReturnsPath = u"/api/v1/returns"_s;
+
+} // namespace
+
+ReturnsApi::ReturnsApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+// Each operation holds the client in a local: the API object may go while a request runs.
+
+QCoro::Task<Json> ReturnsApi::list(QString orderId)
+{
+    const auto client = m_client;
+    auto request = client->get(
+        kReturnsPath, {{u"order_id"_s, orderId}, {u"per_page"_s, u"100"_s}, {u"page"_s, u"1"_s}});
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+QCoro::Task<Json> ReturnsApi::updateStatus(QString returnId, QString status)
+{
+    const auto client = m_client;
+    auto request =
+        client->patch(ApiConstants::returnStatus(returnId), Json{{"status", status.toStdString()}});
+    HttpResponse response = co_await std::move(request);
+    co_return std::move(response.body);
+}
+
+} // namespace kelvra
