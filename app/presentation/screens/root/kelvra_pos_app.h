@@ -50,6 +50,7 @@ private:
     Subscription m_themeMode;
     Subscription m_appConfig;
     Subscription m_sessionGuard;
+    Subscription m_taxConfigInit;
     Subscription m_arrivals;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_systemDark = false;
