@@ -1,28 +1,6 @@
 #include "data/models/location_model.h"
 
-#include <cmath>
-
 namespace kelvra {
-
-std::optional<std::int64_t> field::TruncatedOptionalInt::read(const Json &value,
-                                                               const QString &where)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number_float()) {
-        const double real = value.get<double>();
-        if (std::isfinite(real))
-            return static_cast<std::int64_t>(std::trunc(real));
-    }
-    record::fail(where, QStringLiteral("expected a number"));
-}
-
-Json field::TruncatedOptionalInt::write(const std::optional<std::int64_t> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
 
 QString LocationModel::shortAddress() const
 {

@@ -3,34 +3,7 @@
 
 #include "data/models/record_fields.h"
 
-#include <cstdint>
-#include <optional>
-
 namespace kelvra {
-
-namespace field {
-
-// A JSON boolean; null or missing is `Default`; another type fails the record.
-template<bool Default> struct FlagOr : Plain<bool> {
-    static bool initial() { return Default; }
-    static bool read(const Json &value, const QString &where)
-    {
-        if (value.is_null())
-            return Default;
-        if (!value.is_boolean())
-            record::fail(where, QStringLiteral("expected a flag"));
-        return value.get<bool>();
-    }
-    static Json write(bool value) { return value; }
-};
-
-// Any JSON number, truncated toward zero; null or missing is absent; another type fails.
-struct TruncatedOptionalInt : Plain<std::optional<std::int64_t>> {
-    static std::optional<std::int64_t> read(const Json &value, const QString &where);
-    static Json write(const std::optional<std::int64_t> &value);
-};
-
-} // namespace field
 
 #define KELVRA_LOCATION_MODEL_FIELDS(X)                                                            \
     X(id, "id", field::Text)                                                                       \

@@ -1,5 +1,7 @@
 #include "data/models/record_fields.h"
 
+#include <cmath>
+
 namespace kelvra {
 
 std::optional<bool> flagOf(const FlagMap &map, const QString &key)
@@ -28,6 +30,10 @@ QString text(int value)
 QString text(std::int64_t value)
 {
     return QString::number(value);
+}
+QString text(double value)
+{
+    return json::textOf(Json(value));
 }
 QString text(const QDateTime &value)
 {
@@ -110,6 +116,25 @@ bool RequiredFlag::read(const Json &value, const QString &where)
 Json RequiredFlag::write(bool value)
 {
     return value;
+}
+
+std::optional<std::int64_t> TruncatedOptionalInt::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (value.is_number_integer() || value.is_number_unsigned())
+        return NullableIntConverter::fromJson(value);
+    if (value.is_number_float()) {
+        const double real = value.get<double>();
+        if (std::isfinite(real))
+            return NullableIntConverter::fromJson(value);
+    }
+    record::fail(where, QStringLiteral("expected a number"));
+}
+
+Json TruncatedOptionalInt::write(const std::optional<std::int64_t> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
 }
 
 QStringList StrictTextList::read(const Json &value, const QString &where)

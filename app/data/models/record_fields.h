@@ -49,6 +49,7 @@ QString text(const QString &value);
 QString text(bool value);
 QString text(int value);
 QString text(std::int64_t value);
+QString text(double value);
 QString text(const QDateTime &value);
 template<class T> QString text(const T &value);
 
@@ -141,10 +142,98 @@ struct Flag : Plain<bool> {
     static Json write(bool value);
 };
 
+// A JSON boolean; null or missing is `Default`; another type fails the record.
+template<bool Default> struct FlagOr : Plain<bool> {
+    static bool initial() { return Default; }
+    static bool read(const Json &value, const QString &where)
+    {
+        if (value.is_null())
+            return Default;
+        if (!value.is_boolean())
+            record::fail(where, QStringLiteral("expected a flag"));
+        return value.get<bool>();
+    }
+    static Json write(bool value) { return value; }
+};
+
 // A JSON boolean that must be there.
 struct RequiredFlag : Plain<bool> {
     static bool read(const Json &value, const QString &where);
     static Json write(bool value);
+};
+
+// Any JSON number, truncated toward zero; null or missing is absent; another type fails.
+struct TruncatedOptionalInt : Plain<std::optional<std::int64_t>> {
+    static std::optional<std::int64_t> read(const Json &value, const QString &where);
+    static Json write(const std::optional<std::int64_t> &value);
+};
+
+// Any JSON number, truncated toward zero; null or missing is `Default`; another type fails.
+template<std::int64_t Default> struct IntOr : Plain<std::int64_t> {
+    static std::int64_t initial() { return Default; }
+    static std::int64_t read(const Json &value, const QString &where)
+    {
+        return TruncatedOptionalInt::read(value, where).value_or(Default);
+    }
+    static Json write(std::int64_t value) { return value; }
+};
+
+// Lenient readers that never fail, through the converters next to Json.
+struct NullableId : Plain<std::optional<QString>> {
+    static std::optional<QString> read(const Json &value, const QString &)
+    {
+        return NullableIdConverter::fromJson(value);
+    }
+    static Json write(const std::optional<QString> &value)
+    {
+        return NullableIdConverter::toJson(value);
+    }
+};
+
+struct NullableInt : Plain<std::optional<std::int64_t>> {
+    static std::optional<std::int64_t> read(const Json &value, const QString &)
+    {
+        return NullableIntConverter::fromJson(value);
+    }
+    static Json write(const std::optional<std::int64_t> &value)
+    {
+        return NullableIntConverter::toJson(value);
+    }
+};
+
+// Money or a quantity: a number, or a text holding one; anything else is 0.
+struct Real : Plain<double> {
+    static double read(const Json &value, const QString &)
+    {
+        return DoubleConverter::fromJson(value);
+    }
+    static Json write(double value) { return DoubleConverter::toJson(value); }
+};
+
+// As Real, but unreadable is absent.
+struct NullableReal : Plain<std::optional<double>> {
+    static std::optional<double> read(const Json &value, const QString &)
+    {
+        return NullableDoubleConverter::fromJson(value);
+    }
+    static Json write(const std::optional<double> &value)
+    {
+        return NullableDoubleConverter::toJson(value);
+    }
+};
+
+// A JSON boolean or null (absent); another type fails the record.
+struct OptionalFlag : Plain<std::optional<bool>> {
+    static std::optional<bool> read(const Json &value, const QString &where)
+    {
+        if (value.is_null())
+            return std::nullopt;
+        return RequiredFlag::read(value, where);
+    }
+    static Json write(const std::optional<bool> &value)
+    {
+        return value ? Json(*value) : Json(nullptr);
+    }
 };
 
 // A list whose elements must all be texts; null or missing is empty.
