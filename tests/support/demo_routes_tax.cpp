@@ -65,16 +65,15 @@ void registerDemoTaxRoutes(FakeBackend &retail)
                          {"tax_exempt_eu_b2b", false}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/tax/rates"),
                   Json{{"data",
-                        {{"rates",
-                          Json::array({{{"id", "tax-gst"},
-                                        {"name", "GST"},
-                                        {"rate", "7.0"},
-                                        {"country_code", "MV"},
-                                        {"province_code", nullptr},
-                                        {"zip_code", ""},
-                                        {"compound", false},
-                                        {"shipping_taxable", false},
-                                        {"priority", 1}}})},
+                        {{"rates", Json::array({{{"id", "tax-gst"},
+                                                 {"name", "GST"},
+                                                 {"rate", "7.0"},
+                                                 {"country_code", "MV"},
+                                                 {"province_code", nullptr},
+                                                 {"zip_code", ""},
+                                                 {"compound", false},
+                                                 {"shipping_taxable", false},
+                                                 {"priority", 1}}})},
                          {"taxes_included", false},
                          {"tax_shipping", false},
                          {"default_country_code", "MV"}}}});
@@ -85,7 +84,8 @@ void registerDemoTaxRoutes(FakeBackend &retail)
                   const Json body = demoTaxBody(request);
                   double subtotal = 0;
                   for (const Json &item : json::member(body, "items")) {
-                      subtotal += demoTaxNumber(item, "unit_price") * demoTaxNumber(item, "quantity");
+                      subtotal +=
+                          demoTaxNumber(item, "unit_price") * demoTaxNumber(item, "quantity");
                   }
                   Json applications = Json::array();
                   double orderDiscount = 0;
@@ -151,25 +151,26 @@ void registerDemoTaxRoutes(FakeBackend &retail)
                                                         {"discount_amount", amount}}}});
               });
 
-    retail.on("POST", QStringLiteral("/api/v1/pos/validate-gift-card"),
-              [](const RecordedRequest &request, const RouteParams &) {
-                  const QString code = demoTaxText(demoTaxBody(request), "code");
-                  if (code == QLatin1String("GIFT-1000")) {
-                      return FakeResponse::json(200, Json{{"data",
-                                                           {{"valid", true},
-                                                            {"code", "GIFT-1000"},
-                                                            {"balance", "250.00"},
-                                                            {"currency", "MVR"}}}});
-                  }
-                  if (code == QLatin1String("GIFT-EMPTY")) {
-                      return FakeResponse::json(
-                          200, Json{{"data", {{"valid", false}, {"code", "GIFT-EMPTY"},
-                                              {"balance", "0.00"}}},
-                                    {"message", "This gift card has no balance left."}});
-                  }
-                  return FakeResponse::json(
-                      200, Json{{"data", {{"valid", false}}}, {"message", "Gift card not found."}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/pos/validate-gift-card"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            const QString code = demoTaxText(demoTaxBody(request), "code");
+            if (code == QLatin1String("GIFT-1000")) {
+                return FakeResponse::json(200, Json{{"data",
+                                                     {{"valid", true},
+                                                      {"code", "GIFT-1000"},
+                                                      {"balance", "250.00"},
+                                                      {"currency", "MVR"}}}});
+            }
+            if (code == QLatin1String("GIFT-EMPTY")) {
+                return FakeResponse::json(
+                    200,
+                    Json{{"data", {{"valid", false}, {"code", "GIFT-EMPTY"}, {"balance", "0.00"}}},
+                         {"message", "This gift card has no balance left."}});
+            }
+            return FakeResponse::json(
+                200, Json{{"data", {{"valid", false}}}, {"message", "Gift card not found."}});
+        });
 
     retail.on("POST", QStringLiteral("/api/v1/pos/store-credit"),
               [](const RecordedRequest &request, const RouteParams &) {

@@ -50,8 +50,8 @@ DiscountPreviewTotals DiscountPreviewTotals::fromJson(const Json &json)
     const QString where = QStringLiteral("DiscountPreviewTotals.");
     if (!json.is_object())
         record::fail(where, QStringLiteral("expected an object"));
-    for (const char *key : {"subtotal", "line_discount", "order_discount", "shipping_discount",
-                            "shipping"})
+    for (const char *key :
+         {"subtotal", "line_discount", "order_discount", "shipping_discount", "shipping"})
         previewNumber(json, key, where);
     DiscountPreviewTotals out;
     out.totalDiscount = previewNumber(json, "total_discount", where).value_or(0.0);

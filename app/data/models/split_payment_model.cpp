@@ -101,13 +101,13 @@ Json SplitPaymentEntry::toTransactionJson() const
 QString SplitPaymentEntry::toString() const
 {
     return u"SplitPaymentEntry(method: "_s + splitPaymentLabel(m_method) + u", amount: "_s +
-           splitAmountText(m_amount) + u", reference: "_s +
-           m_reference.value_or(u"null"_s) + u")"_s;
+           splitAmountText(m_amount) + u", reference: "_s + m_reference.value_or(u"null"_s) +
+           u")"_s;
 }
 
 SplitPaymentState::SplitPaymentState(QList<SplitPaymentEntry> payments, double giftCardAmount,
-                                     std::optional<QString> giftCardCode,
-                                     double storeCreditAmount, double tipAmount)
+                                     std::optional<QString> giftCardCode, double storeCreditAmount,
+                                     double tipAmount)
     : m_payments(std::move(payments))
     , m_giftCardAmount(giftCardAmount)
     , m_giftCardCode(std::move(giftCardCode))
@@ -255,7 +255,8 @@ QList<Json> SplitPaymentState::toOfflineTransactions(double changeAmount) const
         }
     }
     if (changeLeft > 0 || transactions.isEmpty())
-        throw SplitPaymentStateError(u"Cash change exceeds the cash tender or no payment remains."_s);
+        throw SplitPaymentStateError(
+            u"Cash change exceeds the cash tender or no payment remains."_s);
     return transactions;
 }
 

@@ -108,8 +108,8 @@ DiscountRepository::previewDiscounts(QStringList codes, std::optional<QString> c
         auto request = client->post(kDiscountPreviewPath, std::move(body));
         response = co_await std::move(request);
     } catch (const RequestFailure &failure) {
-        throw ApiException(u"Failed to preview discounts"_s, std::nullopt,
-                           std::current_exception(), discountFailureStatus(failure));
+        throw ApiException(u"Failed to preview discounts"_s, std::nullopt, std::current_exception(),
+                           discountFailureStatus(failure));
     }
     const Json &data = json::member(response.body, "data");
     if (!data.is_object())

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-GiftCardValidation::GiftCardValidation(bool valid, QString code, double balance,
-                                       QString currency, std::optional<QString> message)
+GiftCardValidation::GiftCardValidation(bool valid, QString code, double balance, QString currency,
+                                       std::optional<QString> message)
     : valid(valid)
     , code(std::move(code))
     , balance(balance)
@@ -36,7 +36,8 @@ GiftCardValidation GiftCardValidation::fromJson(const Json &body)
         return invalid(json::messageOr(body, u"Invalid response"_s));
     if (!data.is_object())
         record::fail(u"GiftCardValidation.data"_s, u"expected an object"_s);
-    const bool valid = field::Flag::read(json::member(data, "valid"), u"GiftCardValidation.valid"_s);
+    const bool valid =
+        field::Flag::read(json::member(data, "valid"), u"GiftCardValidation.valid"_s);
     const QString code =
         field::OptionalText::read(json::member(data, "code"), u"GiftCardValidation.code"_s)
             .value_or(QString());

@@ -18,10 +18,10 @@ class PosApi;
 
 struct GiftCardValidation {
     bool valid = false;
-    QString code;                              // as the server returned it
+    QString code; // as the server returned it
     double balance = 0;
     QString currency = QStringLiteral("MVR"); // "MVR" when the server gives none
-    std::optional<QString> message;            // why the card cannot be used
+    std::optional<QString> message;           // why the card cannot be used
 
     GiftCardValidation(bool valid, QString code, double balance, QString currency,
                        std::optional<QString> message);

@@ -19,8 +19,7 @@ StoreCreditValidation::StoreCreditValidation(bool available, QString customerId,
     , message(std::move(message))
 {}
 
-StoreCreditValidation StoreCreditValidation::fromJson(const Json &body,
-                                                      const QString &customerId)
+StoreCreditValidation StoreCreditValidation::fromJson(const Json &body, const QString &customerId)
 {
     const Json &data = json::member(body, "data");
     if (!data.is_object())
@@ -48,8 +47,7 @@ StoreCreditRepository::StoreCreditRepository(std::shared_ptr<PosApi> api)
     : m_api(std::move(api))
 {}
 
-QCoro::Task<StoreCreditValidation>
-StoreCreditRepository::validateStoreCredit(QString customerId)
+QCoro::Task<StoreCreditValidation> StoreCreditRepository::validateStoreCredit(QString customerId)
 {
     const auto api = m_api;
     std::exception_ptr failure;

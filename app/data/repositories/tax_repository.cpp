@@ -192,8 +192,8 @@ QCoro::Task<> TaxRepository::writeLocal(QString key, Json value)
 {
     auto self = shared_from_this();
     try {
-        auto write = m_database->cacheDao().set(key, QString::fromUtf8(json::dump(value)),
-                                                kLocalKeptFor);
+        auto write =
+            m_database->cacheDao().set(key, QString::fromUtf8(json::dump(value)), kLocalKeptFor);
         co_await std::move(write);
     } catch (...) {
         taxLog(QStringLiteral("Local cache write failed: ") + describe(std::current_exception()));

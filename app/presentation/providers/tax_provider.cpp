@@ -49,8 +49,8 @@ const Provider<std::shared_ptr<TaxRepository>> taxRepositoryProvider(
             },
             true);
         return std::make_shared<TaxRepository>(
-            ref.watch(taxApiProvider), ref.read(databaseProvider),
-            [storeId] { return *storeId; }, *ref.read(clockProvider));
+            ref.watch(taxApiProvider), ref.read(databaseProvider), [storeId] { return *storeId; },
+            *ref.read(clockProvider));
     },
     ProviderOptions{QStringLiteral("taxRepositoryProvider")});
 
@@ -77,6 +77,7 @@ const FutureProvider<TaxConfiguration>
                               taxEntryOptions("taxConfigNotifierProvider", false));
 
 const FutureProvider<TaxSettings>
-    taxSettingsNotifierProvider(taxSettingsOf, taxEntryOptions("taxSettingsNotifierProvider", false));
+    taxSettingsNotifierProvider(taxSettingsOf,
+                                taxEntryOptions("taxSettingsNotifierProvider", false));
 
 } // namespace kelvra

@@ -33,14 +33,18 @@ TEST_F(PosApiTest, EachCallReachesItsPathAndYieldsTheWholeAnswer)
         {"GET", "/api/v1/pos/app-config/receipt-settings",
          [](PosApi &api) { return api.getReceiptSettings(); }, ""},
         {"PUT", "/api/v1/pos/app-config/receipt-settings",
-         [](PosApi &api) { return api.updateReceiptSettings(Json{{"b", 1}, {"a", 2}}); },
+         [](PosApi &api) {
+             return api.updateReceiptSettings(Json{{"b", 1}, {"a", 2}});
+         },
          R"({"b":1,"a":2})"},
         {"POST", "/api/v1/pos/app-config/receipt-settings/reset",
          [](PosApi &api) { return api.resetReceiptSettings(); }, ""},
         {"GET", "/api/v1/pos/app-config/invoice-settings",
          [](PosApi &api) { return api.getInvoiceSettings(); }, ""},
         {"PUT", "/api/v1/pos/app-config/invoice-settings",
-         [](PosApi &api) { return api.updateInvoiceSettings(Json{{"x", true}}); },
+         [](PosApi &api) {
+             return api.updateInvoiceSettings(Json{{"x", true}});
+         },
          R"({"x":true})"},
         {"POST", "/api/v1/pos/app-config/invoice-settings/reset",
          [](PosApi &api) { return api.resetInvoiceSettings(); }, ""},
@@ -53,7 +57,9 @@ TEST_F(PosApiTest, EachCallReachesItsPathAndYieldsTheWholeAnswer)
         {"POST", "/api/v1/pos/store-credit",
          [](PosApi &api) { return api.validateStoreCredit("c1"); }, R"({"customer_id":"c1"})"},
         {"POST", "/api/v1/pos/held-orders",
-         [](PosApi &api) { return api.holdOrder(Json{{"items", Json::array()}}); },
+         [](PosApi &api) {
+             return api.holdOrder(Json{{"items", Json::array()}});
+         },
          R"({"cart":{"items":[]}})"},
         {"POST", "/api/v1/pos/held-orders",
          [](PosApi &api) {

@@ -45,8 +45,7 @@ TEST(SplitPaymentModelTest, OfflineTransactionsInWholeCents)
     const Case cases[] = {
         {legs({{Method::cash, 50.00}, {Method::card, 20.00}}), 5.004,
          R"({"kind":"sale","amount":45.0,"gateway":"cash"} {"kind":"sale","amount":20.0,"gateway":"card"})"},
-        {legs({{Method::card, 0.125}}), 0,
-         R"({"kind":"sale","amount":0.13,"gateway":"card"})"},
+        {legs({{Method::card, 0.125}}), 0, R"({"kind":"sale","amount":0.13,"gateway":"card"})"},
         {legs({{Method::card, 1.005}}), 0, R"({"kind":"sale","amount":1.0,"gateway":"card"})"},
         {legs({{Method::cash, 5}, {Method::bankTransfer, 10, QStringLiteral("TR-9")}}), 5,
          R"({"kind":"sale","amount":10.0,"gateway":"bank_transfer","reference":"TR-9"})"},
@@ -85,12 +84,12 @@ TEST(SplitPaymentModelTest, DisplayNamesTotalsAndPrimaryMethod)
     EXPECT_EQ(SplitPaymentState().getPaymentMethodDisplay(), "None");
     EXPECT_EQ(legs({{Method::cash, 5}}).getPaymentMethodDisplay(), "Cash");
     EXPECT_EQ(legs({{Method::bankTransfer, 5}}).getPaymentMethodDisplay(), "Transfer");
-    EXPECT_EQ(legs({{Method::cash, 5}, {Method::cash, 2}}).withGiftCard("G", 3)
-                  .getPaymentMethodDisplay(),
-              "Split (Gift Card, Cash)");
-    EXPECT_EQ(legs({{Method::card, 5}, {Method::cash, 2}, {Method::card, 1}})
-                  .getPaymentMethodDisplay(),
-              "Split (Card, Cash)");
+    EXPECT_EQ(
+        legs({{Method::cash, 5}, {Method::cash, 2}}).withGiftCard("G", 3).getPaymentMethodDisplay(),
+        "Split (Gift Card, Cash)");
+    EXPECT_EQ(
+        legs({{Method::card, 5}, {Method::cash, 2}, {Method::card, 1}}).getPaymentMethodDisplay(),
+        "Split (Card, Cash)");
 
     EXPECT_EQ(legs({{Method::card, 30}, {Method::cash, 30}}).primaryMethod(), Method::card);
     EXPECT_EQ(legs({{Method::cash, 10}, {Method::card, 30}}).primaryMethod(), Method::card);

@@ -35,8 +35,8 @@ TEST(TaxModelTest, ARateReadsItsOptionalMembersAndWritesAllNineKeys)
 TEST(TaxModelTest, FormattedRate)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"8.0000", "8"},   {"7.50", "7.5"},     {"12.3456", "12.3456"}, {"0.00001", "0"},
-        {"abc", "0"},      {"20", "20"},        {"7.5", "7.5"},
+        {"8.0000", "8"}, {"7.50", "7.5"}, {"12.3456", "12.3456"}, {"0.00001", "0"},
+        {"abc", "0"},    {"20", "20"},    {"7.5", "7.5"},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(taxRateWith("VAT", text).formattedRate(), expected) << text;
@@ -46,7 +46,7 @@ TEST(TaxModelTest, FormattedRate)
 TEST(TaxModelTest, ConfigurationKeepsTheTextFormOfItsFlags)
 {
     const std::pair<Json, bool> cases[] = {
-        {Json(true), true}, {Json("TRUE"), true}, {Json(1), false},
+        {Json(true), true},   {Json("TRUE"), true},   {Json(1), false},
         {Json("yes"), false}, {Json(nullptr), false},
     };
     for (const auto &[value, included] : cases) {
@@ -65,8 +65,8 @@ TEST(TaxModelTest, AMemberOfTheWrongTypeFailsTheWholeRead)
         Json{{"rates", Json::array({Json{{"id", "r"}, {"name", "GST"}, {"rate", 7.5}}})}},
         Json{{"rates", Json::array({Json{{"id", 1}, {"name", "GST"}, {"rate", "7"}}})}},
         Json{{"rates", Json::array({Json{{"id", "r"}, {"name", "GST"}}})}},
-        Json{{"rates", Json::array({Json{{"id", "r"}, {"name", "G"}, {"rate", "7"},
-                                         {"compound", "no"}}})}},
+        Json{{"rates",
+              Json::array({Json{{"id", "r"}, {"name", "G"}, {"rate", "7"}, {"compound", "no"}}})}},
         Json{{"rates", Json::array({"r1"})}},
         Json{{"rates", "none"}},
     };

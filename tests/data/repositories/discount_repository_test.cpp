@@ -39,11 +39,11 @@ QString apiMessageOf(std::exception_ptr error)
 
 TEST_F(DiscountRepositoryTest, PreviewSendsTheCartAndReadsTheTotalDiscount)
 {
-    backend.onJson("POST", kPreviewRoute,
-                   Json{{"data",
-                         {{"applications", Json::array({Json{{"code", "SAVE"}, {"amount", 2.5}},
-                                                        "skipped"})},
-                          {"totals", {{"subtotal", 30}, {"total_discount", 2.5}}}}}});
+    backend.onJson(
+        "POST", kPreviewRoute,
+        Json{{"data",
+              {{"applications", Json::array({Json{{"code", "SAVE"}, {"amount", 2.5}}, "skipped"})},
+               {"totals", {{"subtotal", 30}, {"total_discount", 2.5}}}}}});
     const Json items = Json::array(
         {Json{{"line_id", "1"}, {"variant_id", "v1"}, {"unit_price", 12.0}, {"quantity", 0.75}}});
 
@@ -117,8 +117,7 @@ TEST_F(DiscountRepositoryTest, CodeValidation)
          FakeResponse::json(200, Json{{"data", {{"valid", false}, {"reason", "Too small"}}}}),
          false, "Too small"},
         {"no body", FakeResponse::empty(200), false, "Invalid response from server"},
-        {"no data", FakeResponse::json(200, Json{{"ok", true}}), false,
-         "Invalid response format"},
+        {"no data", FakeResponse::json(200, Json{{"ok", true}}), false, "Invalid response format"},
         {"valid",
          FakeResponse::json(200, Json{{"data",
                                        {{"valid", true},
@@ -167,10 +166,11 @@ TEST_F(DiscountRepositoryTest, CustomDiscountValidation)
         << "an empty reason is left out";
 
     backend.onJson("POST", kValidateCustomRoute, Json{{"message", "boom"}}, 500);
-    EXPECT_EQ(apiMessageOf(failureOf(
-                  repository.validateCustomDiscount("Loyal", "fixed_amount", 40, 5))),
-              "Failed to validate custom discount");
-    EXPECT_EQ(lastBody(), R"({"type":"fixed_amount","value":5.0,"subtotal":40.0,"reason":"Loyal"})");
+    EXPECT_EQ(
+        apiMessageOf(failureOf(repository.validateCustomDiscount("Loyal", "fixed_amount", 40, 5))),
+        "Failed to validate custom discount");
+    EXPECT_EQ(lastBody(),
+              R"({"type":"fixed_amount","value":5.0,"subtotal":40.0,"reason":"Loyal"})");
 
     backend.onJson("POST", kValidateCustomRoute, Json{{"data", {{"valid", true}, {"value", "5"}}}});
     const ValidateDiscountResponse valid =

@@ -52,12 +52,11 @@ TEST_F(LookupRepositoryTest, GiftCardAnswers)
          FakeResponse::json(200, Json{{"data", {{"valid", false}}}, {"message", "Expired"}}), false,
          "Expired"},
         {"refused, message only inside data",
-         FakeResponse::json(200, Json{{"data", {{"valid", false}, {"message", "Expired"}}}}),
-         false, std::nullopt},
+         FakeResponse::json(200, Json{{"data", {{"valid", false}, {"message", "Expired"}}}}), false,
+         std::nullopt},
         {"no data, no message", FakeResponse::json(200, Json{{"ok", true}}), false,
          "Invalid response"},
-        {"wrongly typed member",
-         FakeResponse::json(200, Json{{"data", {{"valid", "yes"}}}}), false,
+        {"wrongly typed member", FakeResponse::json(200, Json{{"data", {{"valid", "yes"}}}}), false,
          "GiftCardValidation.valid: expected a boolean"},
         {"server message with its prefix",
          FakeResponse::json(400, Json{{"message", "Exception: Card blocked"}}), false,
@@ -78,8 +77,8 @@ TEST_F(LookupRepositoryTest, GiftCardAnswers)
 TEST_F(LookupRepositoryTest, BalancesReadFromNumbersAndTexts)
 {
     const std::pair<Json, double> cases[] = {
-        {Json("25.50"), 25.5}, {Json(25), 25.0},    {Json(nullptr), 0.0},
-        {Json(true), 0.0},     {Json("abc"), 0.0},  {Json(12.75), 12.75},
+        {Json("25.50"), 25.5}, {Json(25), 25.0},   {Json(nullptr), 0.0},
+        {Json(true), 0.0},     {Json("abc"), 0.0}, {Json(12.75), 12.75},
     };
     for (const auto &[value, expected] : cases)
         EXPECT_DOUBLE_EQ(GiftCardValidation::parseDouble(value), expected) << value.dump();

@@ -25,10 +25,11 @@ Json taxRateJson(Json rate = "7.0")
 
 Json taxRatesAnswer(Json rate = "7.0")
 {
-    return Json{{"data", {{"rates", Json::array({taxRateJson(std::move(rate))})},
-                          {"taxes_included", true},
-                          {"tax_shipping", false},
-                          {"default_country_code", "MV"}}}};
+    return Json{{"data",
+                 {{"rates", Json::array({taxRateJson(std::move(rate))})},
+                  {"taxes_included", true},
+                  {"tax_shipping", false},
+                  {"default_country_code", "MV"}}}};
 }
 
 Json taxSettingsAnswer(Json included = true)
@@ -195,8 +196,8 @@ TEST_F(TaxRepositoryTest, AnAnswerThatLandsAfterAStoreChangeOrAClearIsNotKept)
 
         EXPECT_EQ(await(std::move(configuration)).rates().size(), 1) << "the caller gets it";
         EXPECT_TRUE(await(std::move(settings)).taxesIncluded());
-        for (const char *key : {"tax_configuration_s1", "tax_configuration_s2",
-                                "tax_settings_s1", "tax_settings_s2"})
+        for (const char *key :
+             {"tax_configuration_s1", "tax_configuration_s2", "tax_settings_s1", "tax_settings_s2"})
             EXPECT_FALSE(cached(key).has_value()) << key;
         serveTaxRules();
         await(repository->getTaxConfiguration());
@@ -208,9 +209,9 @@ TEST_F(TaxRepositoryTest, ClearAllCacheEmptiesMemoryAndEveryStoresRows)
 {
     serveTaxRules();
     await(repository->getTaxConfiguration());
-    for (const QString &key : {QStringLiteral("tax_settings_s2"),
-                               QStringLiteral("tax_configuration_unknown"),
-                               cache_keys::taxSettingsLegacy, cache_keys::taxConfigurationLegacy})
+    for (const QString &key :
+         {QStringLiteral("tax_settings_s2"), QStringLiteral("tax_configuration_unknown"),
+          cache_keys::taxSettingsLegacy, cache_keys::taxConfigurationLegacy})
         putCache(key, Json::object());
     putCache("persisted_cart", Json::object());
 

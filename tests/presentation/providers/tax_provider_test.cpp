@@ -33,12 +33,12 @@ protected:
                                           .selectedStore = StoreModel({.id = "s1", .name = "M"}),
                                           .selectedStoreBackend = StoreBackend::retail})))
     {
-        retail.onJson("GET", kTaxProviderSettingsRoute,
-                      Json{{"data", {{"taxes_included", true}}}});
-        retail.onJson("GET", kTaxProviderRatesRoute,
-                      Json{{"data", {{"rates", Json::array({Json{{"id", "r1"},
-                                                                 {"name", "GST"},
-                                                                 {"rate", "7.0"}}})}}}});
+        retail.onJson("GET", kTaxProviderSettingsRoute, Json{{"data", {{"taxes_included", true}}}});
+        retail.onJson(
+            "GET", kTaxProviderRatesRoute,
+            Json{{"data",
+                  {{"rates",
+                    Json::array({Json{{"id", "r1"}, {"name", "GST"}, {"rate", "7.0"}}})}}}});
     }
 
     QMap<QString, QString> taxRows()
@@ -71,12 +71,12 @@ TEST_F(TaxProviderTest, StartLoadsBothOnceAndReadersAreServedFromMemory)
     EXPECT_EQ(retail.count("GET", kTaxProviderRatesRoute), 1);
     EXPECT_EQ(taxRows().keys(), (QStringList{"tax_configuration_s1", "tax_settings_s1"}));
 
-    Subscription configuration = container.listen(
-        taxConfigurationProvider,
-        [](const AsyncValue<TaxConfiguration> *, const AsyncValue<TaxConfiguration> &) {});
-    Subscription settings = container.listen(
-        taxSettingsNotifierProvider,
-        [](const AsyncValue<TaxSettings> *, const AsyncValue<TaxSettings> &) {});
+    Subscription configuration =
+        container.listen(taxConfigurationProvider, [](const AsyncValue<TaxConfiguration> *,
+                                                      const AsyncValue<TaxConfiguration> &) {});
+    Subscription settings =
+        container.listen(taxSettingsNotifierProvider,
+                         [](const AsyncValue<TaxSettings> *, const AsyncValue<TaxSettings> &) {});
     ASSERT_TRUE(waitUntil([this] {
         return container.read(taxConfigurationProvider).hasValue() &&
                container.read(taxSettingsNotifierProvider).hasValue();
@@ -103,10 +103,12 @@ TEST_F(TaxProviderTest, AStoreSwitchLeavesNoTaxRowAndTheNewStoreIsLoaded)
                             .selectedStore = StoreModel({.id = "s2", .name = "O"}),
                             .selectedStoreBackend = StoreBackend::retail}));
     // The reload the clear-all starts is held back until the rows have been checked.
-    retail.on("GET", kTaxProviderRatesRoute,
-              FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(std::chrono::seconds(1)));
-    retail.on("GET", kTaxProviderSettingsRoute,
-              FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(std::chrono::seconds(1)));
+    retail.on(
+        "GET", kTaxProviderRatesRoute,
+        FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(std::chrono::seconds(1)));
+    retail.on(
+        "GET", kTaxProviderSettingsRoute,
+        FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(std::chrono::seconds(1)));
     loaded = false;
     await(container.read(clearAllCachesProvider)());
 

@@ -36,8 +36,8 @@ QCoro::Task<Json> TaxApi::getTaxRates()
     co_return nonEmptyAnswerBody(std::move(response), kTaxRatesPath);
 }
 
-const Provider<std::shared_ptr<TaxApi>> taxApiProvider(
-    [](Ref &ref) { return std::make_shared<TaxApi>(ref.watch(apiClientProvider)); },
-    ProviderOptions{u"taxApiProvider"_s});
+const Provider<std::shared_ptr<TaxApi>>
+    taxApiProvider([](Ref &ref) { return std::make_shared<TaxApi>(ref.watch(apiClientProvider)); },
+                   ProviderOptions{u"taxApiProvider"_s});
 
 } // namespace kelvra
