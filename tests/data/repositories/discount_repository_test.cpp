@@ -13,7 +13,7 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString kPreviewRoute = QStringLiteral("/api/v1/discounts/preview");
+const QString kDiscountPreviewRoute = QStringLiteral("/api/v1/discounts/preview");
 const QString kValidateCodeRoute = QStringLiteral("/api/v1/pos/validate-discount");
 const QString kValidateCustomRoute = QStringLiteral("/api/v1/pos/validate-custom-discount");
 
@@ -24,7 +24,7 @@ protected:
     QString lastBody() { return QString::fromUtf8(backend.lastRequest().body); }
 };
 
-QString apiMessageOf(std::exception_ptr error)
+QString discountApiMessageOf(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -40,7 +40,7 @@ QString apiMessageOf(std::exception_ptr error)
 TEST_F(DiscountRepositoryTest, PreviewSendsTheCartAndReadsTheTotalDiscount)
 {
     backend.onJson(
-        "POST", kPreviewRoute,
+        "POST", kDiscountPreviewRoute,
         Json{{"data",
               {{"applications", Json::array({Json{{"code", "SAVE"}, {"amount", 2.5}}, "skipped"})},
                {"totals", {{"subtotal", 30}, {"total_discount", 2.5}}}}}});
@@ -82,7 +82,7 @@ TEST_F(DiscountRepositoryTest, PreviewAnswersThatCannotBeUsed)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        backend.on("POST", kPreviewRoute, c.answer);
+        backend.on("POST", kDiscountPreviewRoute, c.answer);
         auto task = repository.previewDiscounts({}, std::nullopt, Json::array(), false, 0);
         if (c.message == QLatin1String("total 0")) {
             EXPECT_EQ(await(std::move(task)).totals.totalDiscount, 0.0);
@@ -92,7 +92,7 @@ TEST_F(DiscountRepositoryTest, PreviewAnswersThatCannotBeUsed)
         if (c.message.isEmpty())
             EXPECT_THROW(std::rethrow_exception(error), RecordFormatException);
         else
-            EXPECT_EQ(apiMessageOf(error), c.message);
+            EXPECT_EQ(discountApiMessageOf(error), c.message);
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(DiscountRepositoryTest, CodeValidation)
     EXPECT_EQ(valid.discount()->status(), "active");
 
     backend.onJson("POST", kValidateCodeRoute, Json{{"message", "down"}}, 503);
-    EXPECT_EQ(apiMessageOf(failureOf(repository.validateCode("X", 1))),
+    EXPECT_EQ(discountApiMessageOf(failureOf(repository.validateCode("X", 1))),
               "Failed to validate discount code");
 }
 
@@ -166,9 +166,9 @@ TEST_F(DiscountRepositoryTest, CustomDiscountValidation)
         << "an empty reason is left out";
 
     backend.onJson("POST", kValidateCustomRoute, Json{{"message", "boom"}}, 500);
-    EXPECT_EQ(
-        apiMessageOf(failureOf(repository.validateCustomDiscount("Loyal", "fixed_amount", 40, 5))),
-        "Failed to validate custom discount");
+    EXPECT_EQ(discountApiMessageOf(
+                  failureOf(repository.validateCustomDiscount("Loyal", "fixed_amount", 40, 5))),
+              "Failed to validate custom discount");
     EXPECT_EQ(lastBody(),
               R"({"type":"fixed_amount","value":5.0,"subtotal":40.0,"reason":"Loyal"})");
 
