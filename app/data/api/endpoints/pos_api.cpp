@@ -103,8 +103,7 @@ QCoro::Task<Json> PosApi::validateGiftCard(QString code)
 
 QCoro::Task<Json> PosApi::validateStoreCredit(QString customerId)
 {
-    return posPost(m_client, kPosStoreCreditPath,
-                   Json{{"customer_id", customerId.toStdString()}});
+    return posPost(m_client, kPosStoreCreditPath, Json{{"customer_id", customerId.toStdString()}});
 }
 
 QCoro::Task<Json> PosApi::holdOrder(Json cart, std::optional<QString> customerId,

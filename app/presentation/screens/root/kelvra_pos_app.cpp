@@ -71,8 +71,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
                                             const std::shared_ptr<AccountSessionGuard> &) {});
     // restaurantOfflineReadinessProvider's notifier, once restaurant offline readiness exists.
     m_taxConfigInit = m_container->listen(
-        taxConfigInitProvider,
-        [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
+        taxConfigInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
     // receiptSettingsInitProvider: the receipt settings loader, once it exists.
     // receiptSettingsProvider's error text: a snack bar that closes by itself, once it exists.
     // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
