@@ -5,6 +5,7 @@
 
 #include "data/api/endpoints/tax_api.h"
 #include "data/local/cache_keys.h"
+#include "support/log_capture.h"
 #include "support/retail_client_fixture.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,34 @@ TEST_F(TaxRepositoryTest, ClearAllCacheEmptiesMemoryAndEveryStoresRows)
     EXPECT_TRUE(cached("persisted_cart").has_value());
     await(repository->getTaxConfiguration());
     EXPECT_EQ(backend.count("GET", kTaxRatesRoute), 2);
+}
+
+TEST_F(TaxRepositoryTest, SettingsTellTheLogWhereTheyCameFrom)
+{
+    serveTaxRules();
+    LogCapture log("kelvra.TaxRepository");
+    await(repository->getTaxSettings());
+    await(repository->getTaxSettings());
+    backend.onJson("GET", kTaxSettingsRoute, Json{{"data", nullptr}});
+    clock.advance(1800s);
+    await(repository->getTaxSettings());
+    await(repository->clearAllCache());
+    takeServerDown();
+    await(repository->getTaxSettings());
+
+    EXPECT_EQ(
+        log.entries(),
+        (QStringList{
+            "[TaxRepository] Fetching tax settings from API...",
+            R"([TaxRepository] API response data: {"taxes_included":true,"tax_shipping":true})",
+            "[TaxRepository] Parsed settings: taxesIncluded=true, taxShipping=true",
+            "[TaxRepository] Using in-memory cached settings: taxesIncluded=true",
+            "[TaxRepository] Fetching tax settings from API...",
+            "[TaxRepository] API response data: null",
+            "[TaxRepository] API returned null data, falling back to local cache",
+            "[TaxRepository] Loaded settings from local cache: taxesIncluded=true",
+            "[TaxRepository] Fetching tax settings from API...",
+            "[TaxRepository] API error: Exception: down - falling back to local cache",
+            "[TaxRepository] No cached settings, returning defaults (taxesIncluded=false)",
+        }));
 }
