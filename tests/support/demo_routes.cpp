@@ -826,6 +826,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
 
 void registerDemoRetailRoutes(FakeBackend &retail)
 {
+    registerDemoTaxRoutes(retail);
     retail.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
     registerDemoCatalogueRoutes(retail);
     // Every feature at its default, no maintenance.

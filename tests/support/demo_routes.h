@@ -40,6 +40,7 @@ QString summary();
 } // namespace demo
 
 void registerDemoAuthRoutes(FakeBackend &auth);
+void registerDemoTaxRoutes(FakeBackend &retail);
 void registerDemoRetailRoutes(FakeBackend &retail);
 void registerDemoCatalogueRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);

@@ -17,9 +17,11 @@
 #include "data/repositories/staff_pin_cache.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/customer_repository_provider.h"
+#include "data/repositories/tax_repository.h"
 #include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
+#include "presentation/providers/tax_provider.h"
 #include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
 
@@ -73,7 +75,14 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
     if (container->exists(locationRepositoryProvider))
         container->read(locationRepositoryProvider)->clearCache();
 
-    // Tax repository caches: cleared here once the tax repository exists.
+    // The tax rules of every store, in memory and on the device; built if need be, as the
+    // device's entries are there whether or not the repository is.
+    {
+        auto clearing = container->read(taxRepositoryProvider)->clearAllCache();
+        co_await std::move(clearing);
+    }
+    if (!life)
+        co_return;
 
     const auto database = container->read(databaseProvider);
     const auto storage = container->read(secureStorageProvider);

@@ -2,6 +2,7 @@
 
 #include "core/constants/api_constants.h"
 #include "core/state/ref.h"
+#include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/models/record_format_exception.h"
@@ -19,6 +20,123 @@ QCoro::Task<Json> PosApi::getLocations()
     HttpResponse response = co_await std::move(request);
     co_return std::move(response.body);
 }
+
+// ---- till configuration, held carts, gift card and store credit ---------------------------
+
+namespace {
+
+const QString kPosReceiptSettingsPath = QStringLiteral("/api/v1/pos/app-config/receipt-settings");
+const QString kPosInvoiceSettingsPath = QStringLiteral("/api/v1/pos/app-config/invoice-settings");
+const QString kPosBarcodeSettingsPath = QStringLiteral("/api/v1/pos/app-config/barcode-settings");
+const QString kPosCustomerFieldsPath = QStringLiteral("/api/v1/pos/app-config/customer-fields");
+const QString kPosValidateGiftCardPath = QStringLiteral("/api/v1/pos/validate-gift-card");
+const QString kPosStoreCreditPath = QStringLiteral("/api/v1/pos/store-credit");
+const QString kPosHeldOrdersPath = QStringLiteral("/api/v1/pos/held-orders");
+
+// Each call holds the client in the frame: the API object may go while a request runs.
+QCoro::Task<Json> posGet(std::shared_ptr<ApiClient> client, QString path)
+{
+    auto request = client->get(path);
+    HttpResponse response = co_await std::move(request);
+    co_return nonEmptyAnswerBody(std::move(response), path);
+}
+
+QCoro::Task<Json> posPost(std::shared_ptr<ApiClient> client, QString path, RequestBody body)
+{
+    auto request = client->post(path, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return nonEmptyAnswerBody(std::move(response), path);
+}
+
+QCoro::Task<Json> posPut(std::shared_ptr<ApiClient> client, QString path, Json body)
+{
+    auto request = client->put(path, std::move(body));
+    HttpResponse response = co_await std::move(request);
+    co_return nonEmptyAnswerBody(std::move(response), path);
+}
+
+} // namespace
+
+QCoro::Task<Json> PosApi::getReceiptSettings()
+{
+    return posGet(m_client, kPosReceiptSettingsPath);
+}
+
+QCoro::Task<Json> PosApi::updateReceiptSettings(Json settings)
+{
+    return posPut(m_client, kPosReceiptSettingsPath, std::move(settings));
+}
+
+QCoro::Task<Json> PosApi::resetReceiptSettings()
+{
+    return posPost(m_client, kPosReceiptSettingsPath + QStringLiteral("/reset"), RequestBody());
+}
+
+QCoro::Task<Json> PosApi::getInvoiceSettings()
+{
+    return posGet(m_client, kPosInvoiceSettingsPath);
+}
+
+QCoro::Task<Json> PosApi::updateInvoiceSettings(Json settings)
+{
+    return posPut(m_client, kPosInvoiceSettingsPath, std::move(settings));
+}
+
+QCoro::Task<Json> PosApi::resetInvoiceSettings()
+{
+    return posPost(m_client, kPosInvoiceSettingsPath + QStringLiteral("/reset"), RequestBody());
+}
+
+QCoro::Task<Json> PosApi::getBarcodeSettings()
+{
+    return posGet(m_client, kPosBarcodeSettingsPath);
+}
+
+QCoro::Task<Json> PosApi::getCustomerFields()
+{
+    return posGet(m_client, kPosCustomerFieldsPath);
+}
+
+QCoro::Task<Json> PosApi::validateGiftCard(QString code)
+{
+    return posPost(m_client, kPosValidateGiftCardPath, Json{{"code", code.toStdString()}});
+}
+
+QCoro::Task<Json> PosApi::validateStoreCredit(QString customerId)
+{
+    return posPost(m_client, kPosStoreCreditPath, Json{{"customer_id", customerId.toStdString()}});
+}
+
+QCoro::Task<Json> PosApi::holdOrder(Json cart, std::optional<QString> customerId,
+                                    std::optional<QString> name, std::optional<QString> note)
+{
+    Json body = Json::object();
+    body["cart"] = std::move(cart);
+    if (customerId)
+        body["customer_id"] = customerId->toStdString();
+    if (note)
+        body["note"] = note->toStdString();
+    if (name)
+        body["name"] = name->toStdString();
+    return posPost(m_client, kPosHeldOrdersPath, std::move(body));
+}
+
+QCoro::Task<Json> PosApi::getHeldOrders()
+{
+    return posGet(m_client, kPosHeldOrdersPath);
+}
+
+QCoro::Task<Json> PosApi::deleteHeldOrder(QString id)
+{
+    // Built before the request exists: an empty id is refused here.
+    const QString path = ApiConstants::posHeldOrder(id);
+    auto client = m_client;
+    auto request = client->del(path);
+    HttpResponse response = co_await std::move(request);
+    co_return nonEmptyAnswerBody(std::move(response), path);
+}
+
+// ---- stock --------------------------------------------------------------------------------
 
 QCoro::Task<Json> PosApi::getInventoryByLocation(QString locationId, int perPage, int page,
                                                  QString status, bool outOfStock,

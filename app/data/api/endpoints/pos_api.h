@@ -22,6 +22,28 @@ public:
     // GET /api/v1/inventory/locations; the locations are in "data".
     QCoro::Task<Json> getLocations();
 
+    // The till's configuration, held carts, gift card and store credit lookups. Each yields
+    // the whole answer envelope; an answer without a body fails.
+    QCoro::Task<Json> getReceiptSettings();
+    QCoro::Task<Json> updateReceiptSettings(Json settings);
+    QCoro::Task<Json> resetReceiptSettings();
+    QCoro::Task<Json> getInvoiceSettings();
+    QCoro::Task<Json> updateInvoiceSettings(Json settings);
+    QCoro::Task<Json> resetInvoiceSettings();
+    QCoro::Task<Json> getBarcodeSettings();
+    QCoro::Task<Json> getCustomerFields();
+    // {"code": code}; the caller trims the code.
+    QCoro::Task<Json> validateGiftCard(QString code);
+    // {"customer_id": customerId}.
+    QCoro::Task<Json> validateStoreCredit(QString customerId);
+    // Keys in order: "cart", then "customer_id", "note" and "name" only when given.
+    QCoro::Task<Json> holdOrder(Json cart, std::optional<QString> customerId = std::nullopt,
+                                std::optional<QString> name = std::nullopt,
+                                std::optional<QString> note = std::nullopt);
+    QCoro::Task<Json> getHeldOrders();
+    // An empty id is refused before any request.
+    QCoro::Task<Json> deleteHeldOrder(QString id);
+
     // One page of a location's stock levels. "out_of_stock" goes only when asked for and
     // "product_id" only when given.
     QCoro::Task<Json> getInventoryByLocation(QString locationId, int perPage, int page = 1,

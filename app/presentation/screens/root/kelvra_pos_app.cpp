@@ -11,6 +11,7 @@
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
+#include "presentation/providers/tax_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/auth/sign_in_screens.h"
 #include "presentation/screens/auth/staff_sign_in_screens.h"
@@ -70,7 +71,8 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
                                          [](const std::shared_ptr<AccountSessionGuard> *,
                                             const std::shared_ptr<AccountSessionGuard> &) {});
     // restaurantOfflineReadinessProvider's notifier, once restaurant offline readiness exists.
-    // taxConfigInitProvider: the tax configuration and settings loader, once it exists.
+    m_taxConfigInit = m_container->listen(
+        taxConfigInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
     // receiptSettingsInitProvider: the receipt settings loader, once it exists.
     // receiptSettingsProvider's error text: a snack bar that closes by itself, once it exists.
     // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
@@ -115,6 +117,7 @@ KelvraPosApp::~KelvraPosApp()
     m_gate = nullptr;
     qDeleteAll(children);
     m_arrivals.close();
+    m_taxConfigInit.close();
     m_sessionGuard.close();
     m_appConfig.close();
     m_themeMode.close();
