@@ -2,6 +2,7 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvra {
@@ -43,6 +44,12 @@ QString toLocalIso8601(const QDateTime &time)
 
 QString normalizeProductSearchText(const QString &text)
 {
+    // Plain ASCII has nothing to decompose or fold: the common case, taken without the
+    // normalisation pass.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
@@ -54,10 +61,28 @@ QString normalizeProductSearchText(const QString &text)
     return out.toLower();
 }
 
+QStringList productSearchWords(const QString &query)
+{
+    return normalizeProductSearchText(query).trimmed().split(whitespaceRun(), Qt::SkipEmptyParts);
+}
+
+QString productTitleSearchQuery(const QString &query)
+{
+    return normalizeProductSearchText(query).trimmed().replace(whitespaceRun(),
+                                                                QStringLiteral(" "));
+}
+
+bool matchesNormalizedProductSearchText(const QStringList &words, const QString &normalizedText)
+{
+    if (words.isEmpty())
+        return false;
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&](const QString &word) { return normalizedText.contains(word); });
+}
+
 bool matchesProductSearchText(const QString &query, const QStringList &texts)
 {
-    const QStringList words =
-        normalizeProductSearchText(query).trimmed().split(whitespaceRun(), Qt::SkipEmptyParts);
+    const QStringList words = productSearchWords(query);
     if (words.isEmpty())
         return false;
     QStringList normalized;
@@ -73,11 +98,10 @@ bool matchesProductSearchText(const QString &query, const QStringList &texts)
     return true;
 }
 
-int productTitleSearchRank(const QString &query, const QString &title)
+int productTitleSearchRankPrepared(const QString &preparedQuery, const QString &normalizedTitle)
 {
-    const QString q =
-        normalizeProductSearchText(query).trimmed().replace(whitespaceRun(), QStringLiteral(" "));
-    const QString t = normalizeProductSearchText(title);
+    const QString &q = preparedQuery;
+    const QString &t = normalizedTitle;
     if (q.isEmpty())
         return 4;
     if (t == q)
@@ -90,6 +114,12 @@ int productTitleSearchRank(const QString &query, const QString &title)
     if (std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return t.contains(w); }))
         return 3;
     return 4;
+}
+
+int productTitleSearchRank(const QString &query, const QString &title)
+{
+    return productTitleSearchRankPrepared(productTitleSearchQuery(query),
+                                          normalizeProductSearchText(title));
 }
 
 } // namespace kelvra

@@ -28,4 +28,14 @@ bool matchesProductSearchText(const QString &query, const QStringList &texts);
 // 0 equal, 1 starts with, 2 contains, 3 contains every word, 4 otherwise (or empty query).
 int productTitleSearchRank(const QString &query, const QString &title);
 
+// The same two questions over texts normalised once beforehand, for searching a large list:
+// the query's words (normalised, split at white space) and its title form (normalised,
+// trimmed, blanks collapsed) are prepared once per search.
+QStringList productSearchWords(const QString &query);
+QString productTitleSearchQuery(const QString &query);
+// Every word occurs in `normalizedText` (several texts may be joined by a character that no
+// word holds, such as a line break).
+bool matchesNormalizedProductSearchText(const QStringList &words, const QString &normalizedText);
+int productTitleSearchRankPrepared(const QString &preparedQuery, const QString &normalizedTitle);
+
 } // namespace kelvra
