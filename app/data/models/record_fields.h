@@ -222,6 +222,20 @@ struct NullableReal : Plain<std::optional<double>> {
     }
 };
 
+// A JSON boolean or null (absent); another type fails the record.
+struct OptionalFlag : Plain<std::optional<bool>> {
+    static std::optional<bool> read(const Json &value, const QString &where)
+    {
+        if (value.is_null())
+            return std::nullopt;
+        return RequiredFlag::read(value, where);
+    }
+    static Json write(const std::optional<bool> &value)
+    {
+        return value ? Json(*value) : Json(nullptr);
+    }
+};
+
 // A list whose elements must all be texts; null or missing is empty.
 struct StrictTextList : Plain<QStringList> {
     static QStringList read(const Json &value, const QString &where);
