@@ -98,7 +98,8 @@ bool matchesProductSearchText(const QString &query, const QStringList &texts)
     return true;
 }
 
-int productTitleSearchRankPrepared(const QString &preparedQuery, const QString &normalizedTitle)
+int productTitleSearchRankPrepared(const QString &preparedQuery, const QStringList &queryWords,
+                                   const QString &normalizedTitle)
 {
     const QString &q = preparedQuery;
     const QString &t = normalizedTitle;
@@ -110,8 +111,8 @@ int productTitleSearchRankPrepared(const QString &preparedQuery, const QString &
         return 1;
     if (t.contains(q))
         return 2;
-    const QStringList words = q.split(QLatin1Char(' '));
-    if (std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return t.contains(w); }))
+    if (std::all_of(queryWords.cbegin(), queryWords.cend(),
+                    [&](const QString &w) { return t.contains(w); }))
         return 3;
     return 4;
 }
@@ -119,6 +120,7 @@ int productTitleSearchRankPrepared(const QString &preparedQuery, const QString &
 int productTitleSearchRank(const QString &query, const QString &title)
 {
     return productTitleSearchRankPrepared(productTitleSearchQuery(query),
+                                          productSearchWords(query),
                                           normalizeProductSearchText(title));
 }
 

@@ -36,6 +36,8 @@ QString productTitleSearchQuery(const QString &query);
 // Every word occurs in `normalizedText` (several texts may be joined by a character that no
 // word holds, such as a line break).
 bool matchesNormalizedProductSearchText(const QStringList &words, const QString &normalizedText);
-int productTitleSearchRankPrepared(const QString &preparedQuery, const QString &normalizedTitle);
+// `queryWords` are productSearchWords of the same query.
+int productTitleSearchRankPrepared(const QString &preparedQuery, const QStringList &queryWords,
+                                   const QString &normalizedTitle);
 
 } // namespace kelvra

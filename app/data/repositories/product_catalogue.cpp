@@ -76,10 +76,14 @@ bool ProductCatalogue::sameCodes(const ProductModel &a, const ProductModel &b)
     return true;
 }
 
-bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &wanted)
+QString ProductCatalogue::statusFilterOf(const QString &status)
 {
-    return wanted.isEmpty() || wanted == kCatalogueAllStatuses
-           || statusLower == wanted.toLower();
+    return status == kCatalogueAllStatuses ? QString() : status.toLower();
+}
+
+bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &filter)
+{
+    return filter.isEmpty() || statusLower == filter;
 }
 
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)
@@ -218,10 +222,11 @@ QList<ProductModel> ProductCatalogue::withStatus(const QString &status) const
 QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsizetype from,
                                                      qsizetype count) const
 {
+    const QString filter = statusFilterOf(status);
     QList<ProductModel> out;
     qsizetype seen = 0;
     for (qsizetype i = 0; i < m_products.size() && out.size() < count; ++i) {
-        if (!statusKeeps(m_search[std::size_t(i)].statusLower, status))
+        if (!statusKeeps(m_search[std::size_t(i)].statusLower, filter))
             continue;
         if (seen++ >= from)
             out.append(m_products[i]);
@@ -237,6 +242,7 @@ QList<ProductModel> ProductCatalogue::search(const QString &query, const QString
         return {};
     const QString titleQuery = productTitleSearchQuery(query);
     const QString exactCode = query.trimmed().toLower();
+    const QString filter = statusFilterOf(status);
 
     // The rank keys of each match, worked out once.
     struct Ranked {
@@ -247,12 +253,12 @@ QList<ProductModel> ProductCatalogue::search(const QString &query, const QString
     std::vector<Ranked> matches;
     for (qsizetype i = 0; i < m_products.size(); ++i) {
         const SearchData &data = m_search[std::size_t(i)];
-        if (!statusKeeps(data.statusLower, status)
+        if (!statusKeeps(data.statusLower, filter)
             || !matchesNormalizedProductSearchText(words, data.text))
             continue;
         const int codeFlag = data.codesLower.contains(exactCode) ? 0 : 1;
         matches.push_back(
-            {codeFlag, productTitleSearchRankPrepared(titleQuery, data.titleNorm), i});
+            {codeFlag, productTitleSearchRankPrepared(titleQuery, words, data.titleNorm), i});
     }
     const auto before = [this](const Ranked &a, const Ranked &b) {
         if (a.codeFlag != b.codeFlag)

@@ -70,7 +70,9 @@ private:
 
     static SearchData searchDataOf(const ProductModel &product);
     static bool sameCodes(const ProductModel &a, const ProductModel &b);
-    static bool statusKeeps(const QString &statusLower, const QString &wanted);
+    // The lower-cased status to keep; empty keeps every status.
+    static QString statusFilterOf(const QString &status);
+    static bool statusKeeps(const QString &statusLower, const QString &filter);
     void indexCodes(qsizetype position);
     void rebuildIndexes();
     void rebuildCollections();

@@ -398,3 +398,40 @@ TEST(ProductRepositoryStripNullsTest, DropsNullsAndEmptyListsAtTheTopLevelOnly)
     EXPECT_EQ(ProductRepository::stripNulls(body),
               (Json{{"title", ""}, {"meta", Json::object()}, {"variants", {{{"sku", nullptr}}}}}));
 }
+
+TEST_F(ProductRepositoryTest, WritesAnsweredWithoutABodyStillReachTheCatalogue)
+{
+    servePages({page(Json::array({repoProduct("p1", "Kept"), repoProduct("p2", "Gone"),
+                                  repoProduct("p3", "Draft soon")}))});
+    await(repository->getProducts(std::nullopt));
+
+    backend.on("DELETE", kRepoProduct, FakeResponse::empty(204));
+    await(repository->deleteProduct(QStringLiteral("p2")));
+    backend.on("POST", QStringLiteral("/api/v1/products/:id/unpublish"), FakeResponse::empty(204));
+    backend.onJson("GET", kRepoProduct,
+                   Json{{"data", repoProduct("p3", "Draft soon", Json::array(), "draft")}});
+    EXPECT_EQ(await(repository->unpublishProduct(QStringLiteral("p3"))).status(), "draft")
+        << "read again when the answer holds no product";
+
+    goOffline();
+    EXPECT_EQ(repoIds(await(makeRepository()->getProducts(std::nullopt))), QStringList{"p1"});
+    EXPECT_EQ(repoIds(await(repository->searchProducts(QStringLiteral("t"), std::nullopt,
+                                                       QStringLiteral("all")))),
+              (QStringList{"p3", "p1"}));
+}
+
+TEST_F(ProductRepositoryTest, LocationSearchAsksTheServerOnly)
+{
+    backend.onJson("GET", kRepoProducts, Json{{"data", Json::array({repoProduct("x", "X")})}});
+    EXPECT_EQ(repoIds(await(repository->getProductsForLocation(QStringLiteral("loc"), QString()))),
+              QStringList{"x"});
+    const RecordedRequest sent = backend.lastRequest();
+    EXPECT_EQ(sent.queryValue("per_page"), "200");
+    EXPECT_EQ(sent.queryValue("location_id"), "loc");
+    EXPECT_FALSE(sent.hasQueryItem("search"));
+    goOffline();
+    EXPECT_TRUE(await(repository->searchProducts(QStringLiteral("x"))).isEmpty())
+        << "not kept on the device";
+    EXPECT_THROW(await(repository->getProductsForLocation(QStringLiteral("loc"), std::nullopt)),
+                 ProductLookupUnavailableException);
+}
