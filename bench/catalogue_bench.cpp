@@ -4,6 +4,7 @@
 // database worker and the thread pool as the till pays them.
 
 #include "core/utils/clock.h"
+#include "core/utils/parallel_chunks.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -16,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <vector>
 
 using namespace kelvra;
 
@@ -90,9 +92,14 @@ struct CatalogueBenchData {
 
     CatalogueBenchData()
     {
+        std::vector<ProductModel> made(kCatalogueBenchProducts);
+        forEachChunk(kCatalogueBenchProducts, 2000, [&made](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                made[std::size_t(i)] = catalogueBenchProduct(int(i), 1.25 + double(i % 17));
+        });
         products.reserve(kCatalogueBenchProducts);
-        for (int i = 0; i < kCatalogueBenchProducts; ++i)
-            products.append(catalogueBenchProduct(i, 1.25 + (i % 17)));
+        for (ProductModel &product : made)
+            products.append(std::move(product));
         database = std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/catalogue.sqlite"));
         const QByteArray bytes = encodeCachedProducts(products);
         entryMb = double(bytes.size()) / (1024.0 * 1024.0);
@@ -103,16 +110,36 @@ struct CatalogueBenchData {
     }
 };
 
+// Never destroyed: the database's worker must not be joined after the application object
+// has gone at exit.
 CatalogueBenchData &catalogueBenchData()
 {
-    static CatalogueBenchData data;
-    return data;
+    static CatalogueBenchData *data = new CatalogueBenchData;
+    return *data;
 }
 
 std::shared_ptr<ProductRepository> offlineCatalogueRepository()
 {
     return std::make_shared<ProductRepository>(nullptr, catalogueBenchData().database,
                                                [] { return false; }, Clock::system());
+}
+
+// One repository with the catalogue loaded, shared by the offline benchmarks: the last one
+// the load benchmark made, else one loaded here. Never destroyed, like the data.
+std::shared_ptr<ProductRepository> &loadedCatalogueRepository()
+{
+    static auto *repository = new std::shared_ptr<ProductRepository>();
+    return *repository;
+}
+
+std::shared_ptr<ProductRepository> offlineLoadedCatalogueRepository()
+{
+    std::shared_ptr<ProductRepository> &repository = loadedCatalogueRepository();
+    if (!repository) {
+        repository = offlineCatalogueRepository();
+        QCoro::waitFor(repository->lookupProductForScan(QStringLiteral("warm-up")));
+    }
+    return repository;
 }
 
 void setCatalogueCounters(benchmark::State &state)
@@ -130,6 +157,9 @@ void BM_CatalogueLoadFromCache(benchmark::State &state)
         if (!result)
             state.SkipWithError("the last product was not found");
         benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        loadedCatalogueRepository() = std::move(repository);
+        state.ResumeTiming();
     }
     setCatalogueCounters(state);
     state.counters["entry_mb"] = data.entryMb;
@@ -138,10 +168,12 @@ BENCHMARK(BM_CatalogueLoadFromCache)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_CatalogueScanLookup(benchmark::State &state)
 {
-    auto repository = offlineCatalogueRepository();
-    QCoro::waitFor(repository->lookupProductForScan(QStringLiteral("warm-up")));
+    auto repository = offlineLoadedCatalogueRepository();
     const QString codes[] = {catalogueBenchBarcode(54'321, 1), catalogueBenchSku(98'765, 0),
                              catalogueBenchPlu(70'000), QStringLiteral("0000000000000")};
+    // The first lookup loads the catalogue; a round of each kind settles the rest.
+    for (const QString &code : codes)
+        QCoro::waitFor(repository->lookupProductForScan(code));
     std::size_t next = 0;
     for (auto _ : state) {
         auto result = QCoro::waitFor(repository->lookupProductForScan(codes[next++ % 4]));
@@ -153,8 +185,7 @@ BENCHMARK(BM_CatalogueScanLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_CatalogueTypeAheadSearch(benchmark::State &state)
 {
-    auto repository = offlineCatalogueRepository();
-    QCoro::waitFor(repository->lookupProductForScan(QStringLiteral("warm-up")));
+    auto repository = offlineLoadedCatalogueRepository();
     const QString typed = QStringLiteral("cola zero");
     int length = 0;
     for (auto _ : state) {
@@ -187,3 +218,4 @@ void BM_CatalogueMergePage(benchmark::State &state)
 BENCHMARK(BM_CatalogueMergePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+

@@ -2,6 +2,10 @@
 
 #include "core/errors/exceptions.h"
 #include "core/utils/json.h"
+#include "core/utils/parallel_chunks.h"
+
+#include <utility>
+#include <vector>
 
 namespace kelvra {
 
@@ -30,11 +34,13 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
         failCachedProducts();
     ++at;
 
-    QList<ProductModel> products;
-    // Walk to the end of each top-level element (strings and nesting tracked), then read it.
+    // First the extent of each top-level element (strings and nesting tracked), then the
+    // elements read side by side: only one product's JSON tree exists per thread at a time.
+    std::vector<std::pair<qsizetype, qsizetype>> elements;
     qsizetype start = -1;
     int depth = 0;
     bool inString = false;
+    bool closed = false;
     for (; at < size; ++at) {
         const char c = data[at];
         if (inString) {
@@ -47,8 +53,10 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
         if (isJsonBlank(c))
             continue;
         if (start < 0) {
-            if (c == ']' && products.isEmpty() && depth == 0)
+            if (c == ']' && elements.empty() && depth == 0) {
+                closed = true;
                 break;
+            }
             start = at;
         }
         if (c == '"') {
@@ -59,36 +67,61 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
             if (depth == 0) {
                 if (c != ']')
                     failCachedProducts();
-                products.append(ProductModel::fromJson(json::parse(
-                    QByteArray::fromRawData(data + start, at - start))));
-                start = -1;
+                elements.emplace_back(start, at);
+                closed = true;
                 break;
             }
             --depth;
         } else if (c == ',' && depth == 0) {
-            products.append(ProductModel::fromJson(
-                json::parse(QByteArray::fromRawData(data + start, at - start))));
+            elements.emplace_back(start, at);
             start = -1;
         }
     }
-    if (at >= size || data[at] != ']' || inString)
+    if (!closed)
         failCachedProducts();
     for (++at; at < size; ++at) {
         if (!isJsonBlank(data[at]))
             failCachedProducts();
     }
+
+    std::vector<ProductModel> read(elements.size());
+    forEachChunk(qsizetype(elements.size()), 2000, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto [from, to] = elements[std::size_t(i)];
+            read[std::size_t(i)] =
+                ProductModel::fromJson(json::parse(QByteArray::fromRawData(data + from, to - from)));
+        }
+    });
+    QList<ProductModel> products;
+    products.reserve(qsizetype(read.size()));
+    for (ProductModel &product : read)
+        products.append(std::move(product));
     return products;
 }
 
 QByteArray encodeCachedProducts(const QList<ProductModel> &products)
 {
+    const qsizetype count = products.size();
+    const qsizetype slices = std::max<qsizetype>(1, std::min<qsizetype>(64, count / 1000));
+    std::vector<QByteArray> parts(static_cast<std::size_t>(slices));
+    forEachChunk(slices, 1, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype s = begin; s < end; ++s) {
+            QByteArray &part = parts[std::size_t(s)];
+            for (qsizetype i = count * s / slices; i < count * (s + 1) / slices; ++i) {
+                if (i > 0)
+                    part.append(',');
+                part.append(json::dump(products[i].toJson()));
+            }
+        }
+    });
     QByteArray out;
+    qsizetype total = 2;
+    for (const QByteArray &part : parts)
+        total += part.size();
+    out.reserve(total);
     out.append('[');
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        if (i > 0)
-            out.append(',');
-        out.append(json::dump(products[i].toJson()));
-    }
+    for (const QByteArray &part : parts)
+        out.append(part);
     out.append(']');
     return out;
 }

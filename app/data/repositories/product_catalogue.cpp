@@ -1,5 +1,6 @@
 #include "data/repositories/product_catalogue.h"
 
+#include "core/utils/parallel_chunks.h"
 #include "core/utils/text_utils.h"
 
 #include <algorithm>
@@ -22,14 +23,52 @@ void appendCatalogueSearchText(QString &text, const QString &part)
 {
     if (!text.isEmpty())
         text += QLatin1Char('\n');
-    text += normalizeProductSearchText(part);
+    // Plain ASCII, the usual case, is lower-cased in place; the rest goes the full way.
+    const bool ascii =
+        std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        text += normalizeProductSearchText(part);
+        return;
+    }
+    const qsizetype from = text.size();
+    text += part;
+    QChar *out = text.data() + from;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            out[i] = QChar(char16_t(c + 32));
+    }
 }
 
 } // namespace
 
 ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
 {
-    merge(products);
+    // A whole catalogue at once: the search data of each product is worked out side by side;
+    // ids and code indexes then follow in list order.
+    m_search.resize(std::size_t(products.size()));
+    forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            m_search[std::size_t(i)] = searchDataOf(products[i]);
+    });
+    m_products.reserve(products.size());
+    m_positionById.reserve(products.size());
+    std::vector<SearchData> search = std::move(m_search);
+    m_search.clear();
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const auto found = m_positionById.constFind(products[i].id());
+        if (found != m_positionById.constEnd()) {
+            // A repeated id replaces the earlier one in its place.
+            m_products[*found] = products[i];
+            m_search[std::size_t(*found)] = std::move(search[std::size_t(i)]);
+            continue;
+        }
+        m_positionById.insert(products[i].id(), m_products.size());
+        m_products.append(products[i]);
+        m_search.push_back(std::move(search[std::size_t(i)]));
+    }
+    rebuildIndexes();
+    rebuildCollections();
 }
 
 ProductCatalogue::SearchData ProductCatalogue::searchDataOf(const ProductModel &product)
@@ -38,6 +77,7 @@ ProductCatalogue::SearchData ProductCatalogue::searchDataOf(const ProductModel &
     // barcode and title. A line break separates them, and no query word holds one, so a
     // word found in the joined text was found in one of them.
     SearchData data;
+    data.text.reserve(128);
     appendCatalogueSearchText(data.text, product.title());
     if (product.vendor())
         appendCatalogueSearchText(data.text, *product.vendor());
