@@ -16,7 +16,7 @@ namespace {
     throw FormatException(QStringLiteral("Cached products are not a JSON array"));
 }
 
-bool isJsonBlank(char c)
+bool isCachedProductsBlank(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
@@ -28,7 +28,7 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
     const char *const data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype at = 0;
-    while (at < size && isJsonBlank(data[at]))
+    while (at < size && isCachedProductsBlank(data[at]))
         ++at;
     if (at >= size || data[at] != '[')
         failCachedProducts();
@@ -50,7 +50,7 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
                 inString = false;
             continue;
         }
-        if (isJsonBlank(c))
+        if (isCachedProductsBlank(c))
             continue;
         if (start < 0) {
             if (c == ']' && elements.empty() && depth == 0) {
@@ -80,7 +80,7 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
     if (!closed)
         failCachedProducts();
     for (++at; at < size; ++at) {
-        if (!isJsonBlank(data[at]))
+        if (!isCachedProductsBlank(data[at]))
             failCachedProducts();
     }
 

@@ -25,7 +25,7 @@ const QString kProductRepoActive = QStringLiteral("active");
 
 // A list member as the answers carry it: null is an empty list, anything else but a list is
 // a malformed answer.
-QList<ProductModel> productsOfData(const Json &data)
+QList<ProductModel> productRepoListOfData(const Json &data)
 {
     if (data.is_null())
         return {};
@@ -219,7 +219,7 @@ ProductRepository::getProducts(std::optional<QString> locationId, bool forceRefr
         auto request = api->getProducts(locationId, perPage, kProductRepoActive, inStock, page,
                                         hasText(search) ? search : std::nullopt);
         const Json answer = co_await std::move(request);
-        fetched = productsOfData(json::member(answer, "data"));
+        fetched = productRepoListOfData(json::member(answer, "data"));
     } catch (...) {
         failed = true;
     }
@@ -261,7 +261,7 @@ ProductRepository::getActiveProductsPage(std::optional<QString> locationId, int 
         auto request = api->getProducts(locationId, kStatusPageSize, status, false, page,
                                         std::nullopt);
         const Json answer = co_await std::move(request);
-        co_return productsOfData(json::member(answer, "data"));
+        co_return productRepoListOfData(json::member(answer, "data"));
     };
 
     if (status != kProductRepoActive && isOnline()) {
@@ -323,7 +323,7 @@ QCoro::Task<> ProductRepository::preloadProducts()
             auto request = api->getProducts(std::nullopt, kPreloadPageSize, kProductRepoActive,
                                             false, page, std::nullopt);
             const Json answer = co_await std::move(request);
-            fetched = productsOfData(json::member(answer, "data"));
+            fetched = productRepoListOfData(json::member(answer, "data"));
             const Json &last = json::member(json::member(answer, "meta"), "last_page");
             if (!last.is_null()) {
                 if (!last.is_number_integer())
@@ -529,7 +529,7 @@ ProductRepository::getCollectionProducts(QString collectionId, std::optional<QSt
             auto api = m_api;
             auto request = api->getCollectionProducts(collectionId, locationId);
             const Json answer = co_await std::move(request);
-            fetched = productsOfData(json::member(answer, "data"));
+            fetched = productRepoListOfData(json::member(answer, "data"));
         } catch (...) {
             failed = true;
         }
@@ -628,9 +628,9 @@ ProductRepository::searchProducts(QString query, std::optional<QString> location
         }
         const Json &data = json::member(answer, "data");
         if (data.is_array())
-            found = productsOfData(data);
+            found = productRepoListOfData(data);
         else if (data.is_object())
-            found = productsOfData(json::member(data, "products"));
+            found = productRepoListOfData(json::member(data, "products"));
     } catch (...) {
         failed = true;
     }
@@ -664,7 +664,7 @@ ProductRepository::getProductsForLocation(QString locationId, std::optional<QStr
     const Json &data = json::member(answer, "data");
     if (!data.is_array())
         throw FormatException(QStringLiteral("Products answer without a list"));
-    co_return productsOfData(data);
+    co_return productRepoListOfData(data);
 }
 
 std::optional<BarcodeLookupResult> ProductRepository::lookupLocally(const QString &code) const
