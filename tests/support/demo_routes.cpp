@@ -827,6 +827,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
 void registerDemoRetailRoutes(FakeBackend &retail)
 {
     retail.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
+    registerDemoCatalogueRoutes(retail);
     // Every feature at its default, no maintenance.
     retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
                   Json{{"data", {{"features", Json::object()}, {"config", Json::object()}}}});

@@ -41,6 +41,7 @@ QString summary();
 
 void registerDemoAuthRoutes(FakeBackend &auth);
 void registerDemoRetailRoutes(FakeBackend &retail);
+void registerDemoCatalogueRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

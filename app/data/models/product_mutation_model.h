@@ -93,7 +93,7 @@ KELVRA_RECORD_QHASH(CreateVariantInput)
 
 #define KELVRA_CREATE_PRODUCT_REQUEST_FIELDS(X)                                                    \
     X(title, "title", field::Text)                                                                 \
-    X(description, "description", field::OptionalText)                                            \
+    X(description, "description", field::OptionalText)                                             \
     X(descriptionHtml, "description_html", field::OptionalText)                                    \
     X(vendor, "vendor", field::OptionalText)                                                       \
     X(productType, "product_type", field::OptionalText)                                            \
@@ -116,7 +116,7 @@ KELVRA_RECORD_QHASH(CreateProductRequest)
 // Options and variants change through their own bodies; "options" is always written as null.
 #define KELVRA_UPDATE_PRODUCT_REQUEST_FIELDS(X)                                                    \
     X(title, "title", field::Text)                                                                 \
-    X(description, "description", field::OptionalText)                                            \
+    X(description, "description", field::OptionalText)                                             \
     X(descriptionHtml, "description_html", field::OptionalText)                                    \
     X(vendor, "vendor", field::OptionalText)                                                       \
     X(productType, "product_type", field::OptionalText)                                            \

@@ -30,9 +30,10 @@ Json productAnswerObject(HttpResponse response)
 Json productAnswerObjectOrEmpty(HttpResponse response)
 {
     const Json &body = response.body;
-    const bool empty = body.is_null() ||
-                       (body.is_string() &&
-                        QString::fromStdString(body.get_ref<const std::string &>()).trimmed().isEmpty());
+    const bool empty =
+        body.is_null() ||
+        (body.is_string() &&
+         QString::fromStdString(body.get_ref<const std::string &>()).trimmed().isEmpty());
     if (empty)
         return Json::object();
     return productAnswerObject(std::move(response));
@@ -92,7 +93,8 @@ QCoro::Task<Json> ProductApi::searchProducts(std::optional<QString> locationId, 
 QCoro::Task<Json> ProductApi::getFrequentProducts()
 {
     auto client = m_client;
-    auto task = client->get(kFrequentProductsPath, {{QStringLiteral("limit"), QStringLiteral("20")}});
+    auto task =
+        client->get(kFrequentProductsPath, {{QStringLiteral("limit"), QStringLiteral("20")}});
     co_return productAnswerObject(co_await std::move(task));
 }
 
@@ -179,9 +181,10 @@ QCoro::Task<Json> ProductApi::createProductMultipart(Json body, QList<ProductUpl
     for (const ProductUploadFile &image : images)
         addProductUploadFile(form, QStringLiteral("images[]"), image);
     for (const auto &[position, image] : variantImages)
-        addProductUploadFile(
-            form, QStringLiteral("variants[") + QString::number(position) + QStringLiteral("][image]"),
-            image);
+        addProductUploadFile(form,
+                             QStringLiteral("variants[") + QString::number(position) +
+                                 QStringLiteral("][image]"),
+                             image);
     auto client = m_client;
     auto task = client->post(kProductsPath, std::move(form));
     co_return productAnswerObject(co_await std::move(task));
@@ -315,8 +318,8 @@ void ProductApi::flattenIntoForm(MultipartForm &form, const Json &value, const Q
         for (auto it = value.begin(); it != value.end(); ++it) {
             const QString key = QString::fromStdString(it.key());
             flattenIntoForm(form, it.value(),
-                            prefix.isEmpty() ? key : prefix + QLatin1Char('[') + key +
-                                                         QLatin1Char(']'));
+                            prefix.isEmpty() ? key
+                                             : prefix + QLatin1Char('[') + key + QLatin1Char(']'));
         }
         return;
     }

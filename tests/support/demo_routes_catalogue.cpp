@@ -1,0 +1,517 @@
+// The demo store's catalogue: products with barcodes, SKUs, a PLU item sold by weight,
+// variants with options and a pack, the code lookup and the selling-side collections. Every
+// demo retail store sells the same catalogue; stock at a location is the store stock, halved
+// in the back store.
+
+#include "support/demo_routes.h"
+
+#include "support/fake_backend.h"
+
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace kelvra::test {
+
+namespace {
+
+struct CatalogueDemoVariant {
+    const char *id;
+    const char *title;
+    const char *sku;
+    const char *barcode;
+    const char *plu; // null: none
+    double price;
+    int stock;
+    const char *option1 = nullptr;
+    const char *parent = nullptr; // a pack's base variant
+    int packQuantity = 1;
+    bool byWeight = false;
+};
+
+struct CatalogueDemoProduct {
+    const char *id;
+    const char *title;
+    const char *vendor;
+    const char *type;
+    const char *tags;
+    const char *optionName; // null: no options
+    std::vector<CatalogueDemoVariant> variants;
+    std::vector<const char *> collections;
+};
+
+const char *const kCatalogueDemoSince = "2026-01-05T09:00:00Z";
+
+// The first five agree with the stock levels the inventory routes serve.
+const std::vector<CatalogueDemoProduct> &catalogueDemoProducts()
+{
+    static const std::vector<CatalogueDemoProduct> list{
+        {"p-1",
+         "Coconut water",
+         "Island Springs",
+         "Drinks",
+         "drinks, cold",
+         nullptr,
+         {{"v-1", "330 ml", "CW-330", "8901234500011", nullptr, 18.5, 4}},
+         {"c-1"}},
+        {"p-2",
+         "Tuna flakes",
+         "Demo Supplies",
+         "Pantry",
+         "tinned, fish",
+         nullptr,
+         {{"v-2", "185 g", "TF-185", "8901234500028", nullptr, 32.0, 48}},
+         {"c-3"}},
+        {"p-3",
+         "Basmati rice",
+         "Demo Supplies",
+         "Pantry",
+         "rice, staples",
+         nullptr,
+         {{"v-3", "5 kg", "BR-5000", "8901234500035", nullptr, 145.0, 17}},
+         {"c-3"}},
+        {"p-4",
+         "Sun hat",
+         "Reef Wear",
+         "Apparel",
+         "beach",
+         nullptr,
+         {{"v-4", "One size", "SH-01", "8901234500042", nullptr, 120.0, 0}},
+         {"c-2"}},
+        {"p-5",
+         "Reef-safe sunscreen",
+         "Reef Wear",
+         "Health",
+         "beach, sun care",
+         nullptr,
+         {{"v-5", "SPF 50", "SS-50", "8901234500059", nullptr, 210.0, 23}},
+         {"c-2"}},
+        {"p-6",
+         "Fresh yellowfin tuna",
+         "Male Fish Market",
+         "Fresh",
+         "fish, fresh",
+         nullptr,
+         {{"v-6", "Per kg", "YFT-KG", "2000000000060", "4011", 120.0, 0, nullptr, nullptr, 1,
+           true}},
+         {"c-3"}},
+        {"p-7",
+         "Cola",
+         "Demo Bottlers",
+         "Drinks",
+         "drinks, soda",
+         "Flavour",
+         {{"v-7", "Cola Zero 330 ml", "COLA-Z-330", "8901234500073", nullptr, 12.0, 60, "Zero"},
+          {"v-8", "Cola Classic 330 ml", "COLA-C-330", "8901234500080", nullptr, 12.0, 35,
+           "Classic"},
+          {"v-9", "Cola Zero 6 x 330 ml", "COLA-Z-6PK", "8901234500097", nullptr, 66.0, 10, "Zero",
+           "v-7", 6}},
+         {"c-1"}},
+        {"p-8",
+         "Beach T-shirt",
+         "Reef Wear",
+         "Apparel",
+         "beach, cotton",
+         "Size",
+         {{"v-10", "S", "TEE-S", "8901234500103", nullptr, 150.0, 6, "S"},
+          {"v-11", "M", "TEE-M", "8901234500110", nullptr, 150.0, 9, "M"},
+          {"v-12", "L", "TEE-L", "8901234500127", nullptr, 160.0, 2, "L"}},
+         {"c-2"}},
+    };
+    return list;
+}
+
+struct CatalogueDemoCollection {
+    const char *id;
+    const char *title;
+    const char *slug;
+};
+
+const std::vector<CatalogueDemoCollection> &catalogueDemoCollections()
+{
+    static const std::vector<CatalogueDemoCollection> list{
+        {"c-1", "Drinks", "drinks"},
+        {"c-2", "Beach", "beach"},
+        {"c-3", "Pantry and fresh", "pantry-and-fresh"},
+    };
+    return list;
+}
+
+Json catalogueDemoText(const char *value)
+{
+    return value ? Json(value) : Json(nullptr);
+}
+
+// Stock at a location: the store stock on the floor, half of it in the back store.
+std::optional<int> catalogueDemoLocationStock(const CatalogueDemoVariant &variant,
+                                              const QString &locationId)
+{
+    if (locationId.isEmpty())
+        return std::nullopt;
+    return locationId.endsWith(QStringLiteral("-back")) ? variant.stock / 2 : variant.stock;
+}
+
+Json catalogueDemoVariantJson(const CatalogueDemoProduct &product,
+                              const CatalogueDemoVariant &variant, int position,
+                              const QString &locationId)
+{
+    const std::optional<int> atLocation = catalogueDemoLocationStock(variant, locationId);
+    return Json{{"id", variant.id},
+                {"product_id", product.id},
+                {"title", variant.title},
+                {"sku", variant.sku},
+                {"barcode", variant.barcode},
+                {"plu_code", catalogueDemoText(variant.plu)},
+                {"price", variant.price},
+                {"compare_at_price", nullptr},
+                {"cost_price", variant.price * 0.6},
+                {"cost_mode", variant.parent ? "derived" : "manual"},
+                {"packaging_cost", variant.parent ? Json(1.5) : Json(nullptr)},
+                {"inventory_quantity", variant.byWeight ? 0 : variant.stock},
+                {"location_inventory_quantity", atLocation ? Json(*atLocation) : Json(nullptr)},
+                {"inventory_selling_quantity", variant.byWeight ? Json(8.5) : Json(nullptr)},
+                {"inventory_selling_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"inventory_policy", "deny"},
+                {"parent_variant_id", catalogueDemoText(variant.parent)},
+                {"pack_quantity", variant.packQuantity},
+                {"is_pack_variant", variant.parent != nullptr},
+                {"option1", catalogueDemoText(variant.option1)},
+                {"option2", nullptr},
+                {"option3", nullptr},
+                {"image_url", nullptr},
+                {"image", nullptr},
+                {"requires_shipping", true},
+                {"taxable", true},
+                {"in_stock", variant.byWeight || variant.stock > 0},
+                {"on_sale", false},
+                {"weight", variant.byWeight ? Json(nullptr) : Json(0.4)},
+                {"weight_unit", "kg"},
+                {"sell_by_weight", variant.byWeight},
+                {"sell_by_unit", false},
+                {"weight_unit_price", variant.byWeight ? Json(variant.price) : Json(nullptr)},
+                {"unit_price", nullptr},
+                {"tare_weight", nullptr},
+                {"tare_value", nullptr},
+                {"tare_unit_code", nullptr},
+                {"selling_unit", nullptr},
+                {"base_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"selling_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"price_unit_code", variant.byWeight ? Json("kg") : Json(nullptr)},
+                {"position", position},
+                {"created_at", kCatalogueDemoSince},
+                {"updated_at", kCatalogueDemoSince}};
+}
+
+Json catalogueDemoImagesJson(const CatalogueDemoProduct &product)
+{
+    // Loopback only: a demo build never fetches from elsewhere.
+    return Json::array(
+        {Json{{"id", std::string(product.id) + "-img"},
+              {"src", "http://127.0.0.1/demo/images/" + std::string(product.id) + ".png"},
+              {"alt", product.title},
+              {"position", 1},
+              {"variant_ids", Json::array()}}});
+}
+
+std::pair<double, double> catalogueDemoPriceRange(const CatalogueDemoProduct &product)
+{
+    double low = product.variants.front().price;
+    double high = low;
+    for (const CatalogueDemoVariant &variant : product.variants) {
+        low = std::min(low, variant.price);
+        high = std::max(high, variant.price);
+    }
+    return {low, high};
+}
+
+Json catalogueDemoProductJson(const CatalogueDemoProduct &product, const QString &locationId)
+{
+    Json variants = Json::array();
+    int total = 0;
+    for (std::size_t index = 0; index < product.variants.size(); ++index) {
+        variants.push_back(catalogueDemoVariantJson(product, product.variants[index],
+                                                    static_cast<int>(index) + 1, locationId));
+        total += product.variants[index].stock;
+    }
+    Json options = Json::array();
+    if (product.optionName) {
+        Json values = Json::array();
+        for (const CatalogueDemoVariant &variant : product.variants) {
+            if (variant.option1 &&
+                std::find(values.begin(), values.end(), variant.option1) == values.end())
+                values.push_back(variant.option1);
+        }
+        options.push_back(Json{{"id", std::string(product.id) + "-opt-1"},
+                               {"name", product.optionName},
+                               {"position", 1},
+                               {"values", std::move(values)}});
+    }
+    Json collections = Json::array();
+    for (const char *collection : product.collections)
+        collections.push_back(collection);
+    const auto [low, high] = catalogueDemoPriceRange(product);
+    return Json{{"id", product.id},
+                {"title", product.title},
+                {"slug", QString::fromUtf8(product.title)
+                             .toLower()
+                             .replace(QLatin1Char(' '), QLatin1Char('-'))
+                             .toStdString()},
+                {"description", std::string(product.title) + " from " + product.vendor + "."},
+                {"description_html", nullptr},
+                {"vendor", product.vendor},
+                {"product_type", product.type},
+                {"status", "active"},
+                {"tags", product.tags},
+                {"images", catalogueDemoImagesJson(product)},
+                {"variants", std::move(variants)},
+                {"options", std::move(options)},
+                {"price_min", low},
+                {"price_max", high},
+                {"total_inventory", total},
+                {"is_published", true},
+                {"published_at", kCatalogueDemoSince},
+                {"created_at", kCatalogueDemoSince},
+                {"updated_at", kCatalogueDemoSince},
+                {"collection_ids", std::move(collections)}};
+}
+
+bool catalogueDemoMatches(const CatalogueDemoProduct &product, const QString &search)
+{
+    const QString needle = search.trimmed().toLower();
+    if (needle.isEmpty())
+        return true;
+    QStringList texts{QString::fromUtf8(product.title), QString::fromUtf8(product.vendor),
+                      QString::fromUtf8(product.tags)};
+    for (const CatalogueDemoVariant &variant : product.variants)
+        texts << QString::fromUtf8(variant.title) << QString::fromUtf8(variant.sku)
+              << QString::fromUtf8(variant.barcode);
+    for (const QString &text : texts) {
+        if (text.toLower().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+bool catalogueDemoInStock(const CatalogueDemoProduct &product)
+{
+    return std::any_of(product.variants.begin(), product.variants.end(),
+                       [](const CatalogueDemoVariant &v) { return v.byWeight || v.stock > 0; });
+}
+
+FakeResponse catalogueDemoOk(Json body)
+{
+    return FakeResponse::json(200, std::move(body));
+}
+
+FakeResponse catalogueDemoFailure(int status, const char *message)
+{
+    return FakeResponse::json(status, Json{{"message", message}});
+}
+
+// Signed-in callers only; the token itself is checked by the sign-in routes.
+bool catalogueDemoSignedIn(const RecordedRequest &request)
+{
+    return request.header("authorization").startsWith("Bearer ");
+}
+
+// One page of a list, with the pagination block the product pages carry.
+Json catalogueDemoPage(const std::vector<Json> &all, int page, int perPage)
+{
+    perPage = std::max(1, perPage);
+    page = std::max(1, page);
+    const int total = static_cast<int>(all.size());
+    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+    Json data = Json::array();
+    for (int index = (page - 1) * perPage; index < std::min(total, page * perPage); ++index)
+        data.push_back(all[static_cast<std::size_t>(index)]);
+    return Json{{"data", std::move(data)},
+                {"meta",
+                 {{"current_page", page},
+                  {"last_page", lastPage},
+                  {"per_page", perPage},
+                  {"total", total}}}};
+}
+
+int catalogueDemoIntQuery(const RecordedRequest &request, const char *key, int fallback)
+{
+    bool ok = false;
+    const int value = request.queryValue(QString::fromUtf8(key)).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+void registerDemoCatalogueRoutes(FakeBackend &retail)
+{
+    // Registered from the general to the particular: the latest match answers.
+    retail.on("GET", QStringLiteral("/api/v1/products/:id"),
+              [](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      if (params.value(QStringLiteral("id")) == QLatin1String(product.id))
+                          return catalogueDemoOk(
+                              Json{{"data", catalogueDemoProductJson(product, QString())}});
+                  }
+                  return catalogueDemoFailure(404, "Product not found.");
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/products"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QString status = request.queryValue(QStringLiteral("status"));
+                  const QString search = request.queryValue(QStringLiteral("search"));
+                  const QString location = request.queryValue(QStringLiteral("location_id"));
+                  const bool inStockOnly = request.queryValue(QStringLiteral("in_stock")) == "true";
+                  std::vector<Json> matching;
+                  // Every demo product is active; another status lists nothing.
+                  if (status.isEmpty() || status == QLatin1String("active")) {
+                      for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                          if (catalogueDemoMatches(product, search) &&
+                              (!inStockOnly || catalogueDemoInStock(product)))
+                              matching.push_back(catalogueDemoProductJson(product, location));
+                      }
+                  }
+                  return catalogueDemoOk(
+                      catalogueDemoPage(matching, catalogueDemoIntQuery(request, "page", 1),
+                                        catalogueDemoIntQuery(request, "per_page", 50)));
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/products/search"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QString query = request.queryValue(QStringLiteral("q"));
+                  const QString location = request.queryValue(QStringLiteral("location_id"));
+                  const int limit = catalogueDemoIntQuery(request, "limit", 20);
+                  Json data = Json::array();
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      if (static_cast<int>(data.size()) < limit && !query.trimmed().isEmpty() &&
+                          catalogueDemoMatches(product, query))
+                          data.push_back(catalogueDemoProductJson(product, location));
+                  }
+                  return catalogueDemoOk(Json{{"data", std::move(data)}});
+              });
+
+    // The best sellers of the demo week.
+    retail.on("GET", QStringLiteral("/api/v1/products/frequent"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json data = Json::array();
+                  for (const char *id : {"p-7", "p-1", "p-2", "p-6"}) {
+                      for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                          if (QLatin1String(id) == QLatin1String(product.id))
+                              data.push_back(catalogueDemoProductJson(product, QString()));
+                      }
+                  }
+                  return catalogueDemoOk(Json{{"data", std::move(data)}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/products/product-types"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json types = Json::array();
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      if (std::find(types.begin(), types.end(), product.type) == types.end())
+                          types.push_back(product.type);
+                  }
+                  return catalogueDemoOk(Json{{"data", {{"product_types", std::move(types)}}}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/products/tags"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json tags = Json::array();
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      for (const QString &tag :
+                           QString::fromUtf8(product.tags).split(QLatin1Char(','))) {
+                          const std::string text = tag.trimmed().toStdString();
+                          if (std::find(tags.begin(), tags.end(), text) == tags.end())
+                              tags.push_back(text);
+                      }
+                  }
+                  return catalogueDemoOk(Json{{"data", {{"tags", std::move(tags)}}}});
+              });
+
+    // A scanned code: barcode, SKU or PLU code, exactly as printed.
+    retail.on("GET", QStringLiteral("/api/v1/products/lookup/:code"),
+              [](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QString code = params.value(QStringLiteral("code"));
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      for (std::size_t index = 0; index < product.variants.size(); ++index) {
+                          const CatalogueDemoVariant &variant = product.variants[index];
+                          const bool hit = code == QLatin1String(variant.barcode) ||
+                                           code == QLatin1String(variant.sku) ||
+                                           (variant.plu && code == QLatin1String(variant.plu));
+                          if (!hit)
+                              continue;
+                          const Json full = catalogueDemoProductJson(product, QString());
+                          Json summary = Json::object();
+                          for (const char *key : {"id", "title", "slug", "vendor", "product_type",
+                                                  "status", "price_min", "price_max", "images"})
+                              summary[key] = full[key];
+                          return catalogueDemoOk(Json{{"data",
+                                                       {{"variant", full["variants"][index]},
+                                                        {"product", std::move(summary)}}}});
+                      }
+                  }
+                  return catalogueDemoFailure(404, "No product has this code.");
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/collections"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  std::vector<Json> all;
+                  for (const CatalogueDemoCollection &collection : catalogueDemoCollections()) {
+                      all.push_back(Json{{"id", collection.id},
+                                         {"title", collection.title},
+                                         {"slug", collection.slug},
+                                         {"description", nullptr},
+                                         {"description_html", nullptr},
+                                         {"image_url", nullptr},
+                                         {"sort_order", "manual"},
+                                         {"published_at", kCatalogueDemoSince},
+                                         {"created_at", kCatalogueDemoSince},
+                                         {"updated_at", kCatalogueDemoSince}});
+                  }
+                  return catalogueDemoOk(
+                      catalogueDemoPage(all, catalogueDemoIntQuery(request, "page", 1),
+                                        catalogueDemoIntQuery(request, "per_page", 50)));
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/collections/:id/products"),
+              [](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QString id = params.value(QStringLiteral("id"));
+                  const bool known = std::any_of(catalogueDemoCollections().begin(),
+                                                 catalogueDemoCollections().end(),
+                                                 [&id](const CatalogueDemoCollection &c) {
+                                                     return id == QLatin1String(c.id);
+                                                 });
+                  if (!known)
+                      return catalogueDemoFailure(404, "Collection not found.");
+                  const QString location = request.queryValue(QStringLiteral("location_id"));
+                  std::vector<Json> members;
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      for (const char *collection : product.collections) {
+                          if (id == QLatin1String(collection))
+                              members.push_back(catalogueDemoProductJson(product, location));
+                      }
+                  }
+                  return catalogueDemoOk(
+                      catalogueDemoPage(members, catalogueDemoIntQuery(request, "page", 1),
+                                        catalogueDemoIntQuery(request, "per_page", 50)));
+              });
+}
+
+} // namespace kelvra::test
