@@ -25,10 +25,10 @@ namespace {
 
 constexpr int kCatalogueBenchProducts = 100'000;
 
-const char *const kCatalogueBenchBrands[] = {"Cola", "Fizz", "Lemon", "Orange", "Berry",
-                                             "Mango", "Ginger", "Apple", "Peach", "Tonic"};
-const char *const kCatalogueBenchKinds[] = {"Zero", "Classic", "Light", "Max", "Original",
-                                            "Sparkling", "Still", "Diet"};
+const char *const kCatalogueBenchBrands[] = {"Cola",  "Fizz",   "Lemon", "Orange", "Berry",
+                                             "Mango", "Ginger", "Apple", "Peach",  "Tonic"};
+const char *const kCatalogueBenchKinds[] = {"Zero",     "Classic",   "Light", "Max",
+                                            "Original", "Sparkling", "Still", "Diet"};
 const char *const kCatalogueBenchSizes[] = {"330ml", "500ml", "1L", "1.5L", "2L"};
 
 QString catalogueBenchBarcode(int product, int variant)
@@ -73,11 +73,13 @@ ProductModel catalogueBenchProduct(int i, double price)
         {"vendor", QStringLiteral("Vendor %1").arg(i % 200).toStdString()},
         {"product_type", "Drinks"},
         {"status", "active"},
-        {"tags", {"drink", QStringLiteral("brand-%1").arg(i % 10).toStdString(),
-                  QStringLiteral("shelf-%1").arg(i % 40).toStdString()}},
-        {"images", {{{"id", QStringLiteral("img%1").arg(i).toStdString()},
-                     {"src", QStringLiteral("https://cdn.example/p/%1.jpg").arg(i).toStdString()},
-                     {"position", 1}}}},
+        {"tags",
+         {"drink", QStringLiteral("brand-%1").arg(i % 10).toStdString(),
+          QStringLiteral("shelf-%1").arg(i % 40).toStdString()}},
+        {"images",
+         {{{"id", QStringLiteral("img%1").arg(i).toStdString()},
+           {"src", QStringLiteral("https://cdn.example/p/%1.jpg").arg(i).toStdString()},
+           {"position", 1}}}},
         {"variants", variants},
         {"price_min", price}};
     return ProductModel::fromJson(product);
@@ -120,8 +122,8 @@ CatalogueBenchData &catalogueBenchData()
 
 std::shared_ptr<ProductRepository> offlineCatalogueRepository()
 {
-    return std::make_shared<ProductRepository>(nullptr, catalogueBenchData().database,
-                                               [] { return false; }, Clock::system());
+    return std::make_shared<ProductRepository>(
+        nullptr, catalogueBenchData().database, [] { return false; }, Clock::system());
 }
 
 // One repository with the catalogue loaded, shared by the offline benchmarks: the last one
@@ -218,4 +220,3 @@ void BM_CatalogueMergePage(benchmark::State &state)
 BENCHMARK(BM_CatalogueMergePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-

@@ -15,9 +15,10 @@ namespace kelvra {
 
 template<class Work> void forEachChunk(qsizetype count, qsizetype minimumPerChunk, Work work)
 {
-    const qsizetype threads = std::clamp<qsizetype>(
-        std::min<qsizetype>(QThread::idealThreadCount(), count / std::max<qsizetype>(1, minimumPerChunk)),
-        1, 16);
+    const qsizetype threads =
+        std::clamp<qsizetype>(std::min<qsizetype>(QThread::idealThreadCount(),
+                                                  count / std::max<qsizetype>(1, minimumPerChunk)),
+                              1, 16);
     if (threads <= 1) {
         work(qsizetype(0), count);
         return;

@@ -88,8 +88,8 @@ QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
     forEachChunk(qsizetype(elements.size()), 2000, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
             const auto [from, to] = elements[std::size_t(i)];
-            read[std::size_t(i)] =
-                ProductModel::fromJson(json::parse(QByteArray::fromRawData(data + from, to - from)));
+            read[std::size_t(i)] = ProductModel::fromJson(
+                json::parse(QByteArray::fromRawData(data + from, to - from)));
         }
     });
     QList<ProductModel> products;

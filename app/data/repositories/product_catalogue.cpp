@@ -12,8 +12,8 @@ namespace {
 
 const QString kCatalogueAllStatuses = QStringLiteral("all");
 
-template<class Hit> void keepFirstCatalogueHit(QHash<QString, Hit> &index, const QString &code,
-                                               const Hit &hit)
+template<class Hit>
+void keepFirstCatalogueHit(QHash<QString, Hit> &index, const QString &code, const Hit &hit)
 {
     if (!index.contains(code))
         index.insert(code, hit);
@@ -109,8 +109,8 @@ bool ProductCatalogue::sameCodes(const ProductModel &a, const ProductModel &b)
     if (left.size() != right.size())
         return false;
     for (qsizetype i = 0; i < left.size(); ++i) {
-        if (left[i].barcode() != right[i].barcode() || left[i].sku() != right[i].sku()
-            || left[i].pluCode() != right[i].pluCode())
+        if (left[i].barcode() != right[i].barcode() || left[i].sku() != right[i].sku() ||
+            left[i].pluCode() != right[i].pluCode())
             return false;
     }
     return true;
@@ -293,8 +293,8 @@ QList<ProductModel> ProductCatalogue::search(const QString &query, const QString
     std::vector<Ranked> matches;
     for (qsizetype i = 0; i < m_products.size(); ++i) {
         const SearchData &data = m_search[std::size_t(i)];
-        if (!statusKeeps(data.statusLower, filter)
-            || !matchesNormalizedProductSearchText(words, data.text))
+        if (!statusKeeps(data.statusLower, filter) ||
+            !matchesNormalizedProductSearchText(words, data.text))
             continue;
         const int codeFlag = data.codesLower.contains(exactCode) ? 0 : 1;
         matches.push_back(

@@ -57,9 +57,9 @@ public:
 
 private:
     struct SearchData {
-        QString text;        // normalised search texts, one per line
-        QString titleNorm;   // normalised title
-        QString titleLower;  // lower-cased title, for the tie order
+        QString text;           // normalised search texts, one per line
+        QString titleNorm;      // normalised title
+        QString titleLower;     // lower-cased title, for the tie order
         QStringList codesLower; // lower-cased SKUs and barcodes
         QString statusLower;
     };
@@ -77,8 +77,7 @@ private:
     void rebuildIndexes();
     void rebuildCollections();
     std::optional<BarcodeLookupResult> resultAt(const std::optional<CodeHit> &hit) const;
-    static std::optional<CodeHit> hitIn(const QHash<QString, CodeHit> &index,
-                                        const QString &code);
+    static std::optional<CodeHit> hitIn(const QHash<QString, CodeHit> &index, const QString &code);
 
     QList<ProductModel> m_products;
     std::vector<SearchData> m_search; // parallel to m_products

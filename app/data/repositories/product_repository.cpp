@@ -66,12 +66,14 @@ ProductRepository::ProductRepository(std::shared_ptr<ProductApi> api,
     , m_codeLookup(std::move(codeLookup))
 {
     if (!m_codeLookup) {
-        m_codeLookup = [api = m_api](QString code, CancelToken) { return api->lookupProduct(code); };
+        m_codeLookup = [api = m_api](QString code, CancelToken) {
+            return api->lookupProduct(code);
+        };
     }
 }
 
-ProductRepository::CodeLookup ProductRepository::cancellableCodeLookup(
-    std::shared_ptr<ApiClient> client)
+ProductRepository::CodeLookup
+ProductRepository::cancellableCodeLookup(std::shared_ptr<ApiClient> client)
 {
     return [client](QString code, CancelToken cancel) -> QCoro::Task<Json> {
         auto request = client->get(ApiConstants::productLookup(code), {}, RequestOptions(), cancel);
@@ -91,9 +93,8 @@ bool ProductRepository::isOnline() const
 
 bool ProductRepository::productsFresh() const
 {
-    return m_productsFetchedAt
-           && m_productsFetchedAt->msecsTo(m_clock.now())
-                  < std::chrono::milliseconds(kProductsFreshFor).count();
+    return m_productsFetchedAt && m_productsFetchedAt->msecsTo(m_clock.now()) <
+                                      std::chrono::milliseconds(kProductsFreshFor).count();
 }
 
 void ProductRepository::scopeToLocation(const std::optional<QString> &locationId)
@@ -198,9 +199,10 @@ QCoro::Task<> ProductRepository::saveProductsToLocalCache()
 
 // ---- lists
 
-QCoro::Task<QList<ProductModel>>
-ProductRepository::getProducts(std::optional<QString> locationId, bool forceRefresh, bool inStock,
-                               int page, int perPage, std::optional<QString> search)
+QCoro::Task<QList<ProductModel>> ProductRepository::getProducts(std::optional<QString> locationId,
+                                                                bool forceRefresh, bool inStock,
+                                                                int page, int perPage,
+                                                                std::optional<QString> search)
 {
     auto self = shared_from_this();
     scopeToLocation(locationId);
@@ -208,8 +210,7 @@ ProductRepository::getProducts(std::optional<QString> locationId, bool forceRefr
         auto local = getProductsFromCache(page, perPage, search);
         co_return co_await std::move(local);
     }
-    if (!forceRefresh && !inStock && !hasText(search) && page == 1 && m_products
-        && productsFresh())
+    if (!forceRefresh && !inStock && !hasText(search) && page == 1 && m_products && productsFresh())
         co_return m_products->pageWithStatus(kProductRepoActive, 0, perPage);
 
     bool failed = false;
@@ -258,8 +259,8 @@ ProductRepository::getActiveProductsPage(std::optional<QString> locationId, int 
 
     const auto ask = [self, locationId, page, status]() -> QCoro::Task<QList<ProductModel>> {
         auto api = self->m_api;
-        auto request = api->getProducts(locationId, kStatusPageSize, status, false, page,
-                                        std::nullopt);
+        auto request =
+            api->getProducts(locationId, kStatusPageSize, status, false, page, std::nullopt);
         const Json answer = co_await std::move(request);
         co_return productRepoListOfData(json::member(answer, "data"));
     };
@@ -296,7 +297,8 @@ ProductRepository::getActiveProductsPage(std::optional<QString> locationId, int 
                                          kStatusPageSize);
 }
 
-QCoro::Task<QList<ProductModel>> ProductRepository::refreshProducts(std::optional<QString> locationId)
+QCoro::Task<QList<ProductModel>>
+ProductRepository::refreshProducts(std::optional<QString> locationId)
 {
     // Staged: nothing is dropped beforehand. The fresh page is merged once it is in hand; a
     // failure answers from what is held.
@@ -410,9 +412,9 @@ QCoro::Task<QList<CollectionModel>> ProductRepository::getCollections(bool force
         auto local = getCollectionsFromCache();
         co_return co_await std::move(local);
     }
-    if (!forceRefresh && m_collections && m_collectionsFetchedAt
-        && m_collectionsFetchedAt->msecsTo(m_clock.now())
-               < std::chrono::milliseconds(kCollectionsFreshFor).count())
+    if (!forceRefresh && m_collections && m_collectionsFetchedAt &&
+        m_collectionsFetchedAt->msecsTo(m_clock.now()) <
+            std::chrono::milliseconds(kCollectionsFreshFor).count())
         co_return *m_collections;
 
     bool failed = false;
@@ -501,7 +503,8 @@ QCoro::Task<QList<CollectionModel>> ProductRepository::refreshCollections()
     co_return co_await std::move(local);
 }
 
-QList<ProductModel> ProductRepository::collectionProductsFromIndex(const QString &collectionId) const
+QList<ProductModel>
+ProductRepository::collectionProductsFromIndex(const QString &collectionId) const
 {
     QList<ProductModel> out;
     if (!m_products)
@@ -643,7 +646,8 @@ ProductRepository::searchProducts(QString query, std::optional<QString> location
     co_return found;
 }
 
-QCoro::Task<QList<ProductModel>> ProductRepository::searchProductsLocal(QString query, QString status)
+QCoro::Task<QList<ProductModel>> ProductRepository::searchProductsLocal(QString query,
+                                                                        QString status)
 {
     auto self = shared_from_this();
     co_await ensureProductsLoaded();
@@ -658,8 +662,8 @@ ProductRepository::getProductsForLocation(QString locationId, std::optional<QStr
     if (!isOnline())
         throw ProductLookupUnavailableException();
     auto api = m_api;
-    auto request = api->getProducts(locationId, kLocationSearchPageSize, kProductRepoActive,
-                                    false, 1, hasText(search) ? search : std::nullopt);
+    auto request = api->getProducts(locationId, kLocationSearchPageSize, kProductRepoActive, false,
+                                    1, hasText(search) ? search : std::nullopt);
     const Json answer = co_await std::move(request);
     const Json &data = json::member(answer, "data");
     if (!data.is_array())
@@ -701,7 +705,8 @@ ProductRepository::askServerForCode(QString code, CancelToken cancel)
     co_return answer;
 }
 
-QCoro::Task<std::optional<BarcodeLookupResult>> ProductRepository::lookupProductForScan(QString code)
+QCoro::Task<std::optional<BarcodeLookupResult>>
+ProductRepository::lookupProductForScan(QString code)
 {
     auto self = shared_from_this();
     co_await ensureProductsLoaded();
@@ -800,8 +805,8 @@ QCoro::Task<ProductModel> ProductRepository::readBackProduct(QString productId, 
     const Json again = co_await std::move(request);
     const Json &fresh = json::member(again, "data");
     if (!fresh.is_object())
-        throw std::logic_error((QStringLiteral("Product ") + productId
-                                + QStringLiteral(" not found after ") + operation)
+        throw std::logic_error((QStringLiteral("Product ") + productId +
+                                QStringLiteral(" not found after ") + operation)
                                    .toStdString());
     co_return ProductModel::fromJson(fresh);
 }

@@ -15,9 +15,9 @@
 #include "core/utils/async/single_flight.h"
 #include "core/utils/json.h"
 #include "data/api/cancel_token.h"
+#include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"
 #include "data/models/product_mutation_model.h"
-#include "data/api/endpoints/product_api.h"
 #include "data/repositories/product_catalogue.h"
 
 #include <QtCore/QDateTime>
@@ -95,9 +95,9 @@ public:
     QCoro::Task<QStringList> getTags();
 
     // ---- search and scan
-    QCoro::Task<QList<ProductModel>> searchProducts(QString query,
-                                                    std::optional<QString> locationId = std::nullopt,
-                                                    QString status = QStringLiteral("active"));
+    QCoro::Task<QList<ProductModel>>
+    searchProducts(QString query, std::optional<QString> locationId = std::nullopt,
+                   QString status = QStringLiteral("active"));
     // Asks the server only; offline raises ProductLookupUnavailableException.
     QCoro::Task<QList<ProductModel>> getProductsForLocation(QString locationId,
                                                             std::optional<QString> search);
@@ -159,8 +159,7 @@ private:
                                                           std::optional<QString> search);
     QCoro::Task<QList<ProductModel>> searchProductsLocal(QString query, QString status);
     QCoro::Task<std::optional<ProductModel>> fetchProduct(QString productId);
-    QCoro::Task<ProductModel> readBackProduct(QString productId, Json answer,
-                                              QString operation);
+    QCoro::Task<ProductModel> readBackProduct(QString productId, Json answer, QString operation);
     QCoro::Task<> afterProductWrite(ProductModel product);
     QCoro::Task<> afterVariantWrite(QString productId, VariantModel variant);
     void expireProductsWindow() { m_productsFetchedAt.reset(); }

@@ -107,8 +107,8 @@ TEST(ProductCatalogueTest, CodeLookupsWalkTheListInOrderAndFollowEveryMerge)
     EXPECT_EQ(catalogue.lookupPluBarcodeOrSku(QStringLiteral("777"))->variant().id(), "a");
 
     // Product 1 loses its PLU and takes the barcode: earlier in the list, it now wins it.
-    catalogue.merge({catalogueProduct("1", "Plu first",
-                                      Json::array({catalogueVariant("a", "S1", "777")}))});
+    catalogue.merge(
+        {catalogueProduct("1", "Plu first", Json::array({catalogueVariant("a", "S1", "777")}))});
     EXPECT_EQ(catalogue.lookupBarcodeOrSku(QStringLiteral("777"))->variant().id(), "a");
     EXPECT_FALSE(catalogue.lookupBarcodeOrSku(QStringLiteral("B1")));
     EXPECT_EQ(catalogue.products()[0].id(), "1") << "a product merged again keeps its place";
@@ -153,9 +153,9 @@ TEST(ProductCatalogueTest, CacheCodecReadsBackEqualAndRefusesMalformedText)
     const QByteArray bytes = encodeCachedProducts(products);
     EXPECT_EQ(decodeCachedProducts(bytes), products);
     EXPECT_TRUE(decodeCachedProducts(" [ ] ").isEmpty());
-    for (const char *bad : {"", "{}", "[1]", "[{\"id\":\"1\",\"title\":\"x\"},]",
-                            "[{\"id\":\"1\",\"title\":\"x\"}", "[{\"id\":\"1\",\"title\":3}]",
-                            "[] x"}) {
+    for (const char *bad :
+         {"", "{}", "[1]", "[{\"id\":\"1\",\"title\":\"x\"},]", "[{\"id\":\"1\",\"title\":\"x\"}",
+          "[{\"id\":\"1\",\"title\":3}]", "[] x"}) {
         SCOPED_TRACE(bad);
         EXPECT_ANY_THROW(decodeCachedProducts(QByteArray(bad)));
     }

@@ -38,8 +38,8 @@ Json repoVariant(const char *id, const char *barcode = nullptr, const char *sku 
     return v;
 }
 
-Json repoProduct(const std::string &id, const std::string &title,
-                 Json variants = Json::array(), const char *status = "active")
+Json repoProduct(const std::string &id, const std::string &title, Json variants = Json::array(),
+                 const char *status = "active")
 {
     return Json{{"id", id}, {"title", title}, {"status", status}, {"variants", variants}};
 }
@@ -112,7 +112,8 @@ protected:
 
     QStringList storedIds()
     {
-        const std::optional<QString> text = await(database->cacheDao().get(cache_keys::productsAll));
+        const std::optional<QString> text =
+            await(database->cacheDao().get(cache_keys::productsAll));
         if (!text)
             return {};
         QStringList ids;
@@ -176,10 +177,9 @@ TEST_F(ProductRepositoryTest, APreloadWithoutMetaStopsAfterTheFirstPage)
 
 TEST_F(ProductRepositoryTest, PageOneWithinTheWindowIsAnsweredFromMemory)
 {
-    servePages({page(Json::array({repoProduct("a", "A"), repoProduct("d", "D", {}, "draft"),
-                                  repoProduct("b", "B")}))});
-    EXPECT_EQ(repoIds(await(repository->getProducts(std::nullopt))),
-              (QStringList{"a", "d", "b"}));
+    servePages({page(Json::array(
+        {repoProduct("a", "A"), repoProduct("d", "D", {}, "draft"), repoProduct("b", "B")}))});
+    EXPECT_EQ(repoIds(await(repository->getProducts(std::nullopt))), (QStringList{"a", "d", "b"}));
     clock.advance(299s);
     EXPECT_EQ(repoIds(await(repository->getProducts(std::nullopt, false, false, 1, 1))),
               QStringList{"a"});
@@ -203,9 +203,9 @@ TEST_F(ProductRepositoryTest, PageOneWithinTheWindowIsAnsweredFromMemory)
 
 TEST_F(ProductRepositoryTest, ScanLookupOutcomes)
 {
-    putCopy(Json::array({repoProduct("p1", "Local", Json::array({repoVariant("v1", "111")})),
-                         repoProduct("p2", "Plu", Json::array({repoVariant("v2", nullptr, "S2",
-                                                                           "42")}))}));
+    putCopy(Json::array(
+        {repoProduct("p1", "Local", Json::array({repoVariant("v1", "111")})),
+         repoProduct("p2", "Plu", Json::array({repoVariant("v2", nullptr, "S2", "42")}))}));
     const Json serverResult{{"variant", repoVariant("sv", "111")},
                             {"product", {{"id", "sp"}, {"title", "Server"}}}};
     enum class Expect { Local, Plu, Server, Null, Unavailable };
@@ -270,16 +270,14 @@ TEST_F(ProductRepositoryTest, ScanLookupOutcomes)
         EXPECT_FALSE(await(repository->lookupProductForScan(QString::fromUtf8(code))));
     goOffline();
     EXPECT_FALSE(await(repository->lookupProductForScan(QStringLiteral("999"))));
-    EXPECT_EQ(await(repository->lookupProductForScan(QStringLiteral("111")))->variant().id(),
-              "v1");
+    EXPECT_EQ(await(repository->lookupProductForScan(QStringLiteral("111")))->variant().id(), "v1");
     EXPECT_EQ(backend.requests().size(), 0);
 }
 
 TEST_F(ProductRepositoryTest, AHangingServerIsGivenUpAfterTheScanBudget)
 {
     putCopy(Json::array({repoProduct("p1", "Local", Json::array({repoVariant("v1", "111")}))}));
-    backend.on("GET", kRepoLookup,
-               FakeResponse::json(200, Json{{"data", nullptr}}).withDelay(30s));
+    backend.on("GET", kRepoLookup, FakeResponse::json(200, Json{{"data", nullptr}}).withDelay(30s));
 
     const auto scan = [&](const char *code, std::chrono::milliseconds budget) {
         SCOPED_TRACE(code);
@@ -321,16 +319,16 @@ TEST_F(ProductRepositoryTest, NeitherAWriteNorAFailedRefreshEmptiesTheOfflineCat
     const auto restarted = [this] { return makeRepository(); };
     const auto searchOffline = [this](ProductRepository &repo) {
         connectivity->setForcedOffline(true);
-        const QStringList found = repoIds(await(repo.searchProducts(QStringLiteral("cola"))))
-                                  + repoIds(await(repo.searchProducts(QStringLiteral("green"))));
+        const QStringList found = repoIds(await(repo.searchProducts(QStringLiteral("cola")))) +
+                                  repoIds(await(repo.searchProducts(QStringLiteral("green"))));
         connectivity->setForcedOffline(false);
         return found;
     };
 
     backend.onJson("PUT", kRepoProduct, Json{{"data", repoProduct("p2", "Green tea")}});
     const ProductModel updated = await(repository->updateProduct(
-        QStringLiteral("p2"), UpdateProductRequest(UpdateProductRequest::Fields{
-                                  .title = QStringLiteral("Green tea")})));
+        QStringLiteral("p2"),
+        UpdateProductRequest(UpdateProductRequest::Fields{.title = QStringLiteral("Green tea")})));
     EXPECT_EQ(updated.title(), "Green tea");
     EXPECT_EQ(searchOffline(*repository), (QStringList{"p1", "p2"}));
     EXPECT_EQ(searchOffline(*restarted()), (QStringList{"p1", "p2"})) << "the copy too";
@@ -340,8 +338,7 @@ TEST_F(ProductRepositoryTest, NeitherAWriteNorAFailedRefreshEmptiesTheOfflineCat
     EXPECT_EQ(backend.count("GET", kRepoProducts), 2) << "a write expires the window";
 
     backend.onJson("GET", kRepoProducts, Json{{"message", "Down"}}, 500);
-    EXPECT_EQ(repoIds(await(repository->refreshProducts(std::nullopt))),
-              (QStringList{"p1", "p2"}));
+    EXPECT_EQ(repoIds(await(repository->refreshProducts(std::nullopt))), (QStringList{"p1", "p2"}));
     EXPECT_EQ(searchOffline(*repository), (QStringList{"p1"})) << "the server's Tea came back";
     EXPECT_EQ(searchOffline(*restarted()), (QStringList{"p1"}));
     EXPECT_EQ(repoIds(await(restarted()->searchProducts(QStringLiteral("tea")))),
@@ -373,9 +370,10 @@ TEST_F(ProductRepositoryTest, OfflineCollectionProductsNeverFallBackToTheWholeCa
     EXPECT_EQ(repoIds(await(repository->getCollectionProducts(QStringLiteral("c1"), std::nullopt))),
               QStringList{"p1"});
     EXPECT_EQ(repoIds(await(repository->getCollectionProducts(QStringLiteral("c9"), std::nullopt))),
-              QStringList{"p2"}) << "from the cached index entry";
-    EXPECT_TRUE(
-        await(repository->getCollectionProducts(QStringLiteral("unknown"), std::nullopt)).isEmpty());
+              QStringList{"p2"})
+        << "from the cached index entry";
+    EXPECT_TRUE(await(repository->getCollectionProducts(QStringLiteral("unknown"), std::nullopt))
+                    .isEmpty());
 }
 
 TEST_F(ProductRepositoryTest, ClearCacheRemovesTheCopiesAndKeepsTheLocation)
@@ -393,16 +391,19 @@ TEST_F(ProductRepositoryTest, ClearCacheRemovesTheCopiesAndKeepsTheLocation)
 
 TEST(ProductRepositoryStripNullsTest, DropsNullsAndEmptyListsAtTheTopLevelOnly)
 {
-    const Json body{{"title", ""},      {"description", nullptr}, {"tags", Json::array()},
-                    {"meta", Json::object()}, {"variants", {{{"sku", nullptr}}}}};
+    const Json body{{"title", ""},
+                    {"description", nullptr},
+                    {"tags", Json::array()},
+                    {"meta", Json::object()},
+                    {"variants", {{{"sku", nullptr}}}}};
     EXPECT_EQ(ProductRepository::stripNulls(body),
               (Json{{"title", ""}, {"meta", Json::object()}, {"variants", {{{"sku", nullptr}}}}}));
 }
 
 TEST_F(ProductRepositoryTest, WritesAnsweredWithoutABodyStillReachTheCatalogue)
 {
-    servePages({page(Json::array({repoProduct("p1", "Kept"), repoProduct("p2", "Gone"),
-                                  repoProduct("p3", "Draft soon")}))});
+    servePages({page(Json::array(
+        {repoProduct("p1", "Kept"), repoProduct("p2", "Gone"), repoProduct("p3", "Draft soon")}))});
     await(repository->getProducts(std::nullopt));
 
     backend.on("DELETE", kRepoProduct, FakeResponse::empty(204));
