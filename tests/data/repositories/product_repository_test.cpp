@@ -436,3 +436,30 @@ TEST_F(ProductRepositoryTest, LocationSearchAsksTheServerOnly)
     EXPECT_THROW(await(repository->getProductsForLocation(QStringLiteral("loc"), std::nullopt)),
                  ProductLookupUnavailableException);
 }
+
+TEST_F(ProductRepositoryTest, StatusPagesCutActiveFromMemoryAndAskTheServerForOthers)
+{
+    putCopy(Json::array({repoProduct("a1", "A1"), repoProduct("d1", "D1", {}, "draft")}));
+    servePages({page(Json::array())});
+    EXPECT_EQ(repoIds(await(
+                  repository->getActiveProductsPage(std::nullopt, 1, QStringLiteral("active")))),
+              QStringList{"a1"});
+    EXPECT_TRUE(await(repository->getActiveProductsPage(std::nullopt, 2, QStringLiteral("active")))
+                    .isEmpty());
+    EXPECT_EQ(backend.count("GET", kRepoProducts), 0) << "memory holds products";
+
+    EXPECT_TRUE(await(repository->getActiveProductsPage(std::nullopt, 1, QStringLiteral("draft")))
+                    .isEmpty())
+        << "the server's empty page, as it is";
+    EXPECT_EQ(backend.lastRequest().queryValue("status"), "draft");
+    EXPECT_EQ(backend.lastRequest().queryValue("per_page"), "50");
+
+    backend.onJson("GET", kRepoProducts, Json{{"message", "Down"}}, 500);
+    EXPECT_EQ(
+        repoIds(await(repository->getActiveProductsPage(std::nullopt, 1, QStringLiteral("draft")))),
+        QStringList{"d1"})
+        << "a failure pages what is held";
+    EXPECT_EQ(
+        repoIds(await(repository->getActiveProductsPage(std::nullopt, 1, QStringLiteral("all")))),
+        (QStringList{"a1", "d1"}));
+}
