@@ -2,6 +2,7 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvra {
@@ -43,6 +44,12 @@ QString toLocalIso8601(const QDateTime &time)
 
 QString normalizeProductSearchText(const QString &text)
 {
+    // Plain ASCII has nothing to decompose or fold: the common case, taken without the
+    // normalisation pass.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(),
+                                   [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
@@ -54,10 +61,28 @@ QString normalizeProductSearchText(const QString &text)
     return out.toLower();
 }
 
+QStringList productSearchWords(const QString &query)
+{
+    return normalizeProductSearchText(query).trimmed().split(whitespaceRun(), Qt::SkipEmptyParts);
+}
+
+QString productTitleSearchQuery(const QString &query)
+{
+    return normalizeProductSearchText(query).trimmed().replace(whitespaceRun(),
+                                                                QStringLiteral(" "));
+}
+
+bool matchesNormalizedProductSearchText(const QStringList &words, const QString &normalizedText)
+{
+    if (words.isEmpty())
+        return false;
+    return std::all_of(words.cbegin(), words.cend(),
+                       [&](const QString &word) { return normalizedText.contains(word); });
+}
+
 bool matchesProductSearchText(const QString &query, const QStringList &texts)
 {
-    const QStringList words =
-        normalizeProductSearchText(query).trimmed().split(whitespaceRun(), Qt::SkipEmptyParts);
+    const QStringList words = productSearchWords(query);
     if (words.isEmpty())
         return false;
     QStringList normalized;
@@ -73,11 +98,11 @@ bool matchesProductSearchText(const QString &query, const QStringList &texts)
     return true;
 }
 
-int productTitleSearchRank(const QString &query, const QString &title)
+int productTitleSearchRankPrepared(const QString &preparedQuery, const QStringList &queryWords,
+                                   const QString &normalizedTitle)
 {
-    const QString q =
-        normalizeProductSearchText(query).trimmed().replace(whitespaceRun(), QStringLiteral(" "));
-    const QString t = normalizeProductSearchText(title);
+    const QString &q = preparedQuery;
+    const QString &t = normalizedTitle;
     if (q.isEmpty())
         return 4;
     if (t == q)
@@ -86,8 +111,8 @@ int productTitleSearchRank(const QString &query, const QString &title)
         return 1;
     if (t.contains(q))
         return 2;
-    const QStringList words = q.split(QLatin1Char(' '));
-    if (std::all_of(words.cbegin(), words.cend(), [&](const QString &w) { return t.contains(w); }))
+    if (std::all_of(queryWords.cbegin(), queryWords.cend(),
+                    [&](const QString &w) { return t.contains(w); }))
         return 3;
     return 4;
 }
@@ -97,6 +122,13 @@ QString maskGiftCardCode(const QString &code)
     if (code.size() <= 4)
         return code;
     return QStringLiteral("****") + code.right(4);
+}
+
+int productTitleSearchRank(const QString &query, const QString &title)
+{
+    return productTitleSearchRankPrepared(productTitleSearchQuery(query),
+                                          productSearchWords(query),
+                                          normalizeProductSearchText(title));
 }
 
 } // namespace kelvra

@@ -28,6 +28,18 @@ bool matchesProductSearchText(const QString &query, const QStringList &texts);
 // 0 equal, 1 starts with, 2 contains, 3 contains every word, 4 otherwise (or empty query).
 int productTitleSearchRank(const QString &query, const QString &title);
 
+// The same two questions over texts normalised once beforehand, for searching a large list:
+// the query's words (normalised, split at white space) and its title form (normalised,
+// trimmed, blanks collapsed) are prepared once per search.
+QStringList productSearchWords(const QString &query);
+QString productTitleSearchQuery(const QString &query);
+// Every word occurs in `normalizedText` (several texts may be joined by a character that no
+// word holds, such as a line break).
+bool matchesNormalizedProductSearchText(const QStringList &words, const QString &normalizedText);
+// `queryWords` are productSearchWords of the same query.
+int productTitleSearchRankPrepared(const QString &preparedQuery, const QStringList &queryWords,
+                                   const QString &normalizedTitle);
+
 // A gift card code is a bearer secret: paper and screens show "****" and its last four
 // characters ("GC-1234-5678" -> "****5678"); a code of four characters or fewer as it is.
 QString maskGiftCardCode(const QString &code);

@@ -14,12 +14,14 @@
 #include "data/local/database/database_provider.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/location_repository.h"
+#include "data/repositories/product_repository.h"
 #include "data/repositories/staff_pin_cache.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/customer_repository_provider.h"
 #include "data/repositories/tax_repository.h"
 #include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
+#include "presentation/providers/product_repository_provider.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "presentation/providers/tax_provider.h"
 #include "services/storage/secure_storage_provider.h"
@@ -63,8 +65,17 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
     if (container->exists(notificationPollerProvider))
         container->read(notificationPollerProvider)->stop();
 
-    // Product and customer repository memory caches: cleared here once those repositories
-    // exist (their entries will also be tagged store-scoped).
+    // The catalogue copies go whether or not the repository was built this run.
+    if (container->exists(productRepositoryProvider)) {
+        auto clearing = container->read(productRepositoryProvider)->clearCache();
+        co_await std::move(clearing);
+    } else {
+        auto clearing = ProductRepository::removeLocalCopies(container->read(databaseProvider));
+        co_await std::move(clearing);
+    }
+    if (!life)
+        co_return;
+    // The customer repository's memory and its "customers" entry.
     if (container->exists(customerRepositoryProvider)) {
         auto clearing = container->read(customerRepositoryProvider)->clearCache();
         co_await std::move(clearing);

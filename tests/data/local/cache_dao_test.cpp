@@ -151,6 +151,29 @@ TEST_F(CacheDaoTest, CoresTakePartInACallersTransaction)
     EXPECT_EQ(get("journal"), std::nullopt);
 }
 
+TEST_F(CacheDaoTest, Utf8CoresReadAndWriteTheSameTextAsTheOrdinaryOnes)
+{
+    const QString text = QStringLiteral("[\"Crème\", \"ŁÓD\"]");
+    const QDateTime now = clock.now();
+    test::await(db.run([text, now](SqliteConnection &c) {
+        CacheDao::setUtf8(c, QStringLiteral("bytes"), text.toUtf8(), now);
+    }));
+    EXPECT_EQ(get("bytes"), text);
+    set("plain", text, 60s);
+    const auto readBytes = [this](const char *key) {
+        const QDateTime at = clock.now();
+        return test::await(db.run([key, at](SqliteConnection &c) {
+            return CacheDao::getUtf8(c, QString::fromLatin1(key), at);
+        }));
+    };
+    EXPECT_EQ(readBytes("bytes"), text.toUtf8());
+    EXPECT_EQ(readBytes("plain"), text.toUtf8());
+    EXPECT_EQ(readBytes("absent"), std::nullopt);
+    clock.advance(61s);
+    EXPECT_EQ(readBytes("plain"), std::nullopt) << "an expired entry reads as nothing";
+    EXPECT_EQ(keys(), QStringList{"bytes"}) << "and is deleted";
+}
+
 TEST(CacheDaoProvider, SettingsStoreIsTheDatabaseCacheAndKeepsItAlive)
 {
     std::shared_ptr<KeyValueStore> store;

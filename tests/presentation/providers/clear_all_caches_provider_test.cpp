@@ -19,6 +19,7 @@
 #include "presentation/providers/app_config_refresh_schedule.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/location_repository_provider.h"
+#include "presentation/providers/product_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "services/storage/secure_storage_provider.h"
@@ -62,7 +63,8 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
     const QStringList removed = {
         "locations",        "inventory_loc1",   "inventory_loc2",
         "receipt_settings", "barcode_settings", "barcode_settings_overrides",
-        "held_orders",      "persisted_cart",   "open_carts_v1"};
+        "held_orders",      "persisted_cart",   "open_carts_v1",
+        "products_all",     "collections",      "collection_products_c1"};
     const QStringList kept = {"app_theme_mode", "thermal_printer_config",
                               "receipt_settings_retail_s1", "restaurant_offline_sale_r1_o1"};
     for (const QString &key : removed + kept)
@@ -102,6 +104,8 @@ TEST_F(ClearAllCachesTest, DiscardsTheStoreScopedEntriesOnly)
 {
     const auto poller = container.read(notificationPollerProvider);
     const auto locations = container.read(locationRepositoryProvider);
+    const auto products = container.read(productRepositoryProvider);
+    await(database()->cacheDao().set("products_all", "[]"));
     const auto selected = container.notifier(selectedLocationProvider);
     const auto repository = container.read(authRepositoryProvider);
     const auto db = database();
@@ -114,6 +118,8 @@ TEST_F(ClearAllCachesTest, DiscardsTheStoreScopedEntriesOnly)
     EXPECT_FALSE(poller->isRunning());
     EXPECT_NE(container.read(notificationPollerProvider), poller);
     EXPECT_NE(container.read(locationRepositoryProvider), locations);
+    EXPECT_NE(container.read(productRepositoryProvider), products);
+    EXPECT_FALSE(cached("products_all").has_value()) << "the built repository cleared it";
     EXPECT_NE(container.notifier(selectedLocationProvider), selected);
     EXPECT_EQ(container.notifier(authProvider), session);
     EXPECT_EQ(container.read(authRepositoryProvider), repository);
@@ -130,6 +136,7 @@ TEST(ClearAllCachesTags, StoreScopedEntriesCarryTheTagAndTheSessionDoesNot)
     EXPECT_TRUE(tagged(appConfigProvider));
     EXPECT_TRUE(tagged(currentVersionProvider));
     EXPECT_TRUE(tagged(locationRepositoryProvider));
+    EXPECT_TRUE(tagged(productRepositoryProvider));
     EXPECT_TRUE(tagged(locationsProvider));
     EXPECT_TRUE(tagged(selectedLocationProvider));
     EXPECT_TRUE(tagged(notificationRepositoryProvider));

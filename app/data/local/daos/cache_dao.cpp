@@ -88,6 +88,29 @@ std::optional<QString> CacheDao::get(SqliteConnection &connection, const QString
     return std::nullopt;
 }
 
+std::optional<QByteArray> CacheDao::getUtf8(SqliteConnection &connection, const QString &key,
+                                            const QDateTime &now)
+{
+    {
+        auto statement = connection.prepare(QStringLiteral(
+            "SELECT CAST(\"data\" AS BLOB), \"expires_at\" FROM \"cache_entries\" WHERE \"key\" = ?"));
+        statement.bind(1, key);
+        if (!statement.step())
+            return std::nullopt;
+        if (isNull(statement.value(1))) {
+            const SqlValue data = statement.value(0);
+            if (const auto *bytes = std::get_if<QByteArray>(&data))
+                return *bytes;
+            return QByteArray();
+        }
+    }
+    // An entry with an expiry goes the ordinary way, which also deletes it once expired.
+    const std::optional<QString> text = get(connection, key, now);
+    if (!text)
+        return std::nullopt;
+    return text->toUtf8();
+}
+
 void CacheDao::set(SqliteConnection &connection, const QString &key, const QString &data,
                    std::optional<std::chrono::seconds> ttl, const QDateTime &now)
 {
@@ -100,6 +123,18 @@ void CacheDao::set(SqliteConnection &connection, const QString &key, const QStri
     changes.updatedAt = now;
     changes.expiresAt = expiresAt;
     TableWriter::upsert(connection, changes);
+}
+
+void CacheDao::setUtf8(SqliteConnection &connection, const QString &key, const QByteArray &data,
+                       const QDateTime &now)
+{
+    // The row is written the ordinary way, then its text put in from the bytes as they are.
+    connection.transaction([&](SqliteConnection &inner) {
+        set(inner, key, QString(), std::nullopt, now);
+        inner.execute(QStringLiteral("UPDATE \"cache_entries\" SET \"data\" = CAST(? AS TEXT) "
+                                     "WHERE \"key\" = ?"),
+                      {data, key});
+    });
 }
 
 void CacheDao::remove(SqliteConnection &connection, const QString &key)

@@ -42,8 +42,15 @@ public:
     // The same on the worker, for use inside a transaction; `now` is the caller's clock.
     static std::optional<QString> get(SqliteConnection &connection, const QString &key,
                                       const QDateTime &now);
+    // The stored text as UTF-8 bytes, as get() answers it: a large entry is decoded straight
+    // from these without passing through a QString.
+    static std::optional<QByteArray> getUtf8(SqliteConnection &connection, const QString &key,
+                                             const QDateTime &now);
     static void set(SqliteConnection &connection, const QString &key, const QString &data,
                     std::optional<std::chrono::seconds> ttl, const QDateTime &now);
+    // set() for a text given as UTF-8 bytes, stored as text without a time to live.
+    static void setUtf8(SqliteConnection &connection, const QString &key, const QByteArray &data,
+                        const QDateTime &now);
     static void remove(SqliteConnection &connection, const QString &key);
     static void removeByPrefix(SqliteConnection &connection, const QString &prefix);
     static QMap<QString, QString> entriesWithPrefix(SqliteConnection &connection,

@@ -1,0 +1,129 @@
+#include "data/repositories/product_cache_codec.h"
+
+#include "core/errors/exceptions.h"
+#include "core/utils/json.h"
+#include "core/utils/parallel_chunks.h"
+
+#include <utility>
+#include <vector>
+
+namespace kelvra {
+
+namespace {
+
+[[noreturn]] void failCachedProducts()
+{
+    throw FormatException(QStringLiteral("Cached products are not a JSON array"));
+}
+
+bool isCachedProductsBlank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+} // namespace
+
+QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
+{
+    const char *const data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype at = 0;
+    while (at < size && isCachedProductsBlank(data[at]))
+        ++at;
+    if (at >= size || data[at] != '[')
+        failCachedProducts();
+    ++at;
+
+    // First the extent of each top-level element (strings and nesting tracked), then the
+    // elements read side by side: only one product's JSON tree exists per thread at a time.
+    std::vector<std::pair<qsizetype, qsizetype>> elements;
+    qsizetype start = -1;
+    int depth = 0;
+    bool inString = false;
+    bool closed = false;
+    for (; at < size; ++at) {
+        const char c = data[at];
+        if (inString) {
+            if (c == '\\')
+                ++at;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (isCachedProductsBlank(c))
+            continue;
+        if (start < 0) {
+            if (c == ']' && elements.empty() && depth == 0) {
+                closed = true;
+                break;
+            }
+            start = at;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) {
+                if (c != ']')
+                    failCachedProducts();
+                elements.emplace_back(start, at);
+                closed = true;
+                break;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            elements.emplace_back(start, at);
+            start = -1;
+        }
+    }
+    if (!closed)
+        failCachedProducts();
+    for (++at; at < size; ++at) {
+        if (!isCachedProductsBlank(data[at]))
+            failCachedProducts();
+    }
+
+    std::vector<ProductModel> read(elements.size());
+    forEachChunk(qsizetype(elements.size()), 2000, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            const auto [from, to] = elements[std::size_t(i)];
+            read[std::size_t(i)] = ProductModel::fromJson(
+                json::parse(QByteArray::fromRawData(data + from, to - from)));
+        }
+    });
+    QList<ProductModel> products;
+    products.reserve(qsizetype(read.size()));
+    for (ProductModel &product : read)
+        products.append(std::move(product));
+    return products;
+}
+
+QByteArray encodeCachedProducts(const QList<ProductModel> &products)
+{
+    const qsizetype count = products.size();
+    const qsizetype slices = std::max<qsizetype>(1, std::min<qsizetype>(64, count / 1000));
+    std::vector<QByteArray> parts(static_cast<std::size_t>(slices));
+    forEachChunk(slices, 1, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype s = begin; s < end; ++s) {
+            QByteArray &part = parts[std::size_t(s)];
+            for (qsizetype i = count * s / slices; i < count * (s + 1) / slices; ++i) {
+                if (i > 0)
+                    part.append(',');
+                part.append(json::dump(products[i].toJson()));
+            }
+        }
+    });
+    QByteArray out;
+    qsizetype total = 2;
+    for (const QByteArray &part : parts)
+        total += part.size();
+    out.reserve(total);
+    out.append('[');
+    for (const QByteArray &part : parts)
+        out.append(part);
+    out.append(']');
+    return out;
+}
+
+} // namespace kelvra

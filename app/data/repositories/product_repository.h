@@ -1,0 +1,193 @@
+#pragma once
+// The retail catalogue on the device. Every product the server sends is kept in one list in
+// memory, in order of first arrival, and mirrored under "products_all" in the key-value cache,
+// so the register lists, searches and scans online and offline. Reads never report a server
+// failure: they answer from memory or the local copy. The editor's writes pass through here;
+// a successful write merges what the server answered, so neither a write nor a refresh
+// empties the offline catalogue — only clearCache (sign-out, store change) removes it.
+//
+// The local copy is read and decoded off the UI thread, and callers that find memory empty
+// at the same time share that one load; a merge made meanwhile is never replaced by it.
+// Saves are encoded off the UI thread and run one after another, the last state winning.
+// Always held by a shared_ptr: a running operation keeps the repository alive to its end.
+
+#include "core/utils/async/fifo_serializer.h"
+#include "core/utils/async/single_flight.h"
+#include "core/utils/json.h"
+#include "data/api/cancel_token.h"
+#include "data/api/endpoints/product_api.h"
+#include "data/models/product_model.h"
+#include "data/models/product_mutation_model.h"
+#include "data/repositories/product_catalogue.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class ApiClient;
+class AppDatabase;
+class Clock;
+
+class ProductRepository : public std::enable_shared_from_this<ProductRepository> {
+public:
+    static constexpr std::chrono::seconds kProductsFreshFor{300};
+    static constexpr std::chrono::seconds kCollectionsFreshFor{300};
+    static constexpr int kPreloadPageSize = 100;
+    static constexpr int kStatusPageSize = 50;
+    static constexpr int kLocalSearchLimit = 50;
+    static constexpr int kStatusSearchPageSize = 50;
+    static constexpr int kLocationSearchPageSize = 200;
+    // How long a scan waits for the server: briefly when the device already has an answer,
+    // longer when it has none; then the server is given up (and its request cancelled).
+    static constexpr std::chrono::milliseconds kScanWaitWithLocalMatch{800};
+    static constexpr std::chrono::milliseconds kScanWaitWithoutLocalMatch{5000};
+
+    // Asked at each decision (the connectivity service's combined test).
+    using OnlineCheck = std::function<bool()>;
+    // The server's code lookup, abandoned through the token when a scan stops waiting.
+    using CodeLookup = std::function<QCoro::Task<Json>(QString code, CancelToken cancel)>;
+
+    // Without a code lookup, ProductApi::lookupProduct is asked and runs to its end.
+    ProductRepository(std::shared_ptr<ProductApi> api, std::shared_ptr<AppDatabase> database,
+                      OnlineCheck isOnline, Clock &clock, CodeLookup codeLookup = {});
+
+    // The code lookup over a retail client, cancellable.
+    static CodeLookup cancellableCodeLookup(std::shared_ptr<ApiClient> client);
+    ~ProductRepository();
+    ProductRepository(const ProductRepository &) = delete;
+    ProductRepository &operator=(const ProductRepository &) = delete;
+
+    // ---- lists
+    QCoro::Task<QList<ProductModel>> getProducts(std::optional<QString> locationId,
+                                                 bool forceRefresh = false, bool inStock = false,
+                                                 int page = 1, int perPage = 50,
+                                                 std::optional<QString> search = std::nullopt);
+    QCoro::Task<QList<ProductModel>> getActiveProductsPage(std::optional<QString> locationId,
+                                                           int page, QString status);
+    // Page 1 fetched afresh and merged in; until it is in hand memory and the local copy stay
+    // as they are, and a failed fetch leaves them whole.
+    QCoro::Task<QList<ProductModel>> refreshProducts(std::optional<QString> locationId);
+    // Every active product, in pages of 100; the local copy is written once, at the end.
+    QCoro::Task<> preloadProducts();
+    QCoro::Task<qsizetype> getCachedProductCount();
+    QCoro::Task<std::optional<ProductModel>> getProduct(QString productId);
+    QCoro::Task<std::optional<ProductModel>> fetchProductFresh(QString productId);
+
+    // ---- collections
+    QCoro::Task<QList<CollectionModel>> getCollections(bool forceRefresh = false);
+    QCoro::Task<QList<CollectionModel>> refreshCollections();
+    QCoro::Task<QList<ProductModel>> getCollectionProducts(QString collectionId,
+                                                           std::optional<QString> locationId);
+
+    QCoro::Task<QStringList> getProductTypes();
+    QCoro::Task<QStringList> getTags();
+
+    // ---- search and scan
+    QCoro::Task<QList<ProductModel>>
+    searchProducts(QString query, std::optional<QString> locationId = std::nullopt,
+                   QString status = QStringLiteral("active"));
+    // Asks the server only; offline raises ProductLookupUnavailableException.
+    QCoro::Task<QList<ProductModel>> getProductsForLocation(QString locationId,
+                                                            std::optional<QString> search);
+    // The server's answer when it comes in time, else the device's; null when nobody knows
+    // the code; ProductLookupUnavailableException when the server failed and the device has
+    // no match. The code is used as given.
+    QCoro::Task<std::optional<BarcodeLookupResult>> lookupProductForScan(QString code);
+
+    // ---- writes: failures reach the caller and leave the catalogue as it was
+    QCoro::Task<ProductModel> createProduct(CreateProductRequest request,
+                                            QList<ProductUploadFile> images = {},
+                                            ProductApi::VariantImages variantImages = {});
+    QCoro::Task<ProductModel> updateProduct(QString productId, UpdateProductRequest request);
+    QCoro::Task<> deleteProduct(QString productId);
+    QCoro::Task<ProductModel> publishProduct(QString productId,
+                                             std::optional<QDateTime> publishAt = std::nullopt);
+    QCoro::Task<ProductModel> unpublishProduct(QString productId);
+    QCoro::Task<VariantModel> addVariant(QString productId, AddVariantRequest request,
+                                         std::optional<ProductUploadFile> image = std::nullopt);
+    QCoro::Task<VariantModel> updateVariant(QString productId, QString variantId,
+                                            UpdateVariantRequest request,
+                                            std::optional<ProductUploadFile> image = std::nullopt);
+    QCoro::Task<> deleteVariant(QString productId, QString variantId);
+    QCoro::Task<> uploadImages(QString productId, QList<ProductUploadFile> files);
+    QCoro::Task<> reorderImages(QString productId, QStringList imageIds);
+    QCoro::Task<> deleteImage(QString productId, QString imageId);
+    QCoro::Task<ProductModel> setOptions(QString productId, SetProductOptionsRequest request);
+
+    // ---- clearing
+    // Drops memory and removes the local copies; the location is kept.
+    QCoro::Task<> clearCache();
+    // The removals of clearCache alone, for a run that has not built the repository.
+    static QCoro::Task<> removeLocalCopies(std::shared_ptr<AppDatabase> database);
+    // Drops the memory product list only.
+    void clearProductsCache();
+
+    // The top level of a body without its null members and empty lists.
+    static Json stripNulls(const Json &map);
+
+private:
+    enum class ServerLookup { Found, NotKnown, Failed };
+    struct ServerLookupAnswer {
+        ServerLookup outcome = ServerLookup::Failed;
+        std::optional<BarcodeLookupResult> result;
+    };
+
+    bool isOnline() const;
+    bool productsFresh() const;
+    void scopeToLocation(const std::optional<QString> &locationId);
+
+    QCoro::Task<> ensureProductsLoaded();
+    QCoro::Task<std::shared_ptr<ProductCatalogue>> loadProductsFromLocalCache();
+    QCoro::Task<> mergeIntoProductsCache(QList<ProductModel> products, bool save = true);
+    QCoro::Task<> saveProductsToLocalCache();
+    QCoro::Task<QList<CollectionModel>> loadCollectionsFromLocalCache();
+    QCoro::Task<QList<CollectionModel>> getCollectionsFromCache();
+    QCoro::Task<QList<ProductModel>> getCollectionProductsFromCache(QString collectionId);
+    QCoro::Task<QList<ProductModel>> getProductsFromCache(int page, int perPage,
+                                                          std::optional<QString> search);
+    QCoro::Task<QList<ProductModel>> searchProductsLocal(QString query, QString status);
+    QCoro::Task<std::optional<ProductModel>> fetchProduct(QString productId);
+    QCoro::Task<ProductModel> readBackProduct(QString productId, Json answer, QString operation);
+    QCoro::Task<> afterProductWrite(ProductModel product);
+    QCoro::Task<> afterVariantWrite(QString productId, VariantModel variant);
+    void expireProductsWindow() { m_productsFetchedAt.reset(); }
+    QList<ProductModel> collectionProductsFromIndex(const QString &collectionId) const;
+    QCoro::Task<ServerLookupAnswer> askServerForCode(QString code, CancelToken cancel);
+    std::optional<BarcodeLookupResult> lookupLocally(const QString &code) const;
+
+    std::shared_ptr<ProductApi> m_api;
+    std::shared_ptr<AppDatabase> m_database;
+    OnlineCheck m_isOnline;
+    Clock &m_clock;
+    CodeLookup m_codeLookup;
+
+    // Null until loaded or merged, and again after a clear.
+    std::shared_ptr<ProductCatalogue> m_products;
+    std::optional<QList<CollectionModel>> m_collections;
+    std::optional<QDateTime> m_productsFetchedAt;
+    std::optional<QDateTime> m_collectionsFetchedAt;
+    // Collection ids read from the cache when the catalogue's own index lacked them.
+    QHash<QString, QStringList> m_cachedCollectionIndex;
+    std::optional<QString> m_locationId;
+
+    // A clear bumps it, so a load begun before the clear brings nothing back.
+    std::uint64_t m_clearEpoch = 0;
+    std::uint64_t m_productsVersion = 0;
+    std::uint64_t m_savedVersion = 0;
+    SingleFlight<std::shared_ptr<ProductCatalogue>> m_load;
+    FifoSerializer m_cacheWrites;
+};
+
+} // namespace kelvra
