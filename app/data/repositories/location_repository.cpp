@@ -83,7 +83,7 @@ QString LocationRepository::productKey(const QString &locationId, const QString 
 QCoro::Task<QList<LocationModel>> LocationRepository::getLocations(bool forceRefresh)
 {
     if (!forceRefresh && m_locations && isFresh(m_locationsFetchedAt, kLocationsFreshFor))
-        co_return *m_locations;
+        co_return QList<LocationModel>(*m_locations);
 
     std::weak_ptr<bool> alive = m_alive;
     if (!isOnline()) {

@@ -415,7 +415,7 @@ QCoro::Task<QList<CollectionModel>> ProductRepository::getCollections(bool force
     if (!forceRefresh && m_collections && m_collectionsFetchedAt &&
         m_collectionsFetchedAt->msecsTo(m_clock.now()) <
             std::chrono::milliseconds(kCollectionsFreshFor).count())
-        co_return *m_collections;
+        co_return QList<CollectionModel>(*m_collections);
 
     bool failed = false;
     bool none = false;
@@ -482,7 +482,7 @@ QCoro::Task<QList<CollectionModel>> ProductRepository::getCollectionsFromCache()
 {
     auto self = shared_from_this();
     if (m_collections)
-        co_return *m_collections;
+        co_return QList<CollectionModel>(*m_collections);
     auto load = loadCollectionsFromLocalCache();
     const QList<CollectionModel> loaded = co_await std::move(load);
     if (!loaded.isEmpty() && !m_collections)

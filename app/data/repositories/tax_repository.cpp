@@ -68,7 +68,7 @@ QCoro::Task<TaxSettings> TaxRepository::getTaxSettings()
     if (m_settings && isFresh(m_settingsTakenAt)) {
         taxLog(QStringLiteral("Using in-memory cached settings: taxesIncluded=") +
                taxFlagText(m_settings->taxesIncluded()));
-        co_return *m_settings;
+        co_return TaxSettings(*m_settings);
     }
 
     const Scope scope = currentScope();
@@ -138,7 +138,7 @@ QCoro::Task<TaxConfiguration> TaxRepository::getTaxConfiguration(bool forceRefre
 {
     auto self = shared_from_this();
     if (!forceRefresh && m_configuration && isFresh(m_configurationTakenAt))
-        co_return *m_configuration;
+        co_return TaxConfiguration(*m_configuration);
 
     const Scope scope = currentScope();
     std::optional<TaxConfiguration> fetched;

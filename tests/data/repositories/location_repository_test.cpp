@@ -48,7 +48,9 @@ TEST_F(LocationRepositoryTest, FetchesActiveLocationsCachesThemAndServesMemoryFo
     EXPECT_EQ(stored[1].size(), 12u) << "every key written";
 
     clock.advance(1799s);
-    await(repository->getLocations());
+    EXPECT_EQ(idsOf(await(repository->getLocations())), (QStringList{"a", "c"}));
+    EXPECT_EQ(idsOf(await(repository->getLocations())), (QStringList{"a", "c"}))
+        << "a read from memory leaves the held list whole";
     EXPECT_EQ(backend.count("GET", kLocations), 1);
     clock.advance(1s);
     await(repository->getLocations());

@@ -376,6 +376,16 @@ TEST_F(ProductRepositoryTest, OfflineCollectionProductsNeverFallBackToTheWholeCa
                     .isEmpty());
 }
 
+TEST_F(ProductRepositoryTest, CollectionsReadFromMemoryStayWhole)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/collections"),
+                   Json{{"data", Json::array({Json{{"id", "c1"}, {"title", "Drinks"}}})}});
+    ASSERT_EQ(await(repository->getCollections()).size(), 1);
+    for (int read = 0; read < 2; ++read)
+        EXPECT_EQ(await(repository->getCollections()).size(), 1) << "read " << read;
+    EXPECT_EQ(backend.count("GET", QStringLiteral("/api/v1/collections")), 1);
+}
+
 TEST_F(ProductRepositoryTest, ClearCacheRemovesTheCopiesAndKeepsTheLocation)
 {
     servePages({page(Json::array({repoProduct("p1", "One")}))});

@@ -81,8 +81,11 @@ TEST_F(TaxRepositoryTest, KeepsTheServersRulesInMemoryForHalfAnHourAndOnTheDevic
     EXPECT_EQ(json::parse(*cached("tax_settings_s1")), settings.toJson());
 
     clock.advance(1799s);
-    await(repository->getTaxConfiguration());
-    await(repository->getTaxSettings());
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(await(repository->getTaxConfiguration()).toJson(), configuration.toJson())
+            << "a read from memory leaves the held copy whole";
+        EXPECT_EQ(await(repository->getTaxSettings()).toJson(), settings.toJson());
+    }
     EXPECT_EQ(taxRequests(), 2) << "served from memory";
     clock.advance(1s);
     await(repository->getTaxConfiguration());
