@@ -1,5 +1,6 @@
 #include "core/utils/json.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QRegularExpression>
 
 #include <cmath>
@@ -250,6 +251,59 @@ Json StringListConverter::toJson(const QStringList &value)
     for (const QString &s : value)
         out.push_back(s.toStdString());
     return out;
+}
+
+bool json::contentEqual(const Json &a, const Json &b)
+{
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !contentEqual(it.value(), *other))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!contentEqual(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+std::size_t json::contentHash(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::object: {
+        // Added up, so the key order does not count.
+        std::size_t sum = 0;
+        for (auto it = value.begin(); it != value.end(); ++it)
+            sum += qHashMulti(0, std::hash<std::string>{}(it.key()), contentHash(it.value()));
+        return qHashMulti(7, sum);
+    }
+    case Json::value_t::array: {
+        std::size_t seed = qHashMulti(11, value.size());
+        for (const Json &element : value)
+            seed = qHashMulti(seed, contentHash(element));
+        return seed;
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return ::qHash(value.get<double>());
+    case Json::value_t::string:
+        return std::hash<std::string>{}(value.get_ref<const std::string &>());
+    case Json::value_t::boolean:
+        return value.get<bool>() ? 3 : 5;
+    default:
+        return 0;
+    }
 }
 
 } // namespace kelvra

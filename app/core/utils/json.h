@@ -84,5 +84,10 @@ Json parse(const QByteArray &text);
 Json parse(const QString &text);
 QByteArray dump(const Json &value);
 
+// Equality for kept server objects: key order does not count and 1 equals 1.0.
+bool contentEqual(const Json &a, const Json &b);
+// Agrees with contentEqual (and so with Json's own, order-sensitive equality).
+std::size_t contentHash(const Json &value);
+
 } // namespace json
 } // namespace kelvra

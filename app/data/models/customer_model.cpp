@@ -9,65 +9,6 @@
 
 namespace kelvra {
 
-namespace {
-
-// Objects compare without regard to key order; an integer equals the same real (1 == 1.0).
-bool customFieldContentEqual(const Json &a, const Json &b)
-{
-    if (a.is_object() && b.is_object()) {
-        if (a.size() != b.size())
-            return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const auto other = b.find(it.key());
-            if (other == b.end() || !customFieldContentEqual(it.value(), *other))
-                return false;
-        }
-        return true;
-    }
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!customFieldContentEqual(a[i], b[i]))
-                return false;
-        }
-        return true;
-    }
-    return a == b;
-}
-
-// Consistent with the equality above: object entries are summed, numbers hashed as reals.
-std::size_t customFieldContentHash(const Json &value)
-{
-    switch (value.type()) {
-    case Json::value_t::object: {
-        std::size_t sum = 0;
-        for (auto it = value.begin(); it != value.end(); ++it)
-            sum += qHashMulti(0, std::hash<std::string>{}(it.key()),
-                              customFieldContentHash(it.value()));
-        return qHashMulti(7, sum);
-    }
-    case Json::value_t::array: {
-        std::size_t seed = qHashMulti(11, value.size());
-        for (const Json &element : value)
-            seed = qHashMulti(seed, customFieldContentHash(element));
-        return seed;
-    }
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-        return ::qHash(value.get<double>());
-    case Json::value_t::string:
-        return std::hash<std::string>{}(value.get_ref<const std::string &>());
-    case Json::value_t::boolean:
-        return value.get<bool>() ? 3 : 5;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 CustomFieldValues::CustomFieldValues(const Json &value)
 {
     if (value.is_object())
@@ -81,12 +22,12 @@ const Json &CustomFieldValues::value(const QString &key) const
 
 bool CustomFieldValues::operator==(const CustomFieldValues &other) const
 {
-    return customFieldContentEqual(m_values, other.m_values);
+    return json::contentEqual(m_values, other.m_values);
 }
 
 std::size_t CustomFieldValues::hash() const
 {
-    return customFieldContentHash(m_values);
+    return json::contentHash(m_values);
 }
 
 QString CustomFieldValues::toString() const

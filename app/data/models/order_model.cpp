@@ -32,34 +32,9 @@ bool orderTimeTextIsUtc(const QString &text)
 
 } // namespace
 
-// Agrees with Json's equality, which holds 1 and 1.0 equal: every number hashes as a real.
-static std::size_t orderJsonHash(const Json &value)
-{
-    switch (value.type()) {
-    case Json::value_t::object: {
-        std::size_t seed = qHashMulti(7, value.size());
-        for (auto it = value.begin(); it != value.end(); ++it)
-            seed = qHashMulti(seed, std::hash<std::string>{}(it.key()), orderJsonHash(it.value()));
-        return seed;
-    }
-    case Json::value_t::array: {
-        std::size_t seed = qHashMulti(11, value.size());
-        for (const Json &element : value)
-            seed = qHashMulti(seed, orderJsonHash(element));
-        return seed;
-    }
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-        return ::qHash(value.get<double>());
-    default:
-        return std::hash<Json>{}(value);
-    }
-}
-
 std::size_t JsonObjectValue::hash() const
 {
-    return orderJsonHash(m_json);
+    return json::contentHash(m_json);
 }
 
 QString JsonObjectValue::toString() const

@@ -17,56 +17,6 @@ bool cartJsonIsNumber(const Json &value)
     return value.is_number_integer() || value.is_number_unsigned() || value.is_number_float();
 }
 
-bool cartJsonDeepEqual(const Json &a, const Json &b)
-{
-    if (cartJsonIsNumber(a) && cartJsonIsNumber(b))
-        return a.get<double>() == b.get<double>();
-    if (a.is_object() && b.is_object()) {
-        if (a.size() != b.size())
-            return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const auto other = b.find(it.key());
-            if (other == b.end() || !cartJsonDeepEqual(it.value(), *other))
-                return false;
-        }
-        return true;
-    }
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!cartJsonDeepEqual(a[i], b[i]))
-                return false;
-        }
-        return true;
-    }
-    return a == b;
-}
-
-std::size_t cartJsonHash(const Json &value)
-{
-    if (cartJsonIsNumber(value))
-        return ::qHash(value.get<double>());
-    if (value.is_string())
-        return ::qHash(QString::fromStdString(value.get<std::string>()));
-    if (value.is_boolean())
-        return ::qHash(value.get<bool>() ? 2 : 1);
-    if (value.is_array()) {
-        std::size_t seed = value.size();
-        for (const Json &element : value)
-            seed = qHashMulti(seed, cartJsonHash(element));
-        return seed;
-    }
-    if (value.is_object()) {
-        // Added up, so the key order does not count.
-        std::size_t sum = value.size();
-        for (auto it = value.begin(); it != value.end(); ++it)
-            sum += qHashMulti(0, QString::fromStdString(it.key()), cartJsonHash(it.value()));
-        return sum;
-    }
-    return 0;
-}
-
 void requireCartNumber(const Json &value, const QString &where)
 {
     if (!cartJsonIsNumber(value) || !std::isfinite(value.get<double>()))
@@ -83,12 +33,12 @@ CartLineProperties::CartLineProperties(Json object)
 
 bool CartLineProperties::operator==(const CartLineProperties &other) const
 {
-    return cartJsonDeepEqual(m_json, other.m_json);
+    return json::contentEqual(m_json, other.m_json);
 }
 
 std::size_t CartLineProperties::hash() const
 {
-    return cartJsonHash(m_json);
+    return json::contentHash(m_json);
 }
 
 QString CartLineProperties::toString() const

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const StandaloneHttpClient::Options kStandaloneOptions{60s, 60s, 10};
+const StandaloneHttpClient::Options kStandaloneOptions{60s, 60s, 10, std::nullopt};
 
 RequestFailure standaloneFailureOf(QCoro::Task<> task)
 {
