@@ -30,11 +30,10 @@ public:
     // items in cart order. Raises ApiException "Invalid discount preview response" for an
     // answer without a "data" object, "Failed to preview discounts" when the request fails,
     // and the reading error for a wrongly typed answer. Cancelling `cancel` abandons the request.
-    QCoro::Task<DiscountPreviewResult> previewDiscounts(QStringList codes,
-                                                        std::optional<QString> customerId,
-                                                        Json items, bool skipAutomatic,
-                                                        double shippingAmount,
-                                                        std::optional<CancelToken> cancel = std::nullopt);
+    QCoro::Task<DiscountPreviewResult>
+    previewDiscounts(QStringList codes, std::optional<QString> customerId, Json items,
+                     bool skipAutomatic, double shippingAmount,
+                     std::optional<CancelToken> cancel = std::nullopt);
 
     // POST /api/v1/pos/validate-discount with the code as given. 404 and 422 are refusals;
     // another failed request raises ApiException "Failed to validate discount code".

@@ -64,8 +64,7 @@ Json discountPreviewItemPayload(const CartItem &item)
         payload["product_id"] = item.productId().toStdString();
     if (item.isUnitBased()) {
         payload["unit_price"] = item.unitPrice().value_or(item.price());
-        payload["quantity"] =
-            item.enteredAmount().value_or(static_cast<double>(item.quantity()));
+        payload["quantity"] = item.enteredAmount().value_or(static_cast<double>(item.quantity()));
     } else {
         payload["unit_price"] = item.price();
         payload["quantity"] = item.quantity();
@@ -73,9 +72,10 @@ Json discountPreviewItemPayload(const CartItem &item)
     return payload;
 }
 
-const FutureProvider<std::optional<DiscountPreviewResult>> discountPreviewProvider(
-    discountPreviewOf,
-    ProviderOptions{u"discountPreviewProvider"_s, true, QStringList{QString::fromLatin1(kStoreScopedTag)}});
+const FutureProvider<std::optional<DiscountPreviewResult>>
+    discountPreviewProvider(discountPreviewOf,
+                            ProviderOptions{u"discountPreviewProvider"_s, true,
+                                            QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 bool EffectiveDiscountSummary::hasDiscount() const
 {

@@ -28,9 +28,11 @@ Json previewAnswerOf(Json totalDiscount)
     return Json{{"data", {{"totals", {{"total_discount", std::move(totalDiscount)}}}}}};
 }
 
-const VariantModel kPreviewTea = VariantModel(
-    {.id = "v-tea", .productId = "p-tea", .title = "Default Title", .price = 2.5,
-     .inventoryQuantity = 50});
+const VariantModel kPreviewTea = VariantModel({.id = "v-tea",
+                                               .productId = "p-tea",
+                                               .title = "Default Title",
+                                               .price = 2.5,
+                                               .inventoryQuantity = 50});
 const VariantModel kPreviewApples = VariantModel({.id = "v-apples",
                                                   .productId = "p-apples",
                                                   .title = "Default Title",
@@ -54,9 +56,9 @@ protected:
 
     void watchSummary()
     {
-        summary = container.listen(effectiveDiscountSummaryProvider,
-                                   [](const EffectiveDiscountSummary *,
-                                      const EffectiveDiscountSummary &) {});
+        summary = container.listen(
+            effectiveDiscountSummaryProvider,
+            [](const EffectiveDiscountSummary *, const EffectiveDiscountSummary &) {});
     }
     EffectiveDiscountSummary current() { return container.read(effectiveDiscountSummaryProvider); }
     int previews() { return backend.count("POST", kPreviewProviderRoute); }
@@ -64,10 +66,7 @@ protected:
     {
         return QString::fromUtf8(backend.requests("POST", kPreviewProviderRoute).last().body);
     }
-    bool settled()
-    {
-        return !current().isLoading;
-    }
+    bool settled() { return !current().isLoading; }
 
     ProviderContainer container;
     std::shared_ptr<TestAuthNotifier> auth;
@@ -86,24 +85,43 @@ TEST(DiscountPreviewItemPayload, EachKindOfLine)
     };
     const Case cases[] = {
         {"by the piece",
-         CartItem({.id = "1", .variantId = "v1", .productId = "p1", .price = 2.5, .quantity = 3,
+         CartItem({.id = "1",
+                   .variantId = "v1",
+                   .productId = "p1",
+                   .price = 2.5,
+                   .quantity = 3,
                    .discount = 1.0}),
          R"({"line_id":"1","variant_id":"v1","product_id":"p1","unit_price":2.5,"quantity":3})"},
         {"weighed 0.75 kg without an entered amount",
-         CartItem({.id = "2", .variantId = "v2", .price = 9.0, .quantity = 1,
-                   .soldByWeight = true, .weight = 0.75, .unitPrice = 12.0}),
+         CartItem({.id = "2",
+                   .variantId = "v2",
+                   .price = 9.0,
+                   .quantity = 1,
+                   .soldByWeight = true,
+                   .weight = 0.75,
+                   .unitPrice = 12.0}),
          R"({"line_id":"2","variant_id":"v2","unit_price":12.0,"quantity":0.75})"},
         {"weighed with weight 0",
-         CartItem({.id = "3", .variantId = "v3", .price = 9.0, .quantity = 2,
-                   .soldByWeight = true, .weight = 0.0, .unitPrice = 12.0}),
+         CartItem({.id = "3",
+                   .variantId = "v3",
+                   .price = 9.0,
+                   .quantity = 2,
+                   .soldByWeight = true,
+                   .weight = 0.0,
+                   .unitPrice = 12.0}),
          R"({"line_id":"3","variant_id":"v3","unit_price":9.0,"quantity":2})"},
         {"weighed without a weight",
-         CartItem({.id = "4", .price = 9.0, .quantity = 1, .soldByWeight = true,
-                   .unitPrice = 12.0}),
+         CartItem(
+             {.id = "4", .price = 9.0, .quantity = 1, .soldByWeight = true, .unitPrice = 12.0}),
          R"({"line_id":"4","unit_price":9.0,"quantity":1})"},
         {"by unit, entered amount, no unit price",
-         CartItem({.id = "5", .productId = "p5", .price = 7.5, .quantity = 1,
-                   .soldByUnit = true, .weight = 9.0, .enteredQuantity = 2.5}),
+         CartItem({.id = "5",
+                   .productId = "p5",
+                   .price = 7.5,
+                   .quantity = 1,
+                   .soldByUnit = true,
+                   .weight = 9.0,
+                   .enteredQuantity = 2.5}),
          R"({"line_id":"5","product_id":"p5","unit_price":7.5,"quantity":2.5})"},
         {"by unit, no amount at all",
          CartItem({.id = "6", .price = 4.0, .quantity = 1, .soldByUnit = true}),
@@ -118,11 +136,13 @@ TEST(DiscountPreviewItemPayload, EachKindOfLine)
 
 TEST(EffectiveDiscountSummary, ManualAndAutomaticParts)
 {
-    const CartItem line({.id = "1", .variantId = "v", .price = 10.0, .quantity = 2,
-                         .discount = 1.5});
+    const CartItem line(
+        {.id = "1", .variantId = "v", .price = 10.0, .quantity = 2, .discount = 1.5});
     const CartState withCode({.items = {line}, .discountCode = "SAVE5", .discountAmount = 5.0});
-    const CartState manual({.items = {line}, .discountCode = "MANUAL:Staff",
-                            .discountAmount = 3.0, .isManualDiscount = true});
+    const CartState manual({.items = {line},
+                            .discountCode = "MANUAL:Staff",
+                            .discountAmount = 3.0,
+                            .isManualDiscount = true});
     const DiscountPreviewResult preview{DiscountPreviewTotals{4.0}};
     const DiscountPreviewResult emptyPreview{};
 
@@ -180,8 +200,7 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
              cart->setShippingMethod(SelectedShippingMethod({.title = "Post", .price = 4.5}));
              cart->applyOrderDiscount(QStringLiteral(" SAVE5 "), 5.0);
          },
-         R"({"customer_id":"c9","shipping_amount":4.5,"channel":"pos","codes":["SAVE5"],)" +
-             items},
+         R"({"customer_id":"c9","shipping_amount":4.5,"channel":"pos","codes":["SAVE5"],)" + items},
         {"automatic discounts skipped",
          [this] { container.notifier(skipAutomaticDiscountsProvider)->set(true); },
          R"({"customer_id":"c9","shipping_amount":4.5,"channel":"pos","codes":["SAVE5"],)"
@@ -217,11 +236,11 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
 
 TEST_F(DiscountPreviewProviderTest, AnOvertakenAnswerIsDropped)
 {
-    backend.onSequence("POST", kPreviewProviderRoute,
-                       {FakeResponse::json(200, previewAnswerOf(1.0)),
-                        FakeResponse::json(200, previewAnswerOf(9.0))
-                            .withDelay(std::chrono::seconds(1)),
-                        FakeResponse::json(200, previewAnswerOf(3.0))});
+    backend.onSequence(
+        "POST", kPreviewProviderRoute,
+        {FakeResponse::json(200, previewAnswerOf(1.0)),
+         FakeResponse::json(200, previewAnswerOf(9.0)).withDelay(std::chrono::seconds(1)),
+         FakeResponse::json(200, previewAnswerOf(3.0))});
     watchSummary();
     cart->addVariant(kPreviewTea, "Tea");
     ASSERT_TRUE(waitUntil([this] { return previews() == 1 && settled(); }));
