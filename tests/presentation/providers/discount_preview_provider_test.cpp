@@ -5,6 +5,7 @@
 
 #include "presentation/providers/auth_provider.h"
 
+#include "core/errors/exceptions.h"
 #include "core/state/provider_container.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/discount_repository.h"
@@ -282,5 +283,24 @@ TEST_F(DiscountPreviewProviderTest, AnUnusableAnswerLeavesTheTillsOwnDiscounts)
         ASSERT_TRUE(waitUntil([&] { return previews() > before && settled(); }));
         EXPECT_DOUBLE_EQ(current().manualDiscount, 1.0) << "the code counts on the till";
         EXPECT_DOUBLE_EQ(current().automaticDiscount, 0);
+    }
+}
+
+TEST_F(DiscountPreviewProviderTest, AnAbandonedRequestEndsWithoutItsAnswer)
+{
+    backend.on("POST", kPreviewProviderRoute,
+               FakeResponse::json(200, previewAnswerOf(9.0)).withDelay(std::chrono::hours(1)));
+    DiscountRepository repository(client, clock);
+    CancelToken cancel;
+    auto preview = repository.previewDiscounts({}, std::nullopt, Json::array(), false, 0, cancel);
+    ASSERT_TRUE(waitUntil([this] { return backend.pendingResponses() == 1; }));
+
+    cancel.cancel();
+    // Ends at once, long before the answer is due (a time-out here is the fault).
+    try {
+        await(std::move(preview), std::chrono::seconds(3));
+        ADD_FAILURE() << "an abandoned request gave an answer";
+    } catch (const ApiException &e) {
+        EXPECT_EQ(e.message(), "Failed to preview discounts");
     }
 }
