@@ -21,13 +21,13 @@ using test::FakeClock;
 using test::FakeSpooler;
 using test::RawTcpFake;
 
-ReceiptData thermalReceiptSample()
+ReceiptData thermalReceiptSample(int lines = 3)
 {
     ReceiptData::Fields fields;
     fields.orderNumber = QStringLiteral("#1042");
     fields.date = QDateTime(QDate(2025, 1, 1), QTime(12, 30));
     fields.storeName = QStringLiteral("Kelvra Corner Shop");
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < lines; ++i) {
         ReceiptItem::Fields item;
         item.title = QStringLiteral("Item %1").arg(i + 1);
         item.quantity = 1;
@@ -220,17 +220,18 @@ TEST_F(ThermalPrinterTest, APeerThatNeverReadsFailsTheJobAfterTenSeconds)
     ThermalSilentPeer peer;
     printer.configure(networkPrinterAt(peer.port()));
     ASSERT_TRUE(await(printer.connect()));
-    QByteArray job(8 * 1024 * 1024, 'x');
-    auto printing = printer.printRaw(job);
-    test::drainEvents(20);
-    ASSERT_EQ(clock.pendingCount(), 1);
+    auto printing = printer.printReceipt(thermalReceiptSample(400), {},
+                                         thermalSettings({{"number_of_copies", 5}}));
+    // Layout and raster run on the pool; then the write waits on the clock.
+    ASSERT_TRUE(test::waitUntil([&] { return clock.pendingCount() == 1; }));
+    test::drainEvents();
     clock.advance(std::chrono::milliseconds(9999));
     test::drainEvents();
     EXPECT_EQ(clock.pendingCount(), 1);
     clock.advance(std::chrono::milliseconds(1));
     EXPECT_FALSE(await(std::move(printing)));
     EXPECT_EQ(printer.state().error, QStringLiteral("Network send failed: write timed out"));
-    EXPECT_EQ(printer.state().status, PrinterStatus::disconnected);
+    EXPECT_EQ(printer.state().status, PrinterStatus::error);
 }
 
 TEST_F(ThermalPrinterTest, UsbTargetsThatAreNoPortNeverReachADevice)
