@@ -4,6 +4,13 @@
 #include "support/fake_clock.h"
 #include "support/fake_spooler.h"
 #include "support/raw_tcp_fake.h"
+#include "core/state/provider_container.h"
+#include "core/state/ref.h"
+#include "data/local/cache_keys.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <QtNetwork/QHostAddress>
 #include <gtest/gtest.h>
@@ -276,6 +283,50 @@ TEST_F(ThermalPrinterTest, BluetoothNeedsAPairedAddressAndThenFailsOnThisPlatfor
     printer.configure(config);
     EXPECT_FALSE(await(printer.connect()));
     EXPECT_TRUE(printer.state().error->contains(u"supported on Android only."));
+}
+
+} // namespace
+} // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST(PrinterSettingsInitTest, StartUpReadsTheStoredPrinterAndSwitch)
+{
+    struct Case {
+        std::optional<QString> config;
+        std::optional<QString> autoPrint;
+        bool configured;
+        bool autoPrintEnabled;
+    };
+    const QString stored = QString::fromStdString(usbPrinterAt(QStringLiteral("USB001")).toJson().dump());
+    const Case cases[] = {
+        {stored, QStringLiteral("true"), true, true},
+        {QStringLiteral(R"({"name":"Front","port":"9100"})"), QStringLiteral("yes"), false, false},
+        {std::nullopt, std::nullopt, false, false},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        ProviderContainer container;
+        const QString path = dir.filePath("kelvra_pos.sqlite");
+        container.overrideProvider(databaseProvider, [path](Ref &ref) {
+            auto database = std::make_shared<AppDatabase>(path);
+            ref.onDispose([database] { database->close(); });
+            return database;
+        });
+        CacheDao &cache = container.read(databaseProvider)->cacheDao();
+        if (c.config)
+            await(cache.set(cache_keys::thermalPrinterConfig, *c.config));
+        if (c.autoPrint)
+            await(cache.set(cache_keys::autoPrintReceipt, *c.autoPrint));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return container.read(printerSettingsInitProvider).hasValue(); }));
+        const auto printer = container.notifier(thermalPrinterProvider);
+        EXPECT_EQ(printer->isConfigured(), c.configured);
+        if (c.configured)
+            EXPECT_EQ(printer->state().config, usbPrinterAt(QStringLiteral("USB001")));
+        EXPECT_EQ(container.read(autoPrintEnabledProvider), c.autoPrintEnabled);
+    }
 }
 
 } // namespace
