@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
 
+#include <future>
 #include <mutex>
 
 namespace kelvra::test {
@@ -17,6 +18,8 @@ public:
     // 1-based write number that reports one byte fewer than given; 0 for none.
     int shortWriteAt = 0;
     bool deviceExists = true;
+    // When valid, every write blocks until it is ready: a spooler that hangs.
+    std::shared_future<void> writeGate;
 
     QStringList calls() const
     {
@@ -60,8 +63,10 @@ public:
     }
     bool writePrinter(Handle, const char *data, std::size_t length, std::size_t &written) override
     {
+        record(QStringLiteral("write %1").arg(length));
+        if (writeGate.valid())
+            writeGate.wait();
         std::lock_guard lock(m_mutex);
-        m_calls << QStringLiteral("write %1").arg(length);
         ++m_writes;
         written = m_writes == shortWriteAt ? length - 1 : length;
         m_jobs << QByteArray(data, static_cast<qsizetype>(written));

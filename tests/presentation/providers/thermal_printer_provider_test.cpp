@@ -11,6 +11,9 @@
 #include "data/local/database/database_provider.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThreadPool>
+
+#include <future>
 
 #include <QtNetwork/QHostAddress>
 #include <gtest/gtest.h>
@@ -268,6 +271,25 @@ TEST_F(ThermalPrinterTest, UsbTargetsThatAreNoPortNeverReachADevice)
                       "Windows spooler could not resolve printer \"" + c.address
                           + "\". Use an installed printer name or USB port like USB004.");
     }
+}
+
+TEST_F(ThermalPrinterTest, AHangingSpoolerIsGivenUpAfterFifteenSeconds)
+{
+    std::promise<void> release;
+    spooler.writeGate = release.get_future().share();
+    spooler.queues = {{"Receipt", "USB004"}};
+    printer.configure(usbPrinterAt(QStringLiteral("Receipt")));
+    auto printing = printer.printRaw("abc");
+    ASSERT_TRUE(test::waitUntil([&] { return spooler.calls().contains(QStringLiteral("write 3")); }));
+    clock.advance(std::chrono::milliseconds(14999));
+    test::drainEvents();
+    EXPECT_EQ(clock.pendingCount(), 1);
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(await(std::move(printing)));
+    EXPECT_EQ(printer.state().error, QStringLiteral("USB print failed: timed out"));
+    release.set_value();
+    QThreadPool::globalInstance()->waitForDone();
+    test::drainEvents();
 }
 
 TEST_F(ThermalPrinterTest, BluetoothNeedsAPairedAddressAndThenFailsOnThisPlatform)
