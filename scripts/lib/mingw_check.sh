@@ -59,7 +59,7 @@ mingw_check() {
     local exe="$out/mingw_probe.exe"
     echo "mingw_check: link probe with ${#objects[@]} object(s) and the resources"
     if ! "$cxx" -std=c++20 -Wall -Wextra -Werror -I"$host" "$probe" "${objects[@]}" "$res" \
-        -o "$exe" -mwindows -static -ldwmapi -lole32 -lshell32 -ladvapi32 -luser32 -lwintrust; then
+        -o "$exe" -mwindows -static -ldwmapi -lole32 -lshell32 -ladvapi32 -luser32 -lwintrust -lwinspool; then
         echo "mingw_check: FAILED: the Win32 layer does not link" >&2
         return 1
     fi
