@@ -87,7 +87,8 @@ DiscountRepository::DiscountRepository(std::shared_ptr<ApiClient> client, Clock 
 
 QCoro::Task<DiscountPreviewResult>
 DiscountRepository::previewDiscounts(QStringList codes, std::optional<QString> customerId,
-                                     Json items, bool skipAutomatic, double shippingAmount)
+                                     Json items, bool skipAutomatic, double shippingAmount,
+                                     std::optional<CancelToken> cancel)
 {
     Json body = Json::object();
     if (customerId && !customerId->isEmpty())
@@ -105,7 +106,7 @@ DiscountRepository::previewDiscounts(QStringList codes, std::optional<QString> c
     const auto client = m_client;
     HttpResponse response;
     try {
-        auto request = client->post(kDiscountPreviewPath, std::move(body));
+        auto request = client->post(kDiscountPreviewPath, std::move(body), {}, std::move(cancel));
         response = co_await std::move(request);
     } catch (const RequestFailure &failure) {
         throw ApiException(u"Failed to preview discounts"_s, std::nullopt, std::current_exception(),

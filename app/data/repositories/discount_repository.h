@@ -6,6 +6,7 @@
 
 #include "core/state/provider.h"
 #include "core/utils/json.h"
+#include "data/api/cancel_token.h"
 #include "data/models/discount_model.h"
 #include "data/models/discount_preview_model.h"
 
@@ -28,11 +29,12 @@ public:
     // POST /api/v1/discounts/preview with "channel" "pos"; `items` are the cart's preview
     // items in cart order. Raises ApiException "Invalid discount preview response" for an
     // answer without a "data" object, "Failed to preview discounts" when the request fails,
-    // and the reading error for a wrongly typed answer.
+    // and the reading error for a wrongly typed answer. Cancelling `cancel` abandons the request.
     QCoro::Task<DiscountPreviewResult> previewDiscounts(QStringList codes,
                                                         std::optional<QString> customerId,
                                                         Json items, bool skipAutomatic,
-                                                        double shippingAmount);
+                                                        double shippingAmount,
+                                                        std::optional<CancelToken> cancel = std::nullopt);
 
     // POST /api/v1/pos/validate-discount with the code as given. 404 and 422 are refusals;
     // another failed request raises ApiException "Failed to validate discount code".
