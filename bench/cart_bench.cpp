@@ -8,10 +8,12 @@
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
 #include "core/utils/clock.h"
+#include "core/utils/format/formatting.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
+#include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/tax_provider.h"
 
 #include <QtCore/QLoggingCategory>
@@ -98,7 +100,9 @@ void BM_CheckoutTotal200Lines(benchmark::State &state)
     const TaxRepository repository(nullptr, nullptr, {}, Clock::system());
     TaxSummary summary;
     for (auto _ : state) {
-        const CheckoutDiscounts discounts{.manualCents = cart.totalDiscountCents()};
+        const EffectiveDiscountSummary effective = effectiveDiscountSummaryOf(cart, nullptr, false);
+        const CheckoutDiscounts discounts{.manualCents = toCents(effective.manualDiscount),
+                                          .automaticCents = toCents(effective.automaticDiscount)};
         const TaxCalculationLocal local =
             localTaxCalculation(cart, configuration, settings, repository);
         summary =
@@ -140,6 +144,13 @@ void BM_CartChange200Lines(benchmark::State &state)
         container.overrideProvider(taxSettingsProvider, [](Ref &) -> QCoro::Task<TaxSettings> {
             co_return TaxSettings(TaxSettings::Fields{});
         });
+
+        // No preview: the manual order discount is the only one.
+        container.overrideProvider(
+            discountPreviewProvider,
+            [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                co_return std::nullopt;
+            });
 
         auto cart = container.notifier(cartProvider);
         QCoro::waitFor(cart->hydrated());

@@ -9,6 +9,7 @@
 #include "core/utils/format/formatting.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
+#include "presentation/providers/discount_preview_provider.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -152,8 +153,10 @@ const FutureProvider<TaxSettings>
 
 const Provider<CheckoutDiscounts> checkoutDiscountsProvider(
     [](Ref &ref) {
-        const CartState cart = ref.watch(cartProvider);
-        return CheckoutDiscounts{.manualCents = cart.totalDiscountCents()};
+        const EffectiveDiscountSummary effective = ref.watch(effectiveDiscountSummaryProvider);
+        return CheckoutDiscounts{.manualCents = toCents(effective.manualDiscount),
+                                 .automaticCents = toCents(effective.automaticDiscount),
+                                 .isLoading = effective.isLoading};
     },
     ProviderOptions{QStringLiteral("checkoutDiscountsProvider"), true});
 

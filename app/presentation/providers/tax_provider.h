@@ -40,8 +40,8 @@ struct CheckoutDiscounts {
     bool operator==(const CheckoutDiscounts &) const = default;
 };
 
-// The discounts the checkout total and the display mirror read. Until the server's preview is
-// wired in, the cart's own line and order discounts stand in, with no automatic part.
+// The discounts the checkout total and the display mirror read: the effective discount summary
+// (the till's part and the server preview's part) taken to cents.
 extern const Provider<CheckoutDiscounts> checkoutDiscountsProvider;
 
 // The checkout total: the one figure the cart panel, the customer display, held carts and the

@@ -4,6 +4,7 @@
 #include "presentation/providers/cart_provider.h"
 
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/tax_provider.h"
 
 #include "core/state/provider_container.h"
@@ -67,6 +68,11 @@ protected:
                                     [](Ref &) -> QCoro::Task<TaxConfiguration> { co_return {}; });
         container->overrideProvider(taxSettingsProvider,
                                     [](Ref &) -> QCoro::Task<TaxSettings> { co_return {}; });
+        container->overrideProvider(
+            discountPreviewProvider,
+            [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                co_return std::nullopt;
+            });
         display = std::make_shared<FakeMultiWindowService>();
         container->overrideProvider(
             multiWindowServiceProvider,

@@ -10,6 +10,7 @@
 #include "data/local/database/database_provider.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
+#include "presentation/providers/discount_preview_provider.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
@@ -68,11 +69,15 @@ protected:
         container.overrideProvider(taxSettingsProvider, [this](Ref &) -> QCoro::Task<TaxSettings> {
             co_return settings;
         });
-        container.overrideProvider(checkoutDiscountsProvider, [this](Ref &ref) {
-            const CartState cart = ref.watch(cartProvider);
-            return CheckoutDiscounts{.manualCents = cart.totalDiscountCents(),
-                                     .automaticCents = automaticCents};
-        });
+        // The server's preview grants `automaticCents`; none at all while it is 0.
+        container.overrideProvider(
+            discountPreviewProvider,
+            [this](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                if (automaticCents == 0)
+                    co_return std::nullopt;
+                co_return DiscountPreviewResult{
+                    DiscountPreviewTotals{centsToDouble(automaticCents)}};
+            });
         display = std::make_shared<FakeMultiWindowService>();
         container.overrideProvider(
             multiWindowServiceProvider,
@@ -86,7 +91,9 @@ protected:
     // The summary once the tax rules have arrived.
     TaxSummary watchedSummary()
     {
-        EXPECT_TRUE(waitUntil([&] { return !summary().isLoading; }));
+        EXPECT_TRUE(waitUntil([&] {
+            return !summary().isLoading && !container.read(checkoutDiscountsProvider).isLoading;
+        }));
         return summary();
     }
     TaxSummary summary() { return container.read(taxSummaryProvider); }
@@ -132,7 +139,7 @@ TEST_F(TaxSummaryTest, TheWorkedExampleShowsAndChargesOneFigure)
         automaticCents = 500;
         container.invalidate(taxConfigurationProvider);
         container.invalidate(taxSettingsProvider);
-        container.invalidate(checkoutDiscountsProvider);
+        container.invalidate(discountPreviewProvider);
         cart->clearCart();
         cart->addItemDirectly(taxSummaryLine("a", 10.0, 2, true));
         cart->addItemDirectly(taxSummaryLine("b", 5.0, 1, false));
@@ -170,15 +177,15 @@ TEST_F(TaxSummaryTest, LineDiscountsShippingAndWeighedLines)
 
     // Discounts beyond the subtotal leave only the shipping.
     automaticCents = 5000;
-    container.invalidate(checkoutDiscountsProvider);
-    s = summary();
+    container.invalidate(discountPreviewProvider);
+    s = watchedSummary();
     EXPECT_EQ(s.subtotalCents, 0);
     EXPECT_EQ(s.taxCents, 0);
     EXPECT_EQ(s.totalCents, 300);
 
     // A weighed line counts with its own subtotal (0.5 × 10.00), not price × quantity.
     automaticCents = 0;
-    container.invalidate(checkoutDiscountsProvider);
+    container.invalidate(discountPreviewProvider);
     cart->clearCart();
     cart->addItemDirectly(CartItem({.id = "w",
                                     .variantId = "apples",
@@ -190,7 +197,7 @@ TEST_F(TaxSummaryTest, LineDiscountsShippingAndWeighedLines)
                                     .unitPrice = 10.0,
                                     .enteredQuantity = 0.5,
                                     .enteredUnitCode = "kg"}));
-    s = summary();
+    s = watchedSummary();
     EXPECT_EQ(s.subtotalCents, 500);
     EXPECT_EQ(s.taxCents, 50);
     EXPECT_EQ(s.totalCents, 550);
@@ -249,7 +256,7 @@ TEST_F(TaxSummaryTest, TheMirrorSendsTheCheckoutTotalAndTheLogNamesTheFlags)
         {.rates = {taxSummaryRate("State", "5", 1), taxSummaryRate("County", "2", 2, true)}});
     container.invalidate(taxConfigurationProvider);
     automaticCents = 500;
-    container.invalidate(checkoutDiscountsProvider);
+    container.invalidate(discountPreviewProvider);
     watchedSummary();
     display->open = true;
     const Subscription mirror = container.listen(
