@@ -55,12 +55,10 @@ QList<CartItem> cartBenchLines()
 TaxConfiguration cartBenchConfiguration()
 {
     return TaxConfiguration(
-        {.rates = {TaxRate({.id = "r1", .name = "State", .rate = "5", .priority = 1}),
-                   TaxRate({.id = "r2",
-                            .name = "County",
-                            .rate = "2",
-                            .compound = true,
-                            .priority = 2})}});
+        {.rates = {
+             TaxRate({.id = "r1", .name = "State", .rate = "5", .priority = 1}),
+             TaxRate(
+                 {.id = "r2", .name = "County", .rate = "2", .compound = true, .priority = 2})}});
 }
 
 CartState cartBenchCart()
@@ -134,23 +132,21 @@ void BM_CartChange200Lines(benchmark::State &state)
             multiWindowServiceProvider,
             [display](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
         container.overrideProvider(taxRepositoryProvider, [](Ref &) {
-            return std::make_shared<TaxRepository>(nullptr, nullptr,
-                                                   TaxRepository::StoreIdReader{}, Clock::system());
+            return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
+                                                   Clock::system());
         });
-        container.overrideProvider(taxConfigurationProvider,
-                                   [](Ref &) -> QCoro::Task<TaxConfiguration> {
-                                       co_return cartBenchConfiguration();
-                                   });
+        container.overrideProvider(
+            taxConfigurationProvider,
+            [](Ref &) -> QCoro::Task<TaxConfiguration> { co_return cartBenchConfiguration(); });
         container.overrideProvider(taxSettingsProvider, [](Ref &) -> QCoro::Task<TaxSettings> {
             co_return TaxSettings(TaxSettings::Fields{});
         });
 
         // No preview: the manual order discount is the only one.
-        container.overrideProvider(
-            discountPreviewProvider,
-            [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
-                co_return std::nullopt;
-            });
+        container.overrideProvider(discountPreviewProvider,
+                                   [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                                       co_return std::nullopt;
+                                   });
 
         auto cart = container.notifier(cartProvider);
         QCoro::waitFor(cart->hydrated());

@@ -237,12 +237,13 @@ TaxRepository::calculateTaxLocally(const std::optional<TaxConfiguration> &config
     const qsizetype rateCount = config ? config->rates().size() : 0;
     // Runs on every cart change: the line is built only when someone reads it.
     if (lcTaxRepository().isInfoEnabled()) {
-        taxLog(
-            QStringLiteral("calculateTaxLocally: taxesIncluded=%1 (settings=%2, config=%3, rates=%4)")
-                .arg(taxFlagText(included),
-                     taxSettings ? taxFlagText(taxSettings->taxesIncluded()) : QStringLiteral("null"),
-                     config ? taxFlagText(config->areTaxesIncluded()) : QStringLiteral("null"))
-                .arg(rateCount));
+        taxLog(QStringLiteral(
+                   "calculateTaxLocally: taxesIncluded=%1 (settings=%2, config=%3, rates=%4)")
+                   .arg(taxFlagText(included),
+                        taxSettings ? taxFlagText(taxSettings->taxesIncluded())
+                                    : QStringLiteral("null"),
+                        config ? taxFlagText(config->areTaxesIncluded()) : QStringLiteral("null"))
+                   .arg(rateCount));
     }
 
     double all = 0;
@@ -262,8 +263,9 @@ TaxRepository::calculateTaxLocally(const std::optional<TaxConfiguration> &config
     ordered.reserve(rateCount);
     for (const TaxRate &rate : config->rates())
         ordered.append(&rate);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const TaxRate *a, const TaxRate *b) { return a->priority() < b->priority(); });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TaxRate *a, const TaxRate *b) {
+        return a->priority() < b->priority();
+    });
 
     double running = taxableBase;
     double tax = 0;

@@ -3,10 +3,10 @@
 #include "core/state/ref.h"
 #include "core/state/store_scoped_tag.h"
 #include "core/utils/clock_provider.h"
+#include "core/utils/format/formatting.h"
 #include "data/api/endpoints/tax_api.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/tax_repository.h"
-#include "core/utils/format/formatting.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/discount_preview_provider.h"
@@ -65,7 +65,8 @@ bool taxSummaryExempt(const CartState &cart)
 TaxCalculationItem taxItemOf(const CartItem &item)
 {
     if (item.isUnitBased())
-        return TaxCalculationItem({.price = item.subtotal(), .quantity = 1, .taxable = item.taxable()});
+        return TaxCalculationItem(
+            {.price = item.subtotal(), .quantity = 1, .taxable = item.taxable()});
     return TaxCalculationItem(
         {.price = item.price(), .quantity = item.quantity(), .taxable = item.taxable()});
 }

@@ -17,8 +17,8 @@ namespace {
 TaxRate taxCalcRate(const char *name, const char *rate, std::int64_t priority,
                     bool compound = false)
 {
-    return TaxRate({.id = name, .name = name, .rate = rate, .compound = compound,
-                    .priority = priority});
+    return TaxRate(
+        {.id = name, .name = name, .rate = rate, .compound = compound, .priority = priority});
 }
 
 TaxConfiguration taxCalcConfiguration(QList<TaxRate> rates, const char *included = "false")
@@ -51,8 +51,7 @@ protected:
     TaxCalculationTest()
     {
         repository = std::make_shared<TaxRepository>(
-            std::make_shared<TaxApi>(client), database, [] { return QStringLiteral("s1"); },
-            clock);
+            std::make_shared<TaxApi>(client), database, [] { return QStringLiteral("s1"); }, clock);
     }
     std::shared_ptr<TaxRepository> repository;
 };
@@ -64,26 +63,55 @@ TEST_F(TaxCalculationTest, RatesApplyByPriorityCompoundingOnWhatCameBefore)
     const TaxRate state = taxCalcRate("State", "5", 1);
     const TaxRate county = taxCalcRate("County", "2", 2, true);
     const TaxCalcCase cases[] = {
-        {"added, compound after", taxCalcConfiguration({state, county}), std::nullopt, 25.0, 1.42,
+        {"added, compound after",
+         taxCalcConfiguration({state, county}),
+         std::nullopt,
+         25.0,
+         1.42,
          {{"State", 1.0}, {"County", 0.42}}},
-        {"listed out of priority order", taxCalcConfiguration({county, state}), std::nullopt,
-         25.0, 1.42, {{"State", 1.0}, {"County", 0.42}}},
-        {"second rate not compound", taxCalcConfiguration({state, taxCalcRate("County", "2", 2)}),
-         std::nullopt, 25.0, 1.4, {{"State", 1.0}, {"County", 0.4}}},
+        {"listed out of priority order",
+         taxCalcConfiguration({county, state}),
+         std::nullopt,
+         25.0,
+         1.42,
+         {{"State", 1.0}, {"County", 0.42}}},
+        {"second rate not compound",
+         taxCalcConfiguration({state, taxCalcRate("County", "2", 2)}),
+         std::nullopt,
+         25.0,
+         1.4,
+         {{"State", 1.0}, {"County", 0.4}}},
         {"equal priorities keep their order",
          taxCalcConfiguration({taxCalcRate("A", "5", 1, true), taxCalcRate("B", "10", 1, true)}),
-         std::nullopt, 25.0, 3.1, {{"A", 1.0}, {"B", 2.1}}},
-        {"included by the settings", taxCalcConfiguration({state, county}), taxCalcSettings(true),
-         23.636788, 1.363212, {{"State", 0.952381}, {"County", 0.410831}}},
-        {"included by the configuration alone", taxCalcConfiguration({state, county}, "TRUE"),
-         std::nullopt, 23.636788, 1.363212, {{"State", 0.952381}, {"County", 0.410831}}},
+         std::nullopt,
+         25.0,
+         3.1,
+         {{"A", 1.0}, {"B", 2.1}}},
+        {"included by the settings",
+         taxCalcConfiguration({state, county}),
+         taxCalcSettings(true),
+         23.636788,
+         1.363212,
+         {{"State", 0.952381}, {"County", 0.410831}}},
+        {"included by the configuration alone",
+         taxCalcConfiguration({state, county}, "TRUE"),
+         std::nullopt,
+         23.636788,
+         1.363212,
+         {{"State", 0.952381}, {"County", 0.410831}}},
         {"settings saying no win over the configuration",
-         taxCalcConfiguration({state, county}, "true"), taxCalcSettings(false), 25.0, 1.42,
+         taxCalcConfiguration({state, county}, "true"),
+         taxCalcSettings(false),
+         25.0,
+         1.42,
          {{"State", 1.0}, {"County", 0.42}}},
         {"zero, unparsable and negative rates add nothing",
          taxCalcConfiguration({taxCalcRate("Zero", "0", 1), taxCalcRate("Bad", "abc", 2),
                                taxCalcRate("Neg", "-3", 3), state}),
-         std::nullopt, 25.0, 1.0, {{"State", 1.0}}},
+         std::nullopt,
+         25.0,
+         1.0,
+         {{"State", 1.0}}},
         {"no rates", taxCalcConfiguration({}), taxCalcSettings(true), 25.0, 0.0, {}},
     };
     for (const TaxCalcCase &c : cases) {
@@ -108,15 +136,13 @@ TEST_F(TaxCalculationTest, AbsentRulesFallBackToTheMemoryCopiesAndTheLogSaysWhic
         repository->calculateTaxLocally(std::nullopt, kTaxCalcLines, std::nullopt);
     EXPECT_EQ(before, (TaxCalculationLocal{25.0, 0.0, {}}));
 
-    backend.onJson("GET", "/api/v1/tax/settings",
-                   Json{{"data", {{"taxes_included", false}}}});
-    backend.onJson("GET", "/api/v1/tax/rates",
-                   Json{{"data",
-                         {{"rates", Json::array({Json{{"id", "g"},
-                                                      {"name", "GST"},
-                                                      {"rate", "8.0000"},
-                                                      {"priority", 1}}})},
-                          {"taxes_included", true}}}});
+    backend.onJson("GET", "/api/v1/tax/settings", Json{{"data", {{"taxes_included", false}}}});
+    backend.onJson(
+        "GET", "/api/v1/tax/rates",
+        Json{{"data",
+              {{"rates", Json::array({Json{
+                             {"id", "g"}, {"name", "GST"}, {"rate", "8.0000"}, {"priority", 1}}})},
+               {"taxes_included", true}}}});
     await(repository->getTaxConfiguration());
     await(repository->getTaxSettings());
     LogCapture calculation("kelvra.TaxRepository");

@@ -61,18 +61,17 @@ protected:
         auth = overrideAuth(*container);
         // No tax rules: the mirror's checkout total then carries no tax.
         container->overrideProvider(taxRepositoryProvider, [this](Ref &) {
-            return std::make_shared<TaxRepository>(nullptr, nullptr,
-                                                   TaxRepository::StoreIdReader{}, clock);
+            return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
+                                                   clock);
         });
         container->overrideProvider(taxConfigurationProvider,
                                     [](Ref &) -> QCoro::Task<TaxConfiguration> { co_return {}; });
         container->overrideProvider(taxSettingsProvider,
                                     [](Ref &) -> QCoro::Task<TaxSettings> { co_return {}; });
-        container->overrideProvider(
-            discountPreviewProvider,
-            [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
-                co_return std::nullopt;
-            });
+        container->overrideProvider(discountPreviewProvider,
+                                    [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                                        co_return std::nullopt;
+                                    });
         display = std::make_shared<FakeMultiWindowService>();
         container->overrideProvider(
             multiWindowServiceProvider,

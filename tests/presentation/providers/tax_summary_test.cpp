@@ -30,8 +30,8 @@ namespace {
 TaxRate taxSummaryRate(const char *name, const char *rate, std::int64_t priority,
                        bool compound = false)
 {
-    return TaxRate({.id = name, .name = name, .rate = rate, .compound = compound,
-                    .priority = priority});
+    return TaxRate(
+        {.id = name, .name = name, .rate = rate, .compound = compound, .priority = priority});
 }
 
 CartItem taxSummaryLine(const char *id, double price, std::int64_t quantity, bool taxable,
@@ -62,13 +62,11 @@ protected:
             return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
                                                    clock);
         });
-        container.overrideProvider(taxConfigurationProvider,
-                                   [this](Ref &) -> QCoro::Task<TaxConfiguration> {
-                                       co_return configuration;
-                                   });
-        container.overrideProvider(taxSettingsProvider, [this](Ref &) -> QCoro::Task<TaxSettings> {
-            co_return settings;
-        });
+        container.overrideProvider(
+            taxConfigurationProvider,
+            [this](Ref &) -> QCoro::Task<TaxConfiguration> { co_return configuration; });
+        container.overrideProvider(
+            taxSettingsProvider, [this](Ref &) -> QCoro::Task<TaxSettings> { co_return settings; });
         // The server's preview grants `automaticCents`; none at all while it is 0.
         container.overrideProvider(
             discountPreviewProvider,
@@ -230,21 +228,32 @@ TEST_F(TaxSummaryTest, SeveralRatesSumInTheCaptionAndTheSettingsDecideIncluded)
     };
     const CaptionCase cases[] = {
         {"one rate", {taxSummaryRate("GST", "8.0000", 1)}, std::nullopt, "false", "GST (8%)"},
-        {"two rates", {taxSummaryRate("A", "5.5", 1), taxSummaryRate("B", "2", 2)}, std::nullopt,
-         "false", "Tax (7.5%)"},
+        {"two rates",
+         {taxSummaryRate("A", "5.5", 1), taxSummaryRate("B", "2", 2)},
+         std::nullopt,
+         "false",
+         "Tax (7.5%)"},
         {"a zero rate still counts",
-         {taxSummaryRate("A", "0", 1), taxSummaryRate("B", "abc", 2)}, std::nullopt, "false",
+         {taxSummaryRate("A", "0", 1), taxSummaryRate("B", "abc", 2)},
+         std::nullopt,
+         "false",
          "Tax (0.0%)"},
-        {"settings saying no win", {taxSummaryRate("A", "5", 1)}, TaxSettings(TaxSettings::Fields{}), "true",
+        {"settings saying no win",
+         {taxSummaryRate("A", "5", 1)},
+         TaxSettings(TaxSettings::Fields{}),
+         "true",
          "A (5%)"},
-        {"configuration alone", {taxSummaryRate("A", "5", 1)}, std::nullopt, "true",
+        {"configuration alone",
+         {taxSummaryRate("A", "5", 1)},
+         std::nullopt,
+         "true",
          "A (5%) (incl.)"},
     };
     for (const CaptionCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(formatTaxRateDisplay(TaxConfiguration({.rates = c.rates,
-                                                          .taxesIncluded = c.configIncluded}),
-                                       c.settings),
+        EXPECT_EQ(formatTaxRateDisplay(
+                      TaxConfiguration({.rates = c.rates, .taxesIncluded = c.configIncluded}),
+                      c.settings),
                   QString::fromUtf8(c.label));
     }
     EXPECT_EQ(formatTaxRateDisplay(std::nullopt, TaxSettings({.taxesIncluded = true})), "Tax");
