@@ -110,4 +110,39 @@ private:
 };
 KELVRA_RECORD_QHASH(TaxConfiguration)
 
+#define KELVRA_TAX_CALCULATION_ITEM_FIELDS(X)                                                      \
+    X(price, "price", field::Real)                                                                 \
+    X(quantity, "quantity", field::IntOr<0>)                                                       \
+    X(taxable, "taxable", field::FlagOr<true>)
+
+// One cart line as the tax calculation sees it: its amount is price × quantity.
+class TaxCalculationItem {
+public:
+    KELVRA_RECORD_MEMBERS(TaxCalculationItem, KELVRA_TAX_CALCULATION_ITEM_FIELDS)
+    KELVRA_RECORD_VALUE(TaxCalculationItem)
+    static TaxCalculationItem fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(TaxCalculationItem)
+
+#define KELVRA_TAX_BREAKDOWN_ENTRY_FIELDS(X)                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(amount, "amount", field::Real)
+
+// The amount one applied rate contributes, under the rate's name.
+class TaxBreakdownEntry {
+public:
+    KELVRA_RECORD_MEMBERS(TaxBreakdownEntry, KELVRA_TAX_BREAKDOWN_ENTRY_FIELDS)
+    KELVRA_RECORD_VALUE(TaxBreakdownEntry)
+    static TaxBreakdownEntry fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(TaxBreakdownEntry)
+
 } // namespace kelvra

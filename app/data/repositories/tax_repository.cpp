@@ -9,6 +9,8 @@
 
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
+
 namespace kelvra {
 
 // [TaxRepository]; kept beside its only user.
@@ -214,6 +216,73 @@ QCoro::Task<> TaxRepository::clearAllCache()
     co_await cache.removeByPrefix(cache_keys::taxSettingsPrefix);
     co_await cache.remove(cache_keys::taxConfigurationLegacy);
     co_await cache.remove(cache_keys::taxSettingsLegacy);
+}
+
+bool TaxRepository::taxesIncludedBy(const std::optional<TaxSettings> &settings,
+                                    const std::optional<TaxConfiguration> &configuration)
+{
+    if (settings)
+        return settings->taxesIncluded();
+    return configuration && configuration->areTaxesIncluded();
+}
+
+TaxCalculationLocal
+TaxRepository::calculateTaxLocally(const std::optional<TaxConfiguration> &configuration,
+                                   const QList<TaxCalculationItem> &items,
+                                   const std::optional<TaxSettings> &settings) const
+{
+    const std::optional<TaxConfiguration> &config = configuration ? configuration : m_configuration;
+    const std::optional<TaxSettings> &taxSettings = settings ? settings : m_settings;
+    const bool included = taxesIncludedBy(taxSettings, config);
+    const qsizetype rateCount = config ? config->rates().size() : 0;
+    // Runs on every cart change: the line is built only when someone reads it.
+    if (lcTaxRepository().isInfoEnabled()) {
+        taxLog(QStringLiteral(
+                   "calculateTaxLocally: taxesIncluded=%1 (settings=%2, config=%3, rates=%4)")
+                   .arg(taxFlagText(included),
+                        taxSettings ? taxFlagText(taxSettings->taxesIncluded())
+                                    : QStringLiteral("null"),
+                        config ? taxFlagText(config->areTaxesIncluded()) : QStringLiteral("null"))
+                   .arg(rateCount));
+    }
+
+    double all = 0;
+    double taxableBase = 0;
+    for (const TaxCalculationItem &item : items) {
+        const double amount = item.price() * static_cast<double>(item.quantity());
+        all += amount;
+        if (item.taxable())
+            taxableBase += amount;
+    }
+    TaxCalculationLocal result;
+    result.subtotal = all;
+    if (rateCount == 0)
+        return result;
+
+    QList<const TaxRate *> ordered;
+    ordered.reserve(rateCount);
+    for (const TaxRate &rate : config->rates())
+        ordered.append(&rate);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const TaxRate *a, const TaxRate *b) {
+        return a->priority() < b->priority();
+    });
+
+    double running = taxableBase;
+    double tax = 0;
+    for (const TaxRate *rate : ordered) {
+        const double base = rate->compound() ? running : taxableBase;
+        const double r = rate->ratePercent();
+        const double amount = included ? base - base / (1 + r / 100) : r / 100 * base;
+        if (!(amount > 0))
+            continue;
+        result.breakdown.append(TaxBreakdownEntry(TaxBreakdownEntry::Fields{rate->name(), amount}));
+        running += amount;
+        tax += amount;
+    }
+    result.taxAmount = tax;
+    if (included)
+        result.subtotal = all - tax;
+    return result;
 }
 
 } // namespace kelvra

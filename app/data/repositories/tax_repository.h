@@ -24,6 +24,17 @@ class AppDatabase;
 class Clock;
 class TaxApi;
 
+// What the store's rates make of a list of lines; amounts are unrounded reals.
+struct TaxCalculationLocal {
+    // price × quantity over all lines, less the tax found when prices include it.
+    double subtotal = 0;
+    // The sum of the breakdown.
+    double taxAmount = 0;
+    // One entry per rate that came to more than zero, in the order applied.
+    QList<TaxBreakdownEntry> breakdown;
+    bool operator==(const TaxCalculationLocal &) const = default;
+};
+
 class TaxRepository : public std::enable_shared_from_this<TaxRepository> {
 public:
     static constexpr std::chrono::seconds kMemoryFreshFor{1800};
@@ -42,6 +53,22 @@ public:
     // Empties memory and removes the entries of every store; removal failures reach the
     // caller.
     QCoro::Task<> clearAllCache();
+
+    // The copies held in memory, whatever their age; nothing before the first answer.
+    const std::optional<TaxConfiguration> &memoryConfiguration() const { return m_configuration; }
+    const std::optional<TaxSettings> &memorySettings() const { return m_settings; }
+
+    // Whether prices include tax: the settings decide whenever there are any (also when they
+    // say no), else the configuration's flag, else not.
+    static bool taxesIncludedBy(const std::optional<TaxSettings> &settings,
+                                const std::optional<TaxConfiguration> &configuration);
+
+    // Rates by priority (ties in their order); a compound rate is charged on the taxable
+    // amount plus what earlier rates added. Included prices have their tax taken out of the
+    // gross. Absent arguments fall back to the memory copies. Synchronous and never fails.
+    TaxCalculationLocal calculateTaxLocally(const std::optional<TaxConfiguration> &configuration,
+                                            const QList<TaxCalculationItem> &items,
+                                            const std::optional<TaxSettings> &settings) const;
 
 private:
     // What a request began under; the answer is kept only while both still hold.

@@ -9,6 +9,7 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/tax_provider.h"
 
 namespace kelvra {
 
@@ -492,16 +493,16 @@ const NotifierProvider<SkipAutomaticDiscountsNotifier> skipAutomaticDiscountsPro
 
 const Provider<CartDisplayTotals> cartDisplayTotalsProvider(
     [](Ref &ref) {
-        const CartState cart = ref.watch(cartProvider);
+        const TaxSummary summary = ref.watch(taxSummaryProvider);
+        const CheckoutDiscounts discounts = ref.watch(checkoutDiscountsProvider);
         CartDisplayTotals totals;
-        totals.subtotalCents = cart.subtotalCents();
-        totals.totalDiscountCents = cart.totalDiscountCents();
-        const std::int64_t shippingCents =
-            cart.shippingMethod() ? toCents(cart.shippingMethod()->price()) : 0;
-        totals.totalCents = cart.discountedSubtotalCents() + shippingCents;
+        totals.subtotalCents = summary.subtotalCents;
+        totals.taxCents = summary.taxCents;
+        totals.totalCents = summary.totalCents;
+        totals.totalDiscountCents = discounts.manualCents + discounts.automaticCents;
         return totals;
     },
-    ProviderOptions{QStringLiteral("cartDisplayTotalsProvider")});
+    ProviderOptions{QStringLiteral("cartDisplayTotalsProvider"), true});
 
 Json cartDisplayMessage(const CartState &cart, const CartDisplayTotals &totals,
                         const QString &currency)

@@ -129,9 +129,8 @@ struct CartDisplayTotals {
     bool operator==(const CartDisplayTotals &) const = default;
 };
 
-// The checkout figures the display mirrors. The checkout total overrides this entry once it
-// exists; until then the cart's own subtotal, discounts and shipping stand in, with no tax
-// (the cart's flat-rate tax is never shown).
+// The checkout figures the display mirrors: the checkout total (taxSummaryProvider) and the
+// discounts it subtracted, never the cart's flat-rate tax.
 extern const Provider<CartDisplayTotals> cartDisplayTotalsProvider;
 
 // The "updateCart" message for the customer display.

@@ -4,12 +4,15 @@
 #include "presentation/providers/cart_provider.h"
 
 #include "presentation/providers/auth_provider.h"
+#include "presentation/providers/discount_preview_provider.h"
+#include "presentation/providers/tax_provider.h"
 
 #include "core/state/provider_container.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "support/async_test.h"
+#include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
 #include "support/test_auth_notifier.h"
 
@@ -56,6 +59,19 @@ protected:
             return database;
         });
         auth = overrideAuth(*container);
+        // No tax rules: the mirror's checkout total then carries no tax.
+        container->overrideProvider(taxRepositoryProvider, [this](Ref &) {
+            return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
+                                                   clock);
+        });
+        container->overrideProvider(taxConfigurationProvider,
+                                    [](Ref &) -> QCoro::Task<TaxConfiguration> { co_return {}; });
+        container->overrideProvider(taxSettingsProvider,
+                                    [](Ref &) -> QCoro::Task<TaxSettings> { co_return {}; });
+        container->overrideProvider(discountPreviewProvider,
+                                    [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                                        co_return std::nullopt;
+                                    });
         display = std::make_shared<FakeMultiWindowService>();
         container->overrideProvider(
             multiWindowServiceProvider,
@@ -77,6 +93,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    FakeClock clock;
     std::unique_ptr<ProviderContainer> container;
     std::shared_ptr<TestAuthNotifier> auth;
     std::shared_ptr<FakeMultiWindowService> display;
@@ -350,7 +367,7 @@ TEST_F(CartHolderTest, MirrorSendsTheCartWhileTheDisplayIsOpen)
             continue;
         EXPECT_EQ(display->cartMessages.last(), Json::parse(QStringLiteral(R"({
             "items":[{"displayTitle":"Tea","price":3.0,"quantity":2,"total":5.0}],
-            "subtotal":6.0,"taxAmount":0.0,"total":4.5,"totalDiscount":1.5,"totalItems":2,
+            "subtotal":4.5,"taxAmount":0.0,"total":4.5,"totalDiscount":1.5,"totalItems":2,
             "currency":"%1"})")
                                                                 .arg(QLatin1String(c.sentCurrency))
                                                                 .toStdString()));
