@@ -14,7 +14,7 @@ const Provider<std::shared_ptr<SessionRepository>> sessionRepositoryProvider(
     [](Ref &ref) {
         std::shared_ptr<ConnectivityService> connectivity = ref.read(connectivityServiceProvider);
         return std::make_shared<SessionRepository>(
-            ref.read(sessionApiProvider), ref.read(databaseProvider),
+            ref.watch(sessionApiProvider), ref.read(databaseProvider),
             [connectivity] { return connectivity && connectivity->isOnline(); },
             *ref.read(clockProvider));
     },
