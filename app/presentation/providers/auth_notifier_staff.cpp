@@ -15,6 +15,7 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
+#include "presentation/providers/session_provider.h"
 #include "presentation/providers/session_repository_provider.h"
 #include "data/repositories/session_repository.h"
 #include "services/storage/secure_storage_provider.h"
@@ -112,13 +113,14 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
             << QStringLiteral("[Auth] stock location restore after PIN sign-in failed: ") +
                    describe(std::current_exception());
     }
-    // A till session cached for the previous staff member is not this one's. Loading the
-    // current session joins here once the till-session holder exists.
+    // A till session cached for the previous staff member is not this one's.
     if (!alive)
         co_return true;
     try {
         auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
         co_await std::move(clearing);
+        if (alive)
+            co_await m_container->notifier(sessionProvider)->loadCurrentSession();
     } catch (...) {
     }
     co_return true;
@@ -186,11 +188,12 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
         co_await location->loadSavedLocation();
         if (!alive)
             co_return false;
-        // Forget the till session cached before; loading the current one joins here once the
-        // till-session holder exists.
+        // Forget the till session cached before and load the current one.
         try {
             auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
             co_await std::move(clearing);
+            if (alive)
+                co_await m_container->notifier(sessionProvider)->loadCurrentSession();
         } catch (...) {
         }
         if (!alive)
