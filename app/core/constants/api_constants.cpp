@@ -134,6 +134,11 @@ QString ApiConstants::posHeldOrder(const QString &heldOrderId)
     return prefix() + u"/pos/held-orders/"_s + pathSegment(heldOrderId, "heldOrderId"_L1);
 }
 
+QString ApiConstants::posSession(const QString &sessionId)
+{
+    return prefix() + u"/pos/sessions/"_s + pathSegment(sessionId, "sessionId"_L1);
+}
+
 QString ApiConstants::productByUuid(const QString &productId)
 {
     return prefix() + u"/products/"_s + pathSegment(productId, "productId"_L1);

@@ -40,6 +40,7 @@ public:
     static QString posSessionClose(const QString &sessionId);
     static QString posSessionForceClose(const QString &sessionId);
     static QString posHeldOrder(const QString &heldOrderId);
+    static QString posSession(const QString &sessionId);
 
     // Products and collections
     static QString productByUuid(const QString &productId);

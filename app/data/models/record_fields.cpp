@@ -40,6 +40,11 @@ QString text(const QDateTime &value)
     return value.toString(Qt::ISODateWithMs);
 }
 
+QString text(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
 void fail(const QString &where, const QString &problem)
 {
     throw RecordFormatException(where + QStringLiteral(": ") + problem);

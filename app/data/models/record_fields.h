@@ -51,6 +51,7 @@ QString text(int value);
 QString text(std::int64_t value);
 QString text(double value);
 QString text(const QDateTime &value);
+QString text(const Json &value);
 template<class T> QString text(const T &value);
 
 template<class T> QString text(const T &value)
@@ -89,6 +90,8 @@ template<class T> std::size_t hashOf(const T &value)
         return ::qHash(static_cast<const void *>(value.get()));
     } else if constexpr (std::is_enum_v<T>) {
         return ::qHash(static_cast<int>(value));
+    } else if constexpr (std::is_same_v<T, Json>) {
+        return ::qHash(QByteArray::fromStdString(value.dump()));
     } else if constexpr (requires { value.hash(); }) {
         return value.hash();
     } else {
@@ -134,6 +137,41 @@ struct OptionalText : Plain<std::optional<QString>> {
 struct DateTime : Plain<std::optional<QDateTime>> {
     static std::optional<QDateTime> read(const Json &value, const QString &where);
     static Json write(const std::optional<QDateTime> &value);
+};
+
+// A compile-time text, so a field kind can carry its default ("0.00").
+template<std::size_t N> struct Literal {
+    constexpr Literal(const char (&text)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            value[i] = text[i];
+    }
+    char value[N];
+};
+
+// A JSON string; null or missing is `Default`; another type fails the record.
+template<Literal Default> struct TextOr : Plain<QString> {
+    static QString initial() { return QString::fromUtf8(Default.value); }
+    static QString read(const Json &value, const QString &where)
+    {
+        if (value.is_null())
+            return initial();
+        return Text::read(value, where);
+    }
+    static Json write(const QString &value) { return Text::write(value); }
+};
+
+// A JSON object taken over unchanged, or null; another type fails the record.
+struct OptionalJsonObject : Plain<std::optional<Json>> {
+    static std::optional<Json> read(const Json &value, const QString &where)
+    {
+        if (value.is_null())
+            return std::nullopt;
+        if (!value.is_object())
+            record::fail(where, QStringLiteral("expected an object"));
+        return value;
+    }
+    static Json write(const std::optional<Json> &value) { return value ? *value : Json(nullptr); }
 };
 
 // A JSON boolean; null or missing is false; another type fails the record.

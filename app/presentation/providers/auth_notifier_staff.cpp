@@ -15,6 +15,9 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/selected_location_notifier.h"
+#include "presentation/providers/session_provider.h"
+#include "presentation/providers/session_repository_provider.h"
+#include "data/repositories/session_repository.h"
 #include "services/storage/secure_storage_provider.h"
 
 namespace kelvra {
@@ -110,8 +113,16 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
             << QStringLiteral("[Auth] stock location restore after PIN sign-in failed: ") +
                    describe(std::current_exception());
     }
-    // Till session reload (forget the cached session, load the current one) joins here once
-    // the till-session holder exists; its failures are to be ignored.
+    // A till session cached for the previous staff member is not this one's.
+    if (!alive)
+        co_return true;
+    try {
+        auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
+        co_await std::move(clearing);
+        if (alive)
+            co_await m_container->notifier(sessionProvider)->loadCurrentSession();
+    } catch (...) {
+    }
     co_return true;
 }
 
@@ -175,8 +186,16 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
         // Read after the clear-all, which may have replaced the location holder.
         const auto location = m_container->notifier(selectedLocationProvider);
         co_await location->loadSavedLocation();
-        // Till session reload (forget the cached session, load the current one) joins here once
-        // the till-session holder exists.
+        if (!alive)
+            co_return false;
+        // Forget the till session cached before and load the current one.
+        try {
+            auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
+            co_await std::move(clearing);
+            if (alive)
+                co_await m_container->notifier(sessionProvider)->loadCurrentSession();
+        } catch (...) {
+        }
         if (!alive)
             co_return false;
         update([&](AuthState::Fields &f) {

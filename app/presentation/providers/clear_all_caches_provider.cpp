@@ -15,6 +15,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/product_repository.h"
+#include "data/repositories/session_repository.h"
 #include "data/repositories/staff_pin_cache.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/customer_repository_provider.h"
@@ -23,6 +24,7 @@
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/product_repository_provider.h"
 #include "presentation/providers/selected_location_notifier.h"
+#include "presentation/providers/session_repository_provider.h"
 #include "presentation/providers/tax_provider.h"
 #include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
@@ -117,7 +119,13 @@ QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
         co_return;
     clearCachesLog("Cleared store-scoped repository and local caches");
 
-    // Till-session repository cache: cleared here once the session repository exists.
+    // The till session's memory copy and its "current_session" entry.
+    if (container->exists(sessionRepositoryProvider)) {
+        auto clearing = container->read(sessionRepositoryProvider)->clearCache();
+        co_await std::move(clearing);
+        if (!life)
+            co_return;
+    }
 
     if (container->exists(selectedLocationProvider)) {
         auto clearing = container->notifier(selectedLocationProvider)->clearLocation();

@@ -1,0 +1,261 @@
+#pragma once
+// A cashier's till session and what hangs off it: cash movements, the backend's totals,
+// gateway breakdown and cash reconciliation, the cashier and the stock location. The same
+// records hold server answers, the device's cached copy and sessions made up offline.
+// Amounts are kept as sent (decimal texts or reals) and never rounded here.
+
+#include "data/models/record_fields.h"
+
+#include <QtCore/QList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvra {
+
+#define KELVRA_SESSION_STAFF_REF_FIELDS(X)                                                         \
+    X(id, "id", field::NullableId)                                                                 \
+    X(name, "name", field::OptionalText)
+
+class SessionStaffRef {
+public:
+    KELVRA_RECORD_MEMBERS(SessionStaffRef, KELVRA_SESSION_STAFF_REF_FIELDS)
+    KELVRA_RECORD_VALUE(SessionStaffRef)
+    static SessionStaffRef fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(SessionStaffRef)
+
+#define KELVRA_SESSION_LOCATION_REF_FIELDS(X)                                                      \
+    X(id, "id", field::NullableId)                                                                 \
+    X(name, "name", field::OptionalText)
+
+class SessionLocationRef {
+public:
+    KELVRA_RECORD_MEMBERS(SessionLocationRef, KELVRA_SESSION_LOCATION_REF_FIELDS)
+    KELVRA_RECORD_VALUE(SessionLocationRef)
+    static SessionLocationRef fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(SessionLocationRef)
+
+#define KELVRA_CASH_MOVEMENT_FIELDS(X)                                                             \
+    X(id, "id", field::Id)                                                                         \
+    X(type, "type", field::Text)                                                                   \
+    X(amount, "amount", field::Real)                                                               \
+    X(reason, "reason", field::TextOr<"">)                                                         \
+    X(note, "note", field::OptionalText)                                                           \
+    X(orderId, "order_id", field::NullableId)                                                      \
+    X(userId, "user_id", field::NullableId)                                                        \
+    X(createdAt, "created_at", field::DateTime)
+
+class CashMovement {
+public:
+    KELVRA_RECORD_MEMBERS(CashMovement, KELVRA_CASH_MOVEMENT_FIELDS)
+    KELVRA_RECORD_VALUE(CashMovement)
+    // The note is read from "notes" when that holds a value, else from "note"; the type
+    // must be there.
+    static CashMovement fromJson(const Json &json);
+    Json toJson() const;
+
+    bool isCashIn() const;
+    bool isCashOut() const;
+    bool isSale() const;
+    bool isRefund() const;
+    bool isTip() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(CashMovement)
+
+#define KELVRA_SESSION_TOTALS_FIELDS(X)                                                            \
+    X(orders, "orders", field::IntOr<0>)                                                           \
+    X(grossSales, "gross_sales", field::NullableReal)                                              \
+    X(netSales, "net_sales", field::NullableReal)                                                  \
+    X(refunds, "refunds", field::NullableReal)                                                     \
+    X(tax, "tax", field::NullableReal)                                                             \
+    X(discounts, "discounts", field::NullableReal)                                                 \
+    X(avgOrderValue, "avg_order_value", field::NullableReal)
+
+class SessionTotals {
+public:
+    KELVRA_RECORD_MEMBERS(SessionTotals, KELVRA_SESSION_TOTALS_FIELDS)
+    KELVRA_RECORD_VALUE(SessionTotals)
+    static SessionTotals fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(SessionTotals)
+
+#define KELVRA_SESSION_PAYMENT_BREAKDOWN_FIELDS(X)                                                 \
+    X(gateway, "gateway", field::TextOr<"unknown">)                                                \
+    X(ordersCount, "orders_count", field::IntOr<0>)                                                \
+    X(txnCount, "txn_count", field::IntOr<0>)                                                      \
+    X(sales, "sales", field::NullableReal)                                                         \
+    X(refunds, "refunds", field::NullableReal)                                                     \
+    X(net, "net", field::NullableReal)
+
+class SessionPaymentBreakdown {
+public:
+    KELVRA_RECORD_MEMBERS(SessionPaymentBreakdown, KELVRA_SESSION_PAYMENT_BREAKDOWN_FIELDS)
+    KELVRA_RECORD_VALUE(SessionPaymentBreakdown)
+    static SessionPaymentBreakdown fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(SessionPaymentBreakdown)
+
+#define KELVRA_CASH_RECONCILIATION_FIELDS(X)                                                       \
+    X(openingFloat, "opening_float", field::NullableReal)                                          \
+    X(cashIn, "cash_in", field::NullableReal)                                                      \
+    X(cashSales, "cash_sales", field::NullableReal)                                                \
+    X(cashTips, "cash_tips", field::NullableReal)                                                  \
+    X(cashOut, "cash_out", field::NullableReal)                                                    \
+    X(cashRefunds, "cash_refunds", field::NullableReal)                                            \
+    X(expectedCash, "expected_cash", field::NullableReal)                                          \
+    X(actualCash, "actual_cash", field::NullableReal)                                              \
+    X(variance, "variance", field::NullableReal)
+
+class CashReconciliation {
+public:
+    KELVRA_RECORD_MEMBERS(CashReconciliation, KELVRA_CASH_RECONCILIATION_FIELDS)
+    KELVRA_RECORD_VALUE(CashReconciliation)
+    static CashReconciliation fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(CashReconciliation)
+
+#define KELVRA_SESSION_SUMMARY_FIELDS(X)                                                           \
+    X(totalSales, "total_sales", field::OptionalText)                                              \
+    X(totalRefunds, "total_refunds", field::OptionalText)                                          \
+    X(cashPayments, "cash_payments", field::OptionalText)                                          \
+    X(cardPayments, "card_payments", field::OptionalText)                                          \
+    X(otherPayments, "other_payments", field::OptionalText)                                        \
+    X(ordersCount, "orders_count", field::TruncatedOptionalInt)                                    \
+    X(refundsCount, "refunds_count", field::TruncatedOptionalInt)
+
+class SessionSummary {
+public:
+    KELVRA_RECORD_MEMBERS(SessionSummary, KELVRA_SESSION_SUMMARY_FIELDS)
+    KELVRA_RECORD_VALUE(SessionSummary)
+    static SessionSummary fromJson(const Json &json);
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(SessionSummary)
+
+#define KELVRA_SESSION_MODEL_FIELDS(X)                                                             \
+    X(id, "id", field::Id)                                                                         \
+    X(staffId, "staff_id", field::NullableId)                                                      \
+    X(registerId, "register_id", field::NullableId)                                                \
+    X(locationId, "location_id", field::NullableId)                                                \
+    X(openingBalance, "opening_balance", field::TextOr<"0.00">)                                    \
+    X(currentBalance, "current_balance", field::NullableReal)                                      \
+    X(closingBalance, "closing_balance", field::OptionalText)                                      \
+    X(countedCash, "counted_cash", field::OptionalText)                                            \
+    X(openingDenominations, "opening_denominations", field::OptionalJsonObject)                    \
+    X(closingDenominations, "closing_denominations", field::OptionalJsonObject)                    \
+    X(expectedBalance, "expected_balance", field::NullableReal)                                    \
+    X(variance, "variance", field::NullableReal)                                                   \
+    X(status, "status", field::TextOr<"open">)                                                     \
+    X(cashMovements, "cash_movements", field::RecordList<CashMovement>)                            \
+    X(summary, "summary", field::OptionalRecord<SessionSummary>)                                   \
+    X(openedAt, "opened_at", field::DateTime)                                                      \
+    X(closedAt, "closed_at", field::DateTime)                                                      \
+    X(orderCount, "order_count", field::IntOr<0>)                                                  \
+    X(totalSales, "total_sales", field::NullableReal)                                              \
+    X(staff, "staff", field::OptionalRecord<SessionStaffRef>)                                      \
+    X(location, "location", field::OptionalRecord<SessionLocationRef>)                             \
+    X(durationMinutes, "duration_minutes", field::TruncatedOptionalInt)                            \
+    X(openingFloatAmount, "opening_float", field::NullableReal)                                    \
+    X(expectedCash, "expected_cash", field::NullableReal)                                          \
+    X(actualCash, "actual_cash", field::NullableReal)                                              \
+    X(cashDifference, "cash_difference", field::NullableReal)                                      \
+    X(closingNotes, "closing_notes", field::OptionalText)                                          \
+    X(ordersCount, "orders_count", field::TruncatedOptionalInt)                                    \
+    X(cashSales, "cash_sales", field::NullableReal)                                                \
+    X(cardSales, "card_sales", field::NullableReal)                                                \
+    X(otherSales, "other_sales", field::NullableReal)                                              \
+    X(totals, "totals", field::OptionalRecord<SessionTotals>)                                      \
+    X(paymentBreakdown, "payment_breakdown", field::RecordList<SessionPaymentBreakdown>)           \
+    X(cashReconciliation, "cash_reconciliation", field::OptionalRecord<CashReconciliation>)
+
+class SessionModel {
+public:
+    KELVRA_RECORD_MEMBERS(SessionModel, KELVRA_SESSION_MODEL_FIELDS)
+    KELVRA_RECORD_VALUE(SessionModel)
+    static SessionModel fromJson(const Json &json);
+    Json toJson() const;
+
+    // Ids of sessions made up on the device while it had no connection.
+    static constexpr const char *kOfflineIdPrefix = "offline_";
+    static bool isOfflineId(const QString &id);
+
+    bool isOpen() const;
+    // The opening float as a number: "opening_float", else the opening balance text, else 0.
+    double openingFloat() const;
+    // The drawer balance shown and built on: expected cash, else current balance, else the
+    // opening float.
+    double currentBalanceValue() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(SessionModel)
+
+// What the session list asks for.
+struct PosSessionsFilter {
+    std::optional<QString> status;
+    int perPage = 20;
+
+    // `status` none sets no status; leaving it out keeps the current one.
+    PosSessionsFilter copyWith(std::optional<std::optional<QString>> newStatus = std::nullopt) const
+    {
+        PosSessionsFilter out = *this;
+        if (newStatus)
+            out.status = *newStatus;
+        return out;
+    }
+    bool operator==(const PosSessionsFilter &) const = default;
+    std::size_t hash() const { return qHashMulti(0, record::hashOf(status), perPage); }
+};
+inline std::size_t qHash(const PosSessionsFilter &value, std::size_t seed = 0)
+{
+    return qHashMulti(seed, value.hash());
+}
+
+// One page of the session list.
+struct PaginatedSessions {
+    QList<SessionModel> sessions;
+    std::int64_t currentPage = 1;
+    std::int64_t lastPage = 1;
+    std::int64_t total = 0;
+
+    bool operator==(const PaginatedSessions &) const = default;
+    std::size_t hash() const
+    {
+        return qHashMulti(0, record::hashOf(sessions), currentPage, lastPage, total);
+    }
+};
+inline std::size_t qHash(const PaginatedSessions &value, std::size_t seed = 0)
+{
+    return qHashMulti(seed, value.hash());
+}
+
+} // namespace kelvra

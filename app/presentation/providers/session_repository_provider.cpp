@@ -1,0 +1,24 @@
+#include "presentation/providers/session_repository_provider.h"
+
+#include "core/services/connectivity_service.h"
+#include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
+#include "core/utils/clock_provider.h"
+#include "data/api/endpoints/session_api.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/session_repository.h"
+
+namespace kelvra {
+
+const Provider<std::shared_ptr<SessionRepository>> sessionRepositoryProvider(
+    [](Ref &ref) {
+        std::shared_ptr<ConnectivityService> connectivity = ref.read(connectivityServiceProvider);
+        return std::make_shared<SessionRepository>(
+            ref.watch(sessionApiProvider), ref.read(databaseProvider),
+            [connectivity] { return connectivity && connectivity->isOnline(); },
+            *ref.read(clockProvider));
+    },
+    ProviderOptions{QStringLiteral("sessionRepositoryProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+} // namespace kelvra

@@ -1,0 +1,40 @@
+// The demo backend's till routes read as the till reads them: a cashier opens, takes cash out
+// and closes with a variance.
+
+#include "data/api/endpoints/session_api.h"
+#include "data/repositories/session_repository.h"
+#include "support/demo_routes.h"
+#include "support/retail_client_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+class SessionDemoRoutesTest : public RetailClientFixture {
+protected:
+    SessionDemoRoutesTest() { registerDemoSessionRoutes(backend); }
+};
+
+} // namespace
+
+TEST_F(SessionDemoRoutesTest, OpenCashOutAndCloseWithAVariance)
+{
+    const auto repository = std::make_shared<SessionRepository>(
+        std::make_shared<SessionApi>(client), database, [] { return true; }, clock);
+    EXPECT_FALSE(await(repository->getCurrentSession()));
+    const SessionModel opened = await(
+        repository->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 150));
+    EXPECT_FALSE(SessionModel::isOfflineId(opened.id()));
+    await(repository->recordCashMovement(QStringLiteral("bank"), opened.id(),
+                                         QStringLiteral("cash_out"), 20));
+    EXPECT_EQ(await(repository->getCurrentSession())->currentBalanceValue(), 130.0);
+    const SessionModel closed = await(repository->closeSession(
+        std::nullopt, std::nullopt, std::nullopt, opened.id(), 129.9, 129.9));
+    EXPECT_EQ(closed.status(), QStringLiteral("closed"));
+    EXPECT_EQ(closed.variance(), -0.1);
+    EXPECT_FALSE(await(repository->getCurrentSession()));
+    EXPECT_EQ(await(repository->getSessionsPaginated(QStringLiteral("closed"))).total, 1);
+}
