@@ -9,8 +9,10 @@
 #include "core/utils/async/shared_result.h"
 #include "core/utils/async/thread_pool_run.h"
 #include "core/utils/clock.h"
+#include "core/state/ref.h"
 #include "core/utils/clock_provider.h"
 #include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 

@@ -7,6 +7,7 @@
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
 #include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 
