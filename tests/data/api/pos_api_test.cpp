@@ -30,6 +30,13 @@ struct PosCall {
 TEST_F(PosApiTest, EachCallReachesItsPathAndYieldsTheWholeAnswer)
 {
     const PosCall calls[] = {
+        {"GET", "/api/v1/inventory/locations", [](PosApi &api) { return api.getLocations(); }, ""},
+        {"GET", "/api/v1/inventory/locations/L%201/levels",
+         [](PosApi &api) {
+             return api.getInventoryByLocation(QStringLiteral("L 1"), 100, 1,
+                                               QStringLiteral("all"), false, std::nullopt);
+         },
+         ""},
         {"GET", "/api/v1/pos/app-config/receipt-settings",
          [](PosApi &api) { return api.getReceiptSettings(); }, ""},
         {"PUT", "/api/v1/pos/app-config/receipt-settings",

@@ -16,9 +16,9 @@ PosApi::PosApi(std::shared_ptr<ApiClient> client)
 QCoro::Task<Json> PosApi::getLocations()
 {
     auto client = m_client;
-    auto request = client->get(QStringLiteral("/api/v1/inventory/locations"));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    const QString path = QStringLiteral("/api/v1/inventory/locations");
+    auto request = client->get(path);
+    co_return nonEmptyAnswerBody(co_await std::move(request), path);
 }
 
 // ---- till configuration, held carts, gift card and store credit ---------------------------
@@ -153,8 +153,7 @@ QCoro::Task<Json> PosApi::getInventoryByLocation(QString locationId, int perPage
         query.append({QStringLiteral("product_id"), *productId});
     auto client = m_client;
     auto request = client->get(path, query);
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    co_return nonEmptyAnswerBody(co_await std::move(request), path);
 }
 
 QCoro::Task<Json> PosApi::getOrderFields()
