@@ -1080,6 +1080,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoOrderRoutes(retail);
     registerDemoShippingRoutes(retail);
     registerDemoCustomerRoutes(retail);
+    registerDemoReceiptSettingsRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------
