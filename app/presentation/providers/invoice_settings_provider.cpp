@@ -62,7 +62,10 @@ QCoro::Task<> InvoiceSettingsNotifier::loadCached()
         const std::optional<QString> stored = co_await std::move(reading);
         if (life && stored) {
             InvoiceSettingsState next = state();
-            next.settings = InvoiceSettingsModel::fromJson(json::parse(*stored));
+            const Json decoded = json::parse(*stored);
+            if (decoded.is_discarded())
+                throw RecordFormatException(u"The saved invoice settings are not JSON"_s);
+            next.settings = InvoiceSettingsModel::fromJson(decoded);
             setState(std::move(next));
         }
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/invoice/invoice_settings_model.h"
+#include "data/models/record_format_exception.h"
 #include "presentation/providers/invoice_settings_provider.h"
 #include "presentation/providers/receipt_settings_provider.h"
 
@@ -26,6 +27,14 @@ namespace {
 int printServiceCopies(int requested)
 {
     return std::clamp(requested, 1, PrintService::kMaxCopies);
+}
+
+Json invoicePrintDecoded(const QString &text)
+{
+    Json decoded = json::parse(text);
+    if (decoded.is_discarded())
+        throw RecordFormatException(u"Saved invoice print settings are not JSON"_s);
+    return decoded;
 }
 
 bool isReceiptRoll(const QString &paperSize)
@@ -129,10 +138,10 @@ QCoro::Task<bool> PrintService::printInvoicePdf(QByteArray pdf, QString invoiceN
     try {
         auto readingProfile = database->cacheDao().get(cache_keys::invoicePrinterProfile);
         if (const auto stored = co_await std::move(readingProfile))
-            profile = InvoicePrinterProfile::fromJson(json::parse(*stored));
+            profile = InvoicePrinterProfile::fromJson(invoicePrintDecoded(*stored));
         auto readingSettings = database->cacheDao().get(cache_keys::invoiceSettings);
         if (const auto stored = co_await std::move(readingSettings)) {
-            const Json settings = json::parse(*stored);
+            const Json settings = invoicePrintDecoded(*stored);
             const Json &size = json::member(settings, "paper_size");
             paper = size.is_null() ? u"a4"_s : json::textOf(size);
         }

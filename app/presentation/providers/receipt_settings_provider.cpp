@@ -74,8 +74,10 @@ QCoro::Task<> ReceiptSettingsNotifier::loadCached()
         auto reading = database->cacheDao().get(*m_cacheKey);
         const std::optional<QString> stored = co_await std::move(reading);
         if (life && stored) {
-            const ReceiptSettingsResponse cached =
-                ReceiptSettingsResponse::fromJson(json::parse(*stored));
+            const Json decoded = json::parse(*stored);
+            if (decoded.is_discarded())
+                throw RecordFormatException(u"The saved receipt settings are not JSON"_s);
+            const ReceiptSettingsResponse cached = ReceiptSettingsResponse::fromJson(decoded);
             ReceiptSettingsState next = state();
             next.receipt = cached.receipt;
             next.resolved = cached.resolved;

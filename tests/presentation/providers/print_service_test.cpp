@@ -227,13 +227,15 @@ TEST_F(PrintServiceTest, InvoicesFallBackToTheDialog)
         int directJobs;
         double pageWidth;
     };
-    // An unlisted name (letter case counts), no name, a failed direct copy; "LETTER" is A4.
+    // An unlisted name (letter case counts), no name, a failed direct copy, a broken profile
+    // (A4 then); "LETTER" is A4.
     for (const Case &c : {Case{R"({"printer_name":"office laser"})", R"({"paper_size":"LETTER"})",
                                false, 0, 595.28},
                           Case{R"({"number_of_copies":2})", R"({"paper_size":"letter"})", false, 0,
                                612.0},
                           Case{R"({"printer_name":"Office Laser","number_of_copies":3})", "{}",
-                               true, 1, 595.28}}) {
+                               true, 1, 595.28},
+                          Case{"not json", R"({"paper_size":"letter"})", false, 0, 595.28}}) {
         system->jobs.clear();
         system->directAnswer = !c.directFails;
         await(cache().set("invoice_printer_profile", QString::fromUtf8(c.profile)));
