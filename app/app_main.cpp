@@ -6,6 +6,7 @@
 #include "core/utils/log.h"
 #include "presentation/screens/customer_display/customer_display_app.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
+#include "presentation/widgets/printing/qt_system_printing.h"
 #include "services/storage/secure_storage_migration.h"
 #include "services/storage/secure_storage_provider.h"
 #include "services/storage/secure_storage_service.h"
@@ -58,6 +59,9 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
     auto container = std::make_unique<ProviderContainer>();
     container->overrideProvider(secureStorageProvider, [backend](Ref &) {
         return std::make_shared<SecureStorageService>(backend);
+    });
+    container->overrideProvider(systemPrintingProvider, [](Ref &) -> std::shared_ptr<SystemPrinting> {
+        return std::make_shared<QtSystemPrinting>();
     });
     if (environment.configureContainer)
         environment.configureContainer(*container);

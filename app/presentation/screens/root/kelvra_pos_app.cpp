@@ -12,6 +12,7 @@
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
 #include "presentation/providers/tax_provider.h"
+#include "presentation/providers/receipt_settings_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/auth/sign_in_screens.h"
 #include "presentation/screens/auth/staff_sign_in_screens.h"
@@ -73,8 +74,15 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     // restaurantOfflineReadinessProvider's notifier, once restaurant offline readiness exists.
     m_taxConfigInit = m_container->listen(
         taxConfigInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
-    // receiptSettingsInitProvider: the receipt settings loader, once it exists.
-    // receiptSettingsProvider's error text: a snack bar that closes by itself, once it exists.
+    m_receiptSettingsInit = m_container->listen(
+        receiptSettingsInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
+    // Every new error of the receipt settings, over whatever screen is open.
+    m_receiptSettingsErrors = m_container->listen(
+        receiptSettingsProvider,
+        [this](const ReceiptSettingsState *previous, const ReceiptSettingsState &next) {
+            if (next.error && (!previous || previous->error != next.error))
+                SnackBar::show(this, *next.error);
+        });
     // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
     m_cartDisplaySync = m_container->listen(
         cartDisplaySyncProvider, [](const CartDisplaySync *, const CartDisplaySync &) {});
@@ -118,6 +126,8 @@ KelvraPosApp::~KelvraPosApp()
     qDeleteAll(children);
     m_arrivals.close();
     m_taxConfigInit.close();
+    m_receiptSettingsErrors.close();
+    m_receiptSettingsInit.close();
     m_sessionGuard.close();
     m_appConfig.close();
     m_themeMode.close();

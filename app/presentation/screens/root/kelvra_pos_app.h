@@ -51,6 +51,8 @@ private:
     Subscription m_appConfig;
     Subscription m_sessionGuard;
     Subscription m_taxConfigInit;
+    Subscription m_receiptSettingsInit;
+    Subscription m_receiptSettingsErrors;
     Subscription m_arrivals;
     Subscription m_cartDisplaySync;
     QMetaObject::Connection m_lifecycleConnection;

@@ -13,6 +13,10 @@
 #include "data/repositories/release_policy/app_release_service.h"
 #include "presentation/providers/account_session_guard.h"
 #include "presentation/providers/notification_providers.h"
+#include "presentation/providers/receipt_settings_provider.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/screens/auth/welcome_screen.h"
@@ -271,4 +275,27 @@ TEST_F(KelvraPosAppTest, KeepsTheSessionGuardAliveAndShowsPagesInsideTheGate)
     // Rebuilt at once for the new session, without anyone reading it.
     session->set(session->state().copyWith({.status = AuthStatus::authenticated}));
     EXPECT_TRUE(app.container().exists(accountSessionGuardProvider));
+}
+
+TEST_F(KelvraPosAppTest, ShowsANewReceiptSettingsErrorInASnackBar)
+{
+    auto session = test::overrideAuth(container);
+    test::await(container.read(databaseProvider)
+                    ->cacheDao()
+                    .set(QStringLiteral("receipt_settings_retail_S1"), QStringLiteral("not json")));
+    ProviderContainer &c = container;
+    KelvraPosApp app(std::move(owned));
+    app.resize(1280, 720);
+    app.show();
+    EXPECT_EQ(showingSnackBar(app), nullptr);
+
+    // The new store's holder finds its saved copy broken.
+    session->set(session->state().copyWith(
+        {.status = AuthStatus::authenticated,
+         .selectedStore = StoreModel({.id = "S1", .name = "M"}),
+         .selectedStoreBackend = StoreBackend::retail}));
+    ASSERT_TRUE(test::waitUntil([&] { return showingSnackBar(app) != nullptr; }));
+    EXPECT_TRUE(showingSnackBar(app)->text().startsWith(
+        QStringLiteral("Failed to load saved receipt settings: ")));
+    EXPECT_TRUE(c.read(receiptSettingsProvider).error);
 }
