@@ -3,6 +3,7 @@
 
 #include "core/errors/exceptions.h"
 #include "data/api/endpoints/payment_proof_api.h"
+#include "data/models/record_format_exception.h"
 #include "data/repositories/payment_proof_repository.h"
 #include "support/backend_session_fixture.h"
 
