@@ -4,6 +4,7 @@
 #include "core/services/multi_window/window_arguments.h"
 #include "core/state/provider_container.h"
 #include "core/utils/log.h"
+#include "presentation/providers/thermal_printer_provider.h"
 #include "presentation/screens/customer_display/customer_display_app.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
 #include "presentation/widgets/printing/qt_system_printing.h"
@@ -63,6 +64,10 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
     container->overrideProvider(systemPrintingProvider, [](Ref &) -> std::shared_ptr<SystemPrinting> {
         return std::make_shared<QtSystemPrinting>();
     });
+    container->overrideProvider(receiptPrinterPortProvider,
+                                [held = container.get()](Ref &) -> std::shared_ptr<ReceiptPrinterPort> {
+                                    return std::make_shared<ThermalReceiptPrinterPort>(*held);
+                                });
     if (environment.configureContainer)
         environment.configureContainer(*container);
     co_return std::make_unique<KelvraPosApp>(std::move(container));

@@ -9,6 +9,7 @@
 #include "core/utils/async/shared_result.h"
 #include "core/utils/async/thread_pool_run.h"
 #include "core/utils/clock.h"
+#include "core/state/provider_container.h"
 #include "core/state/ref.h"
 #include "core/utils/clock_provider.h"
 #include "data/local/cache_keys.h"
@@ -537,5 +538,40 @@ const FutureProvider<bool> printerSettingsInitProvider(
         co_return true;
     },
     ProviderOptions{QStringLiteral("printerSettingsInitProvider")});
+
+QCoro::Task<> ThermalReceiptPrinterPort::ensureSettingsLoaded()
+{
+    auto settled = std::make_shared<SharedResult<void>>();
+    const Subscription watching = m_container.listen(
+        printerSettingsInitProvider,
+        [settled](const AsyncValue<bool> *, const AsyncValue<bool> &value) {
+            if (value.hasError())
+                settled->setError(value.error());
+            else if (value.hasValue())
+                settled->setDone();
+        },
+        true);
+    co_await settled->wait();
+}
+
+bool ThermalReceiptPrinterPort::isConfigured() const
+{
+    return m_container.notifier(thermalPrinterProvider)->isConfigured();
+}
+
+QCoro::Task<bool> ThermalReceiptPrinterPort::printReceipt(ReceiptData data,
+                                                          ReceiptResolvedBranding branding,
+                                                          ReceiptSettingsModel settings)
+{
+    const std::shared_ptr<ThermalPrinterNotifier> printer =
+        m_container.notifier(thermalPrinterProvider);
+    auto printing = printer->printReceipt(std::move(data), std::move(branding), std::move(settings));
+    co_return co_await std::move(printing);
+}
+
+QString ThermalReceiptPrinterPort::lastError() const
+{
+    return m_container.notifier(thermalPrinterProvider)->state().error.value_or(QString());
+}
 
 } // namespace kelvra

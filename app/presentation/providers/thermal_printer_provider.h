@@ -9,6 +9,7 @@
 #include "core/services/printing/bluetooth_printer_service.h"
 #include "core/services/printing/esc_pos_generator.h"
 #include "core/services/printing/receipt_data.h"
+#include "core/services/printing/system_printing.h"
 #include "core/services/printing/thermal_printer_config.h"
 #include "core/state/future_provider.h"
 #include "core/state/notifier.h"
@@ -27,6 +28,7 @@ class QTcpSocket;
 namespace kelvra {
 
 class Clock;
+class ProviderContainer;
 
 class ThermalPrinterNotifier final : public Notifier<ThermalPrinterState> {
 public:
@@ -84,5 +86,23 @@ extern const NotifierProvider<AutoPrintEnabledNotifier> autoPrintEnabledProvider
 
 // Once at start-up: the stored printer configuration and the automatic-print switch.
 extern const FutureProvider<bool> printerSettingsInitProvider;
+
+// The print service's way to this device's receipt printer: waits for the stored
+// configuration, then prints through the holder above. The program installs it over
+// receiptPrinterPortProvider.
+class ThermalReceiptPrinterPort final : public ReceiptPrinterPort {
+public:
+    explicit ThermalReceiptPrinterPort(ProviderContainer &container)
+        : m_container(container)
+    {}
+    QCoro::Task<> ensureSettingsLoaded() override;
+    bool isConfigured() const override;
+    QCoro::Task<bool> printReceipt(ReceiptData data, ReceiptResolvedBranding branding,
+                                   ReceiptSettingsModel settings) override;
+    QString lastError() const override;
+
+private:
+    ProviderContainer &m_container;
+};
 
 } // namespace kelvra

@@ -342,8 +342,11 @@ TEST(PrinterSettingsInitTest, StartUpReadsTheStoredPrinterAndSwitch)
             await(cache.set(cache_keys::thermalPrinterConfig, *c.config));
         if (c.autoPrint)
             await(cache.set(cache_keys::autoPrintReceipt, *c.autoPrint));
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return container.read(printerSettingsInitProvider).hasValue(); }));
+        // The print service's port waits for the restore before it answers.
+        ThermalReceiptPrinterPort port(container);
+        await(port.ensureSettingsLoaded());
+        EXPECT_TRUE(container.read(printerSettingsInitProvider).hasValue());
+        EXPECT_EQ(port.isConfigured(), c.configured);
         const auto printer = container.notifier(thermalPrinterProvider);
         EXPECT_EQ(printer->isConfigured(), c.configured);
         if (c.configured)
