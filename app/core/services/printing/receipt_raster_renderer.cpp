@@ -108,8 +108,12 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
 
 QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, double threshold)
 {
-    const QImage source =
-        page.format() == QImage::Format_ARGB32 ? page : page.convertToFormat(QImage::Format_ARGB32);
+    // The rasteriser hands back premultiplied pixels: read them as they are rather than pay
+    // for a converted copy of the whole page.
+    const bool premultiplied = page.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage source = page.format() == QImage::Format_ARGB32 || premultiplied
+                              ? page
+                              : page.convertToFormat(QImage::Format_ARGB32);
     const int sourceWidth = source.width();
     const int sourceHeight = source.height();
     // Wider than the roll: scaled to its width, the height in proportion. Narrower: as it is,
@@ -131,13 +135,23 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
         if (y == rowInAcross)
             return acrossRow;
         const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-        for (int x = 0; x < sourceWidth; ++x) {
-            const QRgb pixel = line[x];
-            const float alpha = float(qAlpha(pixel));
-            greyRow[static_cast<size_t>(x)] =
-                (0.299f * qRed(pixel) + 0.587f * qGreen(pixel) + 0.114f * qBlue(pixel)) * alpha
-                    / 255.0f
-                + (255.0f - alpha);
+        if (premultiplied) {
+            // Colour already carries its alpha: over white adds the paper left uncovered.
+            for (int x = 0; x < sourceWidth; ++x) {
+                const QRgb pixel = line[x];
+                greyRow[static_cast<size_t>(x)] =
+                    0.299f * qRed(pixel) + 0.587f * qGreen(pixel) + 0.114f * qBlue(pixel)
+                    + (255.0f - float(qAlpha(pixel)));
+            }
+        } else {
+            for (int x = 0; x < sourceWidth; ++x) {
+                const QRgb pixel = line[x];
+                const float alpha = float(qAlpha(pixel));
+                greyRow[static_cast<size_t>(x)] =
+                    (0.299f * qRed(pixel) + 0.587f * qGreen(pixel) + 0.114f * qBlue(pixel))
+                        * alpha / 255.0f
+                    + (255.0f - alpha);
+            }
         }
         for (int t = 0; t < dotWidth; ++t) {
             const int from = across.begin[static_cast<size_t>(t)];
