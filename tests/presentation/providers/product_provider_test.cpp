@@ -276,7 +276,7 @@ TEST_F(ProductNotifierTest, TheClearAllDiscardsBothLists)
     settled(productProvider);
 }
 
-TEST(ProductListStateCopy, ClearFlagsWinAndAbsentValuesKeep)
+TEST(ProductNotifierStateCopy, ClearFlagsWinAndAbsentValuesKeep)
 {
     const ProductListState base = ProductListState{}.copyWith(
         {.error = QStringLiteral("e"), .selectedCollectionId = QStringLiteral("c"),
