@@ -28,28 +28,29 @@ const PopularDemoSeller kPopularDemoSellers[] = {
 
 void registerDemoPopularRoutes(FakeBackend &retail)
 {
-    retail.on("GET", QStringLiteral("/api/v1/products/frequent"),
-              [](const RecordedRequest &request, const RouteParams &) {
-                  if (!request.header("authorization").startsWith("Bearer "))
-                      return FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
-                  bool limitRead = false;
-                  int limit = request.queryValue(QStringLiteral("limit")).toInt(&limitRead);
-                  limit = limitRead ? std::clamp(limit, 1, 50) : 20;
-                  Json products = Json::array();
-                  for (const PopularDemoSeller &seller : kPopularDemoSellers) {
-                      if (int(products.size()) >= limit)
-                          break;
-                      Json product = demoCatalogueProduct(QString::fromLatin1(seller.productId));
-                      if (product.is_null())
-                          continue;
-                      products.push_back(Json{{"product", std::move(product)},
-                                              {"stats",
-                                               {{"total_quantity_sold", seller.quantitySold},
-                                                {"total_revenue", seller.revenue},
-                                                {"order_count", seller.orders}}}});
-                  }
-                  return FakeResponse::json(200, Json{{"data", {{"products", std::move(products)}}}});
-              });
+    retail.on(
+        "GET", QStringLiteral("/api/v1/products/frequent"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            if (!request.header("authorization").startsWith("Bearer "))
+                return FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
+            bool limitRead = false;
+            int limit = request.queryValue(QStringLiteral("limit")).toInt(&limitRead);
+            limit = limitRead ? std::clamp(limit, 1, 50) : 20;
+            Json products = Json::array();
+            for (const PopularDemoSeller &seller : kPopularDemoSellers) {
+                if (int(products.size()) >= limit)
+                    break;
+                Json product = demoCatalogueProduct(QString::fromLatin1(seller.productId));
+                if (product.is_null())
+                    continue;
+                products.push_back(Json{{"product", std::move(product)},
+                                        {"stats",
+                                         {{"total_quantity_sold", seller.quantitySold},
+                                          {"total_revenue", seller.revenue},
+                                          {"order_count", seller.orders}}}});
+            }
+            return FakeResponse::json(200, Json{{"data", {{"products", std::move(products)}}}});
+        });
 }
 
 } // namespace kelvra::test

@@ -115,9 +115,8 @@ QString CustomerCreationNotifier::failureText(std::exception_ptr failure)
 }
 
 QCoro::Task<std::optional<CustomerModel>> CustomerCreationNotifier::createCustomer(
-    std::optional<QString> address, CustomerFieldValues customFields,
-    std::optional<QString> email, std::optional<QString> firstName,
-    std::optional<QString> lastName, std::optional<QString> phone)
+    std::optional<QString> address, CustomerFieldValues customFields, std::optional<QString> email,
+    std::optional<QString> firstName, std::optional<QString> lastName, std::optional<QString> phone)
 {
     const LifeToken life = lifeToken();
     setState(state().copyWith(CustomerCreationStatus::loading));
@@ -147,8 +146,8 @@ QCoro::Task<std::optional<CustomerModel>> CustomerCreationNotifier::createCustom
     if (!life)
         co_return created;
     if (failure) {
-        setState(state().copyWith(CustomerCreationStatus::error, std::nullopt,
-                                  failureText(failure)));
+        setState(
+            state().copyWith(CustomerCreationStatus::error, std::nullopt, failureText(failure)));
         co_return std::nullopt;
     }
     // The next creation in this dialog is another customer.

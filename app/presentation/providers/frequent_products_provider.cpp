@@ -160,8 +160,8 @@ QCoro::Task<> FrequentProductsNotifier::fetch()
     }
     if (!life)
         co_return;
-    setState(state().copyWith(
-        {.products = products, .isLoading = false, .lastFetched = m_clock.now()}));
+    setState(
+        state().copyWith({.products = products, .isLoading = false, .lastFetched = m_clock.now()}));
 }
 
 const NotifierProvider<FrequentProductsNotifier> frequentProductsProvider(

@@ -139,9 +139,11 @@ QCoro::Task<> ProductNotifier::refresh()
     const LifeToken life = lifeToken();
     const std::int64_t token = ++m_requestCounter;
     // The products shown stay until the fresh ones are in hand.
-    setState(state().copyWith(
-        {.isLoading = true, .currentPage = 1, .hasMore = false, .isLoadingMore = false,
-         .clearError = true}));
+    setState(state().copyWith({.isLoading = true,
+                               .currentPage = 1,
+                               .hasMore = false,
+                               .isLoadingMore = false,
+                               .clearError = true}));
 
     auto repository = m_repository;
     const std::optional<QString> locationId = m_locationId;
@@ -334,8 +336,7 @@ namespace {
 std::shared_ptr<ProductNotifier> makeProductNotifier(Ref &ref, const QString &status)
 {
     auto notifier = std::make_shared<ProductNotifier>(ref.watch(productRepositoryProvider),
-                                                      ref.read(selectedLocationIdProvider),
-                                                      status);
+                                                      ref.read(selectedLocationIdProvider), status);
     std::weak_ptr<ProductNotifier> weak = notifier;
     ref.listen(selectedLocationIdProvider,
                [weak](const std::optional<QString> *previous, const std::optional<QString> &next) {
@@ -349,15 +350,15 @@ std::shared_ptr<ProductNotifier> makeProductNotifier(Ref &ref, const QString &st
 
 } // namespace
 
-const NotifierProvider<ProductNotifier> productProvider(
-    [](Ref &ref) { return makeProductNotifier(ref, kProductListActiveStatus); },
-    ProviderOptions{QStringLiteral("productProvider"), false,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+const NotifierProvider<ProductNotifier>
+    productProvider([](Ref &ref) { return makeProductNotifier(ref, kProductListActiveStatus); },
+                    ProviderOptions{QStringLiteral("productProvider"), false,
+                                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
-const NotifierProvider<ProductNotifier> adminProductProvider(
-    [](Ref &ref) { return makeProductNotifier(ref, kProductListAllStatus); },
-    ProviderOptions{QStringLiteral("adminProductProvider"), true,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+const NotifierProvider<ProductNotifier>
+    adminProductProvider([](Ref &ref) { return makeProductNotifier(ref, kProductListAllStatus); },
+                         ProviderOptions{QStringLiteral("adminProductProvider"), true,
+                                         QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 const Provider<QList<ProductModel>> productsProvider(
     [](Ref &ref) {

@@ -41,17 +41,17 @@ CustomerSearchResult customerLookupHit(int id, const char *first = "Ann",
 class CustomerLookupTest : public SessionRestoreFixture {
 protected:
     CustomerLookupTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .selectedStore = StoreModel({.id = "s1", .name = "Mart"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
+        : session(overrideAuth(container,
+                               AuthState({.status = AuthStatus::staffLoggedIn,
+                                          .selectedStore = StoreModel({.id = "s1", .name = "Mart"}),
+                                          .selectedStoreBackend = StoreBackend::retail})))
     {
         connectivity = container.read(connectivityServiceProvider);
         EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-        retail.onJson("GET", kCustomerLookupSearchRoute,
-                      Json{{"data",
-                            {{"customers",
-                              Json::array({customerLookupJson(7, "Aminath", "Abdulla")})}}}});
+        retail.onJson(
+            "GET", kCustomerLookupSearchRoute,
+            Json{{"data",
+                  {{"customers", Json::array({customerLookupJson(7, "Aminath", "Abdulla")})}}}});
     }
 
     void type(const char *text)
@@ -75,7 +75,8 @@ using CustomerCreationNotifierTest = CustomerLookupTest;
 
 TEST_F(CustomerSearchProviderTest, TypingQuicklySendsOneSearchAfterTheLastKey)
 {
-    Subscription watching = container.listen(customerSearchProvider, [](const auto *, const auto &) {});
+    Subscription watching =
+        container.listen(customerSearchProvider, [](const auto *, const auto &) {});
 
     type("a");
     ASSERT_TRUE(searchValue().hasValue()) << "one character: the empty list at once";
@@ -105,7 +106,8 @@ TEST_F(CustomerSearchProviderTest, TypingQuicklySendsOneSearchAfterTheLastKey)
 
 TEST_F(CustomerSearchProviderTest, TheQueryIsSentAsTyped)
 {
-    Subscription watching = container.listen(customerSearchProvider, [](const auto *, const auto &) {});
+    Subscription watching =
+        container.listen(customerSearchProvider, [](const auto *, const auto &) {});
     struct Case {
         const char *typed;
         const char *rawQuery; // null: nothing is sent
@@ -133,7 +135,8 @@ TEST_F(CustomerSearchProviderTest, TheQueryIsSentAsTyped)
 
 TEST_F(CustomerSearchProviderTest, AFailedSearchWithNothingOnTheDeviceIsTheValuesFailure)
 {
-    Subscription watching = container.listen(customerSearchProvider, [](const auto *, const auto &) {});
+    Subscription watching =
+        container.listen(customerSearchProvider, [](const auto *, const auto &) {});
     retail.onJson("GET", kCustomerLookupSearchRoute, Json{{"message", "Search is down"}}, 500);
 
     type("zz");
@@ -183,17 +186,17 @@ TEST_F(CustomerCreationNotifierTest, ADuplicateIsAnErrorAndKeepsTheCustomer)
 
     retail.onJson("POST", kCustomerLookupCreateRoute,
                   Json{{"data", customerLookupJson(31, "Hawwa")}}, 201);
-    const auto created = await(creation->createCustomer(std::nullopt, {}, std::nullopt,
-                                                        QStringLiteral("Hawwa"), std::nullopt,
-                                                        QStringLiteral("+9607771234")));
+    const auto created =
+        await(creation->createCustomer(std::nullopt, {}, std::nullopt, QStringLiteral("Hawwa"),
+                                       std::nullopt, QStringLiteral("+9607771234")));
     ASSERT_TRUE(created);
     EXPECT_EQ(creation->state().status, CustomerCreationStatus::success);
     EXPECT_EQ(creation->state().customer->id(), "31");
 
     retail.onJson("POST", kCustomerLookupCreateRoute, Json{{"error", "duplicate"}}, 409);
-    const auto refused = await(creation->createCustomer(std::nullopt, {}, std::nullopt,
-                                                        QStringLiteral("Hawwa"), std::nullopt,
-                                                        QStringLiteral("+9607771234")));
+    const auto refused =
+        await(creation->createCustomer(std::nullopt, {}, std::nullopt, QStringLiteral("Hawwa"),
+                                       std::nullopt, QStringLiteral("+9607771234")));
     EXPECT_FALSE(refused);
     EXPECT_EQ(creation->state().status, CustomerCreationStatus::error);
     EXPECT_EQ(creation->state().error, "Customer already exists");
@@ -206,11 +209,10 @@ TEST_F(CustomerCreationNotifierTest, FailureTextsAndTheRequestIdOfARetry)
         container.listen(customerCreationProvider, [](const auto *, const auto &) {});
     const auto creation = container.notifier(customerCreationProvider);
     const auto create = [&] {
-        return await(creation->createCustomer(QStringLiteral("Majeedhee Magu 3"),
-                                              {{QStringLiteral("vip"), QStringLiteral("yes")}},
-                                              QStringLiteral("hawwa@example.mv"),
-                                              QStringLiteral("Hawwa"), QStringLiteral("Ali"),
-                                              std::nullopt));
+        return await(creation->createCustomer(
+            QStringLiteral("Majeedhee Magu 3"), {{QStringLiteral("vip"), QStringLiteral("yes")}},
+            QStringLiteral("hawwa@example.mv"), QStringLiteral("Hawwa"), QStringLiteral("Ali"),
+            std::nullopt));
     };
 
     // A 2xx whose customer cannot be read fails outside the transport.
@@ -252,9 +254,8 @@ TEST_F(CustomerCreationNotifierTest, OfflineTheCustomerIsMadeOnTheDevice)
         container.listen(customerCreationProvider, [](const auto *, const auto &) {});
     connectivity->setForcedOffline(true);
     const auto creation = container.notifier(customerCreationProvider);
-    const auto created = await(creation->createCustomer(std::nullopt, {}, std::nullopt,
-                                                        QStringLiteral("Hawwa"), std::nullopt,
-                                                        std::nullopt));
+    const auto created = await(creation->createCustomer(
+        std::nullopt, {}, std::nullopt, QStringLiteral("Hawwa"), std::nullopt, std::nullopt));
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->id().startsWith("offline_"));
     EXPECT_EQ(creation->state().status, CustomerCreationStatus::success);

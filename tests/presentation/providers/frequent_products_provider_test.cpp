@@ -111,7 +111,8 @@ TEST_F(FrequentProductsNotifierTest, AnAnswerOfTheWrongShapeKeepsTheEarlierList)
     ASSERT_EQ(holder->state().products.size(), 1);
     EXPECT_EQ(holder->state().products.at(0).model.id(), "p-1");
     ASSERT_TRUE(holder->state().error);
-    EXPECT_TRUE(holder->state().error->contains("total_quantity_sold")) << holder->state().error->toStdString();
+    EXPECT_TRUE(holder->state().error->contains("total_quantity_sold"))
+        << holder->state().error->toStdString();
     EXPECT_FALSE(holder->state().isLoading);
 
     // The next load starts without the old error and ends without one.
@@ -128,7 +129,8 @@ TEST_F(FrequentProductsNotifierTest, AFailedFirstLoadLeavesNothingAndTheErrorSta
     const auto holder = settledHolder();
     EXPECT_TRUE(holder->state().isEmpty());
     ASSERT_TRUE(holder->state().error);
-    EXPECT_TRUE(holder->state().error->contains("Server error")) << holder->state().error->toStdString();
+    EXPECT_TRUE(holder->state().error->contains("Server error"))
+        << holder->state().error->toStdString();
     EXPECT_FALSE(holder->state().lastFetched);
 
     // Nothing fresh is held: the next load asks again.

@@ -35,12 +35,12 @@ const QString kProductListCollectionsRoute = QStringLiteral("/api/v1/collections
 
 Json productListProduct(int n, const char *status = "active")
 {
-    return Json{{"id", "p" + std::to_string(n)},
-                {"title", "Item " + std::to_string(n)},
-                {"status", status},
-                {"variants", Json::array({{{"id", "v" + std::to_string(n)},
-                                           {"title", "Default"},
-                                           {"price", 2.5}}})}};
+    return Json{
+        {"id", "p" + std::to_string(n)},
+        {"title", "Item " + std::to_string(n)},
+        {"status", status},
+        {"variants",
+         Json::array({{{"id", "v" + std::to_string(n)}, {"title", "Default"}, {"price", 2.5}}})}};
 }
 
 // Products "p<from>" .. "p<to>".
@@ -63,10 +63,10 @@ QStringList productListIds(const QList<ProductModel> &products)
 class ProductNotifierTest : public SessionRestoreFixture {
 protected:
     ProductNotifierTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .selectedStore = StoreModel({.id = "s1", .name = "Mart"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
+        : session(overrideAuth(container,
+                               AuthState({.status = AuthStatus::staffLoggedIn,
+                                          .selectedStore = StoreModel({.id = "s1", .name = "Mart"}),
+                                          .selectedStoreBackend = StoreBackend::retail})))
     {
         retail.onJson("GET", kProductListCollectionsRoute,
                       Json{{"data", Json::array({{{"id", "c1"}, {"title", "Drinks"}}})}});
@@ -204,8 +204,8 @@ TEST_F(ProductNotifierTest, FollowsTheSelectedLocationButNotTheSameOneAgain)
                   Json{{"data", Json::array({productListProduct(900)})}});
     await(holder->search(QStringLiteral("tea")));
     selectLocation("loc-2");
-    ASSERT_TRUE(waitUntil(
-        [&] { return holder->locationId() == "loc-2" && holder->tasks().isIdle(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holder->locationId() == "loc-2" && holder->tasks().isIdle(); }));
     EXPECT_EQ(retail.requests("GET", kProductListRoute).last().queryValue("location_id"), "loc-2");
     EXPECT_FALSE(holder->state().searchQuery);
     EXPECT_EQ(productListIds(holder->state().products).mid(0, 3), (QStringList{"p1", "p2", "p3"}))
@@ -231,8 +231,8 @@ TEST_F(ProductNotifierTest, AFailedRefreshKeepsTheListAndTheDevicesCopy)
 
     // A new location goes through the same refresh.
     selectLocation("loc-2");
-    ASSERT_TRUE(waitUntil(
-        [&] { return holder->locationId() == "loc-2" && holder->tasks().isIdle(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return holder->locationId() == "loc-2" && holder->tasks().isIdle(); }));
     EXPECT_EQ(productListIds(holder->state().products), listed);
     EXPECT_EQ(storedIds(), listed);
 }
@@ -265,8 +265,8 @@ TEST_F(ProductNotifierTest, TheClearAllDiscardsBothLists)
 {
     servePages({productListRange(1, 3)});
     const auto holder = settled(productProvider);
-    Subscription admin = container.listen(adminProductProvider,
-                                          [](const ProductListState *, const ProductListState &) {});
+    Subscription admin = container.listen(
+        adminProductProvider, [](const ProductListState *, const ProductListState &) {});
     const auto adminHolder = settled(adminProductProvider);
 
     await(container.read(clearAllCachesProvider)());
@@ -278,18 +278,21 @@ TEST_F(ProductNotifierTest, TheClearAllDiscardsBothLists)
 
 TEST(ProductNotifierStateCopy, ClearFlagsWinAndAbsentValuesKeep)
 {
-    const ProductListState base = ProductListState{}.copyWith(
-        {.error = QStringLiteral("e"), .selectedCollectionId = QStringLiteral("c"),
-         .searchQuery = QStringLiteral("s")});
+    const ProductListState base =
+        ProductListState{}.copyWith({.error = QStringLiteral("e"),
+                                     .selectedCollectionId = QStringLiteral("c"),
+                                     .searchQuery = QStringLiteral("s")});
     const ProductListState kept = base.copyWith({.isLoading = true});
     EXPECT_EQ(kept.error, "e");
     EXPECT_EQ(kept.selectedCollectionId, "c");
     EXPECT_EQ(kept.searchQuery, "s");
 
-    const ProductListState cleared =
-        base.copyWith({.error = QStringLiteral("x"), .selectedCollectionId = QStringLiteral("y"),
-                       .searchQuery = QStringLiteral("z"), .clearError = true,
-                       .clearCollection = true, .clearSearch = true});
+    const ProductListState cleared = base.copyWith({.error = QStringLiteral("x"),
+                                                    .selectedCollectionId = QStringLiteral("y"),
+                                                    .searchQuery = QStringLiteral("z"),
+                                                    .clearError = true,
+                                                    .clearCollection = true,
+                                                    .clearSearch = true});
     EXPECT_FALSE(cleared.error);
     EXPECT_FALSE(cleared.selectedCollectionId);
     EXPECT_FALSE(cleared.searchQuery);
