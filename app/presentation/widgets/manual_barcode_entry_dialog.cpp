@@ -24,6 +24,8 @@ ManualBarcodeEntryDialog::ManualBarcodeEntryDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
+    // Grows with the error text instead of squeezing it.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto *heading = new QHBoxLayout;
     auto *icon = new QLabel(this);

@@ -13,6 +13,7 @@
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -125,6 +126,9 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
     back->setToolTip(QStringLiteral("Back to Settings"));
     back->setAutoRaise(true);
+    // Only a way back to a settings hub that this build has.
+    back->setVisible(
+        container.read(builtScreensProvider).offers(router, QStringLiteral("/backoffice/settings")));
     barLayout->addWidget(back);
     auto *title = plainLabel(QStringLiteral("Scanner Settings"), bar);
     title->setProperty("textStyle", QStringLiteral("titleLarge"));

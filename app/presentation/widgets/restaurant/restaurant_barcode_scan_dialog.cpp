@@ -25,11 +25,15 @@ RestaurantBarcodeScanDialog::RestaurantBarcodeScanDialog(ProviderContainer &cont
 {
     setObjectName(QStringLiteral("restaurantBarcodeScanDialog"));
     setWindowTitle(QStringLiteral("Scan menu item"));
+    // The content is at most 440 wide; the margins come on top.
+    setMinimumWidth(440 + 48);
     setMaximumWidth(440 + 48);
     const ColorScheme &colors = appliedTheme().colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(12);
+    // Grows with the error text instead of squeezing it.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 
     auto *title = plainLabel(QStringLiteral("Scan menu item"), this);
     title->setProperty("textStyle", QStringLiteral("headlineSmall"));
