@@ -231,8 +231,10 @@ QCoro::Task<PosReceiptResult> PosReceiptService::submit(SyncQueueData row)
     body[kPosReceiptChannel] = json::member(payload, kPosReceiptChannel);
     body[kPosReceiptRecipient] = json::member(payload, kPosReceiptRecipient);
     body[kPosReceiptRequestKey] = json::member(payload, kPosReceiptRequestKey);
-    const HttpResponse answer =
-        co_await self->m_client->post(ApiConstants::order(*orderId) + u"/pos-receipts"_s, body);
+    // Named tasks throughout: GCC 12 mishandles temporaries built inside a co_await.
+    auto posting =
+        self->m_client->post(ApiConstants::order(*orderId) + u"/pos-receipts"_s, RequestBody(body));
+    const HttpResponse answer = co_await std::move(posting);
     const Json &data = json::member(answer.body, "data");
     if (!data.is_object())
         throw FormatException(u"Missing receipt delivery response."_s);
@@ -243,10 +245,11 @@ QCoro::Task<PosReceiptResult> PosReceiptService::submit(SyncQueueData row)
     const QString text = posReceiptPayloadText(payload);
     const std::int64_t id = row.id();
     const QDateTime now = self->m_database->clock().now();
-    co_await self->m_database->transaction([id, text, now](SqliteConnection &c) {
+    auto completing = self->m_database->transaction([id, text, now](SqliteConnection &c) {
         SyncQueueDao::updatePayload(c, id, text);
         SyncQueueDao::markCompleted(c, id, now);
     });
+    co_await std::move(completing);
     co_return result;
 }
 
@@ -261,15 +264,15 @@ QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool o
         throw std::invalid_argument("Invalid argument: Enter a valid receipt destination.");
     const QString trimmed = recipient.trimmed();
 
-    const std::int64_t rowId = co_await m_database->transaction(
-        [context = m_context, channel, offline, orderId, trimmed,
-         requestKey](SqliteConnection &c) {
-            return posReceiptFindOrEnqueue(c, context, channel, offline, orderId, trimmed,
-                                           requestKey);
-        });
+    auto finding = m_database->transaction([context = m_context, channel, offline, orderId,
+                                            trimmed, requestKey](SqliteConnection &c) {
+        return posReceiptFindOrEnqueue(c, context, channel, offline, orderId, trimmed, requestKey);
+    });
+    const std::int64_t rowId = co_await std::move(finding);
 
     SyncQueueDao &queue = self->m_database->syncQueueDao();
-    const std::optional<SyncQueueData> row = co_await queue.getById(rowId);
+    auto reading = queue.getById(rowId);
+    const std::optional<SyncQueueData> row = co_await std::move(reading);
     if (!row)
         posReceiptBadState(u"The saved receipt request is missing."_s);
     Json payload = posReceiptDecode(row->payload());
@@ -280,14 +283,19 @@ QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool o
     if (online && serverOrderId) {
         if (!deliveryId) {
             std::exception_ptr failure;
+            std::optional<PosReceiptResult> submitted;
             try {
-                co_return co_await self->submit(*row);
+                auto submitting = self->submit(*row);
+                submitted.emplace(co_await std::move(submitting));
             } catch (...) {
                 failure = std::current_exception();
             }
+            if (submitted)
+                co_return *submitted;
             // Counted as an attempt: the replay tries the row again while attempts remain.
             try {
-                co_await queue.markFailed(rowId, userMessage(failure));
+                auto marking = queue.markFailed(rowId, userMessage(failure));
+                co_await std::move(marking);
             } catch (...) {
                 qCWarning(lcPosReceipt).noquote()
                     << "Receipt request" << rowId
@@ -297,10 +305,12 @@ QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool o
         }
         // Already accepted by the server: a failed status check leaves the completed row as
         // it is, so the replay never posts an accepted receipt a second time.
-        PosReceiptResult status = co_await self->checkStatus(*serverOrderId, *deliveryId);
+        auto checking = self->checkStatus(*serverOrderId, *deliveryId);
+        PosReceiptResult status = co_await std::move(checking);
         payload[kPosReceiptDeliveryStatus] = status.status().toStdString();
         payload[kPosReceiptLastError] = json::fromOptionalQString(status.lastError());
-        co_await queue.updatePayload(rowId, posReceiptPayloadText(payload));
+        auto updating = queue.updatePayload(rowId, posReceiptPayloadText(payload));
+        co_await std::move(updating);
         co_return status;
     }
     if (deliveryId) {
@@ -319,7 +329,8 @@ QCoro::Task<PosReceiptResult> PosReceiptService::checkStatus(QString orderId, QS
         posReceiptBadState(u"The register context has changed."_s);
     const QString path = ApiConstants::order(orderId) + u"/pos-receipts/"_s +
                          pathSegment(deliveryId, "deliveryId"_L1);
-    const HttpResponse answer = co_await self->m_client->get(path);
+    auto getting = self->m_client->get(path);
+    const HttpResponse answer = co_await std::move(getting);
     const Json &data = json::member(answer.body, "data");
     if (!data.is_object())
         throw FormatException(u"Missing receipt delivery status."_s);
@@ -329,9 +340,8 @@ QCoro::Task<PosReceiptResult> PosReceiptService::checkStatus(QString orderId, QS
 QCoro::Task<std::optional<Json>> PosReceiptService::savedRequest(QString requestKey)
 {
     auto self = shared_from_this();
-    const auto rows = posReceiptRows(
-        co_await self->m_database->syncQueueDao().getByEntityLocalId(requestKey),
-        sync_queue::entityPosReceipt);
+    auto reading = self->m_database->syncQueueDao().getByEntityLocalId(requestKey);
+    const auto rows = posReceiptRows(co_await std::move(reading), sync_queue::entityPosReceipt);
     if (rows.empty())
         co_return std::nullopt;
     if (rows.size() > 1)
