@@ -3,6 +3,7 @@
 #include "core/errors/exceptions.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/sync_queue_constants.h"
+#include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/retail_client_fixture.h"
 
@@ -285,6 +286,20 @@ TEST_F(PosReceiptServiceTest, BadOrFailedDeliveryAnswersLeaveThePayloadAlone)
         EXPECT_FALSE(row.lastError().value_or("").isEmpty());
         EXPECT_FALSE(payloadOf(row).contains("delivery_id"));
     }
+}
+
+TEST_F(PosReceiptServiceTest, DemoBackendAcceptsOnceAndReportsDelivery)
+{
+    registerDemoEreceiptRoutes(backend);
+    const PosReceiptResult first =
+        await(cashierA->request("mail", false, true, "ord-1001", "a@b.mv", "demo-key"));
+    EXPECT_EQ(first.status(), "queued");
+    ASSERT_TRUE(first.id().has_value());
+
+    const PosReceiptResult again =
+        await(cashierA->request("mail", false, true, "ord-1001", "a@b.mv", "demo-key"));
+    EXPECT_EQ(again, PosReceiptResult("sent", first.id()));
+    EXPECT_EQ(backend.count("POST", kPosReceiptTestPost), 1);
 }
 
 TEST(PosReceiptRecipient, FollowsTheChannelRule)
