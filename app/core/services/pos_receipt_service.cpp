@@ -232,8 +232,12 @@ QCoro::Task<PosReceiptResult> PosReceiptService::submit(SyncQueueData row)
     body[kPosReceiptRecipient] = json::member(payload, kPosReceiptRecipient);
     body[kPosReceiptRequestKey] = json::member(payload, kPosReceiptRequestKey);
     // Named tasks throughout: GCC 12 mishandles temporaries built inside a co_await.
-    auto posting =
-        self->m_client->post(ApiConstants::order(*orderId) + u"/pos-receipts"_s, RequestBody(body));
+    // The request key also as the write's Idempotency-Key, as every outbox write carries its
+    // entity local id: a repeated delivery is answered, not sent twice.
+    RequestOptions options;
+    options.headers.insert("idempotency-key", posReceiptText(payload, kPosReceiptRequestKey).value_or(row.entityLocalId()).toUtf8());
+    auto posting = self->m_client->post(ApiConstants::order(*orderId) + u"/pos-receipts"_s,
+                                        RequestBody(body), options);
     const HttpResponse answer = co_await std::move(posting);
     const Json &data = json::member(answer.body, "data");
     if (!data.is_object())

@@ -77,6 +77,9 @@ std::optional<QString> PosReceiptDialogModel::beginSend()
     if (!canSend())
         return std::nullopt;
     const bool composePhone = isSms() && !m_locked;
+    // A whole number typed into the national field picks its own country.
+    if (composePhone && m_nationalNumber.trimmed().startsWith(u'+'))
+        applySplit(m_nationalNumber);
     const QString national = m_nationalNumber.trimmed();
     const QString recipient = composePhone ? u'+' + m_country.callingCode + national
                                            : m_recipient;

@@ -80,6 +80,7 @@ TEST_F(PosReceiptServiceTest, OnlineRequestPostsAtOnceAndCompletesTheRow)
     EXPECT_EQ(sent.json(), (Json{{"channel", "sms"},
                                  {"recipient", "+9607771234"},
                                  {"request_key", "key-1"}}));
+    EXPECT_EQ(sent.header("Idempotency-Key"), "key-1");
 
     const auto saved = rows("key-1");
     ASSERT_EQ(saved.size(), 1u);

@@ -137,6 +137,14 @@ TEST_F(PosReceiptDialogTest, TextReceiptSplitsTheProposedNumberAndSendsItWhole)
     EXPECT_EQ(dialog->errorLabel()->text(), "Enter a valid phone number for Maldives.");
     EXPECT_TRUE(rows("key-sms").empty());
 
+    // A whole number typed into the field picks its own country.
+    type(dialog->phoneField(), "+12025550123");
+    dialog->send();
+    ASSERT_TRUE(waitUntil([&] { return dialog->resultMessage().has_value(); }));
+    EXPECT_EQ(backend.lastRequest().json()["recipient"], "+12025550123");
+    EXPECT_EQ(dialog->model().country().isoCode, "US");
+    dialog = open({"O1", false, "sms", QString("+9607771234"), "key-sms-2"});
+
     type(dialog->phoneField(), "7771234");
     dialog->send();
     ASSERT_TRUE(waitUntil([&] { return dialog->resultMessage().has_value(); }));
