@@ -71,6 +71,7 @@ PosReceiptDialog::PosReceiptDialog(QWidget *parent, ProviderContainer &container
         m_phone->setPlaceholderText(u"Enter your phone number"_s);
         m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
         line->addWidget(m_phone, 1);
+        m_countryButton->setMinimumHeight(m_phone->sizeHint().height());
         phoneLayout->addLayout(line);
         m_phoneError = new QLabel(m_phoneRow);
         m_phoneError->setObjectName(u"phoneFieldError"_s);
