@@ -1083,6 +1083,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoCustomerRoutes(retail);
     registerDemoSessionRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
+    registerDemoEreceiptRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------
