@@ -120,8 +120,8 @@ EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
     const std::int64_t value = code.mid(valueStart, valueLength).toLongLong();
 
     if (settings.validateCheckDigit()) {
-        const bool valid = code.size() == 13 ? validateEan13CheckDigit(code)
-                                             : validateUpcACheckDigit(code);
+        const bool valid =
+            code.size() == 13 ? validateEan13CheckDigit(code) : validateUpcACheckDigit(code);
         if (!valid) {
             qCDebug(lcEmbeddedBarcodeParser).noquote()
                 << QStringLiteral("EmbeddedBarcodeParser: Invalid check digit: ") + code;

@@ -43,8 +43,8 @@ Json barcodeSettingsCachedObject(const QString &text, const QString &what)
 
 EffectiveBarcodeSettings BarcodeSettingsState::effectiveSettings() const
 {
-    return EffectiveBarcodeSettings::fromApiAndOverrides(apiSettings.value_or(BarcodeSettingsModel()),
-                                                         localOverrides);
+    return EffectiveBarcodeSettings::fromApiAndOverrides(
+        apiSettings.value_or(BarcodeSettingsModel()), localOverrides);
 }
 
 BarcodeSettingsNotifier::BarcodeSettingsNotifier(std::shared_ptr<PosApi> api,
@@ -150,7 +150,8 @@ QCoro::Task<> BarcodeSettingsNotifier::readFromServer(bool force)
             co_return;
         }
         if (!data.is_object())
-            throw RecordFormatException(u"Invalid barcode settings response: \"data\" is not an object"_s);
+            throw RecordFormatException(
+                u"Invalid barcode settings response: \"data\" is not an object"_s);
         const BarcodeSettingsModel fresh = BarcodeSettingsModel::fromJson(data);
         m_serverCopyApplied = true;
         BarcodeSettingsState next = state();
@@ -158,8 +159,8 @@ QCoro::Task<> BarcodeSettingsNotifier::readFromServer(bool force)
         next.isLoading = false;
         next.lastFetched = m_clock.now();
         setState(std::move(next));
-        auto writing =
-            database->cacheDao().set(cache_keys::barcodeSettings, QString::fromUtf8(json::dump(fresh.toJson())));
+        auto writing = database->cacheDao().set(cache_keys::barcodeSettings,
+                                                QString::fromUtf8(json::dump(fresh.toJson())));
         co_await std::move(writing);
     } catch (...) {
         const auto error = std::current_exception();
@@ -234,7 +235,8 @@ QCoro::Task<> BarcodeSettingsNotifier::addPricePrefix(QString prefix)
     co_await initialized();
     if (!life)
         co_return;
-    QStringList list = state().localOverrides.value_or(LocalBarcodeOverrides()).additionalPricePrefixes();
+    QStringList list =
+        state().localOverrides.value_or(LocalBarcodeOverrides()).additionalPricePrefixes();
     if (list.contains(prefix))
         co_return;
     list.append(prefix);
@@ -248,7 +250,8 @@ QCoro::Task<> BarcodeSettingsNotifier::removePricePrefix(QString prefix)
     co_await initialized();
     if (!life)
         co_return;
-    QStringList list = state().localOverrides.value_or(LocalBarcodeOverrides()).additionalPricePrefixes();
+    QStringList list =
+        state().localOverrides.value_or(LocalBarcodeOverrides()).additionalPricePrefixes();
     list.removeAll(prefix);
     auto storing = updateOverride({.additionalPricePrefixes = list});
     co_await std::move(storing);
@@ -307,8 +310,9 @@ const NotifierProvider<BarcodeSettingsNotifier> barcodeSettingsProvider(
         // A new holder for each store: the cache entries belong to the store signed in to.
         ref.watchSelect(authProvider, [](const AuthState &auth) {
             return std::pair{auth.selectedStoreBackend(),
-                             auth.selectedStore() ? std::optional<QString>(auth.selectedStore()->id())
-                                                  : std::nullopt};
+                             auth.selectedStore()
+                                 ? std::optional<QString>(auth.selectedStore()->id())
+                                 : std::nullopt};
         });
         return std::make_shared<BarcodeSettingsNotifier>(
             ref.watch(posApiProvider), ref.watch(databaseProvider),
@@ -327,9 +331,9 @@ const FutureProvider<bool> barcodeSettingsInitProvider(
                 const bool chosen = auth.status() == AuthStatus::storeSelected ||
                                     auth.status() == AuthStatus::staffLoggedIn;
                 return std::tuple{chosen,
-                                  auth.selectedStore() ? std::optional<QString>(
-                                                             auth.selectedStore()->id())
-                                                       : std::nullopt,
+                                  auth.selectedStore()
+                                      ? std::optional<QString>(auth.selectedStore()->id())
+                                      : std::nullopt,
                                   auth.selectedStoreBackend()};
             });
         ref.watch(connectivityStatusProvider);

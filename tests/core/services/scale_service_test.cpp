@@ -23,8 +23,8 @@ protected:
     {
         statusListening = scale.connectionStatusStream(
             [this](const ScaleConnectionStatus &status) { statuses.push_back(status); });
-        readingListening =
-            scale.weightStream([this](const ScaleReading &reading) { readings.push_back(reading); });
+        readingListening = scale.weightStream(
+            [this](const ScaleReading &reading) { readings.push_back(reading); });
     }
 
     void connectScale()
@@ -35,7 +35,10 @@ protected:
         drainEvents();
     }
 
-    static ScaleReading simulatedKg(double weight) { return {weight, QStringLiteral("kg"), true, true}; }
+    static ScaleReading simulatedKg(double weight)
+    {
+        return {weight, QStringLiteral("kg"), true, true};
+    }
 
     FakeClock clock;
     ScaleService scale{clock};
@@ -65,8 +68,7 @@ QString scaleFailureOf(QCoro::Task<> task)
 
 TEST_F(ScaleServiceTest, NothingIsReadOrEmittedBeforeAConnection)
 {
-    EXPECT_EQ(scaleFailureOf(readScaleOnce(scale)),
-              u"ScaleException: Scale not connected");
+    EXPECT_EQ(scaleFailureOf(readScaleOnce(scale)), u"ScaleException: Scale not connected");
     EXPECT_EQ(scaleFailureOf(scale.zero()), u"ScaleException: Scale not connected");
     scale.setSimulatedWeight(1.25);
     clock.advance(std::chrono::seconds(2));
@@ -82,8 +84,8 @@ TEST_F(ScaleServiceTest, NothingIsReadOrEmittedBeforeAConnection)
 TEST_F(ScaleServiceTest, ASetWeightIsEmittedOnceAtOnceAndRepeatedOnTheTick)
 {
     connectScale();
-    EXPECT_EQ(statuses, (std::vector{ScaleConnectionStatus::connecting,
-                                     ScaleConnectionStatus::connected}));
+    EXPECT_EQ(statuses,
+              (std::vector{ScaleConnectionStatus::connecting, ScaleConnectionStatus::connected}));
     EXPECT_TRUE(scale.isSimulation()) << "the scale says it is simulating";
     EXPECT_TRUE(readings.empty());
 
@@ -93,7 +95,8 @@ TEST_F(ScaleServiceTest, ASetWeightIsEmittedOnceAtOnceAndRepeatedOnTheTick)
     ASSERT_EQ(readings.size(), 1u);
     EXPECT_EQ(readings[0], simulatedKg(1.25));
     EXPECT_TRUE(readings[0].stable);
-    EXPECT_EQ(readings[0].toString(), u"ScaleReading(weight: 1.25 kg, stable: true, simulated: true)");
+    EXPECT_EQ(readings[0].toString(),
+              u"ScaleReading(weight: 1.25 kg, stable: true, simulated: true)");
 
     EXPECT_EQ(await(scale.readWeight()), simulatedKg(1.25));
     drainEvents();
@@ -161,9 +164,9 @@ TEST(ScaleConnectionStatusProvider, LoadsUntilTheFirstChangeThenFollowsTheServic
     FakeClock clock;
     ProviderContainer container;
     container.overrideProvider(clockProvider, [&clock](Ref &) -> Clock * { return &clock; });
-    Subscription watching = container.listen(
-        scaleConnectionStatusProvider,
-        [](const AsyncValue<ScaleConnectionStatus> *, const AsyncValue<ScaleConnectionStatus> &) {});
+    Subscription watching = container.listen(scaleConnectionStatusProvider,
+                                             [](const AsyncValue<ScaleConnectionStatus> *,
+                                                const AsyncValue<ScaleConnectionStatus> &) {});
     drainEvents();
     EXPECT_FALSE(container.read(scaleConnectionStatusProvider).hasValue());
 

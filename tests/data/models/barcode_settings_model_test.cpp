@@ -41,10 +41,10 @@ TEST(BarcodeSettingsModel, NormalisesLooseServerValues)
         Json value;
         bool expected;
     };
-    for (const FlagCase &c : {FlagCase{"TRUE", true}, FlagCase{"1", true}, FlagCase{"0", false},
-                              FlagCase{"yes", false}, FlagCase{1, true}, FlagCase{2, false},
-                              FlagCase{1.0, true}, FlagCase{false, false}, FlagCase{nullptr, true},
-                              FlagCase{Json::array(), true}}) {
+    for (const FlagCase &c :
+         {FlagCase{"TRUE", true}, FlagCase{"1", true}, FlagCase{"0", false}, FlagCase{"yes", false},
+          FlagCase{1, true}, FlagCase{2, false}, FlagCase{1.0, true}, FlagCase{false, false},
+          FlagCase{nullptr, true}, FlagCase{Json::array(), true}}) {
         SCOPED_TRACE(c.value.dump());
         EXPECT_EQ(barcodeModelWith("embedded_barcodes_enabled", c.value).embeddedBarcodesEnabled(),
                   c.expected);
@@ -119,9 +119,9 @@ TEST(LocalBarcodeOverrides, WritesTwelveKeysAndReadsStrictly)
     EXPECT_EQ(read.additionalWeightPrefixes(), QStringList{QStringLiteral("29")});
     EXPECT_TRUE(read.additionalPricePrefixes().isEmpty());
 
-    for (const char *bad : {R"({"embedded_barcode_type": "kilos"})",
-                            R"({"embedded_barcodes_enabled": "true"})",
-                            R"({"plu_length": "6"})", R"({"additional_price_prefixes": [21]})"}) {
+    for (const char *bad :
+         {R"({"embedded_barcode_type": "kilos"})", R"({"embedded_barcodes_enabled": "true"})",
+          R"({"plu_length": "6"})", R"({"additional_price_prefixes": [21]})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(LocalBarcodeOverrides::fromJson(Json::parse(bad)), RecordFormatException);
     }
@@ -153,7 +153,7 @@ TEST(EffectiveBarcodeSettings, OverridesWinFieldByField)
         {.valueDecimalPlaces = 3, .additionalWeightPrefixes = QStringList{QStringLiteral("29")}});
     const EffectiveBarcodeSettings merged =
         EffectiveBarcodeSettings::fromApiAndOverrides(server, overrides);
-    EXPECT_EQ(merged, plain.copyWith({.valueDecimalPlaces = 3,
-                                      .additionalWeightPrefixes =
-                                          QStringList{QStringLiteral("29")}}));
+    EXPECT_EQ(merged,
+              plain.copyWith({.valueDecimalPlaces = 3,
+                              .additionalWeightPrefixes = QStringList{QStringLiteral("29")}}));
 }

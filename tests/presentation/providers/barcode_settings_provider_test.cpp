@@ -37,8 +37,10 @@ AuthState barcodeSettingsSession(AuthStatus status, const char *storeId = nullpt
 // A weighing layout unlike the defaults in every field the till decodes with.
 Json barcodeSettingsWeightLayout()
 {
-    return Json{{"embedded_barcode_type", "weight"}, {"embedded_barcode_prefix", "21"},
-                {"value_decimal_places", "3"},       {"validate_check_digit", "0"},
+    return Json{{"embedded_barcode_type", "weight"},
+                {"embedded_barcode_prefix", "21"},
+                {"value_decimal_places", "3"},
+                {"validate_check_digit", "0"},
                 {"weight_unit", "kg"}};
 }
 
@@ -104,8 +106,9 @@ TEST_F(BarcodeSettingsProviderTest, CachedCopiesNeverReplaceTheServerCopyOrAnEdi
 {
     session->set(barcodeSettingsSession(AuthStatus::staffLoggedIn, "S1"));
     await(cache().set("barcode_settings", QStringLiteral(R"({"embedded_barcode_prefix": "02"})")));
-    await(cache().set("barcode_settings_overrides",
-                      QStringLiteral(R"({"weight_unit": "lb", "additional_price_prefixes": ["22"]})")));
+    await(cache().set(
+        "barcode_settings_overrides",
+        QStringLiteral(R"({"weight_unit": "lb", "additional_price_prefixes": ["22"]})")));
     retail.onJson("GET", kBarcodeSettingsRoute, Json{{"data", barcodeSettingsWeightLayout()}});
 
     auto holder = onlineHolder();
@@ -122,7 +125,8 @@ TEST_F(BarcodeSettingsProviderTest, CachedCopiesNeverReplaceTheServerCopyOrAnEdi
     EXPECT_EQ(effective.additionalWeightPrefixes(), QStringList{QStringLiteral("29")});
     const auto stored = await(cache().get("barcode_settings_overrides"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(LocalBarcodeOverrides::fromJson(json::parse(*stored)), *holder->state().localOverrides);
+    EXPECT_EQ(LocalBarcodeOverrides::fromJson(json::parse(*stored)),
+              *holder->state().localOverrides);
 }
 
 TEST_F(BarcodeSettingsProviderTest, AnswersWithoutSettingsAndOfflineReadsLeaveTheCopy)
@@ -161,7 +165,8 @@ TEST_F(BarcodeSettingsProviderTest, OverridesAreStoredAsEditedAndClearedTogether
     session->set(barcodeSettingsSession(AuthStatus::staffLoggedIn, "S1"));
     auto holder = container.notifier(barcodeSettingsProvider);
     await(holder->setPrefix(QStringLiteral("20")));
-    EXPECT_TRUE(holder->state().localOverrides->hasOverrides()) << "equal to the store still counts";
+    EXPECT_TRUE(holder->state().localOverrides->hasOverrides())
+        << "equal to the store still counts";
     await(holder->addPricePrefix(QStringLiteral("22")));
     await(holder->addPricePrefix(QStringLiteral("22")));
     await(holder->setEmbeddedBarcodeType(EmbeddedBarcodeType::weight));
@@ -171,7 +176,8 @@ TEST_F(BarcodeSettingsProviderTest, OverridesAreStoredAsEditedAndClearedTogether
               EmbeddedBarcodeType::weight);
     const auto stored = await(cache().get("barcode_settings_overrides"));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(LocalBarcodeOverrides::fromJson(json::parse(*stored)), *holder->state().localOverrides);
+    EXPECT_EQ(LocalBarcodeOverrides::fromJson(json::parse(*stored)),
+              *holder->state().localOverrides);
 
     await(holder->clearLocalOverrides());
     EXPECT_FALSE(holder->state().localOverrides);
