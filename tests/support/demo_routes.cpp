@@ -1084,6 +1084,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoSessionRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
     registerDemoEreceiptRoutes(retail);
+    registerDemoBarcodeRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

@@ -113,6 +113,8 @@ TEST_F(CacheDaoTest, ClearStoreCacheKeepsOnlyDeviceAndJournalKeys)
         cache_keys::thermalPrinterConfig,
         cache_keys::autoPrintReceipt,
         cache_keys::invoicePrinterProfile,
+        cache_keys::scannerConfig,
+        cache_keys::scaleConfig,
         cache_keys::restaurantPrintJobs("5"),
         cache_keys::restaurantPrintJobsPreparationIntents("5"),
         cache_keys::restaurantPrintProfile("5"),
@@ -122,8 +124,8 @@ TEST_F(CacheDaoTest, ClearStoreCacheKeepsOnlyDeviceAndJournalKeys)
         cache_keys::restaurantOfflineDrawer("5", "op"),
     };
     const QStringList dropped = {
-        cache_keys::scannerConfig,   cache_keys::scaleConfig,
         cache_keys::invoiceSettings, cache_keys::appThemeMode,
+        cache_keys::barcodeSettingsOverrides,
         cache_keys::barcodeSettings, cache_keys::productsAll,
         cache_keys::customers,       cache_keys::inventory("3"),
         cache_keys::currentSession,  cache_keys::receiptSettingsFor("retail", "1"),

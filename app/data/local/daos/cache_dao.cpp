@@ -167,15 +167,18 @@ QMap<QString, QString> CacheDao::entriesWithPrefix(SqliteConnection &connection,
 
 void CacheDao::clearStoreCache(SqliteConnection &connection)
 {
-    // Receipt-printer settings and the restaurant journals outlive a store or a sign-in.
+    // Receipt-printer settings, the scanner and scale settings and the restaurant journals
+    // outlive a store or a sign-in.
     const QString sql =
-        QStringLiteral("DELETE FROM \"cache_entries\" WHERE \"key\" NOT IN (?, ?, ?) "
+        QStringLiteral("DELETE FROM \"cache_entries\" WHERE \"key\" NOT IN (?, ?, ?, ?, ?) "
                        "AND \"key\" NOT LIKE ? AND \"key\" NOT LIKE ? "
                        "AND \"key\" NOT LIKE ?");
     const QString any = QStringLiteral("%");
     noteChange(connection, connection.execute(sql, {cache_keys::thermalPrinterConfig,
                                                     cache_keys::autoPrintReceipt,
                                                     cache_keys::invoicePrinterProfile,
+                                                    cache_keys::scannerConfig,
+                                                    cache_keys::scaleConfig,
                                                     cache_keys::restaurantPrintJobsPrefix + any,
                                                     cache_keys::restaurantPrintProfilePrefix + any,
                                                     cache_keys::restaurantOfflinePrefix + any}));

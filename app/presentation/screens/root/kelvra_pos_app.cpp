@@ -8,6 +8,7 @@
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/account_session_guard.h"
 #include "presentation/providers/app_config_provider.h"
+#include "presentation/providers/barcode_settings_provider.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
@@ -85,6 +86,8 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
             if (next.error && (!previous || previous->error != next.error))
                 SnackBar::show(this, *next.error);
         });
+    m_barcodeSettingsInit = m_container->listen(
+        barcodeSettingsInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
     // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
     m_cartDisplaySync = m_container->listen(
         cartDisplaySyncProvider, [](const CartDisplaySync *, const CartDisplaySync &) {});
@@ -130,6 +133,7 @@ KelvraPosApp::~KelvraPosApp()
     m_taxConfigInit.close();
     m_receiptSettingsErrors.close();
     m_receiptSettingsInit.close();
+    m_barcodeSettingsInit.close();
     m_sessionGuard.close();
     m_appConfig.close();
     m_themeMode.close();

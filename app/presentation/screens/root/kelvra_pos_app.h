@@ -53,6 +53,7 @@ private:
     Subscription m_taxConfigInit;
     Subscription m_receiptSettingsInit;
     Subscription m_receiptSettingsErrors;
+    Subscription m_barcodeSettingsInit;
     Subscription m_arrivals;
     Subscription m_cartDisplaySync;
     QMetaObject::Connection m_lifecycleConnection;

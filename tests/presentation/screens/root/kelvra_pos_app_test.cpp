@@ -5,6 +5,7 @@
 #include "config/router/router.h"
 #include "core/constants/storage_keys.h"
 #include "core/platform/app_lifecycle.h"
+#include "core/services/connectivity_service.h"
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
 #include "core/theme/app_theme.h"
@@ -12,6 +13,7 @@
 #include "core/utils/clock_provider.h"
 #include "data/repositories/release_policy/app_release_service.h"
 #include "presentation/providers/account_session_guard.h"
+#include "presentation/providers/barcode_settings_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/receipt_settings_provider.h"
 #include "data/local/daos/cache_dao.h"
@@ -30,6 +32,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/fake_network_state_source.h"
 #include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
 
@@ -298,4 +301,30 @@ TEST_F(KelvraPosAppTest, ShowsANewReceiptSettingsErrorInASnackBar)
     EXPECT_TRUE(showingSnackBar(app)->text().startsWith(
         QStringLiteral("Failed to load saved receipt settings: ")));
     EXPECT_TRUE(c.read(receiptSettingsProvider).error);
+}
+
+TEST_F(KelvraPosAppTest, SelectingARetailStoreReadsItsBarcodeLayoutBeforeAnyScan)
+{
+    auto session = test::overrideAuth(container);
+    container.overrideProvider(networkStateSourceProvider,
+                               [](Ref &) -> std::shared_ptr<NetworkStateSource> {
+                                   return std::make_shared<test::FakeNetworkStateSource>(
+                                       QList<ConnectionKind>{ConnectionKind::wired});
+                               });
+    container.overrideProvider(connectivityProbeProvider, [](Ref &) -> ConnectivityService::Probe {
+        return []() -> QCoro::Task<bool> { co_return true; };
+    });
+    const QString route = QStringLiteral("/api/v1/pos/app-config/barcode-settings");
+    backend.onJson("GET", route, Json{{"data", {{"embedded_barcode_prefix", "27"}}}});
+    ProviderContainer &c = container;
+    KelvraPosApp app(std::move(owned));
+
+    session->set(session->state().copyWith(
+        {.status = AuthStatus::storeSelected,
+         .selectedStore = StoreModel({.id = "S1", .name = "M"}),
+         .selectedStoreBackend = StoreBackend::retail}));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return c.read(effectiveBarcodeSettingsProvider).embeddedBarcodePrefix() == u"27";
+    }));
+    EXPECT_EQ(backend.count("GET", route), 1);
 }
