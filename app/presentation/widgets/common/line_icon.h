@@ -91,6 +91,16 @@ enum class LineIcon {
     dateRange,
     // Orders
     globe, // an order from the online store
+    // Till sessions
+    calculator,
+    history, // clock with a turning-back arrow
+    play,    // triangle pointing right
+    stop,    // square
+    arrowUpward,
+    arrowDownward,
+    note,    // sheet with lines
+    warning, // exclamation mark in a triangle
+    schedule, // clock face
 };
 
 enum class LineIconForm { outlined, filled };
