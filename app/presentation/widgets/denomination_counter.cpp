@@ -18,6 +18,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -101,7 +103,9 @@ DenominationCounter::DenominationCounter(const QString &currency,
         field->setValidator(digitsOnly);
         field->setInputMethodHints(Qt::ImhDigitsOnly);
         field->setFixedWidth(88);
-        connect(field, &QLineEdit::textEdited, this, [this] {
+        connect(field, &QLineEdit::textChanged, this, [this] {
+            if (m_clearing)
+                return;
             refresh();
             emitChange();
         });
@@ -177,8 +181,10 @@ void DenominationCounter::emitChange()
 
 void DenominationCounter::clearAll()
 {
+    m_clearing = true;
     for (QLineEdit *field : m_fields)
         field->clear();
+    m_clearing = false;
     refresh();
     emitChange();
 }
@@ -206,7 +212,9 @@ DenominationCounterSheet::DenominationCounterSheet(QWidget *parent, const QStrin
     scroll->setWidgetResizable(true);
     m_counter = new DenominationCounter(currency, initial, u"Count by denomination"_s);
     scroll->setWidget(m_counter);
-    scroll->setMinimumHeight(std::min(m_counter->sizeHint().height(), 240));
+    // As tall as the count needs, up to what the window leaves beside the title and buttons.
+    const int room = parent && parent->window() ? parent->window()->height() * 9 / 10 - 200 : 240;
+    scroll->setMinimumHeight(std::max(160, std::min(m_counter->sizeHint().height(), room)));
     column->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;

@@ -48,6 +48,7 @@ private:
     QList<QLabel *> m_subtotals;
     QLabel *m_total = nullptr;
     QPushButton *m_clear = nullptr;
+    bool m_clearing = false; // one report for "Clear", not one per field
 };
 
 class DenominationCounterSheet : public BottomSheet {
