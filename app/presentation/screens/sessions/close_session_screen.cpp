@@ -252,6 +252,7 @@ QWidget *CloseSessionScreen::buildAppBar()
     m_back->setObjectName(u"closeSessionBack"_s);
     m_back->setToolTip(u"Back"_s);
     m_back->setAutoRaise(true);
+    m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
     m_back->setIconSize(QSize(22, 22));
     connect(m_back, &QToolButton::clicked, this, [this] { goBack(); });
@@ -360,6 +361,7 @@ QWidget *CloseSessionScreen::buildForm()
     auto *varianceRow = new QHBoxLayout(m_variance);
     varianceRow->setContentsMargins(16, 12, 16, 12);
     m_varianceIcon = new QLabel(m_variance);
+    m_varianceIcon->setFixedSize(24, 24);
     varianceRow->addWidget(m_varianceIcon);
     auto *varianceTexts = new QVBoxLayout;
     m_varianceLabel = sessionText(QString(), "titleSmall", m_variance);
@@ -382,7 +384,7 @@ QWidget *CloseSessionScreen::buildForm()
     m_note->setObjectName(u"closingNoteField"_s);
     m_note->setPlaceholderText(u"Add any notes about this session..."_s);
     m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 24);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 40);
     column->addWidget(m_note);
 
     m_backdateCard = new SessionBackdateCard(u"Backdate close (manager only)"_s, m_column);

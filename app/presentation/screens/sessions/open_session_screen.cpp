@@ -123,6 +123,7 @@ QWidget *OpenSessionScreen::buildAppBar()
     m_back->setObjectName(u"backToBackofficeButton"_s);
     m_back->setToolTip(u"Back to Backoffice"_s);
     m_back->setAutoRaise(true);
+    m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
     m_back->setIconSize(QSize(22, 22));
     connect(m_back, &QToolButton::clicked, this,
@@ -289,6 +290,9 @@ QWidget *OpenSessionScreen::buildForm()
         chip->setObjectName(u"quickAmount_"_s + QString::number(amount));
         chip->setProperty("kind", u"outlined"_s);
         chip->setAutoDefault(false);
+        // Four to a row: the amount needs the room more than the padding does.
+        chip->setStyleSheet(u"QPushButton { padding-left: 4px; padding-right: 4px; }"_s);
+        chip->setMinimumWidth(0);
         connect(chip, &QPushButton::clicked, this,
                 [this, amount] { m_float->setText(QString::number(amount)); });
         quickRow->addWidget(chip, 1);
@@ -319,7 +323,7 @@ QWidget *OpenSessionScreen::buildForm()
     m_note->setObjectName(u"openingNoteField"_s);
     m_note->setPlaceholderText(u"Add any notes for this session..."_s);
     m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 24);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 2 + 40);
     noteColumn->addWidget(m_note);
     column->addLayout(noteColumn);
 
