@@ -598,3 +598,52 @@ TEST_F(SessionScreensTest, TheDemoTillOpensMovesCashAndCloses)
     ASSERT_TRUE(at(QStringLiteral("/")));
     EXPECT_FALSE(container.read(sessionProvider).currentSession);
 }
+
+TEST_F(SessionScreensTest, AClosingBackdatedBeforeTheOpeningIsRefused)
+{
+    signIn({QStringLiteral("pos:backdate")});
+    const QDateTime now = clock.now().toLocalTime();
+    const QDateTime opened = now.addSecs(-4 * 3600).toUTC();
+    holdCurrent(openSessionJson("S1", 100, opened.toString(Qt::ISODate).toLatin1().constData()));
+    auto *screen = show<CloseSessionScreen>(QStringLiteral("/session/close"));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->backdateCard()->isVisible());
+    EXPECT_EQ(screen->backdateCard()->noteLabel()->text(),
+              QStringLiteral("Session opened at ") +
+                  opened.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    const QDateTime picked = now.addSecs(-3600);
+    screen->setPickers(SessionPickers{
+        [&](QWidget *, QDate, QDate, QDate) -> QCoro::Task<std::optional<QDate>> {
+            co_return picked.date();
+        },
+        [&](QWidget *, QTime) -> QCoro::Task<std::optional<QTime>> {
+            co_return QTime(picked.time().hour(), picked.time().minute());
+        }});
+    QTest::mouseClick(screen->backdateCard()->toggle(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->backdate().has_value(); }));
+    EXPECT_FALSE(screen->backdateCard()->warningLabel()->isVisible());
+
+    // The backend now tells a later opening: the chosen time lies before it.
+    const QDateTime later = now.addSecs(-1800).toUTC();
+    retail.onJson("GET", kSessionsCurrent,
+                  Json{{"data", openSessionJson("S1", 100,
+                                                later.toString(Qt::ISODate).toLatin1().constData())}});
+    await(holder()->refresh());
+    ASSERT_TRUE(waitUntil([&] { return screen->backdateCard()->warningLabel()->isVisible(); }));
+    EXPECT_EQ(screen->backdateCard()->warningLabel()->text(),
+              QStringLiteral("Closed time must be on or after the session opened time."));
+    saveSnapshot(view.get(), QStringLiteral("session_close_backdate_refused"));
+    QTest::keyClicks(screen->countedField(), QStringLiteral("100"));
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(message(), QStringLiteral("Closed time must be on or after the session opened time."));
+    EXPECT_EQ(retail.count("PUT", kSessionsClose), 0);
+
+    // Switching it off sends the closing without a time.
+    QTest::mouseClick(screen->backdateCard()->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(screen->backdate());
+    retail.onJson("PUT", kSessionsClose, Json{{"data", Json{{"id", "S1"}, {"status", "closed"}}}});
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    ASSERT_NE(shownDialog<SessionClosedDialog>(), nullptr);
+    EXPECT_FALSE(lastBody("PUT", kSessionsClose).contains("closed_at"));
+}
