@@ -92,9 +92,9 @@ DenominationCounter::DenominationCounter(const QString &currency,
     for (qsizetype row = 0; row < denominations.size(); ++row) {
         const Denomination &denomination = denominations.at(row);
         const int gridRow = static_cast<int>(row) + 1;
-        grid->addWidget(denominationLabel(m_currency + u' ' + denomination.text, "bodyMedium",
-                                          this),
-                        gridRow, 0);
+        grid->addWidget(
+            denominationLabel(m_currency + u' ' + denomination.text, "bodyMedium", this), gridRow,
+            0);
         auto *field = new QLineEdit(texts.value(row), this);
         field->setObjectName(u"denominationCount_"_s + denomination.text);
         field->setPlaceholderText(u"0"_s);

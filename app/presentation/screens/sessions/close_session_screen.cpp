@@ -54,8 +54,7 @@ void paintVariancePanel(QFrame *panel, const QColor &color)
 {
     panel->setStyleSheet(
         u"QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }"_s.arg(
-            panel->objectName(), closeSessionCss(closeSessionPale(color)),
-            closeSessionCss(color)));
+            panel->objectName(), closeSessionCss(closeSessionPale(color)), closeSessionCss(color)));
 }
 
 void colourLabel(QLabel *label, const QColor &color, bool bold)
@@ -185,12 +184,12 @@ SessionClosedDialog::SessionClosedDialog(const SessionModel &session, const QStr
                                        devicePixelRatioF()));
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
-        m_varianceLabel = sessionText(over ? u"Cash Overage"_s : u"Cash Shortage"_s,
-                                      "titleSmall", panel);
+        m_varianceLabel =
+            sessionText(over ? u"Cash Overage"_s : u"Cash Shortage"_s, "titleSmall", panel);
         colourLabel(m_varianceLabel, tone, false);
         texts->addWidget(m_varianceLabel);
-        m_varianceAmount = sessionText(money(formatAmountCents(std::llabs(cents))), "titleMedium",
-                                       panel);
+        m_varianceAmount =
+            sessionText(money(formatAmountCents(std::llabs(cents))), "titleMedium", panel);
         colourLabel(m_varianceAmount, tone, true);
         texts->addWidget(m_varianceAmount);
         row->addLayout(texts, 1);
@@ -283,15 +282,15 @@ QWidget *CloseSessionScreen::buildForm()
 
     auto *header = new QFrame(m_column);
     header->setObjectName(u"closeSessionHeader"_s);
-    header->setStyleSheet(u"QFrame#closeSessionHeader { background-color: %1; border-radius: "
-                          u"12px; } QLabel { color: %2; background: transparent; }"_s.arg(
-                              closeSessionCss(colors.primaryContainer),
-                              closeSessionCss(colors.onPrimaryContainer)));
+    header->setStyleSheet(
+        u"QFrame#closeSessionHeader { background-color: %1; border-radius: "
+        u"12px; } QLabel { color: %2; background: transparent; }"_s.arg(
+            closeSessionCss(colors.primaryContainer), closeSessionCss(colors.onPrimaryContainer)));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 16, 16, 16);
     auto *till = new QLabel(header);
-    till->setPixmap(lineIconPixmap(LineIcon::pointOfSale, colors.onPrimaryContainer, 36,
-                                   devicePixelRatioF()));
+    till->setPixmap(
+        lineIconPixmap(LineIcon::pointOfSale, colors.onPrimaryContainer, 36, devicePixelRatioF()));
     headerRow->addWidget(till);
     auto *headerTexts = new QVBoxLayout;
     headerTexts->addWidget(sessionText(u"Close Your Session"_s, "titleLarge", header));
@@ -436,11 +435,9 @@ void CloseSessionScreen::onSession()
         m_detail.close();
         m_detailId = id;
         if (id) {
-            m_detail = m_container.listen(
-                posSessionDetailProvider(*id),
-                [this](const AsyncValue<SessionModel> *, const AsyncValue<SessionModel> &) {
-                    refresh();
-                });
+            m_detail = m_container.listen(posSessionDetailProvider(*id),
+                                          [this](const AsyncValue<SessionModel> *,
+                                                 const AsyncValue<SessionModel> &) { refresh(); });
         }
     }
     refresh();
@@ -480,9 +477,9 @@ void CloseSessionScreen::refreshCountState()
 {
     const bool counted = !m_counts.isEmpty();
     m_counted->setReadOnly(counted);
-    m_countControl->setCounted(counted ? std::optional<QString>(u"Counted: "_s + m_currency +
-                                                                u' ' + m_counted->text())
-                                       : std::nullopt);
+    m_countControl->setCounted(
+        counted ? std::optional<QString>(u"Counted: "_s + m_currency + u' ' + m_counted->text())
+                : std::nullopt);
 }
 
 void CloseSessionScreen::refreshVariance()
@@ -491,8 +488,8 @@ void CloseSessionScreen::refreshVariance()
     m_variance->setVisible(shown);
     if (!shown)
         return;
-    const CashVariance variance = cashVariance(closeSessionNumber(m_counted->text()),
-                                               expectedCash());
+    const CashVariance variance =
+        cashVariance(closeSessionNumber(m_counted->text()), expectedCash());
     QColor tone = material::green700();
     LineIcon icon = LineIcon::checkCircle;
     if (variance.kind() == CashVarianceKind::shortfall) {
@@ -523,9 +520,9 @@ void CloseSessionScreen::refreshBackdate()
     const SessionState state = m_container.read(sessionProvider);
     const std::optional<QDateTime> opened =
         state.currentSession ? state.currentSession->openedAt() : std::nullopt;
-    m_backdateCard->setNote(opened ? std::optional<QString>(u"Session opened at "_s +
-                                                            sessionDateTimeText(*opened))
-                                   : std::nullopt);
+    m_backdateCard->setNote(
+        opened ? std::optional<QString>(u"Session opened at "_s + sessionDateTimeText(*opened))
+               : std::nullopt);
     m_backdateCard->setBackdate(m_backdate);
     m_backdateCard->setWarning(backdateBeforeOpening()
                                    ? std::optional<QString>(kCloseSessionBeforeOpening)
@@ -551,9 +548,9 @@ QCoro::Task<> CloseSessionScreen::pickBackdate(QDateTime from)
 {
     QPointer<CloseSessionScreen> self(this);
     const SessionState state = m_container.read(sessionProvider);
-    SessionPickWindow window{m_clock.now().toLocalTime(),
-                             state.currentSession ? state.currentSession->openedAt()
-                                                  : std::nullopt};
+    SessionPickWindow window{m_clock.now().toLocalTime(), state.currentSession
+                                                              ? state.currentSession->openedAt()
+                                                              : std::nullopt};
     auto pick = pickSessionDateTime(this, m_pickers, window, from);
     const std::optional<QDateTime> picked = co_await std::move(pick);
     if (!self || !picked)
@@ -610,10 +607,9 @@ QCoro::Task<> CloseSessionScreen::handleCloseSession()
     m_close->setBusy(false);
     m_cancel->setEnabled(true);
     if (!closed) {
-        showSessionMessage(this,
-                           m_container.read(sessionProvider).error.value_or(
-                               u"Failed to close session"_s),
-                           SessionMessageTone::error);
+        showSessionMessage(
+            this, m_container.read(sessionProvider).error.value_or(u"Failed to close session"_s),
+            SessionMessageTone::error);
         co_return;
     }
     co_await showClosureSummary(*closed);
@@ -622,8 +618,8 @@ QCoro::Task<> CloseSessionScreen::handleCloseSession()
 QCoro::Task<> CloseSessionScreen::showClosureSummary(SessionModel session)
 {
     QPointer<CloseSessionScreen> self(this);
-    auto *dialog = new SessionClosedDialog(
-        session, sessionCurrencyCode(m_container.read(authProvider)), this);
+    auto *dialog =
+        new SessionClosedDialog(session, sessionCurrencyCode(m_container.read(authProvider)), this);
     QPointer<SessionClosedDialog> shown(dialog);
     co_await showModal(dialog);
     if (shown)

@@ -65,8 +65,7 @@ QFrame *openSessionCard(QWidget *parent)
 
 } // namespace
 
-OpenSessionScreen::OpenSessionScreen(ProviderContainer &container, Router &router,
-                                     QWidget *parent)
+OpenSessionScreen::OpenSessionScreen(ProviderContainer &container, Router &router, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
     , m_router(&router)
@@ -126,8 +125,7 @@ QWidget *OpenSessionScreen::buildAppBar()
     m_back->setFocusPolicy(Qt::NoFocus);
     m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
     m_back->setIconSize(QSize(22, 22));
-    connect(m_back, &QToolButton::clicked, this,
-            [this] { leaveTo(u"/backoffice/dashboard"_s); });
+    connect(m_back, &QToolButton::clicked, this, [this] { leaveTo(u"/backoffice/dashboard"_s); });
     bar->addWidget(m_back);
     QLabel *title = sessionText(u"Open Session"_s, "titleLarge", appBar);
     title->setProperty("appBarTitle", true);
@@ -211,8 +209,8 @@ QWidget *OpenSessionScreen::buildForm()
     tile->setAlignment(Qt::AlignCenter);
     tile->setStyleSheet(u"background-color: %1; border-radius: 20px;"_s.arg(
         colors.primaryContainer.name(QColor::HexArgb)));
-    tile->setPixmap(lineIconPixmap(LineIcon::pointOfSale, colors.onPrimaryContainer, 44,
-                                   devicePixelRatioF()));
+    tile->setPixmap(
+        lineIconPixmap(LineIcon::pointOfSale, colors.onPrimaryContainer, 44, devicePixelRatioF()));
     column->addWidget(tile, 0, Qt::AlignHCenter);
     QLabel *heading = sessionText(u"Start Your Shift"_s, "headlineSmall", m_column);
     heading->setAlignment(Qt::AlignHCenter);
@@ -341,9 +339,8 @@ QWidget *OpenSessionScreen::buildForm()
     });
     column->addWidget(m_backdateCard);
 
-    m_open = new SessionActionButton(u"Open Session"_s,
-                                     lineIcon(LineIcon::play, colors.onPrimary), colors.primary,
-                                     colors.onPrimary, m_column);
+    m_open = new SessionActionButton(u"Open Session"_s, lineIcon(LineIcon::play, colors.onPrimary),
+                                     colors.primary, colors.onPrimary, m_column);
     m_open->setObjectName(u"openSessionButton"_s);
     m_open->setFixedHeight(52);
     connect(m_open, &QPushButton::clicked, this,
@@ -450,9 +447,9 @@ void OpenSessionScreen::refreshCountState()
     m_computed->setVisible(counted);
     for (QPushButton *chip : m_quick)
         chip->setEnabled(!counted);
-    m_countControl->setCounted(counted ? std::optional<QString>(u"Counted: "_s + m_currency +
-                                                                u' ' + m_float->text())
-                                       : std::nullopt);
+    m_countControl->setCounted(
+        counted ? std::optional<QString>(u"Counted: "_s + m_currency + u' ' + m_float->text())
+                : std::nullopt);
 }
 
 QCoro::Task<> OpenSessionScreen::openCountSheet()
@@ -473,9 +470,8 @@ QCoro::Task<> OpenSessionScreen::openCountSheet()
 QCoro::Task<> OpenSessionScreen::pickBackdate(QDateTime from)
 {
     QPointer<OpenSessionScreen> self(this);
-    auto pick = pickSessionDateTime(this, m_pickers,
-                                    SessionPickWindow{m_clock.now().toLocalTime(), std::nullopt},
-                                    from);
+    auto pick = pickSessionDateTime(
+        this, m_pickers, SessionPickWindow{m_clock.now().toLocalTime(), std::nullopt}, from);
     const std::optional<QDateTime> picked = co_await std::move(pick);
     if (!self || !picked)
         co_return;
@@ -539,8 +535,7 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
                 if (!self)
                     co_return;
             }
-            showSessionMessage(this, u"Session opened successfully"_s,
-                               SessionMessageTone::success);
+            showSessionMessage(this, u"Session opened successfully"_s, SessionMessageTone::success);
             leaveTo(u"/"_s);
         } else {
             const std::optional<QString> error = m_container.read(sessionProvider).error;

@@ -351,8 +351,7 @@ SessionPickers SessionPickers::system()
 }
 
 QCoro::Task<std::optional<QDateTime>> pickSessionDateTime(QWidget *parent, SessionPickers pickers,
-                                                          SessionPickWindow window,
-                                                          QDateTime from)
+                                                          SessionPickWindow window, QDateTime from)
 {
     QPointer<QWidget> alive(parent);
     const QDateTime start = window.start(from);
@@ -362,7 +361,8 @@ QCoro::Task<std::optional<QDateTime>> pickSessionDateTime(QWidget *parent, Sessi
     const std::optional<QDate> day = co_await std::move(askDay);
     if (!day || !alive)
         co_return std::nullopt;
-    auto askTime = pickers.time(parent, QTime(localStart.time().hour(), localStart.time().minute()));
+    auto askTime =
+        pickers.time(parent, QTime(localStart.time().hour(), localStart.time().minute()));
     const std::optional<QTime> time = co_await std::move(askTime);
     if (!time || !alive)
         co_return std::nullopt;

@@ -127,9 +127,8 @@ struct SessionPickWindow {
 };
 
 // The two system pickers, asked in turn; a cancel of either gives none. Replaceable in tests.
-using SessionDatePicker =
-    std::function<QCoro::Task<std::optional<QDate>>(QWidget *, QDate first, QDate last,
-                                                    QDate initial)>;
+using SessionDatePicker = std::function<QCoro::Task<std::optional<QDate>>(
+    QWidget *, QDate first, QDate last, QDate initial)>;
 using SessionTimePicker =
     std::function<QCoro::Task<std::optional<QTime>>(QWidget *, QTime initial)>;
 
@@ -142,7 +141,6 @@ struct SessionPickers {
 // The backdate for the window, starting from `from`; none when a picker is cancelled or
 // `parent` goes away in between.
 QCoro::Task<std::optional<QDateTime>> pickSessionDateTime(QWidget *parent, SessionPickers pickers,
-                                                          SessionPickWindow window,
-                                                          QDateTime from);
+                                                          SessionPickWindow window, QDateTime from);
 
 } // namespace kelvra

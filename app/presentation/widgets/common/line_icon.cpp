@@ -561,8 +561,8 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconPolyline(p, {{6, 14}, {12, 20}, {18, 14}});
         break;
     case LineIcon::note:
-        lineIconPolyline(p, {{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}, {14, 3}, {14, 7},
-                             {18, 7}});
+        lineIconPolyline(p,
+                         {{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}, {14, 3}, {14, 7}, {18, 7}});
         f.addPath(p);
         lineIconSegments(p, {{9, 12, 15, 12}, {9, 16, 15, 16}});
         break;

@@ -98,8 +98,8 @@ enum class LineIcon {
     stop,    // square
     arrowUpward,
     arrowDownward,
-    note,    // sheet with lines
-    warning, // exclamation mark in a triangle
+    note,     // sheet with lines
+    warning,  // exclamation mark in a triangle
     schedule, // clock face
 };
 

@@ -56,8 +56,12 @@ const QString kSessionLocations = QStringLiteral("/api/v1/inventory/locations");
 
 Json openSessionJson(const char *id, double expected, const char *openedAt = "2026-01-05T09:00:00Z")
 {
-    return Json{{"id", id},          {"status", "open"},       {"opening_balance", "50.00"},
-                {"opening_float", 50}, {"expected_cash", expected}, {"opened_at", openedAt}};
+    return Json{{"id", id},
+                {"status", "open"},
+                {"opening_balance", "50.00"},
+                {"opening_float", 50},
+                {"expected_cash", expected},
+                {"opened_at", openedAt}};
 }
 
 AuthState tillSession(QStringList permissions = {})
@@ -463,8 +467,8 @@ TEST_F(SessionScreensTest, TheExpectedCashComesFromTheDetailOnceItArrives)
     retail.onJson("GET", kSessionsCurrent, Json{{"data", openSessionJson("S1", 100)}});
     auto *screen = show<CloseSessionScreen>(QStringLiteral("/session/close"));
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return screen->expectedLabel()->text() == QStringLiteral("MVR 120.50"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->expectedLabel()->text() == QStringLiteral("MVR 120.50"); }));
     QTest::keyClicks(screen->countedField(), QStringLiteral("120.50"));
     EXPECT_EQ(screen->varianceLabel()->text(), QStringLiteral("Balanced"));
 }
@@ -498,7 +502,8 @@ TEST_F(SessionScreensTest, ClosingOnlineShowsTheSummaryThenTheRegister)
     EXPECT_EQ(body["counted_cash"], 99.9) << body.dump();
     EXPECT_EQ(body["notes"], "Short by a coin") << body.dump();
     EXPECT_FALSE(container.read(sessionProvider).hasOpenSession());
-    EXPECT_EQ(summary->rowValue(QStringLiteral("Opening Float"))->text(), QStringLiteral("MVR 50.00"));
+    EXPECT_EQ(summary->rowValue(QStringLiteral("Opening Float"))->text(),
+              QStringLiteral("MVR 50.00"));
     EXPECT_EQ(summary->rowValue(QStringLiteral("Closing Balance"))->text(),
               QStringLiteral("MVR 99.90"));
     EXPECT_EQ(summary->rowValue(QStringLiteral("Expected Balance"))->text(),
@@ -529,9 +534,8 @@ TEST_F(SessionScreensTest, ClosingUnreachableEndsLocallyWithoutFigures)
     QTest::keyClicks(screen->countedField(), QStringLiteral("100"));
     QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
     auto *summary = shownDialog<SessionClosedDialog>();
-    ASSERT_NE(summary, nullptr) << container.read(sessionProvider)
-                                       .error.value_or(QString())
-                                       .toStdString();
+    ASSERT_NE(summary, nullptr)
+        << container.read(sessionProvider).error.value_or(QString()).toStdString();
     EXPECT_NE(summary->rowValue(QStringLiteral("Opening Float")), nullptr);
     EXPECT_NE(summary->rowValue(QStringLiteral("Counted Cash")), nullptr);
     EXPECT_EQ(summary->rowValue(QStringLiteral("Expected Balance")), nullptr);
@@ -584,8 +588,8 @@ TEST_F(SessionScreensTest, TheDemoTillOpensMovesCashAndCloses)
     router->go(QStringLiteral("/session/close"));
     auto *close = qobject_cast<CloseSessionScreen *>(view->currentPage());
     ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] { return close->expectedLabel()->text() == QStringLiteral("MVR 130.00"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return close->expectedLabel()->text() == QStringLiteral("MVR 130.00"); }));
     QTest::keyClicks(close->countedField(), QStringLiteral("129.90"));
     EXPECT_EQ(close->varianceLabel()->text(), QStringLiteral("Cash Short"));
     QTest::mouseClick(close->closeButton(), Qt::LeftButton);
@@ -612,22 +616,23 @@ TEST_F(SessionScreensTest, AClosingBackdatedBeforeTheOpeningIsRefused)
               QStringLiteral("Session opened at ") +
                   opened.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     const QDateTime picked = now.addSecs(-3600);
-    screen->setPickers(SessionPickers{
-        [&](QWidget *, QDate, QDate, QDate) -> QCoro::Task<std::optional<QDate>> {
-            co_return picked.date();
-        },
-        [&](QWidget *, QTime) -> QCoro::Task<std::optional<QTime>> {
-            co_return QTime(picked.time().hour(), picked.time().minute());
-        }});
+    screen->setPickers(
+        SessionPickers{[&](QWidget *, QDate, QDate, QDate) -> QCoro::Task<std::optional<QDate>> {
+                           co_return picked.date();
+                       },
+                       [&](QWidget *, QTime) -> QCoro::Task<std::optional<QTime>> {
+                           co_return QTime(picked.time().hour(), picked.time().minute());
+                       }});
     QTest::mouseClick(screen->backdateCard()->toggle(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return screen->backdate().has_value(); }));
     EXPECT_FALSE(screen->backdateCard()->warningLabel()->isVisible());
 
     // The backend now tells a later opening: the chosen time lies before it.
     const QDateTime later = now.addSecs(-1800).toUTC();
-    retail.onJson("GET", kSessionsCurrent,
-                  Json{{"data", openSessionJson("S1", 100,
-                                                later.toString(Qt::ISODate).toLatin1().constData())}});
+    retail.onJson(
+        "GET", kSessionsCurrent,
+        Json{{"data",
+              openSessionJson("S1", 100, later.toString(Qt::ISODate).toLatin1().constData())}});
     await(holder()->refresh());
     ASSERT_TRUE(waitUntil([&] { return screen->backdateCard()->warningLabel()->isVisible(); }));
     EXPECT_EQ(screen->backdateCard()->warningLabel()->text(),
@@ -636,7 +641,8 @@ TEST_F(SessionScreensTest, AClosingBackdatedBeforeTheOpeningIsRefused)
     QTest::keyClicks(screen->countedField(), QStringLiteral("100"));
     QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
     drainEvents();
-    EXPECT_EQ(message(), QStringLiteral("Closed time must be on or after the session opened time."));
+    EXPECT_EQ(message(),
+              QStringLiteral("Closed time must be on or after the session opened time."));
     EXPECT_EQ(retail.count("PUT", kSessionsClose), 0);
 
     // Switching it off sends the closing without a time.
