@@ -22,6 +22,7 @@
 #include "presentation/screens/restaurant/restaurant_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/screens/settings/settings_screens.h"
+#include "presentation/screens/sessions/session_screens.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
@@ -57,6 +58,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addBackOfficeScreens(screens, *m_container);
     addSignInScreens(screens, *m_container);
     addStaffSignInScreens(screens, *m_container);
+    addSessionScreens(screens, *m_container);
     addRestaurantScreens(screens, *m_container);
     addSettingsScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));

@@ -540,6 +540,56 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconPolyline(p, {{5, 4}, {16, 4}, {20, 8}, {20, 20}, {4, 20}, {4, 4}, {5, 4}});
         p.addRect(QRectF(8, 4, 7, 5));
         p.addRect(QRectF(7, 13, 10, 7));
+    case LineIcon::calculator:
+        f.addRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
+        p.addRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
+        p.addRect(QRectF(8, 5, 8, 4));
+        lineIconSegments(p, {{8.5, 13, 9.5, 13},
+                             {11.5, 13, 12.5, 13},
+                             {14.5, 13, 15.5, 13},
+                             {8.5, 17, 9.5, 17},
+                             {11.5, 17, 12.5, 17},
+                             {14.5, 17, 15.5, 17}});
+        break;
+    case LineIcon::history:
+        p.moveTo(4.2, 14);
+        p.arcTo(QRectF(4, 3, 18, 18), 190, -320);
+        lineIconPolyline(p, {{1.5, 10}, {4.2, 13}, {7, 10}});
+        lineIconSegments(p, {{13, 8, 13, 12}, {13, 12, 16, 14}});
+        break;
+    case LineIcon::play:
+        shape.solid.moveTo(8, 5);
+        shape.solid.lineTo(19, 12);
+        shape.solid.lineTo(8, 19);
+        shape.solid.closeSubpath();
+        p.addPath(shape.solid);
+        break;
+    case LineIcon::stop:
+        shape.solid.addRoundedRect(QRectF(6, 6, 12, 12), 1.5, 1.5);
+        p.addPath(shape.solid);
+        break;
+    case LineIcon::arrowUpward:
+        lineIconSegments(p, {{12, 20, 12, 4}});
+        lineIconPolyline(p, {{6, 10}, {12, 4}, {18, 10}});
+        break;
+    case LineIcon::arrowDownward:
+        lineIconSegments(p, {{12, 4, 12, 20}});
+        lineIconPolyline(p, {{6, 14}, {12, 20}, {18, 14}});
+        break;
+    case LineIcon::note:
+        lineIconPolyline(p,
+                         {{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}, {14, 3}, {14, 7}, {18, 7}});
+        f.addPath(p);
+        lineIconSegments(p, {{9, 12, 15, 12}, {9, 16, 15, 16}});
+        break;
+    case LineIcon::warning:
+        lineIconPolyline(p, {{12, 3}, {22, 20}, {2, 20}, {12, 3}});
+        f.addPath(p);
+        lineIconSegments(p, {{12, 9, 12, 14}, {12, 17, 12, 17.2}});
+        break;
+    case LineIcon::schedule:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        lineIconSegments(p, {{12, 7, 12, 12}, {12, 12, 15.5, 14}});
         break;
     }
     return shape;

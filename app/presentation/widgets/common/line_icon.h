@@ -95,6 +95,16 @@ enum class LineIcon {
     barcodeScanner, // bars between scan-window corners
     search,         // magnifying glass
     save,           // floppy disk
+    // Till sessions
+    calculator,
+    history, // clock with a turning-back arrow
+    play,    // triangle pointing right
+    stop,    // square
+    arrowUpward,
+    arrowDownward,
+    note,     // sheet with lines
+    warning,  // exclamation mark in a triangle
+    schedule, // clock face
 };
 
 enum class LineIconForm { outlined, filled };

@@ -27,6 +27,8 @@ BuiltScreens BuiltScreens::ofThisBuild()
         u"ProductsHubScreen"_s,
         u"TopMoversScreen"_s,
         u"ScannerSettingsScreen"_s,
+        u"OpenSessionScreen"_s,
+        u"CloseSessionScreen"_s,
     });
 }
 
