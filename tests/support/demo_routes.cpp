@@ -1081,6 +1081,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoShippingRoutes(retail);
     registerDemoCustomerRoutes(retail);
     registerDemoSessionRoutes(retail);
+    registerDemoSessionAdminRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
 }
 
