@@ -127,6 +127,7 @@ QScrollArea *detailScroll(QWidget *parent)
     auto *scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return scroll;
 }
 
@@ -596,7 +597,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     if (session.paymentBreakdown().isEmpty()) {
         column->addWidget(detailLabel(u"No payments recorded."_s, breakdown, QString(), true));
     } else {
-        auto *tableHost = new QWidget;
+        auto *tableHost = new QWidget(breakdown);
         auto *table = new QGridLayout(tableHost);
         table->setContentsMargins(0, 0, 0, 0);
         table->setHorizontalSpacing(16);
@@ -619,18 +620,21 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
                                  c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             ++r;
         }
-        auto *sideways = detailScroll(breakdown);
-        sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        sideways->setWidget(tableHost);
-        sideways->setMinimumHeight(tableHost->sizeHint().height() + 8);
-        column->addWidget(sideways);
+        column->addWidget(tableHost);
     }
     cards->addWidget(breakdown);
 
     // What the drawer should hold and what it held.
     QFrame *cash = detailCard(page, &column, u"Cash reconciliation"_s);
-    cash->setStyleSheet(u"QFrame[card=\"true\"] { background-color: %1; }"_s.arg(
-        appliedTheme().colors().primaryContainer.lighter(115).name()));
+    {
+        // A light wash of the primary colour over the surface.
+        const ColorScheme &scheme = appliedTheme().colors();
+        const auto mix = [](int a, int b) { return (a * 8 + b * 92) / 100; };
+        const QColor wash(mix(scheme.primary.red(), scheme.surface.red()),
+                          mix(scheme.primary.green(), scheme.surface.green()),
+                          mix(scheme.primary.blue(), scheme.surface.blue()));
+        cash->setStyleSheet(u"QFrame[card=\"true\"] { background-color: %1; }"_s.arg(wash.name()));
+    }
     const std::optional<CashReconciliation> &recon = session.cashReconciliation();
     const auto reconValue = [&](auto getter) -> std::optional<double> {
         return recon ? std::invoke(getter, *recon) : std::nullopt;

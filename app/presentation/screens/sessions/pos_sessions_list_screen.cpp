@@ -20,6 +20,7 @@
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
@@ -50,6 +51,28 @@ std::optional<QString> sessionCashierName(const SessionModel &session)
         return session.staff()->name();
     return std::nullopt;
 }
+
+// A value that is cut with an ellipsis when its column is too narrow; text() stays whole.
+class SessionsListElidedLabel : public QLabel {
+public:
+    SessionsListElidedLabel(const QString &text, QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
 
 QLabel *sessionsListLabel(const QString &text, QWidget *parent, const QString &style = {},
                           bool muted = false)
@@ -96,10 +119,8 @@ QWidget *sessionsListMetric(const QString &label, const QString &value, QWidget 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(sessionsListLabel(label, box, u"labelSmall"_s, true));
-    QLabel *valueLabel = sessionsListLabel(value, box);
+    QLabel *valueLabel = new SessionsListElidedLabel(value, box);
     valueLabel->setStyleSheet(u"font-weight: 600;"_s);
-    valueLabel->setMinimumWidth(0);
-    valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(valueLabel);
     if (valueOut)
         *valueOut = valueLabel;
@@ -135,6 +156,7 @@ ForceCloseDialog::ForceCloseDialog(const SessionModel &session, QWidget *parent)
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     column->setSpacing(8);
@@ -417,6 +439,7 @@ PosSessionsListScreen::PosSessionsListScreen(ProviderContainer &container, Route
     m_scroll = new QScrollArea(m_body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->installEventFilter(this);
     for (const PageState state : {PageState::error, PageState::empty, PageState::list})
         m_body->setPage(state, m_scroll);

@@ -331,7 +331,11 @@ TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpTo
     QTest::keyClicks(dialog->pinField(), QStringLiteral("1234"));
     QTest::mouseClick(dialog->authoriseButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return retail.count("POST", kSessionAdminForceClose) == 1; }));
-    const RecordedRequest sent = retail.lastRequest();
+    RecordedRequest sent;
+    for (const RecordedRequest &request : retail.requests()) {
+        if (request.method == "POST" && request.path.endsWith(QStringLiteral("/force-close")))
+            sent = request;
+    }
     EXPECT_EQ(sent.path, QStringLiteral("/api/v1/pos/sessions/S1/force-close"));
     EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer elevated-9"));
     EXPECT_EQ(json::member(sent.json(), "closing_balance"), Json(87.5));
