@@ -85,19 +85,42 @@ QLabel *sessionsListLabel(const QString &text, QWidget *parent, const QString &s
     return label;
 }
 
-QLabel *sessionsListPill(const QString &text, const QColor &color, std::optional<LineIcon> icon,
-                         QWidget *parent)
+// The status as received, after a small symbol: a dot for open, a check for reconciled, a
+// padlock for anything else.
+QWidget *sessionsListStatusBadge(const QString &status, const QColor &color, QWidget *parent)
 {
-    auto *pill = new QLabel(parent);
-    pill->setTextFormat(Qt::PlainText);
-    pill->setText(text);
+    auto *pill = new QFrame(parent);
     pill->setObjectName(u"statusBadge"_s);
     QColor tint = color;
     tint.setAlpha(36);
-    pill->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 10px;"
-                        " padding: 2px 8px; font-size: 12px; font-weight: 600; }"_s
-                            .arg(color.name(), tint.name(QColor::HexArgb)));
-    Q_UNUSED(icon);
+    pill->setStyleSheet(u"QFrame#statusBadge { background: %1; border-radius: 10px; }"_s.arg(
+        tint.name(QColor::HexArgb)));
+    auto *row = new QHBoxLayout(pill);
+    row->setContentsMargins(8, 2, 8, 2);
+    row->setSpacing(4);
+    auto *symbol = new QLabel(pill);
+    const qreal ratio = pill->devicePixelRatioF();
+    if (status == u"open"_s) {
+        QPixmap dot(QSize(12, 12) * ratio);
+        dot.setDevicePixelRatio(ratio);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(2, 2, 8, 8));
+        painter.end();
+        symbol->setPixmap(dot);
+    } else {
+        symbol->setPixmap(lineIconPixmap(status == u"reconciled"_s ? LineIcon::verifiedShield
+                                                                   : LineIcon::lock,
+                                         color, 12, ratio));
+    }
+    row->addWidget(symbol);
+    QLabel *text = plainLabel(status, pill);
+    text->setStyleSheet(u"color: %1; font-size: 12px; font-weight: 600;"_s.arg(color.name()));
+    row->addWidget(text);
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return pill;
 }
 
@@ -298,8 +321,8 @@ PosSessionTile::PosSessionTile(const SessionModel &session, const QString &curre
         who->addWidget(place);
     }
     top->addLayout(who, 1);
-    top->addWidget(sessionsListPill(session.status(), sessionsListStatusColor(session.status()),
-                                    std::nullopt, this));
+    top->addWidget(sessionsListStatusBadge(session.status(),
+                                           sessionsListStatusColor(session.status()), this));
     if (session.status() == u"open"_s) {
         m_forceClose = new QToolButton(this);
         m_forceClose->setObjectName(u"forceCloseButton"_s);
@@ -609,11 +632,14 @@ QCoro::Task<> PosSessionsListScreen::forceCloseFlow(SessionModel session)
     QPointer<PosSessionsListScreen> self(this);
     ProviderContainer &container = m_container;
 
-    auto *dialog = new ForceCloseDialog(session, this);
+    QPointer<ForceCloseDialog> dialog = new ForceCloseDialog(session, this);
     const int outcome = co_await showModal(dialog);
+    // The dialog goes with the screen; read it only while it is there.
+    if (!self || !dialog)
+        co_return;
     const std::optional<ForceCloseFormResult> form = dialog->result();
     dialog->deleteLater();
-    if (!self || outcome != QDialog::Accepted || !form)
+    if (outcome != QDialog::Accepted || !form)
         co_return;
 
     const std::optional<QString> cashier = sessionCashierName(session);
