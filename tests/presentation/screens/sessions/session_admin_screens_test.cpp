@@ -7,6 +7,7 @@
 #include "core/services/connectivity_service.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/auth_state.h"
+#include "presentation/providers/session_provider.h"
 #include "presentation/screens/reports/widgets/reports_widgets.h"
 #include "presentation/screens/sessions/pos_session_detail_screen.h"
 #include "presentation/screens/sessions/pos_sessions_list_screen.h"
@@ -249,8 +250,22 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
     EXPECT_FALSE(retail.lastRequest().hasQueryItem(QStringLiteral("status")));
     EXPECT_EQ(screen->footerLabel()->text(), QStringLiteral("1 session · page 1 of 1"));
 
-    retail.onJson("GET", kSessionAdminList, sessionPage(Json::array(), 0, 1, 1));
+    // A refresh keeps the cards until the answer; a new filter shows the spinner.
+    retail.on("GET", kSessionAdminList,
+              FakeResponse::json(200, sessionPage(Json::array({openSessionJson()}), 1, 1, 1))
+                  .withDelay(1s));
+    screen->refresh();
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kSessionAdminList) == 2; }));
+    drainEvents();
+    EXPECT_EQ(screen->bodyState(), PageState::list);
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return !container.read(posSessionsListProvider).isLoading(); }));
+    retail.on("GET", kSessionAdminList,
+              FakeResponse::json(200, sessionPage(Json::array(), 0, 1, 1)).withDelay(1s));
     QTest::mouseClick(screen->segment(QStringLiteral("closed")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kSessionAdminList) == 3; }));
+    EXPECT_EQ(screen->bodyState(), PageState::loading);
+    clock.advance(1s);
     ASSERT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::empty; }));
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("status")), QStringLiteral("closed"));
     EXPECT_TRUE(screen->segment(QStringLiteral("closed"))->isChecked());
