@@ -13,7 +13,7 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString kZReportRoute = QStringLiteral("/api/v1/reports/z-report/:id/pdf");
+const QString kReportsZReportRoute = QStringLiteral("/api/v1/reports/z-report/:id/pdf");
 
 class ReportsRepositoryTest : public RetailClientFixture {
 protected:
@@ -41,7 +41,7 @@ TEST_F(ReportsRepositoryTest, ZReportAsksForThePaperAndKeepsOnlyACleanPdfName)
         FakeResponse answer = FakeResponse::raw(200, "%PDF-1.4 z", "application/pdf");
         if (c.disposition)
             answer = answer.withHeader("Content-Disposition", c.disposition);
-        backend.on("GET", kZReportRoute, answer);
+        backend.on("GET", kReportsZReportRoute, answer);
         const ReportExportBytes file =
             await(repository.getZReportPdf(QStringLiteral("S1"), QStringLiteral("receipt")));
         EXPECT_EQ(file.filename, QString::fromUtf8(c.saved)) << c.disposition;
@@ -54,7 +54,7 @@ TEST_F(ReportsRepositoryTest, ZReportAsksForThePaperAndKeepsOnlyACleanPdfName)
 
 TEST_F(ReportsRepositoryTest, AJsonAnswerIsNoReportFile)
 {
-    backend.on("GET", kZReportRoute,
+    backend.on("GET", kReportsZReportRoute,
                FakeResponse::json(200, Json{{"message", "Session has no Z report yet"}}));
     std::exception_ptr failure = failureOf(repository.getZReportPdf(QStringLiteral("S1")));
     try {

@@ -43,7 +43,7 @@ using SessionOrdersValue = AsyncValue<QList<OrderModel>>;
 constexpr int kSessionDetailWheelPull = 360;
 constexpr int kSessionDetailDragPull = 80;
 
-QLabel *detailLabel(const QString &text, QWidget *parent, const QString &style = {},
+QLabel *sessionDetailLabel(const QString &text, QWidget *parent, const QString &style = {},
                     bool muted = false, const QString &css = {})
 {
     QLabel *label = plainLabel(text, parent);
@@ -56,7 +56,7 @@ QLabel *detailLabel(const QString &text, QWidget *parent, const QString &style =
     return label;
 }
 
-QColor detailBadgeColor(const QString &text)
+QColor sessionDetailBadgeColor(const QString &text)
 {
     if (text == u"open"_s || text == u"paid"_s)
         return sessionAdminColors::green();
@@ -69,7 +69,7 @@ QColor detailBadgeColor(const QString &text)
     return sessionAdminColors::blueGrey();
 }
 
-QLabel *detailPill(const QString &text, const QColor &color, const QColor &background,
+QLabel *sessionDetailPill(const QString &text, const QColor &color, const QColor &background,
                    QWidget *parent)
 {
     QLabel *pill = plainLabel(text, parent);
@@ -80,17 +80,17 @@ QLabel *detailPill(const QString &text, const QColor &color, const QColor &backg
     return pill;
 }
 
-QLabel *detailStatusBadge(const QString &text, QWidget *parent)
+QLabel *sessionDetailStatusBadge(const QString &text, QWidget *parent)
 {
-    const QColor color = detailBadgeColor(text);
+    const QColor color = sessionDetailBadgeColor(text);
     QColor tint = color;
     tint.setAlpha(36);
-    QLabel *badge = detailPill(text, color, tint, parent);
+    QLabel *badge = sessionDetailPill(text, color, tint, parent);
     badge->setObjectName(u"statusBadge"_s);
     return badge;
 }
 
-QFrame *detailCard(QWidget *parent, QVBoxLayout **column, const QString &title = {})
+QFrame *sessionDetailCard(QWidget *parent, QVBoxLayout **column, const QString &title = {})
 {
     auto *card = new QFrame(parent);
     card->setProperty("card", true);
@@ -98,7 +98,7 @@ QFrame *detailCard(QWidget *parent, QVBoxLayout **column, const QString &title =
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(6);
     if (!title.isEmpty()) {
-        layout->addWidget(detailLabel(title, card, u"titleMedium"_s, false, u"font-weight: 600;"_s));
+        layout->addWidget(sessionDetailLabel(title, card, u"titleMedium"_s, false, u"font-weight: 600;"_s));
         layout->addWidget(divider(card));
     }
     *column = layout;
@@ -106,23 +106,23 @@ QFrame *detailCard(QWidget *parent, QVBoxLayout **column, const QString &title =
 }
 
 // Label at the start, value at the end.
-void detailRow(QVBoxLayout *column, QWidget *parent, const QString &label, const QString &value,
+void sessionDetailRow(QVBoxLayout *column, QWidget *parent, const QString &label, const QString &value,
                bool bold, const std::optional<QColor> &valueColor = std::nullopt)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(detailLabel(label, parent, QString(), false,
+    row->addWidget(sessionDetailLabel(label, parent, QString(), false,
                                bold ? u"font-weight: 700;"_s : QString()),
                    1);
     QString css = bold ? u"font-weight: 700;"_s : u"font-weight: 600;"_s;
     if (valueColor)
         css += u" color: %1;"_s.arg(valueColor->name());
-    QLabel *shown = detailLabel(value, parent, QString(), false, css);
+    QLabel *shown = sessionDetailLabel(value, parent, QString(), false, css);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(shown);
     column->addLayout(row);
 }
 
-QScrollArea *detailScroll(QWidget *parent)
+QScrollArea *sessionDetailScroll(QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
@@ -131,12 +131,12 @@ QScrollArea *detailScroll(QWidget *parent)
     return scroll;
 }
 
-QWidget *detailCentredText(const QString &text)
+QWidget *sessionDetailCentredText(const QString &text)
 {
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
-    QLabel *label = detailLabel(text, page, QString(), true);
+    QLabel *label = sessionDetailLabel(text, page, QString(), true);
     label->setObjectName(u"emptyText"_s);
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
@@ -144,7 +144,7 @@ QWidget *detailCentredText(const QString &text)
     return page;
 }
 
-QStringList detailTextsOf(const QWidget *root)
+QStringList sessionDetailTextsOf(const QWidget *root)
 {
     QStringList out;
     if (!root)
@@ -213,10 +213,10 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
     column->setSpacing(4);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(detailLabel(order.displayOrderNumber(), this, QString(), false,
+    top->addWidget(sessionDetailLabel(order.displayOrderNumber(), this, QString(), false,
                                u"font-weight: 700;"_s),
                    1);
-    top->addWidget(detailLabel(sessionAdminMoney(order.totalPrice(), currency), this, QString(),
+    top->addWidget(sessionDetailLabel(sessionAdminMoney(order.totalPrice(), currency), this, QString(),
                                false, u"font-weight: 700;"_s));
     column->addLayout(top);
 
@@ -224,13 +224,13 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
     middle->setSpacing(8);
     const std::optional<QDateTime> when = order.processedAt() ? order.processedAt() : order.createdAt();
     if (when && when->isValid())
-        middle->addWidget(detailLabel(QLocale::c().toString(when->toLocalTime(), u"HH:mm"_s), this,
+        middle->addWidget(sessionDetailLabel(QLocale::c().toString(when->toLocalTime(), u"HH:mm"_s), this,
                                       u"bodySmall"_s, true));
     const qsizetype items = order.lineItems().size();
-    middle->addWidget(detailLabel(QString::number(items) + (items == 1 ? u" item"_s : u" items"_s),
+    middle->addWidget(sessionDetailLabel(QString::number(items) + (items == 1 ? u" item"_s : u" items"_s),
                                   this, u"bodySmall"_s, true));
     middle->addStretch(1);
-    middle->addWidget(detailStatusBadge(order.financialStatus(), this));
+    middle->addWidget(sessionDetailStatusBadge(order.financialStatus(), this));
     column->addLayout(middle);
 
     if (!m_chips.isEmpty()) {
@@ -240,7 +240,7 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
         chips->setVerticalSpacing(4);
         constexpr int kSessionOrderChipsPerRow = 3;
         for (qsizetype i = 0; i < m_chips.size(); ++i) {
-            QLabel *chip = detailPill(m_chips[i], colors.onSecondaryContainer,
+            QLabel *chip = sessionDetailPill(m_chips[i], colors.onSecondaryContainer,
                                       colors.secondaryContainer, this);
             chip->setObjectName(u"methodChip"_s);
             chips->addWidget(chip, int(i / kSessionOrderChipsPerRow),
@@ -253,7 +253,7 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
 
 QStringList SessionOrderRow::texts() const
 {
-    return detailTextsOf(this);
+    return sessionDetailTextsOf(this);
 }
 
 void SessionOrderRow::mouseReleaseEvent(QMouseEvent *event)
@@ -338,14 +338,14 @@ PosSessionDetailScreen::PosSessionDetailScreen(ProviderContainer &container, Rou
     m_body = new PageStateView(this);
     m_body->busyBar()->setObjectName(u"sessionProgress"_s);
     m_tabs = new QStackedWidget(m_body);
-    m_overview = detailScroll(m_tabs);
+    m_overview = sessionDetailScroll(m_tabs);
     m_ordersBody = new PageStateView(m_tabs);
     m_ordersBody->busyBar()->setObjectName(u"ordersProgress"_s);
-    m_ordersScroll = detailScroll(m_ordersBody);
+    m_ordersScroll = sessionDetailScroll(m_ordersBody);
     m_ordersScroll->viewport()->installEventFilter(this);
     for (const PageState state : {PageState::error, PageState::empty, PageState::list})
         m_ordersBody->setPage(state, m_ordersScroll);
-    m_cash = detailScroll(m_tabs);
+    m_cash = sessionDetailScroll(m_tabs);
     m_tabs->addWidget(m_overview);
     m_tabs->addWidget(m_ordersBody);
     m_tabs->addWidget(m_cash);
@@ -393,11 +393,11 @@ QStringList PosSessionDetailScreen::tabTexts(Tab tab) const
 {
     switch (tab) {
     case overviewTab:
-        return detailTextsOf(m_overview->widget());
+        return sessionDetailTextsOf(m_overview->widget());
     case ordersTab:
-        return detailTextsOf(m_ordersScroll->widget());
+        return sessionDetailTextsOf(m_ordersScroll->widget());
     case cashTab:
-        return detailTextsOf(m_cash->widget());
+        return sessionDetailTextsOf(m_cash->widget());
     }
     return {};
 }
@@ -477,7 +477,7 @@ void PosSessionDetailScreen::rebuildOrders()
         content = errorPage(sessionAdminFailureText(value.error()), &m_ordersRetry);
         connect(m_ordersRetry, &QPushButton::clicked, this, &PosSessionDetailScreen::reloadOrders);
     } else if (next == PageState::empty) {
-        content = detailCentredText(u"No orders in this session."_s);
+        content = sessionDetailCentredText(u"No orders in this session."_s);
     } else {
         const QString currency = sessionAdminCurrency(m_container.read(authProvider));
         const OrderDetailsSheetOpener opener = m_container.read(orderDetailsSheetOpenerProvider);
@@ -510,7 +510,7 @@ QWidget *PosSessionDetailScreen::errorPage(const QString &text, QPushButton **re
     auto *image = new QLabel(page);
     image->setPixmap(lineIconPixmap(LineIcon::error, colors.error, 48, devicePixelRatioF()));
     column->addWidget(image, 0, Qt::AlignHCenter);
-    QLabel *message = detailLabel(text, page);
+    QLabel *message = sessionDetailLabel(text, page);
     message->setObjectName(u"messageDetail"_s);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignHCenter);
@@ -540,26 +540,26 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
 
     // Who, where and when.
     QVBoxLayout *column = nullptr;
-    QFrame *header = detailCard(page, &column);
+    QFrame *header = sessionDetailCard(page, &column);
     auto *who = new QHBoxLayout;
     const std::optional<QString> staffName =
         session.staff() ? session.staff()->name() : std::optional<QString>();
-    who->addWidget(detailLabel(staffName.value_or(u"—"_s), header, u"titleMedium"_s, false,
+    who->addWidget(sessionDetailLabel(staffName.value_or(u"—"_s), header, u"titleMedium"_s, false,
                                u"font-weight: 700;"_s),
                    1);
-    who->addWidget(detailStatusBadge(session.status(), header));
+    who->addWidget(sessionDetailStatusBadge(session.status(), header));
     column->addLayout(who);
     const std::optional<QString> place =
         session.location() ? session.location()->name() : std::optional<QString>();
-    column->addWidget(detailLabel(place.value_or(u"—"_s), header, u"bodySmall"_s, true));
+    column->addWidget(sessionDetailLabel(place.value_or(u"—"_s), header, u"bodySmall"_s, true));
     column->addWidget(divider(header));
     const bool live = !session.closedAt().has_value();
     const auto kv = [&](const QString &label, const QString &value, bool mono = false) {
         auto *row = new QHBoxLayout;
-        QLabel *key = detailLabel(label, header, u"bodySmall"_s, true);
+        QLabel *key = sessionDetailLabel(label, header, u"bodySmall"_s, true);
         key->setMinimumWidth(90);
         row->addWidget(key);
-        QLabel *shown = detailLabel(value, header, mono ? u"bodySmall"_s : QString());
+        QLabel *shown = sessionDetailLabel(value, header, mono ? u"bodySmall"_s : QString());
         if (mono)
             shown->setStyleSheet(u"font-family: monospace;"_s);
         row->addWidget(shown, 1);
@@ -572,30 +572,30 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     cards->addWidget(header);
 
     // Sales summary.
-    QFrame *summary = detailCard(page, &column, u"Summary"_s);
+    QFrame *summary = sessionDetailCard(page, &column, u"Summary"_s);
     const std::optional<SessionTotals> &totals = session.totals();
     const std::int64_t orders =
         totals ? totals->orders() : session.ordersCount().value_or(session.orderCount());
-    detailRow(column, summary, u"Orders"_s, QString::number(orders), false);
-    detailRow(column, summary, u"Gross sales"_s,
+    sessionDetailRow(column, summary, u"Orders"_s, QString::number(orders), false);
+    sessionDetailRow(column, summary, u"Gross sales"_s,
               money(totals ? totals->grossSales() : std::nullopt), false);
-    detailRow(column, summary, u"Net sales"_s, money(totals ? totals->netSales() : std::nullopt),
+    sessionDetailRow(column, summary, u"Net sales"_s, money(totals ? totals->netSales() : std::nullopt),
               false);
-    detailRow(column, summary, u"Refunds"_s, money(totals ? totals->refunds() : std::nullopt),
+    sessionDetailRow(column, summary, u"Refunds"_s, money(totals ? totals->refunds() : std::nullopt),
               false);
-    detailRow(column, summary, u"Tax"_s, money(totals ? totals->tax() : std::nullopt), false);
-    detailRow(column, summary, u"Discounts"_s, money(totals ? totals->discounts() : std::nullopt),
+    sessionDetailRow(column, summary, u"Tax"_s, money(totals ? totals->tax() : std::nullopt), false);
+    sessionDetailRow(column, summary, u"Discounts"_s, money(totals ? totals->discounts() : std::nullopt),
               false);
-    detailRow(column, summary, u"Avg order value"_s,
+    sessionDetailRow(column, summary, u"Avg order value"_s,
               money(totals ? totals->avgOrderValue() : std::nullopt), false);
     cards->addWidget(summary);
 
     // Takings per gateway.
-    QFrame *breakdown = detailCard(page, &column, u"Payment breakdown"_s);
-    column->insertWidget(1, detailLabel(u"Orders can appear in more than one row for split-tender."_s,
+    QFrame *breakdown = sessionDetailCard(page, &column, u"Payment breakdown"_s);
+    column->insertWidget(1, sessionDetailLabel(u"Orders can appear in more than one row for split-tender."_s,
                                         breakdown, u"bodySmall"_s, true));
     if (session.paymentBreakdown().isEmpty()) {
-        column->addWidget(detailLabel(u"No payments recorded."_s, breakdown, QString(), true));
+        column->addWidget(sessionDetailLabel(u"No payments recorded."_s, breakdown, QString(), true));
     } else {
         auto *tableHost = new QWidget(breakdown);
         auto *table = new QGridLayout(tableHost);
@@ -604,7 +604,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
         const QStringList headings{u"Gateway"_s, u"Orders"_s, u"Txns"_s,
                                    u"Sales"_s,   u"Refunds"_s, u"Net"_s};
         for (int c = 0; c < headings.size(); ++c) {
-            QLabel *heading = detailLabel(headings[c], tableHost, u"labelSmall"_s, true);
+            QLabel *heading = sessionDetailLabel(headings[c], tableHost, u"labelSmall"_s, true);
             table->addWidget(heading, 0, c, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
         }
         int r = 1;
@@ -616,7 +616,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
                                     money(line.refunds()),
                                     money(line.net())};
             for (int c = 0; c < cells.size(); ++c)
-                table->addWidget(detailLabel(cells[c], tableHost), r, c,
+                table->addWidget(sessionDetailLabel(cells[c], tableHost), r, c,
                                  c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             ++r;
         }
@@ -625,7 +625,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     cards->addWidget(breakdown);
 
     // What the drawer should hold and what it held.
-    QFrame *cash = detailCard(page, &column, u"Cash reconciliation"_s);
+    QFrame *cash = sessionDetailCard(page, &column, u"Cash reconciliation"_s);
     {
         // A light wash of the primary colour over the surface.
         const ColorScheme &scheme = appliedTheme().colors();
@@ -641,18 +641,18 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     };
     const QString plus = u"+ "_s;
     const QString minus = u"− "_s;
-    detailRow(column, cash, u"Opening float"_s,
+    sessionDetailRow(column, cash, u"Opening float"_s,
               money(reconValue(&CashReconciliation::openingFloat).value_or(session.openingFloat())),
               false);
-    detailRow(column, cash, u"Cash in"_s, plus + money(reconValue(&CashReconciliation::cashIn)),
+    sessionDetailRow(column, cash, u"Cash in"_s, plus + money(reconValue(&CashReconciliation::cashIn)),
               false);
-    detailRow(column, cash, u"Cash sales"_s,
+    sessionDetailRow(column, cash, u"Cash sales"_s,
               plus + money(reconValue(&CashReconciliation::cashSales)), false);
-    detailRow(column, cash, u"Cash tips"_s,
+    sessionDetailRow(column, cash, u"Cash tips"_s,
               plus + money(reconValue(&CashReconciliation::cashTips)), false);
-    detailRow(column, cash, u"Cash out"_s,
+    sessionDetailRow(column, cash, u"Cash out"_s,
               minus + money(reconValue(&CashReconciliation::cashOut)), false);
-    detailRow(column, cash, u"Cash refunds"_s,
+    sessionDetailRow(column, cash, u"Cash refunds"_s,
               minus + money(reconValue(&CashReconciliation::cashRefunds)), false);
     column->addWidget(divider(cash));
     const std::optional<double> expected =
@@ -664,15 +664,15 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     const std::optional<double> variance = reconValue(&CashReconciliation::variance)
                                                ? reconValue(&CashReconciliation::variance)
                                                : session.variance();
-    detailRow(column, cash, u"Expected cash"_s, money(expected), true);
-    detailRow(column, cash, u"Actual cash"_s, actual ? money(actual) : u"—"_s, true);
-    detailRow(column, cash, u"Variance"_s, sessionAdminVarianceText(variance, currency, u"—"_s),
+    sessionDetailRow(column, cash, u"Expected cash"_s, money(expected), true);
+    sessionDetailRow(column, cash, u"Actual cash"_s, actual ? money(actual) : u"—"_s, true);
+    sessionDetailRow(column, cash, u"Variance"_s, sessionAdminVarianceText(variance, currency, u"—"_s),
               true, sessionAdminVarianceColor(variance));
     cards->addWidget(cash);
 
     if (session.closingNotes() && !session.closingNotes()->isEmpty()) {
-        QFrame *notes = detailCard(page, &column, u"Closing notes"_s);
-        QLabel *text = detailLabel(*session.closingNotes(), notes);
+        QFrame *notes = sessionDetailCard(page, &column, u"Closing notes"_s);
+        QLabel *text = sessionDetailLabel(*session.closingNotes(), notes);
         text->setWordWrap(true);
         column->addWidget(text);
         cards->addWidget(notes);
@@ -684,7 +684,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
 QWidget *PosSessionDetailScreen::cashPage(const SessionModel &session, const QString &currency)
 {
     if (session.cashMovements().isEmpty())
-        return detailCentredText(u"No cash movements."_s);
+        return sessionDetailCentredText(u"No cash movements."_s);
     const ColorScheme &colors = appliedTheme().colors();
     auto *page = new QWidget;
     auto *list = new QVBoxLayout(page);
@@ -726,16 +726,16 @@ QWidget *PosSessionDetailScreen::cashPage(const SessionModel &session, const QSt
         line->addWidget(badge);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(detailLabel(sessionAdminTitleize(movement.type()), row));
+        texts->addWidget(sessionDetailLabel(sessionAdminTitleize(movement.type()), row));
         QStringList subtitle;
         if (!movement.reason().isEmpty())
             subtitle << movement.reason();
         if (movement.createdAt())
             subtitle << sessionAdminDateTime(*movement.createdAt());
         if (!subtitle.isEmpty())
-            texts->addWidget(detailLabel(subtitle.join(u" · "_s), row, u"bodySmall"_s, true));
+            texts->addWidget(sessionDetailLabel(subtitle.join(u" · "_s), row, u"bodySmall"_s, true));
         line->addLayout(texts, 1);
-        line->addWidget(detailLabel((out ? u"− "_s : QString()) +
+        line->addWidget(sessionDetailLabel((out ? u"− "_s : QString()) +
                                         sessionAdminMoney(movement.amount(), currency),
                                     row, QString(), false,
                                     u"font-weight: 700; color: %1;"_s.arg(color.name())));

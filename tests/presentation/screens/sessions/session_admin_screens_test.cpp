@@ -52,7 +52,7 @@ const QString kSessionAdminStepUp = QStringLiteral("/api/v1/auth/pos/step-up");
 const QString kSessionAdminOrders = QStringLiteral("/api/v1/orders");
 const QString kSessionAdminZReport = QStringLiteral("/api/v1/reports/z-report/:id/pdf");
 
-Json openSessionJson()
+Json sessionAdminOpenJson()
 {
     return {{"id", "S1"},
             {"status", "open"},
@@ -67,7 +67,7 @@ Json openSessionJson()
             {"expected_cash", 100}};
 }
 
-Json closedSessionJson()
+Json sessionAdminClosedJson()
 {
     return {{"id", "S0"},
             {"status", "closed"},
@@ -79,7 +79,7 @@ Json closedSessionJson()
             {"variance", -3}};
 }
 
-Json sessionPage(Json sessions, int total, int current, int last)
+Json sessionAdminPage(Json sessions, int total, int current, int last)
 {
     return {{"data", std::move(sessions)},
             {"meta", {{"current_page", current}, {"last_page", last}, {"per_page", 20},
@@ -214,7 +214,7 @@ TEST(SessionAdminText, MoneyDurationsAndCodesReadAsTheScreensWriteThem)
 TEST_F(SessionAdminScreensTest, TheListShowsOneCardPerSessionAndTheFooter)
 {
     retail.onJson("GET", kSessionAdminList,
-                  sessionPage(Json::array({openSessionJson(), closedSessionJson()}), 45, 1, 3));
+                  sessionAdminPage(Json::array({sessionAdminOpenJson(), sessionAdminClosedJson()}), 45, 1, 3));
     PosSessionsListScreen *screen = showList();
     ASSERT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::list; }));
 
@@ -235,7 +235,7 @@ TEST_F(SessionAdminScreensTest, TheListShowsOneCardPerSessionAndTheFooter)
     saveSnapshot(view.get(), QStringLiteral("session_list"));
 
     // A tap opens the session's detail above the list.
-    retail.onJson("GET", kSessionAdminOne, {{"data", openSessionJson()}});
+    retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
     QTest::mouseClick(tiles[0], Qt::LeftButton, {}, QPoint(200, 80));
     ASSERT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/sessions/S1"); }));
     EXPECT_EQ(router->stack().size(), 2u);
@@ -243,7 +243,7 @@ TEST_F(SessionAdminScreensTest, TheListShowsOneCardPerSessionAndTheFooter)
 
 TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFooter)
 {
-    retail.onJson("GET", kSessionAdminList, sessionPage(Json::array({openSessionJson()}), 1, 1, 1));
+    retail.onJson("GET", kSessionAdminList, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
     PosSessionsListScreen *screen = showList();
     ASSERT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::list; }));
     EXPECT_TRUE(screen->segment(std::nullopt)->isChecked());
@@ -252,7 +252,7 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
 
     // A refresh keeps the cards until the answer; a new filter shows the spinner.
     retail.on("GET", kSessionAdminList,
-              FakeResponse::json(200, sessionPage(Json::array({openSessionJson()}), 1, 1, 1))
+              FakeResponse::json(200, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1))
                   .withDelay(1s));
     screen->refresh();
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kSessionAdminList) == 2; }));
@@ -261,7 +261,7 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
     clock.advance(1s);
     ASSERT_TRUE(waitUntil([&] { return !container.read(posSessionsListProvider).isLoading(); }));
     retail.on("GET", kSessionAdminList,
-              FakeResponse::json(200, sessionPage(Json::array(), 0, 1, 1)).withDelay(1s));
+              FakeResponse::json(200, sessionAdminPage(Json::array(), 0, 1, 1)).withDelay(1s));
     QTest::mouseClick(screen->segment(QStringLiteral("closed")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kSessionAdminList) == 3; }));
     EXPECT_EQ(screen->bodyState(), PageState::loading);
@@ -282,10 +282,10 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
 
 TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpToken)
 {
-    retail.onJson("GET", kSessionAdminList, sessionPage(Json::array({openSessionJson()}), 1, 1, 1));
+    retail.onJson("GET", kSessionAdminList, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
     retail.onJson("POST", kSessionAdminStepUp,
                   {{"data", {{"token", "elevated-9"}, {"expires_at", "2026-12-15T09:05:00"}}}});
-    Json closed = openSessionJson();
+    Json closed = sessionAdminOpenJson();
     closed["status"] = "closed";
     closed["variance"] = -12.5;
     retail.onJson("POST", kSessionAdminForceClose, {{"data", closed}});
@@ -365,7 +365,7 @@ TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpTo
 
 TEST_F(SessionAdminScreensTest, AFailedForceCloseShowsTheBackendsMessage)
 {
-    retail.onJson("GET", kSessionAdminList, sessionPage(Json::array({openSessionJson()}), 1, 1, 1));
+    retail.onJson("GET", kSessionAdminList, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
     retail.onJson("POST", kSessionAdminStepUp, {{"data", {{"token", "elevated-9"}}}});
     retail.on("POST", kSessionAdminForceClose,
               FakeResponse::json(409, Json{{"message", "Session already closed"}}));
@@ -387,7 +387,7 @@ TEST_F(SessionAdminScreensTest, AFailedForceCloseShowsTheBackendsMessage)
 
 TEST_F(SessionAdminScreensTest, TheDetailShowsItsFiguresOrdersAndCash)
 {
-    Json session = openSessionJson();
+    Json session = sessionAdminOpenJson();
     session["status"] = "closed";
     session["closed_at"] = "2026-12-15T17:00:00";
     session["actual_cash"] = 99.9;
@@ -465,7 +465,7 @@ TEST_F(SessionAdminScreensTest, AnOrderRowOpensTheOrderSheetOnceOneExists)
             shownOrders << order.displayOrderNumber();
         });
     });
-    retail.onJson("GET", kSessionAdminOne, {{"data", openSessionJson()}});
+    retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
     retail.onJson("GET", kSessionAdminOrders,
                   {{"data", Json::array({{{"id", 7}, {"order_number", 1001}}})}});
     PosSessionDetailScreen *screen = showDetail();
@@ -485,14 +485,14 @@ TEST_F(SessionAdminScreensTest, AMissingSessionShowsTheErrorWithRetryAndKeepsThe
     EXPECT_TRUE(screen->tabBar()->isVisible());
     EXPECT_TRUE(screen->zReportButton()->isVisible());
 
-    retail.onJson("GET", kSessionAdminOne, {{"data", openSessionJson()}});
+    retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
     QTest::mouseClick(screen->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::list; }));
 }
 
 TEST_F(SessionAdminScreensTest, AZReportIsSavedInDownloadsUnderACleanFreshName)
 {
-    retail.onJson("GET", kSessionAdminOne, {{"data", openSessionJson()}});
+    retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
     retail.on("GET", kSessionAdminZReport,
               FakeResponse::raw(200, "%PDF-1.4 z", "application/pdf")
                   .withHeader("Content-Disposition", "attachment; filename=\"../../evil.exe\""));
@@ -535,7 +535,7 @@ TEST_F(SessionAdminScreensTest, AZReportIsSavedInDownloadsUnderACleanFreshName)
 
 TEST_F(SessionAdminScreensTest, LeavingThePageWhileTheZReportDownloadsSavesNothing)
 {
-    retail.onJson("GET", kSessionAdminOne, {{"data", openSessionJson()}});
+    retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
     retail.on("GET", kSessionAdminZReport,
               FakeResponse::raw(200, "%PDF-1.4 z", "application/pdf").withDelay(2s));
     PosSessionDetailScreen *screen = showDetail();
