@@ -122,6 +122,45 @@ void sessionDetailRow(QVBoxLayout *column, QWidget *parent, const QString &label
     column->addLayout(row);
 }
 
+// The payment table: scrolls sideways when the card is too narrow, never up and down; it is
+// as tall as the table (plus room for the bar) and at least as wide as the card.
+class SessionDetailSidewaysScroll : public QScrollArea {
+public:
+    explicit SessionDetailSidewaysScroll(QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setWidgetResizable(false);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The card shows through.
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(u"QScrollArea { background: transparent; }"_s);
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QScrollArea::showEvent(event);
+        fit();
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        QWidget *table = widget();
+        if (!table)
+            return;
+        const QSize wanted = table->sizeHint();
+        table->resize(std::max(wanted.width(), viewport()->width()), wanted.height());
+        setFixedHeight(wanted.height() + horizontalScrollBar()->sizeHint().height());
+    }
+};
+
 QScrollArea *sessionDetailScroll(QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
@@ -597,7 +636,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     if (session.paymentBreakdown().isEmpty()) {
         column->addWidget(sessionDetailLabel(u"No payments recorded."_s, breakdown, QString(), true));
     } else {
-        auto *tableHost = new QWidget(breakdown);
+        auto *tableHost = new QWidget;
         auto *table = new QGridLayout(tableHost);
         table->setContentsMargins(0, 0, 0, 0);
         table->setHorizontalSpacing(16);
@@ -620,7 +659,11 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
                                  c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             ++r;
         }
-        column->addWidget(tableHost);
+        auto *sideways = new SessionDetailSidewaysScroll(breakdown);
+        tableHost->setAutoFillBackground(false);
+        tableHost->setAttribute(Qt::WA_TranslucentBackground);
+        sideways->setWidget(tableHost);
+        column->addWidget(sideways);
     }
     cards->addWidget(breakdown);
 
