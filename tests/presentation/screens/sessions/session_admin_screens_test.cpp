@@ -549,3 +549,23 @@ TEST_F(SessionAdminScreensTest, LeavingThePageWhileTheZReportDownloadsSavesNothi
     drainEvents(10);
     EXPECT_TRUE(downloads().isEmpty());
 }
+
+TEST_F(SessionAdminScreensTest, OrdersThatCannotBeReadFillOnlyTheirTab)
+{
+    retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
+    retail.on("GET", kSessionAdminOrders,
+              FakeResponse::json(500, Json{{"message", "Orders are resting"}}));
+    PosSessionDetailScreen *screen = showDetail();
+    ASSERT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::list; }));
+    screen->tabBar()->setCurrentIndex(PosSessionDetailScreen::ordersTab);
+    ASSERT_TRUE(waitUntil([&] { return screen->ordersState() == PageState::error; }));
+    EXPECT_EQ(screen->bodyState(), PageState::list);
+    EXPECT_TRUE(screen->tabTexts(PosSessionDetailScreen::ordersTab)
+                    .contains(QStringLiteral("Orders are resting")));
+
+    retail.onJson("GET", kSessionAdminOrders, {{"data", Json::array()}});
+    ASSERT_NE(screen->ordersRetryButton(), nullptr);
+    QTest::mouseClick(screen->ordersRetryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->ordersState() == PageState::empty; }));
+    EXPECT_EQ(retail.count("GET", kSessionAdminOne), 1); // the session is not read again
+}
