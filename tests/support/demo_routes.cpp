@@ -1082,6 +1082,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoShippingRoutes(retail);
     registerDemoCustomerRoutes(retail);
     registerDemoSessionRoutes(retail);
+    registerDemoSessionAdminRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
     registerDemoEreceiptRoutes(retail);
     registerDemoBarcodeRoutes(retail);

@@ -53,6 +53,7 @@ void registerDemoOrderRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
+void registerDemoSessionAdminRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoBarcodeRoutes(FakeBackend &retail);

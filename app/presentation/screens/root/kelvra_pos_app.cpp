@@ -23,6 +23,7 @@
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/screens/settings/settings_screens.h"
 #include "presentation/screens/sessions/session_screens.h"
+#include "presentation/screens/sessions/session_admin_screens.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
@@ -61,6 +62,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addSessionScreens(screens, *m_container);
     addRestaurantScreens(screens, *m_container);
     addSettingsScreens(screens, *m_container);
+    addSessionAdminScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =
         new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);

@@ -23,6 +23,8 @@ BuiltScreens BuiltScreens::ofThisBuild()
         u"PinLoginScreen"_s,
         u"BackofficeShellScreen"_s,
         u"NotificationsInboxScreen"_s,
+        u"PosSessionsListScreen"_s,
+        u"PosSessionDetailScreen"_s,
         // A hub counts as built once one of its tabs is.
         u"ProductsHubScreen"_s,
         u"TopMoversScreen"_s,
