@@ -132,7 +132,9 @@ QCoro::Task<> writeHeldOrdersList(std::shared_ptr<AppDatabase> database, Json li
 template<typename Action>
 auto heldOrdersInTurn(std::shared_ptr<FifoSerializer> turns, Action action) -> decltype(action())
 {
-    co_return co_await turns->run(std::move(action));
+    // Kept in a local: a temporary inside a co_await expression is destroyed twice by GCC 12.
+    auto turn = turns->run(std::move(action));
+    co_return co_await std::move(turn);
 }
 
 } // namespace
@@ -287,7 +289,8 @@ Json HeldOrdersRepository::heldCartMap(const QList<CartItem> &items,
         lineItems.push_back(item.toOrderLinePayload());
         Json line = Json::object();
         line["id"] = json::fromQString(item.id());
-        for (auto &[key, value] : item.toOrderLinePayload(true).items())
+        const Json shownBody = item.toOrderLinePayload(true);
+        for (const auto &[key, value] : shownBody.items())
             line[key] = value;
         if (item.batchLabel())
             line["batch_label"] = json::fromQString(*item.batchLabel());
@@ -353,7 +356,7 @@ QCoro::Task<HeldOrderData> HeldOrdersRepository::storeLocally(Json cart,
     });
     const std::shared_ptr<AppDatabase> database = m_database;
     // Unreadable entries stay in the list as they are: only the new record is added.
-    co_return co_await heldOrdersInTurn(
+    auto appending = heldOrdersInTurn(
         m_localChanges, [database, record]() -> QCoro::Task<HeldOrderData> {
             auto reading = readHeldOrdersList(database);
             Json list = co_await std::move(reading);
@@ -362,6 +365,7 @@ QCoro::Task<HeldOrderData> HeldOrdersRepository::storeLocally(Json cart,
             co_await std::move(writing);
             co_return record;
         });
+    co_return co_await std::move(appending);
 }
 
 QCoro::Task<QList<HeldOrderData>> HeldOrdersRepository::readLocal()
@@ -422,7 +426,7 @@ QCoro::Task<> HeldOrdersRepository::deleteHeldOrder(QString id)
     auto self = shared_from_this();
     if (id.startsWith(kHeldOrderLocalPrefix)) {
         const std::shared_ptr<AppDatabase> database = m_database;
-        co_await heldOrdersInTurn(m_localChanges, [database, id]() -> QCoro::Task<> {
+        auto removing = heldOrdersInTurn(m_localChanges, [database, id]() -> QCoro::Task<> {
             auto reading = readHeldOrdersList(database);
             const Json list = co_await std::move(reading);
             Json kept = Json::array();
@@ -434,6 +438,7 @@ QCoro::Task<> HeldOrdersRepository::deleteHeldOrder(QString id)
             auto writing = writeHeldOrdersList(database, std::move(kept));
             co_await std::move(writing);
         });
+        co_await std::move(removing);
         co_return;
     }
     if (!m_isOnline())

@@ -194,7 +194,9 @@ namespace {
 template<typename Action>
 auto openCartsInTurn(std::shared_ptr<FifoSerializer> turns, Action action) -> decltype(action())
 {
-    co_return co_await turns->run(std::move(action));
+    // Kept in a local: a temporary inside a co_await expression is destroyed twice by GCC 12.
+    auto turn = turns->run(std::move(action));
+    co_return co_await std::move(turn);
 }
 
 } // namespace
