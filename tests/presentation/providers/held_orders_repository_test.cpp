@@ -18,6 +18,7 @@
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/repositories/customer_repository.h"
+#include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/fake_multi_window_service.h"
 #include "support/retail_client_fixture.h"
@@ -286,6 +287,23 @@ TEST_F(HeldOrdersRepositoryTest, DeletingServerOrdersNeedsAConnection)
     EXPECT_EQ(backend.count("DELETE", kHeldOrdersPath + "/42"), 1);
     backend.onJson("DELETE", kHeldOrdersPath + "/43", Json{{"message", "Gone"}}, 404);
     EXPECT_ANY_THROW(await(repository->deleteHeldOrder("43")));
+}
+
+TEST_F(HeldOrdersRepositoryTest, TheDemoBackendParksARetriedHoldOnceUntilItIsDeleted)
+{
+    registerDemoHeldOrderRoutes(backend);
+    const HeldOrderData first = await(hold(QStringLiteral("Table 5"), QStringLiteral("k1")));
+    const HeldOrderData again = await(hold(QStringLiteral("Table 5"), QStringLiteral("k1")));
+    EXPECT_FALSE(first.isLocal());
+    EXPECT_EQ(again.id(), first.id());
+    const QList<HeldOrderData> listed = await(repository->getHeldOrders());
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().totalQuantity(), 3);
+    EXPECT_DOUBLE_EQ(*listed.first().storedTotal(), 8.25);
+
+    await(repository->deleteHeldOrder(first.id()));
+    EXPECT_TRUE(await(repository->getHeldOrders()).isEmpty());
+    EXPECT_ANY_THROW(await(repository->deleteHeldOrder(first.id())));
 }
 
 TEST(HeldOrderDataTest, HeldLinesReadBackWithTheirFiguresAndFallbacks)
