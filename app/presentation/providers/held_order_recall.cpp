@@ -38,6 +38,13 @@ QCoro::Task<> recallHeldOrder(ProviderContainer &container, HeldOrderData order)
         }
     }
 
+    // A saved cart still being read would land over the recalled one.
+    {
+        const auto cart = container.notifier(cartProvider);
+        auto hydrating = cart->hydrated();
+        co_await std::move(hydrating);
+    }
+
     const auto repository = container.read(heldOrdersRepositoryProvider);
     auto deleting = repository->deleteHeldOrder(order.id());
     co_await std::move(deleting);

@@ -11,6 +11,7 @@
 
 #include "core/state/provider_container.h"
 #include "core/state/ref.h"
+#include "core/state/store_scoped_tag.h"
 #include "core/utils/clock_provider.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
@@ -202,6 +203,18 @@ TEST_F(OpenCartsNotifierTest, ARestartBringsBackTheTabsAndTheActiveCart)
     EXPECT_EQ(cartTitles(), QStringList{"Milk"});
     await(restored->switchTo("cart_1"));
     EXPECT_EQ(cartTitles(), QStringList{"Tea"});
+}
+
+TEST_F(OpenCartsNotifierTest, DiscardingTheStoresEntriesStartsAgainFromOneCart)
+{
+    const auto holder = tabs();
+    ASSERT_TRUE(await(holder->newCart()));
+    await(database().cacheDao().remove(cache_keys::openCarts));
+    container->invalidateTagged(QString::fromLatin1(kStoreScopedTag));
+    EXPECT_NE(container->notifier(openCartsProvider), holder);
+    tabs();
+    EXPECT_EQ(state().slotOrder(), QStringList{"cart_1"});
+    EXPECT_EQ(state().nextSlotNumber(), 2);
 }
 
 TEST_F(OpenCartsNotifierTest, ClosingActivatesTheTabBeforeAndTheOnlyTabIsEmptied)
