@@ -829,6 +829,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoTaxRoutes(retail);
     retail.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
     registerDemoCatalogueRoutes(retail);
+    registerDemoPopularRoutes(retail);
     // Every feature at its default, no maintenance.
     retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
                   Json{{"data", {{"features", Json::object()}, {"config", Json::object()}}}});
@@ -1082,6 +1083,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoCustomerRoutes(retail);
     registerDemoSessionRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
+    registerDemoEreceiptRoutes(retail);
     registerDemoHeldOrderRoutes(retail);
 }
 

@@ -8,6 +8,8 @@
 // Tokens are fixed texts derived from the account, store and staff member, so a session
 // kept in the keyring survives a restart of the fake backend.
 
+#include "core/utils/json.h"
+
 #include <QtCore/QString>
 
 namespace kelvra::test {
@@ -43,12 +45,16 @@ void registerDemoAuthRoutes(FakeBackend &auth);
 void registerDemoTaxRoutes(FakeBackend &retail);
 void registerDemoRetailRoutes(FakeBackend &retail);
 void registerDemoCatalogueRoutes(FakeBackend &retail);
+// One demo catalogue product in the catalogue's JSON form; null for an unknown id.
+Json demoCatalogueProduct(const QString &productId);
+void registerDemoPopularRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
+void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoHeldOrderRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 

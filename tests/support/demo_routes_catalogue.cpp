@@ -343,6 +343,15 @@ int catalogueDemoIntQuery(const RecordedRequest &request, const char *key, int f
 
 } // namespace
 
+Json demoCatalogueProduct(const QString &productId)
+{
+    for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+        if (productId == QLatin1String(product.id))
+            return catalogueDemoProductJson(product, QString());
+    }
+    return Json();
+}
+
 void registerDemoCatalogueRoutes(FakeBackend &retail)
 {
     // Registered from the general to the particular: the latest match answers.
@@ -392,21 +401,6 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                       if (static_cast<int>(data.size()) < limit && !query.trimmed().isEmpty() &&
                           catalogueDemoMatches(product, query))
                           data.push_back(catalogueDemoProductJson(product, location));
-                  }
-                  return catalogueDemoOk(Json{{"data", std::move(data)}});
-              });
-
-    // The best sellers of the demo week.
-    retail.on("GET", QStringLiteral("/api/v1/products/frequent"),
-              [](const RecordedRequest &request, const RouteParams &) {
-                  if (!catalogueDemoSignedIn(request))
-                      return catalogueDemoFailure(401, "Unauthenticated.");
-                  Json data = Json::array();
-                  for (const char *id : {"p-7", "p-1", "p-2", "p-6"}) {
-                      for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                          if (QLatin1String(id) == QLatin1String(product.id))
-                              data.push_back(catalogueDemoProductJson(product, QString()));
-                      }
                   }
                   return catalogueDemoOk(Json{{"data", std::move(data)}});
               });

@@ -2,11 +2,13 @@
 
 #include "core/services/printing/receipt_pdf_generator.h"
 #include "core/utils/async/thread_pool_run.h"
+#include "core/utils/parallel_chunks.h"
 
 #include <QtCore/QBuffer>
 #include <QtPdf/QPdfDocument>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -16,12 +18,14 @@ namespace kelvra {
 namespace {
 
 // For an area-average shrink of `source` pixels to `target`: the source pixels each target
-// pixel covers, with their shares of it (summing to 1). Without a shrink, each target pixel is
-// its own source pixel, and those past the source's end are paper.
+// pixel covers, with their shares of it in 1/1024ths (summing to exactly 1024). Without a
+// shrink, each target pixel is its own source pixel, and those past the source's end are paper.
+constexpr int kRasterWeightOne = 1024;
+
 struct RasterAreaMap {
     std::vector<int> begin; // target + 1 offsets into index and weight
     std::vector<int> index;
-    std::vector<float> weight;
+    std::vector<int> weight;
 };
 
 RasterAreaMap rasterAreaMap(int source, int target)
@@ -33,13 +37,19 @@ RasterAreaMap rasterAreaMap(int source, int target)
         map.begin.push_back(static_cast<int>(map.index.size()));
         const double from = t * scale;
         const double to = std::min(double(source), (t + 1) * scale);
+        int given = 0;
         for (int i = static_cast<int>(from); i < source && i < to; ++i) {
             const double overlap = std::min(to, i + 1.0) - std::max(from, double(i));
             if (overlap > 1e-9) {
+                const int weight = static_cast<int>(std::lround(overlap / scale * kRasterWeightOne));
                 map.index.push_back(i);
-                map.weight.push_back(static_cast<float>(overlap / scale));
+                map.weight.push_back(weight);
+                given += weight;
             }
         }
+        // Rounding leftovers go to the last share, so paper stays exactly paper.
+        if (map.begin.back() != static_cast<int>(map.index.size()))
+            map.weight.back() += kRasterWeightOne - given;
     }
     map.begin.push_back(static_cast<int>(map.index.size()));
     return map;
@@ -108,8 +118,8 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
 
 QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, double threshold)
 {
-    // The rasteriser hands back premultiplied pixels: read them as they are rather than pay
-    // for a converted copy of the whole page.
+    // The rasteriser hands back straight (not premultiplied) ARGB: that and the premultiplied
+    // form are read as they are; anything else is converted once.
     const bool premultiplied = page.format() == QImage::Format_ARGB32_Premultiplied;
     const QImage source = page.format() == QImage::Format_ARGB32 || premultiplied
                               ? page
@@ -124,76 +134,144 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
                               : sourceHeight;
     const RasterAreaMap across = rasterAreaMap(sourceWidth, dotWidth);
     const RasterAreaMap down = rasterAreaMap(sourceHeight, height);
+    // Fitting a page to a roll of nearly its width gives every roll dot at most three
+    // neighbouring source pixels: that common case (an 80 mm page on an 80 mm roll) gets a
+    // loop of fixed shape. Missing taps read the paper kept past the row's end, with no weight.
+    constexpr int kRasterFixedTaps = 3;
+    bool fixedTaps = true;
+    std::vector<int> firstTap(static_cast<size_t>(dotWidth));
+    std::vector<std::array<int, kRasterFixedTaps>> tapWeights(static_cast<size_t>(dotWidth));
+    for (int t = 0; t < dotWidth && fixedTaps; ++t) {
+        const int from = across.begin[static_cast<size_t>(t)];
+        const int taps = across.begin[static_cast<size_t>(t) + 1] - from;
+        fixedTaps = taps >= 1 && taps <= kRasterFixedTaps;
+        if (!fixedTaps)
+            break;
+        firstTap[static_cast<size_t>(t)] = across.index[static_cast<size_t>(from)];
+        auto &weights = tapWeights[static_cast<size_t>(t)];
+        weights.fill(0);
+        for (int k = 0; k < taps; ++k)
+            weights[static_cast<size_t>(k)] = across.weight[static_cast<size_t>(from + k)];
+    }
 
-    // The grey of one source row over white paper, already averaged across to the roll's
-    // width. Grey and averaging are both linear, so taking the grey first changes nothing but
-    // the work: one channel instead of three.
-    std::vector<float> greyRow(static_cast<size_t>(sourceWidth));
-    std::vector<float> acrossRow(static_cast<size_t>(dotWidth));
-    int rowInAcross = -1;
-    const auto sourceRow = [&](int y) -> const std::vector<float> & {
-        if (y == rowInAcross)
-            return acrossRow;
-        const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
-        if (premultiplied) {
-            // Colour already carries its alpha: over white adds the paper left uncovered.
-            for (int x = 0; x < sourceWidth; ++x) {
-                const QRgb pixel = line[x];
-                greyRow[static_cast<size_t>(x)] =
-                    0.299f * qRed(pixel) + 0.587f * qGreen(pixel) + 0.114f * qBlue(pixel)
-                    + (255.0f - float(qAlpha(pixel)));
-            }
-        } else {
-            for (int x = 0; x < sourceWidth; ++x) {
-                const QRgb pixel = line[x];
-                const float alpha = float(qAlpha(pixel));
-                greyRow[static_cast<size_t>(x)] =
-                    (0.299f * qRed(pixel) + 0.587f * qGreen(pixel) + 0.114f * qBlue(pixel))
-                        * alpha / 255.0f
-                    + (255.0f - alpha);
-            }
-        }
-        for (int t = 0; t < dotWidth; ++t) {
-            const int from = across.begin[static_cast<size_t>(t)];
-            const int to = across.begin[static_cast<size_t>(t) + 1];
-            float value = from == to ? 255.0f : 0.0f;
-            for (int k = from; k < to; ++k)
-                value += across.weight[static_cast<size_t>(k)]
-                         * greyRow[static_cast<size_t>(across.index[static_cast<size_t>(k)])];
-            acrossRow[static_cast<size_t>(t)] = value;
-        }
-        rowInAcross = y;
-        return acrossRow;
-    };
-
+    // Grey levels in 1/256ths of a step (0 black .. 65280 white), over white paper: a colour
+    // covers its alpha's share, the paper shows through the rest. Grey and averaging are both
+    // linear, so the grey is taken first: one channel instead of three.
+    constexpr int paperGrey = 255 * 256;
     const int bytesPerRow = (dotWidth + 7) / 8;
     std::vector<uchar> bits(static_cast<size_t>(bytesPerRow) * qMax(1, height), 0);
-    std::vector<float> grey(static_cast<size_t>(dotWidth));
     // A grey level g (0..255) prints black when g / 255 is below the threshold.
-    const float blackBelow = static_cast<float>(threshold * 255.0);
-    int lastDarkRow = -1;
-    for (int y = 0; y < height; ++y) {
-        std::fill(grey.begin(), grey.end(), 0.0f);
-        for (int k = down.begin[static_cast<size_t>(y)]; k < down.begin[static_cast<size_t>(y) + 1];
-             ++k) {
-            const float weight = down.weight[static_cast<size_t>(k)];
-            const std::vector<float> &row = sourceRow(down.index[static_cast<size_t>(k)]);
-            for (int x = 0; x < dotWidth; ++x)
-                grey[static_cast<size_t>(x)] += weight * row[static_cast<size_t>(x)];
-        }
-        uchar *out = bits.data() + static_cast<size_t>(y) * bytesPerRow;
-        bool dark = false;
-        for (int x = 0; x < dotWidth; ++x) {
-            if (grey[static_cast<size_t>(x)] < blackBelow) {
-                out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
-                dark = true;
+    const int limit = static_cast<int>(std::lround(threshold * paperGrey)) * kRasterWeightOne;
+
+    // Rows are independent: bands of them are encoded on all cores at once, each band reading
+    // the source rows it covers.
+    forEachChunk(height, 1024, [&](qsizetype firstRow, qsizetype endRow) {
+        std::vector<int> greyRow(static_cast<size_t>(sourceWidth) + kRasterFixedTaps, paperGrey);
+        std::vector<int> acrossRow(static_cast<size_t>(dotWidth));
+        std::vector<int> grey(static_cast<size_t>(dotWidth) + 8, paperGrey * kRasterWeightOne);
+        int rowInAcross = -1;
+        bool acrossIsPaper = false;
+        // The source row averaged across to the roll's width; false when it is all paper.
+        const auto sourceRow = [&](int y) -> bool {
+            if (y == rowInAcross)
+                return !acrossIsPaper;
+            rowInAcross = y;
+            const auto *line = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+            int *greys = greyRow.data();
+            int darkest = paperGrey;
+            for (int x = 0; x < sourceWidth; ++x) {
+                // Most of a receipt is untouched page: runs of clear pixels are paper, four at
+                // a time.
+                if (x + 4 <= sourceWidth && (line[x] | line[x + 1] | line[x + 2] | line[x + 3]) == 0) {
+                    greys[x] = greys[x + 1] = greys[x + 2] = greys[x + 3] = paperGrey;
+                    x += 3;
+                    continue;
+                }
+                const QRgb pixel = line[x];
+                const unsigned alpha = qAlpha(pixel);
+                const unsigned luminance =
+                    77u * qRed(pixel) + 150u * qGreen(pixel) + 29u * qBlue(pixel);
+                const unsigned covered = premultiplied ? luminance : luminance * alpha / 255u;
+                const int value = static_cast<int>(covered + 256u * (255u - alpha));
+                greys[x] = value;
+                darkest = std::min(darkest, value);
+            }
+            acrossIsPaper = darkest >= paperGrey;
+            if (acrossIsPaper)
+                return false;
+            if (fixedTaps) {
+                const int *tap = firstTap.data();
+                const auto *weights = tapWeights.data();
+                for (int t = 0; t < dotWidth; ++t) {
+                    const int *g = greys + tap[t];
+                    const auto &w = weights[t];
+                    acrossRow[static_cast<size_t>(t)] =
+                        (w[0] * g[0] + w[1] * g[1] + w[2] * g[2] + kRasterWeightOne / 2)
+                        / kRasterWeightOne;
+                }
+                return true;
+            }
+            const int *index = across.index.data();
+            const int *weight = across.weight.data();
+            for (int t = 0; t < dotWidth; ++t) {
+                const int from = across.begin[static_cast<size_t>(t)];
+                const int to = across.begin[static_cast<size_t>(t) + 1];
+                int value = 0;
+                for (int k = from; k < to; ++k)
+                    value += weight[k] * greys[index[k]];
+                acrossRow[static_cast<size_t>(t)] =
+                    from == to ? paperGrey : (value + kRasterWeightOne / 2) / kRasterWeightOne;
+            }
+            return true;
+        };
+        for (int y = static_cast<int>(firstRow); y < static_cast<int>(endRow); ++y) {
+            const int from = down.begin[static_cast<size_t>(y)];
+            const int to = down.begin[static_cast<size_t>(y) + 1];
+            // Rows of nothing but paper print nothing: their bits stay clear.
+            bool anyInk = false;
+            int paperWeight = 0;
+            for (int k = from; k < to; ++k) {
+                const int weight = down.weight[static_cast<size_t>(k)];
+                if (!sourceRow(down.index[static_cast<size_t>(k)])) {
+                    paperWeight += weight;
+                    continue;
+                }
+                const int *row = acrossRow.data();
+                int *sum = grey.data();
+                if (!anyInk) {
+                    for (int x = 0; x < dotWidth; ++x)
+                        sum[x] = weight * row[x];
+                    anyInk = true;
+                } else {
+                    for (int x = 0; x < dotWidth; ++x)
+                        sum[x] += weight * row[x];
+                }
+            }
+            if (!anyInk)
+                continue;
+            if (paperWeight > 0) {
+                for (int x = 0; x < dotWidth; ++x)
+                    grey[static_cast<size_t>(x)] += paperWeight * paperGrey;
+            }
+            uchar *out = bits.data() + static_cast<size_t>(y) * bytesPerRow;
+            const int *g = grey.data();
+            for (int byte = 0; byte < bytesPerRow; ++byte, g += 8) {
+                out[byte] = static_cast<uchar>((int(g[0] < limit) << 7) | (int(g[1] < limit) << 6)
+                                               | (int(g[2] < limit) << 5) | (int(g[3] < limit) << 4)
+                                               | (int(g[4] < limit) << 3) | (int(g[5] < limit) << 2)
+                                               | (int(g[6] < limit) << 1) | int(g[7] < limit));
             }
         }
-        if (dark)
-            lastDarkRow = y;
-    }
+    });
+
     // Blank paper after the last dot is not fed; a blank page keeps one row.
-    const int rows = qMax(1, lastDarkRow + 1);
+    int rows = height;
+    while (rows > 1) {
+        const uchar *row = bits.data() + static_cast<size_t>(rows - 1) * bytesPerRow;
+        if (std::any_of(row, row + bytesPerRow, [](uchar byte) { return byte != 0; }))
+            break;
+        --rows;
+    }
     QByteArray out;
     out.reserve(rows * bytesPerRow + 8 * (rows / kMaxRowsPerBlock + 1));
     for (int first = 0; first < rows; first += kMaxRowsPerBlock)

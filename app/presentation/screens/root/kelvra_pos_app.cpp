@@ -20,6 +20,7 @@
 #include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/screens/restaurant/restaurant_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
+#include "presentation/screens/settings/settings_screens.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/router_view.h"
@@ -56,6 +57,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addSignInScreens(screens, *m_container);
     addStaffSignInScreens(screens, *m_container);
     addRestaurantScreens(screens, *m_container);
+    addSettingsScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =
         new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);

@@ -524,6 +524,23 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.addEllipse(QPointF(12, 12), 3.8, 9);
         lineIconSegments(p, {{3, 12, 21, 12}, {4.5, 7.5, 19.5, 7.5}, {4.5, 16.5, 19.5, 16.5}});
         break;
+    case LineIcon::barcodeScanner:
+        lineIconPolyline(p, {{3, 8}, {3, 4}, {7, 4}});
+        lineIconPolyline(p, {{17, 4}, {21, 4}, {21, 8}});
+        lineIconPolyline(p, {{21, 16}, {21, 20}, {17, 20}});
+        lineIconPolyline(p, {{7, 20}, {3, 20}, {3, 16}});
+        lineIconSegments(p, {{7, 8, 7, 16}, {10, 8, 10, 16}, {12.5, 8, 12.5, 16},
+                             {14.5, 8, 14.5, 16}, {17, 8, 17, 16}});
+        break;
+    case LineIcon::search:
+        p.addEllipse(QPointF(10.5, 10.5), 6, 6);
+        lineIconSegments(p, {{15, 15, 20, 20}});
+        break;
+    case LineIcon::save:
+        lineIconPolyline(p, {{5, 4}, {16, 4}, {20, 8}, {20, 20}, {4, 20}, {4, 4}, {5, 4}});
+        p.addRect(QRectF(8, 4, 7, 5));
+        p.addRect(QRectF(7, 13, 10, 7));
+        break;
     }
     return shape;
 }

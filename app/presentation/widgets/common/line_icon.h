@@ -91,6 +91,10 @@ enum class LineIcon {
     dateRange,
     // Orders
     globe, // an order from the online store
+    // Devices
+    barcodeScanner, // bars between scan-window corners
+    search,         // magnifying glass
+    save,           // floppy disk
 };
 
 enum class LineIconForm { outlined, filled };

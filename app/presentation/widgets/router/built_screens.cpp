@@ -26,6 +26,7 @@ BuiltScreens BuiltScreens::ofThisBuild()
         // A hub counts as built once one of its tabs is.
         u"ProductsHubScreen"_s,
         u"TopMoversScreen"_s,
+        u"ScannerSettingsScreen"_s,
     });
 }
 
