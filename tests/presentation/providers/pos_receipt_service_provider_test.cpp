@@ -1,6 +1,7 @@
 #include "presentation/providers/pos_receipt_service_provider.h"
 
 #include "core/state/provider_container.h"
+#include "core/state/ref.h"
 #include "data/api/http_providers.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
