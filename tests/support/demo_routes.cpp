@@ -1086,6 +1086,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoReceiptSettingsRoutes(retail);
     registerDemoEreceiptRoutes(retail);
     registerDemoBarcodeRoutes(retail);
+    registerDemoHeldOrderRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

@@ -20,6 +20,12 @@ public:
     ~FakeClock() override;
 
     QDateTime now() const override { return m_now; }
+    // now() in microseconds plus the sub-millisecond part the test set.
+    std::int64_t nowMicrosSinceEpoch() const override
+    {
+        return m_now.toMSecsSinceEpoch() * 1000 + m_extraMicros;
+    }
+    void setExtraMicros(int micros) { m_extraMicros = micros; }
     QCoro::Task<> sleepFor(std::chrono::milliseconds duration) override;
     std::unique_ptr<ClockTimer> createTimer() override;
 
@@ -35,6 +41,7 @@ private:
     void cancel(Id id);
 
     QDateTime m_now;
+    int m_extraMicros = 0;
     std::int64_t m_elapsedMs = 0;
     Id m_nextId = 1;
     // (due time, id) -> action; the id keeps equal due times in scheduling order.

@@ -34,6 +34,12 @@ private:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
+    std::int64_t nowMicrosSinceEpoch() const override
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
     QCoro::Task<> sleepFor(std::chrono::milliseconds duration) override
     {
         co_await QCoro::sleepFor(duration);

@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,12 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // Microseconds since the epoch, for identifiers finer than QDateTime's milliseconds. The
+    // default reads now() and so has millisecond steps.
+    virtual std::int64_t nowMicrosSinceEpoch() const
+    {
+        return now().toMSecsSinceEpoch() * 1000;
+    }
     virtual QCoro::Task<> sleepFor(std::chrono::milliseconds duration) = 0;
     virtual std::unique_ptr<ClockTimer> createTimer() = 0;
 

@@ -316,8 +316,12 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         throw RequestFailure(request, FailureKind::BadCertificate, std::nullopt, nullptr,
                              errorText);
     if (isSocketError(error)) {
-        throw RequestFailure(request, FailureKind::ConnectionError, std::nullopt,
-                             std::make_exception_ptr(SocketFailure(errorText)), errorText);
+        RequestFailure failure(request, FailureKind::ConnectionError, std::nullopt,
+                               std::make_exception_ptr(SocketFailure(errorText)), errorText);
+        if (error == QNetworkReply::ConnectionRefusedError ||
+            error == QNetworkReply::HostNotFoundError)
+            throw failure.markedNeverSent();
+        throw failure;
     }
     if (error == QNetworkReply::OperationCanceledError)
         throw cancelledFailure(request);

@@ -102,12 +102,23 @@ public:
     std::exception_ptr error() const { return m_error; }
     const std::optional<QString> &message() const { return m_message; }
     const QString &stackTrace() const { return m_stackTrace; }
+    // True when the request surely never reached a server: the connection was refused or
+    // the host name did not resolve. A reset or a drop is not counted.
+    bool neverSent() const { return m_neverSent; }
+    RequestFailure markedNeverSent() const
+    {
+        RequestFailure copy = *this;
+        copy.m_neverSent = true;
+        return copy;
+    }
 
     // Same request, response, kind and trace; a new underlying error and message.
     RequestFailure withError(std::exception_ptr error, std::optional<QString> message) const
     {
-        return RequestFailure(m_request, m_kind, m_response, std::move(error), std::move(message),
-                              m_stackTrace);
+        RequestFailure next(m_request, m_kind, m_response, std::move(error), std::move(message),
+                            m_stackTrace);
+        next.m_neverSent = m_neverSent;
+        return next;
     }
 
     const char *what() const noexcept override { return m_what.c_str(); }
@@ -120,6 +131,7 @@ private:
     std::optional<QString> m_message;
     QString m_stackTrace;
     std::string m_what;
+    bool m_neverSent = false;
 };
 
 } // namespace kelvra

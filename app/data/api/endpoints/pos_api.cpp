@@ -5,6 +5,7 @@
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
 
 namespace kelvra {
@@ -41,9 +42,10 @@ QCoro::Task<Json> posGet(std::shared_ptr<ApiClient> client, QString path)
     co_return nonEmptyAnswerBody(std::move(response), path);
 }
 
-QCoro::Task<Json> posPost(std::shared_ptr<ApiClient> client, QString path, RequestBody body)
+QCoro::Task<Json> posPost(std::shared_ptr<ApiClient> client, QString path, RequestBody body,
+                          RequestOptions options = {})
 {
-    auto request = client->post(path, std::move(body));
+    auto request = client->post(path, std::move(body), std::move(options));
     HttpResponse response = co_await std::move(request);
     co_return nonEmptyAnswerBody(std::move(response), path);
 }
@@ -108,8 +110,13 @@ QCoro::Task<Json> PosApi::validateStoreCredit(QString customerId)
 }
 
 QCoro::Task<Json> PosApi::holdOrder(Json cart, std::optional<QString> customerId,
-                                    std::optional<QString> name, std::optional<QString> note)
+                                    std::optional<QString> name, std::optional<QString> note,
+                                    QString idempotencyKey)
 {
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
+                               idempotencyKey.toUtf8());
     Json body = Json::object();
     body["cart"] = std::move(cart);
     if (customerId)
@@ -118,7 +125,7 @@ QCoro::Task<Json> PosApi::holdOrder(Json cart, std::optional<QString> customerId
         body["note"] = note->toStdString();
     if (name)
         body["name"] = name->toStdString();
-    return posPost(m_client, kPosHeldOrdersPath, std::move(body));
+    return posPost(m_client, kPosHeldOrdersPath, std::move(body), std::move(options));
 }
 
 QCoro::Task<Json> PosApi::getHeldOrders()

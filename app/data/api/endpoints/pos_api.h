@@ -36,10 +36,12 @@ public:
     QCoro::Task<Json> validateGiftCard(QString code);
     // {"customer_id": customerId}.
     QCoro::Task<Json> validateStoreCredit(QString customerId);
-    // Keys in order: "cart", then "customer_id", "note" and "name" only when given.
+    // Keys in order: "cart", then "customer_id", "note" and "name" only when given. A
+    // non-empty key goes as the "Idempotency-Key" header, the same on every retry.
     QCoro::Task<Json> holdOrder(Json cart, std::optional<QString> customerId = std::nullopt,
                                 std::optional<QString> name = std::nullopt,
-                                std::optional<QString> note = std::nullopt);
+                                std::optional<QString> note = std::nullopt,
+                                QString idempotencyKey = {});
     QCoro::Task<Json> getHeldOrders();
     // An empty id is refused before any request.
     QCoro::Task<Json> deleteHeldOrder(QString id);
