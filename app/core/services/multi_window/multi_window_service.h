@@ -4,6 +4,7 @@
 // restaurant display service read isCustomerDisplayOpen() before they build a message.
 
 #include "core/state/provider.h"
+#include "core/state/ref.h" // overriding the entry takes a Ref
 #include "core/utils/async/task_scope.h"
 #include "core/utils/json.h"
 
