@@ -210,6 +210,7 @@ QWidget *CustomerDisplayContent::buildIdleView()
     m_welcome->setObjectName(QStringLiteral("customerDisplayWelcome"));
     m_welcome->setAlignment(Qt::AlignCenter);
     m_welcome->setWordWrap(true);
+    m_welcome->setMinimumWidth(640);
     column->addWidget(m_welcome);
     // The date is taken when the view is built.
     m_date = displayLabel(displayLocale().toString(m_clock.now().date(),
@@ -272,6 +273,7 @@ QWidget *CustomerDisplayContent::buildCartView()
     auto *scroll = new QScrollArea(page);
     scroll->setFixedWidth(350);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: %1; border-radius: 16px; }")
                               .arg(kDisplayPanel.name()));
@@ -286,6 +288,12 @@ QWidget *CustomerDisplayContent::buildCartView()
     m_summaryRows = new QVBoxLayout();
     m_summaryRows->setSpacing(8);
     summaryColumn->addLayout(m_summaryRows);
+    addSummaryRow(SummaryRow::subtotal, QStringLiteral("Subtotal"), kDisplayText);
+    addSummaryRow(SummaryRow::discount, QStringLiteral("Discount"), kDisplayRed);
+    addSummaryRow(SummaryRow::serviceCharge, QStringLiteral("Service charge"), kDisplayText);
+    addSummaryRow(SummaryRow::tax, QStringLiteral("Tax"), kDisplayText);
+    addSummaryRow(SummaryRow::tip, QStringLiteral("Tip"), kDisplayBlue);
+    addSummaryRow(SummaryRow::giftCard, QStringLiteral("Gift Card"), kDisplayOrange);
     auto *divider = new QFrame(summary);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: %1;").arg(kDisplayMuted.name()));
@@ -295,6 +303,8 @@ QWidget *CustomerDisplayContent::buildCartView()
     summaryColumn->addWidget(m_amountLabel);
     m_amount = displayLabel(QString(), 32, true, kDisplayGreen, summary);
     m_amount->setObjectName(QStringLiteral("customerDisplayAmount"));
+    // One line, scaled down to fit the panel (see setDisplayState).
+    m_amount->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     summaryColumn->addWidget(m_amount);
     m_changeBadge = new QWidget(summary);
     m_changeBadge->setObjectName(QStringLiteral("customerDisplayChangeBadge"));
@@ -346,6 +356,7 @@ QWidget *CustomerDisplayContent::buildSuccessView()
     m_thankYou->setObjectName(QStringLiteral("customerDisplayThankYou"));
     m_thankYou->setAlignment(Qt::AlignCenter);
     m_thankYou->setWordWrap(true);
+    m_thankYou->setMinimumWidth(640); // a short text stays on one line
     column->addWidget(m_thankYou);
     QLabel *done = displayLabel(QStringLiteral("Your transaction was successful"), 18, false,
                                 kDisplayMuted, page);
@@ -359,34 +370,34 @@ void CustomerDisplayContent::showClock()
     m_time->setText(displayLocale().toString(m_clock.now().time(), QStringLiteral("h:mm:ss AP")));
 }
 
+void CustomerDisplayContent::addSummaryRow(SummaryRow row, const QString &label, const QColor &color)
+{
+    QWidget *owner = m_summaryRows->parentWidget();
+    auto *rowWidget = new QWidget(owner);
+    auto *rowLayout = new QHBoxLayout(rowWidget);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(displayLabel(label, 14, false, kDisplayMuted, rowWidget), 1);
+    QLabel *value = displayLabel(QString(), 14, true, color, rowWidget);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rowLayout->addWidget(value);
+    m_summaryRows->addWidget(rowWidget);
+    m_rows[static_cast<int>(row)] = {rowWidget, value};
+}
+
 void CustomerDisplayContent::fillSummary(const CustomerDisplayCartData &cart)
 {
-    while (QLayoutItem *item = m_summaryRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    auto *owner = m_summaryRows->parentWidget();
-    const auto addRow = [&](const QString &label, const QString &value, const QColor &color) {
-        auto *rowWidget = new QWidget(owner);
-        auto *rowLayout = new QHBoxLayout(rowWidget);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(displayLabel(label, 14, false, kDisplayMuted, rowWidget), 1);
-        QLabel *shown = displayLabel(value, 14, true, color, rowWidget);
-        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        rowLayout->addWidget(shown);
-        m_summaryRows->addWidget(rowWidget);
-    };
     const QString &currency = cart.currency;
-    addRow(QStringLiteral("Subtotal"), formatDisplayMoney(cart.subtotal, currency), kDisplayText);
-    if (cart.totalDiscount > 0)
-        addRow(QStringLiteral("Discount"), formatDisplayMoney(-cart.totalDiscount, currency), kDisplayRed);
-    if (cart.serviceCharge > 0)
-        addRow(QStringLiteral("Service charge"), formatDisplayMoney(cart.serviceCharge, currency), kDisplayText);
-    addRow(QStringLiteral("Tax"), formatDisplayMoney(cart.taxAmount, currency), kDisplayText);
-    if (cart.tipAmount > 0)
-        addRow(QStringLiteral("Tip"), formatDisplayMoney(cart.tipAmount, currency), kDisplayBlue);
-    if (cart.giftCardAmount > 0)
-        addRow(QStringLiteral("Gift Card"), formatDisplayMoney(-cart.giftCardAmount, currency), kDisplayOrange);
+    const auto setRow = [&](SummaryRow row, bool shown, double amount) {
+        const auto &[widget, value] = m_rows[static_cast<int>(row)];
+        widget->setVisible(shown);
+        value->setText(formatDisplayMoney(amount, currency));
+    };
+    setRow(SummaryRow::subtotal, true, cart.subtotal);
+    setRow(SummaryRow::discount, cart.totalDiscount > 0, -cart.totalDiscount);
+    setRow(SummaryRow::serviceCharge, cart.serviceCharge > 0, cart.serviceCharge);
+    setRow(SummaryRow::tax, true, cart.taxAmount);
+    setRow(SummaryRow::tip, cart.tipAmount > 0, cart.tipAmount);
+    setRow(SummaryRow::giftCard, cart.giftCardAmount > 0, -cart.giftCardAmount);
 }
 
 void CustomerDisplayContent::setDisplayState(const CustomerDisplayAppState &state)
@@ -400,7 +411,16 @@ void CustomerDisplayContent::setDisplayState(const CustomerDisplayAppState &stat
     m_itemsArea->setCurrentIndex(cart.items.isEmpty() ? 0 : 1);
     fillSummary(cart);
     m_amountLabel->setText(cart.amountLabel());
-    m_amount->setText(formatDisplayMoney(cart.amountShown(), cart.currency));
+    const QString amount = formatDisplayMoney(cart.amountShown(), cart.currency);
+    QFont amountFont = m_amount->font();
+    constexpr int kDisplayAmountWidth = 350 - 40;
+    for (int size = 32; size >= 12; size -= 2) {
+        amountFont.setPointSize(size);
+        if (QFontMetrics(amountFont).horizontalAdvance(amount) <= kDisplayAmountWidth)
+            break;
+    }
+    m_amount->setFont(amountFont);
+    m_amount->setText(amount);
     m_changeBadge->setVisible(cart.changeAmount > 0);
     m_change->setText(QStringLiteral("Change: ") + formatDisplayMoney(cart.changeAmount, cart.currency));
     m_pages->setCurrentIndex(static_cast<int>(state.mode));

@@ -7,8 +7,11 @@
 #include <QtCore/QAbstractListModel>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <memory>
+#include <utility>
 
+class QColor;
 class QLabel;
 class QListView;
 class QStackedWidget;
@@ -52,6 +55,9 @@ private:
     QWidget *buildPaymentView();
     QWidget *buildSuccessView();
     void showClock();
+    // The summary's rows, in the order shown; some only while their amount is above zero.
+    enum class SummaryRow { subtotal, discount, serviceCharge, tax, tip, giftCard, count };
+    void addSummaryRow(SummaryRow row, const QString &label, const QColor &color);
     void fillSummary(const CustomerDisplayCartData &cart);
 
     Clock &m_clock;
@@ -66,6 +72,7 @@ private:
     QListView *m_lines = nullptr;
     CustomerDisplayCartModel *m_model = nullptr;
     QVBoxLayout *m_summaryRows = nullptr;
+    std::array<std::pair<QWidget *, QLabel *>, static_cast<int>(SummaryRow::count)> m_rows{};
     QLabel *m_amountLabel = nullptr;
     QLabel *m_amount = nullptr;
     QWidget *m_changeBadge = nullptr;
