@@ -134,7 +134,7 @@ TEST_F(CustomerDisplayWindowServiceTest, ReadinessFailuresAreTriedAgainOrEndTheO
         if (method == QLatin1String("ready"))
             throw WindowCallError(WindowCallError::Kind::failure,
                                   QStringLiteral("display_setup_failed"),
-                                  QStringLiteral("The selected monitor did not report valid screen bounds."));
+                                  QStringLiteral("Bad state: The selected monitor did not report valid screen bounds."));
         return true;
     };
     CustomerDisplayWindowService third(otherFacility, clock);

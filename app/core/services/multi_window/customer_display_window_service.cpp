@@ -139,8 +139,13 @@ QCoro::Task<> CustomerDisplayWindowService::waitUntilReady(qint64 windowId)
             if (answer && answer->is_boolean() && answer->get<bool>())
                 co_return;
         } catch (const WindowCallError &e) {
-            if (e.code() == QLatin1String("display_setup_failed"))
-                throw std::logic_error((QStringLiteral("Bad state: ") + e.message()).toStdString());
+            if (e.code() == QLatin1String("display_setup_failed")) {
+                // The display's text is often a state failure already: say "Bad state" once.
+                const QString prefix = QStringLiteral("Bad state: ");
+                throw std::logic_error(
+                    (e.message().startsWith(prefix) ? e.message() : prefix + e.message())
+                        .toStdString());
+            }
             // Not answering yet (no handler, or a passing channel failure): try again.
             lastFailure = e.message();
         }
