@@ -5,8 +5,11 @@
 #include "presentation/widgets/common/plain_label.h"
 
 #include <QtCore/QLocale>
+
+#include <algorithm>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
@@ -423,7 +426,37 @@ void CustomerDisplayContent::setDisplayState(const CustomerDisplayAppState &stat
     m_amount->setText(amount);
     m_changeBadge->setVisible(cart.changeAmount > 0);
     m_change->setText(QStringLiteral("Change: ") + formatDisplayMoney(cart.changeAmount, cart.currency));
-    m_pages->setCurrentIndex(static_cast<int>(state.mode));
+    const int page = static_cast<int>(state.mode);
+    if (page != m_pages->currentIndex())
+        fadeIn(m_pages->widget(page));
+    m_pages->setCurrentIndex(page);
+}
+
+void CustomerDisplayContent::fadeIn(QWidget *page)
+{
+    if (m_fading && m_fading != page)
+        m_fading->setGraphicsEffect(nullptr);
+    m_fading = page;
+    auto *effect = new QGraphicsOpacityEffect(page);
+    effect->setOpacity(0);
+    page->setGraphicsEffect(effect);
+    m_fadeStart = m_clock.now();
+    if (!m_fade)
+        m_fade = m_clock.createTimer();
+    // 25 steps, the last one exactly at the end.
+    m_fade->start(fadeDuration / 25, true, [this] {
+        const qint64 elapsed = m_fadeStart.msecsTo(m_clock.now());
+        const double shown = std::clamp(static_cast<double>(elapsed) / fadeDuration.count(), 0.0, 1.0);
+        if (!m_fading || shown >= 1.0) {
+            if (m_fading)
+                m_fading->setGraphicsEffect(nullptr);
+            m_fading = nullptr;
+            m_fade->stop();
+            return;
+        }
+        if (auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(m_fading->graphicsEffect()))
+            opacity->setOpacity(shown);
+    });
 }
 
 } // namespace kelvra

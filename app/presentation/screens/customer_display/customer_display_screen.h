@@ -5,9 +5,12 @@
 #include "core/services/multi_window/customer_display_app_state.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QDateTime>
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -49,12 +52,16 @@ public:
     void setDisplayState(const CustomerDisplayAppState &state);
     CustomerDisplayMode shownMode() const { return m_mode; }
 
+    // A new view fades in over this long, on the display's clock.
+    static constexpr std::chrono::milliseconds fadeDuration{500};
+
 private:
     QWidget *buildIdleView();
     QWidget *buildCartView();
     QWidget *buildPaymentView();
     QWidget *buildSuccessView();
     void showClock();
+    void fadeIn(QWidget *page);
     // The summary's rows, in the order shown; some only while their amount is above zero.
     enum class SummaryRow { subtotal, discount, serviceCharge, tax, tip, giftCard, count };
     void addSummaryRow(SummaryRow row, const QString &label, const QColor &color);
@@ -62,6 +69,9 @@ private:
 
     Clock &m_clock;
     std::unique_ptr<ClockTimer> m_ticker;
+    std::unique_ptr<ClockTimer> m_fade;
+    QPointer<QWidget> m_fading;
+    QDateTime m_fadeStart;
     CustomerDisplayMode m_mode = CustomerDisplayMode::idle;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_welcome = nullptr;

@@ -72,9 +72,11 @@ Json threeUnitCart()
         "currency":"MVR"})");
 }
 
-// After the posted layout requests, so what is saved is what the screen would show.
-void snapshotDisplay(QWidget *display, const QString &name)
+// Once the view has faded in and the posted layout requests ran, so what is saved is what the
+// screen would show.
+void snapshotDisplay(QWidget *display, test::FakeClock &clock, const QString &name)
 {
+    clock.advance(CustomerDisplayContent::fadeDuration);
     test::settleEvents();
     test::saveSnapshot(display, name);
 }
@@ -148,7 +150,7 @@ TEST_F(CustomerDisplayAppTest, ShowsTheCartAndTheAmountDue)
     EXPECT_TRUE(test::shownTexts(display).contains(QStringLiteral("Tuesday, December 15, 2026")));
     clock.advance(1s);
     EXPECT_TRUE(test::shownTexts(display).contains(QStringLiteral("2:05:10 PM")));
-    snapshotDisplay(display, QStringLiteral("customer_display_idle"));
+    snapshotDisplay(display, clock, QStringLiteral("customer_display_idle"));
 
     test::runOnFakeClock(service.updateCustomerDisplayCart(threeUnitCart()), clock);
     EXPECT_EQ(display->displayState().mode, CustomerDisplayMode::cart);
@@ -163,7 +165,7 @@ TEST_F(CustomerDisplayAppTest, ShowsTheCartAndTheAmountDue)
               QStringLiteral("MVR 17.25 \u00D7 2"));
     EXPECT_EQ(lines->model()->index(0, 0).data(CustomerDisplayCartModel::totalRole).toString(),
               QStringLiteral("MVR 1,200.00"));
-    snapshotDisplay(display, QStringLiteral("customer_display_cart"));
+    snapshotDisplay(display, clock, QStringLiteral("customer_display_cart"));
 
     Json paid = threeUnitCart();
     paid["total"] = 10.0;
@@ -176,14 +178,19 @@ TEST_F(CustomerDisplayAppTest, ShowsTheCartAndTheAmountDue)
     EXPECT_TRUE(texts.contains(QStringLiteral("MVR 0.00")));
     EXPECT_TRUE(texts.contains(QStringLiteral("-MVR 15.00")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Change: MVR 3.00")));
-    snapshotDisplay(display, QStringLiteral("customer_display_cart_paid"));
+    snapshotDisplay(display, clock, QStringLiteral("customer_display_cart_paid"));
 
     test::runOnFakeClock(service.setCustomerDisplayMode(QStringLiteral("payment")), clock);
     EXPECT_TRUE(test::shownTexts(display).contains(QStringLiteral("Processing Payment")));
-    snapshotDisplay(display, QStringLiteral("customer_display_payment"));
+    auto *paymentView = display->findChild<QWidget *>(QStringLiteral("customerDisplayPaymentView"));
+    ASSERT_NE(paymentView, nullptr);
+    EXPECT_NE(paymentView->graphicsEffect(), nullptr); // fading in
+    clock.advance(CustomerDisplayContent::fadeDuration);
+    EXPECT_EQ(paymentView->graphicsEffect(), nullptr);
+    snapshotDisplay(display, clock, QStringLiteral("customer_display_payment"));
     test::runOnFakeClock(service.setCustomerDisplayMode(QStringLiteral("success")), clock);
     EXPECT_TRUE(test::shownTexts(display).contains(QStringLiteral("Thank you for shopping!")));
-    snapshotDisplay(display, QStringLiteral("customer_display_success"));
+    snapshotDisplay(display, clock, QStringLiteral("customer_display_success"));
 }
 
 TEST_F(CustomerDisplayAppTest, TheWindowAnswersErrorsOnItsChannel)
