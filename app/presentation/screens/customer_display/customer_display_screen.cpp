@@ -82,6 +82,43 @@ QLabel *displayBadgeIcon(LineIcon icon, const QColor &fill, const QColor &stroke
     return label;
 }
 
+// An icon on a filled disc that can be drawn at a fraction of its size (the views' entrance).
+class CustomerDisplayBadge final : public QWidget {
+public:
+    CustomerDisplayBadge(LineIcon icon, const QColor &fill, const QColor &stroke, int size,
+                         QWidget *parent)
+        : QWidget(parent), m_icon(icon), m_fill(fill), m_stroke(stroke)
+    {
+        setFixedSize(size, size);
+    }
+    void setScale(double scale)
+    {
+        m_scale = scale;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double side = width() * std::max(m_scale, 0.0);
+        const QRectF disc((width() - side) / 2, (height() - side) / 2, side, side);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawEllipse(disc);
+        const qreal inset = side * 0.25;
+        if (side > 4)
+            paintLineIcon(painter, disc.adjusted(inset, inset, -inset, -inset), m_icon, m_stroke);
+    }
+
+private:
+    LineIcon m_icon;
+    QColor m_fill;
+    QColor m_stroke;
+    double m_scale = 1.0;
+};
+
 class CustomerDisplayLineDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -136,7 +173,9 @@ QWidget *centredColumn(QWidget *parent, QVBoxLayout *&column)
 {
     auto *page = new QWidget(parent);
     column = new QVBoxLayout(page);
-    column->setAlignment(Qt::AlignCenter);
+    // Centred vertically; texts take the whole width and centre themselves.
+    column->setAlignment(Qt::AlignVCenter);
+    column->setContentsMargins(48, 24, 48, 24);
     column->setSpacing(16);
     return page;
 }
@@ -213,7 +252,6 @@ QWidget *CustomerDisplayContent::buildIdleView()
     m_welcome->setObjectName(QStringLiteral("customerDisplayWelcome"));
     m_welcome->setAlignment(Qt::AlignCenter);
     m_welcome->setWordWrap(true);
-    m_welcome->setMinimumWidth(640);
     column->addWidget(m_welcome);
     // The date is taken when the view is built.
     m_date = displayLabel(displayLocale().toString(m_clock.now().date(),
@@ -332,7 +370,8 @@ QWidget *CustomerDisplayContent::buildPaymentView()
     QVBoxLayout *column = nullptr;
     QWidget *page = centredColumn(this, column);
     page->setObjectName(QStringLiteral("customerDisplayPaymentView"));
-    column->addWidget(displayBadgeIcon(LineIcon::payments, kDisplayPanel, kDisplayAccent, 120, true, page));
+    m_paymentBadge = new CustomerDisplayBadge(LineIcon::payments, kDisplayPanel, kDisplayAccent, 120, page);
+    column->addWidget(m_paymentBadge, 0, Qt::AlignHCenter);
     QLabel *title = displayLabel(QStringLiteral("Processing Payment"), 36, true, kDisplayText, page);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -354,12 +393,12 @@ QWidget *CustomerDisplayContent::buildSuccessView()
     page->setObjectName(QStringLiteral("customerDisplaySuccessView"));
     page->setStyleSheet(QStringLiteral("#customerDisplaySuccessView { background: %1; }")
                             .arg(QColor(0x0F, 0x2A, 0x22).name()));
-    column->addWidget(displayBadgeIcon(LineIcon::check, kDisplayGreen, kDisplayText, 120, true, page));
+    m_successBadge = new CustomerDisplayBadge(LineIcon::check, kDisplayGreen, kDisplayText, 120, page);
+    column->addWidget(m_successBadge, 0, Qt::AlignHCenter);
     m_thankYou = displayLabel(QString(), 36, true, kDisplayText, page);
     m_thankYou->setObjectName(QStringLiteral("customerDisplayThankYou"));
     m_thankYou->setAlignment(Qt::AlignCenter);
     m_thankYou->setWordWrap(true);
-    m_thankYou->setMinimumWidth(640); // a short text stays on one line
     column->addWidget(m_thankYou);
     QLabel *done = displayLabel(QStringLiteral("Your transaction was successful"), 18, false,
                                 kDisplayMuted, page);
@@ -427,8 +466,13 @@ void CustomerDisplayContent::setDisplayState(const CustomerDisplayAppState &stat
     m_changeBadge->setVisible(cart.changeAmount > 0);
     m_change->setText(QStringLiteral("Change: ") + formatDisplayMoney(cart.changeAmount, cart.currency));
     const int page = static_cast<int>(state.mode);
-    if (page != m_pages->currentIndex())
+    if (page != m_pages->currentIndex()) {
         fadeIn(m_pages->widget(page));
+        if (state.mode == CustomerDisplayMode::payment)
+            growBadge(m_paymentBadge, 0.8, std::chrono::milliseconds(800), QEasingCurve::InOutQuad);
+        else if (state.mode == CustomerDisplayMode::success)
+            growBadge(m_successBadge, 0.0, std::chrono::milliseconds(600), QEasingCurve::OutElastic);
+    }
     m_pages->setCurrentIndex(page);
 }
 
@@ -456,6 +500,25 @@ void CustomerDisplayContent::fadeIn(QWidget *page)
         }
         if (auto *opacity = qobject_cast<QGraphicsOpacityEffect *>(m_fading->graphicsEffect()))
             opacity->setOpacity(shown);
+    });
+}
+
+void CustomerDisplayContent::growBadge(QWidget *badge, double from,
+                                       std::chrono::milliseconds duration, QEasingCurve::Type curve)
+{
+    auto *grown = static_cast<CustomerDisplayBadge *>(badge);
+    grown->setScale(from);
+    const QDateTime start = m_clock.now();
+    if (!m_grow)
+        m_grow = m_clock.createTimer();
+    const QEasingCurve easing(curve);
+    // Steps of 20 ms, the last one exactly at the end.
+    m_grow->start(std::chrono::milliseconds(20), true, [this, grown, from, duration, start, easing] {
+        const double progress = std::clamp(
+            static_cast<double>(start.msecsTo(m_clock.now())) / duration.count(), 0.0, 1.0);
+        grown->setScale(from + (1.0 - from) * easing.valueForProgress(progress));
+        if (progress >= 1.0)
+            m_grow->stop();
     });
 }
 

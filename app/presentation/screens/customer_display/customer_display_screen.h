@@ -6,6 +6,7 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QDateTime>
+#include <QtCore/QEasingCurve>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -62,6 +63,9 @@ private:
     QWidget *buildSuccessView();
     void showClock();
     void fadeIn(QWidget *page);
+    // The entrance of the payment and success marks: from `from` of their size to full.
+    void growBadge(QWidget *badge, double from, std::chrono::milliseconds duration,
+                   QEasingCurve::Type curve);
     // The summary's rows, in the order shown; some only while their amount is above zero.
     enum class SummaryRow { subtotal, discount, serviceCharge, tax, tip, giftCard, count };
     void addSummaryRow(SummaryRow row, const QString &label, const QColor &color);
@@ -70,6 +74,9 @@ private:
     Clock &m_clock;
     std::unique_ptr<ClockTimer> m_ticker;
     std::unique_ptr<ClockTimer> m_fade;
+    std::unique_ptr<ClockTimer> m_grow;
+    QWidget *m_paymentBadge = nullptr;
+    QWidget *m_successBadge = nullptr;
     QPointer<QWidget> m_fading;
     QDateTime m_fadeStart;
     CustomerDisplayMode m_mode = CustomerDisplayMode::idle;

@@ -72,11 +72,11 @@ Json threeUnitCart()
         "currency":"MVR"})");
 }
 
-// Once the view has faded in and the posted layout requests ran, so what is saved is what the
-// screen would show.
+// Once the view has faded in, its mark has grown (800 ms at most) and the posted layout
+// requests ran, so what is saved is what the screen would show.
 void snapshotDisplay(QWidget *display, test::FakeClock &clock, const QString &name)
 {
-    clock.advance(CustomerDisplayContent::fadeDuration);
+    clock.advance(std::chrono::milliseconds(800));
     test::settleEvents();
     test::saveSnapshot(display, name);
 }
