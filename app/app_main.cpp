@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "core/errors/exceptions.h"
+#include "core/services/multi_window/multi_window_facility.h"
 #include "core/services/multi_window/window_arguments.h"
 #include "core/state/provider_container.h"
 #include "core/utils/log.h"
@@ -19,7 +20,7 @@
 namespace kelvra {
 namespace {
 
-std::optional<WindowArguments> probeWindowArguments(const AppEnvironment &env)
+WindowDefinition probeWindowDefinition(const AppEnvironment &env)
 {
     const std::optional<WindowDefinition> definition =
         env.windowDefinition
@@ -27,7 +28,7 @@ std::optional<WindowArguments> probeWindowArguments(const AppEnvironment &env)
             : WindowDefinitionSource::fromProcessArguments(QCoreApplication::arguments());
     if (!definition)
         throw std::runtime_error("the multi-window facility gave no window definition");
-    return WindowArguments::tryParse(definition->arguments);
+    return *definition;
 }
 
 QCoro::Task<> initializeServices(std::shared_ptr<SecureStoreBackend> backend)
@@ -43,9 +44,14 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
 {
     Q_UNUSED(arguments);
     try {
-        const std::optional<WindowArguments> windowArguments = probeWindowArguments(environment);
+        const WindowDefinition definition = probeWindowDefinition(environment);
+        const std::optional<WindowArguments> windowArguments =
+            WindowArguments::tryParse(definition.arguments);
+        // Nothing is awaited on this path: the host embeds the view before the display's
+        // start-up places the window.
         if (windowArguments && windowArguments->windowType == WindowType::customerDisplay)
-            co_return std::make_unique<CustomerDisplayApp>();
+            co_return std::make_unique<CustomerDisplayApp>(MultiWindowFacility::process(),
+                                                           definition);
     } catch (...) {
         qCWarning(lcApp).noquote() << QStringLiteral("Main window initialization: ")
                                           + describe(std::current_exception());
@@ -56,6 +62,9 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
     auto backend = environment.secureStore ? environment.secureStore
                                            : SecureStorageService::platformBackend();
     co_await initializeServices(backend);
+
+    // Customer display windows opened from this window live in this process.
+    installCustomerDisplayWindows(*MultiWindowFacility::process());
 
     auto container = std::make_unique<ProviderContainer>();
     container->overrideProvider(secureStorageProvider, [backend](Ref &) {

@@ -18,4 +18,5 @@ Q_LOGGING_CATEGORY(lcNotifications, "kelvra.Notifications")
 Q_LOGGING_CATEGORY(lcAuth, "kelvra.Auth")
 Q_LOGGING_CATEGORY(lcClearCaches, "kelvra.ClearCaches")
 Q_LOGGING_CATEGORY(lcSessionGuard, "kelvra.SessionGuard")
+Q_LOGGING_CATEGORY(lcCustomerDisplay, "kelvra.CustomerDisplay")
 } // namespace kelvra

@@ -23,4 +23,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcNotifications) // [Notifications] feed poller and p
 Q_DECLARE_LOGGING_CATEGORY(lcAuth)          // [Auth] session holder
 Q_DECLARE_LOGGING_CATEGORY(lcClearCaches)   // [ClearCaches] the clear-all
 Q_DECLARE_LOGGING_CATEGORY(lcSessionGuard)  // [SessionGuard] account session validation
+Q_DECLARE_LOGGING_CATEGORY(lcCustomerDisplay) // [CustomerDisplay] display window, both sides
 } // namespace kelvra

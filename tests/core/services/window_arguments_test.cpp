@@ -1,3 +1,4 @@
+#include "core/errors/exceptions.h"
 #include "core/platform/window_definition.h"
 #include "core/services/multi_window/window_arguments.h"
 
@@ -43,4 +44,14 @@ TEST(WindowDefinition, ReadsTheFacilityFlagsOnly)
     ASSERT_TRUE(mainWindow.has_value());
     EXPECT_EQ(mainWindow->windowId, 0);
     EXPECT_TRUE(mainWindow->arguments.isEmpty());
+}
+
+TEST(WindowArguments, AKeyOfTheWrongKindIsAFailure)
+{
+    for (const char *text : {R"({"displayIndex":"1"})", R"({"fullScreen":1})", R"({"windowType":2})",
+                             R"({"displayIndex":1.5})"}) {
+        EXPECT_FALSE(WindowArguments::tryParse(QString::fromUtf8(text)).has_value()) << text;
+        EXPECT_THROW(WindowArguments::fromJson(Json::parse(text)), FormatException) << text;
+    }
+    EXPECT_EQ(WindowArguments::fromJson(Json::parse(R"({"displayIndex":0})")).displayIndex, 0);
 }

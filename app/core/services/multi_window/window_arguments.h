@@ -1,6 +1,8 @@
 #pragma once
 // Start arguments of a window, written as a JSON object by whoever opens the window.
 
+#include "core/utils/json.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -14,8 +16,13 @@ struct WindowArguments {
     int displayIndex = 1;
     bool fullScreen = true;
 
-    // Null for an empty text, text that is not JSON, or JSON that is not an object.
+    // Absent keys keep the defaults, an unknown type reads as main; a key of the wrong JSON
+    // kind (a text for "displayIndex") throws FormatException.
+    static WindowArguments fromJson(const Json &object);
+    // Null for an empty text, text that is not JSON, JSON that is not an object, or an
+    // object fromJson refuses.
     static std::optional<WindowArguments> tryParse(const QString &text);
+    Json toJson() const;
     QString toJsonText() const;
 
     bool operator==(const WindowArguments &) const = default;
