@@ -1082,6 +1082,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoCustomerRoutes(retail);
     registerDemoSessionRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
+    registerDemoSyncRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------
