@@ -1083,6 +1083,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoSessionRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
     registerDemoSyncRoutes(retail);
+    registerDemoEreceiptRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------
