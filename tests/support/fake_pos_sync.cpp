@@ -43,6 +43,12 @@ void FakePosSync::failNext(FakeResponse response, int count)
     m_insteadCount = count;
 }
 
+void FakePosSync::answerNormally()
+{
+    m_afterApplyCount = 0;
+    m_insteadCount = 0;
+}
+
 FakeResponse FakePosSync::handle(const Json &body)
 {
     ++m_batches;

@@ -38,6 +38,8 @@ public:
     void answerNext(FakeResponse response, int count = 1);
     // The next `count` batches get `response` without being applied at all.
     void failNext(FakeResponse response, int count = 1);
+    // Ends what answerNext and failNext set.
+    void answerNormally();
 
 private:
     FakeResponse handle(const Json &body);
