@@ -613,10 +613,14 @@ QCoro::Task<> SyncEngine::replaySales(std::shared_ptr<Run> run)
     }
 
     run->status->setSyncing(QStringLiteral("Syncing %1 orders...").arg(rows.size()));
-    for (const SyncQueueData &row : rows) {
-        auto mark = outbox.markProcessing(row.id());
-        co_await std::move(mark);
-    }
+    std::vector<std::int64_t> batchIds;
+    for (const SyncQueueData &row : rows)
+        batchIds.push_back(row.id());
+    auto mark = run->database->transaction([batchIds](SqliteConnection &c) {
+        for (const std::int64_t id : batchIds)
+            SyncQueueDao::markProcessing(c, id);
+    });
+    co_await std::move(mark);
 
     std::vector<SyncQueueData> sent;
     std::set<std::int64_t> completed;
@@ -648,50 +652,69 @@ QCoro::Task<> SyncEngine::replaySales(std::shared_ptr<Run> run)
                 throw AppException(
                     QStringLiteral("Missing offline order synchronization response."));
             const Json &results = json::member(data, "results");
+            // The answer is applied in one transaction: a crash leaves every sale of the
+            // batch as it was sent, to be sent again under the same offline ids.
+            struct SaleOutcome {
+                SyncQueueData row;
+                QString serverId;
+                QString error;
+            };
+            std::vector<SaleOutcome> outcomes;
             std::set<QString> answered;
-            if (results.is_array()) {
-                for (const Json &result : results) {
-                    const QString offlineId = json::textOf(json::member(result, "offline_id"));
-                    const SyncQueueData *match = nullptr;
-                    int matches = 0;
-                    for (const SyncQueueData &row : sent) {
-                        if (row.entityLocalId() == offlineId) {
-                            match = &row;
-                            ++matches;
-                        }
-                    }
-                    if (matches != 1)
-                        throw AppException(
-                            QStringLiteral("Order sync returned an unknown order identifier."));
-                    answered.insert(offlineId);
-                    const Json &serverIdValue = json::member(result, "server_id");
-                    const QString serverId =
-                        serverIdValue.is_null() ? QString() : json::textOf(serverIdValue);
-                    if (json::member(result, "success") == Json(true) && !serverId.isEmpty()) {
-                        auto complete = outbox.completeOrderWithReceipts(*match, serverId);
-                        co_await std::move(complete);
-                        completed.insert(match->id());
-                        auto synced = run->database->ordersDao().updateSyncStatus(
-                            offlineId, json::parseIntegerText(serverId));
-                        co_await std::move(synced);
-                    } else {
-                        const Json &error = json::member(result, "error");
-                        const QString text = error.is_string() && !error.get<std::string>().empty()
-                                                 ? json::textOf(error)
-                                                 : QStringLiteral("Sync failed");
-                        auto fail = outbox.markFailed(match->id(), text);
-                        co_await std::move(fail);
-                        completed.insert(match->id());
+            bool unknown = false;
+            for (const Json &result : results.is_array() ? results : Json::array()) {
+                const QString offlineId = json::textOf(json::member(result, "offline_id"));
+                const SyncQueueData *match = nullptr;
+                int matches = 0;
+                for (const SyncQueueData &row : sent) {
+                    if (row.entityLocalId() == offlineId) {
+                        match = &row;
+                        ++matches;
                     }
                 }
+                if (matches != 1) {
+                    unknown = true;
+                    break;
+                }
+                answered.insert(offlineId);
+                const Json &serverIdValue = json::member(result, "server_id");
+                const QString serverId =
+                    serverIdValue.is_null() ? QString() : json::textOf(serverIdValue);
+                if (json::member(result, "success") == Json(true) && !serverId.isEmpty()) {
+                    outcomes.push_back({*match, serverId, QString()});
+                } else {
+                    const Json &error = json::member(result, "error");
+                    outcomes.push_back({*match, QString(),
+                                        error.is_string() && !error.get<std::string>().empty()
+                                            ? json::textOf(error)
+                                            : QStringLiteral("Sync failed")});
+                }
             }
-            for (const SyncQueueData &row : sent) {
-                if (answered.count(row.entityLocalId()))
-                    continue;
-                auto fail = outbox.markFailed(row.id(), QStringLiteral("No response from server"));
-                co_await std::move(fail);
-                completed.insert(row.id());
+            if (!unknown) {
+                for (const SyncQueueData &row : sent) {
+                    if (!answered.count(row.entityLocalId()))
+                        outcomes.push_back(
+                            {row, QString(), QStringLiteral("No response from server")});
+                }
             }
+            const QDateTime now = run->database->clock().now();
+            auto apply = run->database->transaction([outcomes, now](SqliteConnection &c) {
+                for (const SaleOutcome &outcome : outcomes) {
+                    if (outcome.serverId.isEmpty()) {
+                        SyncQueueDao::markFailed(c, outcome.row.id(), outcome.error, now);
+                        continue;
+                    }
+                    SyncQueueDao::completeOrderWithReceipts(c, outcome.row, outcome.serverId, now);
+                    OrdersDao::updateSyncStatus(c, outcome.row.entityLocalId(),
+                                                json::parseIntegerText(outcome.serverId), now);
+                }
+            });
+            co_await std::move(apply);
+            for (const SaleOutcome &outcome : outcomes)
+                completed.insert(outcome.row.id());
+            if (unknown)
+                throw AppException(
+                    QStringLiteral("Order sync returned an unknown order identifier."));
         }
     } catch (...) {
         batchFailure = std::current_exception();
