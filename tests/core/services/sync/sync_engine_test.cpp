@@ -74,7 +74,9 @@ protected:
                             {"closing_balance", 120.0},
                             {"counted_cash", 118.5},
                             {"note", "short"},
-                            {"closed_at", "2026-03-01T17:00:00.000Z"}},
+                            {"closed_at", "2026-03-01T17:00:00.000Z"},
+                            {"closing_denominations",
+                             {{"100", 1}, {"50", "2"}, {"20", 0}, {"5", "x"}, {"1", 3.9}}}},
                        75);
     }
     std::int64_t queueCustomer(const char *localId)
@@ -144,6 +146,8 @@ TEST_F(SyncEngineTest, SeededOutboxReplaysInItsOrderWithTheServersIds)
     EXPECT_EQ(entries[0]["customer_id"], "c900");
     EXPECT_EQ(entries[1]["offline_id"], saleB.toStdString());
     EXPECT_EQ(json::toQString(requests[4].json()["closed_at"]), u"2026-03-01T17:00:00.000Z"_s);
+    EXPECT_EQ(requests[4].json()["closing_denominations"],
+              Json::parse(R"({"100":1,"50":2,"1":3})"));
     EXPECT_EQ(requests[5].json()["request_key"], ("rk-" + saleA).toStdString());
 
     auto database = container.read(databaseProvider);
@@ -316,6 +320,23 @@ TEST_F(SyncEngineTest, SaleQueuedAfterItsCustomerSynchronisedTakesTheServerId)
     ASSERT_EQ(batches.size(), 1);
     EXPECT_EQ(batches[0].json()["orders"][0]["customer_id"], "c900");
     EXPECT_EQ(row(outboxIdOf(later)).status(), sync_queue::statusCompleted);
+}
+
+TEST_F(SyncEngineTest, PendingCountFollowsTheOutbox)
+{
+    std::int64_t pending = -1;
+    auto listening = container.listen(
+        pendingSyncCountProvider,
+        [&](const AsyncValue<std::int64_t> *, const AsyncValue<std::int64_t> &next) {
+            if (const std::int64_t *count = next.valueOrNull())
+                pending = *count;
+        },
+        true);
+    sell(3);
+    sell(4);
+    ASSERT_TRUE(waitUntil([&] { return pending == 2; }));
+    engine();
+    EXPECT_TRUE(waitUntil([&] { return pending == 0; }));
 }
 
 TEST_F(SyncEngineTest, LastSyncOnlyAfterARunThroughEveryStep)
