@@ -164,6 +164,28 @@ TEST_F(OfflineOrderServiceTest, RefusedSalesWriteNothing)
     EXPECT_EQ(row.orders + row.lines + row.outbox, 0);
 }
 
+TEST_F(OfflineOrderServiceTest, WeighedLineAndCustomerIdKeepTheirForms)
+{
+    OfflineOrderRequest request = cashSale(15, 15, 0);
+    request.customerId = u"5d0c6f3e-0000-4000-8000-000000000001"_s;
+    request.items = {CartItem({.id = "w1", .variantId = "v9", .productId = "p9",
+                               .title = "Rice", .price = 20, .quantity = 1,
+                               .soldByWeight = true, .weight = 0.75, .unitPrice = 20})};
+    ASSERT_TRUE(create(request).success());
+    const auto [quantity, unitCents, customer] =
+        await(container.read(databaseProvider)->run([](SqliteConnection &c) {
+            return std::tuple{
+                std::get<double>(c.queryValue(u"SELECT quantity FROM order_items"_s)),
+                std::get<std::int64_t>(c.queryValue(u"SELECT unit_price_in_cents FROM order_items"_s)),
+                c.queryValue(u"SELECT customer_id FROM orders"_s)};
+        }));
+    EXPECT_EQ(quantity, 0.75);
+    EXPECT_EQ(unitCents, 2000);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(customer));
+    const Json payload = json::parse(await(outbox().getPendingItems()).front().payload());
+    EXPECT_EQ(payload["customer_id"], "5d0c6f3e-0000-4000-8000-000000000001");
+}
+
 TEST(OfflineOrderSyncPayloadTest, EntryKeepsTheServersKeyOrder)
 {
     const Json payload = Json::parse(R"({
