@@ -1084,6 +1084,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoSessionRoutes(retail);
     registerDemoSessionAdminRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
+    registerDemoSyncRoutes(retail);
     registerDemoEreceiptRoutes(retail);
     registerDemoBarcodeRoutes(retail);
     registerDemoHeldOrderRoutes(retail);

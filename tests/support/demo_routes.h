@@ -55,6 +55,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoSessionAdminRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
+void registerDemoSyncRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoBarcodeRoutes(FakeBackend &retail);
 void registerDemoHeldOrderRoutes(FakeBackend &retail);
