@@ -181,6 +181,19 @@ QCoro::Task<bool> SyncQueueDao::resetToPending(std::int64_t id)
     return m_database.run([id](SqliteConnection &c) { return resetToPending(c, id); });
 }
 
+QCoro::Task<bool> SyncQueueDao::returnToPending(std::int64_t id, std::optional<QString> error)
+{
+    const QDateTime now = m_database.clock().now();
+    return m_database.run([id, error = std::move(error), now](SqliteConnection &c) {
+        return returnToPending(c, id, error, now);
+    });
+}
+
+QCoro::Task<std::vector<SyncQueueData>> SyncQueueDao::getProcessingItems()
+{
+    return m_database.run([](SqliteConnection &c) { return getProcessingItems(c); });
+}
+
 QCoro::Task<> SyncQueueDao::updatePayload(std::int64_t id, QString payload)
 {
     return m_database.run(
@@ -290,6 +303,30 @@ bool SyncQueueDao::resetToPending(SqliteConnection &connection, std::int64_t id)
                      QStringLiteral("\"status\" = ?, \"attempts\" = 0, \"last_error\" = NULL, "
                                     "\"last_attempt_at\" = NULL"),
                      {sync_queue::statusPending}, id);
+}
+
+bool SyncQueueDao::returnToPending(SqliteConnection &connection, std::int64_t id,
+                                   const std::optional<QString> &error, const QDateTime &now)
+{
+    // A finished row stays finished.
+    const QString set = QStringLiteral("\"status\" = CASE WHEN \"status\" IN (?, ?) THEN ? "
+                                       "ELSE \"status\" END");
+    if (!error)
+        return changeRow(connection, set,
+                         {sync_queue::statusPending, sync_queue::statusProcessing,
+                          sync_queue::statusPending},
+                         id);
+    return changeRow(connection,
+                     set + QStringLiteral(", \"last_error\" = ?, \"last_attempt_at\" = ?"),
+                     {sync_queue::statusPending, sync_queue::statusProcessing,
+                      sync_queue::statusPending, *error, toSql(now)},
+                     id);
+}
+
+std::vector<SyncQueueData> SyncQueueDao::getProcessingItems(SqliteConnection &connection)
+{
+    return selectRows(connection, QStringLiteral(" WHERE \"status\" = ?") + kOrderBy,
+                      {sync_queue::statusProcessing});
 }
 
 void SyncQueueDao::updatePayload(SqliteConnection &connection, std::int64_t id,

@@ -47,6 +47,12 @@ public:
     // "failed".
     QCoro::Task<bool> markFailed(std::int64_t id, QString error);
     QCoro::Task<bool> resetToPending(std::int64_t id);
+    // Back to "pending" with its attempts unchanged: an outcome that is not known (the server
+    // may have applied it) or a row that must wait. With an error text, it and the attempt
+    // time are recorded.
+    QCoro::Task<bool> returnToPending(std::int64_t id, std::optional<QString> error = std::nullopt);
+    // Rows of every kind left in "processing".
+    QCoro::Task<std::vector<SyncQueueData>> getProcessingItems();
     QCoro::Task<> updatePayload(std::int64_t id, QString payload);
 
     // Replace a local id by the server's in the payload text of every waiting row; give the
@@ -80,6 +86,9 @@ public:
     static bool markFailed(SqliteConnection &connection, std::int64_t id, const QString &error,
                            const QDateTime &now);
     static bool resetToPending(SqliteConnection &connection, std::int64_t id);
+    static bool returnToPending(SqliteConnection &connection, std::int64_t id,
+                                const std::optional<QString> &error, const QDateTime &now);
+    static std::vector<SyncQueueData> getProcessingItems(SqliteConnection &connection);
     static void updatePayload(SqliteConnection &connection, std::int64_t id,
                               const QString &payload);
     static int updateCustomerIdInPayloads(SqliteConnection &connection, const QString &localId,

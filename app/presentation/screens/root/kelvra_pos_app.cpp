@@ -5,12 +5,14 @@
 #include "core/platform/system_theme.h"
 #include "core/state/provider_container.h"
 #include "core/theme/theme_mode.h"
+#include "core/services/sync/sync_engine.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/account_session_guard.h"
 #include "presentation/providers/app_config_provider.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/notification_providers.h"
 #include "presentation/providers/router_provider.h"
+#include "presentation/providers/sync_engine_provider.h"
 #include "presentation/providers/tax_provider.h"
 #include "presentation/providers/receipt_settings_provider.h"
 #include "presentation/providers/theme_mode_provider.h"
@@ -67,7 +69,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
                                       });
 
     // Kept alive for the view's life; their values are not used here.
-    // syncEngineProvider: the outbox replay engine, once it exists.
+    m_syncEngine = m_container->listen(
+        syncEngineProvider,
+        [](const std::shared_ptr<SyncEngine> *, const std::shared_ptr<SyncEngine> &) {});
     m_sessionGuard = m_container->listen(accountSessionGuardProvider,
                                          [](const std::shared_ptr<AccountSessionGuard> *,
                                             const std::shared_ptr<AccountSessionGuard> &) {});
@@ -129,6 +133,7 @@ KelvraPosApp::~KelvraPosApp()
     m_receiptSettingsErrors.close();
     m_receiptSettingsInit.close();
     m_sessionGuard.close();
+    m_syncEngine.close();
     m_appConfig.close();
     m_themeMode.close();
     m_router.reset();

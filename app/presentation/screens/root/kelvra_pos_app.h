@@ -50,6 +50,7 @@ private:
     Subscription m_themeMode;
     Subscription m_appConfig;
     Subscription m_sessionGuard;
+    Subscription m_syncEngine;
     Subscription m_taxConfigInit;
     Subscription m_receiptSettingsInit;
     Subscription m_receiptSettingsErrors;
