@@ -91,6 +91,10 @@ enum class LineIcon {
     dateRange,
     // Orders
     globe, // an order from the online store
+    // Connectivity
+    cloudDone, // cloud with a check mark
+    cloudOff,  // crossed-out cloud
+    sync,      // two circling arrows
 };
 
 enum class LineIconForm { outlined, filled };
