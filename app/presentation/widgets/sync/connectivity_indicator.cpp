@@ -30,6 +30,7 @@ ConnectivityIndicator::ConnectivityIndicator(ProviderContainer &container, QWidg
 {
     setObjectName(u"connectivityIndicator"_s);
     setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setToolTip(u"Tap for sync status, long press to switch forced offline mode"_s);
     setStyleSheet(u"#connectivityIndicator { border: 1px solid palette(mid); border-radius: 14px; }"_s);
@@ -44,6 +45,7 @@ ConnectivityIndicator::ConnectivityIndicator(ProviderContainer &container, QWidg
     m_badge->setObjectName(u"connectivityBadge"_s);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setMinimumWidth(18);
+    m_badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_badge->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 9px; "
                            "padding: 0 5px; font-weight: 600; }"_s.arg(sync_view::kOffline.name()));
     row->addWidget(m_icon);
