@@ -292,7 +292,16 @@ TEST_F(SyncViewsTest, TheDataDialogOpenedOfflineWaitsForTheConnection)
 TEST_F(SyncViewsTest, TheAccountMenuOffersTheDataDialog)
 {
     const AccountMenuActions actions = AccountMenuActions{}.completedFrom(container);
-    EXPECT_TRUE(static_cast<bool>(actions.showSyncDataDialog));
+    ASSERT_TRUE(static_cast<bool>(actions.showSyncDataDialog));
+    auto host = hostOf(new QWidget);
+
+    QCoro::Task<> shown = actions.showSyncDataDialog(host.get());
+    const QList<SyncDataDialog *> dialogs = host->findChildren<SyncDataDialog *>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.front()->isModal());
+    dialogs.front()->closeButton()->click();
+    await(std::move(shown));
+    EXPECT_TRUE(host->findChildren<SyncDataDialog *>().isEmpty()) << "gone once closed";
 }
 
 } // namespace
