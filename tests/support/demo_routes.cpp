@@ -1082,6 +1082,8 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoCustomerRoutes(retail);
     registerDemoSessionRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
+    registerDemoSyncRoutes(retail);
+    registerDemoEreceiptRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

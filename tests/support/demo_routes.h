@@ -49,6 +49,8 @@ void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
+void registerDemoSyncRoutes(FakeBackend &retail);
+void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

@@ -14,6 +14,10 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#endif
+
 Q_LOGGING_CATEGORY(lcFakeBackend, "kelvra.test.FakeBackend", QtInfoMsg)
 
 namespace kelvra::test {
@@ -52,6 +56,19 @@ RecordedRequest record(const QHttpServerRequest &request)
     }
     recorded.body = request.body();
     return recorded;
+}
+
+// A close with linger zero sends RST instead of FIN.
+void fakeBackendReset(QTcpSocket *socket)
+{
+#ifdef Q_OS_UNIX
+    const struct linger hard {
+        1, 0
+    };
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
+                 sizeof hard);
+#endif
+    socket->abort();
 }
 
 FakeResponse errorResponse(int status, const QString &message)
@@ -227,6 +244,15 @@ void FakeBackend::handle(RecordedRequest request, QTcpSocket *socket)
         request.rawPath + (request.rawQuery.isEmpty() ? QByteArray() : "?" + request.rawQuery);
     qCDebug(lcFakeBackend).noquote()
         << "[FakeBackend]" << request.method << target << "->" << response.status;
+
+    if (response.ending != FakeResponse::Ending::answer) {
+        // The work is done; the answer never leaves.
+        if (response.ending == FakeResponse::Ending::reset)
+            fakeBackendReset(socket);
+        else
+            socket->disconnectFromHost();
+        return;
+    }
 
     const bool close = request.header("connection").toLower() == "close";
     Outgoing outgoing{response.serialize(request.method == "HEAD", !close), close};

@@ -86,6 +86,13 @@ FakeResponse FakeResponse::withHeader(QByteArray name, QByteArray value) const
     return copy;
 }
 
+FakeResponse FakeResponse::withEnding(Ending how) const
+{
+    FakeResponse copy = *this;
+    copy.ending = how;
+    return copy;
+}
+
 FakeResponse FakeResponse::withDelay(std::chrono::milliseconds after) const
 {
     FakeResponse copy = *this;

@@ -22,6 +22,10 @@ struct FakeResponse {
     // Time before the answer goes out, on the backend's clock; other requests are answered
     // meanwhile.
     std::chrono::milliseconds delay{0};
+    // How the exchange ends: with the answer, or (the route's work done) with the connection
+    // closed or reset and no answer, as when a server commits and the link drops.
+    enum class Ending { answer, close, reset };
+    Ending ending = Ending::answer;
 
     static FakeResponse json(int status, Json body);
     static FakeResponse raw(int status, QByteArray body, QByteArray contentType);
@@ -29,6 +33,7 @@ struct FakeResponse {
 
     FakeResponse withHeader(QByteArray name, QByteArray value) const;
     FakeResponse withDelay(std::chrono::milliseconds after) const;
+    FakeResponse withEnding(Ending how) const;
 
     // The exact bytes of the answer on the wire. A HEAD answer has no body.
     QByteArray serialize(bool headRequest, bool keepAlive) const;

@@ -14,58 +14,29 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/customer_repository_provider.h"
 #include "presentation/providers/inventory_refresh_provider.h"
+#include "presentation/providers/pos_receipt_service_provider.h"
 
 namespace kelvra {
 namespace {
 
-// The register the session names: the selected retail store, and the signed-in user and
-// staff member as the actor ("user:staff").
-class SessionRegisterContext final : public SyncRegisterContext {
+// The register of the signed-in session, as the e-receipt service knows it.
+class ReceiptServiceRegisterContext final : public SyncRegisterContext {
 public:
-    SessionRegisterContext(ProviderContainer &container, LifeToken life)
-        : m_container(container)
-        , m_life(std::move(life))
-        , m_storeId(storeIdOf(currentAuth()))
-        , m_actor(actorOf(currentAuth()))
+    explicit ReceiptServiceRegisterContext(std::shared_ptr<PosReceiptService> service)
+        : m_service(std::move(service))
     {}
 
-    bool isCurrent() const override
+    bool isCurrent() const override { return m_service->isContextCurrent(); }
+    bool owns(const Json &payload) const override { return m_service->owns(payload); }
+    QCoro::Task<> submit(SyncQueueData row) override
     {
-        if (!m_life)
-            return false;
-        const AuthState auth = currentAuth();
-        return auth.selectedStore().has_value() &&
-               auth.selectedStoreBackend().value_or(StoreBackend::retail) ==
-                   StoreBackend::retail &&
-               storeIdOf(auth) == m_storeId && actorOf(auth) == m_actor;
+        auto service = m_service;
+        auto delivery = service->submit(std::move(row));
+        co_await std::move(delivery);
     }
-
-    bool owns(const Json &payload) const override
-    {
-        return isCurrent() && json::member(payload, "store_id") == Json(m_storeId.toStdString()) &&
-               json::member(payload, "actor") == Json(m_actor.toStdString());
-    }
-
-    // E-receipts are sent by the receipt service once it exists; until then they wait.
-    bool canSubmit() const override { return false; }
-    QCoro::Task<> submit(SyncQueueData) override { co_return; }
 
 private:
-    AuthState currentAuth() const { return m_container.read(authProvider); }
-    static QString storeIdOf(const AuthState &auth)
-    {
-        return auth.selectedStore() ? auth.selectedStore()->id() : QString();
-    }
-    static QString actorOf(const AuthState &auth)
-    {
-        return (auth.user() ? auth.user()->id() : QString()) + QLatin1Char(':') +
-               (auth.staff() ? auth.staff()->id() : QString());
-    }
-
-    ProviderContainer &m_container;
-    LifeToken m_life;
-    QString m_storeId;
-    QString m_actor;
+    std::shared_ptr<PosReceiptService> m_service;
 };
 
 class ContainerSyncEnvironment final : public SyncEngineEnvironment {
@@ -95,10 +66,10 @@ public:
     std::shared_ptr<OrderApi> orderApi() override { return m_container.read(orderApiProvider); }
     std::shared_ptr<SyncRegisterContext> registerContext() override
     {
-        const AuthState auth = m_container.read(authProvider);
-        if (!auth.selectedStore())
+        auto service = m_container.read(posReceiptServiceProvider);
+        if (!service)
             return nullptr;
-        return std::make_shared<SessionRegisterContext>(m_container, m_life);
+        return std::make_shared<ReceiptServiceRegisterContext>(std::move(service));
     }
     std::shared_ptr<RestaurantOfflineSync> restaurantSync() override
     {

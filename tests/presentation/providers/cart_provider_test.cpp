@@ -8,6 +8,7 @@
 #include "presentation/providers/tax_provider.h"
 
 #include "core/state/provider_container.h"
+#include "core/state/ref.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"

@@ -14,6 +14,9 @@
 
 namespace kelvra {
 
+class Clock;
+class OrderModel;
+
 #define KELVRA_RECEIPT_ITEM_FIELDS(X)                                                              \
     X(title, "title", field::Plain<QString>)                                                       \
     X(variantTitle, "variant_title", field::Plain<std::optional<QString>>)                         \
@@ -86,6 +89,21 @@ class ReceiptData {
 public:
     KELVRA_RECORD_MEMBERS(ReceiptData, KELVRA_RECEIPT_DATA_FIELDS)
     bool operator==(const ReceiptData &other) const { return m_fields == other.m_fields; }
+
+    // What a stored order does not hold, from the caller. Absent texts print nothing.
+    struct OrderExtras {
+        std::optional<QString> paymentMethod = std::nullopt;
+        std::optional<QString> staffName = std::nullopt;
+        std::optional<QString> storeAddress = std::nullopt;
+        std::optional<QString> storeEmail = std::nullopt;
+        double amountPaid = 0;
+        std::optional<QString> storeName = std::nullopt;
+        std::optional<QString> storePhone = std::nullopt;
+    };
+    // The receipt of an order already on the server, printed after the sale. Amounts as
+    // stored, nothing rounded; the clock dates an order without a creation time.
+    static ReceiptData fromOrder(const OrderModel &order, const OrderExtras &extras,
+                                 const Clock &clock);
 
 private:
     Fields m_fields;

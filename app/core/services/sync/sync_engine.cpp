@@ -15,6 +15,7 @@
 #include "data/local/sync_queue_constants.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QTimer>
 
 #include <set>
 
@@ -161,8 +162,11 @@ SyncEngine::SyncEngine(std::shared_ptr<SyncEngineEnvironment> environment, Clock
     m_listening = m_environment->listenConnectivity([this, alive](ConnectivityStatus status) {
         if (alive.expired() || m_disposed || status != ConnectivityStatus::online)
             return;
-        if (!m_inProgress)
-            startRun(QStringLiteral("[Sync] connection back"));
+        // After the other listeners of this change: the online test must already see it.
+        QTimer::singleShot(0, [this, alive] {
+            if (!alive.expired() && !m_disposed && !m_inProgress)
+                startRun(QStringLiteral("[Sync] connection back"));
+        });
     });
     m_timer = m_clock.createTimer();
     m_timer->start(interval, true, [this, alive] {
@@ -203,6 +207,7 @@ QCoro::Task<> SyncEngine::syncNow()
     if (!m_environment->isOnline())
         co_return;
     m_inProgress = true;
+    ++m_runsStarted;
     std::weak_ptr<bool> alive = m_alive;
     auto run = std::make_shared<Run>();
     run->environment = m_environment;

@@ -91,6 +91,8 @@ public:
     // is recorded in the status.
     QCoro::Task<> syncNow();
     bool isRunning() const { return m_inProgress; }
+    // Runs begun since the engine was made.
+    int runsStarted() const { return m_runsStarted; }
     // Runs the triggers started; tests wait on it.
     const TaskScope &tasks() const { return m_tasks; }
 
@@ -120,6 +122,7 @@ private:
     std::unique_ptr<ClockTimer> m_timer;
     ConnectivityListening m_listening;
     bool m_inProgress = false;
+    int m_runsStarted = 0;
     bool m_disposed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     TaskScope m_tasks;
