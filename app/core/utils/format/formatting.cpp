@@ -130,4 +130,20 @@ QString formatRelativeDay(const std::optional<QDateTime> &moment, const QDateTim
     return QLocale::c().toString(local.date(), QStringLiteral("d MMM"));
 }
 
+QString formatTimeAgo(const QDateTime &moment, const QDateTime &now, ElapsedStyle style)
+{
+    const qint64 seconds = moment.secsTo(now);
+    const bool words = style == ElapsedStyle::words;
+    if (seconds < 60)
+        return QStringLiteral("Just now");
+    if (seconds < 60 * 60)
+        return QString::number(seconds / 60) +
+               (words ? QStringLiteral(" minutes ago") : QStringLiteral("m ago"));
+    if (seconds < 24 * 60 * 60)
+        return QString::number(seconds / (60 * 60)) +
+               (words ? QStringLiteral(" hours ago") : QStringLiteral("h ago"));
+    return QString::number(seconds / (24 * 60 * 60)) +
+           (words ? QStringLiteral(" days ago") : QStringLiteral("d ago"));
+}
+
 } // namespace kelvra

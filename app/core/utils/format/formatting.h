@@ -46,4 +46,11 @@ QString formatTime(const QDateTime &dateTime);
 // day). None or an invalid moment gives "—".
 QString formatRelativeDay(const std::optional<QDateTime> &moment, const QDateTime &now);
 
+// Time passed since `moment`: "Just now" under a minute (also for a moment ahead of `now`),
+// then whole minutes under an hour, whole hours up to 23, else whole days. Compact: "5m ago",
+// "1h ago", "2d ago"; in words: "5 minutes ago", "1 hours ago", "2 days ago".
+enum class ElapsedStyle { compact, words };
+QString formatTimeAgo(const QDateTime &moment, const QDateTime &now,
+                      ElapsedStyle style = ElapsedStyle::compact);
+
 } // namespace kelvra

@@ -3,6 +3,7 @@
 #include "core/state/provider_container.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/widgets/auth/staff_switch_dialog.h"
+#include "presentation/widgets/sync/sync_data_dialog.h"
 
 #include <memory>
 
@@ -35,8 +36,11 @@ AccountMenuActions AccountMenuActions::completedFrom(ProviderContainer &containe
         // No restaurant offline sale journal exists on this device yet.
         done.unsyncedOfflineSaleCount = []() -> QCoro::Task<int> { co_return 0; };
     }
-    // showSyncDataDialog stays empty until the synchronisation dialog is built: the menu then
-    // leaves its entry out.
+    if (!done.showSyncDataDialog) {
+        done.showSyncDataDialog = [&container](QWidget *context) -> QCoro::Task<> {
+            co_await kelvra::showSyncDataDialog(context, container);
+        };
+    }
     if (!done.showStaffSwitchDialog) {
         done.showStaffSwitchDialog = [&container](QWidget *context) -> QCoro::Task<bool> {
             co_return co_await kelvra::showStaffSwitchDialog(context, container);

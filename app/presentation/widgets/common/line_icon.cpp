@@ -146,6 +146,26 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.moveTo(10, 15);
         p.arcTo(QRectF(10, 12, 4, 4), 180, -270);
         break;
+    case LineIcon::cloudDone:
+    case LineIcon::cloudOff:
+        p.moveTo(7, 18);
+        p.cubicTo(3, 18, 3, 12, 7, 12);
+        p.cubicTo(7, 7, 15, 6, 16, 11);
+        p.cubicTo(21, 10, 22, 18, 17, 18);
+        p.closeSubpath();
+        if (icon == LineIcon::cloudDone)
+            lineIconPolyline(p, {{9, 14}, {11, 16}, {15, 12}});
+        else
+            lineIconSegments(p, {{3, 3, 21, 21}});
+        break;
+    case LineIcon::sync:
+        p.moveTo(5, 12);
+        p.arcTo(QRectF(5, 5, 14, 14), 180, -150);
+        lineIconPolyline(p, {{15, 4}, {18.1, 8.5}, {13.5, 9}});
+        p.moveTo(19, 12);
+        p.arcTo(QRectF(5, 5, 14, 14), 0, -150);
+        lineIconPolyline(p, {{9, 20}, {5.9, 15.5}, {10.5, 15}});
+        break;
     case LineIcon::rocket:
         p.moveTo(12, 2);
         p.cubicTo(16, 5, 16, 11, 15, 16);

@@ -105,6 +105,10 @@ enum class LineIcon {
     note,     // sheet with lines
     warning,  // exclamation mark in a triangle
     schedule, // clock face
+    // Connectivity
+    cloudDone, // cloud with a check mark
+    cloudOff,  // crossed-out cloud
+    sync,      // two circling arrows
 };
 
 enum class LineIconForm { outlined, filled };

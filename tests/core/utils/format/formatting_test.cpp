@@ -89,3 +89,32 @@ TEST(Formatting, RelativeDayCountsCalendarDaysNotHours)
     const QDateTime utc = QDateTime(QDate(2026, 12, 15), QTime(0, 5)).toUTC();
     EXPECT_EQ(formatRelativeDay(utc, now), QStringLiteral("Today 00:05"));
 }
+
+TEST(Formatting, TimeAgoTellsWholeUnitsAtTheirEdges)
+{
+    const QDateTime now(QDate(2026, 12, 15), QTime(12, 0));
+    struct Case {
+        qint64 secondsBack;
+        const char *compact;
+        const char *words;
+    };
+    const Case cases[] = {
+        {-30, "Just now", "Just now"},
+        {59, "Just now", "Just now"},
+        {60, "1m ago", "1 minutes ago"},
+        {59 * 60 + 59, "59m ago", "59 minutes ago"},
+        {90 * 60, "1h ago", "1 hours ago"},
+        {23 * 3600 + 3599, "23h ago", "23 hours ago"},
+        {24 * 3600, "1d ago", "1 days ago"},
+        {25 * 3600, "1d ago", "1 days ago"},
+        {50 * 3600, "2d ago", "2 days ago"},
+    };
+    for (const Case &c : cases) {
+        const QDateTime moment = now.addSecs(-c.secondsBack);
+        EXPECT_EQ(formatTimeAgo(moment, now), QString::fromUtf8(c.compact)) << c.secondsBack;
+        EXPECT_EQ(formatTimeAgo(moment, now, ElapsedStyle::words), QString::fromUtf8(c.words))
+            << c.secondsBack;
+    }
+    // The same instant in UTC reads the same.
+    EXPECT_EQ(formatTimeAgo(now.addSecs(-90 * 60).toUTC(), now), QStringLiteral("1h ago"));
+}

@@ -51,7 +51,7 @@ TEST_F(RestaurantHomePageTest, ShowsWhoWorksWhereAndOpensTheAccountMenu)
 
     AccountMenu *menu = page->accountButton()->openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->values(), (QStringList{"theme", "admin", "storefront", "about", "switch",
+    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about", "switch",
                                            "switch_store", "lock", "logout"}))
         << "no time clock and nothing else that is not built";
     menu->close();
