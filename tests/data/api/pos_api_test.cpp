@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -91,8 +92,15 @@ TEST_F(PosApiTest, EachCallReachesItsPathAndYieldsTheWholeAnswer)
         EXPECT_EQ(request.rawPath, call.path);
         EXPECT_EQ(request.body, call.body);
 
-        backend.on("*", QStringLiteral("/*"), FakeResponse::empty(200));
-        EXPECT_NE(failureOf(call.call(*posApi)), nullptr) << "an empty answer fails";
+        const bool deletion = std::string_view(call.method) == "DELETE";
+        backend.on("*", QStringLiteral("/*"), FakeResponse::empty(deletion ? 204 : 200));
+        if (deletion) {
+            // A deletion answered 204 is done: reporting it failed would keep a recalled
+            // cart's held order neither on the server nor in the cart.
+            EXPECT_EQ(await(call.call(*posApi)), Json::object());
+        } else {
+            EXPECT_NE(failureOf(call.call(*posApi)), nullptr) << "an empty answer fails";
+        }
     }
 }
 

@@ -140,7 +140,12 @@ QCoro::Task<Json> PosApi::deleteHeldOrder(QString id)
     auto client = m_client;
     auto request = client->del(path);
     HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), path);
+    // A 204 is a deletion done: calling it a failure would keep a cart whose held order the
+    // server has already dropped, and the recall would lose it.
+    if (response.body.is_null()
+        || (response.body.is_string() && response.body.get_ref<const std::string &>().empty()))
+        co_return Json::object();
+    co_return std::move(response.body);
 }
 
 // ---- stock --------------------------------------------------------------------------------

@@ -43,7 +43,7 @@ public:
                                 std::optional<QString> note = std::nullopt,
                                 QString idempotencyKey = {});
     QCoro::Task<Json> getHeldOrders();
-    // An empty id is refused before any request.
+    // An empty id is refused before any request; an empty 2xx (204) is success, given as {}.
     QCoro::Task<Json> deleteHeldOrder(QString id);
 
     // One page of a location's stock levels. "out_of_stock" goes only when asked for and
