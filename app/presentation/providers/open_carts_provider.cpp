@@ -396,9 +396,9 @@ QCoro::Task<> OpenCartsNotifier::commit(Change change)
     }
 }
 
-QCoro::Task<bool> OpenCartsNotifier::newCart()
+QCoro::Task<bool> OpenCartsNotifier::runPlanned(std::function<std::optional<Change>()> plan)
 {
-    return openCartsInTurn(m_turns, [this]() -> QCoro::Task<bool> {
+    return openCartsInTurn(m_turns, [this, plan = std::move(plan)]() -> QCoro::Task<bool> {
         const LifeToken life = lifeToken();
         auto reading = readStored();
         co_await std::move(reading);
@@ -410,7 +410,7 @@ QCoro::Task<bool> OpenCartsNotifier::newCart()
         co_await std::move(hydrating);
         if (!life)
             co_return false;
-        std::optional<Change> change = planNewCart();
+        std::optional<Change> change = plan();
         if (!change)
             co_return false;
         auto committing = commit(std::move(*change));
@@ -419,46 +419,21 @@ QCoro::Task<bool> OpenCartsNotifier::newCart()
     });
 }
 
+QCoro::Task<bool> OpenCartsNotifier::newCart()
+{
+    return runPlanned([this] { return planNewCart(); });
+}
+
 QCoro::Task<> OpenCartsNotifier::switchTo(QString id)
 {
-    return openCartsInTurn(m_turns, [this, id]() -> QCoro::Task<> {
-        const LifeToken life = lifeToken();
-        auto reading = readStored();
-        co_await std::move(reading);
-        if (!life)
-            co_return;
-        const auto cart = m_container.notifier(cartProvider);
-        auto hydrating = cart->hydrated();
-        co_await std::move(hydrating);
-        if (!life)
-            co_return;
-        std::optional<Change> change = planSwitch(id);
-        if (!change)
-            co_return;
-        auto committing = commit(std::move(*change));
-        co_await std::move(committing);
-    });
+    auto running = runPlanned([this, id] { return planSwitch(id); });
+    co_await std::move(running);
 }
 
 QCoro::Task<> OpenCartsNotifier::closeCart(QString id)
 {
-    return openCartsInTurn(m_turns, [this, id]() -> QCoro::Task<> {
-        const LifeToken life = lifeToken();
-        auto reading = readStored();
-        co_await std::move(reading);
-        if (!life)
-            co_return;
-        const auto cart = m_container.notifier(cartProvider);
-        auto hydrating = cart->hydrated();
-        co_await std::move(hydrating);
-        if (!life)
-            co_return;
-        std::optional<Change> change = planClose(id);
-        if (!change)
-            co_return;
-        auto committing = commit(std::move(*change));
-        co_await std::move(committing);
-    });
+    auto running = runPlanned([this, id] { return planClose(id); });
+    co_await std::move(running);
 }
 
 const NotifierProvider<OpenCartsNotifier> openCartsProvider(

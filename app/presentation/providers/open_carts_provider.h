@@ -22,6 +22,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -160,6 +161,9 @@ private:
     std::optional<Change> planClose(const QString &id) const;
     // Writes both rows in one transaction, then takes the change into memory.
     QCoro::Task<> commit(Change change);
+    // In turn: the stored tabs and the cart read first, then the planned change committed;
+    // false when there was nothing to change.
+    QCoro::Task<bool> runPlanned(std::function<std::optional<Change>()> plan);
 
     std::shared_ptr<AppDatabase> m_database;
     ProviderContainer &m_container;
