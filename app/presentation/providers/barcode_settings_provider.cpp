@@ -229,60 +229,49 @@ QCoro::Task<> BarcodeSettingsNotifier::setPrefix(QString prefix)
     return updateOverride({.embeddedBarcodePrefix = std::move(prefix)});
 }
 
-QCoro::Task<> BarcodeSettingsNotifier::addPricePrefix(QString prefix)
+QCoro::Task<> BarcodeSettingsNotifier::editPrefixList(bool weight, QString prefix, bool add)
 {
     const LifeToken life = lifeToken();
     co_await initialized();
     if (!life)
         co_return;
+    const LocalBarcodeOverrides current = state().localOverrides.value_or(LocalBarcodeOverrides());
     QStringList list =
-        state().localOverrides.value_or(LocalBarcodeOverrides()).additionalPricePrefixes();
-    if (list.contains(prefix))
-        co_return;
-    list.append(prefix);
-    auto storing = updateOverride({.additionalPricePrefixes = list});
+        weight ? current.additionalWeightPrefixes() : current.additionalPricePrefixes();
+    if (add) {
+        if (list.contains(prefix))
+            co_return;
+        list.append(prefix);
+    } else {
+        list.removeAll(prefix);
+    }
+    LocalBarcodeOverrides::Changes changes;
+    if (weight)
+        changes.additionalWeightPrefixes = list;
+    else
+        changes.additionalPricePrefixes = list;
+    auto storing = updateOverride(std::move(changes));
     co_await std::move(storing);
+}
+
+QCoro::Task<> BarcodeSettingsNotifier::addPricePrefix(QString prefix)
+{
+    return editPrefixList(false, std::move(prefix), true);
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::removePricePrefix(QString prefix)
 {
-    const LifeToken life = lifeToken();
-    co_await initialized();
-    if (!life)
-        co_return;
-    QStringList list =
-        state().localOverrides.value_or(LocalBarcodeOverrides()).additionalPricePrefixes();
-    list.removeAll(prefix);
-    auto storing = updateOverride({.additionalPricePrefixes = list});
-    co_await std::move(storing);
+    return editPrefixList(false, std::move(prefix), false);
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::addWeightPrefix(QString prefix)
 {
-    const LifeToken life = lifeToken();
-    co_await initialized();
-    if (!life)
-        co_return;
-    QStringList list =
-        state().localOverrides.value_or(LocalBarcodeOverrides()).additionalWeightPrefixes();
-    if (list.contains(prefix))
-        co_return;
-    list.append(prefix);
-    auto storing = updateOverride({.additionalWeightPrefixes = list});
-    co_await std::move(storing);
+    return editPrefixList(true, std::move(prefix), true);
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::removeWeightPrefix(QString prefix)
 {
-    const LifeToken life = lifeToken();
-    co_await initialized();
-    if (!life)
-        co_return;
-    QStringList list =
-        state().localOverrides.value_or(LocalBarcodeOverrides()).additionalWeightPrefixes();
-    list.removeAll(prefix);
-    auto storing = updateOverride({.additionalWeightPrefixes = list});
-    co_await std::move(storing);
+    return editPrefixList(true, std::move(prefix), false);
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::clearLocalOverrides()

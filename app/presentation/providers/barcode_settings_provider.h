@@ -72,6 +72,8 @@ private:
     QCoro::Task<> loadCached();
     QCoro::Task<> readFromServer(bool force);
     QCoro::Task<> persistOverrides(LocalBarcodeOverrides overrides);
+    // Adds (once) or removes `prefix` in the extra weight or price prefixes.
+    QCoro::Task<> editPrefixList(bool weight, QString prefix, bool add);
 
     std::shared_ptr<PosApi> m_api;
     std::shared_ptr<AppDatabase> m_database;
