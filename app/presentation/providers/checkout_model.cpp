@@ -535,7 +535,9 @@ void CheckoutModel::syncPaymentToCustomerDisplay()
                              u"[CheckoutModel] display payment"_s);
 }
 
-std::vector<Subscription> bindCheckoutModel(ProviderContainer &container, CheckoutModel &model)
+std::vector<Subscription>
+bindCheckoutModel(ProviderContainer &container, CheckoutModel &model,
+                  std::function<void(const std::optional<QString> &)> onCustomerChanged)
 {
     std::vector<Subscription> subscriptions;
     const auto customerId = [](const CartState &cart) -> std::optional<QString> {
@@ -546,8 +548,10 @@ std::vector<Subscription> bindCheckoutModel(ProviderContainer &container, Checko
     model.followCartCustomer(customerId(container.read(cartProvider)));
     subscriptions.push_back(container.listenSelect(
         cartProvider, customerId,
-        [&model](const std::optional<QString> *, const std::optional<QString> &next) {
-            model.followCartCustomer(next);
+        [&model, onCustomerChanged = std::move(onCustomerChanged)](
+            const std::optional<QString> *, const std::optional<QString> &next) {
+            if (model.followCartCustomer(next) && onCustomerChanged)
+                onCustomerChanged(next);
         }));
     subscriptions.push_back(container.listen(
         taxSummaryProvider,

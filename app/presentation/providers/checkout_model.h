@@ -219,7 +219,11 @@ private:
 };
 
 // Feeds the model from the container: the checkout total of taxSummaryProvider (first value
-// at once) and the cart customer of cartProvider. Keep the subscriptions as long as the model.
-std::vector<Subscription> bindCheckoutModel(ProviderContainer &container, CheckoutModel &model);
+// at once) and the cart customer of cartProvider. `onCustomerChanged` hears a later change of
+// customer (the screen cancels a held loyalty redemption and reloads the credit summary).
+// Keep the subscriptions as long as the model.
+std::vector<Subscription>
+bindCheckoutModel(ProviderContainer &container, CheckoutModel &model,
+                  std::function<void(const std::optional<QString> &)> onCustomerChanged = {});
 
 } // namespace kelvra

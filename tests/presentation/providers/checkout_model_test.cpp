@@ -4,8 +4,18 @@
 #include "presentation/providers/checkout_model.h"
 
 #include "core/services/multi_window/multi_window_service.h"
+#include "core/state/notifier.h"
+#include "core/state/notifier_provider.h"
+#include "core/state/provider_container.h"
+#include "core/state/ref.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "presentation/providers/cart_provider.h"
+#include "presentation/providers/tax_provider.h"
+#include "support/async_test.h"
 #include "support/fake_multi_window_service.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/qnamespace.h>
 #include <gtest/gtest.h>
 
@@ -539,6 +549,57 @@ TEST(CheckoutModelCustomer, AChangedCustomerDropsTheCreditSummary)
     EXPECT_TRUE(model.followCartCustomer(std::nullopt));
     EXPECT_EQ(model.sections().creditSummaryError, std::nullopt);
     EXPECT_FALSE(model.hasCartCustomer());
+}
+
+class CheckoutModelTotalNotifier final : public Notifier<qint64> {
+public:
+    CheckoutModelTotalNotifier()
+        : Notifier<qint64>(0)
+    {}
+    void set(qint64 cents) { setState(cents); }
+};
+
+const NotifierProvider<CheckoutModelTotalNotifier> checkoutModelTestTotalProvider(
+    [](Ref &) { return std::make_shared<CheckoutModelTotalNotifier>(); },
+    ProviderOptions{QStringLiteral("checkoutModelTestTotalProvider")});
+
+// The real cart holder over a SQLite file; the checkout total from a test holder.
+TEST(CheckoutModelBinding, FollowsTheCheckoutTotalAndTheCartCustomer)
+{
+    QTemporaryDir dir;
+    ProviderContainer container;
+    const QString path = dir.filePath("kelvra_pos.sqlite");
+    container.overrideProvider(databaseProvider, [path](Ref &ref) {
+        auto database = std::make_shared<AppDatabase>(path);
+        ref.onDispose([database] { database->close(); });
+        return database;
+    });
+    container.overrideProvider(taxSummaryProvider, [](Ref &ref) {
+        TaxSummary summary;
+        summary.totalCents = ref.watch(checkoutModelTestTotalProvider);
+        return summary;
+    });
+    auto cart = container.notifier(cartProvider);
+    await(cart->hydrated());
+    container.notifier(checkoutModelTestTotalProvider)->set(4250);
+
+    CheckoutModel model;
+    QList<std::optional<QString>> customers;
+    const std::vector<Subscription> bound = bindCheckoutModel(
+        container, model, [&](const std::optional<QString> &id) { customers.append(id); });
+    EXPECT_EQ(model.amountText(), QStringLiteral("42.50"));
+    EXPECT_FALSE(model.hasCartCustomer());
+
+    container.notifier(checkoutModelTestTotalProvider)->set(5000);
+    EXPECT_EQ(model.amountText(), QStringLiteral("50.00"));
+
+    cart->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann"}));
+    EXPECT_EQ(model.creditSummaryCustomerId(), QStringLiteral("c1"));
+    EXPECT_TRUE(model.hasCartCustomer());
+    cart->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann B"})); // same customer
+    cart->setCustomer(std::nullopt);
+    EXPECT_EQ(customers, (QList<std::optional<QString>>{QStringLiteral("c1"), std::nullopt}));
+    await(cart->flushPersist());
 }
 
 } // namespace
