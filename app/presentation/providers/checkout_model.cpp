@@ -81,15 +81,12 @@ void CheckoutModel::setCheckoutTotalCents(qint64 totalCents)
 
 bool CheckoutModel::followCartCustomer(const std::optional<QString> &customerId)
 {
-    if (m_customerFollowed && customerId == m_cartCustomerId)
+    if (customerId == m_cartCustomerId)
         return false;
-    const bool wasFollowed = m_customerFollowed;
-    m_customerFollowed = true;
     m_cartCustomerId = customerId;
     m_sections.creditSummary.reset();
     m_sections.creditSummaryError.reset();
-    if (wasFollowed)
-        changed();
+    changed();
     return true;
 }
 
@@ -545,10 +542,13 @@ bindCheckoutModel(ProviderContainer &container, CheckoutModel &model,
             return std::nullopt;
         return cart.customer()->id();
     };
-    model.followCartCustomer(customerId(container.read(cartProvider)));
+    // The model starts with no customer, so a customer already on the cart is a change.
+    const std::optional<QString> first = customerId(container.read(cartProvider));
+    if (model.followCartCustomer(first) && onCustomerChanged)
+        onCustomerChanged(first);
     subscriptions.push_back(container.listenSelect(
         cartProvider, customerId,
-        [&model, onCustomerChanged = std::move(onCustomerChanged)](
+        [&model, onCustomerChanged](
             const std::optional<QString> *, const std::optional<QString> &next) {
             if (model.followCartCustomer(next) && onCustomerChanged)
                 onCustomerChanged(next);

@@ -61,8 +61,8 @@ public:
     // refill it only while the field still holds what the model wrote.
     void setCheckoutTotalCents(qint64 totalCents);
     qint64 checkoutTotalCents() const { return m_checkoutTotalCents; }
-    // True when the customer changed: the credit summary fields are cleared, and the screen
-    // cancels a held loyalty redemption and reloads the credit summary.
+    // True when the id differs from the one held (none at first): the credit summary fields
+    // are cleared, and the screen cancels a held loyalty redemption and reloads the summary.
     bool followCartCustomer(const std::optional<QString> &customerId);
     bool hasCartCustomer() const { return m_cartCustomerId.has_value(); }
 
@@ -199,7 +199,6 @@ private:
     std::optional<qint64> m_checkoutTotalCentsSeen;
     qint64 m_checkoutTotalCents = 0;
     std::optional<QString> m_cartCustomerId;
-    bool m_customerFollowed = false;
 
     SplitPaymentMethod m_selectedMethod = SplitPaymentMethod::cash;
     QString m_amountText;

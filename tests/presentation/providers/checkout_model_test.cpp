@@ -540,6 +540,7 @@ TEST(CheckoutModelDisplay, GiftCardCodeAndStoreCreditCaptions)
 TEST(CheckoutModelCustomer, AChangedCustomerDropsTheCreditSummary)
 {
     CheckoutModel model;
+    EXPECT_FALSE(model.followCartCustomer(std::nullopt));
     EXPECT_TRUE(model.followCartCustomer(QStringLiteral("c-1")));
     model.updateSections([](CheckoutModel::Sections &s) {
         s.creditSummaryError = QStringLiteral("offline");
@@ -596,6 +597,14 @@ TEST(CheckoutModelBinding, FollowsTheCheckoutTotalAndTheCartCustomer)
     cart->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann"}));
     EXPECT_EQ(model.creditSummaryCustomerId(), QStringLiteral("c1"));
     EXPECT_TRUE(model.hasCartCustomer());
+    {
+        // A checkout opened on a cart that has a customer loads that customer's credit.
+        CheckoutModel opened;
+        QList<std::optional<QString>> openedWith;
+        const std::vector<Subscription> boundOpened = bindCheckoutModel(
+            container, opened, [&](const std::optional<QString> &id) { openedWith.append(id); });
+        EXPECT_EQ(openedWith, (QList<std::optional<QString>>{QStringLiteral("c1")}));
+    }
     cart->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann B"})); // same customer
     cart->setCustomer(std::nullopt);
     EXPECT_EQ(customers, (QList<std::optional<QString>>{QStringLiteral("c1"), std::nullopt}));
