@@ -369,9 +369,8 @@ void CheckoutModel::addPayment()
     qint64 amount = enteredCents();
     if (m_selectedMethod != SplitPaymentMethod::cash)
         amount = std::min(amount, remainingCents());
-    m_splitPaymentState = m_splitPaymentState.addPayment(
-        SplitPaymentEntry(m_selectedMethod, centsToDouble(amount),
-                          checkoutModelReference(m_referenceText)));
+    m_splitPaymentState = m_splitPaymentState.addPayment(SplitPaymentEntry(
+        m_selectedMethod, centsToDouble(amount), checkoutModelReference(m_referenceText)));
     writeAmountCents(remainingCents());
     m_referenceText.clear();
     syncPaymentToCustomerDisplay();
@@ -546,13 +545,13 @@ bindCheckoutModel(ProviderContainer &container, CheckoutModel &model,
     const std::optional<QString> first = customerId(container.read(cartProvider));
     if (model.followCartCustomer(first) && onCustomerChanged)
         onCustomerChanged(first);
-    subscriptions.push_back(container.listenSelect(
-        cartProvider, customerId,
-        [&model, onCustomerChanged](
-            const std::optional<QString> *, const std::optional<QString> &next) {
-            if (model.followCartCustomer(next) && onCustomerChanged)
-                onCustomerChanged(next);
-        }));
+    subscriptions.push_back(
+        container.listenSelect(cartProvider, customerId,
+                               [&model, onCustomerChanged](const std::optional<QString> *,
+                                                           const std::optional<QString> &next) {
+                                   if (model.followCartCustomer(next) && onCustomerChanged)
+                                       onCustomerChanged(next);
+                               }));
     subscriptions.push_back(container.listen(
         taxSummaryProvider,
         [&model](const TaxSummary *, const TaxSummary &next) {
