@@ -17,9 +17,21 @@ public:
             cartMessages.push_back(std::move(map));
         co_return;
     }
+    QCoro::Task<> sendToCustomerDisplay(QString method, Json argument) override
+    {
+        if (open)
+            sentMessages.push_back({std::move(method), std::move(argument)});
+        co_return;
+    }
 
+    struct Sent {
+        QString method;
+        Json argument;
+    };
     bool open = false;
     QList<Json> cartMessages;
+    // Every other message ("updatePayment", "setDisplayMode", ...) in the order sent.
+    QList<Sent> sentMessages;
 };
 
 } // namespace kelvra::test

@@ -1,0 +1,49 @@
+#pragma once
+// Credits a sale holds until its order exists: an applied gift card, applied store credit, a
+// loyalty redemption the server reserved, and a captured bank transfer chosen for the sale.
+// Plain immutable values; the checkout only replaces them.
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace kelvra {
+
+struct AppliedGiftCard {
+    // As the server returned it; shown only masked.
+    QString code;
+    double balance = 0;
+    // The part of the card used for this sale.
+    double amount = 0;
+    QString currency = QStringLiteral("MVR");
+    bool operator==(const AppliedGiftCard &) const = default;
+};
+
+struct AppliedStoreCredit {
+    QString customerId;
+    QString customerLabel;
+    double balance = 0;
+    double amount = 0;
+    QString currency = QStringLiteral("MVR");
+    bool operator==(const AppliedStoreCredit &) const = default;
+};
+
+struct LoyaltyRedemption {
+    QString id;
+    QString status;
+    qint64 points = 0;
+    // The money value the server fixed.
+    double amount = 0;
+    std::optional<QString> code;
+    bool operator==(const LoyaltyRedemption &) const = default;
+};
+
+struct IncomingTransferModel {
+    QString id;
+    std::optional<QString> bank;
+    std::optional<QString> senderName;
+    std::optional<double> amount;
+    bool operator==(const IncomingTransferModel &) const = default;
+};
+
+} // namespace kelvra
