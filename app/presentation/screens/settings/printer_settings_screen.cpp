@@ -219,6 +219,12 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
         segmentsLayout->addWidget(segment, 1);
     }
     m_receiptSegment->setChecked(true);
+    m_segments->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; "
+                       "padding: 8px; }\n"
+                       "QPushButton:checked { background-color: %4; color: %5; }")
+            .arg(colors.surface.name(), colors.primary.name(), colors.outline.name(),
+                 colors.secondaryContainer.name(), colors.onSecondaryContainer.name()));
     m_segments->setVisible(!m_restaurantMode);
     column->addWidget(m_segments);
     connect(m_receiptSegment, &QPushButton::clicked, this, [this] { setInvoiceMode(false); });
@@ -398,10 +404,10 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
                        "guarantee paper output; print a test to confirm."),
         m_receiptSection));
     auto *checks = new QHBoxLayout;
-    m_connect = new QPushButton(QStringLiteral("Save & connect"), m_receiptSection);
+    m_connect = new QPushButton(QStringLiteral("Save && connect"), m_receiptSection);
     m_connect->setObjectName(QStringLiteral("printerConnect"));
     m_connect->setIcon(lineIcon(LineIcon::sync, colors.primary, colors.outline));
-    m_printTest = new QPushButton(QStringLiteral("Save & print test"), m_receiptSection);
+    m_printTest = new QPushButton(QStringLiteral("Save && print test"), m_receiptSection);
     m_printTest->setObjectName(QStringLiteral("printerPrintTest"));
     m_printTest->setIcon(lineIcon(LineIcon::longReceipt, colors.primary, colors.outline));
     checks->addWidget(m_connect, 1);
@@ -771,8 +777,8 @@ QCoro::Task<> PrinterSettingsScreen::restoreSettings()
 {
     QPointer<PrinterSettingsScreen> self(this);
     try {
-        auto pending1 = loadSavedConfig();
-        co_await std::move(pending1);
+        auto loading = loadSavedConfig();
+        co_await std::move(loading);
         if (!self)
             co_return;
         if (!m_restaurantMode)
@@ -794,8 +800,8 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
     QPointer<PrinterSettingsScreen> self(this);
     const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
     CacheDao &cache = database->cacheDao();
-    auto pending3 = cache.get(cache_keys::thermalPrinterConfig);
-    const std::optional<QString> stored = co_await std::move(pending3);
+    auto readingConfig = cache.get(cache_keys::thermalPrinterConfig);
+    const std::optional<QString> stored = co_await std::move(readingConfig);
     if (!self)
         co_return;
     if (stored) {
@@ -820,12 +826,12 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
             message(QStringLiteral("Could not load printer settings: ") + error, QStringLiteral("error"));
         }
     }
-    auto pending4 = cache.get(cache_keys::autoPrintReceipt);
-    const std::optional<QString> autoText = co_await std::move(pending4);
+    auto readingAutoPrint = cache.get(cache_keys::autoPrintReceipt);
+    const std::optional<QString> autoText = co_await std::move(readingAutoPrint);
     if (!self)
         co_return;
-    auto pending5 = cache.get(cache_keys::invoicePrinterProfile);
-    const std::optional<QString> profileText = co_await std::move(pending5);
+    auto readingProfile = cache.get(cache_keys::invoicePrinterProfile);
+    const std::optional<QString> profileText = co_await std::move(readingProfile);
     if (!self)
         co_return;
     const bool autoPrint = autoText && *autoText == u"true";
@@ -853,8 +859,8 @@ QCoro::Task<> PrinterSettingsScreen::refreshInvoicePrinters()
     m_listLoading = true;
     showInvoicePrinters();
     const std::shared_ptr<PrintService> service = m_container.read(printServiceProvider);
-    auto pending6 = service->getAvailablePrinters();
-    QList<SystemPrinterInfo> printers = co_await std::move(pending6);
+    auto listing = service->getAvailablePrinters();
+    QList<SystemPrinterInfo> printers = co_await std::move(listing);
     if (!self)
         co_return;
     m_systemPrinters = std::move(printers);
@@ -938,8 +944,8 @@ QCoro::Task<> PrinterSettingsScreen::saveSelectedConfig()
 {
     QPointer<PrinterSettingsScreen> self(this);
     if (!m_invoiceMode) {
-        auto pending8 = saveConfig(true);
-        co_await std::move(pending8);
+        auto saving = saveConfig(true);
+        co_await std::move(saving);
         co_return;
     }
     m_saving = true;
@@ -951,8 +957,8 @@ QCoro::Task<> PrinterSettingsScreen::saveSelectedConfig()
         json["number_of_copies"] = m_invoiceCopies;
         const QString text = QString::fromStdString(InvoicePrinterProfile::fromJson(json).toJson().dump());
         const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
-        auto pending9 = database->cacheDao().set(cache_keys::invoicePrinterProfile, text);
-        co_await std::move(pending9);
+        auto writing = database->cacheDao().set(cache_keys::invoicePrinterProfile, text);
+        co_await std::move(writing);
         if (self)
             message(QStringLiteral("Invoice printer settings saved"), QStringLiteral("success"));
     } catch (...) {
@@ -984,8 +990,8 @@ QCoro::Task<> PrinterSettingsScreen::runCheck(Check check)
             }
         }
     } reset{self};
-    auto pending10 = saveConfig(false);
-    const bool saved = co_await std::move(pending10);
+    auto saving = saveConfig(false);
+    const bool saved = co_await std::move(saving);
     if (!saved || !self)
         co_return;
     const std::shared_ptr<ThermalPrinterNotifier> printer = m_printer;
@@ -1032,8 +1038,8 @@ QCoro::Task<> PrinterSettingsScreen::browsePrinters()
 {
     QPointer<PrinterSettingsScreen> self(this);
     Clock &clock = *m_container.read(clockProvider);
-    auto pending15 = listWindowsPrinters(clock, m_printer->spooler());
-    const QList<PrinterQueueEntry> queues = co_await std::move(pending15);
+    auto listing = listWindowsPrinters(clock, m_printer->spooler());
+    const QList<PrinterQueueEntry> queues = co_await std::move(listing);
     if (!self)
         co_return;
     if (queues.isEmpty()) {
@@ -1074,8 +1080,8 @@ QCoro::Task<> PrinterSettingsScreen::browsePrinters()
         chosen = item->data(Qt::UserRole).toString();
         d->accept();
     });
-    auto pending16 = showModal(dialog.get());
-    const int result = co_await std::move(pending16);
+    auto choosing = showModal(dialog.get());
+    const int result = co_await std::move(choosing);
     if (!self)
         co_return;
     if (result == QDialog::Accepted && !chosen.isEmpty())
@@ -1086,8 +1092,8 @@ QCoro::Task<> PrinterSettingsScreen::resetPrinter()
 {
     QPointer<PrinterSettingsScreen> self(this);
     if (m_invoiceMode) {
-        auto pending17 = resetInvoicePrinter();
-        co_await std::move(pending17);
+        auto clearing = resetInvoicePrinter();
+        co_await std::move(clearing);
         co_return;
     }
     auto asking = confirm(
@@ -1108,8 +1114,8 @@ QCoro::Task<> PrinterSettingsScreen::resetPrinter()
         });
         co_await std::move(removing);
         const std::shared_ptr<ThermalPrinterNotifier> printer = m_printer;
-        auto pending18 = printer->clearConfig();
-        co_await std::move(pending18);
+        auto forgetting = printer->clearConfig();
+        co_await std::move(forgetting);
         if (self) {
             m_container.notifier(autoPrintEnabledProvider)->set(false);
             m_name->clear();
@@ -1149,8 +1155,8 @@ QCoro::Task<> PrinterSettingsScreen::resetInvoicePrinter()
         co_return;
     const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
     try {
-        auto pending19 = database->cacheDao().remove(cache_keys::invoicePrinterProfile);
-        co_await std::move(pending19);
+        auto removing = database->cacheDao().remove(cache_keys::invoicePrinterProfile);
+        co_await std::move(removing);
     } catch (...) {
         if (self)
             message(QStringLiteral("Could not save invoice printer: ")
