@@ -699,6 +699,9 @@ void PrinterSettingsScreen::updateEnabled()
         m_savePrinter->setEnabled(usable);
     for (QPushButton *button : {m_connect, m_printTest, m_drawer})
         button->setEnabled(usable);
+    const ColorScheme &colors = appliedTheme().colors();
+    m_connect->setIcon(m_testing ? lineIcon(LineIcon::schedule, colors.outline)
+                                 : lineIcon(LineIcon::sync, colors.primary, colors.outline));
     const bool somethingToRemove = m_invoiceMode
         ? m_invoicePrinterName.has_value()
         : (m_printer->state().config.has_value() || !m_address->text().isEmpty()

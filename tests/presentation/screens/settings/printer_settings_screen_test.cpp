@@ -552,4 +552,36 @@ TEST_F(PrinterSettingsScreenTest, RestaurantModeHasNoInvoicePartAndListsNoSystem
     EXPECT_TRUE(stored(cache_keys::thermalPrinterConfig)->contains(R"("autoCut":false)"));
 }
 
+TEST_F(PrinterSettingsScreenTest, OpeningNeverReplacesARunningPrinterAndSurvivesABadEntry)
+{
+    ThermalPrinterConfig running;
+    running.name = QStringLiteral("Running");
+    running.address = QStringLiteral("10.0.0.1");
+    printer()->configure(running);
+    store(cache_keys::thermalPrinterConfig,
+          R"({"name":"Stored","connectionType":"network","address":"10.0.0.2","port":9100})");
+    PrinterSettingsScreen *screen = show();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->addressField()->text(), "10.0.0.2");
+    EXPECT_EQ(printer()->state().config, running);
+    view.reset();
+
+    store(cache_keys::thermalPrinterConfig, QStringLiteral(R"({"connectionType":"usb"})"));
+    store(cache_keys::autoPrintReceipt, QStringLiteral("true"));
+    screen = show();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(message().startsWith("Could not load printer settings: ")) << message().toStdString();
+    EXPECT_TRUE(screen->autoPrintSwitch()->isChecked()) << "the rest still loads";
+}
+
+TEST_F(PrinterSettingsScreenTest, EmbeddedInTheHubThereIsNoBackButton)
+{
+    router = makeAppRouter({}, {}, QStringLiteral("/backoffice/settings"));
+    PrinterSettingsScreen embedded(container, *router, true, false);
+    EXPECT_EQ(embedded.findChild<QToolButton *>(QStringLiteral("printerBack")), nullptr);
+    PrinterSettingsScreen page(container, *router, false, false);
+    EXPECT_NE(page.findChild<QToolButton *>(QStringLiteral("printerBack")), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !embedded.isLoading() && !page.isLoading(); }));
+}
+
 } // namespace
