@@ -42,6 +42,8 @@ public:
 
     void configure(ThermalPrinterConfig config);
     bool isConfigured() const { return m_generator.has_value(); }
+    // The spooler its `usb` jobs go through, for listing and checking queues the same way.
+    spooler::Spooler &spooler() const { return m_spooler; }
 
     QCoro::Task<bool> connect();
     QCoro::Task<> disconnect();

@@ -25,4 +25,9 @@ inline constexpr std::chrono::milliseconds kPrinterQueueListTimeout{15000};
 QCoro::Task<QList<PrinterQueueEntry>>
 listWindowsPrinters(Clock &clock, spooler::Spooler &spooler = spooler::systemSpooler());
 
+// Whether a `usb` target is there, without printing: the queue by that name, the queue on that
+// port, or else the existing raw device port. False when the spooler does not answer in time.
+QCoro::Task<bool> usbPrinterTargetAvailable(Clock &clock, QString target,
+                                            spooler::Spooler &spooler = spooler::systemSpooler());
+
 } // namespace kelvra

@@ -1,5 +1,6 @@
 #include "presentation/screens/settings/settings_screens.h"
 
+#include "presentation/screens/settings/printer_settings_screen.h"
 #include "presentation/screens/settings/scanner_settings_screen.h"
 #include "presentation/widgets/router/screen_registry.h"
 
@@ -10,6 +11,13 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(QStringLiteral("ScannerSettingsScreen"),
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ScannerSettingsScreen(container, router);
+                       });
+    registry.addScreen(QStringLiteral("PrinterSettingsScreen"),
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new PrinterSettingsScreen(
+                               container, router,
+                               page.arguments.value(QStringLiteral("embedded")).toBool(),
+                               page.arguments.value(QStringLiteral("receiptPrinterMode")).toBool());
                        });
 }
 

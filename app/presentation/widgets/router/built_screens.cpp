@@ -29,6 +29,7 @@ BuiltScreens BuiltScreens::ofThisBuild()
         u"ProductsHubScreen"_s,
         u"TopMoversScreen"_s,
         u"ScannerSettingsScreen"_s,
+        u"PrinterSettingsScreen"_s,
         u"OpenSessionScreen"_s,
         u"CloseSessionScreen"_s,
     });
