@@ -146,6 +146,11 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
         back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
         back->setToolTip(QStringLiteral("Back"));
         back->setAutoRaise(true);
+        // Only a way back to a page this build has: the settings hub, or the restaurant
+        // screen that pushed this one.
+        back->setVisible(m_container.read(builtScreensProvider)
+                             .offers(m_router, QStringLiteral("/backoffice/settings"))
+                         || (m_restaurantMode && m_router.canPop()));
         barLayout->addWidget(back);
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_router.canPop())
