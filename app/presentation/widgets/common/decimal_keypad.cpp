@@ -57,6 +57,11 @@ DecimalKeypad::DecimalKeypad(DecimalKeypadRules rules, QWidget *parent)
     const auto addKey = [&](const QString &name, const QString &label, int row, int column) {
         auto *button = new QPushButton(label, this);
         button->setObjectName(QStringLiteral("keypadKey_") + name);
+        button->setProperty("kind", QStringLiteral("outlined"));
+        QFont font = button->font();
+        font.setPixelSize(20);
+        font.setWeight(QFont::Medium);
+        button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus); // the field keeps the caret
         button->setMinimumHeight(kKeypadKeyHeight);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -161,3 +161,24 @@ TEST(DragToDismiss, FarOrFastCloses)
     dragGesture(&page, QPoint(200, 100), QPoint(200, 400), clock, 50ms);
     EXPECT_EQ(dismissed.count(), 2);
 }
+
+TEST(DragToDismiss, ATouchDragClosesToo)
+{
+    test::FakeClock clock;
+    QWidget page;
+    page.resize(400, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    DragToDismissFilter drag(&page, &clock);
+    QSignalSpy dismissed(&drag, &DragToDismissFilter::dismissRequested);
+    static QPointingDevice *screen = QTest::createTouchDevice();
+
+    QTest::touchEvent(&page, screen).press(0, QPoint(200, 100), &page);
+    for (int y = 130; y <= 250; y += 30) {
+        clock.advance(200ms);
+        QTest::touchEvent(&page, screen).move(0, QPoint(200, y), &page);
+    }
+    QTest::touchEvent(&page, screen).release(0, QPoint(200, 250), &page);
+    test::drainEvents();
+    EXPECT_EQ(dismissed.count(), 1);
+}
