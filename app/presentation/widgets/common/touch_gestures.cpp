@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kelvra {
 namespace {
@@ -37,6 +38,37 @@ const QMouseEvent *leftMouse(QEvent *event)
     }
     default:
         return nullptr;
+    }
+}
+
+// One pointer step of a mouse with its left button or of a touch's first point.
+struct GesturePointerStep {
+    enum Kind { press, move, release } kind;
+    QPointF globalPosition;
+};
+
+std::optional<GesturePointerStep> gesturePointerStep(QEvent *event)
+{
+    if (const QMouseEvent *mouse = leftMouse(event)) {
+        const auto kind = event->type() == QEvent::MouseButtonPress ? GesturePointerStep::press
+                          : event->type() == QEvent::MouseMove      ? GesturePointerStep::move
+                                                                    : GesturePointerStep::release;
+        return GesturePointerStep{kind, mouse->globalPosition()};
+    }
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        if (touch->points().isEmpty())
+            return std::nullopt;
+        const auto kind = event->type() == QEvent::TouchBegin  ? GesturePointerStep::press
+                          : event->type() == QEvent::TouchEnd ? GesturePointerStep::release
+                                                              : GesturePointerStep::move;
+        return GesturePointerStep{kind, touch->points().front().globalPosition()};
+    }
+    default:
+        return std::nullopt;
     }
 }
 
@@ -352,6 +384,7 @@ DragToDismissFilter::DragToDismissFilter(QWidget *target, Clock *clock)
     , m_target(target)
     , m_clock(clock)
 {
+    target->setAttribute(Qt::WA_AcceptTouchEvents);
     target->installEventFilter(this);
 }
 
@@ -370,48 +403,51 @@ bool DragToDismissFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_target || !m_active)
         return false;
-    const QMouseEvent *mouse = leftMouse(event);
-    if (!mouse)
+    const std::optional<GesturePointerStep> step = gesturePointerStep(event);
+    if (!step)
         return false;
+    // A touch is taken whole, so its updates keep coming; a mouse press goes on as usual.
+    const bool isTouch = event->type() == QEvent::TouchBegin ||
+                         event->type() == QEvent::TouchUpdate || event->type() == QEvent::TouchEnd;
     const std::int64_t now = gestureClock(m_clock).nowMicrosSinceEpoch();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    switch (step->kind) {
+    case GesturePointerStep::press:
         m_pressed = true;
         m_tracker.reset(); // each drag starts at rest
-        m_last = mouse->globalPosition();
+        m_last = step->globalPosition;
         m_velocity.reset();
         m_velocity.add(m_last, now);
-        return false;
-    case QEvent::MouseMove: {
+        break;
+    case GesturePointerStep::move: {
         if (!m_pressed)
-            return false;
-        const QPointF at = mouse->globalPosition();
-        m_velocity.add(at, now);
+            break;
+        m_velocity.add(step->globalPosition, now);
         const double before = m_tracker.offset();
-        m_tracker.moveBy(at.y() - m_last.y());
-        m_last = at;
+        m_tracker.moveBy(step->globalPosition.y() - m_last.y());
+        m_last = step->globalPosition;
         if (m_tracker.offset() != before)
             Q_EMIT offsetChanged(m_tracker.offset());
-        return false;
+        break;
     }
-    case QEvent::MouseButtonRelease: {
+    case GesturePointerStep::release: {
         if (!m_pressed)
-            return false;
+            break;
         m_pressed = false;
-        m_velocity.add(mouse->globalPosition(), now);
+        m_velocity.add(step->globalPosition, now);
         if (m_tracker.shouldDismiss(m_velocity.velocity().y())) {
             Q_EMIT dismissRequested();
-            return false;
+            break;
         }
         if (m_tracker.offset() != 0) {
             m_tracker.reset();
             Q_EMIT offsetChanged(0);
         }
-        return false;
+        break;
     }
-    default:
-        return false;
     }
+    if (isTouch)
+        event->accept();
+    return isTouch;
 }
 
 } // namespace kelvra

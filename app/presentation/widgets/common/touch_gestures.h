@@ -3,7 +3,7 @@
 // a list down to refresh, drag a full-screen view down to close it. The thresholds and the
 // trackers are plain classes; the filters feed them from a widget's pointer events. Touch
 // reaches the filters as the mouse events Qt makes of unhandled touches, so one path serves
-// both.
+// both; the drag to dismiss takes touches itself, since a full-screen view owns its touches.
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
