@@ -2,9 +2,13 @@
 // drag speed.
 
 #include "presentation/widgets/common/touch_gestures.h"
+
+#include "core/theme/app_theme.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 
+#include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -181,4 +185,18 @@ TEST(DragToDismiss, ATouchDragClosesToo)
     QTest::touchEvent(&page, screen).release(0, QPoint(200, 250), &page);
     test::drainEvents();
     EXPECT_EQ(dismissed.count(), 1);
+}
+
+TEST(SwipeToDelete, TheRevealedStripIsRedAndOnlyAsWideAsTheSwipe)
+{
+    QImage image(300, 48, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    SwipeToDeleteFilter::paintSwipeBackground(&painter, image.rect(), -60);
+    SwipeToDeleteFilter::paintSwipeBackground(&painter, image.rect(), 0); // at rest: nothing
+    painter.end();
+    const QColor red = appliedTheme().colors().error;
+    EXPECT_EQ(image.pixelColor(299, 2).rgb(), red.rgb());
+    EXPECT_EQ(image.pixelColor(240, 2).rgb(), red.rgb());
+    EXPECT_EQ(image.pixelColor(239, 2).rgb(), QColor(Qt::white).rgb());
 }
