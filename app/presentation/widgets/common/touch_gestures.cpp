@@ -4,6 +4,7 @@
 #include "core/utils/clock.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/auth/progress_ring.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -297,6 +298,31 @@ PullToRefresh::PullToRefresh(QAbstractScrollArea *area)
     properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     QScroller::scroller(viewport)->setScrollerProperties(properties);
+    m_indicator = new ProgressRing(24, 2.0, QColor(), area);
+    m_indicator->hide();
+}
+
+QWidget *PullToRefresh::indicator() const
+{
+    return m_indicator;
+}
+
+void PullToRefresh::placeIndicator()
+{
+    if (!m_area || !m_indicator)
+        return;
+    const bool shown = m_refreshing || m_pulled > gesture::kTouchSlop;
+    if (!shown) {
+        m_indicator->hide();
+        return;
+    }
+    const double travel = m_refreshing ? gesture::kPullRefreshDistance
+                                       : std::min(m_pulled, gesture::kPullRefreshDistance);
+    const QRect viewport = m_area->viewport()->geometry();
+    m_indicator->move(viewport.center().x() - m_indicator->width() / 2,
+                      viewport.top() + int(travel / 2) - m_indicator->height() / 2);
+    m_indicator->raise();
+    m_indicator->show();
 }
 
 bool PullToRefresh::atTop() const
@@ -311,6 +337,7 @@ void PullToRefresh::setPulled(double distance)
     if (distance == m_pulled)
         return;
     m_pulled = distance;
+    placeIndicator();
     Q_EMIT pullChanged(m_pulled);
 }
 
@@ -322,6 +349,7 @@ void PullToRefresh::release()
     if (!refresh)
         return;
     m_refreshing = true;
+    placeIndicator();
     Q_EMIT refreshingChanged(true);
     Q_EMIT refreshRequested();
 }
@@ -331,6 +359,7 @@ void PullToRefresh::finishRefresh()
     if (!m_refreshing)
         return;
     m_refreshing = false;
+    placeIndicator();
     Q_EMIT refreshingChanged(false);
 }
 

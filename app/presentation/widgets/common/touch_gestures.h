@@ -143,7 +143,7 @@ private:
 
 // Pull a scroll area down from its top to refresh: by mouse drag, or by touch through the
 // area's QScroller overshoot. `refreshRequested` once per pull; no further pull starts until
-// `finishRefresh()`.
+// `finishRefresh()`. A ring at the top follows the pull and turns while refreshing.
 class PullToRefresh : public QObject {
     Q_OBJECT
 public:
@@ -152,6 +152,7 @@ public:
     bool isRefreshing() const { return m_refreshing; }
     void finishRefresh();
     double pulled() const { return m_pulled; }
+    QWidget *indicator() const;
 
 Q_SIGNALS:
     void pullChanged(double distance);
@@ -165,8 +166,10 @@ private:
     bool atTop() const;
     void setPulled(double distance);
     void release();
+    void placeIndicator();
 
     QPointer<QAbstractScrollArea> m_area;
+    QPointer<QWidget> m_indicator;
     QPointF m_pressAt;
     double m_pulled = 0;
     bool m_pressed = false;

@@ -127,10 +127,12 @@ TEST_F(GestureListTest, PullingDownFromTheTopRefreshesOnce)
     EXPECT_EQ(refresh.count(), 1);
     EXPECT_TRUE(pull.isRefreshing());
     EXPECT_EQ(pull.pulled(), 0);
+    EXPECT_TRUE(pull.indicator()->isVisible()); // stays until the refresh is done
     dragGesture(view.viewport(), QPoint(100, 20), QPoint(100, 120), clock, 200ms);
     EXPECT_EQ(refresh.count(), 1); // still refreshing
     pull.finishRefresh();
     EXPECT_FALSE(pull.isRefreshing());
+    EXPECT_FALSE(pull.indicator()->isVisible());
 
     // Scrolled down, a pull only scrolls.
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
