@@ -19,6 +19,11 @@ inline constexpr const char *kDefaultCurrency = "MVR";
 QString formatMoney(double amount, const QString &currency = QString());
 QString formatMoneyCents(qint64 cents, const QString &currency = QString());
 
+// A weighed or measured amount: three decimals, a blank and the unit code, "0.500 kg"; no
+// blank when the unit is empty. A value that rounds to zero is "0.000", never "-0.000";
+// not-a-number and infinities read as 0.
+QString formatWeight(double value, const QString &unit);
+
 // "1520.50", same rounding and sign rules, no currency.
 QString formatAmount(double amount);
 QString formatAmountCents(qint64 cents);

@@ -1,6 +1,10 @@
 #include "presentation/widgets/common/snack_bar.h"
 
+#include "core/theme/app_theme.h"
+#include "core/theme/material_palette.h"
 #include "core/utils/clock.h"
+#include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/common/plain_label.h"
 
 #include <QtCore/QEvent>
@@ -16,8 +20,51 @@ namespace {
 constexpr int kMargin = 16;    // floating inset from the window edges
 constexpr int kMinWidth = 344; // floating width bounds
 constexpr int kMaxWidth = 600;
+constexpr int kSnackLift = 100;
+constexpr int kSnackIconSize = 20;
+
+QColor snackToneBackground(SnackBarTone tone)
+{
+    switch (tone) {
+    case SnackBarTone::success:
+        return material::green700();
+    case SnackBarTone::warning:
+        return material::orange700();
+    case SnackBarTone::error:
+        return appliedTheme().colors().error;
+    case SnackBarTone::plain:
+        break;
+    }
+    return QColor();
+}
+
+const char *snackToneName(SnackBarTone tone)
+{
+    switch (tone) {
+    case SnackBarTone::success:
+        return "success";
+    case SnackBarTone::warning:
+        return "warning";
+    case SnackBarTone::error:
+        return "error";
+    case SnackBarTone::plain:
+        break;
+    }
+    return "plain";
+}
 
 } // namespace
+
+SnackBarOptions liftedSnackOptions(SnackBarTone tone, std::optional<LineIcon> icon,
+                                   std::chrono::milliseconds duration)
+{
+    SnackBarOptions options;
+    options.duration = duration;
+    options.tone = tone;
+    options.icon = icon;
+    options.bottomLift = kSnackLift;
+    return options;
+}
 
 SnackBar *SnackBar::show(QWidget *anchor, const QString &text, SnackBarOptions options)
 {
@@ -36,16 +83,34 @@ SnackBar *SnackBar::show(QWidget *anchor, const QString &text, SnackBarOptions o
 
 SnackBar::SnackBar(QWidget *window, const QString &text, SnackBarOptions options)
     : QFrame(window)
+    , m_tone(options.tone)
+    , m_bottomLift(std::max(0, options.bottomLift))
     , m_onAction(std::move(options.onAction))
     , m_floating(options.floating)
 {
     setProperty("snackBar", true);
     setProperty("floating", m_floating);
+    setProperty("tone", QString::fromLatin1(snackToneName(m_tone)));
     setAttribute(Qt::WA_StyledBackground);
+
+    const QColor toneColor = snackToneBackground(m_tone);
+    if (toneColor.isValid())
+        setStyleSheet(QStringLiteral("QFrame[snackBar=\"true\"] { background-color: %1; }\n"
+                                     "QLabel { color: #FFFFFFFF; }")
+                          .arg(toneColor.name(QColor::HexArgb)));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 6, options.actionLabel.isEmpty() ? 16 : 8, 6);
     layout->setSpacing(8);
+    if (options.icon) {
+        const QColor iconColor =
+            toneColor.isValid() ? QColor(Qt::white) : palette().color(QPalette::WindowText);
+        m_icon = new QLabel(this);
+        m_icon->setPixmap(lineIconPixmap(*options.icon, iconColor, kSnackIconSize,
+                                         devicePixelRatioF()));
+        m_icon->setFixedSize(kSnackIconSize, kSnackIconSize);
+        layout->addWidget(m_icon, 0, Qt::AlignVCenter);
+    }
     m_label = plainLabel(text, this);
     m_label->setWordWrap(true);
     m_label->setMinimumHeight(36);
@@ -63,7 +128,8 @@ SnackBar::SnackBar(QWidget *window, const QString &text, SnackBarOptions options
         });
     }
 
-    if (options.duration) {
+    const bool persists = options.persistUntilAction && m_action;
+    if (options.duration && !persists) {
         Clock &clock = options.clock ? *options.clock : Clock::system();
         m_timer = clock.createTimer();
         m_timer->start(*options.duration, false, [this] { dismiss(); });
@@ -110,7 +176,8 @@ void SnackBar::place()
                    : window->width();
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     const int x = (window->width() - width) / 2;
-    const int y = window->height() - height - (m_floating ? kMargin : 0);
+    const int inset = m_floating ? (m_bottomLift > 0 ? m_bottomLift : kMargin) : 0;
+    const int y = window->height() - height - inset;
     setGeometry(x, y, width, height);
 }
 

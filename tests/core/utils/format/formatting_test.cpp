@@ -28,6 +28,23 @@ TEST(Formatting, MoneyAndAmountsRoundLikeTwoDecimalText)
     }
 }
 
+TEST(Formatting, WeightsHaveThreeDecimalsAndTheUnit)
+{
+    struct Case {
+        double value;
+        const char *unit;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0.5, "kg", "0.500 kg"},     {1.2346, "lb", "1.235 lb"}, {2.0, "g", "2.000 g"},
+        {-0.0004, "kg", "0.000 kg"}, {-1.5, "oz", "-1.500 oz"},  {3.25, "", "3.250"},
+        {std::nan(""), "kg", "0.000 kg"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatWeight(c.value, QString::fromLatin1(c.unit)), QString::fromLatin1(c.text))
+            << c.value;
+}
+
 TEST(Formatting, MoneyCarriesTheCurrencyFirst)
 {
     EXPECT_EQ(formatMoney(1520.5, QStringLiteral("MVR")), QStringLiteral("MVR 1520.50"));

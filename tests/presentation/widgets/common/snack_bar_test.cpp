@@ -1,4 +1,5 @@
 #include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/common/line_icon.h"
 
 #include "support/fake_clock.h"
 #include "support/async_test.h"
@@ -138,4 +139,67 @@ TEST_F(SnackBarTest, ClosesAfterItsDurationOrStays)
     sticky->dismiss();
     test::drainEvents();
     EXPECT_TRUE(sticky.isNull());
+}
+
+TEST_F(SnackBarTest, LiftedTonesCarryTheirColourIconAndTime)
+{
+    struct Case {
+        SnackBarTone tone;
+        LineIcon icon;
+        std::chrono::milliseconds duration;
+        const char *name;
+    };
+    const Case cases[] = {
+        {SnackBarTone::success, LineIcon::checkCircle, snack_duration::glance, "success"},
+        {SnackBarTone::warning, LineIcon::warning, snack_duration::medium, "warning"},
+        {SnackBarTone::error, LineIcon::error, snack_duration::standard, "error"},
+    };
+    for (const Case &c : cases) {
+        SnackBarOptions o = liftedSnackOptions(c.tone, c.icon, c.duration);
+        o.clock = &clock;
+        QPointer<SnackBar> bar = SnackBar::show(child, QStringLiteral("Added Milk: 0.500 kg"), o);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->tone(), c.tone);
+        EXPECT_EQ(bar->property("tone").toString(), QString::fromLatin1(c.name));
+        ASSERT_TRUE(bar->iconLabel());
+        EXPECT_FALSE(bar->iconLabel()->pixmap().isNull());
+        // 100 px stay free under it, so the cart bar shows.
+        EXPECT_EQ(bar->geometry().bottom(), window.height() - 100 - 1);
+        test::saveSnapshot(&window, QStringLiteral("snack_bar_") + QString::fromLatin1(c.name));
+        clock.advance(c.duration - 1ms);
+        EXPECT_TRUE(bar && bar->isVisible()) << c.name;
+        clock.advance(1ms);
+        test::drainEvents();
+        EXPECT_TRUE(bar.isNull()) << c.name;
+    }
+}
+
+TEST_F(SnackBarTest, PersistsUntilItsActionWhenAsked)
+{
+    int searches = 0;
+    SnackBarOptions o = liftedSnackOptions(SnackBarTone::warning, LineIcon::warning,
+                                           snack_duration::brief);
+    o.clock = &clock;
+    o.actionLabel = QStringLiteral("Search");
+    o.onAction = [&] { ++searches; };
+    o.persistUntilAction = true;
+    QPointer<SnackBar> bar = SnackBar::show(child, QStringLiteral("Product not found: 123"), o);
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isTimed());
+    clock.advance(1h);
+    test::drainEvents();
+    ASSERT_TRUE(bar && bar->isVisible());
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(searches, 1);
+    test::drainEvents();
+    EXPECT_TRUE(bar.isNull());
+
+    // Without an action there is nothing to wait for: the time applies.
+    SnackBarOptions plain = liftedSnackOptions(SnackBarTone::warning, std::nullopt,
+                                               snack_duration::brief);
+    plain.clock = &clock;
+    plain.persistUntilAction = true;
+    QPointer<SnackBar> timed = SnackBar::show(child, QStringLiteral("Low stock"), plain);
+    EXPECT_TRUE(timed->isTimed());
+    EXPECT_EQ(timed->iconLabel(), nullptr);
 }

@@ -1,0 +1,308 @@
+#include "presentation/widgets/common/product_tile.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/material_palette.h"
+#include "core/utils/format/formatting.h"
+#include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/theme_applier.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvra {
+namespace {
+
+constexpr int kTileStockLineLimit = 10; // above it no figure is shown
+constexpr int kTileLowStock = 3;
+constexpr qreal kTileRadius = 12;
+constexpr int kTilePadding = 8;
+constexpr int kTileZoomSize = 28;
+
+// Fonts from a style sheet may be sized in pixels rather than points.
+void scaleTileFont(QFont &font, qreal factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+}
+
+QString tileStockNumberText(double figure)
+{
+    const bool whole = std::isfinite(figure) && figure == std::trunc(figure);
+    return QString::number(figure, 'f', whole ? 0 : 3);
+}
+
+} // namespace
+
+bool isVariantSellable(const VariantModel &variant, const LiveAvailability &live)
+{
+    if (variant.allowsOversell())
+        return true;
+    if (variant.isMeasured())
+        return variant.canSellFromRegister();
+    if (live)
+        if (const std::optional<double> available = live(variant))
+            return *available > 0;
+    if (!variant.locationInventoryQuantity())
+        return variant.inStock();
+    return *variant.locationInventoryQuantity() >= 1;
+}
+
+double tileStockFigure(const ProductModel &product, const LiveAvailability &live)
+{
+    const std::optional<VariantModel> first = product.defaultVariant();
+    if (!first)
+        return 0.0;
+    if (first->isMeasured())
+        return first->displayInventoryQuantity().value_or(0.0);
+    if (live)
+        if (const std::optional<double> available = live(*first))
+            return *available;
+    if (first->locationInventoryQuantity())
+        return *first->locationInventoryQuantity();
+    return first->inventoryQuantity();
+}
+
+ProductTileFacts productTileFacts(const ProductModel &product, const QString &currency,
+                                  const LiveAvailability &live)
+{
+    ProductTileFacts facts;
+    facts.title = product.title();
+    const std::optional<VariantModel> first = product.defaultVariant();
+    const double price = first ? first->price() : product.priceMin().value_or(0.0);
+    facts.priceText = formatMoney(price, currency);
+    if (!product.images().isEmpty())
+        facts.imageUrl = product.images().front().src();
+    facts.outOfStock = std::none_of(product.variants().begin(), product.variants().end(),
+                                    [&](const VariantModel &v) { return isVariantSellable(v, live); });
+    if (facts.outOfStock || product.variants().size() > 1 || !first)
+        return facts;
+    const double figure = tileStockFigure(product, live);
+    const bool oversell = first->allowsOversell();
+    if (figure > kTileStockLineLimit && !oversell)
+        return facts;
+    facts.showsStock = true;
+    if (oversell && figure <= 0) {
+        facts.stockText = QObject::tr("Oversell");
+        facts.stockTone = TileStockTone::oversell;
+        return facts;
+    }
+    facts.stockText =
+        first->isMeasured() ? first->displayInventoryText() : tileStockNumberText(figure);
+    facts.stockTone = figure <= kTileLowStock ? TileStockTone::low : TileStockTone::muted;
+    return facts;
+}
+
+ProductGridMetrics productGridMetrics(int availableWidth)
+{
+    ProductGridMetrics m;
+    m.compact = availableWidth < 700;
+    const int maxTile = m.compact ? 150 : 180;
+    const double ratio = m.compact ? 0.65 : 0.7;
+    m.gap = m.compact ? 8 : 12;
+    const int width = std::max(availableWidth, 1);
+    m.columns = std::max(1, int(std::ceil(double(width) / double(maxTile + m.gap))));
+    m.tileWidth = std::max(1, (width - m.gap * (m.columns - 1)) / m.columns);
+    m.tileHeight = int(std::lround(m.tileWidth / ratio));
+    return m;
+}
+
+ProductTileDelegate::ProductTileDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+    m_metrics = productGridMetrics(900);
+}
+
+QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    return QSize(m_metrics.tileWidth, m_metrics.tileHeight);
+}
+
+QRect ProductTileDelegate::zoomButtonRect(const QRect &tileRect)
+{
+    return QRect(tileRect.right() - kTilePadding - kTileZoomSize + 1, tileRect.top() + kTilePadding,
+                 kTileZoomSize, kTileZoomSize);
+}
+
+void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
+{
+    const auto facts = index.data(kProductTileFactsRole).value<ProductTileFacts>();
+    const ColorScheme &colors = appliedTheme().colors();
+    const QRectF tile = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (facts.outOfStock)
+        painter->setOpacity(0.6);
+
+    QFont titleFont = option.font;
+    titleFont.setWeight(QFont::Medium);
+    if (m_metrics.compact)
+        scaleTileFont(titleFont, 0.9);
+    QFont priceFont = titleFont;
+    priceFont.setBold(true);
+    QFont stockFont = titleFont;
+    stockFont.setWeight(QFont::Normal);
+    scaleTileFont(stockFont, 0.85);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics priceMetrics(priceFont);
+    const QFontMetrics stockMetrics(stockFont);
+    const int titleLines = m_metrics.compact ? 1 : 2;
+    const int textHeight = kTilePadding + titleLines * titleMetrics.lineSpacing() +
+                           priceMetrics.lineSpacing() + stockMetrics.lineSpacing() + kTilePadding;
+
+    QPainterPath outline;
+    outline.addRoundedRect(tile, kTileRadius, kTileRadius);
+    painter->fillPath(outline, colors.surface);
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    QColor border = hovered ? colors.primary : colors.outlineVariant;
+    if (facts.outOfStock) {
+        border = colors.error;
+        border.setAlphaF(0.5);
+    }
+
+    // Image area: what the texts leave, rounded at the top only.
+    const QRectF imageArea(tile.left(), tile.top(), tile.width(),
+                           std::max(0.0, tile.height() - textHeight));
+    painter->save();
+    painter->setClipPath(outline);
+    painter->fillRect(imageArea, colors.surfaceContainerHighest);
+    const QVariant picture = index.data(kProductTileImageRole);
+    QPixmap pixmap = picture.canConvert<QPixmap>() ? picture.value<QPixmap>() : QPixmap();
+    if (pixmap.isNull() && picture.canConvert<QImage>())
+        pixmap = QPixmap::fromImage(picture.value<QImage>());
+    if (!pixmap.isNull()) {
+        const QSizeF scaled = QSizeF(pixmap.size()).scaled(imageArea.size(),
+                                                           Qt::KeepAspectRatioByExpanding);
+        const QRectF target(imageArea.center() - QPointF(scaled.width(), scaled.height()) / 2,
+                            scaled);
+        painter->setClipRect(imageArea, Qt::IntersectClip);
+        painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    } else {
+        const qreal side = std::min<qreal>(40, imageArea.height() * 0.5);
+        paintLineIcon(*painter,
+                      QRectF(imageArea.center() - QPointF(side, side) / 2, QSizeF(side, side)),
+                      LineIcon::productBox, colors.onSurfaceVariant);
+    }
+    painter->restore();
+    painter->setPen(QPen(border, facts.outOfStock || hovered ? 1.5 : 1.0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(outline);
+
+    if (!facts.imageUrl.isEmpty() && !facts.outOfStock) {
+        const QRectF zoom = zoomButtonRect(option.rect);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 0x8A));
+        painter->drawEllipse(zoom);
+        paintLineIcon(*painter, zoom.adjusted(6, 6, -6, -6), LineIcon::search, Qt::white);
+    }
+    if (facts.outOfStock) {
+        const QString badge = tr("Out of Stock");
+        QFont badgeFont = stockFont;
+        badgeFont.setBold(true);
+        const QFontMetrics badgeMetrics(badgeFont);
+        const QRectF badgeRect(tile.right() - kTilePadding - badgeMetrics.horizontalAdvance(badge) - 12,
+                               tile.top() + kTilePadding, badgeMetrics.horizontalAdvance(badge) + 12,
+                               badgeMetrics.height() + 4);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colors.error);
+        painter->drawRoundedRect(badgeRect, 4, 4);
+        painter->setFont(badgeFont);
+        painter->setPen(colors.onError);
+        painter->drawText(badgeRect, Qt::AlignCenter, badge);
+    }
+
+    // Texts.
+    qreal y = imageArea.bottom() + kTilePadding;
+    const qreal left = tile.left() + kTilePadding;
+    const qreal width = tile.width() - 2 * kTilePadding;
+    painter->setFont(titleFont);
+    painter->setPen(colors.onSurface);
+    if (titleLines == 1) {
+        painter->drawText(QRectF(left, y, width, titleMetrics.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          titleMetrics.elidedText(facts.title, Qt::ElideRight, int(width)));
+    } else {
+        // Two lines: break on words, cut the second with an ellipsis.
+        QString first = facts.title;
+        QString rest;
+        if (titleMetrics.horizontalAdvance(facts.title) > width) {
+            const QStringList words = facts.title.split(QLatin1Char(' '));
+            first.clear();
+            int used = 0;
+            for (; used < words.size(); ++used) {
+                const QString next = first.isEmpty() ? words[used] : first + u' ' + words[used];
+                if (!first.isEmpty() && titleMetrics.horizontalAdvance(next) > width)
+                    break;
+                first = next;
+            }
+            rest = words.mid(used).join(QLatin1Char(' '));
+            first = titleMetrics.elidedText(first, Qt::ElideRight, int(width));
+        }
+        painter->drawText(QRectF(left, y, width, titleMetrics.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignVCenter, first);
+        if (!rest.isEmpty())
+            painter->drawText(QRectF(left, y + titleMetrics.lineSpacing(), width,
+                                     titleMetrics.lineSpacing()),
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              titleMetrics.elidedText(rest, Qt::ElideRight, int(width)));
+    }
+    y += titleLines * titleMetrics.lineSpacing();
+    painter->setFont(priceFont);
+    painter->setPen(colors.primary);
+    painter->drawText(QRectF(left, y, width, priceMetrics.lineSpacing()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      priceMetrics.elidedText(facts.priceText, Qt::ElideRight, int(width)));
+    y += priceMetrics.lineSpacing();
+    if (facts.showsStock) {
+        QColor stockColor = colors.onSurfaceVariant;
+        if (facts.stockTone == TileStockTone::oversell)
+            stockColor = colors.secondary;
+        else if (facts.stockTone == TileStockTone::low)
+            stockColor = material::orange700();
+        painter->setFont(stockFont);
+        painter->setPen(stockColor);
+        painter->drawText(QRectF(left, y, width, stockMetrics.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          stockMetrics.elidedText(facts.stockText, Qt::ElideRight, int(width)));
+    }
+    painter->restore();
+}
+
+bool ProductTileDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                      const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            m_pressed = index;
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool same = m_pressed.isValid() && m_pressed == index;
+    m_pressed = QPersistentModelIndex();
+    if (mouse->button() != Qt::LeftButton || !same || !option.rect.contains(mouse->position().toPoint()))
+        return true;
+    const auto facts = index.data(kProductTileFactsRole).value<ProductTileFacts>();
+    if (facts.outOfStock)
+        return true;
+    if (!facts.imageUrl.isEmpty() &&
+        zoomButtonRect(option.rect).contains(mouse->position().toPoint())) {
+        Q_EMIT zoomRequested(index);
+        return true;
+    }
+    Q_EMIT tileActivated(index);
+    return true;
+}
+
+} // namespace kelvra
