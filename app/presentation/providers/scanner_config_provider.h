@@ -35,14 +35,14 @@ const ScannerModeInfo &scannerModeInfo(ScannerConfigurationMode mode);
 class ScannerConfig {
 public:
     struct Changes {
-        Change<ScannerConfigurationMode> scannerMode;
-        Change<bool> soundEnabled;
-        Change<bool> vibrationEnabled;
-        Change<bool> autoAddToCart;
-        Change<int> keystrokeDelayMs;
-        Change<int> minBarcodeLength;
-        Change<QString> scannerPrefix;
-        Change<QString> scannerSuffix;
+        Change<ScannerConfigurationMode> scannerMode{};
+        Change<bool> soundEnabled{};
+        Change<bool> vibrationEnabled{};
+        Change<bool> autoAddToCart{};
+        Change<int> keystrokeDelayMs{};
+        Change<int> minBarcodeLength{};
+        Change<QString> scannerPrefix{};
+        Change<QString> scannerSuffix{};
     };
 
     ScannerConfigurationMode scannerMode() const { return m_scannerMode; }

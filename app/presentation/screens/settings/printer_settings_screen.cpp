@@ -17,6 +17,7 @@
 #include "presentation/providers/print_service.h"
 #include "presentation/providers/thermal_printer_provider.h"
 #include "presentation/widgets/common/confirm_dialog.h"
+#include "presentation/screens/settings/settings_screen_parts.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/show_modal.h"
@@ -59,20 +60,7 @@ const QString kPrinterSettingsUsbAllowList =
 const QString kPrinterSettingsQueueUnavailable =
     QStringLiteral("The selected Windows printer queue is unavailable.");
 
-QLabel *printerHeading(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", QStringLiteral("titleMedium"));
-    return label;
-}
 
-QLabel *printerMutedLine(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
 
 QLabel *printerErrorLine(QWidget *parent)
 {
@@ -83,13 +71,6 @@ QLabel *printerErrorLine(QWidget *parent)
     return label;
 }
 
-QFrame *printerCard(QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setProperty("card", true);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
 
 // A title and its explanation.
 QWidget *printerInfoRow(const QString &title, const QString &subtitle, QWidget *parent)
@@ -99,7 +80,7 @@ QWidget *printerInfoRow(const QString &title, const QString &subtitle, QWidget *
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(2);
     layout->addWidget(plainLabel(title, row));
-    layout->addWidget(printerMutedLine(subtitle, row));
+    layout->addWidget(settingsMutedLine(subtitle, row));
     return row;
 }
 
@@ -110,13 +91,6 @@ std::optional<int> printerPortNumber(const QString &text)
     if (!ok || port < 1 || port > 65535)
         return std::nullopt;
     return port;
-}
-
-bool printerPortTextIsInteger(const QString &text)
-{
-    bool ok = false;
-    text.trimmed().toInt(&ok);
-    return ok;
 }
 
 } // namespace
@@ -234,7 +208,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     column->addWidget(m_segments);
     connect(m_receiptSegment, &QPushButton::clicked, this, [this] { setInvoiceMode(false); });
     connect(m_invoiceSegment, &QPushButton::clicked, this, [this] { setInvoiceMode(true); });
-    column->addWidget(printerMutedLine(
+    column->addWidget(settingsMutedLine(
         QStringLiteral("Printer connections are saved on this device only. Receipt design is "
                        "shared with your store."),
         m_form));
@@ -246,14 +220,14 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     receipt->setSpacing(8);
     column->addWidget(m_receiptSection);
 
-    auto *status = printerCard(m_receiptSection);
+    auto *status = settingsCard(m_receiptSection);
     status->setObjectName(QStringLiteral("printerStatusCard"));
     auto *statusLayout = new QVBoxLayout(status);
     m_statusName = plainLabel(QString(), status);
     m_statusName->setObjectName(QStringLiteral("printerStatusName"));
     m_statusName->setProperty("textStyle", QStringLiteral("titleMedium"));
     statusLayout->addWidget(m_statusName);
-    m_statusDetail = printerMutedLine(QString(), status);
+    m_statusDetail = settingsMutedLine(QString(), status);
     m_statusDetail->setObjectName(QStringLiteral("printerStatusDetail"));
     statusLayout->addWidget(m_statusDetail);
     auto *statusRow = new QHBoxLayout;
@@ -264,12 +238,12 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_statusLine->setWordWrap(true);
     statusRow->addWidget(m_statusLine, 1);
     statusLayout->addLayout(statusRow);
-    m_lastPrint = printerMutedLine(QString(), status);
+    m_lastPrint = settingsMutedLine(QString(), status);
     m_lastPrint->setObjectName(QStringLiteral("printerLastPrint"));
     statusLayout->addWidget(m_lastPrint);
     receipt->addWidget(status);
 
-    receipt->addWidget(printerHeading(QStringLiteral("1. Connect a receipt printer"), m_receiptSection));
+    receipt->addWidget(settingsHeading(QStringLiteral("1. Connect a receipt printer"), m_receiptSection));
     receipt->addWidget(plainLabel(QStringLiteral("Connection Type"), m_receiptSection));
     m_typeBox = new QComboBox(m_receiptSection);
     m_typeBox->setObjectName(QStringLiteral("printerConnectionType"));
@@ -280,10 +254,10 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
             return;
         setConnectionType(static_cast<PrinterConnectionType>(m_typeBox->itemData(index).toInt()));
     });
-    m_typeHelp = printerMutedLine(QString(), m_receiptSection);
+    m_typeHelp = settingsMutedLine(QString(), m_receiptSection);
     m_typeHelp->setObjectName(QStringLiteral("printerTypeHelp"));
     receipt->addWidget(m_typeHelp);
-    m_unsupported = printerMutedLine(
+    m_unsupported = settingsMutedLine(
         QStringLiteral("This saved connection is not supported on this device. Choose a "
                        "supported connection type before saving."),
         m_receiptSection);
@@ -320,7 +294,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_advancedToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     advancedLayout->addWidget(m_advancedToggle);
     advancedLayout->addWidget(
-        printerMutedLine(QStringLiteral("Port 9100 works for most ESC/POS printers"), m_advanced));
+        settingsMutedLine(QStringLiteral("Port 9100 works for most ESC/POS printers"), m_advanced));
     m_portBox = new QWidget(m_advanced);
     auto *portLayout = new QVBoxLayout(m_portBox);
     portLayout->setContentsMargins(0, 0, 0, 0);
@@ -349,7 +323,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     connect(m_name, &QLineEdit::textChanged, this, &PrinterSettingsScreen::updateEnabled);
 
     receipt->addSpacing(8);
-    receipt->addWidget(printerHeading(QStringLiteral("2. Choose the paper roll"), m_receiptSection));
+    receipt->addWidget(settingsHeading(QStringLiteral("2. Choose the paper roll"), m_receiptSection));
     receipt->addWidget(plainLabel(QStringLiteral("Paper Width"), m_receiptSection));
     m_paperBox = new QComboBox(m_receiptSection);
     m_paperBox->setObjectName(QStringLiteral("printerPaperWidth"));
@@ -357,7 +331,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_paperBox->addItem(QStringLiteral("80mm (Standard)"), static_cast<int>(PaperWidth::mm80));
     m_paperBox->addItem(QStringLiteral("58mm (Compact)"), static_cast<int>(PaperWidth::mm58));
     receipt->addWidget(m_paperBox);
-    receipt->addWidget(printerMutedLine(
+    receipt->addWidget(settingsMutedLine(
         QStringLiteral("Match the roll loaded in this printer. Direct receipts use this width, "
                        "even if the store selects a different roll."),
         m_receiptSection));
@@ -365,7 +339,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     auto *autoPrintRow = new QHBoxLayout;
     auto *autoPrintTexts = new QVBoxLayout;
     autoPrintTexts->addWidget(plainLabel(QStringLiteral("Auto-Print Receipts"), m_receiptSection));
-    autoPrintTexts->addWidget(printerMutedLine(
+    autoPrintTexts->addWidget(settingsMutedLine(
         m_restaurantMode
             ? QStringLiteral("Automatically print after the restaurant order is fully settled. "
                              "Requires the saved thermal destination.")
@@ -403,8 +377,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
         m_receiptSection));
 
     receipt->addSpacing(8);
-    receipt->addWidget(printerHeading(QStringLiteral("3. Save and check"), m_receiptSection));
-    receipt->addWidget(printerMutedLine(
+    receipt->addWidget(settingsHeading(QStringLiteral("3. Save and check"), m_receiptSection));
+    receipt->addWidget(settingsMutedLine(
         QStringLiteral("Testing saves these settings first. A successful connection does not "
                        "guarantee paper output; print a test to confirm."),
         m_receiptSection));
@@ -436,7 +410,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
         auto *inside = new QWidget(diagnostics);
         auto *insideLayout = new QVBoxLayout(inside);
         insideLayout->setContentsMargins(0, 0, 0, 0);
-        insideLayout->addWidget(printerMutedLine(
+        insideLayout->addWidget(settingsMutedLine(
             QStringLiteral("Sends a drawer pulse to this printer. This does not open a cash "
                            "session or record a cash movement."),
             inside));
@@ -458,10 +432,10 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_invoiceSection = new QWidget(m_form);
     auto *invoice = new QVBoxLayout(m_invoiceSection);
     invoice->setContentsMargins(0, 0, 0, 0);
-    auto *invoiceCard = printerCard(m_invoiceSection);
+    auto *invoiceCard = settingsCard(m_invoiceSection);
     auto *invoiceCardLayout = new QVBoxLayout(invoiceCard);
-    invoiceCardLayout->addWidget(printerHeading(QStringLiteral("Invoice printer"), invoiceCard));
-    invoiceCardLayout->addWidget(printerMutedLine(
+    invoiceCardLayout->addWidget(settingsHeading(QStringLiteral("Invoice printer"), invoiceCard));
+    invoiceCardLayout->addWidget(settingsMutedLine(
         QStringLiteral("Choose a separate document printer. On mobile, use AirPrint or an Android "
                        "print service for supported wireless printers. Leaving this unset opens "
                        "the system print sheet."),
@@ -480,7 +454,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_refresh->setAutoRaise(true);
     invoiceRow->addWidget(m_refresh);
     invoice->addLayout(invoiceRow);
-    m_noPrinters = printerMutedLine(
+    m_noPrinters = settingsMutedLine(
         QStringLiteral("No system printers were discovered. The system print sheet can still "
                        "find mobile wireless printers."),
         m_invoiceSection);
@@ -1058,7 +1032,7 @@ QCoro::Task<> PrinterSettingsScreen::browsePrinters()
     dialog->setObjectName(QStringLiteral("printerSelectDialog"));
     dialog->setWindowTitle(QStringLiteral("Select Printer"));
     auto *layout = new QVBoxLayout(dialog.get());
-    layout->addWidget(printerHeading(QStringLiteral("Select Printer"), dialog.get()));
+    layout->addWidget(settingsHeading(QStringLiteral("Select Printer"), dialog.get()));
     auto *list = new QListWidget(dialog.get());
     list->setObjectName(QStringLiteral("printerQueueList"));
     for (const PrinterQueueEntry &queue : queues) {
@@ -1070,7 +1044,7 @@ QCoro::Task<> PrinterSettingsScreen::browsePrinters()
         rowLayout->setSpacing(0);
         rowLayout->addWidget(plainLabel(queue.name, row));
         if (!queue.port.isEmpty()) {
-            QLabel *port = printerMutedLine(QStringLiteral("Port: ") + queue.port, row);
+            QLabel *port = settingsMutedLine(QStringLiteral("Port: ") + queue.port, row);
             QFont small = port->font();
             small.setPointSizeF(small.pointSizeF() * 0.85);
             port->setFont(small);

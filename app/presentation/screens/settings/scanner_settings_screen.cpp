@@ -9,6 +9,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/scanner_config_provider.h"
+#include "presentation/screens/settings/settings_screen_parts.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
@@ -61,20 +62,7 @@ void ScannerCaptureArea::mousePressEvent(QMouseEvent *event)
 
 namespace {
 
-QLabel *scannerHeading(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", QStringLiteral("titleMedium"));
-    return label;
-}
 
-QLabel *scannerMutedLine(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
 
 // A title with its explanation under it, and the control at the right.
 QWidget *scannerSwitchRow(const QString &title, const QString &subtitle, QCheckBox *toggle,
@@ -85,7 +73,7 @@ QWidget *scannerSwitchRow(const QString &title, const QString &subtitle, QCheckB
     layout->setContentsMargins(0, 4, 0, 4);
     auto *texts = new QVBoxLayout;
     texts->addWidget(plainLabel(title, row));
-    texts->addWidget(scannerMutedLine(subtitle, row));
+    texts->addWidget(settingsMutedLine(subtitle, row));
     layout->addLayout(texts, 1);
     toggle->setParent(row);
     toggle->setAccessibleName(title);
@@ -93,13 +81,6 @@ QWidget *scannerSwitchRow(const QString &title, const QString &subtitle, QCheckB
     return row;
 }
 
-QFrame *scannerCard(QWidget *parent)
-{
-    auto *card = new QFrame(parent);
-    card->setProperty("card", true);
-    card->setFrameShape(QFrame::StyledPanel);
-    return card;
-}
 
 } // namespace
 
@@ -156,7 +137,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     outer->addWidget(scroll, 1);
 
     // Mode.
-    column->addWidget(scannerHeading(QStringLiteral("Scanner Mode"), body));
+    column->addWidget(settingsHeading(QStringLiteral("Scanner Mode"), body));
     auto *modeGroup = new QButtonGroup(this);
     for (const ScannerModeInfo &info : scannerModes()) {
         auto *row = new QWidget(body);
@@ -169,7 +150,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
         choice->setEnabled(info.mode != ScannerConfigurationMode::bluetooth);
         modeGroup->addButton(choice);
         rowLayout->addWidget(choice);
-        auto *description = scannerMutedLine(info.description, row);
+        auto *description = settingsMutedLine(info.description, row);
         description->setContentsMargins(26, 0, 0, 0);
         rowLayout->addWidget(description);
         column->addWidget(row);
@@ -183,7 +164,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
 
     // Behaviour.
     column->addSpacing(8);
-    column->addWidget(scannerHeading(QStringLiteral("Behavior"), body));
+    column->addWidget(settingsHeading(QStringLiteral("Behavior"), body));
     m_sound = new QCheckBox;
     m_vibration = new QCheckBox;
     m_autoAdd = new QCheckBox;
@@ -211,9 +192,9 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
 
     // USB scanner settings.
     column->addSpacing(8);
-    column->addWidget(scannerHeading(QStringLiteral("USB Scanner Settings"), body));
+    column->addWidget(settingsHeading(QStringLiteral("USB Scanner Settings"), body));
     column->addWidget(plainLabel(QStringLiteral("Keystroke Delay"), body));
-    m_delayLine = scannerMutedLine(QString(), body);
+    m_delayLine = settingsMutedLine(QString(), body);
     column->addWidget(m_delayLine);
     m_delay = new QSlider(Qt::Horizontal, body);
     m_delay->setObjectName(QStringLiteral("scannerDelay"));
@@ -235,7 +216,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
             changeConfig(m_notifier->state().copyWith({.keystrokeDelayMs = value}));
     });
     column->addWidget(plainLabel(QStringLiteral("Minimum Barcode Length"), body));
-    m_lengthLine = scannerMutedLine(QString(), body);
+    m_lengthLine = settingsMutedLine(QString(), body);
     column->addWidget(m_lengthLine);
     m_length = new QSlider(Qt::Horizontal, body);
     m_length->setObjectName(QStringLiteral("scannerLength"));
@@ -259,7 +240,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
         field->setAccessibleName(label);
         field->setPlaceholderText(placeholder);
         box->addWidget(field);
-        box->addWidget(scannerMutedLine(help, body));
+        box->addWidget(settingsMutedLine(help, body));
         return box;
     };
     affixes->addLayout(affixColumn(QStringLiteral("Scanner Prefix"),
@@ -276,11 +257,11 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
 
     // Tests.
     column->addSpacing(8);
-    column->addWidget(scannerHeading(QStringLiteral("Test Scanner"), body));
-    auto *usbCard = scannerCard(body);
+    column->addWidget(settingsHeading(QStringLiteral("Test Scanner"), body));
+    auto *usbCard = settingsCard(body);
     auto *usbLayout = new QVBoxLayout(usbCard);
     usbLayout->addWidget(plainLabel(QStringLiteral("USB Scanner Test"), usbCard));
-    usbLayout->addWidget(scannerMutedLine(
+    usbLayout->addWidget(settingsMutedLine(
         QStringLiteral("Click below and scan a barcode with your USB scanner:"), usbCard));
     m_capture = new ScannerCaptureArea(usbCard);
     auto *captureLayout = new QHBoxLayout(m_capture);
@@ -337,11 +318,11 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
             [this] { copyToClipboard(m_scannedCode, true); });
     column->addWidget(usbCard);
 
-    auto *manualCard = scannerCard(body);
+    auto *manualCard = settingsCard(body);
     auto *manualLayout = new QVBoxLayout(manualCard);
     manualLayout->addWidget(plainLabel(QStringLiteral("Manual Barcode Test"), manualCard));
     manualLayout->addWidget(
-        scannerMutedLine(QStringLiteral("Enter a barcode manually to test lookup:"), manualCard));
+        settingsMutedLine(QStringLiteral("Enter a barcode manually to test lookup:"), manualCard));
     auto *manualRow = new QHBoxLayout;
     m_manual = new QLineEdit(manualCard);
     m_manual->setObjectName(QStringLiteral("scannerManualField"));

@@ -135,8 +135,9 @@ protected:
     {
         auto *screen = show<OpenSessionScreen>(QStringLiteral("/session/open"));
         EXPECT_NE(screen, nullptr);
-        if (screen)
+        if (screen) {
             EXPECT_TRUE(waitUntil([&] { return !screen->isChecking(); }));
+        }
         return screen;
     }
     bool at(const QString &location)

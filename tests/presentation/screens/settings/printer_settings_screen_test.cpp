@@ -120,8 +120,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         auto *screen = qobject_cast<PrinterSettingsScreen *>(view->currentPage());
         EXPECT_NE(screen, nullptr);
-        if (screen)
+        if (screen) {
             EXPECT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+        }
         m_window = view.get();
         return screen;
     }

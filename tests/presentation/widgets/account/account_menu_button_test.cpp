@@ -93,7 +93,7 @@ TEST_F(AccountMenuTest, ThemeLabelUpdateDotAndHostItemsAreShown)
     AccountMenuButtonOptions options;
     options.avatarRadius = 14;
     options.tooltip = QStringLiteral("Account and store");
-    options.menu.extraItems = {{.value = "time_clock", .label = "Time Clock"}};
+    options.menu.extraItems = {{.value = "time_clock", .label = "Time Clock", .icon = QIcon()}};
     options.menu.onExtraSelected = [&](const QString &value) {
         ++hostChoice;
         chosen = value;

@@ -129,7 +129,7 @@ TEST_F(SyncViewsTest, TheChipAnswersATapAndAHeldPressDifferently)
     EXPECT_TRUE(host->findChildren<SyncStatusDialog *>().isEmpty());
 
     // A right click is the same long press.
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), chip->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(chip, &rightClick);
     EXPECT_FALSE(container.read(forcedOfflineModeProvider));
 
