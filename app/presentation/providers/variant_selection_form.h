@@ -72,6 +72,8 @@ public:
     bool canDecrement() const { return m_quantity >= 2; }
     void increment() { ++m_quantity; }
     void decrement();
+    // From a stepper; below 1 reads as 1.
+    void setQuantity(std::int64_t quantity) { m_quantity = quantity < 1 ? 1 : quantity; }
 
     // "<code> <price × quantity>", zero without a selection.
     QString totalText() const;
