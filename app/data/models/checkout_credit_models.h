@@ -11,7 +11,7 @@ namespace kelvra {
 
 struct AppliedGiftCard {
     // As the server returned it; shown only masked.
-    QString code;
+    QString code{};
     double balance = 0;
     // The part of the card used for this sale.
     double amount = 0;
@@ -20,8 +20,8 @@ struct AppliedGiftCard {
 };
 
 struct AppliedStoreCredit {
-    QString customerId;
-    QString customerLabel;
+    QString customerId{};
+    QString customerLabel{};
     double balance = 0;
     double amount = 0;
     QString currency = QStringLiteral("MVR");
@@ -29,20 +29,20 @@ struct AppliedStoreCredit {
 };
 
 struct LoyaltyRedemption {
-    QString id;
-    QString status;
+    QString id{};
+    QString status{};
     qint64 points = 0;
     // The money value the server fixed.
     double amount = 0;
-    std::optional<QString> code;
+    std::optional<QString> code{};
     bool operator==(const LoyaltyRedemption &) const = default;
 };
 
 struct IncomingTransferModel {
-    QString id;
-    std::optional<QString> bank;
-    std::optional<QString> senderName;
-    std::optional<double> amount;
+    QString id{};
+    std::optional<QString> bank{};
+    std::optional<QString> senderName{};
+    std::optional<double> amount{};
     bool operator==(const IncomingTransferModel &) const = default;
 };
 

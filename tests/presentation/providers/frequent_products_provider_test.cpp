@@ -198,7 +198,8 @@ TEST(FrequentProductsNotifierAnswer, ReadsStrictly)
         }
         const QList<FrequentProduct> read = frequentProductsFromAnswer(c.answer);
         ASSERT_EQ(read.size(), c.products);
-        if (!read.isEmpty())
+        if (!read.isEmpty()) {
             EXPECT_EQ(read.first().soldQuantity, c.firstSold);
+        }
     }
 }

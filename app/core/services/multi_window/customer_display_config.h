@@ -12,14 +12,14 @@ namespace kelvra {
 class CustomerDisplayConfig {
 public:
     struct Changes {
-        std::optional<bool> enabled;
-        std::optional<bool> showItemImages;
-        std::optional<bool> showItemDetails;
-        std::optional<QString> welcomeMessage;
-        std::optional<QString> thankYouMessage;
-        std::optional<int> idleTimeoutSeconds;
-        std::optional<int> displayIndex;
-        std::optional<bool> fullScreen;
+        std::optional<bool> enabled{};
+        std::optional<bool> showItemImages{};
+        std::optional<bool> showItemDetails{};
+        std::optional<QString> welcomeMessage{};
+        std::optional<QString> thankYouMessage{};
+        std::optional<int> idleTimeoutSeconds{};
+        std::optional<int> displayIndex{};
+        std::optional<bool> fullScreen{};
     };
 
     CustomerDisplayConfig() = default;
