@@ -110,6 +110,7 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         QPalette palette = current->palette();
         palette.setColor(QPalette::WindowText, kPriceOverrideOrange);
         current->setPalette(palette);
+        current->setMinimumWidth(current->fontMetrics().horizontalAdvance(current->text()) + 16);
         prices->addWidget(current);
     }
     cardRow->addLayout(prices);
@@ -209,7 +210,11 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
                 accept();
             }
         });
-        buttons->addWidget(m_reset);
+        // On its own row so the three actions fit the 400 px content.
+        auto *resetRow = new QHBoxLayout;
+        resetRow->addWidget(m_reset);
+        resetRow->addStretch();
+        root->addLayout(resetRow);
     }
     buttons->addStretch();
     auto *cancel = new QPushButton(tr("Cancel"), this);
@@ -233,6 +238,18 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         buttons->addWidget(m_apply);
     }
     root->addLayout(buttons);
+
+    // The theme's padding and letter spacing are not in the plain size hints.
+    for (auto *button : findChildren<QPushButton *>()) {
+        if (button->text().isEmpty() || qobject_cast<DecimalKeypad *>(button->parentWidget()))
+            continue;
+        button->setMinimumHeight(40);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 40);
+    }
+    for (auto *label : {reference, static_cast<QLabel *>(nullptr)}) {
+        if (label)
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 16);
+    }
 }
 
 void PriceOverrideDialog::showError()

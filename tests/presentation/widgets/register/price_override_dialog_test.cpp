@@ -65,6 +65,7 @@ TEST(PriceOverrideDialogTest, RefusesAnEmptyReasonThenAppliesAQuickReason)
                              "Please provide a reason for the price override", "Reset to Original",
                              "Cancel", "Apply Override"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    dialog.adjustSize();
     EXPECT_FALSE(saveSnapshot(&dialog, QStringLiteral("dialog_price_override")).isEmpty());
     EXPECT_TRUE(applied.isEmpty());
 
