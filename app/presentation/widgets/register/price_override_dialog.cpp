@@ -203,7 +203,8 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         m_reset = new QPushButton(tr("Reset to Original"), this);
         m_reset->setObjectName(u"priceOverrideReset"_s);
         m_reset->setAutoDefault(false);
-        m_reset->setStyleSheet(u"color: %1;"_s.arg(kPriceOverrideRed.name()));
+        m_reset->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+                                 u" border-radius: 6px; padding: 8px 16px; }"_s.arg(kPriceOverrideRed.name()));
         connect(m_reset, &QPushButton::clicked, this, [this] {
             if (const auto done = m_controller->reset()) {
                 m_confirmation = *done;
@@ -244,7 +245,7 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         if (button->text().isEmpty() || qobject_cast<DecimalKeypad *>(button->parentWidget()))
             continue;
         button->setMinimumHeight(40);
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 40);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 72);
     }
     for (auto *label : {reference, static_cast<QLabel *>(nullptr)}) {
         if (label)
