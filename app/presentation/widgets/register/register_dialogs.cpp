@@ -1,0 +1,110 @@
+#include "presentation/widgets/register/register_dialogs.h"
+
+#include "presentation/providers/cart_state.h"
+#include "presentation/widgets/register/custom_item_sheet.h"
+#include "presentation/widgets/register/price_override_dialog.h"
+#include "presentation/widgets/register/variant_selection_sheet.h"
+#include "presentation/widgets/register/weight_entry_dialog.h"
+
+namespace kelvra {
+
+namespace {
+
+class AppRegisterDialogs final : public RegisterDialogs {
+public:
+    explicit AppRegisterDialogs(ProviderContainer &container) : m_container(container) {}
+
+    bool offers(Dialog dialog) const override
+    {
+        switch (dialog) {
+        case Dialog::CustomerSearch:
+            return false;
+
+        case Dialog::VariantSelection:
+            return true;
+
+        case Dialog::WeightEntry:
+            return true;
+
+        case Dialog::CustomItem:
+            return true;
+
+        case Dialog::DiscountEntry:
+            return false;
+
+        case Dialog::PriceOverride:
+            return true;
+
+        case Dialog::HoldCart:
+            return false;
+
+        case Dialog::HeldOrders:
+            return false;
+
+        case Dialog::SaveQuotation:
+            return false;
+        }
+        return false;
+    }
+
+    QCoro::Task<void> openCustomerSearch(QWidget *) override
+    {
+        co_return;
+    }
+
+    QCoro::Task<std::optional<VariantSelectionResult>>
+    chooseVariant(QWidget *parent, ProductModel product, VariantStockLevels stock) override
+    {
+        co_return co_await showVariantSelectionDialog(parent, m_container, std::move(product),
+                                                      std::move(stock));
+    }
+
+    QCoro::Task<std::optional<WeightEntryResult>>
+    enterWeight(QWidget *parent, WeightEntryProductInfo info, VariantModel variant) override
+    {
+        co_return co_await showWeightEntryDialog(parent, m_container, std::move(info),
+                                                 std::move(variant));
+    }
+
+    QCoro::Task<void> openCustomItem(QWidget *parent) override
+    {
+        co_await showCustomItemDialog(parent, m_container);
+    }
+
+    QCoro::Task<void> openDiscountEntry(QWidget *) override
+    {
+        co_return;
+    }
+
+    QCoro::Task<bool> overridePrice(QWidget *parent, CartItem item) override
+    {
+        co_return co_await showPriceOverrideDialog(parent, m_container, std::move(item));
+    }
+
+    QCoro::Task<void> holdCart(QWidget *) override
+    {
+        co_return;
+    }
+
+    QCoro::Task<void> openHeldOrders(QWidget *) override
+    {
+        co_return;
+    }
+
+    QCoro::Task<void> saveAsQuotation(QWidget *) override
+    {
+        co_return;
+    }
+
+private:
+    ProviderContainer &m_container;
+};
+
+} // namespace
+
+std::shared_ptr<RegisterDialogs> makeRegisterDialogs(ProviderContainer &container)
+{
+    return std::make_shared<AppRegisterDialogs>(container);
+}
+
+} // namespace kelvra
