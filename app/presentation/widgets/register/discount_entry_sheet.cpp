@@ -117,6 +117,7 @@ DiscountEntrySheet::DiscountEntrySheet(ProviderContainer &container, QWidget *pa
     titles->setSpacing(2);
     auto *title = plainLabel(u"Apply Discount"_s, content);
     title->setProperty("textStyle", u"titleLarge"_s);
+    title->setMinimumHeight(32);
     titles->addWidget(title);
     auto *subtitle = plainLabel(u"Use a code or apply manual discount"_s, content);
     subtitle->setProperty("muted", true);
@@ -180,6 +181,11 @@ DiscountEntrySheet::DiscountEntrySheet(ProviderContainer &container, QWidget *pa
     m_tabs->addTab(discountTabArea(buildCodeTab(), m_tabs), u"Discount Code"_s);
     m_tabs->addTab(discountTabArea(buildManualTab(), m_tabs), u"Manual Discount"_s);
     layout->addWidget(m_tabs);
+    // The theme's padding is not in the plain size hints.
+    for (auto *field : content->findChildren<QLineEdit *>())
+        field->setMinimumHeight(40);
+    for (auto *button : {m_check, m_percentage, m_fixed, m_applyCode, m_applyManual})
+        button->setMinimumHeight(40);
     setContent(content);
 
     m_controller->setOnChanged([this] { refresh(); });
@@ -255,6 +261,7 @@ QWidget *DiscountEntrySheet::buildCodeTab()
     green.setColor(QPalette::WindowText, kDiscountGreen);
     m_youSave->setPalette(green);
     panel->addWidget(m_youSave, 3, 1, Qt::AlignRight);
+    panel->setColumnStretch(0, 1);
     layout->addWidget(m_validPanel);
     m_applyCode = discountFilledButton(u"Apply Discount"_s, kDiscountGreen, tab);
     m_applyCode->setObjectName(u"discountApplyCode"_s);
@@ -397,6 +404,8 @@ void DiscountEntrySheet::refresh()
         m_valueValue->setVisible(value.has_value());
         m_valueValue->setText(value.value_or(QString()));
         m_youSave->setText(c.youSaveText());
+        for (QLabel *label : {m_typeValue, m_valueValue, m_youSave})
+            label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 16);
     }
 
     const bool percentage = c.type() == DiscountEntryType::percentage;

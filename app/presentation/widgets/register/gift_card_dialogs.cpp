@@ -16,6 +16,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 
@@ -313,11 +314,12 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
     m_code->setValidator(new GiftCardCodeFilter(m_code));
     m_code->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     codeRow->addWidget(m_code, 1);
-    m_changeCode = new QPushButton(lineIcon(LineIcon::note, colors.primary), QString(), this);
+    m_changeCode = new QToolButton(this);
+    m_changeCode->setIcon(lineIcon(LineIcon::note, colors.primary));
+    m_changeCode->setIconSize(QSize(22, 22));
     m_changeCode->setObjectName(u"giftCardChangeCode"_s);
     m_changeCode->setToolTip(u"Change code"_s);
-    m_changeCode->setFlat(true);
-    m_changeCode->setAutoDefault(false);
+    m_changeCode->setAutoRaise(true);
     codeRow->addWidget(m_changeCode);
     root->addLayout(codeRow);
     m_validate = tenderButton(u"Validate"_s, u"filled"_s, this);
@@ -345,7 +347,7 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
             [this](const QString &text) { m_controller->setCodeText(text); });
     connect(m_code, &QLineEdit::returnPressed, this, validate);
     connect(m_validate, &QPushButton::clicked, this, validate);
-    connect(m_changeCode, &QPushButton::clicked, this, [this] {
+    connect(m_changeCode, &QToolButton::clicked, this, [this] {
         m_controller->changeCode();
         m_code->setFocus();
     });

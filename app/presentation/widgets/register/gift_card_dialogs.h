@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace kelvra {
@@ -63,6 +64,7 @@ public:
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *removeButton() const { return m_remove; }
     QPushButton *cancelButton() const { return m_cancel; }
+    QToolButton *changeCodeButton() const { return m_changeCode; }
 
     void done(int result) override;
 
@@ -74,7 +76,7 @@ private:
 
     std::unique_ptr<GiftCardEntryController> m_controller;
     QLineEdit *m_code = nullptr;
-    QPushButton *m_changeCode = nullptr;
+    QToolButton *m_changeCode = nullptr;
     QPushButton *m_validate = nullptr;
     QWidget *m_amountSection = nullptr;
     QLabel *m_balance = nullptr;
