@@ -11,6 +11,7 @@
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/common/touch_gestures.h"
 #include "presentation/widgets/register/register_dialogs.h"
 
 #include <QtCore/QPointer>
@@ -187,6 +188,9 @@ DiscountEntrySheet::DiscountEntrySheet(ProviderContainer &container, QWidget *pa
     for (auto *button : {m_check, m_percentage, m_fixed, m_applyCode, m_applyManual})
         button->setMinimumHeight(40);
     setContent(content);
+    // A drag down on the sheet (outside its fields) closes it like the close button.
+    auto *drag = new DragToDismissFilter(content);
+    connect(drag, &DragToDismissFilter::dismissRequested, this, &QDialog::reject);
 
     m_controller->setOnChanged([this] { refresh(); });
     m_controller->setOnFinished([this](const DiscountEntryController::Finished &finished) {

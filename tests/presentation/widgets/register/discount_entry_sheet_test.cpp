@@ -136,7 +136,12 @@ TEST_F(DiscountEntrySheetTest, AFixedAmountOnAnEmptyCartIsRefusedAtItsField)
 
     sheet->skipSwitch()->click();
     EXPECT_TRUE(container.read(skipAutomaticDiscountsProvider));
-    sheet->reject();
+    // Dragged down by its header: closed, nothing applied.
+    QWidget *content = sheet->content();
+    QTest::mousePress(content, Qt::LeftButton, {}, QPoint(300, 20));
+    for (int y = 40; y <= 220; y += 30)
+        QTest::mouseMove(content, QPoint(300, y));
+    QTest::mouseRelease(content, Qt::LeftButton, {}, QPoint(300, 220));
     await(std::move(shown));
     EXPECT_TRUE(snackTexts().isEmpty());
     EXPECT_TRUE(container.read(skipAutomaticDiscountsProvider));
