@@ -198,6 +198,25 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconSegments(p, {{12, 19, 12, 12}});
         lineIconPolyline(p, {{9.5, 14.5}, {12, 12}, {14.5, 14.5}});
         break;
+    case LineIcon::creditCard:
+        p.addRoundedRect(QRectF(2.5, 5, 19, 14), 2, 2);
+        lineIconSegments(p, {{2.5, 9.5, 21.5, 9.5}, {6, 15, 10, 15}});
+        break;
+    case LineIcon::bank:
+        lineIconPolyline(p, {{2.5, 9}, {12, 3.5}, {21.5, 9}, {2.5, 9}});
+        lineIconSegments(p, {{5.5, 11, 5.5, 17}, {10, 11, 10, 17}, {14, 11, 14, 17},
+                             {18.5, 11, 18.5, 17}, {2.5, 20, 21.5, 20}});
+        break;
+    case LineIcon::personAdd:
+        p.addEllipse(QPointF(10, 8), 3.5, 3.5);
+        p.moveTo(3, 20);
+        p.cubicTo(3, 14.5, 17, 14.5, 17, 20);
+        lineIconSegments(p, {{19.5, 6, 19.5, 12}, {16.5, 9, 22.5, 9}});
+        break;
+    case LineIcon::send:
+        lineIconPolyline(p, {{3, 20.5}, {21.5, 12}, {3, 3.5}, {5.5, 12}, {3, 20.5}});
+        lineIconSegments(p, {{5.5, 12, 12, 12}});
+        break;
     case LineIcon::sync:
         p.moveTo(5, 12);
         p.arcTo(QRectF(5, 5, 14, 14), 180, -150);

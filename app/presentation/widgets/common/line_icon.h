@@ -117,6 +117,10 @@ enum class LineIcon {
     photoLibrary,  // stacked photos
     uploadFile,    // sheet with an upward arrow
     cloudUpload,   // cloud with an upward arrow
+    creditCard,
+    bank,          // columns under a roof
+    personAdd,
+    send,          // paper plane
 };
 
 enum class LineIconForm { outlined, filled };
