@@ -158,6 +158,65 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         else
             lineIconSegments(p, {{3, 3, 21, 21}});
         break;
+    case LineIcon::localShipping:
+        p.addRect(QRectF(2.5, 6, 11.5, 10));
+        lineIconPolyline(p, {{14, 9}, {18, 9}, {21.5, 12.5}, {21.5, 16}, {14, 16}});
+        p.addEllipse(QPointF(7, 17.5), 1.8, 1.8);
+        p.addEllipse(QPointF(17.5, 17.5), 1.8, 1.8);
+        break;
+    case LineIcon::edit:
+        lineIconPolyline(p, {{4, 20}, {4.5, 16}, {16, 4.5}, {19.5, 8}, {8, 19.5}, {4, 20}});
+        lineIconSegments(p, {{13.5, 7, 17, 10.5}});
+        break;
+    case LineIcon::place:
+    case LineIcon::addLocation:
+        p.moveTo(12, 21.5);
+        p.cubicTo(6, 15, 5, 12, 5, 9.5);
+        p.cubicTo(5, 5.5, 8, 2.5, 12, 2.5);
+        p.cubicTo(16, 2.5, 19, 5.5, 19, 9.5);
+        p.cubicTo(19, 12, 18, 15, 12, 21.5);
+        if (icon == LineIcon::place)
+            p.addEllipse(QPointF(12, 9.5), 2.5, 2.5);
+        else
+            lineIconSegments(p, {{12, 6.5, 12, 12.5}, {9, 9.5, 15, 9.5}});
+        break;
+    case LineIcon::photoLibrary:
+        p.addRect(QRectF(7, 3, 14, 14));
+        lineIconPolyline(p, {{3, 7}, {3, 21}, {17, 21}});
+        lineIconPolyline(p, {{9, 15}, {12.5, 10.5}, {15, 13.5}, {16.5, 12}, {19, 15}});
+        break;
+    case LineIcon::uploadFile:
+        lineIconPolyline(p, {{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}, {14, 3}, {14, 7}, {18, 7}});
+        lineIconSegments(p, {{12, 18, 12, 11}});
+        lineIconPolyline(p, {{9, 14}, {12, 11}, {15, 14}});
+        break;
+    case LineIcon::cloudUpload:
+        p.moveTo(7, 18);
+        p.cubicTo(3, 18, 3, 12, 7, 12);
+        p.cubicTo(7, 7, 15, 6, 16, 11);
+        p.cubicTo(21, 10, 22, 18, 17, 18);
+        lineIconSegments(p, {{12, 19, 12, 12}});
+        lineIconPolyline(p, {{9.5, 14.5}, {12, 12}, {14.5, 14.5}});
+        break;
+    case LineIcon::creditCard:
+        p.addRoundedRect(QRectF(2.5, 5, 19, 14), 2, 2);
+        lineIconSegments(p, {{2.5, 9.5, 21.5, 9.5}, {6, 15, 10, 15}});
+        break;
+    case LineIcon::bank:
+        lineIconPolyline(p, {{2.5, 9}, {12, 3.5}, {21.5, 9}, {2.5, 9}});
+        lineIconSegments(p, {{5.5, 11, 5.5, 17}, {10, 11, 10, 17}, {14, 11, 14, 17},
+                             {18.5, 11, 18.5, 17}, {2.5, 20, 21.5, 20}});
+        break;
+    case LineIcon::personAdd:
+        p.addEllipse(QPointF(10, 8), 3.5, 3.5);
+        p.moveTo(3, 20);
+        p.cubicTo(3, 14.5, 17, 14.5, 17, 20);
+        lineIconSegments(p, {{19.5, 6, 19.5, 12}, {16.5, 9, 22.5, 9}});
+        break;
+    case LineIcon::send:
+        lineIconPolyline(p, {{3, 20.5}, {21.5, 12}, {3, 3.5}, {5.5, 12}, {3, 20.5}});
+        lineIconSegments(p, {{5.5, 12, 12, 12}});
+        break;
     case LineIcon::sync:
         p.moveTo(5, 12);
         p.arcTo(QRectF(5, 5, 14, 14), 180, -150);
@@ -560,6 +619,7 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconPolyline(p, {{5, 4}, {16, 4}, {20, 8}, {20, 20}, {4, 20}, {4, 4}, {5, 4}});
         p.addRect(QRectF(8, 4, 7, 5));
         p.addRect(QRectF(7, 13, 10, 7));
+        break;
     case LineIcon::calculator:
         f.addRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
         p.addRoundedRect(QRectF(5, 2, 14, 20), 2, 2);

@@ -109,6 +109,18 @@ enum class LineIcon {
     cloudDone, // cloud with a check mark
     cloudOff,  // crossed-out cloud
     sync,      // two circling arrows
+    // Checkout: fulfilment, addresses, payment proofs
+    localShipping, // delivery truck
+    edit,          // pencil
+    place,         // map pin
+    addLocation,   // map pin with a plus
+    photoLibrary,  // stacked photos
+    uploadFile,    // sheet with an upward arrow
+    cloudUpload,   // cloud with an upward arrow
+    creditCard,
+    bank,          // columns under a roof
+    personAdd,
+    send,          // paper plane
 };
 
 enum class LineIconForm { outlined, filled };

@@ -1,0 +1,41 @@
+#pragma once
+// The platform's pickers the checkout sheets use: one file under an extension filter, and
+// one date within a range. Behind an interface so a test answers instead of a native dialog.
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace kelvra {
+
+// What the picker gives: the name and path; the size as the file system reports it, so a
+// caller can refuse a file before reading it.
+struct PickedFile {
+    QString path;
+    QString name;
+    qint64 size = 0;
+};
+
+class FilePicker {
+public:
+    virtual ~FilePicker() = default;
+    // None when cancelled. `extensions` without dots ("jpg", "pdf").
+    virtual QCoro::Task<std::optional<PickedFile>>
+    pickFile(QWidget *parent, QString title, QStringList extensions) = 0;
+    virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first,
+                                                       QDate last) = 0;
+};
+
+// The platform's own dialogs, opened without a nested event loop.
+std::shared_ptr<FilePicker> platformFilePicker();
+// Tests put theirs here; null restores the platform's.
+void setFilePickerForTests(std::shared_ptr<FilePicker> picker);
+FilePicker &filePicker();
+
+} // namespace kelvra
