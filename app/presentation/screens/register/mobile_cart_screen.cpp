@@ -79,6 +79,7 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     m_badge->setStyleSheet(u"#mobileCartBadge { background: %1; color: %2; border-radius: 9px;"
                            u" padding: 1px 7px; }"_s
                                .arg(colors.primary.name(), colors.onPrimary.name()));
+    m_badge->setFixedHeight(20);
     barRow->addWidget(m_badge);
     barRow->addStretch();
     m_clear = mobileCartButton(lineIcon(LineIcon::bin, colors.error), tr("Clear"), u"text"_s,
@@ -122,7 +123,8 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     content->addWidget(divider);
     m_model = new CartLinesModel(this);
     m_lines = new CartLinesView(
-        m_model, {.thumbnail = 56, .titleLines = 2, .compact = false, .batchOnWeighedLines = true},
+        m_model, {.thumbnail = 56, .titleLines = 2, .compact = false, .batchOnWeighedLines = true,
+                    .quantityWidth = 44},
         cartLineActionsFor(container, m_services, this, m_tasks), m_content);
     m_lines->setCurrency(m_currency);
     content->addWidget(m_lines, 1);

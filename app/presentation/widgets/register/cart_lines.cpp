@@ -67,10 +67,29 @@ void cartLineSetColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
-QString cartLineElided(const QLabel *label, const QString &text, int width)
-{
-    return label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(20, width));
-}
+// One line of text cut with an ellipsis at whatever width the row leaves it; text() keeps the
+// whole text.
+class CartLineElidedLabel : public QLabel {
+public:
+    CartLineElidedLabel(const QString &text, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        const QRect area = contentsRect();
+        painter.drawText(area, int(alignment()) | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    }
+};
 
 } // namespace
 
@@ -194,7 +213,7 @@ CartLineTile::CartLineTile(const CartItem &item, QString currency, CartLineTileS
     setObjectName(u"cartLineTile"_s);
     build();
     if (m_actions && m_actions->overridePrice) {
-        auto *press = new LongPressFilter(this);
+        auto *press = new LongPressFilter(this, m_actions->clock);
         connect(press, &LongPressFilter::longPressed, this, [this] {
             if (m_actions && m_actions->overridePrice)
                 m_actions->overridePrice(m_item);
@@ -271,7 +290,9 @@ void CartLineTile::build()
     text->setSpacing(2);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    auto *title = plainLabel(m_item.displayTitle(), m_content);
+    QLabel *title = m_style.titleLines > 1
+                        ? plainLabel(m_item.displayTitle(), m_content)
+                        : new CartLineElidedLabel(m_item.displayTitle(), m_content);
     title->setObjectName(u"cartLineTitle"_s);
     QFont titleFont = appliedTheme().font(compact ? TextStyleRole::bodyMedium
                                                   : TextStyleRole::bodyLarge);
@@ -279,10 +300,9 @@ void CartLineTile::build()
     title->setFont(titleFont);
     if (m_style.titleLines > 1) {
         title->setWordWrap(true);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        title->setMinimumWidth(24);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * m_style.titleLines + 2);
-    } else {
-        title->setText(cartLineElided(title, m_item.displayTitle(), compact ? 120 : 150));
-        title->setToolTip(m_item.displayTitle());
     }
     titleRow->addWidget(title, 1);
     if (unitBased && m_item.enteredAmount()) {
@@ -314,7 +334,7 @@ void CartLineTile::build()
         cartLineSetColor(struck, colors.onSurfaceVariant);
         priceRow->addWidget(struck);
     }
-    m_price = plainLabel(priceText.price, m_content);
+    m_price = new CartLineElidedLabel(priceText.price, m_content);
     m_price->setObjectName(u"cartLinePrice"_s);
     if (!priceText.struck.isEmpty()) {
         cartLineSetColor(m_price, kCartLineOrange);
@@ -322,8 +342,7 @@ void CartLineTile::build()
         m_price->setFont(appliedTheme().font(TextStyleRole::bodySmall));
         cartLineSetColor(m_price, colors.onSurfaceVariant);
     }
-    priceRow->addWidget(m_price);
-    priceRow->addStretch();
+    priceRow->addWidget(m_price, 1);
     text->addLayout(priceRow);
 
     if (m_item.hasPriceOverride()) {
@@ -369,6 +388,9 @@ void CartLineTile::build()
     row->addLayout(text, 1);
 
     const int buttonSize = compact ? 28 : 32;
+    auto *trailing = new QHBoxLayout;
+    trailing->setSpacing(2);
+    row->addLayout(trailing);
     if (offersBatch) {
         QColor tint = m_item.batchId() ? colors.secondary : colors.onSurface;
         if (!m_item.batchId())
@@ -376,7 +398,7 @@ void CartLineTile::build()
         m_batch = cartLineButton(lineIcon(LineIcon::flask, tint), tr("Choose batch"),
                                  u"cartLineChooseBatch"_s, buttonSize, m_content);
         connect(m_batch, &QToolButton::clicked, this, [this] { m_actions->chooseBatch(m_item); });
-        row->addWidget(m_batch);
+        trailing->addWidget(m_batch);
     }
     if (unitBased) {
         // Measured lines hold their amount in the weight: no quantity to step or type.
@@ -386,7 +408,7 @@ void CartLineTile::build()
             if (m_actions && m_actions->remove)
                 m_actions->remove(m_item.id());
         });
-        row->addWidget(m_remove);
+        trailing->addWidget(m_remove);
     } else {
         m_minus = cartLineButton(cartLineMinusIcon(colors.onSurface), tr("Decrease"),
                                  u"cartLineMinus"_s, buttonSize, m_content);
@@ -394,16 +416,16 @@ void CartLineTile::build()
             if (m_actions && m_actions->decrement)
                 m_actions->decrement(m_item.id());
         });
-        row->addWidget(m_minus);
+        trailing->addWidget(m_minus);
         m_quantity = new InlineQuantityField(int(m_item.quantity()), kCartLineMaxQuantity,
                                              m_content);
-        m_quantity->setFieldWidth(compact ? 36 : 44);
+        m_quantity->setFieldWidth(m_style.quantityWidth);
         connect(m_quantity, &InlineQuantityField::quantityChanged, this, [this](int quantity) {
             const QString id = m_item.id();
             if (m_actions && m_actions->setQuantity)
                 m_actions->setQuantity(id, quantity);
         });
-        row->addWidget(m_quantity);
+        trailing->addWidget(m_quantity);
         m_plus = cartLineButton(lineIcon(LineIcon::plus, colors.onSurface, colors.outline),
                                 tr("Increase"), u"cartLinePlus"_s, buttonSize, m_content);
         m_plus->setEnabled(m_item.canSetQuantity(m_item.quantity() + 1));
@@ -411,7 +433,7 @@ void CartLineTile::build()
             if (m_actions && m_actions->increment)
                 m_actions->increment(m_item.id());
         });
-        row->addWidget(m_plus);
+        trailing->addWidget(m_plus);
     }
     m_content->show();
 }
@@ -563,7 +585,8 @@ void CartLinesView::setStyle(CartLineTileStyle style)
 {
     if (style.thumbnail == m_style.thumbnail && style.compact == m_style.compact &&
         style.titleLines == m_style.titleLines &&
-        style.batchOnWeighedLines == m_style.batchOnWeighedLines)
+        style.batchOnWeighedLines == m_style.batchOnWeighedLines &&
+        style.quantityWidth == m_style.quantityWidth)
         return;
     m_style = style;
     rebuildAll();

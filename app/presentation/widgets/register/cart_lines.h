@@ -20,6 +20,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class Clock;
 class InlineQuantityField;
 class LongPressFilter;
 class VelocityTracker;
@@ -55,6 +56,7 @@ struct CartLineTileStyle {
     bool compact = false;
     // The phone cart offers "Choose batch" beside "Remove item" on a weighed line too.
     bool batchOnWeighedLines = false;
+    int quantityWidth = 36;
 };
 
 // What a tile's controls do; each gets the line as the tile showed it. An empty action hides
@@ -68,6 +70,8 @@ struct CartLineActions {
     std::function<void(const CartItem &item)> chooseBatch;
     std::function<void(const CartItem &item)> overridePrice;
     std::function<void(const CartItem &item)> zoomImage;
+    // Times the long press; nullptr: the system clock.
+    Clock *clock = nullptr;
 };
 
 // The texts of a line's price area, worked out without a widget.

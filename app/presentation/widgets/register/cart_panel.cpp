@@ -4,6 +4,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/async/shared_result.h"
+#include "core/utils/clock_provider.h"
 #include "core/utils/format/formatting.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
@@ -122,6 +123,7 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
         };
     };
     CartLineActions actions;
+    actions.clock = container.read(clockProvider);
     actions.remove = withCart([](CartNotifier &c, const QString &id) { c.removeItem(id); });
     actions.increment = withCart([](CartNotifier &c, const QString &id) {
         if (c.state().items().end() !=
@@ -513,6 +515,7 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     m_badge->setStyleSheet(u"#cartPanelBadge { background: %1; color: %2; border-radius: 9px;"
                            u" padding: 1px 7px; }"_s
                                .arg(colors.primary.name(), colors.onPrimary.name()));
+    m_badge->setFixedHeight(20);
     header->addWidget(m_badge);
     header->addStretch();
     if (offers(RegisterDialogs::Dialog::SaveQuotation)) {
