@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/format/formatting.h"
 #include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/common/touch_gestures.h"
@@ -272,18 +273,18 @@ void CartLineTile::build()
     row->setSpacing(compact ? 6 : 10);
 
     // Thumbnail: the line's photo, tap to zoom when it has one.
-    auto *thumb = new QToolButton(m_content);
-    thumb->setObjectName(u"cartLineThumb"_s);
+    auto *photo = new CachedProductImage;
+    photo->setObjectName(u"cartLineThumb"_s);
+    photo->setBoxSize(m_style.thumbnail, m_style.thumbnail);
+    photo->setCornerRadius(8);
+    photo->setPlaceholderIcon(LineIcon::productBox);
+    photo->setIconSize(m_style.thumbnail / 2);
+    photo->setImageUrl(m_item.imageUrl());
+    QStringList urls;
+    if (m_item.imageUrl())
+        urls << *m_item.imageUrl();
+    auto *thumb = new TapToZoomImage(photo, urls, m_item.displayTitle(), 8, m_content);
     thumb->setFixedSize(m_style.thumbnail, m_style.thumbnail);
-    thumb->setIcon(lineIcon(LineIcon::productBox, colors.onSurfaceVariant));
-    thumb->setIconSize(QSize(m_style.thumbnail / 2, m_style.thumbnail / 2));
-    thumb->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 8px; }"_s
-                             .arg(colors.surfaceContainerHighest.name()));
-    const bool zoomable = m_actions && m_actions->zoomImage && m_item.imageUrl() &&
-                          !m_item.imageUrl()->trimmed().isEmpty();
-    thumb->setEnabled(zoomable);
-    if (zoomable)
-        connect(thumb, &QToolButton::clicked, this, [this] { m_actions->zoomImage(m_item); });
     row->addWidget(thumb, 0, Qt::AlignTop);
 
     auto *text = new QVBoxLayout;

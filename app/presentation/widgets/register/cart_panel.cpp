@@ -14,6 +14,7 @@
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/register/discount_entry_sheet.h"
 #include "presentation/widgets/register/register_dialogs.h"
 #include "presentation/widgets/router/built_screens.h"
 
@@ -374,21 +375,9 @@ CartTotalsBlock::CartTotalsBlock(ProviderContainer &container,
         options.compact ? std::optional<QFont>(appliedTheme().font(TextStyleRole::bodySmall))
                         : std::nullopt;
 
-    // The way into the discount entry, first and full width.
-    if (m_dialogs && m_dialogs->offers(RegisterDialogs::Dialog::DiscountEntry)) {
-        m_discountEntry = new QPushButton(lineIcon(LineIcon::offer, colors.primary), QString(), this);
-        m_discountEntry->setObjectName(u"cartDiscountEntry"_s);
-        m_discountEntry->setProperty("kind", u"text"_s);
-        connect(m_discountEntry, &QPushButton::clicked, this, [this] {
-            m_tasks.start(
-                [](std::shared_ptr<RegisterDialogs> d, QPointer<QWidget> at) -> QCoro::Task<void> {
-                    if (at)
-                        co_await d->openDiscountEntry(at.data());
-                }(m_dialogs, QPointer<QWidget>(this)),
-                u"[POS] discount entry"_s);
-        });
-        column->addWidget(m_discountEntry);
-    }
+    // The way into the discount entry, first and full width; hidden when not offered.
+    m_discountEntry = new DiscountBadge(container, m_dialogs, this);
+    column->addWidget(m_discountEntry);
     column->addWidget(cartPanelAmountRow(tr("Subtotal"), &m_subtotal, this));
     m_discountRow = cartPanelAmountRow(tr("Discount"), &m_discount, this);
     cartPanelColor(m_discount, kCartPanelGreen);
@@ -469,12 +458,6 @@ void CartTotalsBlock::refresh()
     m_shippingRow->setVisible(shipping);
     if (shipping)
         m_shipping->setText(formatMoney(method->price(), m_currency));
-    if (m_discountEntry) {
-        const std::optional<QString> &code = m_cart.discountCode();
-        m_discountEntry->setText(code && !code->isEmpty() && discount > 0
-                                     ? tr("Discount: %1").arg(*code)
-                                     : tr("Add discount"));
-    }
 }
 
 // ---- panel ---------------------------------------------------------------------------------

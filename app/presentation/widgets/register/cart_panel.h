@@ -146,7 +146,7 @@ private:
     Options m_options;
     CartState m_cart;
     QString m_currency;
-    QPushButton *m_discountEntry = nullptr;
+    QWidget *m_discountEntry = nullptr;
     QLabel *m_subtotal = nullptr;
     QWidget *m_discountRow = nullptr;
     QLabel *m_discount = nullptr;

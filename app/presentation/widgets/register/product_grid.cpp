@@ -15,6 +15,7 @@
 #include "presentation/widgets/common/touch_gestures.h"
 #include "presentation/widgets/router/built_screens.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
