@@ -5,6 +5,7 @@
 #include "presentation/providers/product_provider.h"
 #include "presentation/widgets/common/theme_applier.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QWheelEvent>
@@ -178,8 +179,11 @@ void CategoryChips::rebuildChips()
     for (const CollectionModel &collection : std::as_const(m_collections))
         add(collection.title());
     refreshSelection();
-    m_rowContent->adjustSize();
-    m_row->horizontalScrollBar()->setValue(offset);
+    // The new chips are measured now, so the kept offset finds its range.
+    m_rowLayout->activate();
+    QCoreApplication::sendPostedEvents(m_rowContent, QEvent::LayoutRequest);
+    QScrollBar *bar = m_row->horizontalScrollBar();
+    bar->setValue(std::clamp(offset, bar->minimum(), bar->maximum()));
 }
 
 void CategoryChips::refreshSelection()
