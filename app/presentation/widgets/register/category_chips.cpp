@@ -58,6 +58,8 @@ QPushButton *categoryChip(const QString &text, QWidget *parent)
         "QPushButton:checked { background: %3; color: %4; border-color: %3; }"_s.arg(
             colors.outlineVariant.name(), colors.onSurface.name(), colors.secondaryContainer.name(),
             colors.onSecondaryContainer.name()));
+    // Wide enough for the whole title whatever the application's style adds.
+    chip->setMinimumWidth(chip->fontMetrics().horizontalAdvance(text) + 32);
     return chip;
 }
 
@@ -73,6 +75,7 @@ CategoryChips::CategoryChips(QWidget *parent)
 
     auto *quickPick = categoryChip(tr("Quick Pick"), this);
     quickPick->setIcon(categoryChipsLightning(appliedTheme().colors().primary));
+    quickPick->setMinimumWidth(quickPick->minimumWidth() + 24);
     m_quickPickChip = quickPick;
     layout->addWidget(quickPick, 0, Qt::AlignVCenter);
     connect(quickPick, &QPushButton::clicked, this, [this](bool checked) {
