@@ -492,15 +492,20 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
 
 ProductGridArea::~ProductGridArea() = default;
 
+ProductGridArea::Page ProductGridArea::pageFor(const ProductListState &state)
+{
+    if (state.isLoading && state.products.isEmpty())
+        return Page::loading;
+    if (state.error && state.products.isEmpty())
+        return Page::error;
+    if (state.products.isEmpty())
+        return Page::empty;
+    return Page::grid;
+}
+
 void ProductGridArea::apply(const ProductListState &state)
 {
-    Page page = Page::grid;
-    if (state.isLoading && state.products.isEmpty())
-        page = Page::loading;
-    else if (state.error && state.products.isEmpty())
-        page = Page::error;
-    else if (state.products.isEmpty())
-        page = Page::empty;
+    const Page page = pageFor(state);
     m_page = page;
     m_errorText->setText(state.error.value_or(QString()));
     m_grid->setListState(state);

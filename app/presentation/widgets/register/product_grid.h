@@ -131,6 +131,8 @@ public:
     ~ProductGridArea() override;
 
     Page page() const { return m_page; }
+    // Loading with nothing listed, failed with nothing listed, nothing, or the grid.
+    static Page pageFor(const ProductListState &state);
     ProductGridView *grid() const { return m_grid; }
     QPushButton *retryButton() const { return m_retry; }
     // Hidden when the new-product editor is not built.
