@@ -1,6 +1,7 @@
 #include "presentation/widgets/register/cart_lines.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/clock.h"
 #include "core/utils/format/formatting.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/product_image.h"
@@ -9,7 +10,6 @@
 #include "presentation/widgets/common/touch_gestures.h"
 #include "presentation/widgets/register/inline_quantity_field.h"
 
-#include <QtCore/QDateTime>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -91,6 +91,12 @@ protected:
                          fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
 };
+
+std::int64_t cartLineNowMicros(const CartLineActions *actions)
+{
+    const Clock *clock = actions && actions->clock ? actions->clock : &Clock::system();
+    return clock->nowMicrosSinceEpoch();
+}
 
 } // namespace
 
@@ -453,7 +459,7 @@ bool CartLineTile::event(QEvent *event)
         m_swipe->setRowWidth(width());
         m_swipe->moveTo(0);
         m_velocity->reset();
-        m_velocity->add(m_pressAt, QDateTime::currentMSecsSinceEpoch() * 1000);
+        m_velocity->add(m_pressAt, cartLineNowMicros(m_actions));
         event->accept();
         return true;
     }
@@ -462,7 +468,7 @@ bool CartLineTile::event(QEvent *event)
             break;
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPointF moved = mouse->globalPosition() - m_pressAt;
-        m_velocity->add(mouse->globalPosition(), QDateTime::currentMSecsSinceEpoch() * 1000);
+        m_velocity->add(mouse->globalPosition(), cartLineNowMicros(m_actions));
         if (!m_swiping) {
             if (moved.x() < -gesture::kTouchSlop && std::abs(moved.x()) > std::abs(moved.y()))
                 m_swiping = true;

@@ -126,16 +126,18 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
     CartLineActions actions;
     actions.clock = container.read(clockProvider);
     actions.remove = withCart([](CartNotifier &c, const QString &id) { c.removeItem(id); });
-    actions.increment = withCart([](CartNotifier &c, const QString &id) {
-        if (c.state().items().end() !=
-            std::find_if(c.state().items().begin(), c.state().items().end(),
-                         [&](const CartItem &i) { return i.id() == id; }))
+    // A tile may outlive its line by an event (a removal lands later): such a tap is dropped
+    // rather than let the holder throw "Item not found".
+    auto holds = [](const CartNotifier &c, const QString &id) {
+        return std::any_of(c.state().items().begin(), c.state().items().end(),
+                           [&id](const CartItem &line) { return line.id() == id; });
+    };
+    actions.increment = withCart([holds](CartNotifier &c, const QString &id) {
+        if (holds(c, id))
             c.incrementQuantity(id);
     });
-    actions.decrement = withCart([](CartNotifier &c, const QString &id) {
-        if (c.state().items().end() !=
-            std::find_if(c.state().items().begin(), c.state().items().end(),
-                         [&](const CartItem &i) { return i.id() == id; }))
+    actions.decrement = withCart([holds](CartNotifier &c, const QString &id) {
+        if (holds(c, id))
             c.decrementQuantity(id);
     });
     actions.setQuantity = withCart(
@@ -145,7 +147,6 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
     QPointer<QWidget> anchor(owner);
     if (offerBatch && services.batchPicker) {
         BatchPicker picker = services.batchPicker;
-        const std::optional<QString> location = container.read(selectedLocationIdProvider);
         actions.chooseBatch = [&tasks, picker, anchor, weak, &container](const CartItem &item) {
             const std::optional<QString> locationId = container.read(selectedLocationIdProvider);
             tasks.start(
@@ -160,7 +161,6 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
                 }(picker, anchor, weak, item, locationId),
                 u"[POS] batch picker"_s);
         };
-        Q_UNUSED(location);
     }
     const std::shared_ptr<RegisterDialogs> dialogs = services.dialogs;
     if (dialogs && dialogs->offers(RegisterDialogs::Dialog::PriceOverride)) {

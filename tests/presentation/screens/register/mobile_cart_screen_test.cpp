@@ -55,7 +55,7 @@ protected:
         registry.addScreen(QStringLiteral("MobileCartScreen"),
                            [this](const RouterPage &, Router &r) -> QWidget * {
                                return new MobileCartScreen(container, r,
-                                                           CartPanelServices{dialogs});
+                                                           CartPanelServices{.dialogs = dialogs});
                            });
         view = std::make_unique<RouterView>(*router, registry);
         view->resize(420, 820);
