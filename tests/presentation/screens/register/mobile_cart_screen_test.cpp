@@ -200,3 +200,15 @@ TEST_F(MobileCartScreenTest, AHeldCartReturnsToTheRegisterWithItsMessage)
     ASSERT_NE(snack, nullptr);
     EXPECT_EQ(snack->text(), "Order placed on hold");
 }
+
+TEST_F(MobileCartScreenTest, CheckoutPushesPaymentOverThePhoneCart)
+{
+    cart->addItemDirectly(cartFixtureLine("a", "Apple", 1, 1));
+    MobileCartScreen *cartScreen = open();
+    ASSERT_NE(cartScreen, nullptr);
+    cartScreen->checkoutButton()->click();
+    drainEvents();
+    EXPECT_EQ(router->location(), "/payment");
+    ASSERT_EQ(router->stack().size(), 3u);
+    EXPECT_EQ(router->stack().at(1).state.location, "/cart");
+}
