@@ -121,6 +121,13 @@ enum class LineIcon {
     bank,          // columns under a roof
     personAdd,
     send,          // paper plane
+    // Cart lines and the cart panel
+    bin,           // waste bin with a lid
+    flask,         // laboratory flask: a stock batch
+    scale,         // weighing scale
+    pause,         // two upright bars
+    chevronRight,
+    info,          // "i" in a circle
 };
 
 enum class LineIconForm { outlined, filled };
