@@ -2,6 +2,7 @@
 
 #include "presentation/providers/cart_state.h"
 #include "presentation/widgets/register/custom_item_sheet.h"
+#include "presentation/widgets/register/customer_search_dialog.h"
 #include "presentation/widgets/register/price_override_dialog.h"
 #include "presentation/widgets/register/variant_selection_sheet.h"
 #include "presentation/widgets/register/weight_entry_dialog.h"
@@ -18,7 +19,7 @@ public:
     {
         switch (dialog) {
         case Dialog::CustomerSearch:
-            return false;
+            return true;
 
         case Dialog::VariantSelection:
             return true;
@@ -47,9 +48,9 @@ public:
         return false;
     }
 
-    QCoro::Task<void> openCustomerSearch(QWidget *) override
+    QCoro::Task<void> openCustomerSearch(QWidget *parent) override
     {
-        co_return;
+        co_await showCustomerSearchDialog(parent, m_container);
     }
 
     QCoro::Task<std::optional<VariantSelectionResult>>
