@@ -104,6 +104,10 @@ protected:
         drainEvents();
         return panel;
     }
+    std::string colaPicture() const
+    {
+        return retail.baseUrl().toString().toStdString() + "/images/cola.png";
+    }
     QString shownSnack()
     {
         auto *snack = window.findChild<SnackBar *>();
@@ -145,6 +149,8 @@ TEST_F(QuickPickWidgetTest, TilesSellByOneTapAndWeighedGoodsGoToTheScale)
                                    64),
                      quickPickItem({{"id", "cola"},
                                     {"title", "Cola can"},
+                                    {"images", Json::array({Json{{"id", 1},
+                                                                 {"src", colaPicture()}}})},
                                     {"variants", Json::array({Json{{"id", "cola-1"},
                                                                    {"title", "Can"},
                                                                    {"price", 1.25},
@@ -162,6 +168,9 @@ TEST_F(QuickPickWidgetTest, TilesSellByOneTapAndWeighedGoodsGoToTheScale)
                              "USD 1.25", "USD 3.00", "5"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(texts.contains("0")) << "nothing sold: no badge";
+    EXPECT_FALSE(panel->tiles().at(0)->findChild<QToolButton *>("quickPickZoom"))
+        << "no photo: nothing to zoom";
+    ASSERT_TRUE(panel->tiles().at(1)->findChild<QToolButton *>("quickPickZoom"));
     EXPECT_FALSE(saveSnapshot(&window, QStringLiteral("dialog_quick_pick")).isEmpty());
 
     tapTile(panel, 0);
