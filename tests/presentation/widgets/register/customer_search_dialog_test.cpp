@@ -4,11 +4,14 @@
 #include "presentation/widgets/register/customer_search_dialog.h"
 
 #include "core/services/connectivity_service.h"
+#include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/customer_provider.h"
+#include "presentation/providers/router_provider.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/router/built_screens.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
@@ -207,4 +210,24 @@ TEST_F(CustomerSearchDialogTest, NarrowTheRemoveIconClearsTheCartsCustomer)
     dialog->removeIconButton()->click();
     EXPECT_FALSE(await(std::move(picking)));
     EXPECT_FALSE(cartCustomer());
+}
+
+TEST_F(CustomerSearchDialogTest, TheCreditLedgerClosesWithoutAPickAndOpensTheCreditScreen)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::everything(); });
+    showWindow(1100, 760);
+    auto picking = showCustomerSearchDialog(&window, container);
+    CustomerSearchDialog *dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->searchField(), "al");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2; }));
+    auto *ledger = dialog->rows().at(0)->findChild<QToolButton *>("customerCreditLedger");
+    ASSERT_TRUE(ledger) << "offered once the credit screen is built";
+    EXPECT_EQ(ledger->toolTip(), "View credit ledger");
+    ledger->click();
+    EXPECT_FALSE(await(std::move(picking)));
+    EXPECT_FALSE(cartCustomer());
+    EXPECT_EQ(container.read(routerProvider)->location(), "/customers/3/credit");
 }
