@@ -4,6 +4,7 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/router_provider.h"
+#include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
@@ -225,10 +226,8 @@ CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget
         plainLabel(QStringLiteral("Enter at least 2 characters to search"))));
     auto *searching = new QWidget(m_results);
     auto *searchingLayout = new QVBoxLayout(searching);
-    auto *busy = plainLabel(QStringLiteral("Searching..."), searching);
+    auto *busy = new ProgressRing(32, 3.0, QColor(), searching);
     busy->setObjectName(QStringLiteral("customerSearching"));
-    busy->setAlignment(Qt::AlignCenter);
-    busy->setProperty("muted", true);
     searchingLayout->addWidget(busy, 0, Qt::AlignCenter);
     m_results->addWidget(searching);
     m_failureText = plainLabel(QString());

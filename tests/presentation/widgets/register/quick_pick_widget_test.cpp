@@ -157,10 +157,18 @@ TEST_F(QuickPickWidgetTest, TilesSellByOneTapAndWeighedGoodsGoToTheScale)
                                                                    {"inventory_quantity", 50}}})}},
                                    0),
                      quickPickItem({{"id", "gift"}, {"title", "Gift wrap"}, {"price_min", 3}},
-                                   5)})}}}});
+                                   5),
+                     quickPickItem({{"id", "tea"},
+                                    {"title", "Green tea"},
+                                    {"variants", Json::array({Json{{"id", "tea-1"},
+                                                                   {"title", "Box"},
+                                                                   {"price", 4},
+                                                                   {"inventory_quantity", 0},
+                                                                   {"inventory_policy", "deny"}}})}},
+                                   2)})}}}});
     QuickPickWidget *panel = showPanel();
     ASSERT_EQ(panel->shownContent(), QuickPickContent::tiles);
-    ASSERT_EQ(panel->tiles().size(), 3);
+    ASSERT_EQ(panel->tiles().size(), 4);
     EXPECT_TRUE(panel->refreshButton()->isVisible());
     EXPECT_FALSE(panel->allProductsButton()->isVisible()) << "nothing to go back to yet";
     const QStringList texts = shownTexts(panel);
@@ -187,6 +195,14 @@ TEST_F(QuickPickWidgetTest, TilesSellByOneTapAndWeighedGoodsGoToTheScale)
     EXPECT_EQ(shownSnack(), "Gift wrap has no variants");
     EXPECT_EQ(container.read(cartProvider).items().size(), 1);
     EXPECT_TRUE(dialogs->chosenFor.empty());
+
+    // Sold out: the cart refuses, and nobody hears "added".
+    if (auto *snack = window.findChild<SnackBar *>())
+        snack->dismiss();
+    drainEvents();
+    tapTile(panel, 3);
+    EXPECT_EQ(container.read(cartProvider).items().size(), 1);
+    EXPECT_TRUE(shownSnack().isEmpty());
 
     bool backToGrid = false;
     panel->setShowAllProducts([&] { backToGrid = true; });
