@@ -141,6 +141,12 @@ public:
     }
 
     bool isProcessing() const { return m_processing; }
+    void setProcessing(bool processing)
+    {
+        m_processing = processing;
+        m_cover->setVisible(processing);
+        setCursor(processing ? Qt::BusyCursor : Qt::PointingHandCursor);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -370,8 +376,21 @@ void QuickPickWidget::rebuildTiles()
 {
     const FrequentProductsState state = m_container.read(frequentProductsProvider);
     QList<QuickPickTileView> views = m_controller->tiles(state);
-    if (views == m_views && views.size() == m_tiles.size())
-        return;
+    if (views.size() == m_views.size() && views.size() == m_tiles.size()) {
+        // Only the processing cover changed: keep the tiles (and their loaded photos).
+        bool sameTiles = true;
+        for (qsizetype i = 0; i < views.size() && sameTiles; ++i) {
+            QuickPickTileView shown = m_views.at(i);
+            shown.processing = views.at(i).processing;
+            sameTiles = shown == views.at(i);
+        }
+        if (sameTiles) {
+            for (qsizetype i = 0; i < views.size(); ++i)
+                static_cast<QuickPickTile *>(m_tiles.at(i))->setProcessing(views.at(i).processing);
+            m_views = std::move(views);
+            return;
+        }
+    }
     m_views = std::move(views);
     for (QWidget *tile : std::as_const(m_tiles))
         tile->deleteLater();

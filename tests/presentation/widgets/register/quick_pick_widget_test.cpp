@@ -21,6 +21,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <coroutine>
 #include <vector>
 
 using namespace kelvra;
@@ -47,6 +48,15 @@ public:
         weighed.push_back(variant.id());
         EXPECT_TRUE(parent);
         EXPECT_EQ(info.name, "Loose rice");
+        if (holdWeight) {
+            struct Held {
+                QuickPickTestDialogs &dialogs;
+                bool await_ready() const { return false; }
+                void await_suspend(std::coroutine_handle<> handle) { dialogs.heldWeight = handle; }
+                void await_resume() const {}
+            };
+            co_await Held{*this};
+        }
         co_return std::nullopt;
     }
     QCoro::Task<void> openCustomItem(QWidget *) override { co_return; }
@@ -56,8 +66,16 @@ public:
     QCoro::Task<void> openHeldOrders(QWidget *) override { co_return; }
     QCoro::Task<void> saveAsQuotation(QWidget *) override { co_return; }
 
+    void releaseWeight()
+    {
+        if (auto handle = std::exchange(heldWeight, {}))
+            handle.resume();
+    }
+
     std::vector<QString> chosenFor;
     std::vector<QString> weighed;
+    bool holdWeight = false;
+    std::coroutine_handle<> heldWeight;
 };
 
 Json quickPickItem(Json product, int sold)
@@ -209,6 +227,49 @@ TEST_F(QuickPickWidgetTest, TilesSellByOneTapAndWeighedGoodsGoToTheScale)
     ASSERT_TRUE(panel->allProductsButton()->isVisible());
     panel->allProductsButton()->click();
     EXPECT_TRUE(backToGrid);
+}
+
+TEST_F(QuickPickWidgetTest, WhileOneProductIsSoldItsTileIsCoveredAndOtherTapsWait)
+{
+    retail.onJson(
+        "GET", kQuickPickRoute,
+        Json{{"data",
+              {{"products",
+                Json::array(
+                    {quickPickItem({{"id", "rice"},
+                                    {"title", "Loose rice"},
+                                    {"variants", Json::array({Json{{"id", "rice-kg"},
+                                                                   {"title", "Per kg"},
+                                                                   {"price", 2.5},
+                                                                   {"sell_by_weight", true}}})}},
+                                   3),
+                     quickPickItem({{"id", "cola"},
+                                    {"title", "Cola can"},
+                                    {"variants", Json::array({Json{{"id", "cola-1"},
+                                                                   {"title", "Can"},
+                                                                   {"price", 1.25},
+                                                                   {"inventory_quantity", 9}}})}},
+                                   2)})}}}});
+    dialogs->holdWeight = true;
+    QuickPickWidget *panel = showPanel();
+    QWidget *rice = panel->tiles().at(0);
+    QTest::mouseClick(rice, Qt::LeftButton, {}, rice->rect().center());
+    drainEvents();
+    ASSERT_TRUE(dialogs->heldWeight);
+    EXPECT_TRUE(rice->findChild<QWidget *>("quickPickCover")->isVisible());
+    EXPECT_FALSE(panel->tiles().at(1)->findChild<QWidget *>("quickPickCover")->isVisible());
+    QWidget *cola = panel->tiles().at(1);
+    QTest::mouseClick(cola, Qt::LeftButton, {}, cola->rect().center());
+    drainEvents();
+    EXPECT_TRUE(container.read(cartProvider).items().isEmpty()) << "one product at a time";
+
+    dialogs->releaseWeight();
+    ASSERT_TRUE(waitUntil([&] { return panel->tasks().isIdle(); }));
+    drainEvents();
+    EXPECT_FALSE(rice->findChild<QWidget *>("quickPickCover")->isVisible());
+    QTest::mouseClick(cola, Qt::LeftButton, {}, cola->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return panel->tasks().isIdle(); }));
+    EXPECT_EQ(container.read(cartProvider).items().size(), 1);
 }
 
 TEST_F(QuickPickWidgetTest, NoSalesYetShowsTheEmptyView)
