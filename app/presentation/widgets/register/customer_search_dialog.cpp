@@ -291,6 +291,9 @@ CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget
     m_back->setAutoDefault(false);
     formButtonsLayout->addWidget(m_back);
     formButtonsLayout->addStretch(1);
+    m_createRing = new ProgressRing(16, 2.0, QColor(), formButtons);
+    m_createRing->setObjectName(QStringLiteral("customerCreateBusy"));
+    formButtonsLayout->addWidget(m_createRing);
     m_create = new QPushButton(QStringLiteral("Create Customer"), formButtons);
     m_create->setObjectName(QStringLiteral("customerCreate"));
     m_create->setProperty("kind", QStringLiteral("filled"));
@@ -529,7 +532,9 @@ void CustomerSearchDialog::refresh()
     m_bottom->setCurrentIndex(creating ? 1 : 0);
     m_create->setText(m_form->createButtonText());
     m_create->setEnabled(m_form->canCreate());
+    // While it cannot be pressed a ring turns in place of the check mark.
     m_create->setIcon(m_form->canCreate() ? lineIcon(LineIcon::check, colors.onPrimary) : QIcon());
+    m_createRing->setVisible(!m_form->canCreate());
 
     if (!m_form->fieldsLoading() && !m_fieldsBuilt)
         buildCustomFields();

@@ -109,6 +109,7 @@ private:
     QPushButton *m_newCustomer = nullptr;
     QPushButton *m_back = nullptr;
     QPushButton *m_create = nullptr;
+    QWidget *m_createRing = nullptr;
     QLineEdit *m_firstName = nullptr;
     QLineEdit *m_lastName = nullptr;
     QLineEdit *m_email = nullptr;
