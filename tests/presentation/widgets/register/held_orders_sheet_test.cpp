@@ -130,3 +130,40 @@ TEST_F(HeldOrdersSheetTest, NoHeldOrdersShowsTheEmptyState)
     sheet.reject();
     EXPECT_EQ(await(std::move(shown)), QDialog::Rejected);
 }
+
+TEST_F(HeldOrdersSheetTest, DeletingAsksAndAServerOrderOfflineFailsWithItsReason)
+{
+    holdLines({dialogLine("a", "1", 1.0, 1)}, QStringLiteral("Kept"));
+    HeldOrdersSheet sheet(container, clock, &window);
+    sheet.setAnimated(false);
+    auto shown = sheet.execAsync();
+    ASSERT_TRUE(waitUntil([&] { return sheet.bodyState() == "list"; }));
+
+    const HeldOrderData local = sheet.model()->orders()[0];
+    sheet.tasks().start(sheet.requestDelete(local), QStringLiteral("test"));
+    ConfirmDialog *asked = question(&sheet);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->windowTitle(), "Delete Held Order?");
+    asked->cancelButton()->click();
+    drainEvents();
+    EXPECT_EQ(await(heldOrders->getHeldOrders()).size(), 1) << "Cancel keeps it";
+
+    sheet.tasks().start(sheet.requestDelete(local), QStringLiteral("test"));
+    question(&sheet)->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return sheet.bodyState() == "empty"; }));
+    SnackBar *message = sheet.findChild<SnackBar *>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), "Order deleted");
+
+    const HeldOrderData server = HeldOrderData::fromJson(Json{{"id", 42}, {"name", "S"}});
+    sheet.tasks().start(sheet.requestDelete(server), QStringLiteral("test"));
+    question(&sheet)->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto bars = sheet.findChildren<SnackBar *>();
+        return !bars.isEmpty() && bars.last()->tone() == SnackBarTone::error;
+    }));
+    EXPECT_EQ(sheet.findChildren<SnackBar *>().last()->text(),
+              "Failed to delete: Exception: Cannot delete server held order while offline");
+    sheet.reject();
+    await(std::move(shown));
+}
