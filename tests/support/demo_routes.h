@@ -60,6 +60,7 @@ void registerDemoSyncRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoBarcodeRoutes(FakeBackend &retail);
 void registerDemoHeldOrderRoutes(FakeBackend &retail);
+void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);
