@@ -1,5 +1,6 @@
 #include "presentation/widgets/register/register_dialogs.h"
 
+#include "core/state/provider_container.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/cart_state.h"
@@ -7,8 +8,8 @@
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/register/custom_item_sheet.h"
-#include "presentation/widgets/register/discount_entry_sheet.h"
 #include "presentation/widgets/register/customer_search_dialog.h"
+#include "presentation/widgets/register/discount_entry_sheet.h"
 #include "presentation/widgets/register/held_orders_sheet.h"
 #include "presentation/widgets/register/price_override_dialog.h"
 #include "presentation/widgets/register/quotation_actions.h"
