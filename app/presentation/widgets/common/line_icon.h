@@ -109,6 +109,8 @@ enum class LineIcon {
     cloudDone, // cloud with a check mark
     cloudOff,  // crossed-out cloud
     sync,      // two circling arrows
+    // Receipts
+    print, // a printer with a sheet coming out
 };
 
 enum class LineIconForm { outlined, filled };
