@@ -53,6 +53,11 @@ public:
         transferAsked << formatMoney(amount, currency);
         co_return transferAnswer;
     }
+    QCoro::Task<> matchTransfer(QString orderId, QString transferId) override
+    {
+        matched << orderId + u"/"_s + transferId;
+        co_return;
+    }
     QCoro::Task<> showOutcome(SaleOutcome outcome) override
     {
         outcomes << outcome;
@@ -69,6 +74,7 @@ public:
     QStringList routes;
     QStringList transferAsked;
     TransferAwaitResult transferAnswer;
+    QStringList matched;
     QList<SaleOutcome> outcomes;
     std::function<void(const SaleOutcome &)> onOutcome;
     std::shared_ptr<SharedResult<void>> holdOutcome;
@@ -536,6 +542,84 @@ TEST_F(SaleSubmissionTest, AnUncertainSaleRetriedOfflineKeepsItsRequestId)
     const auto queued = await(outbox().getPendingByType(sync_queue::entityOrder));
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].entityLocalId(), key);
+}
+
+TEST_F(SaleSubmissionTest, APendingOrderTakesNoMoneyAndSaysHowToCollect)
+{
+    retail.onJson("GET", kSaleTestSession, {{"data", nullptr}});
+    sell(5000);
+    model->updateSections([](CheckoutModel::Sections &s) {
+        s.saveAsPending = true;
+        s.pendingMethod = SplitPaymentMethod::cash;
+        s.pendingNote = u"  after 5 pm "_s;
+        s.notifyCustomerOfPending = true;
+    });
+    complete();
+    ASSERT_EQ(orderPosts().size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    const Json body = orderPosts().front().json();
+    EXPECT_EQ(body["financial_status"], "pending");
+    EXPECT_EQ(body["fulfilled"], false);
+    EXPECT_EQ(body["send_receipt"], true);
+    EXPECT_FALSE(body.contains("transactions"));
+    EXPECT_EQ(body["note"], "Pending — collect via Cash: after 5 pm");
+    EXPECT_EQ(body["gateway"], "cash");
+    EXPECT_EQ(ui->openSessionAsked, 0);
+    ASSERT_EQ(ui->outcomes.size(), 1);
+    EXPECT_TRUE(ui->outcomes.front().isPending);
+    EXPECT_EQ(saleOutcomeView(ui->outcomes.front(), ReceiptSettingsModel::fromJson(Json::object()),
+                              false)
+                  .title,
+              u"Order Saved (Pending)"_s);
+}
+
+TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
+{
+    struct Case {
+        const char *name;
+        TransferAwaitResult answer;
+        const char *typedReference;
+        int posts;
+        std::optional<std::string> reference;
+        int matches;
+    };
+    const IncomingTransferModel transfer{.id = u"t1"_s, .bank = u"BML"_s,
+                                         .senderName = u"Ali"_s, .amount = 99.5};
+    const Case cases[] = {
+        {"closed", {TransferAwaitResult::Kind::dismissed}, "", 0, std::nullopt, 0},
+        {"without a match", {TransferAwaitResult::Kind::manual}, "", 1, std::nullopt, 0},
+        {"matched", {TransferAwaitResult::Kind::matched, transfer}, "", 1,
+         "BML · Ali · received 99.50", 1},
+        {"matched, typed reference kept", {TransferAwaitResult::Kind::matched, transfer}, "R-9",
+         1, "R-9", 1},
+    };
+    for (const Case &c : cases) {
+        retail.clearRequests();
+        ui->matched.clear();
+        ui->transferAsked.clear();
+        ui->transferAnswer = c.answer;
+        sell(10000);
+        tender(SplitPaymentMethod::bankTransfer, "100");
+        model->setReferenceText(QString::fromUtf8(c.typedReference));
+        completeSimple();
+        EXPECT_EQ(ui->transferAsked, QStringList{u"MVR 100.00"_s}) << c.name;
+        ASSERT_EQ(orderPosts().size(), c.posts) << c.name;
+        EXPECT_EQ(ui->matched.size(), c.matches) << c.name;
+        if (!c.posts) {
+            container.notifier(cartProvider)->clearCart();
+            continue;
+        }
+        const Json leg = orderPosts().front().json()["transactions"][0];
+        EXPECT_EQ(leg["gateway"], "bank_transfer");
+        EXPECT_EQ(leg["amount"], 100.0);
+        if (c.reference)
+            EXPECT_EQ(leg["reference"], *c.reference) << c.name;
+        else
+            EXPECT_FALSE(leg.contains("reference")) << c.name;
+        if (c.matches)
+            EXPECT_TRUE(ui->matched.front().endsWith(u"/t1"_s));
+        EXPECT_EQ(ui->outcomes.back().transferTotal, 100.0);
+        EXPECT_FALSE(model->sections().matchedTransfer);
+    }
 }
 
 TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsReported)
