@@ -14,6 +14,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -36,7 +37,6 @@ QPushButton *saleOutcomeButton(const QString &text, LineIcon icon, const char *k
                              : parent->palette().buttonText().color();
     button->setIcon(lineIcon(icon, color, parent->palette().color(QPalette::Disabled,
                                                                    QPalette::ButtonText)));
-    button->setMinimumHeight(40);
     return button;
 }
 
@@ -132,8 +132,10 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
 
     auto *panel = new QFrame(this);
     panel->setObjectName(u"saleChangePanel"_s);
+    QColor tint = material::green700();
+    tint.setAlphaF(0.1);
     panel->setStyleSheet(u"#saleChangePanel { background: %1; border: 1px solid %2; "
-                         "border-radius: 12px; }"_s.arg(material::green700().lighter(190).name(),
+                         "border-radius: 12px; }"_s.arg(tint.name(QColor::HexArgb),
                                                         material::green700().name()));
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 12, 16, 12);
@@ -159,17 +161,19 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     choice->setProperty("muted", true);
     layout->addWidget(choice);
 
-    auto *choices = new QHBoxLayout;
-    choices->setSpacing(8);
+    // Two choices side by side, the third below: the row wraps in a 400 px dialog.
+    auto *choices = new QGridLayout;
+    choices->setHorizontalSpacing(8);
+    choices->setVerticalSpacing(4);
     m_email = saleOutcomeButton(u"Email receipt"_s, LineIcon::envelope, "outlined", this);
     m_email->setEnabled(m_view.emailEnabled);
     m_text = saleOutcomeButton(u"Text receipt"_s, LineIcon::message, "outlined", this);
     m_text->setEnabled(m_view.textEnabled);
     m_noReceipt = new QPushButton(u"No digital receipt"_s, this);
     m_noReceipt->setProperty("kind", u"text"_s);
-    choices->addWidget(m_email);
-    choices->addWidget(m_text);
-    choices->addWidget(m_noReceipt);
+    choices->addWidget(m_email, 0, 0);
+    choices->addWidget(m_text, 0, 1);
+    choices->addWidget(m_noReceipt, 1, 0, 1, 2);
     layout->addLayout(choices);
     m_hint = plainLabel(kSaleReceiptChannelsHint, this);
     m_hint->setWordWrap(true);
@@ -181,6 +185,10 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     m_done = saleOutcomeButton(u"Done / New sale"_s, LineIcon::check, "filled", this);
     m_done->setDefault(true);
     layout->addWidget(m_done);
+
+    // Wrapped texts need their height at this width, or the buttons below get squeezed.
+    setMinimumHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                 : layout->totalMinimumSize().height());
 
     connect(m_print, &QPushButton::clicked, this, &SaleOutcomeDialog::print);
     connect(m_email, &QPushButton::clicked, this, [this] { sendDigitalReceipt(u"mail"_s); });
