@@ -19,6 +19,9 @@
 #include "data/repositories/session_repository.h"
 #include "presentation/providers/tax_provider.h"
 #include "presentation/providers/thermal_printer_provider.h"
+#include "data/api/endpoints/order_api.h"
+#include "data/repositories/order_repository.h"
+#include "support/demo_routes.h"
 #include "support/fake_multi_window_service.h"
 #include "support/sync_engine_fixture.h"
 
@@ -620,6 +623,30 @@ TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
         EXPECT_EQ(ui->outcomes.back().transferTotal, 100.0);
         EXPECT_FALSE(model->sections().matchedTransfer);
     }
+}
+
+TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
+{
+    retail.clearRoutes();
+    registerDemoRetailRoutes(retail);
+    ASSERT_TRUE(await(container.notifier(sessionProvider)
+                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                        100)));
+    sell(4250);
+    tender(SplitPaymentMethod::cash, "50");
+    completeSimple();
+    ASSERT_EQ(ui->outcomes.size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(ui->outcomes.front().orderNumber, u"#1003"_s);
+    EXPECT_EQ(ui->outcomes.front().changeCents, 750);
+
+    // A repeated key answers the first order and records nothing new.
+    const RecordedRequest post = orderPosts().front();
+    const Json again = await(container.read(orderApiProvider)
+                                 ->createOrder(post.json(),
+                                               QString::fromUtf8(post.header("Idempotency-Key"))));
+    EXPECT_EQ(json::toQString(again["data"]["id"]), ui->outcomes.front().orderId);
+    const Json listed = await(retailClient()->get(u"/api/v1/orders"_s)).body;
+    EXPECT_EQ(listed["data"].size(), 3u);
 }
 
 TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsReported)
