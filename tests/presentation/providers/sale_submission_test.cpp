@@ -300,6 +300,29 @@ TEST_F(SaleSubmissionTest, AnUncertainAnswerIsRetriedAsTheSameSale)
     EXPECT_FALSE(submission->pendingRequestId());
 }
 
+TEST_F(SaleSubmissionTest, ARefusalOnTheDeviceKeepsTheUncertainSalesKey)
+{
+    orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
+    sell(5000);
+    model->setAppliedStoreCredit(
+        AppliedStoreCredit{.customerId = u"c1"_s, .balance = 20, .amount = 10});
+    tender(SplitPaymentMethod::card, "40");
+    completeSimple();
+    ASSERT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
+    goOffline();
+    completeSimple();
+    EXPECT_EQ(model->errorMessage(),
+              u"Gift card and store credit payments require an online connection."_s);
+    container.notifier(forcedOfflineModeProvider)->set(false);
+    container.read(connectivityServiceProvider)->setForcedOffline(false);
+    completeSimple();
+    const QList<RecordedRequest> posts = orderPosts();
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    EXPECT_EQ(posts[1].json()["transactions"][0]["gateway"], "store_credit");
+    EXPECT_EQ(ui->outcomes.size(), 1);
+}
+
 TEST_F(SaleSubmissionTest, AChangedSaleOrARefusalGetsANewKey)
 {
     orderAnswers << FakeResponse::json(503, {{"message", "Unavailable"}})
