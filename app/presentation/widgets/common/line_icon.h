@@ -128,6 +128,8 @@ enum class LineIcon {
     pause,         // two upright bars
     chevronRight,
     info,          // "i" in a circle
+    // Receipts
+    print, // a printer with a sheet coming out
 };
 
 enum class LineIconForm { outlined, filled };
