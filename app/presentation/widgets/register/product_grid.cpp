@@ -166,6 +166,7 @@ void ProductGridModel::setImageLoader(ProductImageLoader *loader)
         disconnect(m_loader, nullptr, this, nullptr);
     m_loader = loader;
     m_requested.clear();
+    m_failed.clear();
     m_pixmaps.clear();
     if (loader)
         connect(loader, &ProductImageLoader::imageReady, this, &ProductGridModel::onImageReady);
@@ -177,6 +178,7 @@ void ProductGridModel::setImageDecodeSize(QSize size)
         return;
     m_decodeSize = size;
     m_requested.clear();
+    m_failed.clear();
     m_pixmaps.clear();
 }
 
@@ -214,6 +216,10 @@ QVariant ProductGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return m_products.at(row).title();
+    case kProductTileImageFailedRole: {
+        const QString url = productGridImageUrl(m_products.at(row));
+        return !url.isEmpty() && (m_failed.contains(url) || !ProductImageLoader::isFetchable(QUrl(url)));
+    }
     case kProductTileImageRole: {
         const QString url = productGridImageUrl(m_products.at(row));
         if (url.isEmpty() || !m_loader)
@@ -240,24 +246,40 @@ void ProductGridModel::requestImage(const QString &url) const
         return;
     m_requested.insert(url, true);
     // Completion arrives through imageReady; a failure leaves the placeholder.
-    m_tasks.start([](QPointer<ProductImageLoader> loader, QString address,
-                     QSize size) -> QCoro::Task<> {
-        if (loader)
-            co_await loader->load(address, size);
-    }(m_loader, url, m_decodeSize), u"[ProductGrid] photo"_s);
+    // A decoded photo arrives through imageReady; a failed one is marked here.
+    m_tasks.start([](QPointer<ProductGridModel> self, QPointer<ProductImageLoader> loader,
+                     QString address, QSize size) -> QCoro::Task<> {
+        if (!loader)
+            co_return;
+        const QImage image = co_await loader->load(address, size);
+        if (self && image.isNull())
+            self->markFailed(address);
+    }(QPointer<ProductGridModel>(const_cast<ProductGridModel *>(this)), m_loader, url, m_decodeSize),
+                  u"[ProductGrid] photo"_s);
+}
+
+void ProductGridModel::markFailed(const QString &url)
+{
+    m_failed.insert(url);
+    notifyRowsOf(url, kProductTileImageFailedRole);
 }
 
 void ProductGridModel::onImageReady(const QString &url, QSize size)
 {
     if (size != m_decodeSize)
         return;
+    notifyRowsOf(url, kProductTileImageRole);
+}
+
+void ProductGridModel::notifyRowsOf(const QString &url, int role)
+{
     if (m_rowsByUrl.isEmpty())
         for (int row = 0; row < m_products.size(); ++row)
             if (const QString address = productGridImageUrl(m_products.at(row)); !address.isEmpty())
                 m_rowsByUrl[address].append(row);
     for (const int row : m_rowsByUrl.value(url)) {
         const QModelIndex changed = index(row);
-        Q_EMIT dataChanged(changed, changed, {kProductTileImageRole});
+        Q_EMIT dataChanged(changed, changed, {role});
     }
 }
 
