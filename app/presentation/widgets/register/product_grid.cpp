@@ -15,6 +15,7 @@
 #include "presentation/widgets/common/touch_gestures.h"
 #include "presentation/widgets/router/built_screens.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
@@ -310,14 +311,8 @@ ProductGridView::ProductGridView(QWidget *parent)
     setItemDelegate(m_delegate);
     m_model->setImageLoader(&ProductImageLoader::shared());
 
-    connect(m_delegate, &ProductTileDelegate::tileActivated, this, [this](const QModelIndex &index) {
-        if (!index.isValid() || index.row() >= m_model->rowCount())
-            return;
-        const ProductModel product = m_model->productAt(index.row());
-        if (product.variants().isEmpty() || m_model->factsAt(index.row()).outOfStock)
-            return;
-        Q_EMIT productActivated(product);
-    });
+    connect(m_delegate, &ProductTileDelegate::tileActivated, this,
+            [this](const QModelIndex &index) { activateRow(index.isValid() ? index.row() : -1); });
     connect(m_delegate, &ProductTileDelegate::zoomRequested, this, [this](const QModelIndex &index) {
         if (!index.isValid() || index.row() >= m_model->rowCount())
             return;
@@ -334,6 +329,28 @@ ProductGridView::ProductGridView(QWidget *parent)
     // Only scrolling asks for more; the vertical bar's moves are the scroll notifications.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductGridView::checkLoadMore);
     relayoutTiles();
+}
+
+void ProductGridView::activateRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const ProductModel product = m_model->productAt(row);
+    if (product.variants().isEmpty() || m_model->factsAt(row).outOfStock)
+        return;
+    Q_EMIT productActivated(product);
+}
+
+void ProductGridView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        currentIndex().isValid()) {
+        activateRow(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ProductGridView::setListState(const ProductListState &state)

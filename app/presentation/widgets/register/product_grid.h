@@ -107,8 +107,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Enter or Space on the current tile taps it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void activateRow(int row);
     void relayoutTiles();
     void checkLoadMore();
 
