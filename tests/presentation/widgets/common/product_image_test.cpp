@@ -219,6 +219,15 @@ TEST_F(ProductImageTest, ThumbOpensTheViewerOnlyWithAddresses)
     auto *label = new QLabel(QStringLiteral("photo"));
     TapToZoomImage zoom(label, {QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("a")});
     EXPECT_EQ(zoom.viewerUrls(), QStringList({"a", "a"})) << "repeats kept, blanks dropped";
+    zoom.resize(120, 80);
+    zoom.show();
+    QSignalSpy zoomRequested(&zoom, &TapToZoomImage::viewerRequested);
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(zoomRequested.count(), 1);
+    test::drainEvents();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *viewer = qobject_cast<ProductImageViewer *>(top))
+            viewer->reject();
     TapToZoomImage none(new QLabel(QStringLiteral("x")), {QStringLiteral("")});
     EXPECT_FALSE(none.isTappable());
 }

@@ -146,6 +146,13 @@ TEST_F(ProductGridTest, TilesStateStockAndIgnoreTapsWhenUnsellable)
     ASSERT_EQ(activated.count(), 2);
     EXPECT_EQ(activated.at(0).at(0).value<ProductModel>().id(), "three");
     EXPECT_EQ(activated.at(1).at(0).value<ProductModel>().id(), "shirt");
+    // By keyboard too, with the same rule.
+    view.setCurrentIndex(model.index(gridRowOf(model, "gone")));
+    QTest::keyClick(&view, Qt::Key_Return);
+    view.setCurrentIndex(model.index(gridRowOf(model, "ten")));
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 3);
+    EXPECT_EQ(activated.at(2).at(0).value<ProductModel>().id(), "ten");
 
     // Live levels, once loaded, decide a counted variant's figure.
     VariantStockLevels live;
