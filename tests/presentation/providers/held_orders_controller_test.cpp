@@ -115,8 +115,9 @@ TEST_F(HeldOrdersControllerTest, TheSheetLoadsDeletesAndRecallsWithCustomerCodeA
     EXPECT_EQ(sheet.ageText(sheet.orders()->at(0)), "1h ago");
 
     await(sheet.remove(sheet.orders()->at(1)));
-    drainEvents();
-    ASSERT_EQ(sheet.orders()->size(), 1) << "the list is loaded again after a deletion";
+    // The reload runs on its own after the deletion.
+    ASSERT_TRUE(waitUntil([&] { return sheet.orders() && sheet.orders()->size() == 1; }))
+        << "the list is loaded again after a deletion";
 
     cart->addItemDirectly(dialogLine("mine", "9", 5.0, 1));
     EXPECT_TRUE(sheet.recallReplacesLines());
