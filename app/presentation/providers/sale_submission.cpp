@@ -1,5 +1,7 @@
 #include "presentation/providers/sale_submission.h"
 
+#include "presentation/providers/pending_order.h"
+
 #include "core/errors/exceptions.h"
 #include "core/services/connectivity_service.h"
 #include "core/services/multi_window/multi_window_service.h"
@@ -411,14 +413,7 @@ CreateOrderRequest saleOrderRequest(const auto &sale, std::optional<QString> cus
     if (!sale.pending()) {
         request.note = cart.note();
     } else {
-        QStringList parts;
-        if (cart.note() && !cart.note()->trimmed().isEmpty())
-            parts << cart.note()->trimmed();
-        QString pendingLine = u"Pending — collect via "_s + splitPaymentLabel(sections.pendingMethod);
-        if (sections.pendingNote && !sections.pendingNote->trimmed().isEmpty())
-            pendingLine += u": "_s + sections.pendingNote->trimmed();
-        parts << pendingLine;
-        request.note = parts.join(u'\n');
+        request.note = pendingOrderNote(cart.note(), sections.pendingMethod, sections.pendingNote);
     }
     if (sale.auth.staff())
         request.staffId = json::parseIntegerText(sale.auth.staff()->id().trimmed());
