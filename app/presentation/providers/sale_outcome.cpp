@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSettingsModel &settings,
-                                bool proofSheetAvailable)
+SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSettingsModel &settings)
 {
     SaleOutcomeView view;
     view.title = outcome.isPending ? u"Order Saved (Pending)"_s : u"Payment Successful!"_s;
@@ -22,7 +21,7 @@ SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSetting
     view.emailEnabled = digital && settings.emailEnabled();
     view.textEnabled = digital && settings.smsEnabled();
     view.channelsHint = !digital || !settings.emailEnabled() || !settings.smsEnabled();
-    view.proofUpload = proofSheetAvailable && !outcome.isOffline && outcome.transferTotal;
+    view.proofUpload = !outcome.isOffline && outcome.transferTotal.has_value();
     return view;
 }
 

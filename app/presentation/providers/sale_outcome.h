@@ -33,10 +33,8 @@ struct SaleOutcomeView {
     bool operator==(const SaleOutcomeView &) const = default;
 };
 
-// `proofSheetAvailable`: the payment-proof sheet exists in this build; without it the
-// upload is never offered.
-SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSettingsModel &settings,
-                                bool proofSheetAvailable);
+// The proof upload is offered for an online sale with a transfer leg only.
+SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSettingsModel &settings);
 
 // The request id of the e-receipt of `orderId` by `channel` ("mail" or "sms"): made once
 // (random UUID) and kept in the checkout, so reopening the dialog repeats the same request.

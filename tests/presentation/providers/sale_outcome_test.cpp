@@ -91,7 +91,6 @@ TEST(SaleOutcomeViewTest, ShowsWhatTheSaleAndTheStoreSettingsAllow)
         const char *name;
         SaleOutcome outcome;
         Json settings;
-        bool proofSheet;
         SaleOutcomeView view;
     };
     SaleOutcome online;
@@ -100,6 +99,8 @@ TEST(SaleOutcomeViewTest, ShowsWhatTheSaleAndTheStoreSettingsAllow)
     online.changeCents = 750;
     online.currency = u"MVR"_s;
     online.transferTotal = 20.0;
+    SaleOutcome withoutTransfer = online;
+    withoutTransfer.transferTotal.reset();
     SaleOutcome offline = online;
     offline.isOffline = true;
     offline.orderNumber = u"OFF-123456"_s;
@@ -110,30 +111,26 @@ TEST(SaleOutcomeViewTest, ShowsWhatTheSaleAndTheStoreSettingsAllow)
         {"online with change and a transfer",
          online,
          {{"digital_receipt_enabled", true}, {"email_enabled", true}, {"sms_enabled", false}},
-         true,
          {u"Payment Successful!"_s, false, u"Order #1003"_s, u"MVR 7.50"_s, true, false, true,
           true}},
-        {"the proof sheet not built",
-         online,
+        {"online without a transfer",
+         withoutTransfer,
          {{"sms_enabled", true}},
-         false,
          {u"Payment Successful!"_s, false, u"Order #1003"_s, u"MVR 7.50"_s, true, true, false,
           false}},
         {"offline never uploads a proof",
          offline,
          {{"digital_receipt_enabled", false}, {"sms_enabled", true}},
-         true,
          {u"Payment Successful!"_s, true, u"Order OFF-123456"_s, u"MVR 7.50"_s, false, false,
           true, false}},
         {"pending",
          pending,
          {{"sms_enabled", true}},
-         true,
          {u"Order Saved (Pending)"_s, false, u"Order #1004"_s, std::nullopt, true, true, false,
           false}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(saleOutcomeView(c.outcome, ReceiptSettingsModel::fromJson(c.settings), c.proofSheet),
+        EXPECT_EQ(saleOutcomeView(c.outcome, ReceiptSettingsModel::fromJson(c.settings)),
                   c.view)
             << c.name;
 }

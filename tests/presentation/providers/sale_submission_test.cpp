@@ -263,7 +263,7 @@ TEST_F(SaleSubmissionTest, ASplitSaleSendsItsLegsInOrderUnderOneKey)
     const SaleOutcome &outcome = ui->outcomes.front();
     EXPECT_EQ(outcome.orderNumber, u"#1003"_s);
     EXPECT_EQ(outcome.changeCents, 0);
-    EXPECT_EQ(saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()), false).title,
+    EXPECT_EQ(saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object())).title,
               u"Payment Successful!"_s);
     EXPECT_TRUE(container.read(cartProvider).isEmpty());
     EXPECT_EQ(displayModes(), (QStringList{u"payment"_s, u"success"_s}));
@@ -386,7 +386,7 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
         EXPECT_EQ(outcome.receipt->amountPaid(), c.paid);
         EXPECT_EQ(model->sections().lastReceipt, outcome.receipt);
         const SaleOutcomeView view =
-            saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()), false);
+            saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()));
         EXPECT_EQ(view.changeDue, c.changeDue ? std::optional<QString>(QString::fromLatin1(c.changeDue))
                                               : std::nullopt);
     }
@@ -583,7 +583,7 @@ TEST_F(SaleSubmissionTest, OfflineTheSaleIsRecordedOnTheDeviceWithTheRegister)
     EXPECT_EQ(outcome.changeCents, 750);
     EXPECT_EQ(outcome.receipt->thankYouMessage(), u"Thank you for your purchase! (Offline)"_s);
     const SaleOutcomeView view =
-        saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()), true);
+        saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()));
     EXPECT_TRUE(view.offlineBadge);
     EXPECT_EQ(kSaleOfflineBadgeText, u"Saved Offline - Will sync when online"_s);
 
@@ -647,8 +647,7 @@ TEST_F(SaleSubmissionTest, APendingOrderTakesNoMoneyAndSaysHowToCollect)
     EXPECT_EQ(ui->openSessionAsked, 0);
     ASSERT_EQ(ui->outcomes.size(), 1);
     EXPECT_TRUE(ui->outcomes.front().isPending);
-    EXPECT_EQ(saleOutcomeView(ui->outcomes.front(), ReceiptSettingsModel::fromJson(Json::object()),
-                              false)
+    EXPECT_EQ(saleOutcomeView(ui->outcomes.front(), ReceiptSettingsModel::fromJson(Json::object()))
                   .title,
               u"Order Saved (Pending)"_s);
 }

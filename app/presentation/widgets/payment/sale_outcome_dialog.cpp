@@ -1,5 +1,7 @@
 #include "presentation/widgets/payment/sale_outcome_dialog.h"
 
+#include "presentation/widgets/payment/payment_proof_upload_sheet.h"
+
 #include "core/state/provider_container.h"
 #include "core/theme/material_palette.h"
 #include "presentation/providers/checkout_model.h"
@@ -82,8 +84,7 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     setWindowTitle(u"Sale"_s);
     const ReceiptSettingsModel settings =
         container.notifier(receiptSettingsProvider)->state().receipt;
-    // The proof-of-payment sheet is not part of this build yet, so its upload is not offered.
-    m_view = saleOutcomeView(m_outcome, settings, false);
+    m_view = saleOutcomeView(m_outcome, settings);
 
     const QWidget *window = parent ? parent->window() : nullptr;
     const int width = window && window->width() < kSaleOutcomeNarrowWindow ? window->width()
@@ -182,6 +183,11 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     m_hint->setVisible(m_view.channelsHint);
     layout->addWidget(m_hint);
 
+    m_proof = saleOutcomeButton(u"Upload Payment Proof"_s, LineIcon::longReceipt, "outlined", this);
+    m_proof->setObjectName(u"saleUploadProof"_s);
+    m_proof->setVisible(m_view.proofUpload);
+    layout->addWidget(m_proof);
+
     m_done = saleOutcomeButton(u"Done / New sale"_s, LineIcon::check, "filled", this);
     m_done->setDefault(true);
     layout->addWidget(m_done);
@@ -195,6 +201,19 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     connect(m_text, &QPushButton::clicked, this, [this] { sendDigitalReceipt(u"sms"_s); });
     connect(m_noReceipt, &QPushButton::clicked, this, &SaleOutcomeDialog::finishSale);
     connect(m_done, &QPushButton::clicked, this, &SaleOutcomeDialog::finishSale);
+    connect(m_proof, &QPushButton::clicked, this, &SaleOutcomeDialog::uploadProof);
+}
+
+void SaleOutcomeDialog::uploadProof()
+{
+    m_tasks.start(
+        [](QPointer<SaleOutcomeDialog> self) -> QCoro::Task<> {
+            auto sheet = showPaymentProofUploadSheet(self, self->m_container,
+                                                     self->m_outcome.transferTotal,
+                                                     self->m_outcome.orderId);
+            co_await std::move(sheet);
+        }(this),
+        u"[SaleOutcome] payment proof"_s);
 }
 
 SaleOutcomeDialog::~SaleOutcomeDialog() = default;

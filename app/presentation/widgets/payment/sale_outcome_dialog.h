@@ -60,6 +60,7 @@ public:
     QPushButton *noReceiptButton() const { return m_noReceipt; }
     QLabel *channelsHint() const { return m_hint; }
     QPushButton *doneButton() const { return m_done; }
+    QPushButton *proofButton() const { return m_proof; }
     TaskScope &tasks() { return m_tasks; }
     // Ends the entry animation at once (pictures and tests).
     void finishAnimation();
@@ -70,6 +71,8 @@ public:
     void sendDigitalReceipt(const QString &channel);
     // Closes and goes back to the register.
     void finishSale();
+    // The payment-proof sheet for the transfer legs' total; the dialog stays open.
+    void uploadProof();
     // Escape and clicks outside never close it.
     void reject() override {}
 
@@ -96,6 +99,7 @@ private:
     QPushButton *m_noReceipt = nullptr;
     QLabel *m_hint = nullptr;
     QPushButton *m_done = nullptr;
+    QPushButton *m_proof = nullptr;
 };
 
 // The checkout's error banner: a tinted box with an error icon, the text and a close button

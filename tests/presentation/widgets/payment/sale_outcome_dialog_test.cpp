@@ -3,6 +3,7 @@
 // channel, the way back; the open-session question and the checkout's error banner.
 
 #include "presentation/widgets/payment/sale_outcome_dialog.h"
+#include "presentation/widgets/payment/payment_proof_upload_sheet.h"
 
 #include "core/services/connectivity_service.h"
 #include "core/services/printing/system_printing.h"
@@ -122,10 +123,13 @@ protected:
         QApplication::setFont(m_font);
     }
 
-    std::unique_ptr<SaleOutcomeDialog> open(bool offline)
+    std::unique_ptr<SaleOutcomeDialog> open(bool offline,
+                                            std::optional<double> transferTotal = std::nullopt)
     {
+        SaleOutcome sale = saleOutcomeTestSale(offline);
+        sale.transferTotal = transferTotal;
         auto dialog = std::make_unique<SaleOutcomeDialog>(&window, container, model,
-                                                          saleOutcomeTestSale(offline),
+                                                          std::move(sale),
                                                           [this] { ++finished; });
         dialog->show();
         dialog->finishAnimation();
@@ -194,6 +198,24 @@ TEST_F(SaleOutcomeDialogTest, AnOfflineSaleCarriesItsBadge)
     EXPECT_FALSE(saveSnapshot(dialog.get(), u"sale_outcome_offline"_s).isEmpty());
     QTest::mouseClick(dialog->noReceiptButton(), Qt::LeftButton);
     EXPECT_EQ(finished, 1);
+}
+
+TEST_F(SaleOutcomeDialogTest, ATransferSaleOnlineOffersTheProofUploadWithTheTransferTotal)
+{
+    EXPECT_TRUE(open(false)->proofButton()->isHidden()) << "no transfer leg";
+    EXPECT_TRUE(open(true, 20.0)->proofButton()->isHidden()) << "offline never uploads";
+    auto dialog = open(false, 35.5);
+    ASSERT_FALSE(dialog->proofButton()->isHidden());
+    QTest::mouseClick(dialog->proofButton(), Qt::LeftButton);
+    PaymentProofUploadSheet *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = dialog->findChild<PaymentProofUploadSheet *>();
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_EQ(sheet->amountField()->text(), u"35.50"_s);
+    sheet->cancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->tasks().isIdle(); }));
+    EXPECT_TRUE(dialog->isVisible()) << "the outcome stays open under the sheet";
 }
 
 TEST_F(SaleOutcomeDialogTest, ReopeningAReceiptChannelRepeatsItsRequest)
