@@ -5,6 +5,7 @@
 
 #include "data/models/shipping_model.h"
 #include "presentation/widgets/common/bottom_sheet.h"
+#include "presentation/widgets/payment/checkout_choice_tile.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -17,7 +18,6 @@ class QVBoxLayout;
 
 namespace kelvra {
 
-class CheckoutChoiceTile;
 class ProviderContainer;
 class Subscription;
 

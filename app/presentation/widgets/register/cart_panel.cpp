@@ -1,5 +1,7 @@
 #include "presentation/widgets/register/cart_panel.h"
 
+#include "presentation/widgets/payment/shipping_method_picker.h"
+
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
@@ -111,6 +113,18 @@ QCoro::Task<void> pushAndWaitUntilClosed(Router &router, QString location)
     co_await closed->wait();
     QObject::disconnect(changed);
     QObject::disconnect(gone);
+}
+
+CartPanelServices appCartPanelServices(ProviderContainer &container)
+{
+    return CartPanelServices{
+        .dialogs = makeRegisterDialogs(container),
+        .batchPicker = nullptr,
+        .shippingPicker = [&container](QWidget *parent) -> QCoro::Task<void> {
+            auto sheet = showShippingMethodPicker(parent, container);
+            co_await std::move(sheet);
+        },
+    };
 }
 
 CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanelServices &services,

@@ -50,6 +50,9 @@ struct CartPanelServices {
     ShippingMethodPicker shippingPicker = nullptr;
 };
 
+// The app's dialogs and the fulfilment sheet; no batch picker in this build.
+CartPanelServices appCartPanelServices(ProviderContainer &container);
+
 // The selected store's currency code, empty for none (formatMoney then writes "MVR").
 QString cartCurrency(ProviderContainer &container);
 // Administrators or holders of "quotations:write".
