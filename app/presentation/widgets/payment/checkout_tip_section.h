@@ -30,6 +30,8 @@ public:
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // How far the look has gone towards selected (0 to 1).
+    qreal selectedShare() const { return m_share; }
 
 private:
     void paintLook(qreal selectedShare);
