@@ -246,6 +246,26 @@ TEST_F(CheckoutOptionSectionsTest, CreditFailuresShowInTheSectionAndAsARedNotice
     drainEvents();
     EXPECT_FALSE(section->repaymentButton()->isEnabled()) << "nothing used";
 
+    backend.onJson("GET", kOptionSectionsCreditRoute,
+                   Json{{"data", {{"credit_limit", 100}, {"credit_used", 40}}}});
+    section->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return section->repaymentButton()->isEnabled(); }))
+        << "an administrator may record one";
+    backend.onJson("POST", kOptionSectionsRepayRoute, Json{{"message", "<b>Closed</b>"}}, 422);
+    section->repaymentButton()->click();
+    auto *dialog = opened<CreditRepaymentDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->amountField()->setText(QStringLiteral("15"));
+    dialog->referenceField()->setText(QStringLiteral(" RC-9 "));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+    EXPECT_EQ(snackText(), "Failed to record credit repayment: <b>Closed</b>");
+    SnackBar *notice = window.findChild<SnackBar *>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->tone(), SnackBarTone::error);
+    EXPECT_EQ(json::parse(backend.lastRequest().body)["reference"], "RC-9");
+    EXPECT_EQ(backend.count("GET", kOptionSectionsCreditRoute), 2) << "no reload after a refusal";
+
     backend.onJson("GET", kOptionSectionsCreditRoute, Json{{"message", "<b>Down</b>"}}, 500);
     section->refreshButton()->click();
     ASSERT_TRUE(waitUntil([&] { return model.sections().creditSummaryError.has_value(); }));
@@ -305,10 +325,20 @@ TEST_F(CheckoutOptionSectionsTest, GiftCardLimitIsTheTotalAndCancelKeepsTheCard)
 TEST_F(CheckoutOptionSectionsTest, StoreCreditEditOffersWhatIsDueAndNeedsACustomer)
 {
     model.setCheckoutTotalCents(10000);
-    auto *section = place<CheckoutStoreCreditSection>(CheckoutStoreCreditHooks{});
+    int searches = 0;
+    CheckoutStoreCreditHooks hooks;
+    hooks.selectCustomer = [&searches]() -> QCoro::Task<std::optional<CustomerModel>> {
+        ++searches;
+        co_return std::nullopt;
+    };
+    auto *section = place<CheckoutStoreCreditSection>(std::move(hooks));
     EXPECT_TRUE(section->addCustomerButton()->isVisibleTo(section));
     EXPECT_TRUE(section->hintLabel()->isVisibleTo(section));
     EXPECT_FALSE(section->applyButton()->isVisibleTo(section));
+    section->addCustomerButton()->click();
+    drainEvents();
+    EXPECT_EQ(searches, 1);
+    EXPECT_FALSE(window.findChild<StoreCreditDialog *>()) << "no pick, nothing else opens";
     await(section->showStoreCreditDialog());
     EXPECT_EQ(snackText(), "Please select a customer to use store credit");
 
