@@ -35,7 +35,8 @@ TipButton::TipButton(const QString &label, QWidget *parent) : QPushButton(label,
     setMinimumHeight(36);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont font = this->font();
-    font.setPointSizeF(font.pointSizeF() * 0.9);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.9);
     font.setWeight(QFont::DemiBold);
     setFont(font);
     m_fade = new QVariantAnimation(this);
