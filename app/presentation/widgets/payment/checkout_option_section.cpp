@@ -36,10 +36,7 @@ QString CheckoutOptionSection::currency() const
 
 void CheckoutOptionSection::notify(const QString &text, SnackBarTone tone)
 {
-    SnackBarOptions options;
-    options.duration = snack_duration::standard;
-    options.tone = tone;
-    SnackBar::show(this, text, options);
+    SnackBar::show(this, text, liftedSnackOptions(tone, std::nullopt, snack_duration::standard));
 }
 
 void CheckoutOptionSection::watchCartAndSession()
