@@ -27,6 +27,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -288,16 +290,15 @@ LoyaltyRewardPickerSheet::LoyaltyRewardPickerSheet(std::shared_ptr<LoyaltyReposi
     , m_request(std::move(request))
 {
     auto *content = new QWidget;
-    if (parent && parent->window())
-        content->setMaximumHeight(int(parent->window()->height() * 0.85));
+    // Tall from the start: the sheet takes its height when it opens, before the list loads.
+    if (parent && parent->window()) {
+        const int most = int(parent->window()->height() * 0.85);
+        content->setMaximumHeight(most);
+        content->setMinimumHeight(std::min(most, 480));
+    }
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(16, 8, 16, 16);
     layout->setSpacing(10);
-    auto *handle = new QFrame(content);
-    setStyleProperty(handle, "sheetHandle", true);
-    handle->setFixedSize(40, 4);
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
-
     auto *head = new QHBoxLayout;
     head->addWidget(loyaltyIconLabel(LineIcon::premium, kCheckoutLoyaltyTeal, 24, content));
     auto *titles = new QVBoxLayout;
