@@ -15,7 +15,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -140,13 +139,15 @@ showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
                                   std::optional<QString> preferredPayerId,
                                   std::optional<Json> existing)
 {
-    auto dialog = std::make_unique<CustomerInsurancePolicyDialog>(
+    // Owned by the parent; a parent closed meanwhile takes the dialog with it.
+    QPointer<CustomerInsurancePolicyDialog> dialog = new CustomerInsurancePolicyDialog(
         std::move(payers), std::move(preferredPayerId), std::move(existing), parent);
-    QPointer<CustomerInsurancePolicyDialog> guard(dialog.get());
-    co_await showModal(dialog.get());
-    if (!guard)
+    co_await showModal(dialog);
+    if (!dialog)
         co_return std::nullopt;
-    co_return guard->result();
+    const std::optional<Json> policy = dialog->result();
+    dialog->deleteLater();
+    co_return policy;
 }
 
 } // namespace kelvra

@@ -144,29 +144,40 @@ CheckoutLoyaltySection::CheckoutLoyaltySection(ProviderContainer &container, Che
     ui.pickMode = [self]() -> QCoro::Task<std::optional<LoyaltyRedemptionMode>> {
         if (!self)
             co_return std::nullopt;
+        // Owned by the window; a window closed meanwhile takes the sheet with it.
         QPointer<LoyaltyModePickerSheet> sheet = new LoyaltyModePickerSheet(self->window());
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
         co_await sheet->execAsync();
-        co_return sheet ? sheet->result() : std::nullopt;
+        if (!sheet)
+            co_return std::nullopt;
+        const std::optional<LoyaltyRedemptionMode> mode = sheet->result();
+        sheet->deleteLater();
+        co_return mode;
     };
     ui.pickReward =
         [self](LoyaltyRewardPickerRequest request) -> QCoro::Task<std::optional<LoyaltyReward>> {
         if (!self)
             co_return std::nullopt;
         auto repository = self->m_container.read(loyaltyRepositoryProvider);
-        auto sheet = std::make_unique<LoyaltyRewardPickerSheet>(repository, std::move(request),
-                                                                self->window());
-        QPointer<LoyaltyRewardPickerSheet> guard(sheet.get());
+        QPointer<LoyaltyRewardPickerSheet> sheet =
+            new LoyaltyRewardPickerSheet(repository, std::move(request), self->window());
         co_await sheet->execAsync();
-        co_return guard ? guard->result() : std::nullopt;
+        if (!sheet)
+            co_return std::nullopt;
+        const std::optional<LoyaltyReward> reward = sheet->result();
+        sheet->deleteLater();
+        co_return reward;
     };
     ui.askPoints = [self](LoyaltyPointsRequest request) -> QCoro::Task<std::optional<qint64>> {
         if (!self)
             co_return std::nullopt;
-        auto dialog = std::make_unique<LoyaltyPointsDialog>(std::move(request), self->window());
-        QPointer<LoyaltyPointsDialog> guard(dialog.get());
-        co_await showModal(dialog.get());
-        co_return guard ? guard->result() : std::nullopt;
+        QPointer<LoyaltyPointsDialog> dialog =
+            new LoyaltyPointsDialog(std::move(request), self->window());
+        co_await showModal(dialog);
+        if (!dialog)
+            co_return std::nullopt;
+        const std::optional<qint64> points = dialog->result();
+        dialog->deleteLater();
+        co_return points;
     };
     ui.notice = [self](QString text, LoyaltyNoticeTone tone) {
         if (self)
