@@ -58,6 +58,18 @@ void insuranceFillChoices(QComboBox *box, const QList<InsuranceChoice> &choices,
     box->setCurrentIndex(box->findData(value));
 }
 
+// "allied mutual" -> "Allied Mutual": the first letter of every word in upper case.
+QString insuranceWordsCapitalised(QString text)
+{
+    bool wordStart = true;
+    for (QChar &ch : text) {
+        if (wordStart && ch.isLetter())
+            ch = ch.toUpper();
+        wordStart = ch.isSpace();
+    }
+    return text;
+}
+
 void insuranceSetText(QLineEdit *field, const QString &text)
 {
     if (field->text() == text)
@@ -276,7 +288,14 @@ CheckoutInsuranceSection::CheckoutInsuranceSection(ProviderContainer &container,
         m_controller->choosePayer(m_payer->itemData(index).toString());
         refresh();
     });
-    connect(m_otherPayer, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(m_otherPayer, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        const QString text = insuranceWordsCapitalised(typed);
+        if (text != typed) {
+            const int cursor = m_otherPayer->cursorPosition();
+            const QSignalBlocker blocker(m_otherPayer);
+            m_otherPayer->setText(text);
+            m_otherPayer->setCursorPosition(cursor);
+        }
         m_controller->setPayerName(text);
         refresh();
     });

@@ -199,6 +199,10 @@ TEST_F(CheckoutOptionsSectionsTest, InsuranceMessagesAndAPolicySavedUnderTheStep
     EXPECT_EQ(section->messageLabel()->text(), "Enter the customer member reference.");
     QTest::keyClicks(section->memberReferenceField(), "M-1");
     EXPECT_EQ(section->messageLabel()->text(), "Choose a payer or enter an Other payer name.");
+    // An Other payer is typed with its words capitalised.
+    QTest::keyClicks(section->otherPayerField(), "walk-in mutual");
+    EXPECT_EQ(model.sections().payerName, "Walk-in Mutual");
+    EXPECT_FALSE(section->messageLabel()->text().startsWith("Choose a payer"));
     section->payerField()->setCurrentIndex(0);
     Q_EMIT section->payerField()->activated(0);
     EXPECT_EQ(model.sections().payerName, "Aasandha");
