@@ -456,7 +456,8 @@ void LoyaltyRewardPickerSheet::showLoaded(const LoyaltyAccount &account,
         if (reason) {
             QLabel *why = loyaltyStyled(*reason, "bodySmall", row);
             why->setObjectName(u"loyaltyIneligibleReason"_s);
-            loyaltyColour(why, theme.colors().error);
+            // Its own rule: the dimmed row would grey it like the rest.
+            why->setStyleSheet(u"QLabel { color: %1; }"_s.arg(theme.colors().error.name()));
             texts->addWidget(why);
         }
         line->addLayout(texts, 1);
