@@ -46,5 +46,7 @@ inline constexpr const char *memberActor = "actor";
 inline constexpr const char *memberServerOrderId = "server_order_id";
 inline constexpr const char *memberLocalOrderId = "local_order_id";
 inline constexpr const char *memberOrderId = "order_id";
+// Written into a customer's own row once the replay created it on the server.
+inline constexpr const char *memberServerCustomerId = "server_customer_id";
 
 } // namespace kelvra::sync_queue

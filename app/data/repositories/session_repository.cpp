@@ -190,8 +190,9 @@ QCoro::Task<> SessionRepository::deleteLocal()
 QCoro::Task<std::optional<SessionModel>> SessionRepository::knownSession()
 {
     auto self = shared_from_this();
+    // Copies throughout: co_return of a member moves it out.
     if (m_memory)
-        co_return m_memory;
+        co_return std::optional<SessionModel>(m_memory);
     auto local = readLocal();
     co_return co_await std::move(local);
 }
@@ -220,7 +221,7 @@ QCoro::Task<std::optional<SessionModel>> SessionRepository::getCurrentSession(bo
     auto self = shared_from_this();
     if (!isOnline()) {
         if (m_memory)
-            co_return m_memory;
+            co_return std::optional<SessionModel>(m_memory);
         auto local = readLocal();
         const std::optional<SessionModel> copy = co_await std::move(local);
         if (copy)
@@ -228,7 +229,7 @@ QCoro::Task<std::optional<SessionModel>> SessionRepository::getCurrentSession(bo
         co_return copy;
     }
     if (!forceRefresh && isFresh())
-        co_return m_memory;
+        co_return std::optional<SessionModel>(m_memory);
 
     std::exception_ptr failure;
     try {

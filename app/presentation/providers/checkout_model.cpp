@@ -377,6 +377,15 @@ void CheckoutModel::addPayment()
     changed();
 }
 
+void CheckoutModel::replacePayments(QList<SplitPaymentEntry> legs)
+{
+    m_splitPaymentState = SplitPaymentState(
+        std::move(legs), m_splitPaymentState.giftCardAmount(), m_splitPaymentState.giftCardCode(),
+        m_splitPaymentState.storeCreditAmount(), m_splitPaymentState.tipAmount());
+    syncPaymentToCustomerDisplay();
+    changed();
+}
+
 void CheckoutModel::removePayment(qsizetype index)
 {
     m_splitPaymentState = m_splitPaymentState.removePaymentAt(index);

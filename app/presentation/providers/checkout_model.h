@@ -166,6 +166,9 @@ public:
     void setErrorMessage(std::optional<QString> message);
 
     void addPayment();
+    // The submission's own legs (a one-tender sale, a credit sale) in place of those held;
+    // gift card, store credit and tip stay. The amount field is left as it is.
+    void replacePayments(QList<SplitPaymentEntry> legs);
     // Throws std::out_of_range for a position that names no leg.
     void removePayment(qsizetype index);
     void clearAllPayments();

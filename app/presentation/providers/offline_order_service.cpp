@@ -109,7 +109,8 @@ QString OfflineOrderService::orderNumberAt(const QDateTime &moment)
 QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineOrderRequest request)
 {
     const QDateTime now = m_clock.now();
-    const QString localId = m_newLocalId();
+    const QString localId =
+        request.localId && !request.localId->isEmpty() ? *request.localId : m_newLocalId();
     const QString orderNumber = orderNumberAt(now);
 
     QList<Json> transactions;

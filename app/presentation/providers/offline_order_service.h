@@ -51,6 +51,9 @@ struct OfflineOrderRequest {
 
     // The register context: "user id:staff id".
     QString actor;
+    // The sale's request id when an online try came first: its "Idempotency-Key" becomes the
+    // local id, so the replay of this row and that try are one sale. None makes a new id.
+    std::optional<QString> localId;
     std::optional<QString> storeId;
     std::optional<QString> customerId;
     std::optional<QString> discountCode;

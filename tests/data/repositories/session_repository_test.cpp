@@ -96,7 +96,9 @@ TEST_F(SessionRepositoryTest, MemoryCopyIsTrustedForUnderSixtySeconds)
                FakeResponse::json(200, Json{{"data", sessionRepoTestSession("S1")}}));
     EXPECT_EQ(await(repository->getCurrentSession())->id(), QStringLiteral("S1"));
     clock.advance(59s);
-    await(repository->getCurrentSession());
+    // The memory copy answers every read, not just the first.
+    EXPECT_EQ(await(repository->getCurrentSession())->id(), QStringLiteral("S1"));
+    EXPECT_EQ(await(repository->getCurrentSession())->id(), QStringLiteral("S1"));
     EXPECT_EQ(backend.count("GET", kSessionCurrentRoute), 1);
     clock.advance(1s);
     await(repository->getCurrentSession());

@@ -225,6 +225,11 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.arcTo(QRectF(5, 5, 14, 14), 0, -150);
         lineIconPolyline(p, {{9, 20}, {5.9, 15.5}, {10.5, 15}});
         break;
+    case LineIcon::print:
+        lineIconPolyline(p, {{7, 8}, {7, 3}, {17, 3}, {17, 8}});
+        lineIconPolyline(p, {{7, 17}, {4, 17}, {4, 8}, {20, 8}, {20, 17}, {17, 17}});
+        p.addRect(QRectF(7, 13, 10, 8));
+        break;
     case LineIcon::rocket:
         p.moveTo(12, 2);
         p.cubicTo(16, 5, 16, 11, 15, 16);

@@ -121,6 +121,8 @@ enum class LineIcon {
     bank,          // columns under a roof
     personAdd,
     send,          // paper plane
+    // Receipts
+    print, // a printer with a sheet coming out
 };
 
 enum class LineIconForm { outlined, filled };
