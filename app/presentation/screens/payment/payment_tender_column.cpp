@@ -155,6 +155,15 @@ QColor paymentMethodColor(SplitPaymentMethod method)
 
 // ---- flow ----------------------------------------------------------------------------------
 
+namespace {
+
+QSize paymentFlowItemSize(const QWidget *item)
+{
+    return item->sizeHint().expandedTo(item->minimumSize());
+}
+
+} // namespace
+
 PaymentFlow::PaymentFlow(int spacing, int equalFrom, bool centred, QWidget *parent)
     : QWidget(parent)
     , m_spacing(spacing)
@@ -171,9 +180,20 @@ void PaymentFlow::setItems(const QList<QWidget *> &items)
     m_items = items;
     for (QWidget *item : m_items) {
         item->setParent(this);
+        // Style sheets change the size hints; measure the polished items.
+        item->ensurePolished();
         item->show();
     }
     place(width(), true);
+    fitHeight();
+}
+
+void PaymentFlow::fitHeight()
+{
+    // Scroll areas do not pass heights for widths down, so the flow asks for its own.
+    const int height = place(std::max(width(), 1), false);
+    if (height != minimumHeight())
+        setMinimumHeight(height);
     updateGeometry();
 }
 
@@ -185,7 +205,7 @@ int PaymentFlow::place(int width, bool apply) const
     if (equal) {
         int height = 0;
         for (QWidget *item : m_items)
-            height = std::max(height, item->sizeHint().height());
+            height = std::max(height, paymentFlowItemSize(item).height());
         if (apply) {
             const int n = int(m_items.size());
             const int part = (width - (n - 1) * m_spacing) / n;
@@ -202,7 +222,7 @@ int PaymentFlow::place(int width, bool apply) const
     };
     QList<Line> lines(1);
     for (QWidget *item : m_items) {
-        const QSize hint = item->sizeHint();
+        const QSize hint = paymentFlowItemSize(item);
         Line &line = lines.last();
         const int needed = line.items.isEmpty() ? hint.width() : line.width + m_spacing + hint.width();
         if (!line.items.isEmpty() && needed > width) {
@@ -220,7 +240,7 @@ int PaymentFlow::place(int width, bool apply) const
     for (const Line &line : lines) {
         int x = m_centred ? std::max(0, (width - line.width) / 2) : 0;
         for (QWidget *item : line.items) {
-            const QSize hint = item->sizeHint();
+            const QSize hint = paymentFlowItemSize(item);
             if (apply)
                 item->setGeometry(x, y, std::min(hint.width(), width), line.height);
             x += hint.width() + m_spacing;
@@ -240,8 +260,8 @@ QSize PaymentFlow::sizeHint() const
     int width = 0;
     int height = 0;
     for (QWidget *item : m_items) {
-        width += item->sizeHint().width() + m_spacing;
-        height = std::max(height, item->sizeHint().height());
+        width += paymentFlowItemSize(item).width() + m_spacing;
+        height = std::max(height, paymentFlowItemSize(item).height());
     }
     return {std::max(0, width - m_spacing), height};
 }
@@ -252,7 +272,7 @@ QSize PaymentFlow::minimumSizeHint() const
     int height = 0;
     for (QWidget *item : m_items) {
         width = std::max(width, item->minimumSizeHint().width());
-        height = std::max(height, item->sizeHint().height());
+        height = std::max(height, paymentFlowItemSize(item).height());
     }
     return {width, height};
 }
@@ -267,7 +287,7 @@ void PaymentFlow::resizeEvent(QResizeEvent *event)
             m_onModeChanged(equal);
     }
     place(width(), true);
-    updateGeometry();
+    fitHeight();
 }
 
 // ---- method button -------------------------------------------------------------------------
@@ -279,7 +299,11 @@ PaymentMethodButton::PaymentMethodButton(SplitPaymentMethod method, QString hint
 {
     setObjectName(u"paymentMethod_"_s + splitPaymentGateway(method));
     setMinimumHeight(48);
-    setIconSize(QSize(20, 20));
+    setIconSize(QSize(18, 18));
+    QFont font = this->font();
+    font.setPixelSize(13);
+    font.setBold(true);
+    setFont(font);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     restyle();
@@ -307,10 +331,12 @@ void PaymentMethodButton::restyle()
     const QColor text = m_selected ? QColor(Qt::white) : colors.onSurface;
     setIcon(lineIcon(paymentMethodIcon(m_method), text));
     QColor outline = colors.outlineVariant;
-    setStyleSheet(m_selected ? tenderButtonCss(objectName(), colors.primary, Qt::white,
-                                               colors.primary)
-                             : tenderButtonCss(objectName(), colors.surface, colors.onSurface,
-                                               outline));
+    setStyleSheet((m_selected ? tenderButtonCss(objectName(), colors.primary, Qt::white,
+                                                colors.primary)
+                              : tenderButtonCss(objectName(), colors.surface, colors.onSurface,
+                                                outline)) +
+                  u" QPushButton#%1 { padding: 0 4px; font-size: 13px; font-weight: 600; }"_s.arg(
+                      objectName()));
     if (m_selected) {
         // The selected method lifts a little off the card.
         auto *shadow = new QGraphicsDropShadowEffect(this);
@@ -335,7 +361,7 @@ void PaymentMethodButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
     const QString label = splitPaymentLabel(m_method);
-    const int room = width() - iconSize().width() - 32;
+    const int room = width() - iconSize().width() - 20;
     setText(fontMetrics().elidedText(label, Qt::ElideRight, std::max(room, 0)));
 }
 
@@ -710,7 +736,7 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     split->addWidget(m_cancelSplit, 0, Qt::AlignHCenter);
     column->addWidget(m_splitActions);
 
-    m_sendForPayment = new QPushButton(u"Create Order & Send for Payment"_s, section);
+    m_sendForPayment = new QPushButton(u"Create Order && Send for Payment"_s, section);
     m_sendForPayment->setObjectName(u"paymentSendForPayment"_s);
     m_sendForPayment->setProperty("kind", u"outlined"_s);
     m_sendForPayment->setIcon(lineIcon(LineIcon::send, colors.primary, colors.outline));

@@ -59,6 +59,7 @@ protected:
 
 private:
     int place(int width, bool apply) const;
+    void fitHeight();
 
     QList<QWidget *> m_items;
     int m_spacing;

@@ -121,6 +121,14 @@ TEST_F(PaymentScreenTest, NineHundredPixelsIsWideWithTheShortcutsChip)
     EXPECT_FALSE(tender().optionsPanel()->isVisible()); // no option section built in
     EXPECT_FALSE(tender().insuranceSlot()->isVisible());
     EXPECT_FALSE(tender().customFieldsCard()->isVisible());
+    // Every quick amount and the action buttons fit their rows.
+    for (QPushButton *button : tender().quickAmountButtons()) {
+        const QWidget *flow = button->parentWidget();
+        EXPECT_LE(button->geometry().bottom(), flow->height()) << button->text().toStdString();
+    }
+    EXPECT_EQ(tender().payButton()->height(), 64);
+    EXPECT_GE(tender().enterHint()->mapTo(screen.get(), QPoint()).y(),
+              tender().payButton()->mapTo(screen.get(), QPoint(0, 64)).y());
     EXPECT_FALSE(saveSnapshot(screen.get(), "payment_wide").isEmpty());
 }
 
