@@ -23,6 +23,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -506,7 +507,6 @@ QWidget *PaymentTenderColumn::buildAmountSection()
                                                           paymentCss(colors.primary)));
     auto *fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(16, 6, 16, 6);
-    fieldRow->addStretch(1);
     m_amountPrefix = tenderBold(paymentText(QString(), "headlineSmall", fieldBox));
     m_amountPrefix->setProperty("muted", true);
     fieldRow->addWidget(m_amountPrefix);
@@ -525,8 +525,9 @@ QWidget *PaymentTenderColumn::buildAmountSection()
     connect(m_amount, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_model.setAmountText(text); });
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { submitAmount(); });
-    fieldRow->addWidget(m_amount, 2);
-    fieldRow->addStretch(1);
+    fieldRow->addWidget(m_amount, 1);
+    // Balances the prefix so the amount sits in the middle of the box.
+    fieldRow->addSpacing(64);
     column->addWidget(fieldBox);
 
     m_quickHost = new QWidget(section);
@@ -902,7 +903,7 @@ void PaymentTenderColumn::rebuildQuickAmounts(const QString &currency, bool scro
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setFixedHeight(44);
+        scroll->setFixedHeight(40 + scroll->horizontalScrollBar()->sizeHint().height());
         auto *strip = new QWidget;
         auto *line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
@@ -966,14 +967,14 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
         amount->setObjectName(u"paymentLegAmount"_s);
         amount->setStyleSheet(u"color: %1;"_s.arg(paymentCss(tone)));
         line->addWidget(amount);
-        auto *remove = new QPushButton(row);
+        auto *remove = new QToolButton(row);
         remove->setObjectName(u"paymentLegRemove"_s);
         remove->setToolTip(u"Remove"_s);
         remove->setIcon(lineIcon(LineIcon::close, colors.error));
-        remove->setFlat(true);
+        remove->setAutoRaise(true);
         remove->setFixedSize(32, 32);
         remove->setFocusPolicy(Qt::NoFocus);
-        connect(remove, &QPushButton::clicked, this, [this, index] {
+        connect(remove, &QToolButton::clicked, this, [this, index] {
             if (index < m_model.splitPaymentState().payments().size())
                 m_model.removePayment(index);
         });
@@ -984,12 +985,12 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
         paymentMoney(m_model.splitPaymentState().totalSplitPaymentsCents(), currency));
 }
 
-QList<QPushButton *> PaymentTenderColumn::removeLegButtons() const
+QList<QToolButton *> PaymentTenderColumn::removeLegButtons() const
 {
-    QList<QPushButton *> buttons;
+    QList<QToolButton *> buttons;
     for (int i = 0; i < m_legsLayout->count(); ++i) {
         if (QWidget *row = m_legsLayout->itemAt(i)->widget())
-            buttons << row->findChild<QPushButton *>(u"paymentLegRemove"_s);
+            buttons << row->findChild<QToolButton *>(u"paymentLegRemove"_s);
     }
     return buttons;
 }

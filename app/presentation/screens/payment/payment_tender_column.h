@@ -20,6 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -135,7 +136,7 @@ public:
     QLabel *simpleChangeAmount() const { return m_simpleChangeAmount; }
     QWidget *paymentsSection() const { return m_payments; }
     QPushButton *clearAllButton() const { return m_clearAll; }
-    QList<QPushButton *> removeLegButtons() const;
+    QList<QToolButton *> removeLegButtons() const;
     QLabel *totalPaidLabel() const { return m_totalPaid; }
     QWidget *changeCard() const { return m_changeCard; }
     QLabel *changeAmountLabel() const { return m_changeAmount; }
