@@ -13,6 +13,8 @@
 #include "presentation/screens/payment/payment_order_card.h"
 #include "presentation/screens/payment/payment_tender_column.h"
 #include "presentation/widgets/payment/sale_outcome_dialog.h"
+#include "presentation/widgets/payment/sale_submission_ui.h"
+#include "support/recorded_request.h"
 #include "services/storage/secure_storage_provider.h"
 #include "support/widget_snapshot.h"
 #include "presentation/widgets/payment/checkout_sheet_fixture.h"
@@ -401,4 +403,39 @@ TEST_F(PaymentScreenTest, ACustomerShowsInTheStripAndAChangeRunsTheSectionHooks)
     drainEvents();
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(screen->orderCard()->customerStrip()->isVisible());
+}
+
+TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
+                   Json{{"data",
+                         {{"id", "S1"},
+                          {"opening_balance", "100.00"},
+                          {"current_balance", "100.00"},
+                          {"status", "open"}}}});
+    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
+                   Json{{"data",
+                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001003"},
+                          {"order_number", 1003},
+                          {"order_name", "#1003"},
+                          {"financial_status", "paid"},
+                          {"currency", "MVR"},
+                          {"line_items", Json::array()}}}},
+                   201);
+    cart()->addItemDirectly(CartItem({.id = "l1", .variantId = "v1", .productId = "12",
+                                      .title = "Tea", .price = 80, .quantity = 1}));
+    open(900);
+    method(SplitPaymentMethod::card)->click();
+    typeAmount("80");
+    ASSERT_TRUE(tender().payButton()->isEnabled());
+    QTest::mouseClick(tender().payButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->submissionUi().outcomeDialog() != nullptr; }));
+    const QList<RecordedRequest> posts = backend.requests("POST", QStringLiteral("/api/v1/orders"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.front().json()["transactions"],
+              Json::parse(R"([{"kind":"sale","amount":80.0,"gateway":"card"}])"));
+    EXPECT_TRUE(cartState().isEmpty());
+    screen->submissionUi().outcomeDialog()->finishAnimation();
+    screen->submissionUi().outcomeDialog()->doneButton()->click();
+    drainEvents();
 }
