@@ -7,6 +7,7 @@
 #include "config/app_router.h"
 #include "config/env_config_provider.h"
 #include "config/router/router.h"
+#include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
 #include "presentation/providers/checkout_model.h"
 #include "presentation/screens/payment/payment_figures.h"
@@ -50,6 +51,8 @@ protected:
     void TearDown() override
     {
         screen.reset();
+        // A recorded sale's receipt print runs on its own; it ends while the container lives.
+        EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(2)));
         CheckoutSheetFixture::TearDown();
     }
 
