@@ -824,7 +824,9 @@ QCoro::Task<> SaleSubmission::processPayment()
         co_return;
     if (failure) {
         const bool uncertain = sale->reachedServer && isUncertainOutcome(failure);
-        if (!uncertain)
+        // Only the server's own refusal ends the sale's id: after an uncertain answer, or a
+        // failure before any request, a retry of the same sale must carry the same id.
+        if (sale->reachedServer && !uncertain)
             m_attempt.reset();
         qCWarning(lcSaleSubmission).noquote()
             << "[SaleSubmission] sale not completed:" << describe(failure);

@@ -22,7 +22,6 @@
 #include "core/utils/async/task_scope.h"
 #include "data/models/checkout_credit_models.h"
 #include "data/models/split_payment_model.h"
-#include "presentation/providers/cart_state.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -14,11 +14,15 @@
 #include "presentation/providers/checkout_model.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/sale_outcome.h"
+#include "presentation/providers/selected_location_notifier.h"
 #include "presentation/providers/session_provider.h"
 #include "presentation/providers/session_repository_provider.h"
 #include "data/repositories/session_repository.h"
 #include "presentation/providers/tax_provider.h"
 #include "presentation/providers/thermal_printer_provider.h"
+#include "data/api/endpoints/order_api.h"
+#include "data/repositories/order_repository.h"
+#include "support/demo_routes.h"
 #include "support/fake_multi_window_service.h"
 #include "support/sync_engine_fixture.h"
 
@@ -296,6 +300,29 @@ TEST_F(SaleSubmissionTest, AnUncertainAnswerIsRetriedAsTheSameSale)
     EXPECT_FALSE(submission->pendingRequestId());
 }
 
+TEST_F(SaleSubmissionTest, ARefusalOnTheDeviceKeepsTheUncertainSalesKey)
+{
+    orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
+    sell(5000);
+    model->setAppliedStoreCredit(
+        AppliedStoreCredit{.customerId = u"c1"_s, .balance = 20, .amount = 10});
+    tender(SplitPaymentMethod::card, "40");
+    completeSimple();
+    ASSERT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
+    goOffline();
+    completeSimple();
+    EXPECT_EQ(model->errorMessage(),
+              u"Gift card and store credit payments require an online connection."_s);
+    container.notifier(forcedOfflineModeProvider)->set(false);
+    container.read(connectivityServiceProvider)->setForcedOffline(false);
+    completeSimple();
+    const QList<RecordedRequest> posts = orderPosts();
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    EXPECT_EQ(posts[1].json()["transactions"][0]["gateway"], "store_credit");
+    EXPECT_EQ(ui->outcomes.size(), 1);
+}
+
 TEST_F(SaleSubmissionTest, AChangedSaleOrARefusalGetsANewKey)
 {
     orderAnswers << FakeResponse::json(503, {{"message", "Unavailable"}})
@@ -363,6 +390,60 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
         EXPECT_EQ(view.changeDue, c.changeDue ? std::optional<QString>(QString::fromLatin1(c.changeDue))
                                               : std::nullopt);
     }
+}
+
+TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
+{
+    session->set(AuthState({.status = AuthStatus::staffLoggedIn,
+                            .user = UserModel({.id = "u7", .name = "Mina"}),
+                            .selectedStore = StoreModel({.id = "11", .name = "Mart"}),
+                            .staff = StaffModel({.id = "42", .name = "Ali"}),
+                            .selectedStoreBackend = StoreBackend::retail}));
+    container.overrideProvider(selectedLocationIdProvider,
+                               [](Ref &) { return std::optional<QString>(u"loc-1"_s); });
+    const Json address = {{"id", "a1"}, {"first_name", "Aisha"}, {"address1", "Majeedhee Magu 4"},
+                          {"city", "Male"}, {"country", "Maldives"}, {"is_default", true}};
+    const CustomerModel customer = CustomerModel::fromJson(
+        {{"id", kSaleTestCustomerUuid}, {"first_name", "Aisha"}, {"default_address", address}});
+    // The register has loaded the till session; a card sale does not load it itself.
+    await(container.notifier(sessionProvider)->loadCurrentSession());
+    sell(10000, customer);
+    auto cart = container.notifier(cartProvider);
+    cart->applyOrderDiscount(u"SAVE10"_s, 10);
+    cart->setFulfillmentType(u"shipping"_s);
+    cart->setShippingMethod(SelectedShippingMethod::fromJson(
+        {{"title", "Courier"}, {"price", 15}, {"code", "standard"}, {"source", "rate"},
+         {"ref_id", "r9"}}));
+    // 18 % of 33.33 is 5.9994: the tip is 6.00, and a card of the remaining amount settles it.
+    model->setTip(5.9994, 18);
+    tender(SplitPaymentMethod::card, "106.00");
+    ASSERT_TRUE(model->canCompleteSimple());
+    completeSimple();
+    ASSERT_EQ(orderPosts().size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    const Json body = orderPosts().front().json();
+    std::vector<std::string> keys;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{
+                        "line_items", "source_name", "financial_status", "fulfilled",
+                        "send_receipt", "customer_id", "transactions", "discount_codes",
+                        "staff_id", "pos_session_id", "location_id", "tip_amount", "gateway",
+                        "fulfillment_type", "total_shipping", "shipping_lines",
+                        "shipping_address"}));
+    EXPECT_EQ(body["fulfilled"], false);
+    EXPECT_EQ(body["discount_codes"], Json::array({"SAVE10"}));
+    EXPECT_EQ(body["staff_id"], 42);
+    EXPECT_EQ(body["pos_session_id"], "S1");
+    EXPECT_EQ(body["location_id"], "loc-1");
+    EXPECT_EQ(body["tip_amount"], 6.0);
+    EXPECT_EQ(body["transactions"],
+              Json::parse(R"([{"kind":"sale","amount":106.0,"gateway":"card"}])"));
+    EXPECT_EQ(body["total_shipping"], 15.0);
+    EXPECT_EQ(body["shipping_lines"][0]["ref_id"], "r9");
+    EXPECT_EQ(body["shipping_address"]["address1"], "Majeedhee Magu 4");
+    ASSERT_EQ(ui->outcomes.size(), 1);
+    EXPECT_EQ(ui->outcomes.front().receipt->tipAmount(), 6.0);
+    EXPECT_EQ(ui->outcomes.front().receipt->staffName(), u"Ali"_s);
 }
 
 TEST_F(SaleSubmissionTest, CashWithoutAnOpenSessionAsksForOneAndSendsNothing)
@@ -620,6 +701,30 @@ TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
         EXPECT_EQ(ui->outcomes.back().transferTotal, 100.0);
         EXPECT_FALSE(model->sections().matchedTransfer);
     }
+}
+
+TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
+{
+    retail.clearRoutes();
+    registerDemoRetailRoutes(retail);
+    ASSERT_TRUE(await(container.notifier(sessionProvider)
+                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                        100)));
+    sell(4250);
+    tender(SplitPaymentMethod::cash, "50");
+    completeSimple();
+    ASSERT_EQ(ui->outcomes.size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(ui->outcomes.front().orderNumber, u"#1003"_s);
+    EXPECT_EQ(ui->outcomes.front().changeCents, 750);
+
+    // A repeated key answers the first order and records nothing new.
+    const RecordedRequest post = orderPosts().front();
+    const Json again = await(container.read(orderApiProvider)
+                                 ->createOrder(post.json(),
+                                               QString::fromUtf8(post.header("Idempotency-Key"))));
+    EXPECT_EQ(json::toQString(again["data"]["id"]), ui->outcomes.front().orderId);
+    const Json listed = await(retailClient()->get(u"/api/v1/orders"_s)).body;
+    EXPECT_EQ(listed["data"].size(), 3u);
 }
 
 TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsReported)

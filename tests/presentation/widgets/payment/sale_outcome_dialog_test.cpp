@@ -9,7 +9,9 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "config/router/router.h"
 #include "presentation/providers/checkout_model.h"
+#include "presentation/providers/router_provider.h"
 #include "presentation/providers/receipt_settings_provider.h"
 #include "core/theme/app_theme.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -248,6 +250,28 @@ TEST_F(SaleOutcomeDialogTest, TheCashSessionQuestionAndTheErrorBanner)
     EXPECT_EQ(closed, 1);
     banner.setMessage(std::nullopt);
     EXPECT_TRUE(banner.isHidden());
+}
+
+} // namespace kelvra::test
+
+namespace kelvra::test {
+
+TEST_F(SaleOutcomeDialogTest, DoneLeadsBackToTheRegisterOrHome)
+{
+    const std::shared_ptr<Router> router = container.read(routerProvider);
+    router->go(u"/"_s);
+    const QString home = router->location();
+    ASSERT_NE(home, u"/payment"_s);
+    router->push(u"/session/open"_s);
+    router->push(u"/payment"_s);
+    ASSERT_EQ(router->location(), u"/payment"_s);
+    finishSaleNavigation(container);
+    EXPECT_EQ(router->location(), u"/session/open"_s);
+
+    router->go(u"/payment"_s);
+    ASSERT_FALSE(router->canPop());
+    finishSaleNavigation(container);
+    EXPECT_EQ(router->location(), home);
 }
 
 } // namespace kelvra::test
