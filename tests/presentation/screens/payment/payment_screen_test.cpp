@@ -9,7 +9,10 @@
 #include "config/router/router.h"
 #include "core/utils/async/background_task.h"
 #include "core/utils/clock_provider.h"
+#include "core/theme/app_theme.h"
 #include "presentation/providers/checkout_model.h"
+#include "presentation/providers/order_custom_fields_provider.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "presentation/screens/payment/payment_figures.h"
 #include "presentation/screens/payment/payment_order_card.h"
 #include "presentation/screens/payment/payment_tender_column.h"
@@ -441,4 +444,67 @@ TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
     screen->submissionUi().outcomeDialog()->finishAnimation();
     screen->submissionUi().outcomeDialog()->doneButton()->click();
     drainEvents();
+}
+
+TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
+{
+    addLine(100);
+    cart()->applyOrderDiscount(QStringLiteral("SAVE10"), 10);
+    cart()->setShippingMethod(SelectedShippingMethod(
+        {.title = "Express", .price = 25, .code = "standard", .source = "rate"}));
+    open(900);
+    model().setAppliedGiftCard(AppliedGiftCard{.code = "GC-1234", .balance = 50, .amount = 20});
+    model().setLoyaltyRedemption(LoyaltyRedemption{.id = "R1", .points = 500, .amount = 5});
+    screen->setLoyaltyRewardName(QStringLiteral("Free <i>coffee</i>"));
+    drainEvents();
+    PaymentOrderCard *wide = screen->orderCard();
+    EXPECT_EQ(wide->rowKeys(), (QStringList{"subtotal", "discount", "tax", "shipping", "giftCard",
+                                            "loyalty", "total", "amountDue"}));
+    EXPECT_EQ(wide->rowValue("discount")->text(), "-MVR 10.00");
+    EXPECT_EQ(wide->rowLabel("shipping")->text(), "Shipping (Express)");
+    EXPECT_EQ(wide->rowValue("shipping")->text(), "MVR 25.00");
+    EXPECT_EQ(wide->rowLabel("giftCard")->text(), "Gift Card (GC-1234)");
+    EXPECT_EQ(wide->rowValue("giftCard")->text(), "-MVR 20.00");
+    EXPECT_EQ(wide->rowLabel("loyalty")->text(), "Loyalty (Free <i>coffee</i>)");
+    EXPECT_EQ(wide->rowLabel("loyalty")->textFormat(), Qt::PlainText);
+    const QString total = wide->rowValue("total")->text();
+    EXPECT_EQ(wide->rowValue("amountDue")->text(),
+              paymentMoney(model().orderTotalWithTipCents() - 2500, "MVR"));
+
+    screen->resize(899, 900);
+    drainEvents();
+    PaymentOrderCard *compact = screen->compactOrderCard();
+    EXPECT_EQ(compact->rowLabel("giftCard")->text(), "Gift Card");
+    EXPECT_EQ(compact->rowLabel("loyalty")->text(), "Loyalty Reward");
+    EXPECT_EQ(compact->rowValue("total")->text(),
+              paymentMoney(model().orderTotalWithTipCents() - 2500, "MVR"));
+    EXPECT_EQ(compact->rowValue("total")->text(), wide->rowValue("amountDue")->text());
+    EXPECT_NE(total, compact->rowValue("total")->text());
+}
+
+TEST_F(PaymentScreenTest, TheCustomFieldCardAndTheErrorBanner)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
+                   Json{{"data",
+                         {{"custom_fields",
+                           {{{"key", "po"}, {"label", "PO number"}, {"required", true}}}}}}});
+    addLine(10);
+    open(900);
+    ASSERT_TRUE(waitUntil([&] { return tender().customFieldsCard()->isVisible(); }));
+    const QString calm = tender().customFieldsCard()->styleSheet();
+    EXPECT_FALSE(container.notifier(orderCustomFieldsProvider)->validateAll());
+    drainEvents();
+    EXPECT_NE(tender().customFieldsCard()->styleSheet(), calm);
+    EXPECT_TRUE(tender().customFieldsCard()->styleSheet().contains(
+        appliedTheme().colors().error.name(QColor::HexArgb)));
+
+    EXPECT_TRUE(tender().errorBanner()->isHidden());
+    model().setErrorMessage(QStringLiteral("Payment failed. Try again."));
+    drainEvents();
+    EXPECT_FALSE(tender().errorBanner()->isHidden());
+    EXPECT_EQ(tender().errorBanner()->message(), "Payment failed. Try again.");
+    tender().errorBanner()->closeButton()->click();
+    drainEvents();
+    EXPECT_FALSE(model().errorMessage().has_value());
+    EXPECT_TRUE(tender().errorBanner()->isHidden());
 }
