@@ -5,6 +5,7 @@
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtWidgets/QGridLayout>
+#include <QtGui/QValidator>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
