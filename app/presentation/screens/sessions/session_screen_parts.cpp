@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/material_palette.h"
+#include "core/utils/format/formatting.h"
 #include "data/models/store_model.h"
 #include "presentation/providers/auth_state.h"
 #include "presentation/widgets/auth/progress_ring.h"

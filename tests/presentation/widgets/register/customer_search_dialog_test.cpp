@@ -3,6 +3,8 @@
 
 #include "presentation/widgets/register/customer_search_dialog.h"
 
+#include "core/theme/app_theme.h"
+
 #include "core/services/connectivity_service.h"
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
