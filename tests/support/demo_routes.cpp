@@ -1088,6 +1088,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoEreceiptRoutes(retail);
     registerDemoBarcodeRoutes(retail);
     registerDemoHeldOrderRoutes(retail);
+    registerDemoRegisterRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

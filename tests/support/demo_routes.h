@@ -59,6 +59,7 @@ void registerDemoSyncRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoBarcodeRoutes(FakeBackend &retail);
 void registerDemoHeldOrderRoutes(FakeBackend &retail);
+void registerDemoRegisterRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

@@ -21,6 +21,7 @@
 #include "presentation/screens/auth/staff_sign_in_screens.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
+#include "presentation/screens/register/register_screens.h"
 #include "presentation/screens/restaurant/restaurant_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/screens/settings/settings_screens.h"
@@ -65,6 +66,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addRestaurantScreens(screens, *m_container);
     addSettingsScreens(screens, *m_container);
     addSessionAdminScreens(screens, *m_container);
+    addRegisterScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =
         new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);

@@ -1,0 +1,352 @@
+#include "presentation/screens/register/pos_screen.h"
+
+#include "config/router/router.h"
+#include "core/state/provider_container.h"
+#include "presentation/providers/cart_provider.h"
+#include "presentation/providers/offline_preload_provider.h"
+#include "presentation/providers/quick_pick_mode_provider.h"
+#include "presentation/providers/register_session_check.h"
+#include "presentation/providers/scanner_config_provider.h"
+#include "presentation/providers/session_provider.h"
+#include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/theme_applier.h"
+#include "core/theme/app_theme.h"
+#include "presentation/widgets/register/cash_movement_dialog.h"
+#include "presentation/widgets/register/register_dialogs.h"
+#include "presentation/widgets/register/register_top_bars.h"
+#include "presentation/widgets/register/session_menu.h"
+#include "presentation/widgets/router/built_screens.h"
+#include "presentation/widgets/sync/offline_mode_banner.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kPosCartPanelWidth = 380;
+constexpr double kPosCompactCartShare = 0.3;
+
+int posCartPanelWidth(WidthClass widthClass, int width)
+{
+    return widthClass == WidthClass::desktop ? kPosCartPanelWidth
+                                             : static_cast<int>(width * kPosCompactCartShare);
+}
+
+} // namespace
+
+PosScreen::PosScreen(ProviderContainer &container, Router &router,
+                     std::shared_ptr<RegisterDialogs> dialogs, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(&router)
+    , m_dialogs(dialogs ? std::move(dialogs) : makeRegisterDialogs(container))
+{
+    setObjectName(u"posScreen"_s);
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    m_banner = new OfflineModeBanner(m_container, this);
+    m_root->addWidget(m_banner);
+
+    const ColorScheme &colors = appliedTheme().colors();
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"posSearchField"_s);
+    m_search->setAccessibleName(u"Search products"_s);
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
+                        QLineEdit::LeadingPosition);
+    m_search->installEventFilter(this);
+
+    m_productArea = new QStackedWidget(this);
+    m_productArea->setObjectName(u"posProductArea"_s);
+
+    m_cartColumn = new QWidget(this);
+    m_cartColumn->setObjectName(u"posCartColumn"_s);
+    auto *cartColumnLayout = new QVBoxLayout(m_cartColumn);
+    cartColumnLayout->setContentsMargins(0, 0, 0, 0);
+    cartColumnLayout->setSpacing(0);
+    m_cartColumn->hide();
+
+    // F9 reaches the screen whichever of its controls has focus, the search field included.
+    m_payShortcut = new QShortcut(QKeySequence(Qt::Key_F9), this);
+    m_payShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    m_payShortcut->setAutoRepeat(false);
+    connect(m_payShortcut, &QShortcut::activated, this, &PosScreen::handlePaymentShortcut);
+
+    m_quickPick = m_container.listen(quickPickModeProvider,
+                                     [this](const bool *, const bool &) { refreshProductArea(); });
+
+    m_tasks.start(waitForScanner(), u"[POS] scanner settings"_s);
+    m_widthClass = widthClassFor(width());
+    applyLayout();
+}
+
+PosScreen::~PosScreen()
+{
+    m_tasks.end();
+    m_quickPick.close();
+}
+
+QWidget *PosScreen::cartBar() const
+{
+    return m_cartBar && m_cartBar->isVisibleTo(this) ? m_cartBar : nullptr;
+}
+
+bool PosScreen::offers(const QString &location) const
+{
+    return m_router && m_container.read(builtScreensProvider).offers(*m_router, location);
+}
+
+QCoro::Task<> PosScreen::waitForScanner()
+{
+    const TaskScope::Token open = m_tasks.token();
+    auto config = m_container.notifier(scannerConfigProvider);
+    co_await config->ready();
+    if (!open)
+        co_return;
+    m_scannerReady = true;
+    refreshScanState();
+}
+
+void PosScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // After the first frame: focus for the first scan, then the check.
+    QTimer::singleShot(0, this, [this] {
+        focusSearchForScan();
+        m_tasks.start(runSessionCheck(), u"[POS] session check"_s);
+    });
+}
+
+QCoro::Task<> PosScreen::runSessionCheck()
+{
+    const TaskScope::Token open = m_tasks.token();
+    RegisterSessionCheck check(m_container);
+    auto run = check.run([open] { return open.isOpen(); });
+    const bool finished = co_await std::move(run);
+    if (!open)
+        co_return;
+    if (finished) {
+        m_tasks.start(m_container.read(triggerPreloadProvider)(), u"[POS] offline preload"_s);
+        focusSearchForScan();
+    }
+    m_sessionCheckDone = true;
+}
+
+void PosScreen::focusSearchForScan()
+{
+    if (m_search && m_search->isVisible())
+        m_search->setFocus(Qt::OtherFocusReason);
+}
+
+bool PosScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::FocusIn && !m_search->text().isEmpty()) {
+        // After the field's own focus handling, which may place the cursor.
+        QTimer::singleShot(0, m_search, [field = QPointer<QLineEdit>(m_search)] {
+            if (field && field->hasFocus() && !field->text().isEmpty())
+                field->setSelection(0, int(field->text().size()));
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PosScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const WidthClass next = widthClassFor(width());
+    if (next != m_widthClass) {
+        m_widthClass = next;
+        applyLayout();
+    } else if (isDesktop(m_widthClass)) {
+        m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
+    }
+}
+
+void PosScreen::keep(QWidget *widget)
+{
+    if (widget && widget->parentWidget() != this) {
+        widget->hide();
+        widget->setParent(this);
+    }
+}
+
+void PosScreen::applyLayout()
+{
+    const bool searchHadFocus = m_search->hasFocus();
+    if (m_topBar) {
+        m_topBar->releaseSearchField(this);
+        delete m_topBar;
+        m_topBar = nullptr;
+    }
+    keep(m_productArea);
+    keep(m_cartColumn);
+    keep(m_cartBar);
+    delete m_host;
+    m_host = new QWidget(this);
+    m_host->setObjectName(u"posLayout"_s);
+    m_root->addWidget(m_host, 1);
+
+    switch (m_widthClass) {
+    case WidthClass::desktop:
+        buildDesktopLayout(false);
+        break;
+    case WidthClass::compactDesktop:
+        buildDesktopLayout(true);
+        break;
+    case WidthClass::tablet:
+        buildMobileLayout(true);
+        break;
+    case WidthClass::phone:
+        buildMobileLayout(false);
+        break;
+    }
+    m_layoutBuilt = true;
+    refreshScanState();
+    refreshProductArea();
+    if (searchHadFocus)
+        focusSearchForScan();
+}
+
+void PosScreen::installTopBar(RegisterTopBar *bar)
+{
+    m_topBar = bar;
+    connect(bar, &RegisterTopBar::customClicked, this, [this] {
+        if (m_dialogs->offers(RegisterDialogs::Dialog::CustomItem))
+            m_tasks.start(m_dialogs->openCustomItem(this), u"[POS] custom item"_s);
+    });
+    connect(bar, &RegisterTopBar::sessionMenuRequested, this,
+            [this] { m_tasks.start(openSessionMenu(), u"[POS] session menu"_s); });
+    connect(bar, &RegisterTopBar::scaleClicked, this, [this] {
+        if (offers(u"/settings/scale"_s))
+            m_router->push(u"/settings/scale"_s);
+    });
+}
+
+void PosScreen::buildDesktopLayout(bool compact)
+{
+    auto *row = new QHBoxLayout(m_host);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *left = new QWidget(m_host);
+    left->setObjectName(u"posProductsColumn"_s);
+    auto *column = new QVBoxLayout(left);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
+    auto *bar = new TopBar(m_container, m_search, compact, false, customOffered, left);
+    installTopBar(bar);
+    column->addWidget(bar);
+    column->addWidget(m_productArea, 1);
+    m_productArea->show();
+    row->addWidget(left, 1);
+    row->addWidget(divider(m_host, Qt::Vertical));
+    m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
+    row->addWidget(m_cartColumn);
+    m_cartColumn->show();
+}
+
+void PosScreen::buildMobileLayout(bool tablet)
+{
+    auto *column = new QVBoxLayout(m_host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
+    RegisterTopBar *bar = tablet ? static_cast<RegisterTopBar *>(new TabletTopBar(
+                                       m_container, m_search, false, customOffered, m_host))
+                                 : new MobileTopBar(m_container, m_search, false, customOffered,
+                                                    m_host);
+    installTopBar(bar);
+    column->addWidget(bar);
+    column->addWidget(m_productArea, 1);
+    m_productArea->show();
+    if (m_cartBar) {
+        column->addWidget(m_cartBar);
+        m_cartBar->show();
+    }
+}
+
+void PosScreen::refreshScanState()
+{
+    if (m_topBar)
+        m_topBar->setScanState(m_scanBusy, m_scannerReady);
+}
+
+void PosScreen::refreshProductArea()
+{
+    // The grid and the quick pick panel join here.
+}
+
+void PosScreen::handlePaymentShortcut()
+{
+    if (!m_container.read(cartProvider).hasItems() || !offers(u"/payment"_s))
+        return;
+    m_tasks.start(openPaymentScreen(), u"[POS] payment"_s);
+}
+
+QCoro::Task<> PosScreen::openPaymentScreen()
+{
+    if (!m_router || !offers(u"/payment"_s))
+        co_return;
+    QPointer<PosScreen> self = this;
+    QPointer<Router> router = m_router;
+    const std::size_t depth = router->stack().size();
+    router->push(u"/payment"_s);
+    while (router && self && router->stack().size() > depth)
+        co_await qCoro(router.data(), &Router::changed);
+    if (self && self->isVisible())
+        self->focusSearchForScan();
+}
+
+QCoro::Task<> PosScreen::openSessionMenu()
+{
+    QPointer<PosScreen> self = this;
+    SessionMenuOffers menuOffers;
+    menuOffers.closeSession = offers(u"/session/close"_s);
+    menuOffers.viewSessions = offers(u"/sessions"_s);
+    menuOffers.openSession = offers(u"/session/open"_s);
+    auto menu = showSessionMenu(this, m_container.read(sessionProvider),
+                                registerCurrency(m_container), menuOffers);
+    const std::optional<SessionMenuAction> chosen = co_await std::move(menu);
+    if (!self || !chosen || !m_router)
+        co_return;
+    switch (*chosen) {
+    case SessionMenuAction::cashIn:
+    case SessionMenuAction::cashOut: {
+        auto movement = openCashMovement(*chosen == SessionMenuAction::cashIn);
+        co_await std::move(movement);
+        break;
+    }
+    case SessionMenuAction::closeSession:
+        m_router->pushNamed(u"closeSession"_s);
+        break;
+    case SessionMenuAction::viewSessions:
+        m_router->pushNamed(u"posSessions"_s);
+        break;
+    case SessionMenuAction::openSession:
+        m_router->go(u"/session/open"_s);
+        break;
+    }
+}
+
+QCoro::Task<> PosScreen::openCashMovement(bool cashIn)
+{
+    co_await showCashMovementDialog(this, m_container, cashIn);
+}
+
+} // namespace kelvra
