@@ -96,6 +96,26 @@ protected:
         return log.entries();
     }
     std::optional<QString> selectedId() { return container.read(selectedLocationIdProvider); }
+    void expectLockedTo(const char *sessionLocation, const char *expectedLine,
+                        const char *selected)
+    {
+        retail.onJson("GET", kCheckSessionsCurrent,
+                      Json{{"data", registerCheckSession(sessionLocation)}});
+        const QStringList lines = runCheck();
+        const std::string all = lines.join(u'\n').toStdString();
+        const QString location = QString::fromLatin1(sessionLocation);
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("[POS] Session state: hasOpenSession=true, locationId=") + location))
+            << all;
+        EXPECT_TRUE(lines.contains(QStringLiteral("[POS] Session has locationId: ") + location +
+                                   QStringLiteral(", syncing to selectedLocationProvider")))
+            << all;
+        EXPECT_TRUE(lines.contains(
+            QStringLiteral("[POS] Available locations (fresh): L1: Front Till, L2: Back Store")))
+            << all;
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(expectedLine))) << all;
+        EXPECT_EQ(selectedId(), QString::fromLatin1(selected));
+    }
 
     std::shared_ptr<TestAuthNotifier> auth;
     std::shared_ptr<ConnectivityService> connectivity;
@@ -161,33 +181,12 @@ TEST_F(RegisterSessionCheckTest, OfflineSkipsTheRefreshAndKeepsTheLastValues)
 
 TEST_F(RegisterSessionCheckTest, AnOpenSessionLocksTheSelectedLocationToItsOwn)
 {
-    const struct {
-        const char *sessionLocation;
-        const char *expectedLine;
-        const char *selected;
-    } cases[] = {
-        {"L2", "[POS] Found matching location: Back Store", "L2"},
-        {"L9", "[POS] Session location NOT FOUND - defaulting to first location", "L1"},
-    };
-    for (const auto &c : cases) {
-        retail.onJson("GET", kCheckSessionsCurrent,
-                      Json{{"data", registerCheckSession(c.sessionLocation)}});
-        const QStringList lines = runCheck();
-        const QString all = lines.join(u'\n');
-        EXPECT_TRUE(lines.contains(QStringLiteral("[POS] Session state: hasOpenSession=true, "
-                                                  "locationId=") +
-                                   QString::fromLatin1(c.sessionLocation)))
-            << all.toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("[POS] Session has locationId: ") +
-                                   QString::fromLatin1(c.sessionLocation) +
-                                   QStringLiteral(", syncing to selectedLocationProvider")))
-            << all.toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral(
-            "[POS] Available locations (fresh): L1: Front Till, L2: Back Store")))
-            << all.toStdString();
-        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.expectedLine))) << all.toStdString();
-        EXPECT_EQ(selectedId(), QString::fromLatin1(c.selected)) << c.sessionLocation;
-    }
+    expectLockedTo("L2", "[POS] Found matching location: Back Store", "L2");
+}
+
+TEST_F(RegisterSessionCheckTest, ASessionAtAVanishedLocationSelectsTheFirst)
+{
+    expectLockedTo("L9", "[POS] Session location NOT FOUND - defaulting to first location", "L1");
 }
 
 TEST_F(RegisterSessionCheckTest, WithoutLocationsTheCheckStopsBeforeTheCatalogue)

@@ -12,7 +12,9 @@
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/register/cart_tabs_rail.h"
 #include "presentation/widgets/register/cash_movement_dialog.h"
+#include "presentation/widgets/register/quick_pick_widget.h"
 #include "presentation/widgets/register/register_dialogs.h"
 #include "presentation/widgets/register/register_top_bars.h"
 #include "presentation/widgets/register/session_menu.h"
@@ -72,11 +74,20 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_productArea = new QStackedWidget(this);
     m_productArea->setObjectName(u"posProductArea"_s);
 
+    m_quickPickPanel = new QuickPickWidget(m_container, m_dialogs, m_productArea);
+    m_quickPickPanel->setObjectName(u"posQuickPick"_s);
+    m_quickPickPanel->setShowAllProducts(
+        [this] { m_container.notifier(quickPickModeProvider)->set(false); });
+    m_productArea->addWidget(m_quickPickPanel);
+
+    // The cart panel's column: the open carts' tabs along its left edge, then the panel.
     m_cartColumn = new QWidget(this);
     m_cartColumn->setObjectName(u"posCartColumn"_s);
-    auto *cartColumnLayout = new QVBoxLayout(m_cartColumn);
+    auto *cartColumnLayout = new QHBoxLayout(m_cartColumn);
     cartColumnLayout->setContentsMargins(0, 0, 0, 0);
     cartColumnLayout->setSpacing(0);
+    m_tabsRail = new CartTabsRail(m_container, m_cartColumn);
+    cartColumnLayout->addWidget(m_tabsRail);
     m_cartColumn->hide();
 
     // F9 reaches the screen whichever of its controls has focus, the search field included.
@@ -245,7 +256,11 @@ void PosScreen::buildDesktopLayout(bool compact)
     row->setSpacing(0);
     auto *left = new QWidget(m_host);
     left->setObjectName(u"posProductsColumn"_s);
+    // The products take what the cart leaves; a crowded bar is clipped, never widening the
+    // window past its width class.
+    left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(left);
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
@@ -289,7 +304,9 @@ void PosScreen::refreshScanState()
 
 void PosScreen::refreshProductArea()
 {
-    // The grid and the quick pick panel join here.
+    const bool quickPick = m_container.read(quickPickModeProvider);
+    QWidget *shown = quickPick || !m_grid ? static_cast<QWidget *>(m_quickPickPanel) : m_grid;
+    m_productArea->setCurrentWidget(shown);
 }
 
 void PosScreen::handlePaymentShortcut()

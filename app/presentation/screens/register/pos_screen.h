@@ -27,7 +27,9 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CartTabsRail;
 class OfflineModeBanner;
+class QuickPickWidget;
 class ProviderContainer;
 class RegisterDialogs;
 class RegisterTopBar;
@@ -51,6 +53,8 @@ public:
     QWidget *cartBar() const;
     // The grid or the quick pick panel, whichever the switch shows.
     QStackedWidget *productArea() const { return m_productArea; }
+    QuickPickWidget *quickPickPanel() const { return m_quickPickPanel; }
+    CartTabsRail *tabsRail() const { return m_tabsRail; }
 
     bool isScannerReady() const { return m_scannerReady; }
     bool isSessionCheckDone() const { return m_sessionCheckDone; }
@@ -104,6 +108,9 @@ private:
     QWidget *m_cartColumn = nullptr;
     QWidget *m_cartBar = nullptr;
     QShortcut *m_payShortcut = nullptr;
+    QuickPickWidget *m_quickPickPanel = nullptr;
+    QWidget *m_grid = nullptr;
+    CartTabsRail *m_tabsRail = nullptr;
 };
 
 } // namespace kelvra

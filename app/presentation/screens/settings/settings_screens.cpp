@@ -1,5 +1,6 @@
 #include "presentation/screens/settings/settings_screens.h"
 
+#include "config/router/router_page.h"
 #include "presentation/screens/settings/printer_settings_screen.h"
 #include "presentation/screens/settings/scanner_settings_screen.h"
 #include "presentation/widgets/router/screen_registry.h"

@@ -60,7 +60,10 @@ CashMovementDialog::CashMovementDialog(bool cashIn, const QString &currency, QWi
     title->setObjectName(u"posCashMovementTitle"_s);
     QFont bold = title->font();
     bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    if (bold.pointSizeF() > 0)
+        bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    else if (bold.pixelSize() > 0)
+        bold.setPixelSize(bold.pixelSize() * 5 / 4);
     title->setFont(bold);
     head->addWidget(title, 1);
     column->addLayout(head);

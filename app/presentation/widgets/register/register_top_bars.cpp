@@ -248,7 +248,10 @@ SessionIndicator::SessionIndicator(ProviderContainer &container, bool compact, Q
         m_balance = registerChipText(this);
         m_balance->setObjectName(u"posSessionBalance"_s);
         QFont small = m_balance->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
+        if (small.pointSizeF() > 0)
+            small.setPointSizeF(small.pointSizeF() * 0.85);
+        else if (small.pixelSize() > 0)
+            small.setPixelSize(qMax(9, small.pixelSize() * 85 / 100));
         m_balance->setFont(small);
         texts->addWidget(m_balance);
         row->addLayout(texts);
@@ -396,6 +399,7 @@ void RegisterTopBar::adoptSearchField(int height, const QString &hint)
 {
     m_search->setParent(this);
     m_search->setFixedHeight(height);
+    m_search->setMinimumWidth(120);
     m_search->setPlaceholderText(hint);
     m_search->show();
 }
@@ -430,17 +434,20 @@ void RegisterTopBar::refreshNames()
     QString store = auth.selectedStore() && !auth.selectedStore()->name().isEmpty()
                         ? auth.selectedStore()->name()
                         : u"Store"_s;
+    // Names never push the bar wider: cut with an ellipsis.
+    const int room = m_form == Form::tablet ? 140 : 160;
     if (m_store) {
         m_store->setToolTip(store);
-        if (m_form == Form::tablet) {
-            m_store->setMaximumWidth(140);
-            store = m_store->fontMetrics().elidedText(store, Qt::ElideRight, 140);
-        }
-        m_store->setText(store);
+        m_store->setMaximumWidth(room);
+        m_store->setText(m_store->fontMetrics().elidedText(store, Qt::ElideRight, room));
     }
-    if (m_staff)
-        m_staff->setText(auth.staff() && !auth.staff()->name().isEmpty() ? auth.staff()->name()
-                                                                           : u"Staff"_s);
+    if (m_staff) {
+        const QString staff = auth.staff() && !auth.staff()->name().isEmpty()
+                                  ? auth.staff()->name()
+                                  : u"Staff"_s;
+        m_staff->setMaximumWidth(room);
+        m_staff->setText(m_staff->fontMetrics().elidedText(staff, Qt::ElideRight, room));
+    }
 }
 
 void RegisterTopBar::makeScan(bool compact, int height)

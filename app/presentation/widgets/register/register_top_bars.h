@@ -139,6 +139,7 @@ class RegisterTopBar : public QFrame {
     Q_OBJECT
 public:
     enum class Form { desktop, compactDesktop, tablet, phone };
+    ~RegisterTopBar() override;
 
     Form form() const { return m_form; }
     QLineEdit *searchField() const { return m_search; }
@@ -165,7 +166,6 @@ protected:
     // `offersScan` / `offersCustom`: whether their actions exist in this build.
     RegisterTopBar(ProviderContainer &container, Form form, QLineEdit *search, bool offersScan,
                    bool offersCustom, QWidget *parent);
-    ~RegisterTopBar() override;
 
     void adoptSearchField(int height, const QString &hint);
     QWidget *makeNames(bool withStaff);

@@ -245,6 +245,8 @@ TEST_F(PosScreenTest, LocationChipLocksWithAnOpenSessionAndOffersTheListWithout)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries[1]->text(), QStringLiteral("Back Store"));
     entries[1]->trigger();
+    chip->openMenu()->close();
+    ASSERT_TRUE(waitUntil([&] { return chip->openMenu() == nullptr; }));
     ASSERT_TRUE(waitUntil([&] {
         return container.read(selectedLocationIdProvider) == QStringLiteral("L2");
     }));
@@ -405,7 +407,14 @@ TEST_F(PosScreenTest, ReopeningForTheSameStoreUsesTheCachedCatalogue)
             "[POS] Store/location changed — refreshing products (store=4, location=null)")))
             << log.all().toStdString();
     }
-    const int fetched = retail.count("GET", kPosProducts);
+    // The register's own page requests, the offline preload's pages of 100 apart.
+    const auto pageFetches = [this] {
+        int count = 0;
+        for (const RecordedRequest &request : retail.requests("GET", kPosProducts))
+            count += request.queryValue(QStringLiteral("per_page")) != QStringLiteral("100");
+        return count;
+    };
+    const int fetched = pageFetches();
     view.reset();
     drainEvents();
     LogCapture log("kelvra.POS");
@@ -413,5 +422,5 @@ TEST_F(PosScreenTest, ReopeningForTheSameStoreUsesTheCachedCatalogue)
     EXPECT_TRUE(
         log.entries().contains(QStringLiteral("[POS] Same store/location — using cached catalog")))
         << log.all().toStdString();
-    EXPECT_EQ(retail.count("GET", kPosProducts), fetched);
+    EXPECT_EQ(pageFetches(), fetched);
 }
