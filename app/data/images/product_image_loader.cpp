@@ -1,0 +1,186 @@
+#include "data/images/product_image_loader.h"
+
+#include "core/utils/async/shared_result.h"
+#include "core/utils/async/thread_pool_run.h"
+#include "core/utils/network_access.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QImageReader>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkDiskCache>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+#include <qcoro/qcoronetworkreply.h>
+
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kProductImageMaxRedirects = 5;
+
+std::shared_ptr<ProductImageLoader> &sharedProductImageLoader()
+{
+    static std::shared_ptr<ProductImageLoader> loader;
+    return loader;
+}
+
+// Decoded so that the photo covers `box` with its aspect kept; the whole photo without a box.
+QImage decodeProductImage(const QByteArray &bytes, QSize box)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize full = reader.size();
+    if (box.isValid() && !box.isEmpty() && full.isValid() && !full.isEmpty()) {
+        const QSize cover = full.scaled(box, Qt::KeepAspectRatioByExpanding);
+        // Never decoded larger than the photo is.
+        if (cover.width() < full.width())
+            reader.setScaledSize(cover);
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+    return image;
+}
+
+} // namespace
+
+struct ProductImageLoader::Pending {
+    std::shared_ptr<SharedResult<QImage>> result = std::make_shared<SharedResult<QImage>>();
+};
+
+ProductImageLoader::ProductImageLoader(Options options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_access(std::make_unique<NetworkAccess>())
+{
+    m_memory.setMaxCost(int(std::min<qint64>(m_options.maxMemoryBytes / 1024, INT_MAX)));
+    if (!m_options.cacheDirectory.isEmpty()) {
+        QDir().mkpath(m_options.cacheDirectory);
+        m_diskCache = new QNetworkDiskCache();
+        m_diskCache->setCacheDirectory(m_options.cacheDirectory);
+        m_diskCache->setMaximumCacheSize(m_options.maxDiskBytes);
+        // The manager takes the cache as its own; the loader outlives the manager's use of it.
+        m_access->manager().setCache(m_diskCache);
+    }
+}
+
+ProductImageLoader::~ProductImageLoader() = default;
+
+bool ProductImageLoader::isFetchable(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString ProductImageLoader::memoryKey(const QString &url, QSize decodeSize)
+{
+    if (!decodeSize.isValid() || decodeSize.isEmpty())
+        return QStringLiteral("full|") + url;
+    return QStringLiteral("%1x%2|").arg(decodeSize.width()).arg(decodeSize.height()) + url;
+}
+
+std::optional<QImage> ProductImageLoader::cached(const QString &url, QSize decodeSize) const
+{
+    if (const QImage *image = m_memory.object(memoryKey(url, decodeSize)))
+        return *image;
+    return std::nullopt;
+}
+
+QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url)
+{
+    const QUrl address(url);
+    if (!isFetchable(address))
+        co_return QByteArray();
+    // A plain request: no session headers, no interceptors; the photo's host is not ours.
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kProductImageMaxRedirects);
+    // Photos at an address rarely change: a held copy is used without asking again.
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    request.setTransferTimeout(30'000);
+    QPointer<ProductImageLoader> self(this);
+    InFlightReply reply(*m_access, m_access->manager().get(request));
+    QNetworkReply *raw = reply.get();
+    if (!raw->isFinished())
+        co_await qCoro(raw).waitForFinished();
+    if (reply.ownerGone() || !self)
+        co_return QByteArray();
+    if (!raw->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+        ++m_networkFetches;
+    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return QByteArray();
+    const QUrl finalUrl = raw->url();
+    if (!isFetchable(finalUrl))
+        co_return QByteArray();
+    co_return raw->readAll();
+}
+
+QCoro::Task<QImage> ProductImageLoader::load(QString url, QSize decodeSize)
+{
+    const QString key = memoryKey(url, decodeSize);
+    if (const QImage *image = m_memory.object(key))
+        co_return *image;
+    if (!isFetchable(QUrl(url)))
+        co_return QImage();
+    if (const auto running = m_pending.value(key)) {
+        const auto result = running->result;
+        co_return co_await result->wait();
+    }
+    auto pending = std::make_shared<Pending>();
+    m_pending.insert(key, pending);
+    QPointer<ProductImageLoader> self(this);
+    QImage image;
+    try {
+        const QByteArray bytes = co_await fetchBytes(url);
+        if (self && !bytes.isEmpty())
+            image = co_await runInThreadPool(
+                [bytes, decodeSize] { return decodeProductImage(bytes, decodeSize); });
+    } catch (...) {
+        image = QImage();
+    }
+    if (self) {
+        if (m_pending.value(key) == pending)
+            m_pending.remove(key);
+        if (!image.isNull()) {
+            const qint64 kib = std::max<qint64>(1, image.sizeInBytes() / 1024);
+            m_memory.insert(key, new QImage(image), int(std::min<qint64>(kib, INT_MAX)));
+            Q_EMIT imageReady(url, decodeSize);
+        }
+    }
+    pending->result->setValue(image);
+    co_return image;
+}
+
+ProductImageLoader &ProductImageLoader::shared()
+{
+    std::shared_ptr<ProductImageLoader> &loader = sharedProductImageLoader();
+    if (!loader) {
+        Options options;
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        if (!base.isEmpty())
+            options.cacheDirectory = base + QStringLiteral("/product_images");
+        loader = std::make_shared<ProductImageLoader>(options);
+    }
+    return *loader;
+}
+
+void ProductImageLoader::installShared(std::shared_ptr<ProductImageLoader> loader)
+{
+    sharedProductImageLoader() = std::move(loader);
+}
+
+} // namespace kelvra

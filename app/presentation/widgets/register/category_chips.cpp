@@ -1,0 +1,229 @@
+#include "presentation/widgets/register/category_chips.h"
+
+#include "core/state/provider_container.h"
+#include "core/theme/app_theme.h"
+#include "presentation/providers/product_provider.h"
+#include "presentation/widgets/common/theme_applier.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+QIcon categoryChipsLightning(const QColor &color)
+{
+    const qreal ratio = 2.0;
+    QPixmap pixmap(QSize(18, 18) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bolt;
+    bolt.moveTo(10.5, 1.5);
+    bolt.lineTo(3.5, 10.5);
+    bolt.lineTo(8.5, 10.5);
+    bolt.lineTo(7.5, 16.5);
+    bolt.lineTo(14.5, 7.5);
+    bolt.lineTo(9.5, 7.5);
+    bolt.closeSubpath();
+    painter.fillPath(bolt, color);
+    return QIcon(pixmap);
+}
+
+QPushButton *categoryChip(const QString &text, QWidget *parent)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *chip = new QPushButton(text, parent);
+    chip->setCheckable(true);
+    chip->setAutoExclusive(false);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setFixedHeight(32);
+    chip->setFocusPolicy(Qt::TabFocus);
+    chip->setStyleSheet(
+        u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 0 12px; "
+        "background: transparent; color: %2; }"
+        "QPushButton:checked { background: %3; color: %4; border-color: %3; }"_s.arg(
+            colors.outlineVariant.name(), colors.onSurface.name(), colors.secondaryContainer.name(),
+            colors.onSecondaryContainer.name()));
+    return chip;
+}
+
+} // namespace
+
+CategoryChips::CategoryChips(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(kBarHeight);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto *quickPick = categoryChip(tr("Quick Pick"), this);
+    quickPick->setIcon(categoryChipsLightning(appliedTheme().colors().primary));
+    m_quickPickChip = quickPick;
+    layout->addWidget(quickPick, 0, Qt::AlignVCenter);
+    connect(quickPick, &QPushButton::clicked, this, [this](bool checked) {
+        // The chip shows the mode, not its own toggling: the screen sets it back.
+        m_quickPickChip->setChecked(m_quickPick);
+        Q_EMIT quickPickToggled(checked);
+    });
+
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedHeight(24);
+    divider->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().outlineVariant.name()));
+    layout->addWidget(divider, 0, Qt::AlignVCenter);
+
+    m_row = new QScrollArea(this);
+    m_row->setFrameShape(QFrame::NoFrame);
+    m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_row->setWidgetResizable(true);
+    m_row->viewport()->setAutoFillBackground(false);
+    m_rowContent = new QWidget(m_row);
+    m_rowContent->setAutoFillBackground(false);
+    m_rowLayout = new QHBoxLayout(m_rowContent);
+    m_rowLayout->setContentsMargins(0, 0, 8, 0);
+    m_rowLayout->setSpacing(8);
+    m_rowLayout->addStretch();
+    m_row->setWidget(m_rowContent);
+    m_row->viewport()->installEventFilter(this);
+    m_rowContent->installEventFilter(this);
+    layout->addWidget(m_row, 1);
+
+    rebuildChips();
+}
+
+CategoryChips::~CategoryChips() = default;
+
+void CategoryChips::bind(ProviderContainer &container)
+{
+    m_container = &container;
+    m_subscriptions.clear();
+    m_subscriptions.push_back(container.listenSelect(
+        productProvider,
+        [](const ProductListState &state) { return state.collections; },
+        [this](const QList<CollectionModel> *, const QList<CollectionModel> &collections) {
+            setCollections(collections);
+        }));
+    m_subscriptions.push_back(container.listenSelect(
+        productProvider, [](const ProductListState &state) { return state.selectedCollectionId; },
+        [this](const std::optional<QString> *, const std::optional<QString> &selected) {
+            setSelectedCollectionId(selected);
+        }));
+    const ProductListState state = container.read(productProvider);
+    m_selected = state.selectedCollectionId;
+    setCollections(state.collections);
+}
+
+void CategoryChips::setCollections(const QList<CollectionModel> &collections)
+{
+    if (collections == m_collections && !m_chips.isEmpty())
+        return;
+    m_collections = collections;
+    rebuildChips();
+}
+
+void CategoryChips::setSelectedCollectionId(const std::optional<QString> &collectionId)
+{
+    m_selected = collectionId;
+    refreshSelection();
+}
+
+void CategoryChips::setQuickPickMode(bool on)
+{
+    m_quickPick = on;
+    refreshSelection();
+}
+
+int CategoryChips::selectedChipIndex() const
+{
+    if (m_quickPick)
+        return -1;
+    if (!m_selected || m_selected->isEmpty())
+        return 0;
+    for (int i = 0; i < m_collections.size(); ++i)
+        if (!m_collections.at(i).id().isEmpty() && m_collections.at(i).id() == *m_selected)
+            return i + 1;
+    return -1;
+}
+
+void CategoryChips::rebuildChips()
+{
+    // The row's offset is kept: the content is refilled, the scroll area stays.
+    const int offset = m_row->horizontalScrollBar()->value();
+    for (QAbstractButton *chip : std::as_const(m_chips))
+        delete chip;
+    m_chips.clear();
+    auto add = [this](const QString &title) {
+        QPushButton *chip = categoryChip(title, m_rowContent);
+        const int index = int(m_chips.size());
+        m_rowLayout->insertWidget(index, chip, 0, Qt::AlignVCenter);
+        connect(chip, &QPushButton::clicked, this, [this, index] { choose(index); });
+        m_chips.append(chip);
+    };
+    add(tr("All"));
+    for (const CollectionModel &collection : std::as_const(m_collections))
+        add(collection.title());
+    refreshSelection();
+    m_rowContent->adjustSize();
+    m_row->horizontalScrollBar()->setValue(offset);
+}
+
+void CategoryChips::refreshSelection()
+{
+    m_quickPickChip->setChecked(m_quickPick);
+    const int selected = selectedChipIndex();
+    for (int i = 0; i < m_chips.size(); ++i)
+        m_chips.at(i)->setChecked(i == selected);
+}
+
+void CategoryChips::choose(int index)
+{
+    const bool alreadySelected = index == selectedChipIndex();
+    refreshSelection(); // a chip's own toggle never decides what is selected
+    if (alreadySelected)
+        return;
+    const QString id = index == 0 ? QString() : m_collections.at(index - 1).id();
+    Q_EMIT collectionChosen(id);
+    if (m_container) {
+        auto notifier = m_container->notifier(productProvider);
+        m_tasks.start(notifier->filterByCollection(id.isEmpty() ? std::nullopt
+                                                                : std::optional<QString>(id)),
+                      u"[CategoryChips] filter"_s);
+    }
+}
+
+bool CategoryChips::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_row->viewport() || watched == m_rowContent)) {
+        QScrollBar *bar = m_row->horizontalScrollBar();
+        if (bar->maximum() <= bar->minimum())
+            return false;
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint pixels = wheel->pixelDelta();
+        const QPoint angle = wheel->angleDelta();
+        // Content moves the way a vertical wheel scrolls a page: rolling down goes right.
+        const int dy = pixels.y() != 0 ? pixels.y() : angle.y();
+        const int dx = pixels.x() != 0 ? pixels.x() : angle.x();
+        const int step = dy != 0 ? -dy : -dx;
+        bar->setValue(std::clamp(bar->value() + step, bar->minimum(), bar->maximum()));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kelvra
