@@ -9,6 +9,10 @@
 
 namespace kelvra {
 
+struct GiftCardValidation;
+struct StoreCreditValidation;
+
+// What the gift card dialog hands to payment.
 struct AppliedGiftCard {
     // As the server returned it; shown only masked.
     QString code{};
@@ -17,15 +21,23 @@ struct AppliedGiftCard {
     double amount = 0;
     QString currency = QStringLiteral("MVR");
     bool operator==(const AppliedGiftCard &) const = default;
+
+    // Code, balance and currency as the validation answered them.
+    static AppliedGiftCard fromValidation(const GiftCardValidation &validation, double amount);
 };
 
+// What the store credit dialog hands to payment.
 struct AppliedStoreCredit {
     QString customerId{};
+    // The customer's display name.
     QString customerLabel{};
     double balance = 0;
     double amount = 0;
     QString currency = QStringLiteral("MVR");
     bool operator==(const AppliedStoreCredit &) const = default;
+
+    static AppliedStoreCredit fromValidation(const StoreCreditValidation &validation,
+                                             QString customerName, double amount);
 };
 
 struct LoyaltyRedemption {

@@ -21,6 +21,7 @@
 #include "presentation/screens/auth/staff_sign_in_screens.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
 #include "presentation/screens/notifications/notification_screens.h"
+#include "presentation/screens/register/mobile_cart_screens.h"
 #include "presentation/screens/register/register_screens.h"
 #include "presentation/screens/restaurant/restaurant_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
@@ -67,6 +68,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addSettingsScreens(screens, *m_container);
     addSessionAdminScreens(screens, *m_container);
     addRegisterScreens(screens, *m_container);
+    addMobileCartScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =
         new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);

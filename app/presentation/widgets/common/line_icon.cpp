@@ -611,6 +611,46 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.addEllipse(QPointF(12, 12), 9, 9);
         lineIconSegments(p, {{12, 7, 12, 12}, {12, 12, 15.5, 14}});
         break;
+    case LineIcon::bin:
+        lineIconSegments(p, {{4, 6, 20, 6}, {10, 10, 10, 17}, {14, 10, 14, 17}});
+        lineIconPolyline(p, {{9, 6}, {9, 3}, {15, 3}, {15, 6}});
+        lineIconPolyline(p, {{6, 6}, {7, 21}, {17, 21}, {18, 6}});
+        break;
+    case LineIcon::flask:
+        lineIconSegments(p, {{8, 3, 16, 3}, {7.5, 14, 16.5, 14}});
+        lineIconPolyline(p, {{10, 3}, {10, 9}, {4.5, 19}, {5.5, 21}, {18.5, 21}, {19.5, 19},
+                             {14, 9}, {14, 3}});
+        break;
+    case LineIcon::scale:
+        p.addRoundedRect(QRectF(3, 9, 18, 12), 2, 2);
+        lineIconSegments(p, {{5, 5, 19, 5}, {12, 5, 12, 9}});
+        p.moveTo(8, 17);
+        p.arcTo(QRectF(8, 12, 8, 8), 180, -180);
+        lineIconSegments(p, {{12, 16, 13.5, 14}});
+        break;
+    case LineIcon::pause:
+        lineIconSegments(p, {{9, 5, 9, 19}, {15, 5, 15, 19}});
+        break;
+    case LineIcon::personAdd:
+        p.addEllipse(QPointF(10, 8), 4, 4);
+        p.moveTo(3, 20);
+        p.cubicTo(3, 15, 6.5, 14, 10, 14);
+        p.cubicTo(13.5, 14, 17, 15, 17, 20);
+        lineIconSegments(p, {{19, 7, 19, 13}, {16, 10, 22, 10}});
+        break;
+    case LineIcon::localShipping:
+        lineIconPolyline(p, {{2, 5}, {15, 5}, {15, 17}, {2, 17}, {2, 5}});
+        lineIconPolyline(p, {{15, 9}, {19, 9}, {22, 13}, {22, 17}, {15, 17}});
+        p.addEllipse(QPointF(6.5, 18.5), 2, 2);
+        p.addEllipse(QPointF(18, 18.5), 2, 2);
+        break;
+    case LineIcon::chevronRight:
+        lineIconPolyline(p, {{9, 5}, {16, 12}, {9, 19}});
+        break;
+    case LineIcon::info:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        lineIconSegments(p, {{12, 11, 12, 17}, {12, 7.5, 12, 7.7}});
+        break;
     }
     return shape;
 }

@@ -109,6 +109,15 @@ enum class LineIcon {
     cloudDone, // cloud with a check mark
     cloudOff,  // crossed-out cloud
     sync,      // two circling arrows
+    // Cart lines and the cart panel
+    bin,           // waste bin with a lid
+    flask,         // laboratory flask: a stock batch
+    scale,         // weighing scale
+    pause,         // two upright bars
+    personAdd,     // person with a plus
+    localShipping, // delivery van
+    chevronRight,
+    info,          // "i" in a circle
 };
 
 enum class LineIconForm { outlined, filled };

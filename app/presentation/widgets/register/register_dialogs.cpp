@@ -2,6 +2,7 @@
 
 #include "presentation/providers/cart_state.h"
 #include "presentation/widgets/register/custom_item_sheet.h"
+#include "presentation/widgets/register/discount_entry_sheet.h"
 #include "presentation/widgets/register/price_override_dialog.h"
 #include "presentation/widgets/register/variant_selection_sheet.h"
 #include "presentation/widgets/register/weight_entry_dialog.h"
@@ -30,7 +31,7 @@ public:
             return true;
 
         case Dialog::DiscountEntry:
-            return false;
+            return true;
 
         case Dialog::PriceOverride:
             return true;
@@ -71,9 +72,9 @@ public:
         co_await showCustomItemDialog(parent, m_container);
     }
 
-    QCoro::Task<void> openDiscountEntry(QWidget *) override
+    QCoro::Task<void> openDiscountEntry(QWidget *parent) override
     {
-        co_return;
+        co_await showDiscountEntryDialog(parent, m_container);
     }
 
     QCoro::Task<bool> overridePrice(QWidget *parent, CartItem item) override

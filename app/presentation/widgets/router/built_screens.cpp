@@ -33,6 +33,7 @@ BuiltScreens BuiltScreens::ofThisBuild()
         u"OpenSessionScreen"_s,
         u"CloseSessionScreen"_s,
         u"PosScreen"_s,
+        u"MobileCartScreen"_s,
     });
 }
 
