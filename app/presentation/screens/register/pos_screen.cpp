@@ -12,7 +12,17 @@
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "core/theme/app_theme.h"
+#include "presentation/providers/register_scan_controller.h"
+#include "presentation/providers/variant_stock_levels_provider.h"
+#include "presentation/widgets/common/confirm_dialog.h"
+#include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/manual_barcode_entry_dialog.h"
+#include "presentation/widgets/register/cart_panel.h"
 #include "presentation/widgets/register/cart_tabs_rail.h"
+#include "presentation/widgets/register/category_chips.h"
+#include "presentation/widgets/register/mobile_retail_cart_bar.h"
+#include "presentation/widgets/register/product_grid.h"
+#include "presentation/widgets/register/register_key_filter.h"
 #include "presentation/widgets/register/cash_movement_dialog.h"
 #include "presentation/widgets/register/quick_pick_widget.h"
 #include "presentation/widgets/register/register_dialogs.h"
@@ -22,6 +32,7 @@
 #include "presentation/widgets/sync/offline_mode_banner.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
@@ -46,7 +57,113 @@ int posCartPanelWidth(WidthClass widthClass, int width)
                                              : static_cast<int>(width * kPosCompactCartShare);
 }
 
+SnackBarTone posSnackTone(RegisterScanSink::Tone tone)
+{
+    switch (tone) {
+    case RegisterScanSink::Tone::success:
+        return SnackBarTone::success;
+    case RegisterScanSink::Tone::warning:
+        return SnackBarTone::warning;
+    case RegisterScanSink::Tone::error:
+        return SnackBarTone::error;
+    case RegisterScanSink::Tone::plain:
+        break;
+    }
+    return SnackBarTone::plain;
+}
+
+std::optional<LineIcon> posSnackIcon(RegisterScanSink::Icon icon)
+{
+    switch (icon) {
+    case RegisterScanSink::Icon::warning:
+        return LineIcon::warning;
+    case RegisterScanSink::Icon::scale:
+        return LineIcon::speedometer;
+    case RegisterScanSink::Icon::payments:
+        return LineIcon::payments;
+    case RegisterScanSink::Icon::none:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+// What the scan pipeline shows and opens, on this screen.
+class PosScreen::ScanSink final : public RegisterScanSink {
+public:
+    explicit ScanSink(PosScreen &screen)
+        : m_screen(screen)
+    {}
+
+    void showMessage(const Message &message) override
+    {
+        SnackBarOptions options;
+        if (message.lifted)
+            options = liftedSnackOptions(posSnackTone(message.tone), posSnackIcon(message.icon),
+                                         message.duration);
+        else {
+            options.duration = message.duration;
+            options.tone = posSnackTone(message.tone);
+            options.icon = posSnackIcon(message.icon);
+        }
+        options.persistUntilAction = message.persistUntilAction;
+        options.actionLabel = message.actionLabel;
+        options.onAction = message.onAction;
+        SnackBar::show(&m_screen, message.text, std::move(options));
+    }
+    void scanStateChanged(bool busy, bool scannerReady) override
+    {
+        m_screen.m_scanBusy = busy;
+        m_screen.m_scannerReady = scannerReady;
+        m_screen.refreshScanState();
+    }
+    void focusSearchForScan() override { m_screen.focusSearchForScan(); }
+    QString searchText() const override { return m_screen.m_search->text(); }
+    void setSearchText(const QString &text) override { m_screen.m_search->setText(text); }
+
+    QCoro::Task<bool> confirmScannedProduct(QString title) override
+    {
+        QPointer<PosScreen> screen = &m_screen;
+        auto asked = confirm(&m_screen, u"Add scanned item?"_s, title, u"Add to cart"_s,
+                             u"Cancel"_s);
+        const bool yes = co_await std::move(asked);
+        co_return yes && screen;
+    }
+    QCoro::Task<std::optional<QString>> askForCode(bool manualEntry) override
+    {
+        if (manualEntry)
+            co_return co_await showManualBarcodeEntryDialog(&m_screen);
+        co_return co_await showBarcodeScannerDialog(&m_screen);
+    }
+    QCoro::Task<void> enterWeight(WeightEntryProductInfo info, VariantModel variant) override
+    {
+        if (!m_screen.m_dialogs->offers(RegisterDialogs::Dialog::WeightEntry))
+            co_return;
+        // The dialog hands its line to the cart itself.
+        co_await m_screen.m_dialogs->enterWeight(&m_screen, std::move(info), std::move(variant));
+    }
+    QCoro::Task<std::optional<VariantSelectionResult>>
+    chooseVariant(ProductModel product, VariantStockLevels stock) override
+    {
+        if (!m_screen.m_dialogs->offers(RegisterDialogs::Dialog::VariantSelection))
+            co_return std::nullopt;
+        co_return co_await m_screen.m_dialogs->chooseVariant(&m_screen, std::move(product),
+                                                             std::move(stock));
+    }
+    VariantStockLevels stockLevels() const override
+    {
+        return m_screen.m_container.read(variantStockLevelsProvider);
+    }
+    void acknowledgeScan(bool sound, bool) override
+    {
+        if (sound)
+            QApplication::beep();
+    }
+
+private:
+    PosScreen &m_screen;
+};
 
 PosScreen::PosScreen(ProviderContainer &container, Router &router,
                      std::shared_ptr<RegisterDialogs> dialogs, QWidget *parent)
@@ -74,6 +191,13 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_productArea = new QStackedWidget(this);
     m_productArea->setObjectName(u"posProductArea"_s);
 
+    m_gridArea = new ProductGridArea(m_container, m_productArea);
+    m_gridArea->setObjectName(u"posProductGrid"_s);
+    m_grid = m_gridArea;
+    m_productArea->addWidget(m_gridArea);
+
+    m_chips = new CategoryChips(this);
+    m_chips->setObjectName(u"posCategoryChips"_s);
     m_quickPickPanel = new QuickPickWidget(m_container, m_dialogs, m_productArea);
     m_quickPickPanel->setObjectName(u"posQuickPick"_s);
     m_quickPickPanel->setShowAllProducts(
@@ -86,9 +210,37 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     auto *cartColumnLayout = new QHBoxLayout(m_cartColumn);
     cartColumnLayout->setContentsMargins(0, 0, 0, 0);
     cartColumnLayout->setSpacing(0);
-    m_tabsRail = new CartTabsRail(m_container, m_cartColumn);
-    cartColumnLayout->addWidget(m_tabsRail);
+    m_cartPanel = new CartPanel(m_container, router, CartPanelServices{m_dialogs}, m_cartColumn);
+    m_tabsRail = new CartTabsRail(m_container);
+    m_cartPanel->setTabsRail(m_tabsRail);
+    cartColumnLayout->addWidget(m_cartPanel);
     m_cartColumn->hide();
+    connect(m_cartPanel, &CartPanel::paymentClosed, this, &PosScreen::focusSearchForScan);
+
+    auto *cartBar = new MobileRetailCartBar(m_container, router, this);
+    cartBar->setObjectName(u"posCartBar"_s);
+    connect(cartBar, &MobileRetailCartBar::paymentClosed, this, &PosScreen::focusSearchForScan);
+    m_cartBar = cartBar;
+    m_cartBar->hide();
+
+    // Scanning and search: one pipeline fed by the key filter, the field and the Scan button.
+    m_scanSink = std::make_unique<ScanSink>(*this);
+    m_scan = new RegisterScanController(m_container, *m_scanSink, this);
+    m_keyFilter = new RegisterKeyFilter(this, m_search, m_scan, this);
+    connect(m_gridArea, &ProductGridArea::productActivated, this,
+            [this](const ProductModel &product) {
+                m_tasks.start(m_scan->addProductToCart(product), u"[POS] add product"_s);
+            });
+    connect(m_chips, &CategoryChips::quickPickToggled, this,
+            [this](bool on) { m_container.notifier(quickPickModeProvider)->set(on); });
+    // Connected before bind(): runs before the chips start the filter.
+    connect(m_chips, &CategoryChips::collectionChosen, this, [this](const QString &) {
+        m_scan->cancelSearchDebounce();
+        m_scan->trackSearchScannerInput(QString());
+        m_scanSink->setSearchText(QString());
+        m_container.notifier(quickPickModeProvider)->set(false);
+    });
+    m_chips->bind(m_container);
 
     // F9 reaches the screen whichever of its controls has focus, the search field included.
     m_payShortcut = new QShortcut(QKeySequence(Qt::Key_F9), this);
@@ -99,7 +251,6 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_quickPick = m_container.listen(quickPickModeProvider,
                                      [this](const bool *, const bool &) { refreshProductArea(); });
 
-    m_tasks.start(waitForScanner(), u"[POS] scanner settings"_s);
     m_widthClass = widthClassFor(width());
     applyLayout();
 }
@@ -108,6 +259,9 @@ PosScreen::~PosScreen()
 {
     m_tasks.end();
     m_quickPick.close();
+    // The filter and the controller go before the sink they call.
+    delete m_keyFilter;
+    delete m_scan;
 }
 
 QWidget *PosScreen::cartBar() const
@@ -118,17 +272,6 @@ QWidget *PosScreen::cartBar() const
 bool PosScreen::offers(const QString &location) const
 {
     return m_router && m_container.read(builtScreensProvider).offers(*m_router, location);
-}
-
-QCoro::Task<> PosScreen::waitForScanner()
-{
-    const TaskScope::Token open = m_tasks.token();
-    auto config = m_container.notifier(scannerConfigProvider);
-    co_await config->ready();
-    if (!open)
-        co_return;
-    m_scannerReady = true;
-    refreshScanState();
 }
 
 void PosScreen::showEvent(QShowEvent *event)
@@ -206,6 +349,7 @@ void PosScreen::applyLayout()
         m_topBar = nullptr;
     }
     keep(m_productArea);
+    keep(m_chips);
     keep(m_cartColumn);
     keep(m_cartBar);
     delete m_host;
@@ -241,6 +385,8 @@ void PosScreen::installTopBar(RegisterTopBar *bar)
         if (m_dialogs->offers(RegisterDialogs::Dialog::CustomItem))
             m_tasks.start(m_dialogs->openCustomItem(this), u"[POS] custom item"_s);
     });
+    connect(bar, &RegisterTopBar::scanClicked, this,
+            [this] { m_tasks.start(m_scan->openBarcodeScanner(), u"[POS] scan button"_s); });
     connect(bar, &RegisterTopBar::sessionMenuRequested, this,
             [this] { m_tasks.start(openSessionMenu(), u"[POS] session menu"_s); });
     connect(bar, &RegisterTopBar::scaleClicked, this, [this] {
@@ -264,14 +410,17 @@ void PosScreen::buildDesktopLayout(bool compact)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
-    auto *bar = new TopBar(m_container, m_search, compact, false, customOffered, left);
+    auto *bar = new TopBar(m_container, m_search, compact, true, customOffered, left);
     installTopBar(bar);
     column->addWidget(bar);
+    column->addWidget(m_chips);
+    m_chips->show();
     column->addWidget(m_productArea, 1);
     m_productArea->show();
     row->addWidget(left, 1);
     row->addWidget(divider(m_host, Qt::Vertical));
     m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
+    m_cartPanel->setCompact(compact);
     row->addWidget(m_cartColumn);
     m_cartColumn->show();
 }
@@ -283,11 +432,13 @@ void PosScreen::buildMobileLayout(bool tablet)
     column->setSpacing(0);
     const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
     RegisterTopBar *bar = tablet ? static_cast<RegisterTopBar *>(new TabletTopBar(
-                                       m_container, m_search, false, customOffered, m_host))
-                                 : new MobileTopBar(m_container, m_search, false, customOffered,
+                                       m_container, m_search, true, customOffered, m_host))
+                                 : new MobileTopBar(m_container, m_search, true, customOffered,
                                                     m_host);
     installTopBar(bar);
     column->addWidget(bar);
+    column->addWidget(m_chips);
+    m_chips->show();
     column->addWidget(m_productArea, 1);
     m_productArea->show();
     if (m_cartBar) {
@@ -305,6 +456,8 @@ void PosScreen::refreshScanState()
 void PosScreen::refreshProductArea()
 {
     const bool quickPick = m_container.read(quickPickModeProvider);
+    if (m_chips)
+        m_chips->setQuickPickMode(quickPick);
     QWidget *shown = quickPick || !m_grid ? static_cast<QWidget *>(m_quickPickPanel) : m_grid;
     m_productArea->setCurrentWidget(shown);
 }

@@ -27,7 +27,12 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CartPanel;
 class CartTabsRail;
+class CategoryChips;
+class ProductGridArea;
+class RegisterKeyFilter;
+class RegisterScanController;
 class OfflineModeBanner;
 class QuickPickWidget;
 class ProviderContainer;
@@ -55,6 +60,10 @@ public:
     QStackedWidget *productArea() const { return m_productArea; }
     QuickPickWidget *quickPickPanel() const { return m_quickPickPanel; }
     CartTabsRail *tabsRail() const { return m_tabsRail; }
+    ProductGridArea *gridArea() const { return m_gridArea; }
+    CategoryChips *categoryChips() const { return m_chips; }
+    CartPanel *cartPanel() const { return m_cartPanel; }
+    RegisterScanController *scanController() const { return m_scan; }
 
     bool isScannerReady() const { return m_scannerReady; }
     bool isSessionCheckDone() const { return m_sessionCheckDone; }
@@ -84,7 +93,8 @@ private:
     void handlePaymentShortcut();
     bool offers(const QString &location) const;
     QCoro::Task<> runSessionCheck();
-    QCoro::Task<> waitForScanner();
+
+    class ScanSink;
 
     ProviderContainer &m_container;
     QPointer<Router> m_router;
@@ -111,6 +121,12 @@ private:
     QuickPickWidget *m_quickPickPanel = nullptr;
     QWidget *m_grid = nullptr;
     CartTabsRail *m_tabsRail = nullptr;
+    ProductGridArea *m_gridArea = nullptr;
+    CategoryChips *m_chips = nullptr;
+    CartPanel *m_cartPanel = nullptr;
+    std::unique_ptr<ScanSink> m_scanSink;
+    RegisterScanController *m_scan = nullptr;
+    RegisterKeyFilter *m_keyFilter = nullptr;
 };
 
 } // namespace kelvra
