@@ -427,7 +427,9 @@ void PosScreen::buildDesktopLayout(bool compact)
 
 void PosScreen::buildMobileLayout(bool tablet)
 {
+    m_host->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(m_host);
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);

@@ -85,6 +85,7 @@ RegisterScanButton::RegisterScanButton(bool compact, int height, QWidget *parent
     : QPushButton(parent)
 {
     setObjectName(compact ? u"posCompactScanButton"_s : u"posScanButton"_s);
+    setProperty("kind", u"outlined"_s);
     setAccessibleName(u"Scan"_s);
     setAutoDefault(false);
     setFocusPolicy(Qt::NoFocus);
@@ -101,6 +102,8 @@ RegisterScanButton::RegisterScanButton(bool compact, int height, QWidget *parent
     row->addWidget(m_spinner);
     QLabel *text = registerChipText(this);
     text->setText(u"Scan"_s);
+    text->setStyleSheet(u"color: %1; background: transparent;"_s.arg(
+        appliedTheme().colors().primary.name()));
     row->addWidget(text);
     setMinimumWidth(row->sizeHint().width());
     setScanState(false, false);
@@ -174,6 +177,8 @@ void LocationIndicator::refresh()
     m_label->setText(m_label->fontMetrics().elidedText(m_name, Qt::ElideRight, room));
     registerChipLook(this, colour);
     setCursor(m_canChange ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A button's own size hint knows nothing of the labels laid inside it.
+    setMinimumWidth(qMin(maximumWidth(), layout()->sizeHint().width()));
 
     if (m_locked)
         setToolTip(u"Location locked by open session: "_s +
@@ -298,6 +303,7 @@ void SessionIndicator::refresh()
                            QString::number(session.currentBalance(), 'f', 0));
         m_balance->setVisible(m_open);
     }
+    setMinimumWidth(layout()->sizeHint().width());
 }
 
 // ---- Scale chip
@@ -464,6 +470,7 @@ void RegisterTopBar::makeCustom(bool compact)
         return;
     m_custom = new QPushButton(u"Custom"_s, this);
     m_custom->setObjectName(compact ? u"posCompactCustomButton"_s : u"posCustomButton"_s);
+    m_custom->setProperty("kind", u"outlined"_s);
     m_custom->setAutoDefault(false);
     m_custom->setFocusPolicy(Qt::NoFocus);
     m_custom->setIcon(lineIcon(LineIcon::plus, appliedTheme().colors().primary));
