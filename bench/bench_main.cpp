@@ -2,10 +2,10 @@
 // its console report warns "Library was built as DEBUG" whatever we build; the timing loop itself
 // is inline in benchmark.h and compiled with our flags. The report's header therefore names our
 // own build instead, and says so plainly when the figures come from a Debug build.
-// The program is an offscreen GUI application, so benchmarks that lay out text, paint or
-// rasterise (receipts, the register's grid) run on a machine without a display.
+// The program is an offscreen widget application, so benchmarks that lay out text, paint or
+// rasterise (receipts, the register's grid of item views) run on a machine without a display.
 
-#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtCore/QDateTime>
 #include <benchmark/benchmark.h>
 
@@ -45,7 +45,7 @@ int main(int argc, char **argv)
 {
     // Always offscreen: figures must not depend on the desktop the run happens to see.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -101,14 +101,22 @@ QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url)
     const QUrl address(url);
     if (!isFetchable(address))
         co_return QByteArray();
+    // A held copy is used without asking again, however old: photos at an address rarely
+    // change, and the manager's own cache rules would ask again for answers without expiry.
+    if (m_diskCache) {
+        if (std::unique_ptr<QIODevice> held{m_diskCache->data(address)}) {
+            const QByteArray bytes = held->readAll();
+            if (!bytes.isEmpty())
+                co_return bytes;
+        }
+    }
     // A plain request: no session headers, no interceptors; the photo's host is not ours.
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kProductImageMaxRedirects);
-    // Photos at an address rarely change: a held copy is used without asking again.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::PreferCache);
+                         QNetworkRequest::PreferNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
     request.setTransferTimeout(30'000);
     QPointer<ProductImageLoader> self(this);
@@ -146,9 +154,12 @@ QCoro::Task<QImage> ProductImageLoader::load(QString url, QSize decodeSize)
     QImage image;
     try {
         const QByteArray bytes = co_await fetchBytes(url);
-        if (self && !bytes.isEmpty())
-            image = co_await runInThreadPool(
+        if (self && !bytes.isEmpty()) {
+            // Built before awaiting: GCC 12 mishandles lambda temporaries in co_await.
+            auto decode = runInThreadPool(
                 [bytes, decodeSize] { return decodeProductImage(bytes, decodeSize); });
+            image = co_await std::move(decode);
+        }
     } catch (...) {
         image = QImage();
     }

@@ -4,6 +4,7 @@
 #include "core/theme/material_palette.h"
 #include "core/utils/format/formatting.h"
 #include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtGui/QMouseEvent>
@@ -185,10 +186,17 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->setClipRect(imageArea, Qt::IntersectClip);
         painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
     } else {
+        // A picture mark while the photo loads (or without one), a broken one when it failed.
         const qreal side = std::min<qreal>(40, imageArea.height() * 0.5);
-        paintLineIcon(*painter,
-                      QRectF(imageArea.center() - QPointF(side, side) / 2, QSizeF(side, side)),
-                      LineIcon::productBox, colors.onSurfaceVariant);
+        const QRectF mark(imageArea.center() - QPointF(side, side) / 2, QSizeF(side, side));
+        if (facts.imageUrl.isEmpty())
+            paintLineIcon(*painter, mark, LineIcon::productBox, colors.onSurfaceVariant);
+        else
+            paintProductImageGlyph(*painter, mark,
+                                   index.data(kProductTileImageFailedRole).toBool()
+                                       ? ProductImageGlyph::brokenPhoto
+                                       : ProductImageGlyph::photo,
+                                   colors.onSurfaceVariant);
     }
     painter->restore();
     painter->setPen(QPen(border, facts.outOfStock || hovered ? 1.5 : 1.0));
@@ -200,7 +208,8 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(0, 0, 0, 0x8A));
         painter->drawEllipse(zoom);
-        paintLineIcon(*painter, zoom.adjusted(6, 6, -6, -6), LineIcon::search, Qt::white);
+        paintProductImageGlyph(*painter, zoom.adjusted(6, 6, -6, -6), ProductImageGlyph::expand,
+                               Qt::white);
     }
     if (facts.outOfStock) {
         const QString badge = tr("Out of Stock");

@@ -52,6 +52,8 @@ ProductGridMetrics productGridMetrics(int availableWidth);
 // picture (QPixmap or QImage) for the image area.
 inline constexpr int kProductTileFactsRole = Qt::UserRole + 40;
 inline constexpr int kProductTileImageRole = Qt::UserRole + 41;
+// True when the tile's photo could not be loaded (a broken-image mark instead).
+inline constexpr int kProductTileImageFailedRole = Qt::UserRole + 42;
 
 class ProductTileDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "presentation/providers/product_provider.h"
 #include "presentation/widgets/common/theme_applier.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QWheelEvent>
@@ -57,6 +58,8 @@ QPushButton *categoryChip(const QString &text, QWidget *parent)
         "QPushButton:checked { background: %3; color: %4; border-color: %3; }"_s.arg(
             colors.outlineVariant.name(), colors.onSurface.name(), colors.secondaryContainer.name(),
             colors.onSecondaryContainer.name()));
+    // Wide enough for the whole title whatever the application's style adds.
+    chip->setMinimumWidth(chip->fontMetrics().horizontalAdvance(text) + 32);
     return chip;
 }
 
@@ -72,6 +75,7 @@ CategoryChips::CategoryChips(QWidget *parent)
 
     auto *quickPick = categoryChip(tr("Quick Pick"), this);
     quickPick->setIcon(categoryChipsLightning(appliedTheme().colors().primary));
+    quickPick->setMinimumWidth(quickPick->minimumWidth() + 24);
     m_quickPickChip = quickPick;
     layout->addWidget(quickPick, 0, Qt::AlignVCenter);
     connect(quickPick, &QPushButton::clicked, this, [this](bool checked) {
@@ -178,8 +182,11 @@ void CategoryChips::rebuildChips()
     for (const CollectionModel &collection : std::as_const(m_collections))
         add(collection.title());
     refreshSelection();
-    m_rowContent->adjustSize();
-    m_row->horizontalScrollBar()->setValue(offset);
+    // The new chips are measured now, so the kept offset finds its range.
+    m_rowLayout->activate();
+    QCoreApplication::sendPostedEvents(m_rowContent, QEvent::LayoutRequest);
+    QScrollBar *bar = m_row->horizontalScrollBar();
+    bar->setValue(std::clamp(offset, bar->minimum(), bar->maximum()));
 }
 
 void CategoryChips::refreshSelection()

@@ -15,6 +15,7 @@
 #include "presentation/widgets/common/touch_gestures.h"
 #include "presentation/widgets/router/built_screens.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
@@ -166,6 +167,7 @@ void ProductGridModel::setImageLoader(ProductImageLoader *loader)
         disconnect(m_loader, nullptr, this, nullptr);
     m_loader = loader;
     m_requested.clear();
+    m_failed.clear();
     m_pixmaps.clear();
     if (loader)
         connect(loader, &ProductImageLoader::imageReady, this, &ProductGridModel::onImageReady);
@@ -177,6 +179,7 @@ void ProductGridModel::setImageDecodeSize(QSize size)
         return;
     m_decodeSize = size;
     m_requested.clear();
+    m_failed.clear();
     m_pixmaps.clear();
 }
 
@@ -214,6 +217,10 @@ QVariant ProductGridModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return m_products.at(row).title();
+    case kProductTileImageFailedRole: {
+        const QString url = productGridImageUrl(m_products.at(row));
+        return !url.isEmpty() && (m_failed.contains(url) || !ProductImageLoader::isFetchable(QUrl(url)));
+    }
     case kProductTileImageRole: {
         const QString url = productGridImageUrl(m_products.at(row));
         if (url.isEmpty() || !m_loader)
@@ -240,24 +247,40 @@ void ProductGridModel::requestImage(const QString &url) const
         return;
     m_requested.insert(url, true);
     // Completion arrives through imageReady; a failure leaves the placeholder.
-    m_tasks.start([](QPointer<ProductImageLoader> loader, QString address,
-                     QSize size) -> QCoro::Task<> {
-        if (loader)
-            co_await loader->load(address, size);
-    }(m_loader, url, m_decodeSize), u"[ProductGrid] photo"_s);
+    // A decoded photo arrives through imageReady; a failed one is marked here.
+    m_tasks.start([](QPointer<ProductGridModel> self, QPointer<ProductImageLoader> loader,
+                     QString address, QSize size) -> QCoro::Task<> {
+        if (!loader)
+            co_return;
+        const QImage image = co_await loader->load(address, size);
+        if (self && image.isNull())
+            self->markFailed(address);
+    }(QPointer<ProductGridModel>(const_cast<ProductGridModel *>(this)), m_loader, url, m_decodeSize),
+                  u"[ProductGrid] photo"_s);
+}
+
+void ProductGridModel::markFailed(const QString &url)
+{
+    m_failed.insert(url);
+    notifyRowsOf(url, kProductTileImageFailedRole);
 }
 
 void ProductGridModel::onImageReady(const QString &url, QSize size)
 {
     if (size != m_decodeSize)
         return;
+    notifyRowsOf(url, kProductTileImageRole);
+}
+
+void ProductGridModel::notifyRowsOf(const QString &url, int role)
+{
     if (m_rowsByUrl.isEmpty())
         for (int row = 0; row < m_products.size(); ++row)
             if (const QString address = productGridImageUrl(m_products.at(row)); !address.isEmpty())
                 m_rowsByUrl[address].append(row);
     for (const int row : m_rowsByUrl.value(url)) {
         const QModelIndex changed = index(row);
-        Q_EMIT dataChanged(changed, changed, {kProductTileImageRole});
+        Q_EMIT dataChanged(changed, changed, {role});
     }
 }
 
@@ -288,14 +311,8 @@ ProductGridView::ProductGridView(QWidget *parent)
     setItemDelegate(m_delegate);
     m_model->setImageLoader(&ProductImageLoader::shared());
 
-    connect(m_delegate, &ProductTileDelegate::tileActivated, this, [this](const QModelIndex &index) {
-        if (!index.isValid() || index.row() >= m_model->rowCount())
-            return;
-        const ProductModel product = m_model->productAt(index.row());
-        if (product.variants().isEmpty() || m_model->factsAt(index.row()).outOfStock)
-            return;
-        Q_EMIT productActivated(product);
-    });
+    connect(m_delegate, &ProductTileDelegate::tileActivated, this,
+            [this](const QModelIndex &index) { activateRow(index.isValid() ? index.row() : -1); });
     connect(m_delegate, &ProductTileDelegate::zoomRequested, this, [this](const QModelIndex &index) {
         if (!index.isValid() || index.row() >= m_model->rowCount())
             return;
@@ -312,6 +329,28 @@ ProductGridView::ProductGridView(QWidget *parent)
     // Only scrolling asks for more; the vertical bar's moves are the scroll notifications.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductGridView::checkLoadMore);
     relayoutTiles();
+}
+
+void ProductGridView::activateRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const ProductModel product = m_model->productAt(row);
+    if (product.variants().isEmpty() || m_model->factsAt(row).outOfStock)
+        return;
+    Q_EMIT productActivated(product);
+}
+
+void ProductGridView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        currentIndex().isValid()) {
+        activateRow(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void ProductGridView::setListState(const ProductListState &state)
@@ -491,15 +530,20 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
 
 ProductGridArea::~ProductGridArea() = default;
 
+ProductGridArea::Page ProductGridArea::pageFor(const ProductListState &state)
+{
+    if (state.isLoading && state.products.isEmpty())
+        return Page::loading;
+    if (state.error && state.products.isEmpty())
+        return Page::error;
+    if (state.products.isEmpty())
+        return Page::empty;
+    return Page::grid;
+}
+
 void ProductGridArea::apply(const ProductListState &state)
 {
-    Page page = Page::grid;
-    if (state.isLoading && state.products.isEmpty())
-        page = Page::loading;
-    else if (state.error && state.products.isEmpty())
-        page = Page::error;
-    else if (state.products.isEmpty())
-        page = Page::empty;
+    const Page page = pageFor(state);
     m_page = page;
     m_errorText->setText(state.error.value_or(QString()));
     m_grid->setListState(state);

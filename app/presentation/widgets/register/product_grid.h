@@ -17,6 +17,7 @@
 #include <QtCore/QCache>
 #include <QtGui/QPixmap>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QPointer>
 #include <QtCore/QSize>
 #include <QtWidgets/QListView>
@@ -63,6 +64,8 @@ public:
 private:
     void requestImage(const QString &url) const;
     void onImageReady(const QString &url, QSize size);
+    void markFailed(const QString &url);
+    void notifyRowsOf(const QString &url, int role);
 
     QList<ProductModel> m_products;
     QString m_currency;
@@ -72,6 +75,7 @@ private:
     QSize m_decodeSize;
     mutable std::vector<std::optional<ProductTileFacts>> m_facts;
     mutable QHash<QString, bool> m_requested; // addresses asked of the loader
+    QSet<QString> m_failed;                   // addresses whose photo could not be had
     mutable QCache<QString, QPixmap> m_pixmaps; // by address, cost in KiB
     QHash<QString, QList<int>> m_rowsByUrl;     // made when a photo arrives
     mutable TaskScope m_tasks;
@@ -103,8 +107,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Enter or Space on the current tile taps it.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void activateRow(int row);
     void relayoutTiles();
     void checkLoadMore();
 
@@ -131,6 +138,8 @@ public:
     ~ProductGridArea() override;
 
     Page page() const { return m_page; }
+    // Loading with nothing listed, failed with nothing listed, nothing, or the grid.
+    static Page pageFor(const ProductListState &state);
     ProductGridView *grid() const { return m_grid; }
     QPushButton *retryButton() const { return m_retry; }
     // Hidden when the new-product editor is not built.
