@@ -12,7 +12,7 @@ void addMobileCartScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new MobileCartScreen(container, router,
                                                        CartPanelServices{
-                                                           makeRegisterDialogs(container)});
+                                                           .dialogs = makeRegisterDialogs(container)});
                        });
 }
 

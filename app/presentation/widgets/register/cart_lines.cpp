@@ -1,14 +1,15 @@
 #include "presentation/widgets/register/cart_lines.h"
 
 #include "core/theme/app_theme.h"
+#include "core/utils/clock.h"
 #include "core/utils/format/formatting.h"
 #include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/common/touch_gestures.h"
 #include "presentation/widgets/register/inline_quantity_field.h"
 
-#include <QtCore/QDateTime>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -90,6 +91,12 @@ protected:
                          fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
 };
+
+std::int64_t cartLineNowMicros(const CartLineActions *actions)
+{
+    const Clock *clock = actions && actions->clock ? actions->clock : &Clock::system();
+    return clock->nowMicrosSinceEpoch();
+}
 
 } // namespace
 
@@ -272,18 +279,18 @@ void CartLineTile::build()
     row->setSpacing(compact ? 6 : 10);
 
     // Thumbnail: the line's photo, tap to zoom when it has one.
-    auto *thumb = new QToolButton(m_content);
-    thumb->setObjectName(u"cartLineThumb"_s);
+    auto *photo = new CachedProductImage;
+    photo->setObjectName(u"cartLineThumb"_s);
+    photo->setBoxSize(m_style.thumbnail, m_style.thumbnail);
+    photo->setCornerRadius(8);
+    photo->setPlaceholderIcon(LineIcon::productBox);
+    photo->setIconSize(m_style.thumbnail / 2);
+    photo->setImageUrl(m_item.imageUrl());
+    QStringList urls;
+    if (m_item.imageUrl())
+        urls << *m_item.imageUrl();
+    auto *thumb = new TapToZoomImage(photo, urls, m_item.displayTitle(), 8, m_content);
     thumb->setFixedSize(m_style.thumbnail, m_style.thumbnail);
-    thumb->setIcon(lineIcon(LineIcon::productBox, colors.onSurfaceVariant));
-    thumb->setIconSize(QSize(m_style.thumbnail / 2, m_style.thumbnail / 2));
-    thumb->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 8px; }"_s
-                             .arg(colors.surfaceContainerHighest.name()));
-    const bool zoomable = m_actions && m_actions->zoomImage && m_item.imageUrl() &&
-                          !m_item.imageUrl()->trimmed().isEmpty();
-    thumb->setEnabled(zoomable);
-    if (zoomable)
-        connect(thumb, &QToolButton::clicked, this, [this] { m_actions->zoomImage(m_item); });
     row->addWidget(thumb, 0, Qt::AlignTop);
 
     auto *text = new QVBoxLayout;
@@ -452,7 +459,7 @@ bool CartLineTile::event(QEvent *event)
         m_swipe->setRowWidth(width());
         m_swipe->moveTo(0);
         m_velocity->reset();
-        m_velocity->add(m_pressAt, QDateTime::currentMSecsSinceEpoch() * 1000);
+        m_velocity->add(m_pressAt, cartLineNowMicros(m_actions));
         event->accept();
         return true;
     }
@@ -461,7 +468,7 @@ bool CartLineTile::event(QEvent *event)
             break;
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPointF moved = mouse->globalPosition() - m_pressAt;
-        m_velocity->add(mouse->globalPosition(), QDateTime::currentMSecsSinceEpoch() * 1000);
+        m_velocity->add(mouse->globalPosition(), cartLineNowMicros(m_actions));
         if (!m_swiping) {
             if (moved.x() < -gesture::kTouchSlop && std::abs(moved.x()) > std::abs(moved.y()))
                 m_swiping = true;

@@ -69,7 +69,6 @@ struct CartLineActions {
     std::function<void(const QString &id)> clearBatch;
     std::function<void(const CartItem &item)> chooseBatch;
     std::function<void(const CartItem &item)> overridePrice;
-    std::function<void(const CartItem &item)> zoomImage;
     // Times the long press; nullptr: the system clock.
     Clock *clock = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
+#include "presentation/widgets/register/discount_entry_sheet.h"
 #include "presentation/widgets/register/register_dialogs.h"
 #include "presentation/widgets/router/built_screens.h"
 
@@ -125,16 +126,18 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
     CartLineActions actions;
     actions.clock = container.read(clockProvider);
     actions.remove = withCart([](CartNotifier &c, const QString &id) { c.removeItem(id); });
-    actions.increment = withCart([](CartNotifier &c, const QString &id) {
-        if (c.state().items().end() !=
-            std::find_if(c.state().items().begin(), c.state().items().end(),
-                         [&](const CartItem &i) { return i.id() == id; }))
+    // A tile may outlive its line by an event (a removal lands later): such a tap is dropped
+    // rather than let the holder throw "Item not found".
+    auto holds = [](const CartNotifier &c, const QString &id) {
+        return std::any_of(c.state().items().begin(), c.state().items().end(),
+                           [&id](const CartItem &line) { return line.id() == id; });
+    };
+    actions.increment = withCart([holds](CartNotifier &c, const QString &id) {
+        if (holds(c, id))
             c.incrementQuantity(id);
     });
-    actions.decrement = withCart([](CartNotifier &c, const QString &id) {
-        if (c.state().items().end() !=
-            std::find_if(c.state().items().begin(), c.state().items().end(),
-                         [&](const CartItem &i) { return i.id() == id; }))
+    actions.decrement = withCart([holds](CartNotifier &c, const QString &id) {
+        if (holds(c, id))
             c.decrementQuantity(id);
     });
     actions.setQuantity = withCart(
@@ -144,7 +147,6 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
     QPointer<QWidget> anchor(owner);
     if (offerBatch && services.batchPicker) {
         BatchPicker picker = services.batchPicker;
-        const std::optional<QString> location = container.read(selectedLocationIdProvider);
         actions.chooseBatch = [&tasks, picker, anchor, weak, &container](const CartItem &item) {
             const std::optional<QString> locationId = container.read(selectedLocationIdProvider);
             tasks.start(
@@ -159,7 +161,6 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
                 }(picker, anchor, weak, item, locationId),
                 u"[POS] batch picker"_s);
         };
-        Q_UNUSED(location);
     }
     const std::shared_ptr<RegisterDialogs> dialogs = services.dialogs;
     if (dialogs && dialogs->offers(RegisterDialogs::Dialog::PriceOverride)) {
@@ -374,21 +375,9 @@ CartTotalsBlock::CartTotalsBlock(ProviderContainer &container,
         options.compact ? std::optional<QFont>(appliedTheme().font(TextStyleRole::bodySmall))
                         : std::nullopt;
 
-    // The way into the discount entry, first and full width.
-    if (m_dialogs && m_dialogs->offers(RegisterDialogs::Dialog::DiscountEntry)) {
-        m_discountEntry = new QPushButton(lineIcon(LineIcon::offer, colors.primary), QString(), this);
-        m_discountEntry->setObjectName(u"cartDiscountEntry"_s);
-        m_discountEntry->setProperty("kind", u"text"_s);
-        connect(m_discountEntry, &QPushButton::clicked, this, [this] {
-            m_tasks.start(
-                [](std::shared_ptr<RegisterDialogs> d, QPointer<QWidget> at) -> QCoro::Task<void> {
-                    if (at)
-                        co_await d->openDiscountEntry(at.data());
-                }(m_dialogs, QPointer<QWidget>(this)),
-                u"[POS] discount entry"_s);
-        });
-        column->addWidget(m_discountEntry);
-    }
+    // The way into the discount entry, first and full width; hidden when not offered.
+    m_discountEntry = new DiscountBadge(container, m_dialogs, this);
+    column->addWidget(m_discountEntry);
     column->addWidget(cartPanelAmountRow(tr("Subtotal"), &m_subtotal, this));
     m_discountRow = cartPanelAmountRow(tr("Discount"), &m_discount, this);
     cartPanelColor(m_discount, kCartPanelGreen);
@@ -469,12 +458,6 @@ void CartTotalsBlock::refresh()
     m_shippingRow->setVisible(shipping);
     if (shipping)
         m_shipping->setText(formatMoney(method->price(), m_currency));
-    if (m_discountEntry) {
-        const std::optional<QString> &code = m_cart.discountCode();
-        m_discountEntry->setText(code && !code->isEmpty() && discount > 0
-                                     ? tr("Discount: %1").arg(*code)
-                                     : tr("Add discount"));
-    }
 }
 
 // ---- panel ---------------------------------------------------------------------------------

@@ -45,9 +45,9 @@ using ShippingMethodPicker = std::function<QCoro::Task<void>(QWidget *parent)>;
 // What the cart panel and the phone cart open. An empty picker is one not built: its entries
 // are hidden.
 struct CartPanelServices {
-    std::shared_ptr<RegisterDialogs> dialogs;
-    BatchPicker batchPicker;
-    ShippingMethodPicker shippingPicker;
+    std::shared_ptr<RegisterDialogs> dialogs = nullptr;
+    BatchPicker batchPicker = nullptr;
+    ShippingMethodPicker shippingPicker = nullptr;
 };
 
 // The selected store's currency code, empty for none (formatMoney then writes "MVR").
@@ -146,7 +146,7 @@ private:
     Options m_options;
     CartState m_cart;
     QString m_currency;
-    QPushButton *m_discountEntry = nullptr;
+    QWidget *m_discountEntry = nullptr;
     QLabel *m_subtotal = nullptr;
     QWidget *m_discountRow = nullptr;
     QLabel *m_discount = nullptr;

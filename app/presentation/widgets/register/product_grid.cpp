@@ -16,6 +16,7 @@
 #include "presentation/widgets/router/built_screens.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>

@@ -55,7 +55,7 @@ protected:
         registry.addScreen(QStringLiteral("MobileCartScreen"),
                            [this](const RouterPage &, Router &r) -> QWidget * {
                                return new MobileCartScreen(container, r,
-                                                           CartPanelServices{dialogs});
+                                                           CartPanelServices{.dialogs = dialogs});
                            });
         view = std::make_unique<RouterView>(*router, registry);
         view->resize(420, 820);
@@ -199,4 +199,16 @@ TEST_F(MobileCartScreenTest, AHeldCartReturnsToTheRegisterWithItsMessage)
     auto *snack = view->window()->findChild<SnackBar *>();
     ASSERT_NE(snack, nullptr);
     EXPECT_EQ(snack->text(), "Order placed on hold");
+}
+
+TEST_F(MobileCartScreenTest, CheckoutPushesPaymentOverThePhoneCart)
+{
+    cart->addItemDirectly(cartFixtureLine("a", "Apple", 1, 1));
+    MobileCartScreen *cartScreen = open();
+    ASSERT_NE(cartScreen, nullptr);
+    cartScreen->checkoutButton()->click();
+    drainEvents();
+    EXPECT_EQ(router->location(), "/payment");
+    ASSERT_EQ(router->stack().size(), 3u);
+    EXPECT_EQ(router->stack().at(1).state.location, "/cart");
 }

@@ -35,7 +35,7 @@ class CartPanelTest : public CartWidgetFixture {
 protected:
     CartPanel *showPanel(int width = 380, bool compact = false)
     {
-        panel = std::make_unique<CartPanel>(container, *router, CartPanelServices{dialogs});
+        panel = std::make_unique<CartPanel>(container, *router, CartPanelServices{.dialogs = dialogs});
         panel->setCompact(compact);
         panel->resize(width, 760);
         panel->show();
@@ -236,6 +236,15 @@ TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
     EXPECT_TRUE(texts.contains("MVR 63.50"));
     drainEvents();
     EXPECT_FALSE(saveSnapshot(panel.get(), QStringLiteral("cart_panel_380")).isEmpty());
+
+    // Compact: 40 px photos, no hint under the customer.
+    panel->setCompact(true);
+    drainEvents();
+    EXPECT_EQ(panel->linesView()->tileAt(0)->findChild<QWidget *>("cartLineThumb")->width(), 40);
+    EXPECT_FALSE(shownTexts(panel.get()).contains("Tap to add customer"));
+    panel->setCompact(false);
+    drainEvents();
+    EXPECT_TRUE(shownTexts(panel.get()).contains("Tap to add customer"));
 
     // Neither administrator nor "quotations:write": no save button.
     auth->set(cartFixtureSession());
