@@ -56,7 +56,7 @@ ScanMessage plainScanMessage(QString text, ScanTone tone = ScanTone::plain)
     return message;
 }
 
-std::optional<QString> firstImageSrc(const QList<ProductImage> &images)
+std::optional<QString> scanFirstImageSrc(const QList<ProductImage> &images)
 {
     if (images.isEmpty())
         return std::nullopt;
@@ -484,7 +484,7 @@ QCoro::Task<> RegisterScanController::runPipeline(QString code)
             co_return;
         }
         m_container.notifier(cartProvider)
-            ->addVariant(variant, title, firstImageSrc(answer->product().images()), 1,
+            ->addVariant(variant, title, scanFirstImageSrc(answer->product().images()), 1,
                          currentAvailableQuantity(variant));
     } catch (...) {
         failure = std::current_exception();
@@ -531,7 +531,7 @@ QCoro::Task<> RegisterScanController::handleEmbeddedBarcode(QString code,
         if (!self || !confirmed)
             co_return;
         const double value = result.price ? *result.price : (result.weight ? *result.weight : 0.0);
-        const std::optional<QString> image = firstImageSrc(answer->product().images());
+        const std::optional<QString> image = scanFirstImageSrc(answer->product().images());
         auto cart = m_container.notifier(cartProvider);
         if (result.dataType == EmbeddedDataType::weight) {
             const QString unit =
@@ -613,7 +613,7 @@ QCoro::Task<> RegisterScanController::addVariant(ProductModel product, VariantMo
         if (!self)
             co_return;
         m_container.notifier(cartProvider)
-            ->addVariant(variant, product.title(), firstImageSrc(product.images()), quantity,
+            ->addVariant(variant, product.title(), scanFirstImageSrc(product.images()), quantity,
                          currentAvailableQuantity(variant));
     }
     if (self)

@@ -59,7 +59,9 @@ public:
     virtual ~RegisterScanSink() = default;
 
     virtual void showMessage(const Message &message) = 0;
-    // The Scan buttons: a spinner while busy; pressable only when not busy and ready.
+    // The Scan buttons: a spinner while busy; pressable only when not busy and ready. Called
+    // on each change, never from the controller's constructor: read scanBusy() and
+    // scannerReady() once after making it.
     virtual void scanStateChanged(bool busy, bool scannerReady) = 0;
     // Gives the search field focus (after every scan and every add).
     virtual void focusSearchForScan() = 0;
