@@ -1081,6 +1081,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoOrderRoutes(retail);
     registerDemoShippingRoutes(retail);
     registerDemoCustomerRoutes(retail);
+    registerDemoCustomerFieldRoutes(retail);
     registerDemoSessionRoutes(retail);
     registerDemoSessionAdminRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);

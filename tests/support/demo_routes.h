@@ -52,6 +52,7 @@ void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
+void registerDemoCustomerFieldRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoSessionAdminRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);

@@ -129,15 +129,15 @@ void CartNotifier::updateLines(const QString &id,
     assign(state().copyWith({.items = std::move(items)}));
 }
 
-void CartNotifier::addVariant(const VariantModel &variant, const QString &productTitle,
+bool CartNotifier::addVariant(const VariantModel &variant, const QString &productTitle,
                               const std::optional<QString> &imageUrl, std::int64_t quantity,
                               std::optional<double> availableQuantity)
 {
-    addItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(), quantity,
+    return addItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(), quantity,
             availableQuantity);
 }
 
-void CartNotifier::addItem(const VariantModel &variant, const QString &productTitle,
+bool CartNotifier::addItem(const VariantModel &variant, const QString &productTitle,
                            const std::optional<QString> &imageUrl, std::int64_t quantity,
                            std::optional<double> availableQuantity)
 {
@@ -147,16 +147,17 @@ void CartNotifier::addItem(const VariantModel &variant, const QString &productTi
             continue;
         const std::int64_t merged = item.quantity() + quantity;
         if (!item.canSetQuantity(merged))
-            return;
+            return false;
         item = item.copyWith({.quantity = merged});
         assign(state().copyWith({.items = std::move(items)}));
-        return;
+        return true;
     }
     CartItem line = toCartItem(variant, productTitle, imageUrl, quantity, availableQuantity);
     if (!line.canSetQuantity(quantity))
-        return;
+        return false;
     items.append(std::move(line));
     assign(state().copyWith({.items = std::move(items)}));
+    return true;
 }
 
 namespace {

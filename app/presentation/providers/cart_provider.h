@@ -34,12 +34,13 @@ public:
     explicit CartNotifier(std::shared_ptr<AppDatabase> database);
     ~CartNotifier() override;
 
-    // Catalogue lines. A stock refusal changes nothing and tells nobody.
-    void addVariant(const VariantModel &variant, const QString &productTitle,
+    // Catalogue lines. A stock refusal changes nothing and answers false, so the caller
+    // says "added" only when it was.
+    bool addVariant(const VariantModel &variant, const QString &productTitle,
                     const std::optional<QString> &imageUrl = std::nullopt,
                     std::int64_t quantity = 1,
                     std::optional<double> availableQuantity = std::nullopt);
-    void addItem(const VariantModel &variant, const QString &productTitle,
+    bool addItem(const VariantModel &variant, const QString &productTitle,
                  const std::optional<QString> &imageUrl, std::int64_t quantity,
                  std::optional<double> availableQuantity = std::nullopt);
     void addEmbeddedPriceItem(const QString &scannedCode, const std::optional<QString> &imageUrl,

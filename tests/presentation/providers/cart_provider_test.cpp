@@ -109,7 +109,7 @@ TEST_F(CartHolderTest, StockLimitsRefuseSilentlyButARefusedQuantityStillNotifies
     const VariantModel tea = cartHolderVariant("tea", 2.0);
 
     for (int i = 0; i < 4; ++i)
-        holder->addVariant(tea, "Tea");
+        EXPECT_EQ(holder->addVariant(tea, "Tea"), i < 3) << "add " << i + 1;
     ASSERT_EQ(holder->state().items().size(), 1);
     EXPECT_EQ(holder->state().items()[0].quantity(), 3);
     EXPECT_EQ(told, 3) << "the fourth add is refused and tells nobody";
@@ -125,10 +125,10 @@ TEST_F(CartHolderTest, StockLimitsRefuseSilentlyButARefusedQuantityStillNotifies
     EXPECT_TRUE(holder->state().isEmpty());
     EXPECT_THROW(holder->incrementQuantity(id), AppException);
 
-    holder->addVariant(cartHolderVariant("open", 1.0, "continue"), "Open", {}, 50);
+    EXPECT_TRUE(holder->addVariant(cartHolderVariant("open", 1.0, "continue"), "Open", {}, 50));
     EXPECT_EQ(holder->state().items()[0].quantity(), 50);
     const VariantModel none = VariantModel({.id = "none", .price = 1.0, .inventoryQuantity = 0});
-    holder->addVariant(none, "None");
+    EXPECT_FALSE(holder->addVariant(none, "None")) << "a new line out of stock is refused too";
     EXPECT_EQ(holder->state().items().size(), 1);
 }
 

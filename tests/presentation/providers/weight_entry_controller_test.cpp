@@ -4,6 +4,7 @@
 #include "presentation/providers/weight_entry_controller.h"
 
 #include "core/utils/format/formatting.h"
+
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 

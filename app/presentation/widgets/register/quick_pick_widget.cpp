@@ -8,6 +8,8 @@
 #include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_image.h"
+#include "presentation/widgets/common/product_image_viewer.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/register/register_dialogs.h"
@@ -51,14 +53,37 @@ public:
         layout->setContentsMargins(8, 8, 8, 8);
         layout->setSpacing(4);
 
-        // No picture loader is wired to the panel yet: every tile shows the package mark.
-        m_picture = new QLabel(this);
-        m_picture->setObjectName(QStringLiteral("quickPickPicture"));
-        m_picture->setAlignment(Qt::AlignCenter);
-        m_picture->setPixmap(lineIconPixmap(LineIcon::productBox, colors.onSurfaceVariant, 40,
-                                            devicePixelRatioF()));
-        m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        layout->addWidget(m_picture, 1);
+        if (view.imageUrl.isEmpty()) {
+            // A plain tile with the package mark.
+            auto *mark = new QLabel(this);
+            mark->setObjectName(QStringLiteral("quickPickPicture"));
+            mark->setAlignment(Qt::AlignCenter);
+            mark->setPixmap(lineIconPixmap(LineIcon::productBox, colors.onSurfaceVariant, 40,
+                                           devicePixelRatioF()));
+            mark->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+            layout->addWidget(mark, 1);
+        } else {
+            auto *picture = new CachedProductImage(this);
+            picture->setObjectName(QStringLiteral("quickPickPicture"));
+            picture->setImageUrl(view.imageUrl);
+            picture->setCornerRadius(8);
+            picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+            layout->addWidget(picture, 1);
+            m_zoom = new QToolButton(this);
+            m_zoom->setObjectName(QStringLiteral("quickPickZoom"));
+            m_zoom->setToolTip(QStringLiteral("View photos"));
+            m_zoom->setIcon(lineIcon(LineIcon::search, colors.onSurface));
+            m_zoom->setIconSize(QSize(14, 14));
+            m_zoom->setFixedSize(24, 24);
+            m_zoom->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; }")
+                                      .arg(colors.surface.name()));
+            const QStringList urls = view.imageUrls;
+            const QString title = view.title;
+            connect(m_zoom, &QToolButton::clicked, this, [this, urls, title] {
+                m_tasks.start(showProductImageViewer(this, urls, title),
+                              QStringLiteral("[POS] quick pick photos"));
+            });
+        }
 
         m_title = plainLabel(view.title, this);
         m_title->setObjectName(QStringLiteral("quickPickTitle"));
@@ -116,6 +141,12 @@ public:
     }
 
     bool isProcessing() const { return m_processing; }
+    void setProcessing(bool processing)
+    {
+        m_processing = processing;
+        m_cover->setVisible(processing);
+        setCursor(processing ? Qt::BusyCursor : Qt::PointingHandCursor);
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -123,11 +154,16 @@ protected:
         QFrame::resizeEvent(event);
         m_cover->setGeometry(rect());
         m_cover->raise();
+        // The zoom button in the picture's corner, the sold badge at the tile's.
+        if (m_zoom) {
+            m_zoom->move(width() - m_zoom->width() - 12, m_badge ? 30 : 12);
+            m_zoom->raise();
+        }
         if (m_badge) {
             m_badge->move(width() - m_badge->width() - 6, 6);
             m_badge->raise();
-            m_cover->raise();
         }
+        m_cover->raise();
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -139,12 +175,13 @@ protected:
 
 private:
     std::function<void()> m_onTap;
-    QLabel *m_picture = nullptr;
+    QToolButton *m_zoom = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_price = nullptr;
     QLabel *m_badge = nullptr;
     QWidget *m_cover = nullptr;
     bool m_processing = false;
+    TaskScope m_tasks;
 };
 
 // A message box of the empty and failed views: icon, title, lines.
@@ -198,10 +235,7 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
     };
     actions.addVariant = [cart](const std::optional<QString> &image, const QString &title,
                                 const VariantModel &variant, std::int64_t quantity) {
-        // The cart refuses silently; a line it took shows in its state.
-        const CartState before = cart->state();
-        cart->addVariant(variant, title, image, quantity);
-        return !(cart->state() == before);
+        return cart->addVariant(variant, title, image, quantity);
     };
     actions.message = [self](const QString &text, QuickPickMessage kind) {
         if (!self)
@@ -342,8 +376,21 @@ void QuickPickWidget::rebuildTiles()
 {
     const FrequentProductsState state = m_container.read(frequentProductsProvider);
     QList<QuickPickTileView> views = m_controller->tiles(state);
-    if (views == m_views && views.size() == m_tiles.size())
-        return;
+    if (views.size() == m_views.size() && views.size() == m_tiles.size()) {
+        // Only the processing cover changed: keep the tiles (and their loaded photos).
+        bool sameTiles = true;
+        for (qsizetype i = 0; i < views.size() && sameTiles; ++i) {
+            QuickPickTileView shown = m_views.at(i);
+            shown.processing = views.at(i).processing;
+            sameTiles = shown == views.at(i);
+        }
+        if (sameTiles) {
+            for (qsizetype i = 0; i < views.size(); ++i)
+                static_cast<QuickPickTile *>(m_tiles.at(i))->setProcessing(views.at(i).processing);
+            m_views = std::move(views);
+            return;
+        }
+    }
     m_views = std::move(views);
     for (QWidget *tile : std::as_const(m_tiles))
         tile->deleteLater();

@@ -1,11 +1,17 @@
 #include "presentation/widgets/register/register_dialogs.h"
 
 #include "presentation/providers/cart_state.h"
+#include "presentation/widgets/common/line_icon.h"
+#include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/register/custom_item_sheet.h"
 #include "presentation/widgets/register/discount_entry_sheet.h"
+#include "presentation/widgets/register/customer_search_dialog.h"
+#include "presentation/widgets/register/held_orders_sheet.h"
 #include "presentation/widgets/register/price_override_dialog.h"
 #include "presentation/widgets/register/variant_selection_sheet.h"
 #include "presentation/widgets/register/weight_entry_dialog.h"
+
+#include <QtCore/QPointer>
 
 namespace kelvra {
 
@@ -19,7 +25,7 @@ public:
     {
         switch (dialog) {
         case Dialog::CustomerSearch:
-            return false;
+            return true;
 
         case Dialog::VariantSelection:
             return true;
@@ -37,10 +43,10 @@ public:
             return true;
 
         case Dialog::HoldCart:
-            return false;
+            return true;
 
         case Dialog::HeldOrders:
-            return false;
+            return true;
 
         case Dialog::SaveQuotation:
             return false;
@@ -48,9 +54,9 @@ public:
         return false;
     }
 
-    QCoro::Task<void> openCustomerSearch(QWidget *) override
+    QCoro::Task<void> openCustomerSearch(QWidget *parent) override
     {
-        co_return;
+        co_await showCustomerSearchDialog(parent, m_container);
     }
 
     QCoro::Task<std::optional<VariantSelectionResult>>
@@ -82,14 +88,18 @@ public:
         co_return co_await showPriceOverrideDialog(parent, m_container, std::move(item));
     }
 
-    QCoro::Task<void> holdCart(QWidget *) override
+    QCoro::Task<void> holdCart(QWidget *parent) override
     {
-        co_return;
+        QPointer<QWidget> anchor(parent);
+        const bool held = co_await showHoldCartDialog(parent, m_container);
+        if (held && anchor)
+            SnackBar::show(anchor, QStringLiteral("Order placed on hold"),
+                           liftedSnackOptions(SnackBarTone::success, LineIcon::check));
     }
 
-    QCoro::Task<void> openHeldOrders(QWidget *) override
+    QCoro::Task<void> openHeldOrders(QWidget *parent) override
     {
-        co_return;
+        co_await showHeldOrdersDialog(parent, m_container);
     }
 
     QCoro::Task<void> saveAsQuotation(QWidget *) override
