@@ -1090,6 +1090,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoBarcodeRoutes(retail);
     registerDemoHeldOrderRoutes(retail);
     registerDemoRegisterRoutes(retail);
+    registerDemoQuotationRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

@@ -61,6 +61,7 @@ void registerDemoEreceiptRoutes(FakeBackend &retail);
 void registerDemoBarcodeRoutes(FakeBackend &retail);
 void registerDemoHeldOrderRoutes(FakeBackend &retail);
 void registerDemoRegisterRoutes(FakeBackend &retail);
+void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);

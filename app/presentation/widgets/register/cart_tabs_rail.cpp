@@ -13,7 +13,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QHelpEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -61,6 +61,13 @@ CartTabTile::CartTabTile(QWidget *parent)
     m_close->setToolTip(u"Close cart"_s);
     m_close->hide();
     connect(m_close, &QToolButton::clicked, this, &CartTabTile::closeRequested);
+    m_tooltipDelay = new QTimer(this);
+    m_tooltipDelay->setSingleShot(true);
+    m_tooltipDelay->setInterval(kCartTabTooltipDelayMs);
+    connect(m_tooltipDelay, &QTimer::timeout, this, [this] {
+        if (underMouse())
+            QToolTip::showText(QCursor::pos(), m_tooltip, this);
+    });
 }
 
 void CartTabTile::setTab(const CartTabData &tab, const QString &currency, bool closable)
@@ -141,14 +148,18 @@ void CartTabTile::mouseReleaseEvent(QMouseEvent *event)
 bool CartTabTile::event(QEvent *event)
 {
     // The tooltip after 400 ms of hovering, whatever the platform's own delay.
-    if (event->type() == QEvent::ToolTip) {
-        const QPoint at = static_cast<QHelpEvent *>(event)->globalPos();
-        QPointer<CartTabTile> self(this);
-        QTimer::singleShot(kCartTabTooltipDelayMs, this, [self, at] {
-            if (self && self->underMouse())
-                QToolTip::showText(at, self->m_tooltip, self);
-        });
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_tooltipDelay->start();
+        break;
+    case QEvent::Leave:
+        m_tooltipDelay->stop();
+        QToolTip::hideText();
+        break;
+    case QEvent::ToolTip:
         return true;
+    default:
+        break;
     }
     return QWidget::event(event);
 }
@@ -204,7 +215,6 @@ CartTabsRail::CartTabsRail(ProviderContainer &container, QWidget *parent)
     m_counter->setFont(small);
     column->addWidget(m_counter);
 
-    QPointer<CartTabsRail> self(this);
     connect(m_newCart, &QToolButton::clicked, this, [this] {
         const auto tabs = m_container.notifier(openCartsProvider);
         m_tasks.start(tabs->newCart(), u"[POS] new cart tab"_s);

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -48,6 +49,7 @@ private:
     QString m_tooltip;
     bool m_closable = false;
     QToolButton *m_close = nullptr;
+    QTimer *m_tooltipDelay = nullptr;
 };
 
 class CartTabsRail : public QFrame {

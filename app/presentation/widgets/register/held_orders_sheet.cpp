@@ -389,11 +389,7 @@ HeldOrdersSheet::HeldOrdersSheet(ProviderContainer &container, Clock &clock, QWi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
 
-    auto *handle = new QFrame(content);
-    handle->setFixedSize(36, 4);
-    handle->setStyleSheet(u"background: %1; border-radius: 2px;"_s.arg(colors.outline.name()));
-    layout->addWidget(handle, 0, Qt::AlignHCenter);
-
+    // The sheet draws the drag handle and the rounded top.
     auto *header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(heldIconLabel(LineIcon::schedule, colors.primary, 24, content));
@@ -520,6 +516,13 @@ HeldOrdersSheet::~HeldOrdersSheet()
     m_controller.onChanged = {};
 }
 
+void HeldOrdersSheet::done(int result)
+{
+    if (m_recalling && result != QDialog::Accepted)
+        return;
+    BottomSheet::done(result);
+}
+
 QString HeldOrdersSheet::bodyState() const
 {
     switch (m_body->currentIndex()) {
@@ -578,6 +581,9 @@ QCoro::Task<> HeldOrdersSheet::recall(HeldOrderData order)
         if (!replace || !self)
             co_return;
     }
+    if (m_recalling)
+        co_return;
+    m_recalling = true;
     std::exception_ptr failure;
     try {
         co_await m_controller.recall(order);
@@ -586,6 +592,7 @@ QCoro::Task<> HeldOrdersSheet::recall(HeldOrderData order)
     }
     if (!self)
         co_return;
+    m_recalling = false;
     if (failure) {
         SnackBar::show(this, u"Failed to recall order: "_s + describe(failure),
                        liftedSnackOptions(SnackBarTone::error, LineIcon::error));

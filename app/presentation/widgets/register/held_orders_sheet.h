@@ -128,6 +128,10 @@ public:
 
     TaskScope &tasks() { return m_tasks; }
 
+    // While a recall runs the sheet stays: the held order is being deleted, and its lines
+    // must land in the cart.
+    void done(int result) override;
+
 private:
     void refresh();
     void reload();
@@ -141,6 +145,7 @@ private:
     HeldOrdersListModel *m_model = nullptr;
     QToolButton *m_refresh = nullptr;
     QString m_currency;
+    bool m_recalling = false;
     TaskScope m_tasks;
 };
 

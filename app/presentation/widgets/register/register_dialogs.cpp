@@ -1,6 +1,9 @@
 #include "presentation/widgets/register/register_dialogs.h"
 
+#include "presentation/providers/auth_provider.h"
+#include "presentation/providers/cart_provider.h"
 #include "presentation/providers/cart_state.h"
+#include "presentation/providers/quotation_from_cart.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/register/custom_item_sheet.h"
@@ -8,6 +11,7 @@
 #include "presentation/widgets/register/customer_search_dialog.h"
 #include "presentation/widgets/register/held_orders_sheet.h"
 #include "presentation/widgets/register/price_override_dialog.h"
+#include "presentation/widgets/register/quotation_actions.h"
 #include "presentation/widgets/register/variant_selection_sheet.h"
 #include "presentation/widgets/register/weight_entry_dialog.h"
 
@@ -49,7 +53,7 @@ public:
             return true;
 
         case Dialog::SaveQuotation:
-            return false;
+            return true;
         }
         return false;
     }
@@ -102,9 +106,13 @@ public:
         co_await showHeldOrdersDialog(parent, m_container);
     }
 
-    QCoro::Task<void> saveAsQuotation(QWidget *) override
+    QCoro::Task<void> saveAsQuotation(QWidget *parent) override
     {
-        co_return;
+        // The panel hides the action without the right; a stale press does nothing.
+        if (!mayCreateQuotation(m_container.read(authProvider)))
+            co_return;
+        QuotationActions actions(m_container, parent);
+        co_await actions._saveCartAsQuotation(m_container.notifier(cartProvider)->state());
     }
 
 private:

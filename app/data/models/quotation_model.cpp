@@ -1,0 +1,10 @@
+#include "data/models/quotation_model.h"
+
+namespace kelvra {
+
+KELVRA_DEFINE_RECORD_COPY(QuotationModel, KELVRA_QUOTATION_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(QuotationModel, KELVRA_QUOTATION_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(QuotationModel, KELVRA_QUOTATION_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(QuotationModel, KELVRA_QUOTATION_FIELDS)
+
+} // namespace kelvra
