@@ -23,6 +23,7 @@
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/register/cash_movement_dialog.h"
+#include "presentation/widgets/register/product_grid.h"
 #include "presentation/widgets/register/register_top_bars.h"
 #include "presentation/widgets/register/session_menu.h"
 #include "presentation/widgets/router/built_screens.h"
@@ -428,4 +429,28 @@ TEST_F(PosScreenTest, ReopeningForTheSameStoreUsesTheCachedCatalogue)
         log.entries().contains(QStringLiteral("[POS] Same store/location — using cached catalog")))
         << log.all().toStdString();
     EXPECT_FALSE(log.all().contains(QStringLiteral("refreshing products")));
+}
+
+TEST_F(PosScreenTest, ATapOnATileSellsItAndRefocusesTheSearch)
+{
+    signIn();
+    PosScreen *pos = show(1200);
+    ASSERT_NE(pos, nullptr);
+    ProductGridView *grid = pos->gridArea()->grid();
+    ASSERT_TRUE(waitUntil([&] { return grid->gridModel()->rowCount() == 8; }));
+    int tuna = -1;
+    for (int row = 0; row < grid->gridModel()->rowCount(); ++row) {
+        if (grid->gridModel()->productAt(row).title() == QStringLiteral("Tuna flakes"))
+            tuna = row;
+    }
+    ASSERT_GE(tuna, 0);
+    grid->scrollTo(grid->gridModel()->index(tuna));
+    drainEvents();
+    const QRect tile = grid->visualRect(grid->gridModel()->index(tuna));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
+    auto cart = container.notifier(cartProvider);
+    ASSERT_TRUE(waitUntil([&] { return cart->state().items().size() == 1; }));
+    EXPECT_EQ(cart->state().items().front().title(), QStringLiteral("Tuna flakes"));
+    EXPECT_TRUE(waitUntil([&] { return pos->searchField()->hasFocus(); }));
+    EXPECT_FALSE(saveSnapshot(view.get(), QStringLiteral("register_desktop_1200_with_line")).isEmpty());
 }

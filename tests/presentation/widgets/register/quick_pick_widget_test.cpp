@@ -4,6 +4,7 @@
 
 #include "presentation/widgets/register/quick_pick_widget.h"
 
+#include "core/theme/app_theme.h"
 #include "core/state/provider_container.h"
 #include "presentation/providers/auth_provider.h"
 #include "presentation/providers/cart_provider.h"
