@@ -17,6 +17,7 @@
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -474,8 +475,11 @@ void RegisterTopBar::makeCustom(bool compact)
     m_custom->setAutoDefault(false);
     m_custom->setFocusPolicy(Qt::NoFocus);
     m_custom->setIcon(lineIcon(LineIcon::plus, appliedTheme().colors().primary));
-    if (compact)
+    if (compact) {
         m_custom->setFixedHeight(kRegisterCompactHeight);
+        // The theme's button padding is for 44 px faces.
+        m_custom->setStyleSheet(u"QPushButton { padding: 0 10px; min-height: 0; }"_s);
+    }
     else {
         m_custom->setFixedHeight(kRegisterChipHeight);
         m_custom->setToolTip(u"Add custom item"_s);
@@ -510,26 +514,62 @@ TopBar::TopBar(ProviderContainer &container, QLineEdit *search, bool compact, bo
     : RegisterTopBar(container, compact ? Form::compactDesktop : Form::desktop, search,
                      offersScan, offersCustom, parent)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
-    row->addWidget(makeNames(true));
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(12, 8, 12, 8);
+    m_grid->setHorizontalSpacing(8);
+    m_grid->setVerticalSpacing(6);
+
+    m_leading = new QWidget(this);
+    auto *lead = new QHBoxLayout(m_leading);
+    lead->setContentsMargins(0, 0, 0, 0);
+    lead->setSpacing(8);
+    lead->addWidget(makeNames(true));
     adoptSearchField(44, u"Search products or scan barcode..."_s);
-    row->addWidget(searchField(), 1);
+    lead->addWidget(searchField(), 1);
     makeScan(false, 44);
     if (scanButton())
-        row->addWidget(scanButton());
+        lead->addWidget(scanButton());
     makeCustom(false);
     if (customButton())
-        row->addWidget(customButton());
+        lead->addWidget(customButton());
+
+    m_trailing = new QWidget(this);
+    auto *trail = new QHBoxLayout(m_trailing);
+    trail->setContentsMargins(0, 0, 0, 0);
+    trail->setSpacing(8);
     makeLocation(compact);
-    row->addWidget(locationIndicator());
+    trail->addWidget(locationIndicator());
     makeSession(false);
-    row->addWidget(sessionIndicator());
+    trail->addWidget(sessionIndicator());
     makeScale();
-    row->addWidget(scaleIndicator());
+    trail->addWidget(scaleIndicator());
     makeConnectivity();
-    row->addWidget(connectivityIndicator());
+    trail->addWidget(connectivityIndicator());
+    placeRows(true);
+}
+
+void TopBar::placeRows(bool oneRow)
+{
+    if (m_grid->count() && oneRow == m_oneRow)
+        return;
+    m_oneRow = oneRow;
+    m_grid->removeWidget(m_leading);
+    m_grid->removeWidget(m_trailing);
+    m_grid->addWidget(m_leading, 0, 0);
+    // A bar too narrow for one row puts the chips on a second, to the right.
+    if (oneRow)
+        m_grid->addWidget(m_trailing, 0, 1);
+    else
+        m_grid->addWidget(m_trailing, 1, 0, Qt::AlignRight);
+    m_grid->setColumnStretch(0, 1);
+}
+
+void TopBar::resizeEvent(QResizeEvent *event)
+{
+    RegisterTopBar::resizeEvent(event);
+    const int needed = m_leading->minimumSizeHint().width() +
+                       m_trailing->minimumSizeHint().width() + 8 + 24;
+    placeRows(width() >= needed);
 }
 
 TabletTopBar::TabletTopBar(ProviderContainer &container, QLineEdit *search, bool offersScan,

@@ -17,6 +17,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -201,6 +202,20 @@ class TopBar : public RegisterTopBar {
 public:
     TopBar(ProviderContainer &container, QLineEdit *search, bool compact, bool offersScan,
            bool offersCustom, QWidget *parent = nullptr);
+
+    // Whether the chips share the row of the search field (else they stand under it).
+    bool isOneRow() const { return m_oneRow; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeRows(bool oneRow);
+
+    QGridLayout *m_grid = nullptr;
+    QWidget *m_leading = nullptr;
+    QWidget *m_trailing = nullptr;
+    bool m_oneRow = true;
 };
 
 class TabletTopBar : public RegisterTopBar {

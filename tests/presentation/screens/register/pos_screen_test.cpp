@@ -224,6 +224,10 @@ TEST_F(PosScreenTest, EachWidthGetsItsLayout)
         EXPECT_TRUE(pos->searchField()->isVisible());
         EXPECT_EQ(pos->searchField()->text(), QStringLiteral("tea"));
         const bool desktop = c.width >= 900;
+        // Below 900 the phone cart bar stands in for the side panel.
+        EXPECT_EQ(pos->cartBar() != nullptr, !desktop);
+        if (!desktop)
+            EXPECT_EQ(pos->cartBar()->geometry().bottom(), pos->height() - 1);
         EXPECT_EQ(pos->topBar()->scaleIndicator() != nullptr, desktop);
         EXPECT_EQ(pos->topBar()->staffLabel() != nullptr, desktop);
         EXPECT_EQ(pos->topBar()->searchField()->placeholderText(),
