@@ -2,6 +2,7 @@
 
 #include "config/router/router.h"
 #include "core/state/provider_container.h"
+#include "core/utils/async/shared_result.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/offline_preload_provider.h"
 #include "presentation/providers/quick_pick_mode_provider.h"
@@ -40,7 +41,6 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -478,9 +478,21 @@ QCoro::Task<> PosScreen::openPaymentScreen()
     QPointer<PosScreen> self = this;
     QPointer<Router> router = m_router;
     const std::size_t depth = router->stack().size();
+    // Done when the stack is back to this depth, or the router is gone (never left waiting).
+    auto closed = std::make_shared<SharedResult<void>>();
+    const QMetaObject::Connection changed =
+        connect(router.data(), &Router::changed, router.data(), [router, depth, closed] {
+            if (router && router->stack().size() <= depth)
+                closed->setDone();
+        });
+    const QMetaObject::Connection gone =
+        connect(router.data(), &QObject::destroyed, [closed] { closed->setDone(); });
     router->push(u"/payment"_s);
-    while (router && self && router->stack().size() > depth)
-        co_await qCoro(router.data(), &Router::changed);
+    if (router->stack().size() <= depth)
+        closed->setDone();
+    co_await closed->wait();
+    disconnect(changed);
+    disconnect(gone);
     if (self && self->isVisible())
         self->focusSearchForScan();
 }

@@ -15,6 +15,7 @@
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "presentation/providers/cart_provider.h"
+#include "presentation/providers/quick_pick_mode_provider.h"
 #include "presentation/providers/register_session_check.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "presentation/providers/session_provider.h"
@@ -23,7 +24,9 @@
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/register/cash_movement_dialog.h"
+#include "presentation/widgets/register/category_chips.h"
 #include "presentation/widgets/register/product_grid.h"
+#include "presentation/widgets/register/quick_pick_widget.h"
 #include "presentation/widgets/register/register_top_bars.h"
 #include "presentation/widgets/register/session_menu.h"
 #include "presentation/widgets/router/built_screens.h"
@@ -43,6 +46,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -457,4 +461,20 @@ TEST_F(PosScreenTest, ATapOnATileSellsItAndRefocusesTheSearch)
     EXPECT_EQ(cart->state().items().front().title(), QStringLiteral("Tuna flakes"));
     EXPECT_TRUE(waitUntil([&] { return pos->searchField()->hasFocus(); }));
     EXPECT_FALSE(saveSnapshot(view.get(), QStringLiteral("register_desktop_1200_with_line")).isEmpty());
+}
+
+TEST_F(PosScreenTest, TheQuickPickSwitchTradesTheGridForThePanelAndBack)
+{
+    signIn();
+    PosScreen *pos = show(1200);
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->productArea()->currentWidget(), pos->gridArea());
+    QTest::mouseClick(pos->categoryChips()->quickPickChip(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return container.read(quickPickModeProvider); }));
+    EXPECT_EQ(pos->productArea()->currentWidget(), pos->quickPickPanel());
+    EXPECT_TRUE(pos->categoryChips()->quickPickMode());
+    ASSERT_NE(pos->quickPickPanel()->allProductsButton(), nullptr);
+    QTest::mouseClick(pos->quickPickPanel()->allProductsButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !container.read(quickPickModeProvider); }));
+    EXPECT_EQ(pos->productArea()->currentWidget(), pos->gridArea());
 }
