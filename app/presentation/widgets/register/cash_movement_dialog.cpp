@@ -89,7 +89,7 @@ CashMovementDialog::CashMovementDialog(bool cashIn, const QString &currency, QWi
     m_reason->setPlaceholderText(cashIn ? u"e.g., Change for customer"_s
                                         : u"e.g., Bank deposit"_s);
     // Room for two lines.
-    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 18);
+    m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 34);
     column->addWidget(m_reason);
 
     auto *buttons = new QHBoxLayout;

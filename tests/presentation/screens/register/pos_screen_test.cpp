@@ -306,7 +306,7 @@ TEST_F(PosScreenTest, SessionChipAndMenuShowTheBalance)
           SessionMenuAction::viewSessions})
         EXPECT_NE(menu->entry(action), nullptr);
     EXPECT_EQ(menu->entry(SessionMenuAction::openSession), nullptr);
-    EXPECT_FALSE(saveSnapshot(menu, QStringLiteral("register_session_menu")).isEmpty());
+    EXPECT_FALSE(saveSnapshot(menu->content(), QStringLiteral("register_session_menu")).isEmpty());
     QTest::mouseClick(menu->entry(SessionMenuAction::closeSession), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/session/close"); }));
 }
