@@ -104,6 +104,7 @@ void BM_ProductGrid5000Frame(benchmark::State &state)
     }
     state.counters["products"] = kProductGridBenchProducts;
     state.counters["columns"] = view.metrics().columns;
+    state.counters["fetches"] = loader->networkFetchCount();
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
+#include <QtGui/QPixmapCache>
+#include <QtGui/QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,49 @@ void scaleTileFont(QFont &font, qreal factor)
         font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
     else if (font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * factor);
+}
+
+// The image area's shape: the tile's rounded top corners, square at the bottom.
+QPainterPath tileImageShape(const QRectF &area)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRoundedRect(area, kTileRadius, kTileRadius);
+    if (area.height() > kTileRadius)
+        path.addRect(area.adjusted(0, kTileRadius, 0, 0));
+    return path.simplified();
+}
+
+// The photo scaled to cover `area`, centred, cut to the area's shape; kept in the pixmap cache
+// by photo and size.
+QPixmap tileImagePixmap(const QPixmap &photo, const QSizeF &area, qreal ratio,
+                        const QColor &background)
+{
+    const QSize pixels(int(std::ceil(area.width() * ratio)), int(std::ceil(area.height() * ratio)));
+    if (pixels.isEmpty())
+        return {};
+    const QString key = QStringLiteral("kelvra-tile:%1:%2x%3")
+                            .arg(photo.cacheKey())
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    QPixmap prepared;
+    if (QPixmapCache::find(key, &prepared))
+        return prepared;
+    prepared = QPixmap(pixels);
+    prepared.setDevicePixelRatio(ratio);
+    prepared.fill(Qt::transparent);
+    QPainter painter(&prepared);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(QPointF(0, 0), area);
+    painter.setClipPath(tileImageShape(box));
+    painter.fillRect(box, background);
+    const QSizeF scaled = QSizeF(photo.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawPixmap(QRectF(box.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled),
+                       photo, QRectF(photo.rect()));
+    painter.end();
+    QPixmapCache::insert(key, prepared);
+    return prepared;
 }
 
 QString tileStockNumberText(double figure)
@@ -168,24 +213,24 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         border.setAlphaF(0.5);
     }
 
-    // Image area: what the texts leave, rounded at the top only.
+    // Image area: what the texts leave, rounded at the top only. A photo is prepared once per
+    // size (scaled to cover, corners cut) and then only copied: clipping while scaling on
+    // every frame is what a scrolling grid cannot afford.
     const QRectF imageArea(tile.left(), tile.top(), tile.width(),
                            std::max(0.0, tile.height() - textHeight));
-    painter->save();
-    painter->setClipPath(outline);
-    painter->fillRect(imageArea, colors.surfaceContainerHighest);
     const QVariant picture = index.data(kProductTileImageRole);
     QPixmap pixmap = picture.canConvert<QPixmap>() ? picture.value<QPixmap>() : QPixmap();
     if (pixmap.isNull() && picture.canConvert<QImage>())
         pixmap = QPixmap::fromImage(picture.value<QImage>());
-    if (!pixmap.isNull()) {
-        const QSizeF scaled = QSizeF(pixmap.size()).scaled(imageArea.size(),
-                                                           Qt::KeepAspectRatioByExpanding);
-        const QRectF target(imageArea.center() - QPointF(scaled.width(), scaled.height()) / 2,
-                            scaled);
-        painter->setClipRect(imageArea, Qt::IntersectClip);
-        painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QPixmap prepared =
+        pixmap.isNull() ? QPixmap()
+                        : tileImagePixmap(pixmap, imageArea.size(), ratio,
+                                          colors.surfaceContainerHighest);
+    if (!prepared.isNull()) {
+        painter->drawPixmap(imageArea.topLeft(), prepared);
     } else {
+        painter->fillPath(tileImageShape(imageArea), colors.surfaceContainerHighest);
         // A picture mark while the photo loads (or without one), a broken one when it failed.
         const qreal side = std::min<qreal>(40, imageArea.height() * 0.5);
         const QRectF mark(imageArea.center() - QPointF(side, side) / 2, QSizeF(side, side));
@@ -198,7 +243,6 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                                        : ProductImageGlyph::photo,
                                    colors.onSurfaceVariant);
     }
-    painter->restore();
     painter->setPen(QPen(border, facts.outOfStock || hovered ? 1.5 : 1.0));
     painter->setBrush(Qt::NoBrush);
     painter->drawPath(outline);
@@ -238,21 +282,22 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                           Qt::AlignLeft | Qt::AlignVCenter,
                           titleMetrics.elidedText(facts.title, Qt::ElideRight, int(width)));
     } else {
-        // Two lines: break on words, cut the second with an ellipsis.
+        // Two lines: break on words (one layout pass), cut the second with an ellipsis.
         QString first = facts.title;
         QString rest;
         if (titleMetrics.horizontalAdvance(facts.title) > width) {
-            const QStringList words = facts.title.split(QLatin1Char(' '));
-            first.clear();
-            int used = 0;
-            for (; used < words.size(); ++used) {
-                const QString next = first.isEmpty() ? words[used] : first + u' ' + words[used];
-                if (!first.isEmpty() && titleMetrics.horizontalAdvance(next) > width)
-                    break;
-                first = next;
-            }
-            rest = words.mid(used).join(QLatin1Char(' '));
-            first = titleMetrics.elidedText(first, Qt::ElideRight, int(width));
+            QTextLayout layout(facts.title, titleFont, painter->device());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(width);
+            const int cut = line.textStart() + line.textLength();
+            layout.endLayout();
+            first = titleMetrics.elidedText(facts.title.left(cut).trimmed(), Qt::ElideRight,
+                                            int(width));
+            rest = facts.title.mid(cut).trimmed();
         }
         painter->drawText(QRectF(left, y, width, titleMetrics.lineSpacing()),
                           Qt::AlignLeft | Qt::AlignVCenter, first);
