@@ -155,8 +155,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         auto *screen = qobject_cast<PosScreen *>(view->currentPage());
         EXPECT_NE(screen, nullptr);
-        if (screen)
+        if (screen) {
             EXPECT_TRUE(waitUntil([&] { return screen->isSessionCheckDone(); }));
+        }
         drainEvents();
         return screen;
     }
@@ -230,15 +231,17 @@ TEST_F(PosScreenTest, EachWidthGetsItsLayout)
         const bool desktop = c.width >= 900;
         // Below 900 the phone cart bar stands in for the side panel.
         EXPECT_EQ(pos->cartBar() != nullptr, !desktop);
-        if (!desktop)
+        if (!desktop) {
             EXPECT_EQ(pos->cartBar()->geometry().bottom(), pos->height() - 1);
+        }
         EXPECT_EQ(pos->topBar()->scaleIndicator() != nullptr, desktop);
         EXPECT_EQ(pos->topBar()->staffLabel() != nullptr, desktop);
         EXPECT_EQ(pos->topBar()->searchField()->placeholderText(),
                   desktop ? QStringLiteral("Search products or scan barcode...")
                           : QStringLiteral("Search products..."));
-        if (c.snapshot)
+        if (c.snapshot) {
             EXPECT_FALSE(saveSnapshot(view.get(), QString::fromLatin1(c.snapshot)).isEmpty());
+        }
     }
 }
 
