@@ -481,3 +481,24 @@ TEST_F(PosScreenTest, TheQuickPickSwitchTradesTheGridForThePanelAndBack)
     ASSERT_TRUE(waitUntil([&] { return !container.read(quickPickModeProvider); }));
     EXPECT_EQ(pos->productArea()->currentWidget(), pos->gridArea());
 }
+
+TEST_F(PosScreenTest, AWedgeScanInTheSearchFieldAddsOneLine)
+{
+    const QString lookup = QStringLiteral("/api/v1/products/lookup/:code");
+    const Json tuna = demoCatalogueProduct(QStringLiteral("p-2"));
+    retail.onJson("GET", lookup,
+                  Json{{"data", {{"variant", tuna["variants"][0]}, {"product", tuna}}}});
+    signIn();
+    PosScreen *pos = show(1200);
+    ASSERT_NE(pos, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return pos->isScannerReady(); }));
+    ASSERT_TRUE(waitUntil([&] { return pos->searchField()->hasFocus(); }));
+    // A scanner types faster than anyone: the keys arrive with no time between them.
+    QTest::keyClicks(pos->searchField(), "8901234500028");
+    QTest::keyClick(pos->searchField(), Qt::Key_Return);
+    auto cart = container.notifier(cartProvider);
+    ASSERT_TRUE(waitUntil([&] { return cart->state().items().size() == 1; }));
+    EXPECT_EQ(cart->state().items().front().title(), QStringLiteral("Tuna flakes"));
+    EXPECT_EQ(retail.count("GET", lookup), 1);
+    EXPECT_TRUE(waitUntil([&] { return !pos->topBar()->scanButton()->isBusy(); }));
+}
