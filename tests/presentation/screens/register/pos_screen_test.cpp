@@ -502,3 +502,18 @@ TEST_F(PosScreenTest, AWedgeScanInTheSearchFieldAddsOneLine)
     EXPECT_EQ(retail.count("GET", lookup), 1);
     EXPECT_TRUE(waitUntil([&] { return !pos->topBar()->scanButton()->isBusy(); }));
 }
+
+TEST_F(PosScreenTest, FocusOnAFilledSearchFieldSelectsItsText)
+{
+    signIn();
+    PosScreen *pos = show(1200);
+    ASSERT_NE(pos, nullptr);
+    pos->searchField()->setText(QStringLiteral("8901234500028"));
+    pos->topBar()->locationIndicator()->setFocusPolicy(Qt::StrongFocus);
+    pos->topBar()->locationIndicator()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return !pos->searchField()->hasFocus(); }));
+    pos->focusSearchForScan();
+    // The next scan replaces what is there.
+    EXPECT_TRUE(waitUntil(
+        [&] { return pos->searchField()->selectedText() == QStringLiteral("8901234500028"); }));
+}
