@@ -1089,6 +1089,7 @@ void registerDemoRetailRoutes(FakeBackend &retail)
     registerDemoEreceiptRoutes(retail);
     registerDemoBarcodeRoutes(retail);
     registerDemoHeldOrderRoutes(retail);
+    registerDemoRegisterRoutes(retail);
     registerDemoQuotationRoutes(retail);
     registerDemoLoyaltyRoutes(retail);
 }

@@ -204,12 +204,20 @@ Json catalogueDemoVariantJson(const CatalogueDemoProduct &product,
                 {"updated_at", kCatalogueDemoSince}};
 }
 
+// The backend that serves the pictures (registerDemoRegisterRoutes); loopback only, so a demo
+// build never fetches from elsewhere.
+std::string &catalogueDemoImageOrigin()
+{
+    static std::string origin = "http://127.0.0.1";
+    return origin;
+}
+
 Json catalogueDemoImagesJson(const CatalogueDemoProduct &product)
 {
-    // Loopback only: a demo build never fetches from elsewhere.
     return Json::array(
         {Json{{"id", std::string(product.id) + "-img"},
-              {"src", "http://127.0.0.1/demo/images/" + std::string(product.id) + ".png"},
+              {"src", catalogueDemoImageOrigin() + "/demo/images/" + std::string(product.id) +
+                          ".png"},
               {"alt", product.title},
               {"position", 1},
               {"variant_ids", Json::array()}}});
@@ -354,6 +362,7 @@ Json demoCatalogueProduct(const QString &productId)
 
 void registerDemoCatalogueRoutes(FakeBackend &retail)
 {
+    catalogueDemoImageOrigin() = retail.baseUrl().toString().toStdString();
     // Registered from the general to the particular: the latest match answers.
     retail.on("GET", QStringLiteral("/api/v1/products/:id"),
               [](const RecordedRequest &request, const RouteParams &params) {

@@ -1,5 +1,7 @@
 #include "support/temp_home.h"
 
+#include "data/images/product_image_loader.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,7 +27,13 @@ class TempHomeListener final : public ::testing::EmptyTestEventListener {
         qputenv("XDG_DOCUMENTS_DIR", (home + QStringLiteral("/Documents")).toUtf8());
         qputenv("XDG_DOWNLOAD_DIR", (home + QStringLiteral("/Downloads")).toUtf8());
     }
-    void OnTestEnd(const ::testing::TestInfo &) override { g_home.reset(); }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        // The shared photo loader keeps its disk cache under this home: the next test makes
+        // its own under the next one.
+        ProductImageLoader::installShared(nullptr);
+        g_home.reset();
+    }
 };
 
 } // namespace

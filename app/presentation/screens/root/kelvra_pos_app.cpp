@@ -23,6 +23,7 @@
 #include "presentation/screens/notifications/notification_screens.h"
 #include "presentation/screens/register/mobile_cart_screens.h"
 #include "presentation/screens/payment/payment_screens.h"
+#include "presentation/screens/register/register_screens.h"
 #include "presentation/screens/restaurant/restaurant_screens.h"
 #include "presentation/screens/root/config_check_wrapper.h"
 #include "presentation/screens/settings/settings_screens.h"
@@ -67,6 +68,7 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     addRestaurantScreens(screens, *m_container);
     addSettingsScreens(screens, *m_container);
     addSessionAdminScreens(screens, *m_container);
+    addRegisterScreens(screens, *m_container);
     addMobileCartScreens(screens, *m_container);
     addPaymentScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));

@@ -4,6 +4,7 @@
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 
+#include <QtGui/QValidator>
 #include <QtWidgets/QGridLayout>
 #include <QtGui/QValidator>
 #include <QtWidgets/QLineEdit>

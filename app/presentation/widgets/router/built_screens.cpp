@@ -32,6 +32,7 @@ BuiltScreens BuiltScreens::ofThisBuild()
         u"PrinterSettingsScreen"_s,
         u"OpenSessionScreen"_s,
         u"CloseSessionScreen"_s,
+        u"PosScreen"_s,
         u"MobileCartScreen"_s,
         u"PaymentScreen"_s,
     });

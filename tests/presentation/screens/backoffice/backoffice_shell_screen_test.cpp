@@ -348,8 +348,8 @@ TEST_F(BackofficeShellTest, NoStorefrontWelcomeWithoutItsSettingsPanel)
         EXPECT_NE(label->text(), QStringLiteral("AdminSettingsPanel"));
 }
 
-// This build's shell: only destinations whose screen is built, the home as an empty page
-// with no destination marked, and the support tab at the right edge in both layouts.
+// This build's shell: only destinations whose screen is built, the register marked as the
+// home, and the support tab at the right edge in both layouts.
 TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
 {
     container.overrideProvider(builtScreensProvider,
@@ -359,10 +359,10 @@ TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
     QStringList labels;
     for (const BackofficeDestination &d : shell->visibleDestinations())
         labels << d.label;
-    EXPECT_EQ(labels, QStringList({"Products"}));
-    EXPECT_EQ(texts(shell->rail()->items()), QStringList({"Products"}));
-    EXPECT_EQ(shell->currentIndex(), -1) << "the register is not built, so nothing is marked";
-    EXPECT_FALSE(shell->rail()->items()[0]->property("current").toBool());
+    EXPECT_EQ(labels, QStringList({"Register", "Products"}));
+    EXPECT_EQ(texts(shell->rail()->items()), QStringList({"Register", "Products"}));
+    EXPECT_EQ(shell->currentIndex(), 0) << "the register is the home";
+    EXPECT_TRUE(shell->rail()->items()[0]->property("current").toBool());
     auto *home = qobject_cast<RoutePlaceholderPage *>(view->findChild<RoutePlaceholderPage *>());
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->findChildren<QLabel *>().isEmpty());
@@ -383,6 +383,8 @@ TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
     drainEvents();
     QTest::mouseClick(shell->rail()->toggleButton(), Qt::LeftButton);
     ASSERT_TRUE(shell->rail()->isExpanded());
+    QStringList sections;
     for (QLabel *label : shell->rail()->findChildren<QLabel *>())
-        EXPECT_NE(label->text(), QStringLiteral("SELL")) << "no section without a destination";
+        sections << label->text();
+    EXPECT_TRUE(sections.contains(QStringLiteral("SELL"))) << "the register's section";
 }

@@ -1,0 +1,11 @@
+#include "presentation/providers/quick_pick_mode_provider.h"
+
+#include "core/state/provider_options.h"
+
+namespace kelvra {
+
+const NotifierProvider<QuickPickModeNotifier> quickPickModeProvider(
+    [](Ref &) { return std::make_shared<QuickPickModeNotifier>(); },
+    ProviderOptions{QStringLiteral("quickPickModeProvider")});
+
+} // namespace kelvra
