@@ -94,6 +94,9 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, Router &router, QWidg
 
 PaymentScreen::~PaymentScreen()
 {
+    // Before anything goes: a held loyalty redemption is let go when no sale took it.
+    if (std::function<void()> left = std::exchange(m_hooks.left, {}))
+        left();
     m_tasks.end();
     for (Subscription &subscription : m_subscriptions)
         subscription.close();
@@ -310,6 +313,8 @@ void PaymentScreen::refresh()
         (m_wide ? m_orderCard : m_compactCard)->refresh(input);
     }
     m_tender->refresh(code, width());
+    if (m_hooks.refreshSections)
+        m_hooks.refreshSections();
     m_refreshing = false;
 }
 

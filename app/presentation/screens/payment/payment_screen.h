@@ -53,6 +53,10 @@ public:
     struct SectionHooks {
         std::function<void()> cancelAppliedLoyaltyRedemption;
         std::function<void()> refreshCustomerCreditSummary;
+        // Redraws the sections after every redraw of the screen.
+        std::function<void()> refreshSections;
+        // The checkout is left (back, another route, closing), with or without a sale.
+        std::function<void()> left;
     };
     void setSectionHooks(SectionHooks hooks) { m_hooks = std::move(hooks); }
     // The reward a held redemption is for, shown in the wide summary; none for points.

@@ -210,7 +210,9 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     auto *cartColumnLayout = new QHBoxLayout(m_cartColumn);
     cartColumnLayout->setContentsMargins(0, 0, 0, 0);
     cartColumnLayout->setSpacing(0);
-    m_cartPanel = new CartPanel(m_container, router, CartPanelServices{m_dialogs}, m_cartColumn);
+    CartPanelServices services = appCartPanelServices(m_container);
+    services.dialogs = m_dialogs;
+    m_cartPanel = new CartPanel(m_container, router, std::move(services), m_cartColumn);
     m_tabsRail = new CartTabsRail(m_container);
     m_cartPanel->setTabsRail(m_tabsRail);
     cartColumnLayout->addWidget(m_cartPanel);
