@@ -23,6 +23,12 @@ struct InlineQuantityCase {
     const char *shown;
 };
 
+// Names the case by what was typed, so test names stay the same from build to build.
+void PrintTo(const InlineQuantityCase &c, std::ostream *out)
+{
+    *out << '"' << c.typed << "\" over " << c.quantity;
+}
+
 class InlineQuantityRules : public ::testing::TestWithParam<InlineQuantityCase> {};
 
 TEST_P(InlineQuantityRules, CommitAsTheOwnerExpects)
@@ -41,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                       InlineQuantityCase{"3", 3, {}, "3"}, InlineQuantityCase{" 12 ", 3, 12, "12"},
                       InlineQuantityCase{"12000", 3, 9999, "9999"},
                       InlineQuantityCase{"9999", 9999, {}, "9999"},
-                      InlineQuantityCase{"-4", 3, {}, "3"}));
+                      InlineQuantityCase{"-4", 3, {}, "3"}),
+    [](const ::testing::TestParamInfo<InlineQuantityCase> &info) {
+        return "case" + std::to_string(info.index);
+    });
 
 class InlineQuantityFieldTest : public ThemedWidgetTest {
 protected:
