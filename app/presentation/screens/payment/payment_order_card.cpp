@@ -1,5 +1,7 @@
 #include "presentation/screens/payment/payment_order_card.h"
 
+#include "presentation/widgets/common/product_image.h"
+
 #include "core/theme/app_theme.h"
 #include "core/theme/material_palette.h"
 #include "core/utils/format/formatting.h"
@@ -40,18 +42,22 @@ void paymentBold(QLabel *label, bool bold = true)
     label->setFont(font);
 }
 
-// The line's picture stand-in: a shopping bag on a tinted square.
-QLabel *paymentThumbnail(int size, QWidget *parent)
+// The line's photo from the image cache (a shopping bag while it has none); a tap opens the
+// viewer when there is one.
+QWidget *paymentThumbnail(const CartItem &item, int size, QWidget *parent)
 {
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *thumb = new QLabel(parent);
-    thumb->setObjectName(u"paymentLineThumbnail"_s);
+    auto *photo = new CachedProductImage;
+    photo->setObjectName(u"paymentLineThumbnail"_s);
+    photo->setBoxSize(size, size);
+    photo->setCornerRadius(8);
+    photo->setPlaceholderIcon(LineIcon::shoppingBag);
+    photo->setIconSize(size / 2);
+    photo->setImageUrl(item.imageUrl());
+    QStringList urls;
+    if (item.imageUrl() && !item.imageUrl()->trimmed().isEmpty())
+        urls << *item.imageUrl();
+    auto *thumb = new TapToZoomImage(photo, urls, item.displayTitle(), 8, parent);
     thumb->setFixedSize(size, size);
-    thumb->setAlignment(Qt::AlignCenter);
-    thumb->setPixmap(lineIconPixmap(LineIcon::shoppingBag, colors.onSurfaceVariant, size / 2,
-                                    parent->devicePixelRatioF()));
-    thumb->setStyleSheet(u"QLabel#paymentLineThumbnail { background-color: %1; border-radius: "
-                         u"8px; }"_s.arg(paymentCss(colors.surfaceContainerHighest)));
     return thumb;
 }
 
@@ -233,7 +239,7 @@ void PaymentOrderCard::rebuildLines(const CartState &cart, const QString &curren
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 4, 0, 4);
         row->setSpacing(12);
-        row->addWidget(paymentThumbnail(m_compact ? 40 : 48, line));
+        row->addWidget(paymentThumbnail(item, m_compact ? 40 : 48, line), 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         QLabel *title = paymentText(item.displayTitle(), "bodyMedium", line);
