@@ -1,5 +1,8 @@
 #include "data/api/request_failure.h"
 
+#include "core/errors/exceptions.h"
+#include "core/utils/json.h"
+
 namespace kelvra {
 
 QUrl HttpRequest::url() const
@@ -49,6 +52,29 @@ QString failureKindName(FailureKind kind)
         return QStringLiteral("transformTimeout");
     }
     return QStringLiteral("unknown");
+}
+
+std::optional<QString> requestFailureMessage(const RequestFailure &failure)
+{
+    if (failure.error()) {
+        try {
+            std::rethrow_exception(failure.error());
+        } catch (const AppException &e) {
+            return e.message();
+        } catch (...) {
+        }
+    }
+    if (failure.message() && !failure.message()->isEmpty())
+        return *failure.message();
+    if (failure.response() && failure.response()->body.is_object()) {
+        const Json &body = failure.response()->body;
+        for (const char *key : {"message", "error"}) {
+            const Json &member = json::member(body, key);
+            if (!member.is_null())
+                return json::textOf(member);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace kelvra

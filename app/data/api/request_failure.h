@@ -134,4 +134,8 @@ private:
     bool m_neverSent = false;
 };
 
+// What a failure says for itself, before its text is looked at: an application error under
+// it, its own message, else the answer body's "message" or "error"; none when it says nothing.
+std::optional<QString> requestFailureMessage(const RequestFailure &failure);
+
 } // namespace kelvra

@@ -32,30 +32,6 @@ AuthState signedOutState(std::optional<QString> errorMessage)
     return AuthState({.status = AuthStatus::unauthenticated, .errorMessage = errorMessage});
 }
 
-// What the rule's first step finds in a request failure, before falling back to its text.
-std::optional<QString> requestFailureMessage(const RequestFailure &failure)
-{
-    if (failure.error()) {
-        try {
-            std::rethrow_exception(failure.error());
-        } catch (const AppException &e) {
-            return e.message();
-        } catch (...) {
-        }
-    }
-    if (failure.message() && !failure.message()->isEmpty())
-        return *failure.message();
-    if (failure.response() && failure.response()->body.is_object()) {
-        const Json &body = failure.response()->body;
-        for (const char *key : {"message", "error"}) {
-            const Json &member = json::member(body, key);
-            if (!member.is_null())
-                return json::textOf(member);
-        }
-    }
-    return std::nullopt;
-}
-
 // The failure's own text, in the forms the rule's text table tests.
 QString textForm(std::exception_ptr error)
 {

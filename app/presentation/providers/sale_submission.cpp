@@ -65,30 +65,6 @@ bool saleIsUuid(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-// What the banner's first rules find in a transport error before its text is looked at.
-std::optional<QString> saleRequestFailureMessage(const RequestFailure &failure)
-{
-    if (failure.error()) {
-        try {
-            std::rethrow_exception(failure.error());
-        } catch (const AppException &e) {
-            return e.message();
-        } catch (...) {
-        }
-    }
-    if (failure.message() && !failure.message()->isEmpty())
-        return *failure.message();
-    if (failure.response() && failure.response()->body.is_object()) {
-        const Json &body = failure.response()->body;
-        for (const char *key : {"message", "error"}) {
-            const Json &member = json::member(body, key);
-            if (!member.is_null())
-                return json::textOf(member);
-        }
-    }
-    return std::nullopt;
-}
-
 QString saleFailureTextForm(std::exception_ptr failure)
 {
     try {
@@ -148,7 +124,7 @@ QString saleErrorMessage(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const RequestFailure &request) {
-        if (std::optional<QString> message = saleRequestFailureMessage(request))
+        if (std::optional<QString> message = requestFailureMessage(request))
             return *message;
     } catch (const AppException &e) {
         return e.message();

@@ -1,5 +1,7 @@
 #include "presentation/screens/payment/payment_tender_column.h"
 
+#include "presentation/widgets/payment/payment_method_icon.h"
+
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/material_palette.h"
@@ -40,21 +42,6 @@ constexpr int kPaymentWideQuickAmountsFrom = 600;
 const QList<SplitPaymentMethod> kPaymentMethodsInOrder{
     SplitPaymentMethod::cash, SplitPaymentMethod::card, SplitPaymentMethod::bankTransfer,
     SplitPaymentMethod::credit};
-
-LineIcon paymentMethodIcon(SplitPaymentMethod method)
-{
-    switch (method) {
-    case SplitPaymentMethod::cash:
-        return LineIcon::payments;
-    case SplitPaymentMethod::card:
-        return LineIcon::creditCard;
-    case SplitPaymentMethod::bankTransfer:
-        return LineIcon::bank;
-    case SplitPaymentMethod::credit:
-        break;
-    }
-    return LineIcon::wallet;
-}
 
 QLabel *tenderIcon(LineIcon icon, const QColor &color, int size, QWidget *parent)
 {

@@ -1,5 +1,7 @@
 #include "presentation/widgets/payment/pay_later_sheet.h"
 
+#include "presentation/widgets/payment/payment_method_icon.h"
+
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/cart_provider.h"
@@ -20,25 +22,6 @@
 #include <QtWidgets/QPushButton>
 
 namespace kelvra {
-
-namespace {
-
-LineIcon payLaterMethodIcon(SplitPaymentMethod method)
-{
-    switch (method) {
-    case SplitPaymentMethod::cash:
-        return LineIcon::payments;
-    case SplitPaymentMethod::card:
-        return LineIcon::creditCard;
-    case SplitPaymentMethod::bankTransfer:
-        return LineIcon::bank;
-    case SplitPaymentMethod::credit:
-        return LineIcon::wallet;
-    }
-    return LineIcon::payments;
-}
-
-} // namespace
 
 PayLaterSheet::PayLaterSheet(QWidget *parent, QList<SplitPaymentMethod> methods,
                              SplitPaymentMethod selected, const QString &note)
@@ -76,7 +59,7 @@ PayLaterSheet::PayLaterSheet(QWidget *parent, QList<SplitPaymentMethod> methods,
         chip->setObjectName(QStringLiteral("payLaterMethod"));
         chip->setCheckable(true);
         chip->setProperty("kind", QStringLiteral("outlined"));
-        chip->setIcon(lineIcon(payLaterMethodIcon(method), colors.primary));
+        chip->setIcon(lineIcon(paymentMethodIcon(method), colors.primary));
         chip->setAutoDefault(false);
         chip->setChecked(method == selected);
         m_group->addButton(chip, int(i));
