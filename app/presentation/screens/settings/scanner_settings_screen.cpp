@@ -146,7 +146,8 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
         rowLayout->setSpacing(0);
         auto *choice = new QRadioButton(info.label, row);
         choice->setObjectName(QStringLiteral("scannerMode_") + info.name);
-        // Shown, but there is no Bluetooth scanner support to choose yet.
+        // There is no Bluetooth scanner support to choose: the row shows only a mode stored
+        // elsewhere, so the screen tells the truth about it (see showConfig).
         choice->setEnabled(info.mode != ScannerConfigurationMode::bluetooth);
         modeGroup->addButton(choice);
         rowLayout->addWidget(choice);
@@ -155,6 +156,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
         rowLayout->addWidget(description);
         column->addWidget(row);
         m_modes.append(choice);
+        m_modeRows.append(row);
         const ScannerConfigurationMode mode = info.mode;
         connect(choice, &QRadioButton::toggled, this, [this, mode](bool on) {
             if (on && !m_showing)
@@ -373,8 +375,12 @@ QRadioButton *ScannerSettingsScreen::modeButton(int index) const
 void ScannerSettingsScreen::showConfig(const ScannerConfig &config)
 {
     m_showing = true;
-    for (int i = 0; i < m_modes.size(); ++i)
-        m_modes[i]->setChecked(scannerModes()[i].mode == config.scannerMode());
+    for (int i = 0; i < m_modes.size(); ++i) {
+        const ScannerConfigurationMode mode = scannerModes()[i].mode;
+        m_modes[i]->setChecked(mode == config.scannerMode());
+        if (mode == ScannerConfigurationMode::bluetooth)
+            m_modeRows[i]->setVisible(config.scannerMode() == mode);
+    }
     m_sound->setChecked(config.soundEnabled());
     m_vibration->setChecked(config.vibrationEnabled());
     m_autoAdd->setChecked(config.autoAddToCart());

@@ -84,6 +84,7 @@ private:
     Subscription m_configSubscription;
 
     QList<QRadioButton *> m_modes;
+    QList<QWidget *> m_modeRows;
     QCheckBox *m_sound = nullptr;
     QCheckBox *m_vibration = nullptr;
     QCheckBox *m_autoAdd = nullptr;

@@ -143,8 +143,9 @@ TEST_F(ScannerSettingsScreenTest, ChangesAreSavedAtOnceAndSaveStoresTheFieldsAsT
     screen->modeButton(2)->click(); // USB/Keyboard
     drainEvents();
     EXPECT_EQ(stored().scannerMode(), ScannerConfigurationMode::usb);
-    // Bluetooth is listed but cannot be chosen.
+    // Bluetooth cannot be chosen, and is not even listed unless it is the stored mode.
     EXPECT_FALSE(screen->modeButton(3)->isEnabled());
+    EXPECT_FALSE(screen->modeButton(3)->isVisibleTo(screen));
 
     QTest::keyClicks(screen->prefixField(), QStringLiteral(" ^"));
     // Another change does not overwrite what was typed.
@@ -166,5 +167,10 @@ TEST_F(ScannerSettingsScreenTest, AStoredBluetoothModeShowsSelected)
     ScannerSettingsScreen *screen = show();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(screen->modeButton(3)->isChecked());
+    EXPECT_TRUE(screen->modeButton(3)->isVisibleTo(screen));
     EXPECT_FALSE(screen->modeButton(0)->isChecked());
+    // Choosing another mode takes the Bluetooth row away.
+    screen->modeButton(2)->click();
+    drainEvents();
+    EXPECT_FALSE(screen->modeButton(3)->isVisibleTo(screen));
 }
