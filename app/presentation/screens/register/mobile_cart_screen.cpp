@@ -89,19 +89,8 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
             [this] { m_tasks.start(askToClear(), u"[POS] clear phone cart"_s); });
     barRow->addWidget(m_clear);
     if (offers(RegisterDialogs::Dialog::SaveQuotation)) {
-        m_saveQuotation = new QToolButton(bar);
-        m_saveQuotation->setObjectName(u"mobileCartSaveQuotation"_s);
-        m_saveQuotation->setAutoRaise(true);
-        m_saveQuotation->setIcon(lineIcon(LineIcon::requestQuote, colors.primary));
-        m_saveQuotation->setToolTip(tr("Save as quotation"));
-        connect(m_saveQuotation, &QToolButton::clicked, this, [this] {
-            m_tasks.start(
-                [](std::shared_ptr<RegisterDialogs> d, QPointer<QWidget> at) -> QCoro::Task<void> {
-                    if (at)
-                        co_await d->saveAsQuotation(at.data());
-                }(m_services.dialogs, QPointer<QWidget>(this)),
-                u"[POS] save as quotation"_s);
-        });
+        m_saveQuotation = makeSaveQuotationButton(u"mobileCartSaveQuotation"_s, m_services.dialogs,
+                                              m_tasks, this, bar);
         barRow->addWidget(m_saveQuotation);
     }
     root->addWidget(bar);

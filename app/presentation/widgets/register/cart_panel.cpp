@@ -89,6 +89,27 @@ QString cartCurrency(ProviderContainer &container)
     return store && store->currency() ? *store->currency() : QString();
 }
 
+QToolButton *makeSaveQuotationButton(const QString &objectName, std::shared_ptr<RegisterDialogs> dialogs,
+                                 TaskScope &tasks, QWidget *anchor, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIcon(lineIcon(LineIcon::requestQuote, appliedTheme().colors().primary));
+    button->setToolTip(QObject::tr("Save as quotation"));
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [dialogs, &tasks, at = QPointer<QWidget>(anchor)] {
+                         tasks.start(
+                             [](std::shared_ptr<RegisterDialogs> d,
+                                QPointer<QWidget> owner) -> QCoro::Task<void> {
+                                 if (owner)
+                                     co_await d->saveAsQuotation(owner.data());
+                             }(dialogs, at),
+                             u"[POS] save as quotation"_s);
+                     });
+    return button;
+}
+
 bool maySaveQuotation(ProviderContainer &container)
 {
     const AuthState auth = container.read(authProvider);
@@ -516,19 +537,8 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     header->addWidget(m_badge);
     header->addStretch();
     if (offers(RegisterDialogs::Dialog::SaveQuotation)) {
-        m_saveQuotation = new QToolButton(columnWidget);
-        m_saveQuotation->setObjectName(u"cartSaveQuotation"_s);
-        m_saveQuotation->setAutoRaise(true);
-        m_saveQuotation->setIcon(lineIcon(LineIcon::requestQuote, colors.primary));
-        m_saveQuotation->setToolTip(tr("Save as quotation"));
-        connect(m_saveQuotation, &QToolButton::clicked, this, [this] {
-            m_tasks.start(
-                [](std::shared_ptr<RegisterDialogs> d, QPointer<QWidget> at) -> QCoro::Task<void> {
-                    if (at)
-                        co_await d->saveAsQuotation(at.data());
-                }(m_services.dialogs, QPointer<QWidget>(this)),
-                u"[POS] save as quotation"_s);
-        });
+        m_saveQuotation = makeSaveQuotationButton(u"cartSaveQuotation"_s, m_services.dialogs, m_tasks,
+                                              this, columnWidget);
         header->addWidget(m_saveQuotation);
     }
     m_clear = new QToolButton(columnWidget);

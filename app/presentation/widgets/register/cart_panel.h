@@ -57,6 +57,10 @@ CartPanelServices appCartPanelServices(ProviderContainer &container);
 QString cartCurrency(ProviderContainer &container);
 // Administrators or holders of "quotations:write".
 bool maySaveQuotation(ProviderContainer &container);
+// The "Save as quotation" tool button of the cart's header or bar; its dialog runs in `tasks`,
+// anchored at `anchor`, and does nothing once `anchor` is gone.
+QToolButton *makeSaveQuotationButton(const QString &objectName, std::shared_ptr<RegisterDialogs> dialogs,
+                                 TaskScope &tasks, QWidget *anchor, QWidget *parent);
 
 // The line controls over the cart holder; the batch picker and the price override dialog run
 // in `tasks`, anchored at `owner`, and change nothing once `owner` is gone.
