@@ -11,7 +11,6 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
-#include <QtGui/QPixmapCache>
 #include <QtGui/QTextLayout>
 
 #include <algorithm>
@@ -46,36 +45,18 @@ QPainterPath tileImageShape(const QRectF &area)
     return path.simplified();
 }
 
-// The photo scaled to cover `area`, centred, cut to the area's shape; kept in the pixmap cache
-// by photo and size.
-QPixmap tileImagePixmap(const QPixmap &photo, const QSizeF &area, qreal ratio,
-                        const QColor &background)
+// The photo scaled to cover `area`, centred, cut to the area's shape.
+void paintTilePhoto(QPainter &painter, const QPixmap &photo, const QRectF &area,
+                    const QColor &background)
 {
-    const QSize pixels(int(std::ceil(area.width() * ratio)), int(std::ceil(area.height() * ratio)));
-    if (pixels.isEmpty())
-        return {};
-    const QString key = QStringLiteral("kelvra-tile:%1:%2x%3")
-                            .arg(photo.cacheKey())
-                            .arg(pixels.width())
-                            .arg(pixels.height());
-    QPixmap prepared;
-    if (QPixmapCache::find(key, &prepared))
-        return prepared;
-    prepared = QPixmap(pixels);
-    prepared.setDevicePixelRatio(ratio);
-    prepared.fill(Qt::transparent);
-    QPainter painter(&prepared);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(QPointF(0, 0), area);
-    painter.setClipPath(tileImageShape(box));
-    painter.fillRect(box, background);
-    const QSizeF scaled = QSizeF(photo.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawPixmap(QRectF(box.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled),
+    painter.setClipPath(tileImageShape(area));
+    painter.fillRect(area, background);
+    const QSizeF scaled = QSizeF(photo.size()).scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawPixmap(QRectF(area.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled),
                        photo, QRectF(photo.rect()));
-    painter.end();
-    QPixmapCache::insert(key, prepared);
-    return prepared;
+    painter.restore();
 }
 
 QString tileStockNumberText(double figure)
@@ -176,6 +157,97 @@ QRect ProductTileDelegate::zoomButtonRect(const QRect &tileRect)
                  kTileZoomSize, kTileZoomSize);
 }
 
+// Everything of a tile but its texts: surface, photo or mark, border, zoom button and badge.
+// It is the same for every tile showing the same photo in the same state, so it is drawn once
+// into a pixmap and then only copied: antialiased paths and scaled photos on every frame are
+// what a scrolling grid cannot afford.
+QPixmap ProductTileDelegate::tileBody(const TileBody &body, qreal ratio) const
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    const QSize pixels(int(std::ceil(body.size.width() * ratio)),
+                       int(std::ceil(body.size.height() * ratio)));
+    if (pixels.isEmpty())
+        return {};
+    const size_t themeKey = qHashMulti(0, colors.surface.rgba(), colors.primary.rgba(),
+                                       colors.outlineVariant.rgba(), colors.error.rgba(),
+                                       colors.onError.rgba(), colors.surfaceContainerHighest.rgba(),
+                                       colors.onSurfaceVariant.rgba());
+    const QString key = QStringLiteral("%1:%2:%3x%4:%5:%6:%7:%8")
+                            .arg(body.photoKey)
+                            .arg(int(body.mark))
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(body.imageHeight)
+                            .arg(body.hovered * 1 + body.outOfStock * 2 + body.zoom * 4)
+                            .arg(themeKey)
+                            .arg(body.outOfStock ? body.badgeFont.key() : QString());
+    if (const QPixmap *cached = m_bodies.object(key))
+        return *cached;
+
+    QPixmap pixmap(pixels);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile = QRectF(QPointF(0, 0), QSizeF(body.size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(tile, kTileRadius, kTileRadius);
+    painter.fillPath(outline, colors.surface);
+
+    const QRectF imageArea(tile.left(), tile.top(), tile.width(), body.imageHeight);
+    const QPixmap photo = body.photo.isNull() && !body.image.isNull() ? QPixmap::fromImage(body.image)
+                                                                        : body.photo;
+    if (!photo.isNull()) {
+        paintTilePhoto(painter, photo, imageArea, colors.surfaceContainerHighest);
+    } else {
+        painter.fillPath(tileImageShape(imageArea), colors.surfaceContainerHighest);
+        // A picture mark while the photo loads (or without one), a broken one when it failed.
+        const qreal side = std::min<qreal>(40, imageArea.height() * 0.5);
+        const QRectF mark(imageArea.center() - QPointF(side, side) / 2, QSizeF(side, side));
+        if (body.mark == TileMark::productBox)
+            paintLineIcon(painter, mark, LineIcon::productBox, colors.onSurfaceVariant);
+        else
+            paintProductImageGlyph(painter, mark,
+                                   body.mark == TileMark::brokenPhoto ? ProductImageGlyph::brokenPhoto
+                                                                      : ProductImageGlyph::photo,
+                                   colors.onSurfaceVariant);
+    }
+    QColor border = body.hovered ? colors.primary : colors.outlineVariant;
+    if (body.outOfStock) {
+        border = colors.error;
+        border.setAlphaF(0.5);
+    }
+    painter.setPen(QPen(border, body.outOfStock || body.hovered ? 1.5 : 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline);
+
+    if (body.zoom) {
+        const QRectF zoom = zoomButtonRect(QRect(QPoint(0, 0), body.size));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 0x8A));
+        painter.drawEllipse(zoom);
+        paintProductImageGlyph(painter, zoom.adjusted(6, 6, -6, -6), ProductImageGlyph::expand,
+                               Qt::white);
+    }
+    if (body.outOfStock) {
+        const QString badge = tr("Out of Stock");
+        const QFontMetrics badgeMetrics(body.badgeFont);
+        const QRectF badgeRect(tile.right() - kTilePadding - badgeMetrics.horizontalAdvance(badge) - 12,
+                               tile.top() + kTilePadding, badgeMetrics.horizontalAdvance(badge) + 12,
+                               badgeMetrics.height() + 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.error);
+        painter.drawRoundedRect(badgeRect, 4, 4);
+        painter.setFont(body.badgeFont);
+        painter.setPen(colors.onError);
+        painter.drawText(badgeRect, Qt::AlignCenter, badge);
+    }
+    painter.end();
+    m_bodies.insert(key, new QPixmap(pixmap),
+                    std::max<qsizetype>(1, qsizetype(pixels.width()) * pixels.height() * 4 / 1024));
+    return pixmap;
+}
+
 void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                 const QModelIndex &index) const
 {
@@ -183,7 +255,6 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const ColorScheme &colors = appliedTheme().colors();
     const QRectF tile = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
     if (facts.outOfStock)
         painter->setOpacity(0.6);
 
@@ -203,76 +274,38 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int textHeight = kTilePadding + titleLines * titleMetrics.lineSpacing() +
                            priceMetrics.lineSpacing() + stockMetrics.lineSpacing() + kTilePadding;
 
-    QPainterPath outline;
-    outline.addRoundedRect(tile, kTileRadius, kTileRadius);
-    painter->fillPath(outline, colors.surface);
-    const bool hovered = option.state & QStyle::State_MouseOver;
-    QColor border = hovered ? colors.primary : colors.outlineVariant;
-    if (facts.outOfStock) {
-        border = colors.error;
-        border.setAlphaF(0.5);
-    }
-
-    // Image area: what the texts leave, rounded at the top only. A photo is prepared once per
-    // size (scaled to cover, corners cut) and then only copied: clipping while scaling on
-    // every frame is what a scrolling grid cannot afford.
-    const QRectF imageArea(tile.left(), tile.top(), tile.width(),
-                           std::max(0.0, tile.height() - textHeight));
+    // Image area: what the texts leave, rounded at the top only.
+    TileBody body;
+    body.size = option.rect.size();
+    body.imageHeight = int(std::max(0.0, tile.height() - textHeight));
     const QVariant picture = index.data(kProductTileImageRole);
-    QPixmap pixmap = picture.canConvert<QPixmap>() ? picture.value<QPixmap>() : QPixmap();
-    if (pixmap.isNull() && picture.canConvert<QImage>())
-        pixmap = QPixmap::fromImage(picture.value<QImage>());
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap prepared =
-        pixmap.isNull() ? QPixmap()
-                        : tileImagePixmap(pixmap, imageArea.size(), ratio,
-                                          colors.surfaceContainerHighest);
-    if (!prepared.isNull()) {
-        painter->drawPixmap(imageArea.topLeft(), prepared);
-    } else {
-        painter->fillPath(tileImageShape(imageArea), colors.surfaceContainerHighest);
-        // A picture mark while the photo loads (or without one), a broken one when it failed.
-        const qreal side = std::min<qreal>(40, imageArea.height() * 0.5);
-        const QRectF mark(imageArea.center() - QPointF(side, side) / 2, QSizeF(side, side));
-        if (facts.imageUrl.isEmpty())
-            paintLineIcon(*painter, mark, LineIcon::productBox, colors.onSurfaceVariant);
-        else
-            paintProductImageGlyph(*painter, mark,
-                                   index.data(kProductTileImageFailedRole).toBool()
-                                       ? ProductImageGlyph::brokenPhoto
-                                       : ProductImageGlyph::photo,
-                                   colors.onSurfaceVariant);
+    // Keyed by the picture given, so a QImage is converted only when its body is drawn.
+    if (picture.typeId() == QMetaType::QPixmap) {
+        body.photo = picture.value<QPixmap>();
+        body.photoKey = body.photo.isNull() ? -1 : body.photo.cacheKey();
+    } else if (picture.typeId() == QMetaType::QImage) {
+        body.image = picture.value<QImage>();
+        body.photoKey = body.image.isNull() ? -1 : body.image.cacheKey();
     }
-    painter->setPen(QPen(border, facts.outOfStock || hovered ? 1.5 : 1.0));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(outline);
-
-    if (!facts.imageUrl.isEmpty() && !facts.outOfStock) {
-        const QRectF zoom = zoomButtonRect(option.rect);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 0x8A));
-        painter->drawEllipse(zoom);
-        paintProductImageGlyph(*painter, zoom.adjusted(6, 6, -6, -6), ProductImageGlyph::expand,
-                               Qt::white);
-    }
+    if (facts.imageUrl.isEmpty())
+        body.mark = TileMark::productBox;
+    else if (index.data(kProductTileImageFailedRole).toBool())
+        body.mark = TileMark::brokenPhoto;
+    body.hovered = option.state & QStyle::State_MouseOver;
+    body.outOfStock = facts.outOfStock;
+    body.zoom = !facts.imageUrl.isEmpty() && !facts.outOfStock;
     if (facts.outOfStock) {
-        const QString badge = tr("Out of Stock");
-        QFont badgeFont = stockFont;
-        badgeFont.setBold(true);
-        const QFontMetrics badgeMetrics(badgeFont);
-        const QRectF badgeRect(tile.right() - kTilePadding - badgeMetrics.horizontalAdvance(badge) - 12,
-                               tile.top() + kTilePadding, badgeMetrics.horizontalAdvance(badge) + 12,
-                               badgeMetrics.height() + 4);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.error);
-        painter->drawRoundedRect(badgeRect, 4, 4);
-        painter->setFont(badgeFont);
-        painter->setPen(colors.onError);
-        painter->drawText(badgeRect, Qt::AlignCenter, badge);
+        body.badgeFont = stockFont;
+        body.badgeFont.setBold(true);
     }
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // A plain copy at whole pixels: no smoothing, so the raster engine blends row by row.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->drawPixmap(option.rect.topLeft(), tileBody(body, ratio));
 
     // Texts.
-    qreal y = imageArea.bottom() + kTilePadding;
+    qreal y = tile.top() + body.imageHeight + kTilePadding;
     const qreal left = tile.left() + kTilePadding;
     const qreal width = tile.width() - 2 * kTilePadding;
     painter->setFont(titleFont);

@@ -5,8 +5,12 @@
 
 #include "data/models/product_model.h"
 
+#include <QtCore/QCache>
 #include <QtCore/QMetaType>
 #include <QtCore/QString>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <functional>
@@ -81,7 +85,24 @@ protected:
                      const QModelIndex &index) override;
 
 private:
+    enum class TileMark { photo, brokenPhoto, productBox };
+    struct TileBody {
+        QSize size;
+        int imageHeight = 0;
+        QPixmap photo;                    // the picture as a pixmap or as an image;
+        QImage image;                     // both null: a mark instead
+        qint64 photoKey = -1;
+        TileMark mark = TileMark::photo;  // while loading, failed, or no photo at all
+        bool hovered = false;
+        bool outOfStock = false;
+        bool zoom = false;
+        QFont badgeFont;
+    };
+    QPixmap tileBody(const TileBody &body, qreal ratio) const;
+
     ProductGridMetrics m_metrics;
+    // Tile bodies by photo, size and state; about the visible tiles of a large screen twice.
+    mutable QCache<QString, QPixmap> m_bodies{48 * 1024}; // KiB
     QPersistentModelIndex m_pressed;
 };
 

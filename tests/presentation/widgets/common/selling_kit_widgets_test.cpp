@@ -8,9 +8,11 @@
 #include "support/widget_snapshot.h"
 #include "themed_widget_test.h"
 
+#include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -111,6 +113,41 @@ TEST_F(SellingKitWidgetsTest, StepperStaysWithinItsBounds)
     EXPECT_EQ(changed.count(), 4);
     stepper.setValue(1);
     EXPECT_EQ(changed.count(), 4);
+}
+
+// Tile bodies are kept between frames; a photo that arrives or a theme change must still show.
+TEST_F(SellingKitWidgetsTest, TileBodiesFollowThePhotoAndTheTheme)
+{
+    ProductTileFacts facts;
+    facts.title = QStringLiteral("Rice 5 kg");
+    facts.priceText = QStringLiteral("MVR 80.00");
+    facts.imageUrl = QStringLiteral("http://img/rice.png");
+    QStandardItemModel model;
+    model.appendRow(tileItem(facts));
+    ProductTileDelegate delegate;
+    const ProductGridMetrics metrics = productGridMetrics(640);
+    delegate.setMetrics(metrics);
+    const auto imagePixel = [&] {
+        QImage frame(metrics.tileWidth, metrics.tileHeight, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        QPainter painter(&frame);
+        QStyleOptionViewItem option;
+        option.rect = frame.rect();
+        option.font = QApplication::font();
+        delegate.paint(&painter, option, model.index(0, 0));
+        painter.end();
+        return frame.pixelColor(12, 20).rgb(); // inside the image area, clear of the marks
+    };
+
+    useTheme(AppTheme::light());
+    EXPECT_EQ(imagePixel(), AppTheme::light().colors().surfaceContainerHighest.rgb());
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    model.setData(model.index(0, 0), red, kProductTileImageRole);
+    EXPECT_EQ(imagePixel(), QColor(Qt::red).rgb());
+    model.setData(model.index(0, 0), QVariant(), kProductTileImageRole);
+    useTheme(AppTheme::dark());
+    EXPECT_EQ(imagePixel(), AppTheme::dark().colors().surfaceContainerHighest.rgb());
 }
 
 TEST_F(SellingKitWidgetsTest, TilesReactToTapsOnlyWhenSellable)
