@@ -101,7 +101,8 @@ private:
     QPixmap tileBody(const TileBody &body, qreal ratio) const;
 
     ProductGridMetrics m_metrics;
-    // Tile bodies by photo, size and state; about the visible tiles of a large screen twice.
+    // Tile bodies by photo, size, state and theme, with room for every visible tile of a
+    // large high-density screen.
     mutable QCache<QString, QPixmap> m_bodies{48 * 1024}; // KiB
     QPersistentModelIndex m_pressed;
 };
