@@ -323,12 +323,14 @@ TEST_F(BackofficeShellTest, StorefrontWelcomeOnlyForAdministratorsWithAnUnfinish
             // Another build of the same shell and store does not ask again.
             router->go(QStringLiteral("/backoffice/dashboard"));
         }
-        if (c.requests > 0)
+        if (c.requests > 0) {
             ASSERT_TRUE(waitUntil([&] { return retail.count("GET", setup) == c.requests; }));
+        }
         drainEvents(10);
         EXPECT_EQ(retail.count("GET", setup), c.requests);
-        if (!c.dialog)
+        if (!c.dialog) {
             EXPECT_EQ(shell->storefrontWelcome(), nullptr);
+        }
         direct.reset();
     }
 }
