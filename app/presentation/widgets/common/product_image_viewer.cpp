@@ -41,6 +41,7 @@ constexpr double kViewerDoubleTapScale = 2.5;
 constexpr int kViewerZoomAnimationMs = 220;
 constexpr int kViewerSpringBackMs = 220;
 constexpr double kViewerBackdropAlpha = 0.92;
+constexpr int kViewerBackdropFadeMs = 120;
 constexpr double kViewerSwipeDistance = 60;
 constexpr int kViewerBarInset = 8; // each side: the bar spans the width less 16
 
@@ -136,6 +137,15 @@ QTransform productImageDoubleTapTarget(const QTransform &current, std::optional<
                       shift * at.y());
 }
 
+QTransform boundedProductImageTransform(const QTransform &transform, QSizeF page)
+{
+    const double sx = std::max(1.0, transform.m11());
+    const double sy = std::max(1.0, transform.m22());
+    const double dx = std::clamp(transform.dx(), page.width() * (1.0 - sx), 0.0);
+    const double dy = std::clamp(transform.dy(), page.height() * (1.0 - sy), 0.0);
+    return QTransform(transform.m11(), transform.m12(), transform.m21(), transform.m22(), dx, dy);
+}
+
 // --- ZoomableProductImage -------------------------------------------------------------------
 
 ZoomableProductImage::ZoomableProductImage(QString url, ProductImageLoader *loader,
@@ -224,7 +234,7 @@ void ZoomableProductImage::zoomAbout(QPointF point, double factor)
     const QTransform about = QTransform::fromTranslate(-point.x(), -point.y()) *
                              QTransform::fromScale(applied, applied) *
                              QTransform::fromTranslate(point.x(), point.y());
-    setTransform(m_transform * about);
+    setTransform(boundedProductImageTransform(m_transform * about, QSizeF(size())));
 }
 
 void ZoomableProductImage::paintEvent(QPaintEvent *)
@@ -270,7 +280,8 @@ void ZoomableProductImage::mouseMoveEvent(QMouseEvent *event)
         m_panning = true;
     if (m_panning && m_zoomed) {
         // Panning only while zoomed: at 1x the drag turns pages or closes the viewer.
-        setTransform(m_transform * QTransform::fromTranslate(delta.x(), delta.y()));
+        setTransform(boundedProductImageTransform(
+            m_transform * QTransform::fromTranslate(delta.x(), delta.y()), QSizeF(size())));
         m_panFrom = event->position();
     }
 }
@@ -361,7 +372,7 @@ ProductImageViewer::ProductImageViewer(QStringList urls, QString title,
                 m_shownOffset = offset;
                 layoutPages();
             }
-            update();
+            fadeBackdrop();
         });
         connect(drag, &DragToDismissFilter::dismissRequested, this, &QDialog::reject);
         connect(page, &ZoomableProductImage::zoomedChanged, this, [this, page, drag](bool zoomed) {
@@ -372,6 +383,13 @@ ProductImageViewer::ProductImageViewer(QStringList urls, QString title,
         connect(page, &ZoomableProductImage::tappedOutsidePhoto, this, &QDialog::reject);
         page->installEventFilter(this);
     }
+    m_shownBackdrop = kViewerBackdropAlpha;
+    m_backdropFade = new QVariantAnimation(this);
+    m_backdropFade->setDuration(kViewerBackdropFadeMs);
+    connect(m_backdropFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_shownBackdrop = value.toDouble();
+        update();
+    });
     m_springBack = new QVariantAnimation(this);
     m_springBack->setDuration(kViewerSpringBackMs);
     m_springBack->setEasingCurve(QEasingCurve::OutCubic);
@@ -439,6 +457,20 @@ double ProductImageViewer::backdropOpacity() const
     return kViewerBackdropAlpha * (drag ? drag->backdropFactor() : 1.0);
 }
 
+void ProductImageViewer::fadeBackdrop()
+{
+    const double target = backdropOpacity();
+    if (m_backdropFade->state() == QAbstractAnimation::Running &&
+        m_backdropFade->endValue().toDouble() == target)
+        return;
+    m_backdropFade->stop();
+    if (m_shownBackdrop == target)
+        return;
+    m_backdropFade->setStartValue(m_shownBackdrop);
+    m_backdropFade->setEndValue(target);
+    m_backdropFade->start();
+}
+
 void ProductImageViewer::setCurrentIndex(int index)
 {
     if (m_urls.size() < 2)
@@ -452,6 +484,7 @@ void ProductImageViewer::setCurrentIndex(int index)
     m_zoomed = false;
     m_pages->setCurrentIndex(index);
     updateBar();
+    fadeBackdrop();
     update();
 }
 
@@ -482,7 +515,7 @@ void ProductImageViewer::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QColor backdrop(Qt::black);
-    backdrop.setAlphaF(std::clamp(backdropOpacity(), 0.0, 1.0));
+    backdrop.setAlphaF(std::clamp(m_shownBackdrop, 0.0, 1.0));
     painter.fillRect(rect(), backdrop);
 }
 

@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
@@ -45,6 +46,8 @@ bool isZoomedProductImage(const QTransform &transform);
 // A double tap's destination: back to identity when zoomed, else 2.5x about `point` (the
 // top-left corner without one).
 QTransform productImageDoubleTapTarget(const QTransform &current, std::optional<QPointF> point);
+// A zoomed photo pans only as far as its edges: the scaled page keeps covering the page.
+QTransform boundedProductImageTransform(const QTransform &transform, QSizeF page);
 
 struct ProductImageViewerOptions {
     Clock *clock = nullptr;              // Clock::system() when null
@@ -119,7 +122,10 @@ public:
     bool isZoomed() const { return m_zoomed; }
     bool isSaving() const { return m_saving; }
     double dragOffset() const;
+    // The backdrop's strength for the drag offset now, and what is painted (it follows over
+    // 120 ms).
     double backdropOpacity() const;
+    double shownBackdropOpacity() const { return m_shownBackdrop; }
     ZoomableProductImage *page(int index) const;
     QLabel *titleLabel() const { return m_title; }
     QLabel *counterLabel() const { return m_counter; }
@@ -144,6 +150,7 @@ private:
     void layoutPages();
     void updateBar();
     void setSaving(bool saving);
+    void fadeBackdrop();
 
     QStringList m_urls;
     ProductImageViewerOptions m_options;
@@ -152,6 +159,8 @@ private:
     bool m_saving = false;
     double m_shownOffset = 0; // what the pages are moved by (animated back to 0)
     QVariantAnimation *m_springBack = nullptr;
+    double m_shownBackdrop = 0; // full strength from the start
+    QVariantAnimation *m_backdropFade = nullptr;
     QWidget *m_pagesHost = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_bar = nullptr;

@@ -111,6 +111,24 @@ TEST(ProductImageRules, ThumbUrlsZoomAndDoubleTap)
     EXPECT_EQ(productImageDoubleTapTarget(QTransform(), std::nullopt).map(QPointF(0, 0)),
               QPointF(0, 0));
     EXPECT_TRUE(productImageDoubleTapTarget(zoom, centre).isIdentity());
+
+    // Panning stops at the photo's edges: the scaled page keeps covering the page.
+    const QSizeF page(400, 300);
+    const QTransform twice = QTransform::fromScale(2, 2);
+    const struct {
+        QPointF by;
+        QPointF expected;
+    } pans[] = {{{-100, -50}, {-100, -50}}, {{50, 80}, {0, 0}}, {{-1000, -1000}, {-400, -300}},
+                {{-1000, 40}, {-400, 0}}};
+    for (const auto &pan : pans) {
+        const QTransform bounded =
+            boundedProductImageTransform(twice * QTransform::fromTranslate(pan.by.x(), pan.by.y()), page);
+        EXPECT_EQ(QPointF(bounded.dx(), bounded.dy()), pan.expected) << pan.by.x() << "," << pan.by.y();
+        EXPECT_DOUBLE_EQ(productImageScaleOf(bounded), 2.0);
+    }
+    const QTransform corner = productImageDoubleTapTarget(QTransform(), QPointF(400, 300));
+    EXPECT_EQ(boundedProductImageTransform(corner, page), corner) << "a double tap stays inside";
+    EXPECT_TRUE(boundedProductImageTransform(QTransform::fromTranslate(30, 30), page).isIdentity());
 }
 
 TEST_F(ProductImageTest, LoaderSendsNoSessionHeadersAndKeepsPhotosAcrossARestart)
@@ -259,10 +277,11 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
 
     // Drags on the page: 100 px released slowly springs back; 130 px closes.
     ZoomableProductImage *page = single.page(0);
-    auto drag = [&](double dy) {
-        // Global positions from the start: the page itself moves with the drag.
-        const QPointF start(200, 300);
-        const QPointF global = page->mapToGlobal(start);
+    // Global positions from the start: the page itself moves with the drag.
+    const QPointF start(200, 300);
+    QPointF global;
+    auto hold = [&](double dy) {
+        global = page->mapToGlobal(start);
         QMouseEvent press(QEvent::MouseButtonPress, start, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(page, &press);
@@ -273,11 +292,17 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
                              Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(page, &move);
         }
+    };
+    auto release = [&](double dy) {
         clock.advance(200ms);
         const QPointF by(0, dy);
-        QMouseEvent release(QEvent::MouseButtonRelease, start + by, global + by, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(page, &release);
+        QMouseEvent up(QEvent::MouseButtonRelease, start + by, global + by, Qt::LeftButton,
+                       Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &up);
+    };
+    auto drag = [&](double dy) {
+        hold(dy);
+        release(dy);
     };
     drag(-200);
     EXPECT_TRUE(single.isVisible()) << "an upward drag never closes";
@@ -285,11 +310,24 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
     EXPECT_TRUE(single.isVisible());
     EXPECT_EQ(single.dragOffset(), 0);
 
+    // The backdrop follows the drag over a short fade, down to 0.4 of its strength at 120 px.
+    hold(120);
+    EXPECT_NEAR(single.backdropOpacity(), 0.92 * 0.4, 1e-9);
+    EXPECT_NEAR(single.shownBackdropOpacity(), 0.92, 1e-9) << "no jump";
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return std::abs(single.shownBackdropOpacity() - 0.92 * 0.4) < 1e-9; }));
+    release(120);
+    ASSERT_TRUE(single.isVisible());
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(single.shownBackdropOpacity() - 0.92) < 1e-9; }));
+
     // Zoomed, drags move the photo and never close the viewer.
     page->setTransform(QTransform::fromScale(2, 2));
     EXPECT_TRUE(single.isZoomed());
+    drag(-200);
+    EXPECT_EQ(page->transform().dy(), -200);
     drag(300);
     EXPECT_TRUE(single.isVisible());
+    EXPECT_EQ(page->transform().dy(), 0) << "panned no further than the photo's top edge";
     page->resetZoom();
     EXPECT_FALSE(single.isZoomed());
     drag(130);
