@@ -103,7 +103,7 @@ CheckoutCreditActions::recordRepayment(CreditRepaymentFormData form)
     if (!customerId || !mayRecordCreditRepayment(m_container.read(authProvider)))
         co_return CreditRepaymentOutcome{};
     const TaskScope::Token life = m_scope.token();
-    CreditRepaymentOutcome outcome{.status = CreditRepaymentStatus::recorded};
+    CreditRepaymentOutcome outcome{.status = CreditRepaymentStatus::recorded, .message = {}};
     try {
         auto recording = m_container.read(customerRepositoryProvider)
                              ->recordCreditRepayment(*customerId, form.amount, form.paymentMethod,
@@ -115,7 +115,7 @@ CheckoutCreditActions::recordRepayment(CreditRepaymentFormData form)
                    userMessage(std::current_exception()).trimmed()};
     }
     if (!life)
-        co_return CreditRepaymentOutcome{.status = CreditRepaymentStatus::gone};
+        co_return CreditRepaymentOutcome{.status = CreditRepaymentStatus::gone, .message = {}};
     co_return outcome;
 }
 

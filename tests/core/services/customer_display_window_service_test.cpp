@@ -207,7 +207,7 @@ TEST_F(CustomerDisplayWindowServiceTest, SendsGoOnlyToAnOpenWindowAndAFailureClo
     windows.calls.clear();
     test::runOnFakeClock(service.updateCustomerDisplayPayment(
                              {.paymentMethod = QStringLiteral("cash"), .amountDue = 10.5,
-                              .tipAmount = 1}),
+                              .tipAmount = 1, .giftCardCode = {}}),
                          clock);
     test::runOnFakeClock(service.setCustomerDisplayMode(QStringLiteral("payment")), clock);
     ASSERT_EQ(windows.methods(), QStringList({"updatePayment", "setDisplayMode"}));

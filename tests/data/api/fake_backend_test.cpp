@@ -85,8 +85,9 @@ TEST(RoutePattern, MatchesSegmentsParamsAndTail)
     for (const Case &c : cases) {
         const auto params = RoutePattern(QString::fromLatin1(c.pattern)).match(c.path);
         ASSERT_EQ(params.has_value(), c.matches) << c.pattern << " vs " << c.path;
-        if (params)
+        if (params) {
             EXPECT_EQ(*params, c.params) << c.pattern << " vs " << c.path;
+        }
     }
 }
 

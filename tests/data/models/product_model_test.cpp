@@ -322,8 +322,9 @@ TEST(CollectionModelTest, ReadsAbsentMembersAndWritesThemAsNull)
     const Json written = collection.toJson();
     ASSERT_EQ(written.size(), 10u);
     for (auto it = written.begin(); it != written.end(); ++it) {
-        if (it.key() != "id" && it.key() != "title")
+        if (it.key() != "id" && it.key() != "title") {
             EXPECT_TRUE(it.value().is_null()) << it.key();
+        }
     }
     EXPECT_EQ(CollectionModel::fromJson(written), collection);
 

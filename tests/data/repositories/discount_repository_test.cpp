@@ -133,8 +133,9 @@ TEST_F(DiscountRepositoryTest, CodeValidation)
             await(repository.validateCode(QStringLiteral(" save10 "), 30));
         EXPECT_EQ(response.valid(), c.valid);
         EXPECT_EQ(c.valid ? response.discountAmount() : response.reason(), c.reasonOrAmount);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_FALSE(response.discount().has_value());
+        }
     }
     EXPECT_EQ(lastBody(), R"({"code":" save10 ","subtotal":30.0})") << "the code as given";
 

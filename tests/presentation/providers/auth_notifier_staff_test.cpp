@@ -103,8 +103,9 @@ TEST_F(AuthNotifierStaffTest, AWrongPinKeepsTheMemberAtWorkOrTheSelectedStore)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         start(maleMartSelected());
-        if (c.firstPin)
+        if (c.firstPin) {
             ASSERT_TRUE(await(holder->pinLogin(*c.firstPin)));
+        }
         const AuthState before = state();
 
         EXPECT_FALSE(await(holder->pinLogin(QStringLiteral("9999"))));

@@ -695,8 +695,9 @@ TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
             EXPECT_EQ(leg["reference"], *c.reference) << c.name;
         else
             EXPECT_FALSE(leg.contains("reference")) << c.name;
-        if (c.matches)
+        if (c.matches) {
             EXPECT_TRUE(ui->matched.front().endsWith(u"/t1"_s));
+        }
         EXPECT_EQ(ui->outcomes.back().transferTotal, 100.0);
         EXPECT_FALSE(model->sections().matchedTransfer);
     }

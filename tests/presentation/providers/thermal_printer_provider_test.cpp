@@ -267,10 +267,11 @@ TEST_F(ThermalPrinterTest, UsbTargetsThatAreNoPortNeverReachADevice)
         usb.configure(usbPrinterAt(c.address));
         EXPECT_EQ(await(usb.printRaw("abc")), c.printed) << c.address.toStdString();
         EXPECT_EQ(fake.calls().filter(QStringLiteral("device")), c.deviceCalls);
-        if (!c.printed)
+        if (!c.printed) {
             EXPECT_EQ(usb.state().error,
                       "Windows spooler could not resolve printer \"" + c.address
                           + "\". Use an installed printer name or USB port like USB004.");
+        }
     }
 }
 
@@ -349,8 +350,9 @@ TEST(PrinterSettingsInitTest, StartUpReadsTheStoredPrinterAndSwitch)
         EXPECT_EQ(port.isConfigured(), c.configured);
         const auto printer = container.notifier(thermalPrinterProvider);
         EXPECT_EQ(printer->isConfigured(), c.configured);
-        if (c.configured)
+        if (c.configured) {
             EXPECT_EQ(printer->state().config, usbPrinterAt(QStringLiteral("USB001")));
+        }
         EXPECT_EQ(container.read(autoPrintEnabledProvider), c.autoPrintEnabled);
     }
 }

@@ -107,7 +107,7 @@ TEST(VariantSelectionForm, TileStockFollowsTheLocationLevelsWhenLoaded)
          {.loaded = true, .available = {{"v", 0}}}, "Out of stock", true, false},
         {"no level: the in-stock flag",
          variantSheetVariant({.id = "v", .inventoryQuantity = 0, .locationInventoryQuantity = 3}),
-         {.loaded = true}, "3 in stock", false, true},
+         {.loaded = true, .available = {}}, "3 in stock", false, true},
         {"levels not loaded ignore them",
          variantSheetVariant({.id = "v", .inventoryQuantity = 7}),
          {.loaded = false, .available = {{"v", 0}}}, "7 in stock", false, true},

@@ -386,7 +386,9 @@ TEST_F(PaymentScreenTest, ACustomerShowsInTheStripAndAChangeRunsTheSectionHooks)
     open(900);
     int refreshes = 0;
     screen->setSectionHooks({.cancelAppliedLoyaltyRedemption = {},
-                             .refreshCustomerCreditSummary = [&] { ++refreshes; }});
+                             .refreshCustomerCreditSummary = [&] { ++refreshes; },
+                             .refreshSections = {},
+                             .left = {}});
     cart()->setCustomer(CustomerModel::fromJson(Json{{"id", "c9"},
                                                      {"first_name", "Aisha"},
                                                      {"last_name", "<b>Naseem</b>"},

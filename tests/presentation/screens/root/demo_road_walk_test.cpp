@@ -163,12 +163,14 @@ protected:
     void expectRealPage(const QString &where)
     {
         EXPECT_EQ(pageAs<RouteErrorPage>(), nullptr) << where.toStdString();
-        if (!isAppHomeLocation(app->router().state().path))
+        if (!isAppHomeLocation(app->router().state().path)) {
             EXPECT_EQ(pageAs<RoutePlaceholderPage>(), nullptr) << where.toStdString();
+        }
         for (QLabel *label : app->findChildren<QLabel *>()) {
-            if (label->isVisible())
+            if (label->isVisible()) {
                 EXPECT_FALSE(label->text().endsWith(QStringLiteral("Screen")))
                     << where.toStdString() << ": " << label->text().toStdString();
+            }
         }
     }
     void typePin(PinLoginScreen *screen, const QString &digits)

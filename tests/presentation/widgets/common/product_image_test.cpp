@@ -212,14 +212,22 @@ TEST_F(ProductImageTest, CachedImageShowsPlaceholderPhotoOrBrokenIcon)
 
 TEST_F(ProductImageTest, ThumbOpensTheViewerOnlyWithAddresses)
 {
-    ProductImageThumb plain({.imageUrl = QStringLiteral("  "), .size = 40, .round = true});
+    ProductImageThumb plain({.imageUrl = QStringLiteral("  "),
+                             .size = 40,
+                             .cornerRadius = {},
+                             .title = {},
+                             .moreUrls = {},
+                             .background = {},
+                             .round = true});
     EXPECT_FALSE(plain.isTappable());
     EXPECT_TRUE(plain.accessibleName().isEmpty());
 
     ProductImageThumb thumb({.imageUrl = url("/img/photo.png"),
                              .size = 56,
+                             .cornerRadius = {},
                              .title = QStringLiteral("Mug"),
-                             .moreUrls = {url("/img/photo.png"), QStringLiteral(" b ")}});
+                             .moreUrls = {url("/img/photo.png"), QStringLiteral(" b ")},
+                             .background = {}});
     thumb.setLoader(makeLoader().get());
     EXPECT_TRUE(thumb.isTappable());
     EXPECT_EQ(thumb.accessibleName(), "View product photo");
@@ -263,7 +271,7 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
 {
     auto loader = makeLoader();
     FakeClock clock;
-    ProductImageViewerOptions options{.clock = &clock, .loader = loader.get()};
+    ProductImageViewerOptions options{.clock = &clock, .loader = loader.get(), .share = {}};
 
     ProductImageViewer single({url("/img/photo.png")}, QStringLiteral("Mug"), options);
     single.resize(400, 700);

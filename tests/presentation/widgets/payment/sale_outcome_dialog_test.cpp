@@ -163,8 +163,9 @@ TEST_F(SaleOutcomeDialogTest, ShowsTheSaleTheChangeAndTheChannelsTheStoreAllows)
     EXPECT_FALSE(dialog->channelsHint()->isHidden());
     EXPECT_EQ(dialog->width(), 400);
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     }
     EXPECT_FALSE(saveSnapshot(dialog.get(), u"sale_outcome"_s).isEmpty());
 
