@@ -19,6 +19,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -221,6 +222,37 @@ QHBoxLayout *tenderActions(QPushButton **remove, QPushButton **cancel, QPushButt
     return row;
 }
 
+struct TenderActionButtons {
+    QPushButton *apply = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *remove = nullptr; // null when there is nothing to remove
+};
+
+// What both tender dialogs wire the same way: the amount field and its shortcuts, the actions,
+// and the controller's change and finish.
+template <typename Controller>
+void connectTenderDialog(QDialog *dialog, Controller &controller, const TenderAmountWidgets &w,
+                         TenderActionButtons buttons, std::function<void()> refresh)
+{
+    QObject::connect(w.amount, &QLineEdit::textChanged, dialog,
+                     [&controller, refresh](const QString &text) {
+                         controller.amount().setAmountText(text);
+                         refresh();
+                     });
+    QObject::connect(w.amount, &QLineEdit::returnPressed, dialog, [&controller] { controller.apply(); });
+    QObject::connect(w.fullAmount, &QPushButton::clicked, dialog,
+                     [&controller] { controller.useFullAmount(); });
+    QObject::connect(w.orderTotal, &QPushButton::clicked, dialog,
+                     [&controller] { controller.useOrderTotal(); });
+    QObject::connect(buttons.apply, &QPushButton::clicked, dialog, [&controller] { controller.apply(); });
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    if (buttons.remove)
+        QObject::connect(buttons.remove, &QPushButton::clicked, dialog,
+                         [&controller] { controller.remove(); });
+    controller.setOnChanged(std::move(refresh));
+    controller.setOnFinished([dialog] { dialog->accept(); });
+}
+
 // A popup closes on a press outside it; as a dialog that is a cancel.
 void tenderDialogFlags(QDialog *dialog)
 {
@@ -351,19 +383,8 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
         m_controller->changeCode();
         m_code->setFocus();
     });
-    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_controller->amount().setAmountText(text);
-        refresh();
-    });
-    connect(m_amount, &QLineEdit::returnPressed, this, [this] { m_controller->apply(); });
-    connect(m_fullAmount, &QPushButton::clicked, this, [this] { m_controller->useFullAmount(); });
-    connect(m_orderTotal, &QPushButton::clicked, this, [this] { m_controller->useOrderTotal(); });
-    connect(m_apply, &QPushButton::clicked, this, [this] { m_controller->apply(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (m_remove)
-        connect(m_remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
-    m_controller->setOnChanged([this] { refresh(); });
-    m_controller->setOnFinished([this] { accept(); });
+    connectTenderDialog(this, *m_controller, amount, {m_apply, m_cancel, m_remove},
+                        [this] { refresh(); });
     refresh();
     if (!c.codeLocked()) {
         QTimer::singleShot(0, m_code, [field = QPointer<QLineEdit>(m_code)] {
@@ -488,19 +509,8 @@ StoreCreditDialog::StoreCreditDialog(std::shared_ptr<StoreCreditRepository> repo
     root->addWidget(m_errorBox);
     root->addLayout(tenderActions(&m_remove, &m_cancel, &m_apply, c.canRemove(), this));
 
-    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_controller->amount().setAmountText(text);
-        refresh();
-    });
-    connect(m_amount, &QLineEdit::returnPressed, this, [this] { m_controller->apply(); });
-    connect(m_fullAmount, &QPushButton::clicked, this, [this] { m_controller->useFullAmount(); });
-    connect(m_orderTotal, &QPushButton::clicked, this, [this] { m_controller->useOrderTotal(); });
-    connect(m_apply, &QPushButton::clicked, this, [this] { m_controller->apply(); });
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (m_remove)
-        connect(m_remove, &QPushButton::clicked, this, [this] { m_controller->remove(); });
-    m_controller->setOnChanged([this] { refresh(); });
-    m_controller->setOnFinished([this] { accept(); });
+    connectTenderDialog(this, *m_controller, amount, {m_apply, m_cancel, m_remove},
+                        [this] { refresh(); });
     refresh();
 }
 
