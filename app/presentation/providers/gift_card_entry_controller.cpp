@@ -146,28 +146,6 @@ GiftCardEntryController::~GiftCardEntryController()
     close();
 }
 
-void GiftCardEntryController::changed()
-{
-    if (!m_closed && m_onChanged)
-        m_onChanged();
-}
-
-void GiftCardEntryController::close()
-{
-    m_closed = true;
-    m_tasks.end();
-}
-
-void GiftCardEntryController::settle(GiftCardDialogResult result)
-{
-    if (m_closed)
-        return;
-    m_result = std::move(result);
-    close();
-    if (m_onFinished)
-        m_onFinished();
-}
-
 QString GiftCardEntryController::balanceLine() const
 {
     if (!m_validation)
@@ -285,28 +263,6 @@ StoreCreditEntryController::StoreCreditEntryController(
 StoreCreditEntryController::~StoreCreditEntryController()
 {
     close();
-}
-
-void StoreCreditEntryController::changed()
-{
-    if (!m_closed && m_onChanged)
-        m_onChanged();
-}
-
-void StoreCreditEntryController::close()
-{
-    m_closed = true;
-    m_tasks.end();
-}
-
-void StoreCreditEntryController::settle(StoreCreditDialogResult result)
-{
-    if (m_closed)
-        return;
-    m_result = std::move(result);
-    close();
-    if (m_onFinished)
-        m_onFinished();
 }
 
 QString StoreCreditEntryController::balanceLine() const

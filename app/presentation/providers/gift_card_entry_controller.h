@@ -86,22 +86,62 @@ private:
     QString m_amountText;
 };
 
-class GiftCardEntryController {
+// What both entry controllers share: the dialog's callbacks, closing, and the one answer.
+template<typename Result> class TenderEntryLifecycle {
+public:
+    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+    // Once an answer is settled ("Apply" or "Remove"): the dialog closes.
+    void setOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
+    bool isClosed() const { return m_closed; }
+    // Applied or removed once settled; cancelled otherwise.
+    Result result() const { return m_result.value_or(Result::cancelled()); }
+    TaskScope &tasks() { return m_tasks; }
+    // Nothing started before changes anything after.
+    void close()
+    {
+        m_closed = true;
+        m_tasks.end();
+    }
+
+protected:
+    TenderEntryLifecycle() = default;
+    ~TenderEntryLifecycle() = default;
+    TenderEntryLifecycle(const TenderEntryLifecycle &) = delete;
+    TenderEntryLifecycle &operator=(const TenderEntryLifecycle &) = delete;
+
+    void changed()
+    {
+        if (!m_closed && m_onChanged)
+            m_onChanged();
+    }
+    void settle(Result result)
+    {
+        if (m_closed)
+            return;
+        m_result = std::move(result);
+        close();
+        if (m_onFinished)
+            m_onFinished();
+    }
+
+    bool m_closed = false;
+    TaskScope m_tasks;
+
+private:
+    std::function<void()> m_onChanged;
+    std::function<void()> m_onFinished;
+    std::optional<Result> m_result;
+};
+
+class GiftCardEntryController : public TenderEntryLifecycle<GiftCardDialogResult> {
 public:
     GiftCardEntryController(std::shared_ptr<GiftCardRepository> repository, QString currency,
                             std::optional<AppliedGiftCard> applied, double amountToCover);
     ~GiftCardEntryController();
-    GiftCardEntryController(const GiftCardEntryController &) = delete;
-    GiftCardEntryController &operator=(const GiftCardEntryController &) = delete;
-
-    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
-    // Once an answer is settled ("Apply" or "Remove"): the dialog closes.
-    void setOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
 
     TenderAmountEntry &amount() { return m_amount; }
     const TenderAmountEntry &amount() const { return m_amount; }
     bool canRemove() const { return m_canRemove; }
-    bool isClosed() const { return m_closed; }
 
     const QString &codeText() const { return m_codeText; }
     void setCodeText(const QString &text) { m_codeText = text; }
@@ -123,53 +163,30 @@ public:
     // Closes with the card, or leaves an error.
     bool apply();
     void remove();
-    void close();
-
-    // Applied or removed once settled; cancelled otherwise.
-    GiftCardDialogResult result() const
-    {
-        return m_result.value_or(GiftCardDialogResult::cancelled());
-    }
-
-    TaskScope &tasks() { return m_tasks; }
 
 private:
-    void changed();
-    void settle(GiftCardDialogResult result);
-
     std::shared_ptr<GiftCardRepository> m_repository;
     TenderAmountEntry m_amount;
     bool m_canRemove = false;
-    std::function<void()> m_onChanged;
-    std::function<void()> m_onFinished;
     QString m_codeText;
     bool m_validating = false;
     bool m_codeLocked = false;
     std::optional<GiftCardValidation> m_validation;
     std::optional<QString> m_error;
-    std::optional<GiftCardDialogResult> m_result;
-    bool m_closed = false;
-    TaskScope m_tasks;
 };
 
-class StoreCreditEntryController {
+class StoreCreditEntryController : public TenderEntryLifecycle<StoreCreditDialogResult> {
 public:
     StoreCreditEntryController(std::shared_ptr<StoreCreditRepository> repository,
                                QString currency, CustomerModel customer,
                                std::optional<AppliedStoreCredit> applied, double amountToCover);
     ~StoreCreditEntryController();
-    StoreCreditEntryController(const StoreCreditEntryController &) = delete;
-    StoreCreditEntryController &operator=(const StoreCreditEntryController &) = delete;
-
-    void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
-    void setOnFinished(std::function<void()> onFinished) { m_onFinished = std::move(onFinished); }
 
     TenderAmountEntry &amount() { return m_amount; }
     const TenderAmountEntry &amount() const { return m_amount; }
     const CustomerModel &customer() const { return m_customer; }
     QString customerName() const { return m_customer.displayName(); }
     bool canRemove() const { return m_canRemove; }
-    bool isClosed() const { return m_closed; }
     // The lookup starts when the dialog is shown, unless an applied credit was given.
     bool needsLookup() const { return !m_canRemove; }
 
@@ -196,32 +213,16 @@ public:
     std::optional<QString> helperText() const;
     bool apply();
     void remove();
-    void close();
-
-    StoreCreditDialogResult result() const
-    {
-        return m_result.value_or(StoreCreditDialogResult::cancelled());
-    }
-
-    TaskScope &tasks() { return m_tasks; }
 
 private:
-    void changed();
-    void settle(StoreCreditDialogResult result);
-
     std::shared_ptr<StoreCreditRepository> m_repository;
     TenderAmountEntry m_amount;
     CustomerModel m_customer;
     bool m_canRemove = false;
-    std::function<void()> m_onChanged;
-    std::function<void()> m_onFinished;
     bool m_loading = false;
     bool m_creditAvailable = false;
     std::optional<StoreCreditValidation> m_validation;
     std::optional<QString> m_message;
-    std::optional<StoreCreditDialogResult> m_result;
-    bool m_closed = false;
-    TaskScope m_tasks;
 };
 
 } // namespace kelvra
