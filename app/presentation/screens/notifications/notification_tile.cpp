@@ -1,6 +1,7 @@
 #include "presentation/screens/notifications/notification_tile.h"
 
 #include "core/theme/app_theme.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -8,7 +9,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QTextLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
@@ -68,32 +68,6 @@ private:
     LineIcon m_icon;
     bool m_unread;
 };
-
-// At most `lines` lines of `text` in `width`, the last one cut with an ellipsis.
-QString elidedLines(const QString &text, const QFont &font, int width, int lines)
-{
-    if (width <= 0)
-        return text;
-    const QFontMetrics metrics(font);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList out;
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const QString part = text.mid(line.textStart(), line.textLength());
-        if (i == lines - 1 && line.textStart() + line.textLength() < text.size()) {
-            out << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight,
-                                      width);
-        } else {
-            out << part.trimmed();
-        }
-    }
-    layout.endLayout();
-    return out.join(u'\n');
-}
 
 } // namespace
 
@@ -169,8 +143,12 @@ void NotificationTile::elideSubtitle()
 {
     if (!m_subtitle || !m_subtitleText)
         return;
-    m_subtitle->setText(
-        elidedLines(*m_subtitleText, m_subtitle->font(), m_subtitle->width(), kSubtitleLines));
+    // Before its first layout the label has no width to cut to.
+    m_subtitle->setText(m_subtitle->width() <= 0
+                            ? *m_subtitleText
+                            : elidedLines(*m_subtitleText, m_subtitle->font(), m_subtitle->width(),
+                                          kSubtitleLines)
+                                  .join(u'\n'));
 }
 
 } // namespace kelvra

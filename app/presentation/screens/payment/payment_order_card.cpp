@@ -9,6 +9,7 @@
 #include "presentation/providers/checkout_model.h"
 #include "presentation/providers/tax_provider.h"
 #include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/payment/checkout_address_picker.h"
@@ -395,7 +396,9 @@ PaymentProgressCard::PaymentProgressCard(QWidget *parent)
     m_title = paymentText(QString(), "labelLarge", this);
     m_title->setObjectName(u"paymentProgressTitle"_s);
     left->addWidget(m_title);
-    m_remaining = paymentText(QString(), "headlineMedium", this);
+    // Amounts are drawn smaller rather than cut on a narrow screen.
+    m_remaining = new FittedLabel(QString(), this);
+    m_remaining->setProperty("textStyle", u"headlineMedium"_s);
     m_remaining->setObjectName(u"paymentProgressRemaining"_s);
     paymentBold(m_remaining);
     left->addWidget(m_remaining);
@@ -410,7 +413,8 @@ PaymentProgressCard::PaymentProgressCard(QWidget *parent)
     caption->setProperty("muted", true);
     caption->setAlignment(Qt::AlignRight);
     right->addWidget(caption);
-    m_total = paymentText(QString(), "titleMedium", m_totalBox);
+    m_total = new FittedLabel(QString(), m_totalBox);
+    m_total->setProperty("textStyle", u"titleMedium"_s);
     m_total->setObjectName(u"paymentProgressTotal"_s);
     m_total->setAlignment(Qt::AlignRight);
     right->addWidget(m_total);

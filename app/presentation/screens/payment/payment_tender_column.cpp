@@ -12,6 +12,7 @@
 #include "presentation/screens/payment/payment_order_card.h"
 #include "presentation/widgets/auth/progress_ring.h"
 #include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/order_custom_fields_widget.h"
@@ -513,6 +514,8 @@ QWidget *PaymentTenderColumn::buildAmountSection()
             [this](const QString &text) { m_model.setAmountText(text); });
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { submitAmount(); });
     fieldRow->addWidget(m_amount, 1);
+    // Smaller digits rather than a scrolled field that hides the first ones.
+    fitLineEditText(m_amount, 28, 16);
     // Balances the prefix so the amount sits in the middle of the box.
     fieldRow->addSpacing(64);
     column->addWidget(fieldBox);
@@ -668,15 +671,23 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     payRow->addWidget(m_payRing);
     m_payIcon = tenderIcon(LineIcon::payments, Qt::white, 24, m_pay);
     payRow->addWidget(m_payIcon);
-    m_payText = tenderBold(paymentText(QString(), "titleMedium", m_pay));
+    auto *payText = new FittedLabel(QString(), m_pay);
+    payText->setProperty("textStyle", u"titleMedium"_s);
+    m_payText = tenderBold(payText);
     m_payText->setObjectName(u"paymentPayText"_s);
     m_payText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    payRow->addWidget(m_payText);
+    // Text and amount side by side, or the amount under the text when the button is too
+    // narrow for both on one line (a phone).
+    m_payBlock = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_payBlock->setSpacing(10);
+    m_payBlock->addWidget(m_payText);
     m_payPill = tenderBold(paymentText(QString(), "titleSmall", m_pay));
     m_payPill->setObjectName(u"paymentPayPill"_s);
     m_payPill->setAttribute(Qt::WA_TransparentForMouseEvents);
-    payRow->addWidget(m_payPill);
+    m_payBlock->addWidget(m_payPill, 0, Qt::AlignCenter);
+    payRow->addLayout(m_payBlock, 0);
     payRow->addStretch(1);
+    m_pay->installEventFilter(this);
     connect(m_pay, &QPushButton::clicked, this, [this] { pressPay(); });
     simple->addWidget(m_pay);
     m_enterHint = paymentText(u"Press Enter to complete payment"_s, "bodySmall", m_simpleActions);
@@ -1071,6 +1082,7 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     m_payPill->setStyleSheet(u"QLabel#paymentPayPill { background-color: %1; color: %2; "
                              u"border-radius: 10px; padding: 4px 10px; }"_s.arg(
                                  paymentCss(pill), paymentCss(payText)));
+    placePayBlock();
 
     const bool addEnabled = m_model.canAddPayment() && m_model.remainingCents() > 0;
     m_add->setEnabled(addEnabled);
@@ -1093,6 +1105,28 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
         completeEnabled ? QColor(Qt::white) : colors.onSurfaceVariant, completeFill));
     m_cancelSplit->setVisible(m_model.splitPaymentState().payments().isEmpty());
     m_sendForPayment->setEnabled(!processing);
+}
+
+bool PaymentTenderColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pay && event->type() == QEvent::Resize)
+        placePayBlock();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaymentTenderColumn::placePayBlock()
+{
+    if (!m_pay || !m_payBlock)
+        return;
+    // Side by side needs the margins, the icon, the text, the amount and the gaps.
+    const int sideBySide = 40 + 24 + 10 + m_payText->sizeHint().width() + 10 +
+                           m_payPill->sizeHint().width();
+    const auto direction =
+        m_pay->width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_payBlock->direction() != direction) {
+        m_payBlock->setDirection(direction);
+        m_payBlock->setSpacing(direction == QBoxLayout::LeftToRight ? 10 : 2);
+    }
 }
 
 } // namespace kelvra

@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -160,6 +161,9 @@ public:
     // Enter in the amount field.
     void submitAmount();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildMethodSection();
     QWidget *buildAmountSection();
@@ -173,6 +177,7 @@ private:
     void refreshOptions();
     void refreshCustomFields();
     void refreshActions(const QString &currency);
+    void placePayBlock();
     void pressPay();
     bool splitShown() const;
 
@@ -223,6 +228,7 @@ private:
     QLabel *m_payIcon = nullptr;
     QLabel *m_payText = nullptr;
     QLabel *m_payPill = nullptr;
+    QBoxLayout *m_payBlock = nullptr; // the pay text and its amount
     ProgressRing *m_payRing = nullptr;
     QLabel *m_enterHint = nullptr;
     QWidget *m_splitActions = nullptr;

@@ -12,6 +12,7 @@
 #include "presentation/screens/sessions/session_admin_text.h"
 #include "presentation/widgets/auth/step_up_dialog.h"
 #include "presentation/widgets/common/divider.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/page_state_view.h"
 #include "presentation/widgets/common/plain_label.h"
@@ -51,28 +52,6 @@ std::optional<QString> sessionCashierName(const SessionModel &session)
         return session.staff()->name();
     return std::nullopt;
 }
-
-// A value that is cut with an ellipsis when its column is too narrow; text() stays whole.
-class SessionsListElidedLabel : public QLabel {
-public:
-    SessionsListElidedLabel(const QString &text, QWidget *parent)
-        : QLabel(parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setText(text);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setFont(font());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
-    }
-};
 
 QLabel *sessionsListLabel(const QString &text, QWidget *parent, const QString &style = {},
                           bool muted = false)
@@ -133,7 +112,8 @@ QColor sessionsListStatusColor(const QString &status)
     return sessionAdminColors::grey();
 }
 
-// A small muted label over a semi-bold value, cut with an ellipsis when too long.
+// A small muted label over a semi-bold amount, drawn smaller when its column is too narrow
+// (an amount cut with an ellipsis loses its last digits).
 QWidget *sessionsListMetric(const QString &label, const QString &value, QWidget *parent,
                             QLabel **valueOut = nullptr)
 {
@@ -142,7 +122,8 @@ QWidget *sessionsListMetric(const QString &label, const QString &value, QWidget 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(sessionsListLabel(label, box, u"labelSmall"_s, true));
-    QLabel *valueLabel = new SessionsListElidedLabel(value, box);
+    auto *valueLabel = new FittedLabel(value, box);
+    valueLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     valueLabel->setStyleSheet(u"font-weight: 600;"_s);
     column->addWidget(valueLabel);
     if (valueOut)

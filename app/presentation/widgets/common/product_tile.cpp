@@ -3,15 +3,16 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/material_palette.h"
 #include "core/utils/format/formatting.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/theme_applier.h"
 
+#include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
-#include <QtGui/QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -310,42 +311,22 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const qreal width = tile.width() - 2 * kTilePadding;
     painter->setFont(titleFont);
     painter->setPen(colors.onSurface);
-    if (titleLines == 1) {
-        painter->drawText(QRectF(left, y, width, titleMetrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          titleMetrics.elidedText(facts.title, Qt::ElideRight, int(width)));
-    } else {
-        // Two lines: break on words (one layout pass), cut the second with an ellipsis.
-        QString first = facts.title;
-        QString rest;
-        if (titleMetrics.horizontalAdvance(facts.title) > width) {
-            QTextLayout layout(facts.title, titleFont, painter->device());
-            QTextOption wrap;
-            wrap.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(wrap);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(width);
-            const int cut = line.textStart() + line.textLength();
-            layout.endLayout();
-            first = titleMetrics.elidedText(facts.title.left(cut).trimmed(), Qt::ElideRight,
-                                            int(width));
-            rest = facts.title.mid(cut).trimmed();
-        }
-        painter->drawText(QRectF(left, y, width, titleMetrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignVCenter, first);
-        if (!rest.isEmpty())
-            painter->drawText(QRectF(left, y + titleMetrics.lineSpacing(), width,
-                                     titleMetrics.lineSpacing()),
-                              Qt::AlignLeft | Qt::AlignVCenter,
-                              titleMetrics.elidedText(rest, Qt::ElideRight, int(width)));
-    }
+    const QStringList titleShown = elidedLines(facts.title, titleFont, width, titleLines);
+    for (qsizetype line = 0; line < titleShown.size(); ++line)
+        painter->drawText(QRectF(left, y + line * titleMetrics.lineSpacing(), width,
+                                 titleMetrics.lineSpacing()),
+                          Qt::AlignLeft | Qt::AlignVCenter, titleShown.at(line));
     y += titleLines * titleMetrics.lineSpacing();
+    // A price is drawn smaller rather than cut ("MVR 145.…" hides what the item costs).
+    if (priceMetrics.horizontalAdvance(facts.priceText) > width) {
+        const int natural = QFontInfo(priceFont).pixelSize();
+        priceFont.setPixelSize(
+            fittingPixelSize(priceFont, facts.priceText, width, natural, std::max(1, natural * 6 / 10)));
+    }
     painter->setFont(priceFont);
     painter->setPen(colors.primary);
     painter->drawText(QRectF(left, y, width, priceMetrics.lineSpacing()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      priceMetrics.elidedText(facts.priceText, Qt::ElideRight, int(width)));
+                      Qt::AlignLeft | Qt::AlignVCenter, facts.priceText);
     y += priceMetrics.lineSpacing();
     if (facts.showsStock) {
         QColor stockColor = colors.onSurfaceVariant;

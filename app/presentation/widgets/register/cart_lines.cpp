@@ -3,6 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/clock.h"
 #include "core/utils/format/formatting.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/plain_label.h"
@@ -70,28 +71,6 @@ void cartLineSetColor(QLabel *label, const QColor &color)
 
 // One line of text cut with an ellipsis at whatever width the row leaves it; text() keeps the
 // whole text.
-class CartLineElidedLabel : public QLabel {
-public:
-    CartLineElidedLabel(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(24);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setFont(font());
-        const QRect area = contentsRect();
-        painter.drawText(area, int(alignment()) | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
-    }
-};
-
 std::int64_t cartLineNowMicros(const CartLineActions *actions)
 {
     const Clock *clock = actions && actions->clock ? actions->clock : &Clock::system();
@@ -297,20 +276,13 @@ void CartLineTile::build()
     text->setSpacing(2);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
-    QLabel *title = m_style.titleLines > 1
-                        ? plainLabel(m_item.displayTitle(), m_content)
-                        : new CartLineElidedLabel(m_item.displayTitle(), m_content);
+    // Cut at a word in whole lines: a wrapped title clipped to its height showed half lines.
+    auto *title = new ElidedLabel(m_item.displayTitle(), m_style.titleLines, m_content);
     title->setObjectName(u"cartLineTitle"_s);
     QFont titleFont = appliedTheme().font(compact ? TextStyleRole::bodyMedium
                                                   : TextStyleRole::bodyLarge);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
-    if (m_style.titleLines > 1) {
-        title->setWordWrap(true);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        title->setMinimumWidth(24);
-        title->setMaximumHeight(title->fontMetrics().lineSpacing() * m_style.titleLines + 2);
-    }
     titleRow->addWidget(title, 1);
     if (unitBased && m_item.enteredAmount()) {
         auto *badge = new QFrame(m_content);
@@ -341,7 +313,8 @@ void CartLineTile::build()
         cartLineSetColor(struck, colors.onSurfaceVariant);
         priceRow->addWidget(struck);
     }
-    m_price = new CartLineElidedLabel(priceText.price, m_content);
+    // A price is drawn smaller, never cut.
+    m_price = new FittedLabel(priceText.price, m_content);
     m_price->setObjectName(u"cartLinePrice"_s);
     if (!priceText.struck.isEmpty()) {
         cartLineSetColor(m_price, kCartLineOrange);

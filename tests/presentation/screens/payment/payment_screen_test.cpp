@@ -12,6 +12,7 @@
 #include "core/theme/app_theme.h"
 #include "presentation/providers/checkout_model.h"
 #include "presentation/providers/order_custom_fields_provider.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/screens/payment/payment_figures.h"
 #include "presentation/screens/payment/payment_order_card.h"
@@ -348,7 +349,7 @@ TEST_F(PaymentScreenTest, FunctionKeysChooseMethodsOnlyOutsideTheAmountField)
 TEST_F(PaymentScreenTest, ANarrowWindowWrapsTheMethodsAndScrollsTheQuickAmounts)
 {
     addLine(123.45);
-    open(420);
+    open(360);
     EXPECT_FALSE(screen->isWideLayout());
     EXPECT_LT(tender().methodRow()->width(), 400);
     for (PaymentMethodButton *button : tender().methodButtons())
@@ -357,6 +358,21 @@ TEST_F(PaymentScreenTest, ANarrowWindowWrapsTheMethodsAndScrollsTheQuickAmounts)
     EXPECT_EQ(tender().quickAmountButtons().first()->text(), "MVR 123 · Exact");
     // Under 600 px the field does not take the focus.
     EXPECT_FALSE(tender().amountField()->hasFocus());
+
+    // A phone's width: no amount loses a digit. The due amount and the field draw smaller, and
+    // the pay button puts its amount under its text.
+    auto *remaining = qobject_cast<FittedLabel *>(tender().progressCard()->remainingLabel());
+    ASSERT_NE(remaining, nullptr);
+    EXPECT_EQ(remaining->text(), "MVR 123.45");
+    QFont drawn = remaining->font();
+    drawn.setPixelSize(remaining->drawnPixelSize());
+    EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(remaining->text()),
+              remaining->contentsRect().width());
+    QLineEdit *field = tender().amountField();
+    EXPECT_EQ(field->text(), "123.45");
+    EXPECT_LT(QFontMetrics(field->font()).horizontalAdvance(field->text()),
+              field->contentsRect().width() - 16);
+    EXPECT_GT(tender().payAmountPill()->y(), tender().payLabel()->y());
     EXPECT_FALSE(saveSnapshot(screen.get(), "payment_narrow").isEmpty());
 }
 

@@ -206,6 +206,7 @@ TEST_F(PosScreenTest, EachWidthGetsItsLayout)
         {899, WidthClass::tablet, RegisterTopBar::Form::tablet, 0, "register_tablet_899"},
         {600, WidthClass::tablet, RegisterTopBar::Form::tablet, 0, nullptr},
         {599, WidthClass::phone, RegisterTopBar::Form::phone, 0, "register_phone_599"},
+        {360, WidthClass::phone, RegisterTopBar::Form::phone, 0, "register_phone_360"},
     };
     PosScreen *pos = show(1200);
     ASSERT_NE(pos, nullptr);
