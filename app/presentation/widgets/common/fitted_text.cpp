@@ -30,7 +30,8 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_field && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        if (watched == m_field &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Show))
             fit();
         return false;
     }
@@ -43,14 +44,17 @@ private:
         QStyleOptionFrame option;
         option.initFrom(m_field);
         option.rect = m_field->contentsRect();
-        option.lineWidth = m_field->hasFrame()
-                               ? m_field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_field)
-                               : 0;
-        const QRect area = m_field->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_field);
+        option.lineWidth =
+            m_field->hasFrame()
+                ? m_field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_field)
+                : 0;
+        const QRect area =
+            m_field->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_field);
         const QMargins margins = m_field->textMargins();
         const double width = area.width() - margins.left() - margins.right() - 8;
         QFont font = m_field->font();
-        const QString text = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+        const QString text =
+            m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
         const int px = fittingPixelSize(font, text, width, m_largest, m_smallest);
         if (font.pixelSize() != px) {
             font.setPixelSize(px);

@@ -37,12 +37,15 @@ TEST(FittedText, NamesAreCutAtWordsInWholeLines)
         QStringList expected;
     } cases[] = {
         {wide, 2, {title}},
-        {narrow, 2, {QStringLiteral("Basmati rice"), QFontMetricsF(font).elidedText(
-                                                         QStringLiteral("5 kg family pack"),
-                                                         Qt::ElideRight, narrow)}},
+        {narrow,
+         2,
+         {QStringLiteral("Basmati rice"),
+          QFontMetricsF(font).elidedText(QStringLiteral("5 kg family pack"), Qt::ElideRight,
+                                         narrow)}},
         {narrow, 1, {QFontMetricsF(font).elidedText(title, Qt::ElideRight, narrow)}},
-        {narrow, 5, {QStringLiteral("Basmati rice"), QStringLiteral("5 kg family"),
-                     QStringLiteral("pack")}},
+        {narrow,
+         5,
+         {QStringLiteral("Basmati rice"), QStringLiteral("5 kg family"), QStringLiteral("pack")}},
     };
     for (const auto &c : cases) {
         const QStringList shown = elidedLines(title, font, c.width, c.lines);
