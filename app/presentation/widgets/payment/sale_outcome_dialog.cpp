@@ -162,7 +162,9 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     choice->setProperty("muted", true);
     layout->addWidget(choice);
 
-    // Two choices side by side, the third below: the row wraps in a 400 px dialog.
+    // Two choices side by side, the third below; one under another on a phone, where two
+    // side by side cut their labels.
+    const bool stacked = width < kSaleOutcomeNarrowWindow;
     auto *choices = new QGridLayout;
     choices->setHorizontalSpacing(8);
     choices->setVerticalSpacing(4);
@@ -173,8 +175,13 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     m_noReceipt = new QPushButton(u"No digital receipt"_s, this);
     m_noReceipt->setProperty("kind", u"text"_s);
     choices->addWidget(m_email, 0, 0);
-    choices->addWidget(m_text, 0, 1);
-    choices->addWidget(m_noReceipt, 1, 0, 1, 2);
+    if (stacked) {
+        choices->addWidget(m_text, 1, 0);
+        choices->addWidget(m_noReceipt, 2, 0);
+    } else {
+        choices->addWidget(m_text, 0, 1);
+        choices->addWidget(m_noReceipt, 1, 0, 1, 2);
+    }
     layout->addLayout(choices);
     m_hint = plainLabel(kSaleReceiptChannelsHint, this);
     m_hint->setWordWrap(true);

@@ -201,6 +201,18 @@ TEST_F(SaleOutcomeDialogTest, AnOfflineSaleCarriesItsBadge)
     EXPECT_EQ(finished, 1);
 }
 
+// On a phone the receipt choices stand one under another, so none loses its label.
+TEST_F(SaleOutcomeDialogTest, OnAPhoneTheReceiptChoicesStack)
+{
+    window.resize(360, 760);
+    auto dialog = open(false);
+    EXPECT_EQ(dialog->width(), 360);
+    EXPECT_GT(dialog->textButton()->y(), dialog->emailButton()->y());
+    EXPECT_GT(dialog->noReceiptButton()->y(), dialog->textButton()->y());
+    for (QPushButton *button : {dialog->emailButton(), dialog->textButton()})
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+}
+
 TEST_F(SaleOutcomeDialogTest, ATransferSaleOnlineOffersTheProofUploadWithTheTransferTotal)
 {
     EXPECT_TRUE(open(false)->proofButton()->isHidden()) << "no transfer leg";
