@@ -115,16 +115,6 @@ QWidget *tenderErrorBox(QLabel **text, QWidget *parent)
     return box;
 }
 
-// The balance box, amount field, help line and the two quick amounts.
-struct TenderAmountWidgets {
-    QWidget *section = nullptr;
-    QLabel *balance = nullptr;
-    QLineEdit *amount = nullptr;
-    QLabel *helper = nullptr;
-    QPushButton *fullAmount = nullptr;
-    QPushButton *orderTotal = nullptr;
-};
-
 TenderAmountWidgets tenderAmountSection(const QString &boxTitle, const QString &currency,
                                         QWidget *parent)
 {
@@ -270,6 +260,22 @@ void centreTenderDialog(QDialog *dialog)
                  area.y() + std::max(0, (area.height() - dialog->height()) / 2));
 }
 
+// What both dialogs start with: name, window kind, width, margins and the title row.
+QVBoxLayout *tenderDialogRoot(QDialog *dialog, QWidget *parent, const QString &name, LineIcon icon,
+                              const QString &title)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    tenderDialogFlags(dialog);
+    sizeTenderDialog(dialog, parent);
+    const int side = tenderSideMargin(parent);
+    auto *root = new QVBoxLayout(dialog);
+    root->setContentsMargins(side, 20, side, 16);
+    root->setSpacing(12);
+    root->addLayout(tenderTitleRow(icon, title, dialog));
+    return root;
+}
+
 } // namespace
 
 // --- Filters -------------------------------------------------------------------------------
@@ -322,18 +328,9 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
     , m_controller(std::make_unique<GiftCardEntryController>(
           std::move(repository), std::move(currency), std::move(applied), amountToCover))
 {
-    setObjectName(u"giftCardDialog"_s);
-    setWindowTitle(u"Gift Card"_s);
-    tenderDialogFlags(this);
-    sizeTenderDialog(this, parent);
     const ColorScheme &colors = appliedTheme().colors();
     const GiftCardEntryController &c = *m_controller;
-    const int side = tenderSideMargin(parent);
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(side, 20, side, 16);
-    root->setSpacing(12);
-    root->addLayout(tenderTitleRow(LineIcon::giftCard, u"Gift Card"_s, this));
+    QVBoxLayout *root = tenderDialogRoot(this, parent, u"giftCardDialog"_s, LineIcon::giftCard, u"Gift Card"_s);
     root->addLayout(tenderOrderTotalRow(c.amount().orderTotalText(), this));
 
     root->addWidget(plainLabel(u"Gift Card Code"_s, this));
@@ -359,15 +356,8 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
     m_validate->setIcon(lineIcon(LineIcon::check, colors.onPrimary));
     root->addWidget(m_validate);
 
-    const TenderAmountWidgets amount =
-        tenderAmountSection(u"Valid Gift Card"_s, c.amount().currency(), this);
-    m_amountSection = amount.section;
-    m_balance = amount.balance;
-    m_amount = amount.amount;
-    m_helper = amount.helper;
-    m_fullAmount = amount.fullAmount;
-    m_orderTotal = amount.orderTotal;
-    root->addWidget(m_amountSection);
+    m_amount = tenderAmountSection(u"Valid Gift Card"_s, c.amount().currency(), this);
+    root->addWidget(m_amount.section);
     m_errorBox = tenderErrorBox(&m_error, this);
     root->addWidget(m_errorBox);
     root->addLayout(tenderActions(&m_remove, &m_cancel, &m_apply, c.canRemove(), this));
@@ -383,7 +373,7 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
         m_controller->changeCode();
         m_code->setFocus();
     });
-    connectTenderDialog(this, *m_controller, amount, {m_apply, m_cancel, m_remove},
+    connectTenderDialog(this, *m_controller, m_amount, {m_apply, m_cancel, m_remove},
                         [this] { refresh(); });
     refresh();
     if (!c.codeLocked()) {
@@ -414,12 +404,11 @@ void GiftCardDialog::refresh()
     m_validate->setEnabled(!c.validating());
     m_validate->setText(c.validating() ? u"Validating..."_s : u"Validate"_s);
     const bool section = c.showsAmountSection();
-    m_amountSection->setVisible(section);
+    m_amount.section->setVisible(section);
     m_apply->setVisible(section);
     if (section)
-        refreshTenderAmount({m_amountSection, m_balance, m_amount, m_helper, m_fullAmount,
-                             m_orderTotal},
-                            c.amount(), c.valid(), c.balance(), c.balanceLine(), c.helperText());
+        refreshTenderAmount(m_amount, c.amount(), c.valid(), c.balance(), c.balanceLine(),
+                            c.helperText());
     showTenderError(m_errorBox, m_error, c.error(), true);
     if (isVisible())
         adjustSize();
@@ -442,18 +431,9 @@ StoreCreditDialog::StoreCreditDialog(std::shared_ptr<StoreCreditRepository> repo
           std::move(repository), std::move(currency), std::move(customer), std::move(applied),
           amountToCover))
 {
-    setObjectName(u"storeCreditDialog"_s);
-    setWindowTitle(u"Store Credit"_s);
-    tenderDialogFlags(this);
-    sizeTenderDialog(this, parent);
     const ColorScheme &colors = appliedTheme().colors();
     const StoreCreditEntryController &c = *m_controller;
-    const int side = tenderSideMargin(parent);
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(side, 20, side, 16);
-    root->setSpacing(12);
-    root->addLayout(tenderTitleRow(LineIcon::wallet, u"Store Credit"_s, this));
+    QVBoxLayout *root = tenderDialogRoot(this, parent, u"storeCreditDialog"_s, LineIcon::wallet, u"Store Credit"_s);
 
     auto *card = new QFrame(this);
     card->setObjectName(u"storeCreditCustomer"_s);
@@ -484,15 +464,8 @@ StoreCreditDialog::StoreCreditDialog(std::shared_ptr<StoreCreditRepository> repo
     loadingRow->addWidget(plainLabel(u"Checking store credit balance..."_s, m_loading), 1);
     root->addWidget(m_loading);
 
-    const TenderAmountWidgets amount =
-        tenderAmountSection(u"Store Credit Available"_s, c.amount().currency(), this);
-    m_amountSection = amount.section;
-    m_balance = amount.balance;
-    m_amount = amount.amount;
-    m_helper = amount.helper;
-    m_fullAmount = amount.fullAmount;
-    m_orderTotal = amount.orderTotal;
-    root->addWidget(m_amountSection);
+    m_amount = tenderAmountSection(u"Store Credit Available"_s, c.amount().currency(), this);
+    root->addWidget(m_amount.section);
 
     m_emptyState = new QWidget(this);
     auto *emptyLayout = new QVBoxLayout(m_emptyState);
@@ -509,7 +482,7 @@ StoreCreditDialog::StoreCreditDialog(std::shared_ptr<StoreCreditRepository> repo
     root->addWidget(m_errorBox);
     root->addLayout(tenderActions(&m_remove, &m_cancel, &m_apply, c.canRemove(), this));
 
-    connectTenderDialog(this, *m_controller, amount, {m_apply, m_cancel, m_remove},
+    connectTenderDialog(this, *m_controller, m_amount, {m_apply, m_cancel, m_remove},
                         [this] { refresh(); });
     refresh();
 }
@@ -535,12 +508,11 @@ void StoreCreditDialog::refresh()
     const StoreCreditEntryController &c = *m_controller;
     m_loading->setVisible(c.loading());
     const bool section = c.showsAmountSection();
-    m_amountSection->setVisible(section);
+    m_amount.section->setVisible(section);
     m_apply->setVisible(section);
     if (section)
-        refreshTenderAmount({m_amountSection, m_balance, m_amount, m_helper, m_fullAmount,
-                             m_orderTotal},
-                            c.amount(), c.valid(), c.balance(), c.balanceLine(), c.helperText());
+        refreshTenderAmount(m_amount, c.amount(), c.valid(), c.balance(), c.balanceLine(),
+                            c.helperText());
     m_emptyState->setVisible(c.showsEmptyState());
     m_emptyMessage->setText(c.message().value_or(QString()));
     showTenderError(m_errorBox, m_error, c.message(), c.showsErrorBox());

@@ -22,6 +22,16 @@ namespace kelvra {
 class ProviderContainer;
 
 // Replaces the text by its upper-case form and keeps the cursor where it was.
+// The balance box, amount field, help line and the two quick amounts both dialogs show.
+struct TenderAmountWidgets {
+    QWidget *section = nullptr;
+    QLabel *balance = nullptr;
+    QLineEdit *amount = nullptr;
+    QLabel *helper = nullptr;
+    QPushButton *fullAmount = nullptr;
+    QPushButton *orderTotal = nullptr;
+};
+
 class UpperCaseTextFormatter : public QValidator {
     Q_OBJECT
 public:
@@ -59,7 +69,7 @@ public:
 
     GiftCardEntryController &controller() { return *m_controller; }
     QLineEdit *codeField() const { return m_code; }
-    QLineEdit *amountField() const { return m_amount; }
+    QLineEdit *amountField() const { return m_amount.amount; }
     QPushButton *validateButton() const { return m_validate; }
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *removeButton() const { return m_remove; }
@@ -78,12 +88,7 @@ private:
     QLineEdit *m_code = nullptr;
     QToolButton *m_changeCode = nullptr;
     QPushButton *m_validate = nullptr;
-    QWidget *m_amountSection = nullptr;
-    QLabel *m_balance = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QLabel *m_helper = nullptr;
-    QPushButton *m_fullAmount = nullptr;
-    QPushButton *m_orderTotal = nullptr;
+    TenderAmountWidgets m_amount;
     QWidget *m_errorBox = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_remove = nullptr;
@@ -100,7 +105,7 @@ public:
     ~StoreCreditDialog() override;
 
     StoreCreditEntryController &controller() { return *m_controller; }
-    QLineEdit *amountField() const { return m_amount; }
+    QLineEdit *amountField() const { return m_amount.amount; }
     QPushButton *applyButton() const { return m_apply; }
     QPushButton *removeButton() const { return m_remove; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -116,12 +121,7 @@ private:
     std::unique_ptr<StoreCreditEntryController> m_controller;
     bool m_lookupStarted = false;
     QWidget *m_loading = nullptr;
-    QWidget *m_amountSection = nullptr;
-    QLabel *m_balance = nullptr;
-    QLineEdit *m_amount = nullptr;
-    QLabel *m_helper = nullptr;
-    QPushButton *m_fullAmount = nullptr;
-    QPushButton *m_orderTotal = nullptr;
+    TenderAmountWidgets m_amount;
     QWidget *m_emptyState = nullptr;
     QLabel *m_emptyMessage = nullptr;
     QWidget *m_errorBox = nullptr;
