@@ -49,9 +49,6 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     setObjectName(u"mobileCartScreen"_s);
     const ColorScheme &colors = appliedTheme().colors();
     const std::shared_ptr<RegisterDialogs> &dialogs = m_services.dialogs;
-    auto offers = [&dialogs](RegisterDialogs::Dialog dialog) {
-        return dialogs && dialogs->offers(dialog);
-    };
     m_currency = cartCurrency(container);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +85,7 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     connect(m_clear, &QPushButton::clicked, this,
             [this] { m_tasks.start(askToClear(), u"[POS] clear phone cart"_s); });
     barRow->addWidget(m_clear);
-    if (offers(RegisterDialogs::Dialog::SaveQuotation)) {
+    if (m_services.offers(RegisterDialogs::Dialog::SaveQuotation)) {
         m_saveQuotation = makeSaveQuotationButton(u"mobileCartSaveQuotation"_s, m_services.dialogs,
                                               m_tasks, this, bar);
         barRow->addWidget(m_saveQuotation);
@@ -146,18 +143,12 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
                                            u"mobileCartBackToPos"_s, m_empty);
         connect(backToPos, &QPushButton::clicked, this, &MobileCartScreen::leave);
         column->addWidget(backToPos, 0, Qt::AlignHCenter);
-        if (offers(RegisterDialogs::Dialog::HeldOrders)) {
+        if (m_services.offers(RegisterDialogs::Dialog::HeldOrders)) {
             auto *held = mobileCartButton(lineIcon(LineIcon::productBox, colors.primary),
                                           tr("View Held Orders"), u"outlined"_s,
                                           u"mobileCartEmptyHeldOrders"_s, m_empty);
             connect(held, &QPushButton::clicked, this, [this] {
-                m_tasks.start(
-                    [](std::shared_ptr<RegisterDialogs> d,
-                       QPointer<QWidget> at) -> QCoro::Task<void> {
-                        if (at)
-                            co_await d->openHeldOrders(at.data());
-                    }(m_services.dialogs, QPointer<QWidget>(this)),
-                    u"[POS] held orders"_s);
+                m_tasks.start(openHeldOrdersOver(m_services.dialogs, this), u"[POS] held orders"_s);
             });
             column->addWidget(held, 0, Qt::AlignHCenter);
         }
@@ -171,7 +162,7 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     auto *bottom = new QVBoxLayout(m_bottom);
     bottom->setContentsMargins(12, 8, 12, 8);
     auto *buttons = new QHBoxLayout;
-    if (offers(RegisterDialogs::Dialog::HoldCart)) {
+    if (m_services.offers(RegisterDialogs::Dialog::HoldCart)) {
         m_hold = mobileCartButton(lineIcon(LineIcon::pause, colors.primary), tr("Hold"),
                                   u"outlined"_s, u"mobileCartHold"_s, m_bottom);
         connect(m_hold, &QPushButton::clicked, this,
@@ -187,17 +178,12 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
         buttons->addWidget(m_checkout, 2);
     }
     bottom->addLayout(buttons);
-    if (offers(RegisterDialogs::Dialog::HeldOrders)) {
+    if (m_services.offers(RegisterDialogs::Dialog::HeldOrders)) {
         auto *held = mobileCartButton(lineIcon(LineIcon::productBox, colors.primary),
                                       tr("View Held Orders"), u"text"_s,
                                       u"mobileCartHeldOrders"_s, m_bottom);
         connect(held, &QPushButton::clicked, this, [this] {
-            m_tasks.start(
-                [](std::shared_ptr<RegisterDialogs> d, QPointer<QWidget> at) -> QCoro::Task<void> {
-                    if (at)
-                        co_await d->openHeldOrders(at.data());
-                }(m_services.dialogs, QPointer<QWidget>(this)),
-                u"[POS] held orders"_s);
+            m_tasks.start(openHeldOrdersOver(m_services.dialogs, this), u"[POS] held orders"_s);
         });
         bottom->addWidget(held);
     }

@@ -89,6 +89,18 @@ QString cartCurrency(ProviderContainer &container)
     return store && store->currency() ? *store->currency() : QString();
 }
 
+bool CartPanelServices::offers(RegisterDialogs::Dialog dialog) const
+{
+    return dialogs && dialogs->offers(dialog);
+}
+
+QCoro::Task<void> openHeldOrdersOver(std::shared_ptr<RegisterDialogs> dialogs,
+                                     QPointer<QWidget> anchor)
+{
+    if (dialogs && anchor)
+        co_await dialogs->openHeldOrders(anchor.data());
+}
+
 QToolButton *makeSaveQuotationButton(const QString &objectName, std::shared_ptr<RegisterDialogs> dialogs,
                                  TaskScope &tasks, QWidget *anchor, QWidget *parent)
 {
@@ -507,9 +519,6 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     setObjectName(u"cartPanel"_s);
     const ColorScheme &colors = appliedTheme().colors();
     const std::shared_ptr<RegisterDialogs> &dialogs = m_services.dialogs;
-    auto offers = [&dialogs](RegisterDialogs::Dialog dialog) {
-        return dialogs && dialogs->offers(dialog);
-    };
     m_currency = cartCurrency(container);
 
     m_row = new QHBoxLayout(this);
@@ -536,7 +545,7 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     m_badge->setFixedHeight(20);
     header->addWidget(m_badge);
     header->addStretch();
-    if (offers(RegisterDialogs::Dialog::SaveQuotation)) {
+    if (m_services.offers(RegisterDialogs::Dialog::SaveQuotation)) {
         m_saveQuotation = makeSaveQuotationButton(u"cartSaveQuotation"_s, m_services.dialogs, m_tasks,
                                               this, columnWidget);
         header->addWidget(m_saveQuotation);
@@ -585,23 +594,18 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     column->addWidget(m_totals);
 
     // Payment buttons.
-    if (offers(RegisterDialogs::Dialog::HeldOrders)) {
+    if (m_services.offers(RegisterDialogs::Dialog::HeldOrders)) {
         m_heldOrders = new QPushButton(lineIcon(LineIcon::productBox, colors.primary),
                                        tr("View Held Orders"), columnWidget);
         m_heldOrders->setObjectName(u"cartViewHeldOrders"_s);
         m_heldOrders->setProperty("kind", u"outlined"_s);
         connect(m_heldOrders, &QPushButton::clicked, this, [this] {
-            m_tasks.start(
-                [](std::shared_ptr<RegisterDialogs> d, QPointer<QWidget> at) -> QCoro::Task<void> {
-                    if (at)
-                        co_await d->openHeldOrders(at.data());
-                }(m_services.dialogs, QPointer<QWidget>(this)),
-                u"[POS] held orders"_s);
+            m_tasks.start(openHeldOrdersOver(m_services.dialogs, this), u"[POS] held orders"_s);
         });
         column->addWidget(m_heldOrders);
     }
     auto *buttons = new QHBoxLayout;
-    if (offers(RegisterDialogs::Dialog::HoldCart)) {
+    if (m_services.offers(RegisterDialogs::Dialog::HoldCart)) {
         m_hold = new QPushButton(lineIcon(LineIcon::pause, colors.primary, colors.outline),
                                  tr("Hold"), columnWidget);
         m_hold->setObjectName(u"cartHold"_s);

@@ -10,7 +10,9 @@
 #include "presentation/providers/cart_state.h"
 #include "presentation/providers/tax_provider.h"
 #include "presentation/widgets/register/cart_lines.h"
+#include "presentation/widgets/register/register_dialogs.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
 #include <qcoro/qcorotask.h>
 
@@ -27,7 +29,6 @@ class QHBoxLayout;
 namespace kelvra {
 
 class ProviderContainer;
-class RegisterDialogs;
 class Router;
 
 // The batch the picker chose.
@@ -48,6 +49,9 @@ struct CartPanelServices {
     std::shared_ptr<RegisterDialogs> dialogs = nullptr;
     BatchPicker batchPicker = nullptr;
     ShippingMethodPicker shippingPicker = nullptr;
+
+    // Whether `dialog` is offered; a control for one that is not stays hidden.
+    bool offers(RegisterDialogs::Dialog dialog) const;
 };
 
 // The app's dialogs and the fulfilment sheet; no batch picker in this build.
@@ -61,6 +65,10 @@ bool maySaveQuotation(ProviderContainer &container);
 // anchored at `anchor`, and does nothing once `anchor` is gone.
 QToolButton *makeSaveQuotationButton(const QString &objectName, std::shared_ptr<RegisterDialogs> dialogs,
                                  TaskScope &tasks, QWidget *anchor, QWidget *parent);
+
+// The held orders, opened over `anchor` while it is still there.
+QCoro::Task<void> openHeldOrdersOver(std::shared_ptr<RegisterDialogs> dialogs,
+                                     QPointer<QWidget> anchor);
 
 // The line controls over the cart holder; the batch picker and the price override dialog run
 // in `tasks`, anchored at `owner`, and change nothing once `owner` is gone.

@@ -229,12 +229,14 @@ void connectTenderDialog(QDialog *dialog, Controller &controller, const TenderAm
                          controller.amount().setAmountText(text);
                          refresh();
                      });
-    QObject::connect(w.amount, &QLineEdit::returnPressed, dialog, [&controller] { controller.apply(); });
+    QObject::connect(w.amount, &QLineEdit::returnPressed, dialog,
+                     [&controller] { controller.apply(); });
     QObject::connect(w.fullAmount, &QPushButton::clicked, dialog,
                      [&controller] { controller.useFullAmount(); });
     QObject::connect(w.orderTotal, &QPushButton::clicked, dialog,
                      [&controller] { controller.useOrderTotal(); });
-    QObject::connect(buttons.apply, &QPushButton::clicked, dialog, [&controller] { controller.apply(); });
+    QObject::connect(buttons.apply, &QPushButton::clicked, dialog,
+                     [&controller] { controller.apply(); });
     QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     if (buttons.remove)
         QObject::connect(buttons.remove, &QPushButton::clicked, dialog,
@@ -330,7 +332,8 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
 {
     const ColorScheme &colors = appliedTheme().colors();
     const GiftCardEntryController &c = *m_controller;
-    QVBoxLayout *root = tenderDialogRoot(this, parent, u"giftCardDialog"_s, LineIcon::giftCard, u"Gift Card"_s);
+    QVBoxLayout *root =
+        tenderDialogRoot(this, parent, u"giftCardDialog"_s, LineIcon::giftCard, u"Gift Card"_s);
     root->addLayout(tenderOrderTotalRow(c.amount().orderTotalText(), this));
 
     root->addWidget(plainLabel(u"Gift Card Code"_s, this));
@@ -433,7 +436,8 @@ StoreCreditDialog::StoreCreditDialog(std::shared_ptr<StoreCreditRepository> repo
 {
     const ColorScheme &colors = appliedTheme().colors();
     const StoreCreditEntryController &c = *m_controller;
-    QVBoxLayout *root = tenderDialogRoot(this, parent, u"storeCreditDialog"_s, LineIcon::wallet, u"Store Credit"_s);
+    QVBoxLayout *root = tenderDialogRoot(this, parent, u"storeCreditDialog"_s, LineIcon::wallet,
+                                         u"Store Credit"_s);
 
     auto *card = new QFrame(this);
     card->setObjectName(u"storeCreditCustomer"_s);
