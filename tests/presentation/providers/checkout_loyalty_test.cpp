@@ -105,6 +105,8 @@ TEST_F(CheckoutLoyaltyTest, PointsAsMoneySendsTheUsablePointsAndLeavingCancelsTh
     EXPECT_EQ(loyalty.view().amountLine, "-MVR 18.00 (1800 points)");
 
     // A running sale holds on to it; leaving afterwards lets it go without waiting.
+    // Earlier lookups may still be winding down: start from no background work.
+    ASSERT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
     model.setProcessing(true);
     cancelPendingRedemption(container, model);
     model.setProcessing(false);
