@@ -3,8 +3,11 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/raw_tcp_fake.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -53,4 +56,27 @@ TEST(HeadProbeTest, TheSameAddressTwiceIsProbedOnce)
     FakeBackend one;
     HeadProbe probe({one.baseUrl(), QUrl(), one.baseUrl()}, clock);
     EXPECT_EQ(probe.targets(), QList<QUrl>{one.baseUrl()});
+}
+
+// The time-out aborts the reply from inside the clock's callback; the probe must let go of
+// it only after Qt is done delivering its signals, then move on to the next target.
+TEST(HeadProbeTest, ASilentTargetTimesOutAndTheNextIsTried)
+{
+    FakeClock clock;
+    RawTcpFake silent;
+    silent.hang();
+    FakeBackend retail;
+    retail.on("*", "/", FakeResponse::empty(200));
+    HeadProbe probe({silent.baseUrl(), retail.baseUrl()}, clock);
+
+    std::optional<bool> reachable;
+    auto running = [&]() -> QCoro::Task<> { reachable = co_await probe.run(); }();
+    ASSERT_TRUE(waitUntil([&] { return silent.receivedBytes().contains("\r\n\r\n"); }));
+    drainEvents();
+    EXPECT_TRUE(retail.requests().isEmpty());
+    clock.advance(HeadProbe::kTimeout);
+    ASSERT_TRUE(waitUntil([&] { return reachable.has_value(); }));
+    EXPECT_TRUE(*reachable);
+    EXPECT_EQ(retail.requests().size(), 1);
+    drainEvents();
 }

@@ -1,5 +1,6 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "core/utils/network_reply_ptr.h"
 
 #include "support/fake_clock.h"
 
@@ -25,7 +26,7 @@ struct FakeAnswer {
 
 QCoro::Task<FakeAnswer> finishFakeReply(QNetworkReply *reply)
 {
-    std::unique_ptr<QNetworkReply> owned(reply);
+    NetworkReplyPtr owned(reply); // Qt may still be in its finished signal
     if (!reply->isFinished())
         co_await reply;
     co_return FakeAnswer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),

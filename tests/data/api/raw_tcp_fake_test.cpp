@@ -1,5 +1,6 @@
 #include "support/async_test.h"
 #include "support/raw_tcp_fake.h"
+#include "core/utils/network_reply_ptr.h"
 
 #include "support/fake_clock.h"
 
@@ -24,7 +25,7 @@ struct RawAnswer {
 
 QCoro::Task<RawAnswer> finishRawReply(QNetworkReply *reply)
 {
-    std::unique_ptr<QNetworkReply> owned(reply);
+    NetworkReplyPtr owned(reply); // Qt may still be in its finished signal
     if (!reply->isFinished())
         co_await reply;
     co_return RawAnswer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
@@ -53,15 +54,15 @@ TEST_F(RawTcpFakeTest, HangKeepsTheRequestAndNeverAnswers)
 {
     fake.hang();
     QNetworkRequest request(QUrl(fake.baseUrl().toString() + QStringLiteral("/api/v1/orders")));
-    request.setTransferTimeout(200);
-    std::unique_ptr<QNetworkReply> reply(nam.get(request));
+    NetworkReplyPtr reply(nam.get(request));
 
     ASSERT_TRUE(fake.waitForBytes(1));
     ASSERT_TRUE(waitUntil([&] { return fake.receivedBytes().contains("\r\n\r\n"); }));
     drainEvents();
     EXPECT_FALSE(reply->isFinished());
 
-    // Only the client's own time-out ends it.
+    // Only the client giving up ends it.
+    reply->abort();
     const RawAnswer answer = await(finishRawReply(reply.release()));
     EXPECT_EQ(answer.error, QNetworkReply::OperationCanceledError);
     EXPECT_EQ(answer.status, 0);

@@ -1,4 +1,5 @@
 #include "core/services/connectivity/head_probe.h"
+#include "core/utils/network_reply_ptr.h"
 
 #include "core/utils/clock.h"
 
@@ -21,7 +22,7 @@ QCoro::Task<bool> answers(QNetworkAccessManager &manager, QUrl url, Clock &clock
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(0);
-    std::unique_ptr<QNetworkReply> reply(manager.head(request));
+    NetworkReplyPtr reply(manager.head(request));
     QNetworkReply *raw = reply.get();
 
     // Connect and send share one timer (a HEAD has no body); the wait for the answer has its own.
