@@ -15,6 +15,8 @@
 #include <QtCore/QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra::test {
@@ -25,6 +27,15 @@ constexpr int kCrashSaleLines = 3;
 const char *const kCrashChildVariable = "KELVRA_CRASH_CHILD";
 const char *const kCrashDatabaseVariable = "KELVRA_CRASH_DATABASE";
 const char *const kCrashRetailVariable = "KELVRA_CRASH_RETAIL";
+// Written by a child once it is set up: kill times count from here, so a slow start on a
+// busy machine does not use up the time meant for the work.
+const char *const kCrashChildReady = "kelvra-crash-child-ready";
+
+void announceCrashChildReady()
+{
+    std::fprintf(stdout, "\n%s\n", kCrashChildReady);
+    std::fflush(stdout);
+}
 
 // The application's parts in a child: the database file and the retail fake named by the
 // parent, a session of register "11" / "u7:st3", a network that is up.
@@ -133,10 +144,17 @@ protected:
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         child->setProcessEnvironment(environment);
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->setStandardOutputFile(QProcess::nullDevice());
         child->start(QCoreApplication::applicationFilePath(),
                      {u"--gtest_filter=OfflineSyncCrashChild.%1"_s.arg(QString::fromLatin1(role))});
         EXPECT_TRUE(child->waitForStarted(10000));
+        QByteArray output;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                output += child->readAllStandardOutput();
+                return output.contains(kCrashChildReady) ||
+                       child->state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(60)));
         return child;
     }
     // Keeps the event loop (and the fake backend) running meanwhile.
@@ -161,6 +179,7 @@ TEST(OfflineSyncCrashChild, TakeSales)
     if (qEnvironmentVariableIsEmpty(kCrashChildVariable))
         GTEST_SKIP() << "started by the crash trials only";
     CrashChildApp app;
+    announceCrashChildReady();
     for (int number = 0;; ++number) {
         auto service = app.container.read(offlineOrderServiceProvider);
         const OfflineOrderResult result = await(service->createOfflineOrder(crashSale(number)));
@@ -173,6 +192,7 @@ TEST(OfflineSyncCrashChild, ReplayQueue)
     if (qEnvironmentVariableIsEmpty(kCrashChildVariable))
         GTEST_SKIP() << "started by the crash trials only";
     CrashChildApp app;
+    announceCrashChildReady();
     auto engine = app.container.read(syncEngineProvider);
     ASSERT_TRUE(waitUntil([&] { return engine->tasks().isIdle() && !engine->isRunning(); }));
     auto outbox = [&] { return &app.container.read(databaseProvider)->syncQueueDao(); };
@@ -238,7 +258,7 @@ TEST_F(OfflineSyncCrashTest, CrashWhileReplayingSendsEachSaleOnce)
             seedContainer.read(databaseProvider)->close();
         }
         auto child = startChild("ReplayQueue", retail.baseUrl().toString());
-        if (killAfter(*child, QRandomGenerator::global()->bounded(100, 450)))
+        if (killAfter(*child, QRandomGenerator::global()->bounded(0, 150)))
             ++killed;
         const CrashCheck check = crashCheck(databasePath());
         EXPECT_TRUE(check.faults.isEmpty()) << "trial " << trial << ": "
