@@ -1,12 +1,17 @@
 #pragma once
 // A modal panel that slides up from the bottom edge of its parent's window: full window width
-// up to a maximum, as tall as its content needs (at most 90% of the window).
+// up to a maximum, as tall as its content needs (at most 90% of the window). The sheet covers
+// the window with a scrim; a tap on the scrim, Escape or dragging the panel down dismisses it
+// (rejected).
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class QFrame;
+class QMouseEvent;
 class QPropertyAnimation;
 class QVBoxLayout;
 
@@ -20,6 +25,7 @@ public:
     // Takes ownership; replaces any previous content.
     void setContent(QWidget *content);
     QWidget *content() const { return m_content; }
+    QFrame *panel() const { return m_panel; }
 
     void setMaxSheetWidth(int width);
     int maxSheetWidth() const { return m_maxWidth; }
@@ -34,9 +40,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void place();
+    QRect restingPanelRect() const;
+    bool dragPanel(QMouseEvent *event);
 
     QFrame *m_panel = nullptr;
     QVBoxLayout *m_panelLayout = nullptr;
@@ -45,6 +55,8 @@ private:
     QPointer<QWidget> m_anchor;
     int m_maxWidth = 640;
     bool m_animated = true;
+    std::optional<int> m_dragStartY; // global y of the press that may become a drag
+    int m_dragOffset = 0;
 };
 
 } // namespace kelvra

@@ -7,6 +7,8 @@
 #include "themed_widget_test.h"
 
 #include <QtTest/QTest>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
@@ -139,7 +141,8 @@ TEST_F(ModalTest, BottomSheetSitsOnTheWindowBottom)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
 
         const QRect area = window.geometry();
-        const QRect g = sheet->geometry();
+        EXPECT_EQ(sheet->geometry(), area) << c.windowWidth; // the scrim covers the window
+        const QRect g = sheet->panel()->geometry().translated(sheet->geometry().topLeft());
         EXPECT_EQ(g.bottom(), area.bottom()) << c.windowWidth;
         EXPECT_EQ(g.width(), c.expectedWidth) << c.windowWidth;
         EXPECT_NEAR(g.center().x(), area.center().x(), 1) << c.windowWidth;
@@ -149,6 +152,65 @@ TEST_F(ModalTest, BottomSheetSitsOnTheWindowBottom)
 
         sheet->done(3);
         EXPECT_EQ(test::await(std::move(task)), 3);
+        delete sheet;
+    }
+}
+
+// A tap on the scrim or a long drag down dismisses the sheet; a tap on the panel, or a short
+// drag that springs back, keeps it.
+TEST_F(ModalTest, BottomSheetClosesOnAScrimTapOrALongDragDown)
+{
+    enum class Gesture { ScrimTap, PanelTap, ShortDrag, LongDrag };
+    struct Case {
+        Gesture gesture;
+        bool closes;
+    };
+    window.setGeometry(100, 100, 800, 600);
+    QCoreApplication::processEvents();
+    for (const Case c : {Case{Gesture::ScrimTap, true}, Case{Gesture::PanelTap, false},
+                         Case{Gesture::ShortDrag, false}, Case{Gesture::LongDrag, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.gesture));
+        auto *sheet = new BottomSheet(&window);
+        sheet->setAnimated(false);
+        auto *content = new QLabel(QStringLiteral("Choose a printer"));
+        content->setFixedHeight(200);
+        sheet->setContent(content);
+        auto task = sheet->execAsync();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QFrame *panel = sheet->panel();
+        const QRect rest = panel->geometry();
+        const QPoint grip(panel->width() / 2, 30); // beside the handle, on the panel itself
+
+        switch (c.gesture) {
+        case Gesture::ScrimTap:
+            QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(20, 20));
+            break;
+        case Gesture::PanelTap:
+            QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(10, 10));
+            break;
+        case Gesture::ShortDrag:
+        case Gesture::LongDrag: {
+            const int by = c.gesture == Gesture::LongDrag ? rest.height() / 2 : 20;
+            QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+            QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, by)),
+                             QPointF(panel->mapToGlobal(grip + QPoint(0, by))), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QCoreApplication::sendEvent(panel, &move);
+            EXPECT_EQ(panel->y(), rest.y() + by); // the panel follows the finger
+            QTest::mouseRelease(panel, Qt::LeftButton, {}, grip + QPoint(0, by));
+            break;
+        }
+        }
+        test::drainEvents();
+        EXPECT_EQ(task.isReady(), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(test::await(std::move(task)), QDialog::Rejected);
+        } else {
+            EXPECT_TRUE(sheet->isVisible());
+            ASSERT_TRUE(test::waitUntil([&] { return panel->geometry() == rest; }));
+            sheet->done(QDialog::Accepted);
+            EXPECT_EQ(test::await(std::move(task)), QDialog::Accepted);
+        }
         delete sheet;
     }
 }
