@@ -11,6 +11,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/manual_animation_driver.h"
 #include "support/widget_snapshot.h"
 #include "themed_widget_test.h"
 
@@ -271,6 +272,7 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
 {
     auto loader = makeLoader();
     FakeClock clock;
+    ManualAnimationDriver animations; // the backdrop's fade runs on Qt's animation time
     ProductImageViewerOptions options{.clock = &clock, .loader = loader.get(), .share = {}};
 
     ProductImageViewer single({url("/img/photo.png")}, QStringLiteral("Mug"), options);
@@ -322,11 +324,16 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
     hold(120);
     EXPECT_NEAR(single.backdropOpacity(), 0.92 * 0.4, 1e-9);
     EXPECT_NEAR(single.shownBackdropOpacity(), 0.92, 1e-9) << "no jump";
-    ASSERT_TRUE(test::waitUntil(
-        [&] { return std::abs(single.shownBackdropOpacity() - 0.92 * 0.4) < 1e-9; }));
+    animations.step(60ms);
+    EXPECT_GT(single.shownBackdropOpacity(), 0.92 * 0.4 + 0.01) << "halfway";
+    EXPECT_LT(single.shownBackdropOpacity(), 0.92 - 0.01) << "halfway";
+    animations.step(70ms);
+    EXPECT_NEAR(single.shownBackdropOpacity(), 0.92 * 0.4, 1e-9);
     release(120);
     ASSERT_TRUE(single.isVisible());
-    ASSERT_TRUE(test::waitUntil([&] { return std::abs(single.shownBackdropOpacity() - 0.92) < 1e-9; }));
+    for (int frame = 0; frame < 20; ++frame) // the page springs back, the backdrop follows
+        animations.step(16ms);
+    EXPECT_NEAR(single.shownBackdropOpacity(), 0.92, 1e-9);
 
     // Zoomed, drags move the photo and never close the viewer.
     page->setTransform(QTransform::fromScale(2, 2));
