@@ -4,6 +4,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/raw_tcp_fake.h"
+#include "support/closed_port.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,6 @@
 
 using namespace kelvra;
 using namespace kelvra::test;
-
-namespace {
-
-// An address nothing listens on: a backend's port, once the backend is gone.
-QUrl closedAddress()
-{
-    FakeBackend gone;
-    return gone.baseUrl();
-}
-
-} // namespace
 
 TEST(HeadProbeTest, AnyHttpAnswerIsReachableAndStopsTheProbe)
 {
@@ -44,7 +34,8 @@ TEST(HeadProbeTest, AnUnreachableTargetMovesOnAndNoneReachableIsFalse)
     FakeClock clock;
     FakeBackend retail;
     retail.on("*", "/", FakeResponse::empty(503));
-    const QUrl closed = closedAddress();
+    const ClosedPort refusing;
+    const QUrl closed = refusing.url();
     EXPECT_TRUE(await(HeadProbe({closed, retail.baseUrl()}, clock).run()));
     EXPECT_EQ(retail.requests().size(), 1);
     EXPECT_FALSE(await(HeadProbe({closed, closed}, clock).run()));

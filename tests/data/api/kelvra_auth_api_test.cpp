@@ -11,6 +11,7 @@
 #include "support/failure_of.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/closed_port.h"
 
 #include <QtCore/QLoggingCategory>
 #include <gtest/gtest.h>
@@ -465,12 +466,8 @@ TEST_F(KelvraAuthApiTest, LogoutSwallowsRequestFailuresButEndSessionDoesNot)
         << log.lines().join(QLatin1Char('\n')).toStdString();
 
     // A service nobody listens on: no answer, so no status.
-    QUrl gone;
-    {
-        FakeBackend closed;
-        gone = closed.baseUrl();
-    }
-    KelvraAuthApi unreachable{authConnection(gone, clock)};
+    const ClosedPort gone;
+    KelvraAuthApi unreachable{authConnection(gone.url(), clock)};
     await(unreachable.logout("tok-secret"));
     EXPECT_TRUE(log.lines().contains(
         QStringLiteral("Central logout could not be confirmed: connectionError (null).")))

@@ -7,8 +7,8 @@
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/raw_tcp_fake.h"
+#include "support/closed_port.h"
 
-#include <QtNetwork/QTcpServer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,14 +35,8 @@ RequestFailure neverSentProbe(const QUrl &baseUrl, Clock &clock)
 TEST(RequestNeverSentTest, ARefusedConnectionIsMarkedAndAResetIsNot)
 {
     FakeClock clock;
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
-    const RequestFailure refused =
-        neverSentProbe(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)), clock);
+    const ClosedPort closed;
+    const RequestFailure refused = neverSentProbe(closed.url(), clock);
     EXPECT_EQ(refused.kind(), FailureKind::ConnectionError);
     EXPECT_TRUE(refused.neverSent());
 

@@ -23,9 +23,9 @@
 #include "support/fake_multi_window_service.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"
+#include "support/closed_port.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtNetwork/QTcpServer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -209,14 +209,8 @@ TEST_F(HeldOrdersRepositoryTest, ATimedOutHoldIsRetriedWithTheSameKey)
 
 TEST_F(HeldOrdersRepositoryTest, ARefusedConnectionOrARefusedHoldIsKeptOnTheDevice)
 {
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
-    auto connection = std::make_shared<HttpConnection>(
-        QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)), clock);
+    const ClosedPort closed;
+    auto connection = std::make_shared<HttpConnection>(closed.url(), clock);
     connection->addInterceptor(std::make_unique<ErrorInterceptor>());
     const auto unreachable =
         makeRepository(std::make_shared<PosApi>(std::make_shared<ApiClient>(connection)));

@@ -26,6 +26,7 @@
 #include "support/fake_spooler.h"
 #include "support/raw_tcp_fake.h"
 #include "support/widget_snapshot.h"
+#include "support/closed_port.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
@@ -288,16 +289,12 @@ TEST_F(PrinterSettingsScreenTest, TestTicketAndDrawerKickReachALoopbackPrinter)
 
 TEST_F(PrinterSettingsScreenTest, AUnreachablePrinterShowsTheHoldersError)
 {
-    quint16 closedPort = 0;
-    {
-        RawTcpFake gone;
-        closedPort = gone.port();
-    }
+    const ClosedPort closed;
     PrinterSettingsScreen *screen = show();
     ASSERT_NE(screen, nullptr);
     enter(screen, PrinterConnectionType::network, QStringLiteral("127.0.0.1"));
     screen->findChild<QToolButton *>(QStringLiteral("printerAdvancedToggle"))->setChecked(true);
-    screen->portField()->setText(QString::number(closedPort));
+    screen->portField()->setText(QString::number(closed.port()));
     const QString shown = run(screen, &PrinterSettingsScreen::triggerTestConnection);
     EXPECT_TRUE(shown.startsWith("Network error: ")) << shown.toStdString();
     EXPECT_EQ(screen->statusLine()->text(), shown);
