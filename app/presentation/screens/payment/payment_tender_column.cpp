@@ -318,7 +318,7 @@ void PaymentMethodButton::restyle()
 {
     const ColorScheme &colors = appliedTheme().colors();
     const QColor text = m_selected ? QColor(Qt::white) : colors.onSurface;
-    setIcon(lineIcon(paymentMethodIcon(m_method), text));
+    setIcon(m_showIcon ? lineIcon(paymentMethodIcon(m_method), text) : QIcon());
     QColor outline = colors.outlineVariant;
     setStyleSheet((m_selected ? tenderButtonCss(objectName(), colors.primary, Qt::white,
                                                 colors.primary)
@@ -349,9 +349,25 @@ QSize PaymentMethodButton::sizeHint() const
 void PaymentMethodButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
+    fitLabel();
+}
+
+// A tender's name is worth more than its icon: a narrow button drops the icon before it cuts
+// the name, and cuts only what still does not fit.
+void PaymentMethodButton::fitLabel()
+{
+    constexpr int kChrome = 2 * 4 + 2 * 1 + 2; // padding, border, a little air
+    constexpr int kIconGap = 4;                // the style's gap between icon and text
     const QString label = splitPaymentLabel(m_method);
-    const int room = width() - iconSize().width() - 20;
-    setText(fontMetrics().elidedText(label, Qt::ElideRight, std::max(room, 0)));
+    const int room = std::max(width() - kChrome, 0);
+    const int needed = fontMetrics().horizontalAdvance(label);
+    const bool showIcon = needed + iconSize().width() + kIconGap <= room;
+    setText(showIcon || needed <= room ? label
+                                       : fontMetrics().elidedText(label, Qt::ElideRight, room));
+    if (showIcon != m_showIcon) {
+        m_showIcon = showIcon;
+        restyle();
+    }
 }
 
 void PaymentMethodButton::paintEvent(QPaintEvent *event)

@@ -92,11 +92,13 @@ protected:
 
 private:
     void restyle();
+    void fitLabel();
 
     SplitPaymentMethod m_method;
     QString m_hint;
     bool m_selected = false;
     bool m_showHint = false;
+    bool m_showIcon = true; // off when the name alone needs the room
 };
 
 struct PaymentTenderActions {

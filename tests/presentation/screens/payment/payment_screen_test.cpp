@@ -122,8 +122,10 @@ TEST_F(PaymentScreenTest, NineHundredPixelsIsWideWithTheShortcutsChip)
     // The field starts with the total; the badges show on a 400+ px method row.
     EXPECT_EQ(tender().amountField()->text(), "80.00");
     EXPECT_TRUE(tender().amountField()->hasFocus());
-    for (PaymentMethodButton *button : tender().methodButtons())
+    for (PaymentMethodButton *button : tender().methodButtons()) {
         EXPECT_TRUE(button->showsHint()) << button->text().toStdString();
+        EXPECT_EQ(button->text(), splitPaymentLabel(button->method())) << "never cut at 900 px";
+    }
     EXPECT_EQ(tender().payLabel()->text(), "Pay Now with Cash");
     EXPECT_EQ(tender().payAmountPill()->text(), "MVR 80.00");
     EXPECT_TRUE(tender().payButton()->isEnabled());
@@ -352,8 +354,10 @@ TEST_F(PaymentScreenTest, ANarrowWindowWrapsTheMethodsAndScrollsTheQuickAmounts)
     open(360);
     EXPECT_FALSE(screen->isWideLayout());
     EXPECT_LT(tender().methodRow()->width(), 400);
-    for (PaymentMethodButton *button : tender().methodButtons())
+    for (PaymentMethodButton *button : tender().methodButtons()) {
         EXPECT_FALSE(button->showsHint());
+        EXPECT_EQ(button->text(), splitPaymentLabel(button->method()));
+    }
     EXPECT_TRUE(tender().quickAmountsScroll());
     EXPECT_EQ(tender().quickAmountButtons().first()->text(), "MVR 123 · Exact");
     // Under 600 px the field does not take the focus.
