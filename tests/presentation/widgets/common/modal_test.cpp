@@ -26,6 +26,21 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
+    struct OpenSheet {
+        BottomSheet *sheet;
+        QLabel *content;
+        QCoro::Task<int> task;
+    };
+    // A sheet over the window holding a 200 px label, shown at its final place.
+    OpenSheet openSheet()
+    {
+        auto *sheet = new BottomSheet(&window);
+        sheet->setAnimated(false);
+        auto *content = new QLabel(QStringLiteral("Choose a printer"));
+        content->setFixedHeight(200);
+        sheet->setContent(content);
+        return {sheet, content, sheet->execAsync()};
+    }
     void TearDown() override
     {
         test::drainEvents();
@@ -132,12 +147,7 @@ TEST_F(ModalTest, BottomSheetSitsOnTheWindowBottom)
     for (const Case c : {Case{800, 640}, Case{500, 500}}) {
         window.setGeometry(100, 100, c.windowWidth, 600);
         QCoreApplication::processEvents();
-        auto *sheet = new BottomSheet(&window);
-        sheet->setAnimated(false);
-        auto *content = new QLabel(QStringLiteral("Choose a printer"));
-        content->setFixedHeight(200);
-        sheet->setContent(content);
-        auto task = sheet->execAsync();
+        auto [sheet, content, task] = openSheet();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
 
         const QRect area = window.geometry();
@@ -170,12 +180,7 @@ TEST_F(ModalTest, BottomSheetClosesOnAScrimTapOrALongDragDown)
     for (const Case c : {Case{Gesture::ScrimTap, true}, Case{Gesture::PanelTap, false},
                          Case{Gesture::ShortDrag, false}, Case{Gesture::LongDrag, true}}) {
         SCOPED_TRACE(static_cast<int>(c.gesture));
-        auto *sheet = new BottomSheet(&window);
-        sheet->setAnimated(false);
-        auto *content = new QLabel(QStringLiteral("Choose a printer"));
-        content->setFixedHeight(200);
-        sheet->setContent(content);
-        auto task = sheet->execAsync();
+        auto [sheet, content, task] = openSheet();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
         QFrame *panel = sheet->panel();
         const QRect rest = panel->geometry();
