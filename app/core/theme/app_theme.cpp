@@ -348,6 +348,11 @@ QString AppTheme::styleSheet(const QString &arrowIconDir) const
     button(QStringLiteral("QPushButton[kind=\"filled\"]"), m_filledButton, c.error);
     button(QStringLiteral("QPushButton[kind=\"outlined\"]"), m_outlinedButton, c.error);
     button(QStringLiteral("QPushButton[kind=\"text\"]"), m_textButton, c.error);
+    // A checkable outlined button is a choice chip or a segment: the chosen one must show.
+    rule(QStringLiteral("QPushButton[kind=\"outlined\"]:checked"),
+         {QStringLiteral("background-color: ") + css(withAlpha(c.primary, 0.12)),
+          QStringLiteral("border-color: ") + css(c.primary),
+          QStringLiteral("color: ") + css(c.primary)});
 
     // Inputs: the padding shrinks by the border width so focus does not move the text.
     const InputStyle &in = m_input;

@@ -157,6 +157,12 @@ TEST_F(ThemeApplierTest, ComponentsShowTheirThemeColours)
                   theme->outlinedButton().border->rgb())
             << name;
         EXPECT_EQ(pixel(f.outlined, {4, midY}), theme->pageBackground().rgb()) << name;
+        // Checked, an outlined chip or segment shows it is the chosen one.
+        f.outlined->setCheckable(true);
+        f.outlined->setChecked(true);
+        EXPECT_EQ(pixel(f.outlined, {f.outlined->width() / 2, 0}), c.primary.rgb()) << name;
+        EXPECT_NE(pixel(f.outlined, {4, midY}), theme->pageBackground().rgb()) << name;
+        f.outlined->setChecked(false);
         EXPECT_EQ(pixel(f.destructive, {4, midY}), c.error.rgb()) << name;
         EXPECT_EQ(pixel(f.name, {f.name->width() / 2, 1}), theme->input().focusedBorder.rgb())
             << name;
