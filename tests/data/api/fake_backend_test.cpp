@@ -1,6 +1,6 @@
+#include "core/utils/network_reply_ptr.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
-#include "core/utils/network_reply_ptr.h"
 
 #include "support/fake_clock.h"
 

@@ -1,6 +1,6 @@
+#include "core/utils/network_reply_ptr.h"
 #include "support/async_test.h"
 #include "support/raw_tcp_fake.h"
-#include "core/utils/network_reply_ptr.h"
 
 #include "support/fake_clock.h"
 

@@ -1,7 +1,7 @@
 #include "core/services/connectivity/head_probe.h"
-#include "core/utils/network_reply_ptr.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/network_reply_ptr.h"
 
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>

@@ -143,7 +143,7 @@ bool BottomSheet::dragPanel(QMouseEvent *event)
     case QEvent::MouseMove:
         if (m_dragStartY) {
             m_dragOffset = std::max(0, y - *m_dragStartY);
-            m_panel->move(restingPanelRect().x(), restingPanelRect().y() + m_dragOffset);
+            m_panel->move(restingPanelRect().topLeft() + QPoint(0, m_dragOffset));
         }
         return true;
     case QEvent::MouseButtonRelease:
