@@ -79,6 +79,13 @@ int fittingPixelSize(QFont font, const QString &text, qreal width, int largestPx
     return std::max(1, smallestPx);
 }
 
+int shrunkPixelSize(const QFont &font, const QString &text, qreal width, double smallestScale)
+{
+    const int natural = QFontInfo(font).pixelSize();
+    const int smallest = std::max(1, int(std::lround(natural * smallestScale)));
+    return fittingPixelSize(font, text, width, natural, smallest);
+}
+
 QStringList elidedLines(const QString &text, const QFont &font, qreal width, int lines)
 {
     const QFontMetricsF metrics(font);
@@ -173,10 +180,7 @@ FittedLabel::FittedLabel(const QString &text, QWidget *parent)
 
 int FittedLabel::drawnPixelSize() const
 {
-    const QFont base = font();
-    const int natural = QFontInfo(base).pixelSize();
-    const int smallest = std::max(1, int(std::lround(natural * m_smallestScale)));
-    return fittingPixelSize(base, text(), contentsRect().width(), natural, smallest);
+    return shrunkPixelSize(font(), text(), contentsRect().width(), m_smallestScale);
 }
 
 // A layout may give it down to the smallest share of its natural width; it then draws smaller.

@@ -13,6 +13,10 @@ namespace kelvra {
 // The largest pixel size from `largestPx` down to `smallestPx` at which `text` fits `width`.
 int fittingPixelSize(QFont font, const QString &text, qreal width, int largestPx, int smallestPx);
 
+// The pixel size `text` is drawn at to fit `width`: the font's own when it fits, else smaller,
+// down to `smallestScale` of it.
+int shrunkPixelSize(const QFont &font, const QString &text, qreal width, double smallestScale);
+
 // `text` broken on words into at most `lines` lines of `width`; the last one cut with an
 // ellipsis when the text goes on.
 QStringList elidedLines(const QString &text, const QFont &font, qreal width, int lines);

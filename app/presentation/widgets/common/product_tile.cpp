@@ -8,7 +8,6 @@
 #include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/theme_applier.h"
 
-#include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -318,11 +317,8 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
                           Qt::AlignLeft | Qt::AlignVCenter, titleShown.at(line));
     y += titleLines * titleMetrics.lineSpacing();
     // A price is drawn smaller rather than cut ("MVR 145.…" hides what the item costs).
-    if (priceMetrics.horizontalAdvance(facts.priceText) > width) {
-        const int natural = QFontInfo(priceFont).pixelSize();
-        priceFont.setPixelSize(
-            fittingPixelSize(priceFont, facts.priceText, width, natural, std::max(1, natural * 6 / 10)));
-    }
+    if (priceMetrics.horizontalAdvance(facts.priceText) > width)
+        priceFont.setPixelSize(shrunkPixelSize(priceFont, facts.priceText, width, 0.6));
     painter->setFont(priceFont);
     painter->setPen(colors.primary);
     painter->drawText(QRectF(left, y, width, priceMetrics.lineSpacing()),

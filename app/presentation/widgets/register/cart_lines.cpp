@@ -69,8 +69,6 @@ void cartLineSetColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
-// One line of text cut with an ellipsis at whatever width the row leaves it; text() keeps the
-// whole text.
 std::int64_t cartLineNowMicros(const CartLineActions *actions)
 {
     const Clock *clock = actions && actions->clock ? actions->clock : &Clock::system();

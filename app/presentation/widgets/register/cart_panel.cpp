@@ -209,9 +209,8 @@ CartLineActions cartLineActionsFor(ProviderContainer &container, const CartPanel
                 u"[POS] batch picker"_s);
         };
     }
-    const std::shared_ptr<RegisterDialogs> dialogs = services.dialogs;
-    if (dialogs && dialogs->offers(RegisterDialogs::Dialog::PriceOverride)) {
-        actions.overridePrice = [&tasks, dialogs, anchor](const CartItem &item) {
+    if (services.offers(RegisterDialogs::Dialog::PriceOverride)) {
+        actions.overridePrice = [&tasks, dialogs = services.dialogs, anchor](const CartItem &item) {
             if (!anchor)
                 return;
             tasks.start(

@@ -21,7 +21,6 @@ namespace kelvra {
 
 class ProviderContainer;
 
-// Replaces the text by its upper-case form and keeps the cursor where it was.
 // The balance box, amount field, help line and the two quick amounts both dialogs show.
 struct TenderAmountWidgets {
     QWidget *section = nullptr;
@@ -32,6 +31,7 @@ struct TenderAmountWidgets {
     QPushButton *orderTotal = nullptr;
 };
 
+// Replaces the text by its upper-case form and keeps the cursor where it was.
 class UpperCaseTextFormatter : public QValidator {
     Q_OBJECT
 public:
