@@ -59,12 +59,14 @@ protected:
     SyncQueueData row(std::int64_t id) { return *await(outbox().getById(id)); }
     Json payloadOf(std::int64_t id) { return json::parse(row(id).payload()); }
 
-    // A cash sale of this register through the offline sale service; gives its local id.
+    // A cash sale through the offline sale service, of this register unless told otherwise;
+    // gives its local id.
     QString sell(double amount, std::optional<QString> customerId = std::nullopt,
-                 std::optional<QString> sessionId = std::nullopt, QString storeId = "11")
+                 std::optional<QString> sessionId = std::nullopt, QString storeId = "11",
+                 QString actor = "u7:st3")
     {
         OfflineOrderRequest request;
-        request.actor = QStringLiteral("u7:st3");
+        request.actor = std::move(actor);
         request.storeId = storeId;
         request.customerId = std::move(customerId);
         request.sessionId = std::move(sessionId);

@@ -227,6 +227,92 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(SyncEngineTest, SalesOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
+{
+    const QString mine = sell(5);
+    const QString otherStore = sell(6, std::nullopt, std::nullopt, QStringLiteral("12"));
+    const QString otherStaff =
+        sell(7, std::nullopt, std::nullopt, QStringLiteral("11"), QStringLiteral("u7:st4"));
+    // Queued before sales named their register: sent by whoever replays.
+    Json unnamed = payloadOf(outboxIdOf(mine));
+    unnamed.erase("store_id");
+    unnamed.erase("actor");
+    unnamed["local_id"] = "legacy-sale";
+    const std::int64_t legacy = enqueue(sync_queue::entityOrder, QStringLiteral("legacy-sale"),
+                                        sync_queue::operationCreate, unnamed, 100);
+
+    engine();
+
+    EXPECT_EQ(sync.createdOfflineIds(), (QList<QString>{mine, u"legacy-sale"_s}));
+    EXPECT_EQ(row(legacy).status(), sync_queue::statusCompleted);
+    for (const QString &id : {otherStore, otherStaff}) {
+        const SyncQueueData untouched = row(outboxIdOf(id));
+        EXPECT_EQ(untouched.status(), sync_queue::statusPending);
+        EXPECT_EQ(untouched.attempts(), 0);
+        EXPECT_FALSE(untouched.lastError().has_value());
+    }
+
+    // The staff member signs in on this till: their sale goes, the other store's still waits.
+    AuthState staffSession = syncTestSession();
+    session->set(staffSession.copyWith({.staff = StaffModel({.id = "st4", .name = "Hawwa"})}));
+    runOnce();
+    EXPECT_EQ(sync.createdOfflineIds(), (QList<QString>{mine, u"legacy-sale"_s, otherStaff}));
+    EXPECT_EQ(row(outboxIdOf(otherStore)).status(), sync_queue::statusPending);
+    EXPECT_EQ(row(outboxIdOf(otherStore)).attempts(), 0);
+}
+
+struct SaleResultCase {
+    const char *name;
+    Json result; // the answer's result for the sale, without its offline_id
+    bool synced;
+    const char *error; // the row's error when it is not synced
+};
+
+class SyncEngineSaleResultTest : public SyncEngineTest,
+                                 public ::testing::WithParamInterface<SaleResultCase> {};
+
+TEST_P(SyncEngineSaleResultTest, OnlyASuccessWithAServerIdCompletesTheSale)
+{
+    const SaleResultCase &c = GetParam();
+    const QString sale = sell(12.5);
+    Json result = c.result;
+    result["offline_id"] = sale.toStdString();
+    sync.failNext(FakeResponse::json(200, Json{{"data", {{"results", Json::array({result})}}}}));
+
+    engine();
+
+    const SyncQueueData answered = row(outboxIdOf(sale));
+    auto database = container.read(databaseProvider);
+    if (c.synced) {
+        EXPECT_EQ(answered.status(), sync_queue::statusCompleted);
+        EXPECT_EQ(syncTestOrderStatus(*database, sale), u"synced"_s);
+        EXPECT_EQ(payloadOf(outboxIdOf(sale))["server_order_id"], "9001");
+    } else {
+        EXPECT_EQ(answered.status(), sync_queue::statusPending);
+        EXPECT_EQ(answered.attempts(), 1);
+        EXPECT_EQ(answered.lastError(), std::optional<QString>(QString::fromUtf8(c.error)));
+        EXPECT_EQ(syncTestOrderStatus(*database, sale), u"pending"_s);
+        EXPECT_FALSE(payloadOf(outboxIdOf(sale)).contains("server_order_id"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, SyncEngineSaleResultTest,
+    ::testing::Values(
+        SaleResultCase{"Success", Json{{"server_id", 9001}, {"success", true}}, true, ""},
+        SaleResultCase{"SuccessWithTextId", Json{{"server_id", "9001"}, {"success", true}}, true,
+                       ""},
+        SaleResultCase{"FailureNamingAnOrder",
+                       Json{{"server_id", 9001}, {"success", false}, {"error", "Till closed"}},
+                       false, "Till closed"},
+        SaleResultCase{"NoSuccessFlag", Json{{"server_id", 9001}}, false, "Sync failed"},
+        SaleResultCase{"SuccessAsText", Json{{"server_id", 9001}, {"success", "true"}}, false,
+                       "Sync failed"},
+        SaleResultCase{"SuccessWithoutServerId",
+                       Json{{"server_id", ""}, {"success", true}, {"error", nullptr}}, false,
+                       "Sync failed"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(SyncEngineTest, RefusedSaleCountsOneAttemptAndAMissingResultSaysSo)
 {
     const QString refused = sell(5);
