@@ -31,6 +31,11 @@ void FakePosSync::omitResult(const QString &offlineId)
     m_omitted.append(offlineId);
 }
 
+void FakePosSync::refuseBatchWith(const QString &offlineId, QString error)
+{
+    m_batchRefusals.insert(offlineId, std::move(error));
+}
+
 void FakePosSync::answerNext(FakeResponse response, int count)
 {
     m_afterApply = std::move(response);
@@ -60,6 +65,18 @@ FakeResponse FakePosSync::handle(const Json &body)
     const Json &orders = json::member(body, "orders");
     if (!orders.is_array())
         return FakeResponse::json(422, Json{{"message", "orders must be a list"}});
+    for (std::size_t index = 0; index < orders.size(); ++index) {
+        const QString offlineId = json::textOf(json::member(orders[index], "offline_id"));
+        const auto refusal = m_batchRefusals.constFind(offlineId);
+        if (refusal == m_batchRefusals.constEnd())
+            continue;
+        for (const Json &entry : orders)
+            m_received.append(entry);
+        const std::string field = "orders." + std::to_string(index) + ".line_items";
+        return FakeResponse::json(
+            422, Json{{"message", refusal->toStdString()},
+                      {"errors", Json{{field, Json::array({refusal->toStdString()})}}}});
+    }
     for (const Json &entry : orders) {
         m_received.append(entry);
         const QString offlineId = json::textOf(json::member(entry, "offline_id"));

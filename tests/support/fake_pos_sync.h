@@ -1,8 +1,9 @@
 #pragma once
 // The retail backend's offline-sales batch ("POST /api/v1/pos/sync") as a server that honours
 // offline ids: a sale's first arrival creates an order, a repeated offline_id answers that
-// order's id again and creates nothing. Refusals and omissions are set per offline id; the
-// whole answer can be replaced (an error status, or the work done and the link dropped).
+// order's id again and creates nothing. Refusals and omissions are set per offline id; a sale
+// can also make the server refuse any batch holding it as a whole; the whole answer can be
+// replaced (an error status, or the work done and the link dropped).
 
 #include "support/fake_response.h"
 
@@ -33,6 +34,9 @@ public:
 
     void refuse(const QString &offlineId, QString error);
     void omitResult(const QString &offlineId);
+    // A batch holding `offlineId` is validated as a whole and refused with 422 and `error`,
+    // none of its sales applied.
+    void refuseBatchWith(const QString &offlineId, QString error);
     // The next `count` batches are applied, then answered with `response` (whose body is
     // replaced by the real results when it is a 2xx JSON answer with a null body).
     void answerNext(FakeResponse response, int count = 1);
@@ -49,6 +53,7 @@ private:
     QList<Json> m_received;
     QHash<QString, QString> m_refusals;
     QList<QString> m_omitted;
+    QHash<QString, QString> m_batchRefusals;
     qint64 m_nextServerId;
     int m_batches = 0;
     std::optional<FakeResponse> m_afterApply;

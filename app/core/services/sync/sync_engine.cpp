@@ -116,14 +116,79 @@ std::optional<int> syncFailureStatus(std::exception_ptr error)
     return std::nullopt;
 }
 
+// A 2xx answer that could not be read (a captive portal's page, a cut-off body, another
+// content type, or no answer to the write in it): the server may have done the write.
+class SyncUnreadableAnswer : public AppException {
+public:
+    using AppException::AppException;
+};
+
+[[noreturn]] void syncUnreadable(const QString &message)
+{
+    throw SyncUnreadableAnswer(message, QStringLiteral("UNREADABLE_ANSWER"));
+}
+
+// The request's answer; whatever reading it raised comes out as an unreadable answer, while
+// HTTP and transport failures pass as they are.
+template<typename T> QCoro::Task<T> syncAnswerOf(QCoro::Task<T> request)
+{
+    std::exception_ptr unreadable;
+    try {
+        T answer = co_await std::move(request);
+        co_return answer;
+    } catch (const RequestFailure &) {
+        throw;
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    throw SyncUnreadableAnswer(userMessage(unreadable), QStringLiteral("UNREADABLE_ANSWER"),
+                               unreadable);
+}
+
+QCoro::Task<> syncDeliveryOf(QCoro::Task<> request)
+{
+    std::exception_ptr unreadable;
+    try {
+        co_await std::move(request);
+        co_return;
+    } catch (const RequestFailure &) {
+        throw;
+    } catch (...) {
+        unreadable = std::current_exception();
+    }
+    throw SyncUnreadableAnswer(userMessage(unreadable), QStringLiteral("UNREADABLE_ANSWER"),
+                               unreadable);
+}
+
+bool isUnreadableSyncAnswer(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SyncUnreadableAnswer &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 // The server may have applied the write, or may apply it when asked again: the row keeps
 // its attempts and goes again with the same ids.
 bool isUncertainSyncOutcome(std::exception_ptr error)
 {
-    if (isUncertainOutcome(error))
+    if (isUncertainOutcome(error) || isUnreadableSyncAnswer(error))
         return true;
     const std::optional<int> status = syncFailureStatus(error);
     return status && (*status == 401 || *status == 408 || *status == 429 || *status >= 500);
+}
+
+// Refused for what the request held: a batch refused so may hold one bad sale among good
+// ones.
+bool isSyncContentRefusal(std::exception_ptr error)
+{
+    if (isUncertainSyncOutcome(error))
+        return false;
+    const std::optional<int> status = syncFailureStatus(error);
+    return status && (*status == 400 || *status == 409 || *status == 413 || *status == 422);
 }
 
 bool isDefiniteRefusal(std::exception_ptr error)
@@ -447,7 +512,8 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::handleRow(std::shared_ptr<Run> r
     }
     if (type == sync_queue::entityPosReceipt && run->context) {
         auto submit = run->context->submit(row);
-        co_await std::move(submit);
+        auto delivery = syncDeliveryOf(std::move(submit));
+        co_await std::move(delivery);
         co_return RowOutcome::completed;
     }
     co_return RowOutcome::refused;
@@ -467,7 +533,8 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::closeSession(std::shared_ptr<Run
         syncOptionalNumber(json::member(payload, "counted_cash")), syncText(payload, "note"),
         syncDenominations(json::member(payload, "closing_denominations")),
         syncMoment(payload, "closed_at"), row.entityLocalId());
-    co_await std::move(request);
+    auto answer = syncAnswerOf(std::move(request));
+    co_await std::move(answer);
     co_return RowOutcome::completed;
 }
 
@@ -482,7 +549,8 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::openSession(std::shared_ptr<Run>
         syncText(payload, "register_id"), syncText(payload, "note"),
         syncDenominations(json::member(payload, "opening_denominations")),
         syncMoment(payload, "opened_at"), row.entityLocalId());
-    const Json answer = co_await std::move(request);
+    auto reading = syncAnswerOf(std::move(request));
+    const Json answer = co_await std::move(reading);
     const Json &id = json::member(json::member(answer, "data"), "id");
     const QString serverId = id.is_null() ? QString() : json::textOf(id);
     if (!serverId.isEmpty()) {
@@ -511,7 +579,8 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::recordCashMovement(std::shared_p
         syncNumber(json::member(payload, "amount")),
         syncText(payload, "reason").value_or(QStringLiteral("Cash movement")),
         syncText(payload, "note"), row.entityLocalId());
-    co_await std::move(request);
+    auto answer = syncAnswerOf(std::move(request));
+    co_await std::move(answer);
     co_return RowOutcome::completed;
 }
 
@@ -534,7 +603,8 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::createCustomer(std::shared_ptr<R
         customer.address = address;
     auto api = run->environment->customersApi();
     auto request = api->createCustomer(customer, row.entityLocalId());
-    const Json answer = co_await std::move(request);
+    auto reading = syncAnswerOf(std::move(request));
+    const Json answer = co_await std::move(reading);
     const Json &id = json::member(json::member(answer, "data"), "id");
     const QString serverId = id.is_null() ? QString() : json::textOf(id);
     if (serverId.isEmpty())
@@ -623,7 +693,6 @@ QCoro::Task<> SyncEngine::replaySales(std::shared_ptr<Run> run)
     co_await std::move(mark);
 
     std::vector<SyncQueueData> sent;
-    std::set<std::int64_t> completed;
     Json entries = Json::array();
     std::exception_ptr batchFailure;
     try {
@@ -644,99 +713,33 @@ QCoro::Task<> SyncEngine::replaySales(std::shared_ptr<Run> run)
             co_await std::move(fail);
         }
         if (!sent.empty()) {
-            auto api = run->environment->orderApi();
-            auto request = api->syncOfflineOrders(entries);
-            const Json answer = co_await std::move(request);
-            const Json &data = json::member(answer, "data");
-            if (!data.is_object())
-                throw AppException(
-                    QStringLiteral("Missing offline order synchronization response."));
-            const Json &results = json::member(data, "results");
-            // The answer is applied in one transaction: a crash leaves every sale of the
-            // batch as it was sent, to be sent again under the same offline ids.
-            struct SaleOutcome {
-                SyncQueueData row;
-                QString serverId;
-                QString error;
-            };
-            std::vector<SaleOutcome> outcomes;
-            std::set<QString> answered;
-            bool unknown = false;
-            for (const Json &result : results.is_array() ? results : Json::array()) {
-                const QString offlineId = json::textOf(json::member(result, "offline_id"));
-                const SyncQueueData *match = nullptr;
-                int matches = 0;
-                for (const SyncQueueData &row : sent) {
-                    if (row.entityLocalId() == offlineId) {
-                        match = &row;
-                        ++matches;
-                    }
-                }
-                if (matches != 1) {
-                    unknown = true;
-                    break;
-                }
-                answered.insert(offlineId);
-                const Json &serverIdValue = json::member(result, "server_id");
-                const QString serverId =
-                    serverIdValue.is_null() ? QString() : json::textOf(serverIdValue);
-                if (json::member(result, "success") == Json(true) && !serverId.isEmpty()) {
-                    outcomes.push_back({*match, serverId, QString()});
-                } else {
-                    const Json &error = json::member(result, "error");
-                    outcomes.push_back({*match, QString(),
-                                        error.is_string() && !error.get<std::string>().empty()
-                                            ? json::textOf(error)
-                                            : QStringLiteral("Sync failed")});
-                }
-            }
-            if (!unknown) {
-                for (const SyncQueueData &row : sent) {
-                    if (!answered.count(row.entityLocalId()))
-                        outcomes.push_back(
-                            {row, QString(), QStringLiteral("No response from server")});
-                }
-            }
-            const QDateTime now = run->database->clock().now();
-            auto apply = run->database->transaction([outcomes, now](SqliteConnection &c) {
-                for (const SaleOutcome &outcome : outcomes) {
-                    if (outcome.serverId.isEmpty()) {
-                        SyncQueueDao::markFailed(c, outcome.row.id(), outcome.error, now);
-                        continue;
-                    }
-                    SyncQueueDao::completeOrderWithReceipts(c, outcome.row, outcome.serverId, now);
-                    OrdersDao::updateSyncStatus(c, outcome.row.entityLocalId(),
-                                                json::parseIntegerText(outcome.serverId), now);
-                }
-            });
-            co_await std::move(apply);
-            for (const SaleOutcome &outcome : outcomes)
-                completed.insert(outcome.row.id());
-            if (unknown)
-                throw AppException(
-                    QStringLiteral("Order sync returned an unknown order identifier."));
+            auto sending = sendSales(run, sent, entries);
+            co_await std::move(sending);
         }
     } catch (...) {
         batchFailure = std::current_exception();
     }
     if (batchFailure) {
+        // Rows whose result is recorded have left "processing"; the others take the failure,
+        // each with its status, in one transaction.
         const QString text = userMessage(batchFailure);
         const bool uncertain = isUncertainSyncOutcome(batchFailure);
-        for (const SyncQueueData &row : rows) {
-            if (completed.count(row.id()))
-                continue;
-            auto readRow = outbox.getById(row.id());
-            const std::optional<SyncQueueData> current = co_await std::move(readRow);
-            if (!current || current->status() != sync_queue::statusProcessing)
-                continue;
-            if (uncertain) {
-                auto keep = outbox.returnToPending(row.id(), text);
-                co_await std::move(keep);
-            } else {
-                auto fail = outbox.markFailed(row.id(), text);
-                co_await std::move(fail);
+        std::vector<std::int64_t> ids;
+        for (const SyncQueueData &row : rows)
+            ids.push_back(row.id());
+        const QDateTime now = run->database->clock().now();
+        auto settle = run->database->transaction([ids, text, uncertain, now](SqliteConnection &c) {
+            for (const std::int64_t id : ids) {
+                const std::optional<SyncQueueData> current = SyncQueueDao::getById(c, id);
+                if (!current || current->status() != sync_queue::statusProcessing)
+                    continue;
+                if (uncertain)
+                    SyncQueueDao::returnToPending(c, id, text, now);
+                else
+                    SyncQueueDao::markFailed(c, id, text, now);
             }
-        }
+        });
+        co_await std::move(settle);
         std::rethrow_exception(batchFailure);
     }
 
@@ -750,6 +753,127 @@ QCoro::Task<> SyncEngine::replaySales(std::shared_ptr<Run> run)
                 << "[Sync] inventory refresh failed:" << describe(std::current_exception());
         }
     }
+}
+
+QCoro::Task<> SyncEngine::sendSales(std::shared_ptr<Run> run, std::vector<SyncQueueData> rows,
+                                    Json entries)
+{
+    SyncQueueDao &outbox = run->outbox();
+    std::exception_ptr failure;
+    Json answer;
+    try {
+        auto api = run->environment->orderApi();
+        auto request = api->syncOfflineOrders(entries);
+        auto reading = syncAnswerOf(std::move(request));
+        answer = co_await std::move(reading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (!isSyncContentRefusal(failure))
+            std::rethrow_exception(failure);
+        // One refused sale must not hold back the others: halves go on their own until the
+        // refused one stands alone and keeps the server's reason.
+        if (rows.size() == 1) {
+            qCInfo(lcSyncEngine).noquote()
+                << "[Sync] sale" << rows.front().entityLocalId() << "refused:" << describe(failure);
+            auto fail = outbox.markFailed(rows.front().id(), userMessage(failure));
+            co_await std::move(fail);
+            co_return;
+        }
+        const std::size_t half = rows.size() / 2;
+        for (const auto &[begin, end] : {std::pair<std::size_t, std::size_t>{0, half},
+                                         std::pair<std::size_t, std::size_t>{half, rows.size()}}) {
+            std::vector<std::int64_t> ids;
+            std::vector<SyncQueueData> part;
+            Json partEntries = Json::array();
+            for (std::size_t index = begin; index < end; ++index) {
+                ids.push_back(rows[index].id());
+                part.push_back(rows[index]);
+                partEntries.push_back(entries[index]);
+            }
+            if (!run->environment->isOnline()) {
+                // Kept as they were for the next run, as a step stops at its next row.
+                run->stoppedEarly = true;
+                const QDateTime now = run->database->clock().now();
+                auto keep = run->database->transaction([ids, now](SqliteConnection &c) {
+                    for (const std::int64_t id : ids)
+                        SyncQueueDao::returnToPending(c, id, std::nullopt, now);
+                });
+                co_await std::move(keep);
+                continue;
+            }
+            auto sending = sendSales(run, std::move(part), std::move(partEntries));
+            co_await std::move(sending);
+        }
+        co_return;
+    }
+
+    const Json &data = json::member(answer, "data");
+    if (!data.is_object())
+        syncUnreadable(QStringLiteral("Missing offline order synchronization response."));
+    const Json &results = json::member(data, "results");
+    if (!results.is_null() && !results.is_array())
+        syncUnreadable(QStringLiteral("Missing offline order synchronization response."));
+    // The answer is applied in one transaction: a crash leaves every sale of the batch as it
+    // was sent, to be sent again under the same offline ids.
+    struct SaleOutcome {
+        SyncQueueData row;
+        QString serverId;
+        QString error;
+    };
+    std::vector<SaleOutcome> outcomes;
+    std::set<QString> answered;
+    bool unknown = false;
+    for (const Json &result : results.is_array() ? results : Json::array()) {
+        const QString offlineId = json::textOf(json::member(result, "offline_id"));
+        const SyncQueueData *match = nullptr;
+        int matches = 0;
+        for (const SyncQueueData &row : rows) {
+            if (row.entityLocalId() == offlineId) {
+                match = &row;
+                ++matches;
+            }
+        }
+        if (matches != 1) {
+            unknown = true;
+            break;
+        }
+        answered.insert(offlineId);
+        const Json &serverIdValue = json::member(result, "server_id");
+        const QString serverId = serverIdValue.is_null() ? QString() : json::textOf(serverIdValue);
+        if (json::member(result, "success") == Json(true) && !serverId.isEmpty()) {
+            outcomes.push_back({*match, serverId, QString()});
+        } else {
+            const Json &error = json::member(result, "error");
+            outcomes.push_back({*match, QString(),
+                                error.is_string() && !error.get<std::string>().empty()
+                                    ? json::textOf(error)
+                                    : QStringLiteral("Sync failed")});
+        }
+    }
+    if (!unknown) {
+        for (const SyncQueueData &row : rows) {
+            if (!answered.count(row.entityLocalId()))
+                outcomes.push_back({row, QString(), QStringLiteral("No response from server")});
+        }
+    }
+    const QDateTime now = run->database->clock().now();
+    auto apply = run->database->transaction([outcomes, now](SqliteConnection &c) {
+        for (const SaleOutcome &outcome : outcomes) {
+            if (outcome.serverId.isEmpty()) {
+                SyncQueueDao::markFailed(c, outcome.row.id(), outcome.error, now);
+                continue;
+            }
+            SyncQueueDao::completeOrderWithReceipts(c, outcome.row, outcome.serverId, now);
+            OrdersDao::updateSyncStatus(c, outcome.row.entityLocalId(),
+                                        json::parseIntegerText(outcome.serverId), now);
+        }
+    });
+    co_await std::move(apply);
+    // The sales after it cannot be told apart from ones the server never saw.
+    if (unknown)
+        syncUnreadable(QStringLiteral("Order sync returned an unknown order identifier."));
 }
 
 } // namespace kelvra

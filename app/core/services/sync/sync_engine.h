@@ -5,8 +5,10 @@
 //
 // Every request carries the id it was queued under, so a write whose answer was lost is
 // applied once: the row's entity local id as "Idempotency-Key", the sale's local id as the
-// batch entry's offline_id. An uncertain outcome (no answer, a time-out, 401, 408, 429, 5xx)
-// puts the row back as it was; only a definite refusal counts an attempt.
+// batch entry's offline_id. An uncertain outcome (no answer, a time-out, 401, 408, 429, 5xx,
+// a 2xx answer that cannot be read) puts the row back as it was; only a definite refusal
+// counts an attempt. A sales batch refused as a whole is split until the refused sales stand
+// alone, so the others go through.
 
 #include "core/services/connectivity_service.h"
 #include "core/utils/async/task_scope.h"
@@ -116,6 +118,9 @@ private:
     QCoro::Task<RowOutcome> recordCashMovement(std::shared_ptr<Run> run, SyncQueueData row);
     QCoro::Task<RowOutcome> createCustomer(std::shared_ptr<Run> run, SyncQueueData row);
     QCoro::Task<> replaySales(std::shared_ptr<Run> run);
+    // Sends one batch and records its answer; a batch refused as a whole goes again in halves.
+    QCoro::Task<> sendSales(std::shared_ptr<Run> run, std::vector<SyncQueueData> rows,
+                            Json entries);
 
     std::shared_ptr<SyncEngineEnvironment> m_environment;
     Clock &m_clock;

@@ -227,6 +227,175 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct UnreadableSalesCase {
+    const char *name;
+    FakeResponse answer;
+    bool applied; // the server recorded the sales before its answer went wrong
+};
+
+class SyncEngineUnreadableSalesTest : public SyncEngineTest,
+                                      public ::testing::WithParamInterface<UnreadableSalesCase> {};
+
+TEST_P(SyncEngineUnreadableSalesTest, QueueStaysPendingThroughEveryRunUntilAnAnswerCanBeRead)
+{
+    const UnreadableSalesCase &c = GetParam();
+    const QList<QString> sales{sell(5), sell(7), sell(9)};
+    if (c.applied)
+        sync.answerNext(c.answer, 100);
+    else
+        sync.failNext(c.answer, 100);
+
+    // More runs than a row has attempts: none of them may count one.
+    auto replay = engine();
+    for (int run = 0; run < 6; ++run)
+        await(replay->syncNow());
+    for (const QString &id : sales) {
+        const SyncQueueData kept = row(outboxIdOf(id));
+        EXPECT_EQ(kept.status(), sync_queue::statusPending) << c.name;
+        EXPECT_EQ(kept.attempts(), 0) << c.name;
+    }
+    EXPECT_EQ(status().state(), SyncState::error) << c.name;
+    EXPECT_FALSE(status().lastSyncAt().has_value()) << c.name;
+    EXPECT_EQ(sync.batches(), 7) << c.name;
+
+    sync.answerNormally();
+    await(replay->syncNow());
+    EXPECT_EQ(sync.createdOfflineIds(), sales) << c.name;
+    const auto batches = retail.requests("POST", QString::fromLatin1(FakePosSync::kPath));
+    EXPECT_EQ(batches.first().json()["orders"], batches.last().json()["orders"]) << c.name;
+    auto database = container.read(databaseProvider);
+    for (const QString &id : sales) {
+        EXPECT_EQ(row(outboxIdOf(id)).status(), sync_queue::statusCompleted) << c.name;
+        EXPECT_EQ(syncTestOrderStatus(*database, id), u"synced"_s) << c.name;
+    }
+    EXPECT_EQ(status().state(), SyncState::idle) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SyncEngineUnreadableSalesTest,
+    ::testing::Values(
+        UnreadableSalesCase{
+            "CaptivePortalPage",
+            FakeResponse::raw(200, "<html><body>Sign in to Wi-Fi</body></html>", "text/html"),
+            false},
+        UnreadableSalesCase{
+            "CutOffBody",
+            FakeResponse::raw(200, R"({"data":{"results":[{"offline_id":")", "application/json"),
+            true},
+        UnreadableSalesCase{"JsonAsPlainText",
+                            FakeResponse::raw(200, R"({"data":{"results":[]}})", "text/plain"),
+                            true},
+        UnreadableSalesCase{"EmptyBody", FakeResponse::empty(200), false},
+        UnreadableSalesCase{"NoData", FakeResponse::json(200, Json{{"status", "ok"}}), true},
+        UnreadableSalesCase{"ResultsNotAList",
+                            FakeResponse::json(200, Json{{"data", {{"results", "accepted"}}}}),
+                            true},
+        UnreadableSalesCase{
+            "ResultOfAnotherSale",
+            FakeResponse::json(200, Json{{"data",
+                                          {{"results", Json::array({{{"offline_id", "never-sent"},
+                                                                     {"server_id", 1},
+                                                                     {"success", true}}})}}}}),
+            true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SyncEngineTest, UnreadableAnswersToSessionsCustomersAndReceiptsCountNoAttempt)
+{
+    bool portal = true;
+    const auto serve = [&](const QByteArray &method, const QString &route, Json good) {
+        retail.on(method, route, [&portal, good](const RecordedRequest &, const RouteParams &) {
+            return portal ? FakeResponse::raw(200, "<html>Welcome</html>", "text/html")
+                          : FakeResponse::json(200, good);
+        });
+    };
+    serve("POST", kSyncTestOpenRoute, Json{{"data", {{"id", 501}}}});
+    serve("POST", kSyncTestMovementRoute, Json{{"data", {{"id", 61}}}});
+    serve("PUT", kSyncTestCloseRoute, Json{{"data", {{"id", 77}}}});
+    serve("POST", kSyncTestCustomersRoute, Json{{"data", {{"id", "c900"}}}});
+    serve("POST", kSyncTestReceiptRoute,
+          Json{{"data", {{"status", "queued"}, {"id", "d1"}, {"last_error", nullptr}}}});
+    const std::vector<std::int64_t> rows{
+        queueOfflineSession("offline_S5"), queueMovement("offline_M5", "77"), queueClose("77"),
+        queueCustomer("offline_C5"),
+        // An e-receipt of an order the server already holds.
+        enqueue(sync_queue::entityPosReceipt, QStringLiteral("rk-online"),
+                sync_queue::operationSend,
+                Json{{"store_id", "11"},
+                     {"actor", "u7:st3"},
+                     {"order_id", "9100"},
+                     {"channel", "sms"},
+                     {"recipient", "+9607771234"},
+                     {"request_key", "rk-online"}},
+                0)};
+
+    auto replay = engine();
+    for (int run = 0; run < 5; ++run)
+        await(replay->syncNow());
+    for (const std::int64_t id : rows) {
+        EXPECT_EQ(row(id).status(), sync_queue::statusPending)
+            << row(id).entityLocalId().toStdString();
+        EXPECT_EQ(row(id).attempts(), 0) << row(id).entityLocalId().toStdString();
+    }
+
+    portal = false;
+    await(replay->syncNow());
+    for (const std::int64_t id : rows)
+        EXPECT_EQ(row(id).status(), sync_queue::statusCompleted)
+            << row(id).entityLocalId().toStdString();
+    for (const auto &[method, route, key] :
+         {std::tuple<QByteArray, QString, QByteArray>{"POST", kSyncTestOpenRoute, "offline_S5"},
+          {"POST", kSyncTestMovementRoute, "offline_M5"},
+          {"PUT", kSyncTestCloseRoute, "77"},
+          {"POST", kSyncTestCustomersRoute, "offline_C5"},
+          {"POST", kSyncTestReceiptRoute, "rk-online"}}) {
+        const auto sent = retail.requests(method, route);
+        ASSERT_GE(sent.size(), 7) << route.toStdString();
+        for (const RecordedRequest &request : sent)
+            EXPECT_EQ(request.header("idempotency-key"), key) << route.toStdString();
+    }
+}
+
+TEST_F(SyncEngineTest, SaleRefusedWithTheWholeBatchLetsEveryOtherSaleThrough)
+{
+    QList<QString> sales;
+    for (int sale = 0; sale < 20; ++sale)
+        sales << sell(5 + sale);
+    const QString refused = sales[7];
+    sync.refuseBatchWith(refused, QStringLiteral("Variant v1 is no longer sold"));
+
+    engine();
+
+    QList<QString> delivered = sales;
+    delivered.removeAll(refused);
+    EXPECT_EQ(sync.createdOfflineIds(), delivered);
+    for (const QString &id : delivered)
+        EXPECT_EQ(row(outboxIdOf(id)).status(), sync_queue::statusCompleted);
+    const SyncQueueData kept = row(outboxIdOf(refused));
+    EXPECT_EQ(kept.status(), sync_queue::statusPending);
+    EXPECT_EQ(kept.attempts(), 1);
+    EXPECT_EQ(kept.lastError(), std::optional<QString>(u"Variant v1 is no longer sold"_s));
+    EXPECT_EQ(syncTestOrderStatus(*container.read(databaseProvider), refused), u"pending"_s);
+    // Every sending of a sale is the same entry under its local id.
+    QHash<QString, Json> firstEntry;
+    for (const Json &entry : sync.receivedEntries()) {
+        const QString id = json::toQString(entry["offline_id"]);
+        ASSERT_TRUE(sales.contains(id));
+        if (!firstEntry.contains(id))
+            firstEntry.insert(id, entry);
+        EXPECT_EQ(entry, firstEntry.value(id));
+    }
+    EXPECT_EQ(status().state(), SyncState::idle);
+
+    // Later runs send the refused sale alone until its attempts are spent.
+    const int before = sync.batches();
+    runOnce();
+    const auto batches = retail.requests("POST", QString::fromLatin1(FakePosSync::kPath));
+    ASSERT_EQ(batches.size(), before + 1);
+    ASSERT_EQ(batches.last().json()["orders"].size(), 1u);
+    EXPECT_EQ(batches.last().json()["orders"][0]["offline_id"], refused.toStdString());
+    EXPECT_EQ(row(outboxIdOf(refused)).attempts(), 2);
+}
+
 TEST_F(SyncEngineTest, SalesOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
 {
     const QString mine = sell(5);
