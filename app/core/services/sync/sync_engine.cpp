@@ -145,6 +145,7 @@ template<typename T> QCoro::Task<T> syncAnswerOf(QCoro::Task<T> request)
                                unreadable);
 }
 
+// As above for a delivery that checks the row before it posts: its refusal of the row stands.
 QCoro::Task<> syncDeliveryOf(QCoro::Task<> request)
 {
     std::exception_ptr unreadable;
@@ -152,6 +153,8 @@ QCoro::Task<> syncDeliveryOf(QCoro::Task<> request)
         co_await std::move(request);
         co_return;
     } catch (const RequestFailure &) {
+        throw;
+    } catch (const std::logic_error &) {
         throw;
     } catch (...) {
         unreadable = std::current_exception();

@@ -396,8 +396,9 @@ TEST_F(SyncEngineTest, SaleRefusedWithTheWholeBatchLetsEveryOtherSaleThrough)
     EXPECT_EQ(row(outboxIdOf(refused)).attempts(), 2);
 }
 
-TEST_F(SyncEngineTest, SalesOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
+TEST_F(SyncEngineTest, SalesAndReceiptsOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
 {
+    serveSessionsAndCustomers();
     const QString mine = sell(5);
     const QString otherStore = sell(6, std::nullopt, std::nullopt, QStringLiteral("12"));
     const QString otherStaff =
@@ -410,16 +411,36 @@ TEST_F(SyncEngineTest, SalesOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
     const std::int64_t legacy = enqueue(sync_queue::entityOrder, QStringLiteral("legacy-sale"),
                                         sync_queue::operationCreate, unnamed, 100);
 
+    // E-receipts of orders the server already holds, made on the other registers.
+    std::vector<std::int64_t> theirReceipts;
+    for (const auto &[storeId, actor] :
+         {std::pair<const char *, const char *>{"12", "u7:st3"}, {"11", "u7:st4"}}) {
+        const QString key = QStringLiteral("rk-%1-%2").arg(storeId, actor);
+        theirReceipts.push_back(enqueue(sync_queue::entityPosReceipt, key,
+                                        sync_queue::operationSend,
+                                        Json{{"store_id", storeId},
+                                             {"actor", actor},
+                                             {"order_id", "9100"},
+                                             {"channel", "sms"},
+                                             {"recipient", "+9607771234"},
+                                             {"request_key", key.toStdString()}},
+                                        0));
+    }
+
     engine();
 
     EXPECT_EQ(sync.createdOfflineIds(), (QList<QString>{mine, u"legacy-sale"_s}));
     EXPECT_EQ(row(legacy).status(), sync_queue::statusCompleted);
-    for (const QString &id : {otherStore, otherStaff}) {
-        const SyncQueueData untouched = row(outboxIdOf(id));
-        EXPECT_EQ(untouched.status(), sync_queue::statusPending);
-        EXPECT_EQ(untouched.attempts(), 0);
-        EXPECT_FALSE(untouched.lastError().has_value());
+    std::vector<std::int64_t> theirs = theirReceipts;
+    theirs.push_back(outboxIdOf(otherStore));
+    theirs.push_back(outboxIdOf(otherStaff));
+    for (const std::int64_t id : theirs) {
+        const SyncQueueData untouched = row(id);
+        EXPECT_EQ(untouched.status(), sync_queue::statusPending) << id;
+        EXPECT_EQ(untouched.attempts(), 0) << id;
+        EXPECT_FALSE(untouched.lastError().has_value()) << id;
     }
+    EXPECT_EQ(retail.count("POST", kSyncTestReceiptRoute), 0);
 
     // The staff member signs in on this till: their sale goes, the other store's still waits.
     AuthState staffSession = syncTestSession();
@@ -428,6 +449,9 @@ TEST_F(SyncEngineTest, SalesOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
     EXPECT_EQ(sync.createdOfflineIds(), (QList<QString>{mine, u"legacy-sale"_s, otherStaff}));
     EXPECT_EQ(row(outboxIdOf(otherStore)).status(), sync_queue::statusPending);
     EXPECT_EQ(row(outboxIdOf(otherStore)).attempts(), 0);
+    EXPECT_EQ(row(theirReceipts[1]).status(), sync_queue::statusCompleted);
+    EXPECT_EQ(row(theirReceipts[0]).status(), sync_queue::statusPending);
+    EXPECT_EQ(retail.count("POST", kSyncTestReceiptRoute), 1);
 }
 
 struct SaleResultCase {
