@@ -57,6 +57,8 @@ void FakePosSync::answerNormally()
 FakeResponse FakePosSync::handle(const Json &body)
 {
     ++m_batches;
+    if (m_onArrival)
+        m_onArrival();
     if (m_instead && m_insteadCount > 0) {
         --m_insteadCount;
         return *m_instead;

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelvra::test {
@@ -44,6 +45,8 @@ public:
     void failNext(FakeResponse response, int count = 1);
     // Ends what answerNext and failNext set.
     void answerNormally();
+    // Runs as each batch arrives, before it is answered.
+    void onArrival(std::function<void()> hook) { m_onArrival = std::move(hook); }
 
 private:
     FakeResponse handle(const Json &body);
@@ -60,6 +63,7 @@ private:
     int m_afterApplyCount = 0;
     std::optional<FakeResponse> m_instead;
     int m_insteadCount = 0;
+    std::function<void()> m_onArrival;
 };
 
 } // namespace kelvra::test

@@ -396,6 +396,32 @@ TEST_F(SyncEngineTest, SaleRefusedWithTheWholeBatchLetsEveryOtherSaleThrough)
     EXPECT_EQ(row(outboxIdOf(refused)).attempts(), 2);
 }
 
+TEST_F(SyncEngineTest, ConnectionLostWhileSplittingARefusedBatchKeepsItsSalesForTheNextRun)
+{
+    const QList<QString> sales{sell(5), sell(6), sell(7), sell(8)};
+    sync.refuseBatchWith(sales[3], QStringLiteral("Variant v1 is no longer sold"));
+    sync.onArrival([this] {
+        if (sync.batches() == 1)
+            container.notifier(forcedOfflineModeProvider)->set(true);
+    });
+
+    engine();
+
+    EXPECT_EQ(sync.batches(), 1);
+    for (const QString &id : sales) {
+        const SyncQueueData kept = row(outboxIdOf(id));
+        EXPECT_EQ(kept.status(), sync_queue::statusPending);
+        EXPECT_EQ(kept.attempts(), 0);
+    }
+    EXPECT_EQ(status().state(), SyncState::idle);
+    EXPECT_FALSE(status().lastSyncAt().has_value());
+
+    container.notifier(forcedOfflineModeProvider)->set(false);
+    runOnce();
+    EXPECT_EQ(sync.createdOfflineIds(), sales.mid(0, 3));
+    EXPECT_EQ(row(outboxIdOf(sales[3])).attempts(), 1);
+}
+
 TEST_F(SyncEngineTest, SalesAndReceiptsOfAnotherStoreOrStaffMemberAreNeitherSentNorCounted)
 {
     serveSessionsAndCustomers();
