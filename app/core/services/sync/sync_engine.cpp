@@ -17,6 +17,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcSyncEngine, "kelvra.SyncEngine")
@@ -636,12 +637,29 @@ QCoro::Task<> SyncEngine::replaySales(std::shared_ptr<Run> run)
     const std::vector<SyncQueueData> pending = co_await std::move(read);
 
     // The rows of this register; a sale naming a customer made offline takes the server's id
-    // from the customer's completed row, and waits while that customer is still queued.
+    // from the customer's completed row, and waits while that customer is still queued. A sale
+    // of a session opened offline waits while the session's opening has only met outcomes
+    // that are not known; once the server refused it, the sale counts its attempts.
     std::vector<SyncQueueData> rows;
     for (const SyncQueueData &row : pending) {
         Json payload = syncPayloadOrEmpty(row);
         if (payload.contains(sync_queue::memberStoreId) && !run->owns(payload))
             continue;
+        const std::optional<QString> sessionId = syncText(payload, "pos_session_id");
+        if (sessionId && sessionId->startsWith(kSyncOfflinePrefix)) {
+            auto lookup = outbox.getByEntityLocalId(*sessionId);
+            const std::vector<SyncQueueData> sessionRows = co_await std::move(lookup);
+            const bool opening = std::any_of(
+                sessionRows.begin(), sessionRows.end(), [](const SyncQueueData &session) {
+                    return session.entityType() == sync_queue::entitySession &&
+                           session.operation() == sync_queue::operationCreate &&
+                           (session.status() == sync_queue::statusPending ||
+                            session.status() == sync_queue::statusProcessing) &&
+                           session.attempts() == 0;
+                });
+            if (opening)
+                continue;
+        }
         const std::optional<QString> customerId = syncText(payload, "customer_id");
         if (customerId && customerId->startsWith(kSyncOfflinePrefix)) {
             auto lookup = outbox.getByEntityLocalId(*customerId);

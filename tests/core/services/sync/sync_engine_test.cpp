@@ -355,6 +355,32 @@ TEST_F(SyncEngineTest, UnreadableAnswersToSessionsCustomersAndReceiptsCountNoAtt
     }
 }
 
+TEST_F(SyncEngineTest, SaleOfASessionWhoseOpeningIsNotKnownWaitsWithoutCountingAttempts)
+{
+    bool portal = true;
+    retail.on("POST", kSyncTestOpenRoute, [&portal](const RecordedRequest &, const RouteParams &) {
+        return portal ? FakeResponse::raw(200, "<html>Welcome</html>", "text/html")
+                      : FakeResponse::json(200, Json{{"data", {{"id", 501}}}});
+    });
+    const std::int64_t open = queueOfflineSession("offline_S6");
+    const QString sale = sell(5, std::nullopt, QStringLiteral("offline_S6"));
+
+    auto replay = engine();
+    for (int run = 0; run < 5; ++run)
+        await(replay->syncNow());
+    const SyncQueueData waiting = row(outboxIdOf(sale));
+    EXPECT_EQ(waiting.status(), sync_queue::statusPending);
+    EXPECT_EQ(waiting.attempts(), 0);
+    EXPECT_EQ(sync.batches(), 0);
+    EXPECT_EQ(row(open).attempts(), 0);
+
+    portal = false;
+    await(replay->syncNow());
+    EXPECT_EQ(sync.createdOfflineIds(), QList<QString>{sale});
+    EXPECT_EQ(sync.receivedEntries().first()["pos_session_id"], "501");
+    EXPECT_EQ(row(outboxIdOf(sale)).status(), sync_queue::statusCompleted);
+}
+
 TEST_F(SyncEngineTest, SaleRefusedWithTheWholeBatchLetsEveryOtherSaleThrough)
 {
     QList<QString> sales;
