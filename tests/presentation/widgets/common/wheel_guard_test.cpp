@@ -73,6 +73,7 @@ protected:
     void SetUp() override
     {
         ThemedWidgetTest::SetUp();
+        useTheme(AppTheme::light());
         qApp->installEventFilter(&guard);
     }
 
