@@ -64,8 +64,8 @@ const WheelGuardCase kWheelGuardCases[] = {
          return spin;
      },
      wheelTestText},
-    {"date and time", [] { return new QDateTimeEdit(QDateTime(QDate(2026, 3, 15), QTime(10, 30))); },
-     wheelTestText},
+    {"date and time",
+     [] { return new QDateTimeEdit(QDateTime(QDate(2026, 3, 15), QTime(10, 30))); }, wheelTestText},
 };
 
 class WheelGuardTest : public test::ThemedWidgetTest {
