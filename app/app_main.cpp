@@ -8,6 +8,7 @@
 #include "presentation/providers/thermal_printer_provider.h"
 #include "presentation/screens/customer_display/customer_display_app.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
+#include "presentation/widgets/common/wheel_guard.h"
 #include "presentation/widgets/printing/qt_system_printing.h"
 #include "services/storage/secure_storage_migration.h"
 #include "services/storage/secure_storage_provider.h"
@@ -43,6 +44,9 @@ QCoro::Task<> initializeServices(std::shared_ptr<SecureStoreBackend> backend)
 QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironment environment)
 {
     Q_UNUSED(arguments);
+    // Every window of the process: a wheel over an unfocused drop-down scrolls the page.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        installWheelGuard(*application);
     try {
         const WindowDefinition definition = probeWindowDefinition(environment);
         const std::optional<WindowArguments> windowArguments =
@@ -53,14 +57,14 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
             co_return std::make_unique<CustomerDisplayApp>(MultiWindowFacility::process(),
                                                            definition);
     } catch (...) {
-        qCWarning(lcApp).noquote() << QStringLiteral("Main window initialization: ")
-                                          + describe(std::current_exception());
+        qCWarning(lcApp).noquote()
+            << QStringLiteral("Main window initialization: ") + describe(std::current_exception());
     }
 
     // Orientations and the system overlay style have no meaning on a desktop window.
 
-    auto backend = environment.secureStore ? environment.secureStore
-                                           : SecureStorageService::platformBackend();
+    auto backend =
+        environment.secureStore ? environment.secureStore : SecureStorageService::platformBackend();
     co_await initializeServices(backend);
 
     // Customer display windows opened from this window live in this process.
@@ -70,13 +74,15 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
     container->overrideProvider(secureStorageProvider, [backend](Ref &) {
         return std::make_shared<SecureStorageService>(backend);
     });
-    container->overrideProvider(systemPrintingProvider, [](Ref &) -> std::shared_ptr<SystemPrinting> {
-        return std::make_shared<QtSystemPrinting>();
-    });
-    container->overrideProvider(receiptPrinterPortProvider,
-                                [held = container.get()](Ref &) -> std::shared_ptr<ReceiptPrinterPort> {
-                                    return std::make_shared<ThermalReceiptPrinterPort>(*held);
+    container->overrideProvider(systemPrintingProvider,
+                                [](Ref &) -> std::shared_ptr<SystemPrinting> {
+                                    return std::make_shared<QtSystemPrinting>();
                                 });
+    container->overrideProvider(
+        receiptPrinterPortProvider,
+        [held = container.get()](Ref &) -> std::shared_ptr<ReceiptPrinterPort> {
+            return std::make_shared<ThermalReceiptPrinterPort>(*held);
+        });
     if (environment.configureContainer)
         environment.configureContainer(*container);
     co_return std::make_unique<KelvraPosApp>(std::move(container));

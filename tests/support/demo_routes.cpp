@@ -668,6 +668,11 @@ Json levelJson(const DemoProduct &product, const DemoLocation &location, int shi
 
 } // namespace
 
+QString demo::customerId(int number)
+{
+    return QStringLiteral("c0570e11-d3e0-4c5a-9b1e-%1").arg(number, 12, 10, QLatin1Char('0'));
+}
+
 // ---- the help text -------------------------------------------------------------------------
 
 QString demo::summary()

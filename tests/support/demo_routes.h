@@ -36,6 +36,10 @@ inline constexpr auto kOutletId = "12";
 inline constexpr auto kOutletSlug = "demo-outlet";
 inline constexpr auto kBistroId = "21";
 
+// The id of the demo's customer number `number` (1001 to 1008 in the book, 2001 on for the
+// customers made at the till): a UUID, as the till sends only UUID customer ids.
+QString customerId(int number);
+
 // The accounts, stores and PINs in a few lines, for --help.
 QString summary();
 

@@ -28,7 +28,7 @@ struct DemoCustomerBook {
     std::vector<Json> customers; // in the customer JSON form, newest last
     QHash<QString, DemoCustomerCredit> credit;
     QHash<QByteArray, FakeResponse> answered; // by Idempotency-Key
-    int nextCustomerId = 2001;
+    int nextCustomerNumber = 2001;
     int nextAddressId = 5001;
     int nextRepaymentId = 7001;
 
@@ -63,7 +63,7 @@ Json demoCustomerAddress(int id, const char *address1, Json city, bool isDefault
 std::shared_ptr<DemoCustomerBook> demoCustomerBook()
 {
     struct Seed {
-        int id;
+        int number;
         const char *first;
         const char *last;
         const char *email;
@@ -95,12 +95,13 @@ std::shared_ptr<DemoCustomerBook> demoCustomerBook()
             defaultAddress = demoCustomerAddress(addressId++, seed.street, "Male", true);
             addresses.push_back(defaultAddress);
         }
-        Json customer{{"id", seed.id},
+        const QString id = demo::customerId(seed.number);
+        Json customer{{"id", id.toStdString()},
                       {"email", seed.email ? Json(seed.email) : Json()},
                       {"first_name", seed.first},
                       {"last_name", seed.last},
                       {"phone", seed.phone ? Json(seed.phone) : Json()},
-                      {"accepts_marketing", seed.id % 2 == 1},
+                      {"accepts_marketing", seed.number % 2 == 1},
                       {"tags", seed.orders > 10 ? Json::array({"vip"}) : Json::array()},
                       {"note", nullptr},
                       {"custom_fields", Json::object()},
@@ -115,8 +116,7 @@ std::shared_ptr<DemoCustomerBook> demoCustomerBook()
                       {"created_at", "2025-06-01T09:00:00.000Z"},
                       {"updated_at", "2025-06-01T09:00:00.000Z"}};
         book->customers.push_back(std::move(customer));
-        book->credit.insert(QString::number(seed.id),
-                            DemoCustomerCredit{seed.creditLimit, seed.creditUsed});
+        book->credit.insert(id, DemoCustomerCredit{seed.creditLimit, seed.creditUsed});
     }
     return book;
 }
@@ -288,9 +288,9 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                                   {"data", {{"existing_customer", existing}}}});
                 }
             }
-            const int id = book->nextCustomerId++;
+            const QString id = demo::customerId(book->nextCustomerNumber++);
             CustomerModel::Fields fields;
-            fields.id = QString::number(id);
+            fields.id = id;
             Json customer = CustomerModel(fields).toJson();
             demoCustomerApply(customer, body,
                               {"email", "first_name", "last_name", "phone", "accepts_marketing",
@@ -306,7 +306,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
             const double limit = body.contains("credit_limit") && body["credit_limit"].is_number()
                                      ? body["credit_limit"].get<double>()
                                      : 0;
-            book->credit.insert(QString::number(id), DemoCustomerCredit{limit, 0});
+            book->credit.insert(id, DemoCustomerCredit{limit, 0});
             demoCustomerRefreshCredit(*book, customer);
             book->customers.push_back(customer);
             return FakeResponse::json(201, Json{{"data", customer}});

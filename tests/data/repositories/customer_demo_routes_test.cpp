@@ -64,20 +64,22 @@ TEST_F(CustomerDemoRoutesTest, ListSearchCreateAndCreditWorkEndToEnd)
     customer.requestId = CustomerRepository::newCustomerRequestId();
     EXPECT_THROW(await(repository->createCustomer(customer)), DuplicateCustomerException);
 
-    const CustomerCreditSummary before = await(repository->getCreditSummary("1001"));
+    const QString mariyam = demo::customerId(1001);
+    EXPECT_EQ(hits[0].customer.id(), mariyam);
+    const CustomerCreditSummary before = await(repository->getCreditSummary(mariyam));
     EXPECT_EQ(before.creditUsed(), 120.5);
     const QString key = CustomerRepository::newRepaymentKey();
-    await(repository->recordCreditRepayment("1001", 20.5, "cash", std::nullopt, std::nullopt,
+    await(repository->recordCreditRepayment(mariyam, 20.5, "cash", std::nullopt, std::nullopt,
                                             std::nullopt, key));
-    await(repository->recordCreditRepayment("1001", 20.5, "cash", std::nullopt, std::nullopt,
+    await(repository->recordCreditRepayment(mariyam, 20.5, "cash", std::nullopt, std::nullopt,
                                             std::nullopt, key));
-    EXPECT_EQ(await(repository->getCreditSummary("1001")).creditUsed(), 100)
+    EXPECT_EQ(await(repository->getCreditSummary(mariyam)).creditUsed(), 100)
         << "a second tap with the dialog's key pays once";
     const CustomerCreditStatement statement =
-        await(repository->getCreditStatement("1001", QDate(2025, 6, 1), QDate(2025, 6, 30)));
+        await(repository->getCreditStatement(mariyam, QDate(2025, 6, 1), QDate(2025, 6, 30)));
     EXPECT_EQ(statement.transactions().size(), 2);
     EXPECT_EQ(statement.closingBalance(), 100);
-    EXPECT_TRUE(
-        await(repository->downloadCreditStatementPdf("1001", QDate(2025, 6, 1), QDate(2025, 6, 30)))
-            .startsWith("%PDF-1.4"));
+    EXPECT_TRUE(await(repository->downloadCreditStatementPdf(mariyam, QDate(2025, 6, 1),
+                                                             QDate(2025, 6, 30)))
+                    .startsWith("%PDF-1.4"));
 }

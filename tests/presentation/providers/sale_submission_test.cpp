@@ -11,6 +11,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "presentation/providers/cart_provider.h"
+#include "presentation/providers/customer_repository_provider.h"
 #include "presentation/providers/checkout_model.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/sale_outcome.h"
@@ -22,6 +23,8 @@
 #include "presentation/providers/thermal_printer_provider.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/repositories/order_repository.h"
+#include "core/constants/storage_keys.h"
+#include "data/repositories/customer_repository.h"
 #include "support/demo_routes.h"
 #include "support/fake_multi_window_service.h"
 #include "support/sync_engine_fixture.h"
@@ -725,6 +728,32 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
     EXPECT_EQ(json::toQString(again["data"]["id"]), ui->outcomes.front().orderId);
     const Json listed = await(retailClient()->get(u"/api/v1/orders"_s)).body;
     EXPECT_EQ(listed["data"].size(), 3u);
+}
+
+// The demo's customers have ids the till sends: a sale to one found through the demo's
+// customer search goes to the server under that customer, and the order keeps it.
+TEST_F(SaleSubmissionTest, ADemoSaleCarriesItsCustomer)
+{
+    retail.clearRoutes();
+    registerDemoRetailRoutes(retail);
+    store->set(StorageKeys::authTokenRetail, u"demo"_s);
+    ASSERT_TRUE(await(container.notifier(sessionProvider)
+                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                        100)));
+    const QList<CustomerSearchResult> hits =
+        await(container.read(customerRepositoryProvider)->searchCustomerResults(u"mariyam"_s));
+    ASSERT_EQ(hits.size(), 1);
+    const QString mariyam = demo::customerId(1001);
+    ASSERT_EQ(hits[0].customer.id(), mariyam);
+
+    sell(4250, hits[0].customer);
+    tender(SplitPaymentMethod::cash, "50");
+    completeSimple();
+    ASSERT_EQ(ui->outcomes.size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(json::toQString(orderPosts().front().json()["customer_id"]), mariyam);
+    const Json order =
+        await(retailClient()->get(u"/api/v1/orders/"_s + ui->outcomes.front().orderId)).body;
+    EXPECT_EQ(json::toQString(order["data"]["customer_id"]), mariyam);
 }
 
 TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsReported)

@@ -24,15 +24,31 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// The feature pages the hubs hold are built by their own areas; until an area registers its
-// page here, a hub that shows its tab (only when every screen counts as built, in tests of a
-// hub's layout) gets an empty stand-in for it.
+// The feature pages the hubs hold are built by their own areas; a page whose area has not
+// registered it gets an empty stand-in (a hub shows its tab only when it is built, or when
+// every screen counts as built, in tests of a hub's layout).
 QWidget *embeddedPage(const QString &screen, const QVariantMap &arguments)
 {
     RouterPage page;
     page.screen = screen;
     page.arguments = arguments;
     return new RoutePlaceholderPage(page);
+}
+
+// A hub's tab pages from the registry the areas put their screens in, by the route table's
+// names; the stand-in for one no area has registered.
+EmbeddedPageFactory hubRegisteredPage(const ScreenRegistry::ScreenFactory &registered,
+                                      Router &router)
+{
+    return [registered, router = &router](const QString &screen,
+                                          const QVariantMap &arguments) -> QWidget * {
+        RouterPage page;
+        page.screen = screen;
+        page.arguments = arguments;
+        if (QWidget *made = registered(page, *router))
+            return made;
+        return embeddedPage(screen, arguments);
+    };
 }
 
 std::optional<QDateTime> dateArgument(const QVariantMap &arguments, const QString &name)
@@ -85,12 +101,14 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
                                             dateArgument(page.arguments, u"from"_s),
                                             dateArgument(page.arguments, u"to"_s));
            });
-    addHub(u"SettingsHubScreen"_s, [](const RouterPage &page, Router &) -> QWidget * {
-        std::optional<QString> tab;
-        if (page.arguments.contains(u"tab"_s))
-            tab = page.arguments.value(u"tab"_s).toString();
-        return new SettingsHubScreen(embeddedPage, tab);
-    });
+    addHub(u"SettingsHubScreen"_s,
+           [built, registered = registry.registeredPages()](const RouterPage &page,
+                                                            Router &router) -> QWidget * {
+               std::optional<QString> tab;
+               if (page.arguments.contains(u"tab"_s))
+                   tab = page.arguments.value(u"tab"_s).toString();
+               return new SettingsHubScreen(hubRegisteredPage(registered, router), built, tab);
+           });
 }
 
 } // namespace kelvra

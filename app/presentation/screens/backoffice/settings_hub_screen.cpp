@@ -6,8 +6,10 @@
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -15,11 +17,73 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
+const QString kSettingsHubPanel = u"AdminSettingsPanel"_s;
+
 struct PageEntry {
     QString label;
     QString screen;
     QVariantMap arguments;
 };
+
+// One tab of the hub: a page of sub-tabs (sections, then page entries), or one page.
+struct SettingsHubTab {
+    QString label;
+    LineIcon icon;
+    QStringList sections;
+    QList<PageEntry> pages;
+    bool group = true;
+};
+
+// The tabs in their order, the key list's order.
+QList<SettingsHubTab> settingsHubTabs()
+{
+    return {
+        {u"Store"_s, LineIcon::storefront, {u"general"_s, u"seo"_s, u"redirects"_s, u"meta"_s}, {}},
+        {u"Commerce"_s,
+         LineIcon::shoppingBag,
+         {u"checkout"_s, u"orders"_s, u"payment"_s, u"tax"_s, u"currencies"_s, u"shipping"_s},
+         {{u"Bank Transfers"_s, u"TransferMonitorScreen"_s, {{u"asSettingsTab"_s, true}}},
+          {u"Insurance"_s, u"InsuranceSettingsScreen"_s, {}}}},
+        {u"Operations"_s,
+         LineIcon::assignment,
+         {u"inventory"_s, u"aiImages"_s, u"abandonedCart"_s, u"abandonedCarts"_s},
+         {}},
+        {u"Customers"_s,
+         LineIcon::people,
+         {u"customerFields"_s, u"notifications"_s, u"notificationTypes"_s, u"notificationLogs"_s},
+         {{u"Device"_s, u"NotificationSettingsScreen"_s, {}}}},
+        {u"Staff & Access"_s, LineIcon::adminShield, {u"staff"_s}, {}},
+        {u"POS Devices"_s,
+         LineIcon::pointOfSale,
+         {},
+         {{u"Printer"_s,
+           u"PrinterSettingsScreen"_s,
+           {{u"embedded"_s, true}, {u"receiptPrinterMode"_s, false}}},
+          {u"Scanner"_s, u"ScannerSettingsScreen"_s, {}},
+          {u"Scale"_s, u"ScaleSettingsScreen"_s, {}},
+          {u"Barcode"_s, u"BarcodeSettingsScreen"_s, {}},
+          {u"Display"_s, u"CustomerDisplaySettingsScreen"_s, {{u"openedFromOrder"_s, false}}}}},
+        {u"Receipt"_s,
+         LineIcon::longReceipt,
+         {},
+         {{u"Receipt"_s, u"ReceiptSettingsScreen"_s, {{u"embedded"_s, true}}}},
+         false},
+        {u"Invoice"_s,
+         LineIcon::requestQuote,
+         {},
+         {{u"Invoice"_s, u"InvoiceSettingsScreen"_s, {}}},
+         false},
+    };
+}
+
+// What of a tab this build has: its sections when the panel is built, its built pages.
+SettingsHubTab settingsHubBuiltPart(SettingsHubTab tab, const BuiltScreens &built)
+{
+    if (!built.contains(kSettingsHubPanel))
+        tab.sections.clear();
+    tab.pages.removeIf([&built](const PageEntry &entry) { return !built.contains(entry.screen); });
+    return tab;
+}
 
 // Sections first, then the page entries, each a sub-tab; starts on the first.
 HubTabs *makeGroupTabs(const EmbeddedPageFactory &makePage, const QStringList &sections,
@@ -29,8 +93,7 @@ HubTabs *makeGroupTabs(const EmbeddedPageFactory &makePage, const QStringList &s
     tabs->setObjectName(u"settingsGroupTabs"_s);
     for (const QString &section : sections) {
         tabs->addTab(adminSettingsSectionLabel(section), [makePage, section]() -> QWidget * {
-            return makePage ? makePage(u"AdminSettingsPanel"_s, {{u"section"_s, section}})
-                            : nullptr;
+            return makePage ? makePage(kSettingsHubPanel, {{u"section"_s, section}}) : nullptr;
         });
     }
     for (const PageEntry &entry : pages) {
@@ -89,58 +152,34 @@ QString adminSettingsSectionLabel(const QString &section)
     return labels.value(section, section);
 }
 
-SettingsHubScreen::SettingsHubScreen(const EmbeddedPageFactory &makePage,
+SettingsHubScreen::SettingsHubScreen(const EmbeddedPageFactory &makePage, const BuiltScreens &built,
                                      const std::optional<QString> &tab, QWidget *parent)
     : QWidget(parent)
     , m_tabs(new HubTabs(this))
 {
     setObjectName(u"settingsHubScreen"_s);
     const QColor color = appliedTheme().colors().onSurfaceVariant;
-    auto group = [makePage](QStringList sections, QList<PageEntry> pages) {
-        return [makePage, sections = std::move(sections), pages = std::move(pages)]() -> QWidget * {
-            return makeGroupTabs(makePage, sections, pages);
-        };
-    };
-    auto page = [makePage](const QString &screen, const QVariantMap &arguments) {
-        return [makePage, screen, arguments]() -> QWidget * {
-            return makePage ? makePage(screen, arguments) : nullptr;
-        };
-    };
-    m_tabs->addTab(u"Store"_s, group({u"general"_s, u"seo"_s, u"redirects"_s, u"meta"_s}, {}),
-                   lineIcon(LineIcon::storefront, color));
-    m_tabs->addTab(
-        u"Commerce"_s,
-        group({u"checkout"_s, u"orders"_s, u"payment"_s, u"tax"_s, u"currencies"_s, u"shipping"_s},
-              {{u"Bank Transfers"_s, u"TransferMonitorScreen"_s, {{u"asSettingsTab"_s, true}}},
-               {u"Insurance"_s, u"InsuranceSettingsScreen"_s, {}}}),
-        lineIcon(LineIcon::shoppingBag, color));
-    m_tabs->addTab(
-        u"Operations"_s,
-        group({u"inventory"_s, u"aiImages"_s, u"abandonedCart"_s, u"abandonedCarts"_s}, {}),
-        lineIcon(LineIcon::assignment, color));
-    m_tabs->addTab(u"Customers"_s,
-                   group({u"customerFields"_s, u"notifications"_s, u"notificationTypes"_s,
-                          u"notificationLogs"_s},
-                         {{u"Device"_s, u"NotificationSettingsScreen"_s, {}}}),
-                   lineIcon(LineIcon::people, color));
-    m_tabs->addTab(u"Staff & Access"_s, group({u"staff"_s}, {}),
-                   lineIcon(LineIcon::adminShield, color));
-    m_tabs->addTab(u"POS Devices"_s,
-                   group({}, {{u"Printer"_s,
-                               u"PrinterSettingsScreen"_s,
-                               {{u"embedded"_s, true}, {u"receiptPrinterMode"_s, false}}},
-                              {u"Scanner"_s, u"ScannerSettingsScreen"_s, {}},
-                              {u"Scale"_s, u"ScaleSettingsScreen"_s, {}},
-                              {u"Barcode"_s, u"BarcodeSettingsScreen"_s, {}},
-                              {u"Display"_s,
-                               u"CustomerDisplaySettingsScreen"_s,
-                               {{u"openedFromOrder"_s, false}}}}),
-                   lineIcon(LineIcon::pointOfSale, color));
-    m_tabs->addTab(u"Receipt"_s, page(u"ReceiptSettingsScreen"_s, {{u"embedded"_s, true}}),
-                   lineIcon(LineIcon::longReceipt, color));
-    m_tabs->addTab(u"Invoice"_s, page(u"InvoiceSettingsScreen"_s, {}),
-                   lineIcon(LineIcon::requestQuote, color));
-    m_tabs->start(settingsHubTabIndex(tab));
+    for (const SettingsHubTab &full : settingsHubTabs()) {
+        const SettingsHubTab shown = settingsHubBuiltPart(full, built);
+        if (shown.sections.isEmpty() && shown.pages.isEmpty()) {
+            m_shownIndex.append(-1);
+            continue;
+        }
+        m_shownIndex.append(m_tabs->count());
+        HubTabs::PageMaker maker;
+        if (shown.group) {
+            maker = [makePage, sections = shown.sections, pages = shown.pages]() -> QWidget * {
+                return makeGroupTabs(makePage, sections, pages);
+            };
+        } else {
+            maker = [makePage, page = shown.pages.front()]() -> QWidget * {
+                return makePage ? makePage(page.screen, page.arguments) : nullptr;
+            };
+        }
+        m_tabs->addTab(shown.label, std::move(maker), lineIcon(shown.icon, color));
+    }
+    const int wanted = settingsHubTabIndex(tab);
+    m_tabs->start(std::max(0, m_shownIndex.value(wanted, -1)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_tabs);

@@ -1,9 +1,12 @@
 #pragma once
-// The settings hub: eight tabs ("Store" ... "Invoice"), most of them a page of sub-tabs that
-// holds store administration panels and device pages. The key argument picks the first tab
-// once; a changed key while the hub stays on screen is not followed.
+// The settings hub: up to eight tabs ("Store" ... "Invoice"), most of them a page of sub-tabs
+// that holds store administration panels and device pages. Only what this build has is shown:
+// a sub-tab whose page is not built is left out, and so is a tab with nothing left. The key
+// argument picks the first tab once (the first shown when its tab is not); a changed key while
+// the hub stays on screen is not followed.
 
 #include "presentation/screens/backoffice/embedded_page_factory.h"
+#include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
@@ -24,15 +27,16 @@ QString adminSettingsSectionLabel(const QString &section);
 class SettingsHubScreen : public QWidget {
     Q_OBJECT
 public:
-    SettingsHubScreen(const EmbeddedPageFactory &makePage, const std::optional<QString> &tab,
-                      QWidget *parent = nullptr);
+    SettingsHubScreen(const EmbeddedPageFactory &makePage, const BuiltScreens &built,
+                      const std::optional<QString> &tab, QWidget *parent = nullptr);
 
     HubTabs *tabs() const { return m_tabs; }
-    // The sub-tabs of a group tab (null for the "Receipt" and "Invoice" pages).
+    // The sub-tabs of a shown group tab (null for the "Receipt" and "Invoice" pages).
     HubTabs *groupTabs(int index) const;
 
 private:
     HubTabs *m_tabs;
+    QList<int> m_shownIndex; // by place in the key list; -1 when not shown
 };
 
 } // namespace kelvra

@@ -28,6 +28,7 @@ BuiltScreens BuiltScreens::ofThisBuild()
         // A hub counts as built once one of its tabs is.
         u"ProductsHubScreen"_s,
         u"TopMoversScreen"_s,
+        u"SettingsHubScreen"_s,
         u"ScannerSettingsScreen"_s,
         u"PrinterSettingsScreen"_s,
         u"OpenSessionScreen"_s,

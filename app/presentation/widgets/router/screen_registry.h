@@ -3,11 +3,14 @@
 // factory is a screen not built yet: at a home location it shows an empty page, anywhere else
 // the "Page not found" page with its way home (a shell: a bare frame around its pages). The
 // router's error screen shows the "Page not found" page unless a factory replaces it.
+// Copies share one table, so a hub can make the pages of its tabs by screen name from the
+// registry it was put in, screens added after it included.
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -22,15 +25,24 @@ public:
     // Returns a frame that has taken `content` (the shell's own page stack) into its layout.
     using ShellFactory = std::function<QWidget *(const RouterPage &, Router &, QWidget *content)>;
 
+    ScreenRegistry();
+
     void addScreen(const QString &screen, ScreenFactory factory);
     void addShell(const QString &shellScreen, ShellFactory factory);
 
     QWidget *createPage(const RouterPage &page, Router &router) const;
     QWidget *createShell(const RouterPage &page, Router &router, QWidget *content) const;
 
+    // Makes a registered screen's page (null for a name with no factory, or once every copy
+    // of this registry is gone); it holds the table weakly, so a factory may keep it.
+    ScreenFactory registeredPages() const;
+
 private:
-    QHash<QString, ScreenFactory> m_screens;
-    QHash<QString, ShellFactory> m_shells;
+    struct Tables {
+        QHash<QString, ScreenFactory> screens;
+        QHash<QString, ShellFactory> shells;
+    };
+    std::shared_ptr<Tables> m_tables;
 };
 
 } // namespace kelvra

@@ -6,13 +6,18 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/async/background_task.h"
 #include "data/local/qt_printers.h"
+#include "presentation/screens/backoffice/backoffice_rail.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
+#include "presentation/screens/backoffice/backoffice_shell_screen.h"
 #include "presentation/screens/backoffice/hub_tabs.h"
 #include "presentation/screens/backoffice/marketing_hub_screen.h"
 #include "presentation/screens/backoffice/orders_hub_screen.h"
 #include "presentation/screens/backoffice/products_hub_screen.h"
 #include "presentation/screens/backoffice/settings_hub_screen.h"
 #include "presentation/screens/backoffice/top_movers_screen.h"
+#include "presentation/screens/settings/printer_settings_screen.h"
+#include "presentation/screens/settings/scanner_settings_screen.h"
+#include "presentation/screens/settings/settings_screens.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/router/built_screens.h"
 #include "presentation/widgets/router/route_error_page.h"
@@ -24,12 +29,15 @@
 #include "support/widget_snapshot.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
 using namespace kelvra;
 using namespace kelvra::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -65,12 +73,16 @@ protected:
         QApplication::setPalette(m_palette);
     }
 
-    template<typename Screen> Screen *show(const QString &location, int width = 1024)
+    // With `devicePages`, the settings screens are registered too, as the application does.
+    template<typename Screen>
+    Screen *show(const QString &location, int width = 1024, bool devicePages = false)
     {
         view.reset();
         router = makeAppRouter({}, {}, location);
         ScreenRegistry registry;
         addBackOfficeScreens(registry, container);
+        if (devicePages)
+            addSettingsScreens(registry, container);
         view = std::make_unique<RouterView>(*router, registry);
         view->resize(width, 640);
         view->show();
@@ -204,8 +216,8 @@ TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
     hub->setArguments(0, std::nullopt, std::nullopt);
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
 
-    for (const char *location : {"/backoffice/orders", "/backoffice/settings",
-                                 "/backoffice/marketing", "/backoffice/channels"}) {
+    for (const char *location :
+         {"/backoffice/orders", "/backoffice/marketing", "/backoffice/channels"}) {
         SCOPED_TRACE(location);
         view.reset();
         router = makeAppRouter({}, {}, QString::fromLatin1(location));
@@ -214,4 +226,100 @@ TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
         view = std::make_unique<RouterView>(*router, registry);
         EXPECT_NE(qobject_cast<RouteErrorPage *>(view->currentPage()), nullptr);
     }
+}
+
+// The settings hub shows what a build has: a sub-tab only when its page is built, a tab only
+// when something of it is left, and a key whose tab is not shown opens the first shown.
+TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
+{
+    const struct {
+        const char *name;
+        BuiltScreens built;
+        QStringList tabs;
+        QList<QStringList> subTabs; // of the shown group tabs, in order
+        QList<std::pair<const char *, int>> opens;
+    } cases[] = {
+        {"this build",
+         BuiltScreens::ofThisBuild(),
+         {"POS Devices"},
+         {{"Printer", "Scanner"}},
+         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=invoice", 0}}},
+        {"panels, a scale and the receipt",
+         BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
+                       "ReceiptSettingsScreen"}),
+         {"Store", "Commerce", "Operations", "Customers", "Staff & Access", "POS Devices",
+          "Receipt"},
+         {{"General", "SEO", "Redirects", "Social Media"},
+          {"Checkout", "Orders", "Payment", "Tax", "Currencies", "Shipping"},
+          {"Inventory", "AI Images", "Recovery", "Carts"},
+          {"Fields", "Notifications", "Types", "Logs"},
+          {"Staff"},
+          {"Scale"}},
+         {{"", 0}, {"?tab=pos", 5}, {"?tab=receipt", 6}, {"?tab=invoice", 0}}},
+        {"a page entry alone and the invoice",
+         BuiltScreens({"SettingsHubScreen", "InsuranceSettingsScreen", "InvoiceSettingsScreen"}),
+         {"Commerce", "Invoice"},
+         {{"Insurance"}},
+         {{"?tab=invoice", 1}, {"?tab=commerce", 0}, {"?tab=pos", 0}}},
+    };
+    BuiltScreens built = BuiltScreens::everything();
+    container.overrideProvider(builtScreensProvider, [&built](Ref &) { return built; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        built = c.built;
+        container.invalidate(builtScreensProvider);
+        for (const auto &[query, index] : c.opens) {
+            auto *hub = show<SettingsHubScreen>(u"/backoffice/settings"_s + QLatin1String(query));
+            ASSERT_NE(hub, nullptr) << query;
+            EXPECT_EQ(tabTexts(hub->tabs()), c.tabs) << query;
+            EXPECT_EQ(hub->tabs()->currentIndex(), index) << query;
+        }
+        auto *hub = show<SettingsHubScreen>(u"/backoffice/settings"_s);
+        ASSERT_NE(hub, nullptr);
+        QList<QStringList> groups;
+        for (int i = 0; i < hub->tabs()->count(); ++i) {
+            if (HubTabs *sub = hub->groupTabs(i))
+                groups << tabTexts(sub);
+        }
+        EXPECT_EQ(groups, c.subTabs);
+    }
+}
+
+// In this build the back office's "Settings" leads to the hub at "POS Devices", whose
+// sub-tabs are the real device screens, the printer without its own way back.
+TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    show<QWidget>(u"/"_s, 1280, true);
+    auto *shell = view->findChild<BackofficeShellScreen *>();
+    ASSERT_NE(shell, nullptr);
+    QAbstractButton *settings = nullptr;
+    for (QAbstractButton *item : shell->rail()->items()) {
+        if (item->text() == u"Settings"_s)
+            settings = item;
+    }
+    ASSERT_NE(settings, nullptr) << "the back office offers its settings";
+    QTest::mouseClick(settings, Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(router->location(), u"/backoffice/settings"_s);
+    auto *hub = qobject_cast<SettingsHubScreen *>(view->currentPage());
+    ASSERT_NE(hub, nullptr);
+    shell = view->findChild<BackofficeShellScreen *>();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->visibleDestinations().value(shell->currentIndex()).label, u"Settings"_s);
+    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices"}));
+    HubTabs *devices = hub->groupTabs(0);
+    ASSERT_NE(devices, nullptr);
+    ASSERT_EQ(devices->count(), 2);
+    auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
+    ASSERT_NE(printer, nullptr) << pageScreen(devices->page(0)).toStdString();
+    EXPECT_EQ(printer->findChild<QToolButton *>(u"printerBack"_s), nullptr) << "embedded";
+    ASSERT_TRUE(waitUntil([&] { return !printer->isLoading(); }));
+    EXPECT_TRUE(printer->isVisible());
+    devices->setCurrentIndex(1);
+    auto *scanner = qobject_cast<ScannerSettingsScreen *>(devices->page(1));
+    ASSERT_NE(scanner, nullptr) << pageScreen(devices->page(1)).toStdString();
+    EXPECT_TRUE(scanner->isVisible());
+    saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
 }

@@ -1,9 +1,11 @@
 #include "app_main.h"
 #include "presentation/screens/customer_display/customer_display_app.h"
 #include "presentation/screens/root/kelvra_pos_app.h"
+#include "presentation/widgets/common/wheel_guard.h"
 #include "support/async_test.h"
 #include "support/in_memory_secure_store.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 #include <gtest/gtest.h>
 
@@ -42,8 +44,8 @@ std::function<std::optional<WindowDefinition>()> windowWith(const char *argument
 
 TEST(AppMain, MainWindowKindsStartThePointOfSale)
 {
-    for (const char *arguments : {"", R"({"windowType":"main"})", R"({"windowType":"kiosk"})",
-                                  "not json"}) {
+    for (const char *arguments :
+         {"", R"({"windowType":"main"})", R"({"windowType":"kiosk"})", "not json"}) {
         const Started s = start(windowWith(arguments));
         EXPECT_NE(dynamic_cast<KelvraPosApp *>(s.root.get()), nullptr) << arguments;
         EXPECT_FALSE(s.store->calls().isEmpty()) << "the migration ran for " << arguments;
@@ -69,15 +71,14 @@ TEST(AppMain, FailedWindowProbeIsLoggedAndStartsTheMainWindow)
     const auto previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
     const Started noDefinition = start([] { return std::optional<WindowDefinition>(); });
-    const Started throwing = start([]() -> std::optional<WindowDefinition> {
-        throw std::runtime_error("facility missing");
-    });
+    const Started throwing = start(
+        []() -> std::optional<WindowDefinition> { throw std::runtime_error("facility missing"); });
     qInstallMessageHandler(previous);
 
     EXPECT_NE(dynamic_cast<KelvraPosApp *>(noDefinition.root.get()), nullptr);
     EXPECT_NE(dynamic_cast<KelvraPosApp *>(throwing.root.get()), nullptr);
-    EXPECT_TRUE(lines.contains(
-        QStringLiteral("Main window initialization: Exception: facility missing")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Main window initialization: Exception: facility missing")));
 }
 
 TEST(AppMain, StartsEvenWhenTheSecureStoreFailsEveryCall)
@@ -97,4 +98,15 @@ TEST(AppMain, MigratesTheRetailTokenBeforeTheApplicationStarts)
     });
     EXPECT_EQ(s.store->value(QStringLiteral("auth_token_retail")), QStringLiteral("legacy-token"));
     EXPECT_EQ(s.store->value(QStringLiteral("auth_token")), QStringLiteral("legacy-token"));
+}
+
+TEST(AppMain, EveryWindowKindGetsTheWheelGuard)
+{
+    for (const char *arguments : {"", R"({"windowType":"customerDisplay","displayIndex":2})"}) {
+        const Started s = start(windowWith(arguments));
+        const QList<WheelGuard *> guards =
+            qApp->findChildren<WheelGuard *>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(guards.size(), 1) << arguments;
+        qDeleteAll(guards); // the other tests of this program keep Qt's own wheel
+    }
 }
