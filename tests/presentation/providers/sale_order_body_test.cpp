@@ -171,14 +171,13 @@ TEST_F(OrderBodyTest, AGiftCardIsTheFirstTransactionWhateverItsSize)
         // Transactions after the gift card's.
         Json rest;
         const char *gateway;
-        double paid;
     };
     const Case cases[] = {
-        {"30.00", Json::parse(R"([{"kind":"sale","amount":70.0,"gateway":"card"}])"), "card", 100},
-        {"1.00", Json::parse(R"([{"kind":"sale","amount":99.0,"gateway":"card"}])"), "card", 100},
-        {"0.01", Json::parse(R"([{"kind":"sale","amount":99.99,"gateway":"card"}])"), "card", 100},
+        {"30.00", Json::parse(R"([{"kind":"sale","amount":70.0,"gateway":"card"}])"), "card"},
+        {"1.00", Json::parse(R"([{"kind":"sale","amount":99.0,"gateway":"card"}])"), "card"},
+        {"0.01", Json::parse(R"([{"kind":"sale","amount":99.99,"gateway":"card"}])"), "card"},
         // The card pays it all: no leg, and the order's gateway is the card's.
-        {"100.00", Json::array(), "gift_card", 100},
+        {"100.00", Json::array(), "gift_card"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
@@ -204,7 +203,8 @@ TEST_F(OrderBodyTest, AGiftCardIsTheFirstTransactionWhateverItsSize)
         EXPECT_EQ(body["gateway"], c.gateway);
         EXPECT_EQ(body["financial_status"], "paid");
         ASSERT_EQ(ui->outcomes.size(), 1);
-        EXPECT_EQ(ui->outcomes.front().receipt->amountPaid(), c.paid);
+        // The card's part counts as paid.
+        EXPECT_EQ(ui->outcomes.front().receipt->amountPaid(), 100.0);
         EXPECT_EQ(ui->outcomes.front().receipt->giftCardAmount(), amount);
     }
 }
