@@ -1,15 +1,19 @@
 // The benchmarks' entry point. Debian's Google Benchmark library is compiled without NDEBUG, so
 // its console report warns "Library was built as DEBUG" whatever we build; the timing loop itself
 // is inline in benchmark.h and compiled with our flags. The report's header therefore names our
-// own build instead, and says so plainly when the figures come from a Debug build.
+// own build instead, and says so plainly when the figures come from a Debug build. Only the
+// console display is ours: "--benchmark_format=json|csv" and "--benchmark_out" are the
+// library's, as it documents them.
 // The program is an offscreen widget application, so benchmarks that lay out text, paint or
 // rasterise (receipts, the register's grid of item views) run on a machine without a display.
 
-#include <QtWidgets/QApplication>
 #include <QtCore/QDateTime>
+#include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +43,22 @@ public:
     }
 };
 
+// The display format as the library reads it: the last "--benchmark_format=" given, else the
+// BENCHMARK_FORMAT environment variable, else the console.
+std::string benchDisplayFormat(int argc, char **argv)
+{
+    std::string format = qEnvironmentVariableIsSet("BENCHMARK_FORMAT")
+                             ? qEnvironmentVariable("BENCHMARK_FORMAT").toStdString()
+                             : std::string("console");
+    constexpr std::string_view flag = "--benchmark_format=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument.starts_with(flag))
+            format = argument.substr(flag.size());
+    }
+    return format;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -46,11 +66,13 @@ int main(int argc, char **argv)
     // Always offscreen: figures must not depend on the desktop the run happens to see.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Read before the library takes its flags out of the arguments.
+    const bool console = benchDisplayFormat(argc, argv) == "console";
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     KelvraConsoleReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks(console ? &reporter : nullptr);
     benchmark::Shutdown();
     return 0;
 }

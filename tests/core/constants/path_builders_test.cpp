@@ -2,6 +2,11 @@
 #include "core/constants/app_routes.h"
 #include "core/constants/invalid_path_argument.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QMap>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 
 #include <gtest/gtest.h>
@@ -105,6 +110,9 @@ const std::vector<BuilderCase> &apiCases()
         {"posHeldOrder",
          [](const QString &a, const QString &) { return ApiConstants::posHeldOrder(a); },
          "/api/v1/pos/held-orders/{1}"},
+        {"posSession",
+         [](const QString &a, const QString &) { return ApiConstants::posSession(a); },
+         "/api/v1/pos/sessions/{1}"},
         {"productByUuid",
          [](const QString &a, const QString &) { return ApiConstants::productByUuid(a); },
          "/api/v1/products/{1}"},
@@ -467,9 +475,8 @@ const std::vector<BuilderCase> &apiCases()
          },
          "/api/v1/transfer-monitor/transfers/{1}/candidates"},
         {"transferMonitorAcknowledge",
-         [](const QString &a, const QString &) {
-             return ApiConstants::transferMonitorAcknowledge(a);
-         },
+         [](const QString &a,
+            const QString &) { return ApiConstants::transferMonitorAcknowledge(a); },
          "/api/v1/transfer-monitor/transfers/{1}/acknowledge"},
     };
     return cases;
@@ -509,6 +516,45 @@ const std::vector<BuilderCase> &routeCases()
     return cases;
 }
 
+// The source tree: KELVRA_SOURCE_ROOT (set by ctest), else the first folder above the test
+// program that holds the sources (a build folder inside the checkout).
+QString pathBuildersSourceRoot()
+{
+    const QString marker = QStringLiteral("app/core/constants/api_constants.h");
+    const QString given = qEnvironmentVariable("KELVRA_SOURCE_ROOT");
+    if (!given.isEmpty())
+        return given;
+    QDir dir(QCoreApplication::applicationDirPath());
+    do {
+        if (dir.exists(marker))
+            return dir.absolutePath();
+    } while (dir.cdUp());
+    return {};
+}
+
+// Every builder a header declares, by name, with its number of identifiers.
+QMap<QString, int> pathBuildersDeclaredIn(const QString &header)
+{
+    QFile file(pathBuildersSourceRoot() + u'/' + header);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression declaration(
+        QStringLiteral("static\\s+QString\\s+(\\w+)\\s*\\(([^)]*)\\)"));
+    QMap<QString, int> declared;
+    for (const QRegularExpressionMatch &match : declaration.globalMatch(text))
+        declared.insert(match.captured(1), int(match.captured(2).count(QLatin1String("QString"))));
+    return declared;
+}
+
+QMap<QString, int> pathBuildersTabled(const std::vector<BuilderCase> &cases)
+{
+    QMap<QString, int> tabled;
+    for (const BuilderCase &c : cases)
+        tabled.insert(QString::fromLatin1(c.name), c.arity());
+    return tabled;
+}
+
 std::vector<BuilderCase> allCases()
 {
     std::vector<BuilderCase> all = apiCases();
@@ -518,11 +564,37 @@ std::vector<BuilderCase> allCases()
 
 } // namespace
 
+TEST(PathBuilders, TheTablesHoldEveryBuilderTheHeadersDeclare)
+{
+    struct Header {
+        const char *path;
+        const std::vector<BuilderCase> &cases;
+    };
+    const Header headers[] = {{"app/core/constants/api_constants.h", apiCases()},
+                              {"app/core/constants/app_routes.h", routeCases()}};
+    for (const Header &header : headers) {
+        SCOPED_TRACE(header.path);
+        const QMap<QString, int> declared =
+            pathBuildersDeclaredIn(QString::fromLatin1(header.path));
+        ASSERT_FALSE(declared.isEmpty())
+            << "header not found under \"" << pathBuildersSourceRoot().toStdString()
+            << "\"; set KELVRA_SOURCE_ROOT";
+        const QMap<QString, int> tabled = pathBuildersTabled(header.cases);
+        for (auto it = declared.begin(); it != declared.end(); ++it) {
+            EXPECT_TRUE(tabled.contains(it.key())) << it.key().toStdString() << " has no case";
+            EXPECT_EQ(tabled.value(it.key(), it.value()), it.value())
+                << it.key().toStdString() << ": identifiers in the case's path";
+        }
+        for (auto it = tabled.begin(); it != tabled.end(); ++it)
+            EXPECT_TRUE(declared.contains(it.key()))
+                << it.key().toStdString() << " is not declared";
+        EXPECT_EQ(tabled.size(), qsizetype(header.cases.size())) << "a builder tabled twice";
+    }
+}
+
 TEST(PathBuilders, EveryBuilderPutsItsIdentifiersInTheirPlaces)
 {
     // Distinct values catch swapped arguments as well as a wrong text.
-    ASSERT_EQ(apiCases().size(), 136u);
-    ASSERT_EQ(routeCases().size(), 9u);
     for (const auto &c : allCases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.build(QStringLiteral("12"), QStringLiteral("7")),

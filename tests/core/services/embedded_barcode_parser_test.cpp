@@ -45,7 +45,8 @@ TEST(EmbeddedBarcodeParser, DecodesUnderEachLayout)
         {"a letter", defaults, "20123A5012349", std::nullopt},
         {"validated, good EAN-13", validated, "2012345012349", priceCode("12345", 12.34)},
         {"validated, bad EAN-13", validated, "2012345012340", std::nullopt},
-        {"validated, value would use the check digit", validated, "201234501234", std::nullopt},
+        // A good check digit: only the field rule refuses it.
+        {"validated, value would use the check digit", validated, "201234501237", std::nullopt},
         {"validated, good UPC-A",
          {.valueLength = 4, .validateCheckDigit = true},
          "201234501237",
