@@ -300,6 +300,40 @@ TEST_F(SaleSubmissionTest, AnUncertainAnswerIsRetriedAsTheSameSale)
     EXPECT_FALSE(submission->pendingRequestId());
 }
 
+// The server may have made the order behind an answer the till cannot read: the sale stays
+// uncertain and its retry carries the same key.
+TEST_F(SaleSubmissionTest, AnUnreadableAnswerLeavesTheSaleUncertainUnderItsKey)
+{
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+    };
+    const Case cases[] = {
+        {"captive portal",
+         FakeResponse::raw(200, "<html><body>Sign in</body></html>", "text/html")},
+        {"cut-off body", FakeResponse::raw(201, R"({"data":{"id":"5d1f)", "application/json")},
+        {"wrong content type", FakeResponse::raw(201, R"({"data":{"id":"o"}})", "text/plain")},
+    };
+    for (const Case &c : cases) {
+        retail.clearRequests();
+        ui->outcomes.clear();
+        orderAnswers << c.answer;
+        sell(3000);
+        tender(SplitPaymentMethod::card, "30");
+        completeSimple();
+        EXPECT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage) << c.name;
+        EXPECT_FALSE(container.read(cartProvider).isEmpty()) << c.name;
+        EXPECT_TRUE(ui->outcomes.isEmpty()) << c.name;
+
+        completeSimple();
+        const QList<RecordedRequest> posts = orderPosts();
+        ASSERT_EQ(posts.size(), 2) << c.name;
+        EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key")) << c.name;
+        EXPECT_EQ(ui->outcomes.size(), 1) << c.name;
+        EXPECT_TRUE(container.read(cartProvider).isEmpty()) << c.name;
+    }
+}
+
 TEST_F(SaleSubmissionTest, ARefusalOnTheDeviceKeepsTheUncertainSalesKey)
 {
     orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
