@@ -96,6 +96,11 @@ CartState cartStateFromMap(const Json &map)
     return CartState(std::move(f));
 }
 
+Json cartSnapshotFromMap(const Json &map)
+{
+    return cartMapWithAttempt(cartStateFromMap(map), cartSaleAttemptFromMap(map));
+}
+
 CartNotifier::CartNotifier(std::shared_ptr<AppDatabase> database)
     : Notifier<CartState>(CartState())
     , m_database(std::move(database))

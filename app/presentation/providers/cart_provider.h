@@ -40,6 +40,10 @@ struct CartSaleAttempt {
     bool operator==(const CartSaleAttempt &) const = default;
 };
 
+// A snapshot (cart map with its sale attempt) read and written again in its clean form.
+// Throws like cartStateFromMap.
+Json cartSnapshotFromMap(const Json &map);
+
 class CartNotifier final : public Notifier<CartState> {
 public:
     explicit CartNotifier(std::shared_ptr<AppDatabase> database);
