@@ -1,7 +1,8 @@
 #pragma once
 // A retail sale paid while the backends cannot be reached: checked against its payment legs,
-// written whole (sale, lines and outbox row in one transaction), then added to the cached
-// till session's cash and taken off the cached stock. It sits with the cart records it reads.
+// written whole (sale, lines, outbox row and, for the checkout, the emptied saved cart in one
+// transaction), then added to the cached till session's cash and taken off the cached stock.
+// It sits with the cart records it reads.
 //
 // The answer is the committed write: once the transaction has committed the sale exists and
 // is reported as made, whatever happens to the cached balance or stock afterwards (those are
