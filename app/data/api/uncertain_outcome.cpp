@@ -15,6 +15,11 @@ bool isUncertainStatus(int status)
 
 } // namespace
 
+UnreadableAnswerException::UnreadableAnswerException(const QString &detail)
+    : AppException(QStringLiteral("The server's answer could not be read: ") + detail,
+                   QStringLiteral("UNREADABLE_RESPONSE"))
+{}
+
 bool isUncertainOutcome(const RequestFailure &failure)
 {
     if (failure.response())
@@ -45,6 +50,8 @@ bool isUncertainOutcome(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const RequestFailure &failure) {
         return isUncertainOutcome(failure);
+    } catch (const UnreadableAnswerException &) {
+        return true;
     } catch (const TimeoutException &) {
         return true;
     } catch (const NoInternetException &) {

@@ -4,6 +4,8 @@
 // request again (same Idempotency-Key), never "failed, start a new one". Every write that
 // must not happen twice asks this one place.
 
+#include "core/errors/exceptions.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
@@ -13,9 +15,18 @@ namespace kelvra {
 
 class RequestFailure;
 
+// A 2xx answer to a write that cannot be read: a cut-off body, HTML from a captive portal, a
+// wrong content type, a record of the wrong shape. The write may have happened, so this is
+// an uncertain outcome like a time-out, never a refusal. Reads keep their own failures.
+class UnreadableAnswerException : public AppException {
+public:
+    explicit UnreadableAnswerException(const QString &detail);
+};
+
 bool isUncertainOutcome(const RequestFailure &failure);
 // Also reads the error family's time-out and server errors, for failures that were
-// unwrapped on their way up. A null pointer, or anything else, is a certain outcome.
+// unwrapped on their way up, and an unreadable answer to a write. A null pointer, or
+// anything else, is a certain outcome.
 bool isUncertainOutcome(std::exception_ptr error);
 
 // A fresh key for one write: made once per dialog or attempt and resent on every retry.

@@ -6,6 +6,8 @@
 #include "core/utils/text_utils.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/http_providers.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/models/record_format_exception.h"
 
 #include <stdexcept>
 
@@ -194,7 +196,14 @@ QCoro::Task<OrderModel> OrderRepository::createOrder(CreateOrderRequest request)
     const auto api = m_api;
     auto sending = api->createOrder(request.toJson(), request.idempotencyKey);
     const Json answer = co_await std::move(sending);
-    co_return orderFromAnswer(answer, u"Failed to create order"_s);
+    // An order the answer carries but that cannot be read may still have been created.
+    try {
+        co_return orderFromAnswer(answer, u"Failed to create order"_s);
+    } catch (const FormatException &e) {
+        throw UnreadableAnswerException(e.message());
+    } catch (const RecordFormatException &e) {
+        throw UnreadableAnswerException(e.message());
+    }
 }
 
 QCoro::Task<QList<OrderModel>> OrderRepository::getOrders(int perPage, OrderListFilters filters)

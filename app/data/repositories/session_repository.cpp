@@ -388,10 +388,13 @@ QCoro::Task<SessionModel> SessionRepository::closeSession(std::optional<QDateTim
                                                           double countedCash)
 {
     auto self = shared_from_this();
+    // What the till knows of the session, read before anything may forget it.
+    auto knownTask = knownSession();
+    const std::optional<SessionModel> known = co_await std::move(knownTask);
     // The backend never knew this id: the closing waits behind the queued opening.
     if (SessionModel::isOfflineId(sessionId)) {
-        auto offline = closeOfflineSession(closingDenominations, notes, sessionId, closingBalance,
-                                           countedCash, true);
+        auto offline = closeOfflineSession(known, closingDenominations, notes, sessionId,
+                                           closingBalance, countedCash, true);
         co_return co_await std::move(offline);
     }
     bool unreadableAnswer = false;
@@ -415,36 +418,39 @@ QCoro::Task<SessionModel> SessionRepository::closeSession(std::optional<QDateTim
         unreadableAnswer = true;
     }
     if (unreadableAnswer) {
-        // The backend answered; ask it what it holds rather than queue a second closing.
+        // The closing may have happened: ask the backend what it holds. Only its answer that
+        // the session is no longer open settles it; otherwise the closing is queued under the
+        // session's id, which the server answers once.
         forget();
         auto remove = deleteLocal();
         co_await std::move(remove);
         std::optional<SessionModel> current;
+        bool answered = false;
         try {
             auto reread = getCurrentSession(true);
             current = co_await std::move(reread);
+            answered = true;
         } catch (...) {
         }
         if (current && current->id() == sessionId && current->isOpen())
             sessionFail(QStringLiteral("Failed to close session"));
-        auto local = closeOfflineSession(closingDenominations, notes, sessionId, closingBalance,
-                                         countedCash, false);
+        auto local = closeOfflineSession(known, closingDenominations, notes, sessionId,
+                                         closingBalance, countedCash, !answered);
         co_return co_await std::move(local);
     }
     qCInfo(lcSessionRepository) << "Backend unreachable; closing the session offline";
-    auto offline = closeOfflineSession(closingDenominations, notes, sessionId, closingBalance,
-                                       countedCash, true);
+    auto offline = closeOfflineSession(known, closingDenominations, notes, sessionId,
+                                       closingBalance, countedCash, true);
     co_return co_await std::move(offline);
 }
 
 QCoro::Task<SessionModel>
-SessionRepository::closeOfflineSession(std::optional<Json> closingDenominations,
+SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
+                                       std::optional<Json> closingDenominations,
                                        std::optional<QString> notes, QString sessionId,
                                        double closingBalance, double countedCash, bool queue)
 {
     auto self = shared_from_this();
-    auto knownTask = knownSession();
-    const std::optional<SessionModel> known = co_await std::move(knownTask);
     const QDateTime now = m_clock.now();
     const SessionModel closed(SessionModel::Fields{
         .id = sessionId,

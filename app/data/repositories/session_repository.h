@@ -78,7 +78,9 @@ private:
                                                    std::optional<QString> notes,
                                                    std::optional<Json> openingDenominations,
                                                    double openingBalance);
-    QCoro::Task<SessionModel> closeOfflineSession(std::optional<Json> closingDenominations,
+    // `known`: the session as the till knew it before the closing began.
+    QCoro::Task<SessionModel> closeOfflineSession(std::optional<SessionModel> known,
+                                                  std::optional<Json> closingDenominations,
                                                   std::optional<QString> notes, QString sessionId,
                                                   double closingBalance, double countedCash,
                                                   bool queue);

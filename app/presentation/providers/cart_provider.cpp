@@ -26,6 +26,29 @@ std::optional<QString> cartMapText(const Json &map, const char *key)
                                      QStringLiteral("CartState.") + QLatin1String(key));
 }
 
+const char *const kCartSaleAttemptKey = "saleAttempt";
+
+// An attempt that cannot be read is none: the cart itself still loads.
+std::optional<CartSaleAttempt> cartSaleAttemptFromMap(const Json &map)
+{
+    const Json &attempt = cartMapMember(map, kCartSaleAttemptKey);
+    const Json &requestId = json::member(attempt, "requestId");
+    const Json &sale = json::member(attempt, "sale");
+    if (!requestId.is_string() || !sale.is_string() ||
+        requestId.get_ref<const std::string &>().empty())
+        return std::nullopt;
+    return CartSaleAttempt{json::toQString(requestId), json::toQString(sale)};
+}
+
+Json cartMapWithAttempt(const CartState &state, const std::optional<CartSaleAttempt> &attempt)
+{
+    Json map = cartStateToMap(state);
+    if (attempt)
+        map[kCartSaleAttemptKey] = Json{{"requestId", json::fromQString(attempt->requestId)},
+                                        {"sale", json::fromQString(attempt->sale)}};
+    return map;
+}
+
 } // namespace
 
 Json cartStateToMap(const CartState &state)
@@ -73,6 +96,11 @@ CartState cartStateFromMap(const Json &map)
     return CartState(std::move(f));
 }
 
+Json cartSnapshotFromMap(const Json &map)
+{
+    return cartMapWithAttempt(cartStateFromMap(map), cartSaleAttemptFromMap(map));
+}
+
 CartNotifier::CartNotifier(std::shared_ptr<AppDatabase> database)
     : Notifier<CartState>(CartState())
     , m_database(std::move(database))
@@ -95,7 +123,7 @@ void CartNotifier::assign(CartState next)
 void CartNotifier::startWrite()
 {
     // Built now, inside the change, so the write stores this very cart.
-    const QString text = QString::fromUtf8(json::dump(cartStateToMap(state())));
+    const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(state(), m_saleAttempt)));
     auto done = std::make_shared<SharedResult<void>>();
     m_pendingWrite = done;
     m_tasks.start(
@@ -426,7 +454,42 @@ void CartNotifier::setBillingAddress(const std::optional<CustomerAddress> &addre
 
 void CartNotifier::clearCart()
 {
+    m_saleAttempt.reset();
     assign(CartState());
+}
+
+QCoro::Task<> CartNotifier::keepSaleAttempt(CartSaleAttempt attempt)
+{
+    const LifeToken life = lifeToken();
+    const std::shared_ptr<AppDatabase> database = m_database;
+    auto hydrating = hydrated();
+    co_await std::move(hydrating);
+    if (!life)
+        throw AppException(QStringLiteral("The cart was closed before the sale could start."));
+    m_saleAttempt = std::move(attempt);
+    const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(state(), m_saleAttempt)));
+    // Awaited, unlike the writes of cart changes: a failure here stops the sale.
+    auto done = std::make_shared<SharedResult<void>>();
+    m_pendingWrite = done;
+    std::exception_ptr failure;
+    try {
+        auto writing = database->cacheDao().set(cache_keys::persistedCart, text);
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done->setDone();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CartNotifier::dropSaleAttempt()
+{
+    if (!m_saleAttempt)
+        return;
+    m_saleAttempt.reset();
+    if (m_hydrated)
+        startWrite();
 }
 
 QCoro::Task<> CartNotifier::loadPersistedCart()
@@ -436,21 +499,26 @@ QCoro::Task<> CartNotifier::loadPersistedCart()
     const LifeToken life = lifeToken();
     const std::shared_ptr<AppDatabase> database = m_database;
     std::optional<CartState> restored;
+    std::optional<CartSaleAttempt> attempt;
     try {
         auto reading = database->cacheDao().get(cache_keys::persistedCart);
         const std::optional<QString> text = co_await std::move(reading);
         if (text) {
             const Json map = json::parse(*text);
-            if (!map.is_discarded())
+            if (!map.is_discarded()) {
                 restored = cartStateFromMap(map);
+                attempt = cartSaleAttemptFromMap(map);
+            }
         }
     } catch (...) {
         // An unreadable entry is ignored; the next change overwrites it.
     }
     if (!life)
         co_return;
-    if (restored)
+    if (restored) {
+        m_saleAttempt = attempt;
         setStateAlways(std::move(*restored));
+    }
     markHydrated();
 }
 
@@ -462,13 +530,15 @@ QCoro::Task<> CartNotifier::hydrated()
 
 Json CartNotifier::captureSnapshot() const
 {
-    return cartStateToMap(state());
+    return cartMapWithAttempt(state(), m_saleAttempt);
 }
 
 void CartNotifier::loadFromSnapshot(const Json &map)
 {
     markHydrated();
-    assign(cartStateFromMap(map));
+    CartState next = cartStateFromMap(map);
+    m_saleAttempt = cartSaleAttemptFromMap(map);
+    assign(std::move(next));
 }
 
 QCoro::Task<> CartNotifier::flushPersist()

@@ -29,6 +29,21 @@ Json cartStateToMap(const CartState &state);
 // Throws RecordFormatException on a value of the wrong type anywhere.
 CartState cartStateFromMap(const Json &map);
 
+// The request id a Complete of this cart was made under, kept with the cart (in
+// "persisted_cart" and in a tab's snapshot, beside the cart map) from before the sale's first
+// request until the sale is recorded, so a cart that comes back after a crash completes
+// under the id of the sale it may already be. `sale` tells which sale the id belongs to (the
+// checkout's fingerprint of the cart and its tenders).
+struct CartSaleAttempt {
+    QString requestId;
+    QString sale;
+    bool operator==(const CartSaleAttempt &) const = default;
+};
+
+// A snapshot (cart map with its sale attempt) read and written again in its clean form.
+// Throws like cartStateFromMap.
+Json cartSnapshotFromMap(const Json &map);
+
 class CartNotifier final : public Notifier<CartState> {
 public:
     explicit CartNotifier(std::shared_ptr<AppDatabase> database);
@@ -78,15 +93,25 @@ public:
     void clearShippingMethod();
     void setShippingAddress(const std::optional<CustomerAddress> &address);
     void setBillingAddress(const std::optional<CustomerAddress> &address);
+    // Empties the cart; the sale attempt goes with it.
     void clearCart();
+
+    const std::optional<CartSaleAttempt> &saleAttempt() const { return m_saleAttempt; }
+    // Keeps `attempt` with the cart and completes once the saved cart holds it; throws when
+    // that write fails (the sale must not leave without its id on the device).
+    QCoro::Task<> keepSaleAttempt(CartSaleAttempt attempt);
+    // Forgets the attempt (the server refused it: the next Complete is a new sale).
+    void dropSaleAttempt();
 
     // Reads "persisted_cart" once; started by cartProvider. Failures leave the cart as it is.
     QCoro::Task<> loadPersistedCart();
     // Completes once the saved cart has been read (or a snapshot loaded).
     QCoro::Task<> hydrated();
     bool isHydrated() const { return m_hydrated; }
+    // The cart map, with the sale attempt when one is kept.
     Json captureSnapshot() const;
-    // Throws on an unreadable map, before anything is assigned.
+    // Throws on an unreadable map, before anything is assigned. The map's sale attempt (none
+    // without one) replaces the kept one.
     void loadFromSnapshot(const Json &map);
     // Completes when the last write started has ended, at once when none was.
     QCoro::Task<> flushPersist();
@@ -100,6 +125,7 @@ private:
     void updateLines(const QString &id, const std::function<CartItem(const CartItem &)> &change);
 
     std::shared_ptr<AppDatabase> m_database;
+    std::optional<CartSaleAttempt> m_saleAttempt;
     bool m_hydrated = false;
     std::shared_ptr<SharedResult<void>> m_hydratedSignal = std::make_shared<SharedResult<void>>();
     std::shared_ptr<SharedResult<void>> m_pendingWrite;

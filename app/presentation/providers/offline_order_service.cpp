@@ -5,11 +5,14 @@
 #include "core/utils/clock.h"
 #include "core/utils/clock_provider.h"
 #include "core/utils/format/formatting.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
 #include "data/local/daos/orders_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/session_repository.h"
+#include "presentation/providers/cart_provider.h"
 #include "presentation/providers/location_repository_provider.h"
 #include "presentation/providers/session_repository_provider.h"
 
@@ -76,6 +79,13 @@ OfflineOrderResult OfflineOrderResult::succeeded(QString localId, QString orderN
     result.m_success = true;
     result.m_localId = std::move(localId);
     result.m_orderNumber = std::move(orderNumber);
+    return result;
+}
+
+OfflineOrderResult OfflineOrderResult::recordedBefore(QString localId, QString orderNumber)
+{
+    OfflineOrderResult result = succeeded(std::move(localId), std::move(orderNumber));
+    result.m_alreadyRecorded = true;
     return result;
 }
 
@@ -190,12 +200,31 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
     payload["created_at"] =
         now.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
 
+    const std::optional<QString> emptyCart =
+        request.clearsSavedCart
+            ? std::optional<QString>(QString::fromUtf8(json::dump(cartStateToMap(CartState()))))
+            : std::nullopt;
+    std::optional<QString> recordedNumber;
     try {
-        auto record = m_database->ordersDao().recordOfflineSale(
-            std::move(order), std::move(lines), QString::fromUtf8(json::dump(payload)));
-        co_await std::move(record);
+        auto record = m_database->transaction(
+            [order = std::move(order), lines = std::move(lines), localId, emptyCart, now,
+             payload = QString::fromUtf8(json::dump(payload))](SqliteConnection &c) {
+                // A retry of a sale already on the device: that sale, never a second one.
+                std::optional<QString> before = OrdersDao::orderNumberOf(c, localId);
+                if (!before)
+                    OrdersDao::recordOfflineSale(c, order, lines, payload);
+                if (emptyCart)
+                    CacheDao::set(c, cache_keys::persistedCart, *emptyCart, std::nullopt, now);
+                return before;
+            });
+        recordedNumber = co_await std::move(record);
     } catch (...) {
         co_return OfflineOrderResult::failed(userMessage(std::current_exception()));
+    }
+    if (recordedNumber) {
+        qCInfo(lcOfflineOrder).noquote()
+            << "[OfflineOrder] sale" << localId << "was recorded before; nothing new written";
+        co_return OfflineOrderResult::recordedBefore(localId, *recordedNumber);
     }
 
     // Committed: the sale is made. What follows only keeps the cached figures in step.

@@ -1,11 +1,13 @@
 #pragma once
 // A retail sale paid while the backends cannot be reached: checked against its payment legs,
-// written whole (sale, lines and outbox row in one transaction), then added to the cached
-// till session's cash and taken off the cached stock. It sits with the cart records it reads.
+// written whole (sale, lines, outbox row and, for the checkout, the emptied saved cart in one
+// transaction), then added to the cached till session's cash and taken off the cached stock.
+// It sits with the cart records it reads.
 //
 // The answer is the committed write: once the transaction has committed the sale exists and
 // is reported as made, whatever happens to the cached balance or stock afterwards (those are
-// logged). Nothing is written when any check fails.
+// logged). Nothing is written when any check fails. A local id already recorded is never
+// recorded again: the answer is that sale, marked as recorded before.
 
 #include "core/state/provider.h"
 #include "data/models/split_payment_model.h"
@@ -29,9 +31,12 @@ class SessionRepository;
 class OfflineOrderResult {
 public:
     static OfflineOrderResult succeeded(QString localId, QString orderNumber);
+    // The sale of this local id was recorded by an earlier call; nothing new was written.
+    static OfflineOrderResult recordedBefore(QString localId, QString orderNumber);
     static OfflineOrderResult failed(QString error);
 
     bool success() const { return m_success; }
+    bool alreadyRecorded() const { return m_alreadyRecorded; }
     const std::optional<QString> &localId() const { return m_localId; }
     const std::optional<QString> &orderNumber() const { return m_orderNumber; }
     const std::optional<QString> &error() const { return m_error; }
@@ -40,6 +45,7 @@ public:
 
 private:
     bool m_success = false;
+    bool m_alreadyRecorded = false;
     std::optional<QString> m_localId;
     std::optional<QString> m_orderNumber;
     std::optional<QString> m_error;
@@ -54,6 +60,9 @@ struct OfflineOrderRequest {
     // The sale's request id when an online try came first: its "Idempotency-Key" becomes the
     // local id, so the replay of this row and that try are one sale. None makes a new id.
     std::optional<QString> localId;
+    // Empties the saved cart ("persisted_cart") in the sale's own transaction, so a restart
+    // never brings back the cart of a recorded sale.
+    bool clearsSavedCart = false;
     std::optional<QString> storeId;
     std::optional<QString> customerId;
     std::optional<QString> discountCode;

@@ -287,7 +287,8 @@ std::optional<OpenCartsNotifier::Change> OpenCartsNotifier::planSwitch(const QSt
         return std::nullopt;
     const OpenCartSlot target = *chosen;
     // Read before anything changes: an unreadable cart map fails here, with nothing touched.
-    const Json cartMap = cartStateToMap(cartStateFromMap(target.snapshot()));
+    // A sale attempt parked with the cart comes back with it.
+    const Json cartMap = cartSnapshotFromMap(target.snapshot());
     slots.erase(chosen);
     slots.append(captureActive());
     return Change{tabs.copyWith({.activeId = target.id(),
@@ -325,7 +326,7 @@ std::optional<OpenCartsNotifier::Change> OpenCartsNotifier::planClose(const QStr
         if (next == slots.end())
             next = std::prev(slots.end());
         const OpenCartSlot target = *next;
-        const Json cartMap = cartStateToMap(cartStateFromMap(target.snapshot()));
+        const Json cartMap = cartSnapshotFromMap(target.snapshot());
         slots.erase(next);
         order.removeAll(id);
         return Change{tabs.copyWith({.activeId = target.id(),

@@ -37,6 +37,7 @@
 #include "presentation/providers/tax_provider.h"
 #include "presentation/providers/thermal_printer_provider.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 
@@ -160,27 +161,53 @@ QCoro::Task<> SaleSubmissionUi::matchTransfer(QString, QString)
 }
 
 // What a sale is made of, as far as retrying it goes: the same content is the same sale.
+// Its fingerprint is kept with the cart beside the request id, so the rule holds across
+// screens and restarts. The cart counts in its saved form (addresses are not saved, so they
+// do not make another sale).
 struct SaleSubmission::Attempt {
-    QString requestId;
     CartState cart;
     SplitPaymentState payments;
     std::optional<AppliedGiftCard> giftCard;
     std::optional<AppliedStoreCredit> storeCredit;
     std::optional<QString> loyaltyId;
-    double tip = 0;
+    qint64 tipCents = 0;
     bool pending = false;
     SplitPaymentMethod pendingMethod = SplitPaymentMethod::cash;
     std::optional<QString> pendingNote;
     bool insurance = false;
     QString coverage;
 
-    bool sameSaleAs(const Attempt &other) const
+    QString fingerprint() const
     {
-        return cart == other.cart && payments == other.payments && giftCard == other.giftCard &&
-               storeCredit == other.storeCredit && loyaltyId == other.loyaltyId &&
-               toCents(tip) == toCents(other.tip) && pending == other.pending &&
-               pendingMethod == other.pendingMethod && pendingNote == other.pendingNote &&
-               insurance == other.insurance && coverage == other.coverage;
+        Json legs = Json::array();
+        for (const SplitPaymentEntry &leg : payments.payments())
+            legs.push_back(Json::array({static_cast<int>(leg.method()), leg.amount(),
+                                        json::fromOptionalQString(leg.reference())}));
+        Json sale = Json::object();
+        sale["cart"] = cartStateToMap(cart);
+        sale["legs"] = std::move(legs);
+        sale["split"] = Json::array({payments.giftCardAmount(),
+                                     json::fromOptionalQString(payments.giftCardCode()),
+                                     payments.storeCreditAmount(), payments.tipAmount()});
+        sale["giftCard"] =
+            giftCard ? Json::array({json::fromQString(giftCard->code), giftCard->balance,
+                                    giftCard->amount, json::fromQString(giftCard->currency)})
+                     : Json(nullptr);
+        sale["storeCredit"] =
+            storeCredit
+                ? Json::array({json::fromQString(storeCredit->customerId),
+                               json::fromQString(storeCredit->customerLabel), storeCredit->balance,
+                               storeCredit->amount, json::fromQString(storeCredit->currency)})
+                : Json(nullptr);
+        sale["loyaltyId"] = json::fromOptionalQString(loyaltyId);
+        sale["tipCents"] = tipCents;
+        sale["pending"] = pending;
+        sale["pendingMethod"] = static_cast<int>(pendingMethod);
+        sale["pendingNote"] = json::fromOptionalQString(pendingNote);
+        sale["insurance"] = insurance;
+        sale["coverage"] = json::fromQString(coverage);
+        return QString::fromLatin1(
+            QCryptographicHash::hash(json::dump(sale), QCryptographicHash::Sha256).toHex());
     }
 };
 
@@ -471,9 +498,10 @@ void SaleSubmission::startPayment()
 
 std::optional<QString> SaleSubmission::pendingRequestId() const
 {
-    if (!m_attempt)
+    const std::optional<CartSaleAttempt> &kept = m_container.notifier(cartProvider)->saleAttempt();
+    if (!kept)
         return std::nullopt;
-    return m_attempt->requestId;
+    return kept->requestId;
 }
 
 bool SaleSubmission::isSubmitting() const
@@ -687,26 +715,32 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
     co_await std::move(paying);
 }
 
-QString SaleSubmission::requestIdFor(const Sale &sale)
+QCoro::Task<QString> SaleSubmission::keepRequestIdFor(std::shared_ptr<Sale> sale)
 {
     Attempt attempt;
-    attempt.cart = sale.cart;
-    attempt.payments = sale.payments;
-    attempt.giftCard = sale.giftCard;
-    attempt.storeCredit = sale.storeCredit;
-    if (sale.loyalty)
-        attempt.loyaltyId = sale.loyalty->id;
-    attempt.tip = centsToDouble(sale.tipCents);
-    attempt.pending = sale.sections.saveAsPending;
-    attempt.pendingMethod = sale.sections.pendingMethod;
-    attempt.pendingNote = sale.sections.pendingNote;
-    attempt.insurance = sale.sections.insuranceEnabled;
-    attempt.coverage = sale.sections.coverageAmountText;
-    if (!m_attempt || !m_attempt->sameSaleAs(attempt)) {
-        attempt.requestId = newIdempotencyKey();
-        m_attempt = std::make_unique<Attempt>(std::move(attempt));
-    }
-    return m_attempt->requestId;
+    attempt.cart = sale->cart;
+    attempt.payments = sale->payments;
+    attempt.giftCard = sale->giftCard;
+    attempt.storeCredit = sale->storeCredit;
+    if (sale->loyalty)
+        attempt.loyaltyId = sale->loyalty->id;
+    attempt.tipCents = sale->tipCents;
+    attempt.pending = sale->sections.saveAsPending;
+    attempt.pendingMethod = sale->sections.pendingMethod;
+    attempt.pendingNote = sale->sections.pendingNote;
+    attempt.insurance = sale->sections.insuranceEnabled;
+    attempt.coverage = sale->sections.coverageAmountText;
+    const QString fingerprint = attempt.fingerprint();
+    const std::shared_ptr<CartNotifier> cart = m_container.notifier(cartProvider);
+    if (const std::optional<CartSaleAttempt> &kept = cart->saleAttempt();
+        kept && kept->sale == fingerprint)
+        co_return kept->requestId;
+    // On the device before any request leaves: a crash from here on brings the cart back
+    // with this id.
+    CartSaleAttempt made{newIdempotencyKey(), fingerprint};
+    auto keeping = cart->keepSaleAttempt(made);
+    co_await std::move(keeping);
+    co_return made.requestId;
 }
 
 QCoro::Task<> SaleSubmission::processPayment()
@@ -780,7 +814,12 @@ QCoro::Task<> SaleSubmission::processPayment()
         if (!sale->online && (sale->giftCardCents() > 0 || sale->storeCreditCents() > 0))
             refuse(u"Gift card and store credit payments require an online connection."_s);
 
-        sale->requestId = requestIdFor(*sale);
+        {
+            auto keeping = keepRequestIdFor(sale);
+            sale->requestId = co_await std::move(keeping);
+        }
+        if (!life)
+            co_return;
         if (sale->online) {
             auto online = processOnlinePayment(sale);
             co_await std::move(online);
@@ -797,8 +836,11 @@ QCoro::Task<> SaleSubmission::processPayment()
         const bool uncertain = sale->reachedServer && isUncertainOutcome(failure);
         // Only the server's own refusal ends the sale's id: after an uncertain answer, or a
         // failure before any request, a retry of the same sale must carry the same id.
-        if (sale->reachedServer && !uncertain)
-            m_attempt.reset();
+        if (sale->reachedServer && !uncertain) {
+            const std::shared_ptr<CartNotifier> cart = m_container.notifier(cartProvider);
+            if (cart->saleAttempt() && cart->saleAttempt()->requestId == sale->requestId)
+                cart->dropSaleAttempt();
+        }
         qCWarning(lcSaleSubmission).noquote()
             << "[SaleSubmission] sale not completed:" << describe(failure);
         if (stillShown()) {
@@ -831,7 +873,6 @@ QCoro::Task<> SaleSubmission::processOnlinePayment(std::shared_ptr<Sale> sale)
     saleClearCart(container);
     if (!life)
         co_return;
-    m_attempt.reset();
     const Clock &clock = *container.read(clockProvider);
     const QString orderNumber = order.displayOrderNumber();
     const ReceiptData receipt = saleReceipt(*sale, orderNumber, false, clock);
@@ -892,6 +933,7 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     OfflineOrderRequest request;
     request.actor = container.read(posReceiptServiceProvider)->actor();
     request.localId = sale->requestId;
+    request.clearsSavedCart = true;
     if (cart.customer()) {
         auto resolving = saleServerCustomerId(container.read(databaseProvider), cart.customer()->id());
         const std::optional<QString> server = co_await std::move(resolving);
@@ -942,14 +984,15 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
         throw AppException(hasText(result.error()) ? *result.error()
                                                    : u"Failed to create offline order"_s);
 
+    // The saved cart was emptied with the sale. A sale found already recorded under this id
+    // is that sale: its cash and stock were counted when it was made.
     saleClearCart(container);
-    const qint64 netCash = sale->cashCents();
+    const qint64 netCash = result.alreadyRecorded() ? 0 : sale->cashCents();
     if (netCash > 0)
         container.notifier(sessionProvider)->updateBalanceForOfflineOrder(centsToDouble(netCash));
     container.invalidate(locationInventoryProvider);
     if (!life)
         co_return;
-    m_attempt.reset();
 
     const Clock &clock = *container.read(clockProvider);
     const QString orderNumber = result.orderNumber().value_or(QString());

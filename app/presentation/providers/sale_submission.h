@@ -14,9 +14,11 @@
 // destroys the submission first; a submission still running then stops at its next wait.
 //
 // One request id per sale: made at the first Complete that reaches the server or the
-// device, sent as "Idempotency-Key" on every retry of that same sale, and used as the local
-// id when a retry is recorded offline, so the sale is never recorded twice. It is dropped
-// after a recorded sale and whenever the cart or the tenders differ from the attempt's.
+// device, kept with the cart (and saved with it) before any request leaves, sent as
+// "Idempotency-Key" on every retry of that same sale, and used as the local id when a retry
+// is recorded offline, so the sale is never recorded twice, even when the till restarts with
+// the cart of a sale the server already holds. It is dropped after a recorded sale, after the
+// server's refusal, and whenever the cart or the tenders differ from the attempt's.
 
 #include "core/services/printing/receipt_data.h"
 #include "core/utils/async/task_scope.h"
@@ -131,12 +133,12 @@ private:
     QCoro::Task<> processOnlinePayment(std::shared_ptr<Sale> sale);
     QCoro::Task<> processOfflinePayment(std::shared_ptr<Sale> sale);
     QCoro::Task<> finishRecordedSale(std::shared_ptr<Sale> sale, SaleOutcome outcome);
-    QString requestIdFor(const Sale &sale);
+    // The kept id when the sale is the attempt's, else a new one kept with the cart first.
+    QCoro::Task<QString> keepRequestIdFor(std::shared_ptr<Sale> sale);
 
     ProviderContainer &m_container;
     CheckoutModel &m_model;
     std::shared_ptr<SaleSubmissionUi> m_ui;
-    std::unique_ptr<Attempt> m_attempt;
     bool m_submitting = false;
     TaskScope m_tasks;
 };

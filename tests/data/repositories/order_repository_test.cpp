@@ -157,6 +157,41 @@ TEST_F(OrderRepositoryTest, CreateOrderWritesEveryGivenKeyInTheServersOrder)
     EXPECT_EQ(body["shipping_address"]["city"], "Male");
 }
 
+// A 2xx the till cannot read may carry an order the server made: uncertain, never refused.
+// The server's readable word that it made none stays a refusal.
+TEST_F(OrderRepositoryTest, AnUnreadableAnswerToACreateIsUncertain)
+{
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+        bool uncertain;
+    };
+    const Case cases[] = {
+        {"captive portal", FakeResponse::raw(200, "<html><body>Sign in</body></html>", "text/html"),
+         true},
+        {"cut-off body",
+         FakeResponse::raw(201, R"({"data":{"id":"o-1","order_num)", "application/json"), true},
+        {"wrong content type", FakeResponse::raw(201, R"({"data":{"id":"o-1"}})", "text/plain"),
+         true},
+        {"no body", FakeResponse::empty(204), true},
+        {"data a list", FakeResponse::json(201, {{"data", Json::array()}}), true},
+        {"record of the wrong shape", FakeResponse::json(201, {{"data", {{"line_items", "x"}}}}),
+         true},
+        {"readable refusal", FakeResponse::json(200, {{"message", "Register closed"}}), false},
+    };
+    for (const Case &c : cases) {
+        retail.on("POST", kOrderRepoOrders, c.answer);
+        CreateOrderRequest request = minimalSale();
+        request.idempotencyKey = newIdempotencyKey();
+        const std::exception_ptr failure = failureOf(repository()->createOrder(request));
+        ASSERT_NE(failure, nullptr) << c.name;
+        EXPECT_EQ(isUncertainOutcome(failure), c.uncertain) << c.name;
+        if (!c.uncertain) {
+            EXPECT_EQ(userMessage(failure), u"Register closed"_s) << c.name;
+        }
+    }
+}
+
 TEST_F(OrderRepositoryTest, RetriedWritesCarryTheSameIdempotencyKey)
 {
     retail.onSequence("POST", kOrderRepoOrders,

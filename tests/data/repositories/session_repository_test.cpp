@@ -256,6 +256,52 @@ TEST_F(SessionRepositoryTest, ClosingByAnswer)
     EXPECT_TRUE(json::textOf(payload["closed_at"]).endsWith(QLatin1Char('Z')));
 }
 
+// A close answered 2xx but unreadably may have happened: the closed session is the one the
+// till knew, and the closing is queued under the session's id unless the server says the
+// session is no longer open.
+TEST_F(SessionRepositoryTest, AnUnreadableCloseAnswerKeepsTheSessionAndQueuesUnlessConfirmed)
+{
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+        FakeResponse reread;
+        bool queued;
+    };
+    const Case cases[] = {
+        {"html, confirmed closed",
+         FakeResponse::raw(200, "<html><body>Welcome</body></html>", "text/html"),
+         FakeResponse::json(200, Json{{"data", nullptr}}), false},
+        {"cut-off json, reread unanswered",
+         FakeResponse::raw(200, R"({"data":{"id":"S1","stat)", "application/json"),
+         FakeResponse::json(503, Json{{"message", "down"}}), true},
+        {"wrong content type, reread unanswered",
+         FakeResponse::raw(200, R"({"data":{"id":"S1"}})", "text/plain"),
+         FakeResponse::raw(200, "<html></html>", "text/html"), true},
+    };
+    for (const Case &c : cases) {
+        const size_t queuedBefore = queued(sync_queue::entitySession).size();
+        backend.on("GET", kSessionCurrentRoute,
+                   FakeResponse::json(200, Json{{"data", sessionRepoTestSession("S1", 250)}}));
+        ASSERT_TRUE(await(repository->getCurrentSession(true))) << c.name;
+        backend.on("PUT", kSessionCloseRoute, c.answer);
+        backend.on("GET", kSessionCurrentRoute, c.reread);
+        const SessionModel closed = await(repository->closeSession(
+            std::nullopt, std::nullopt, std::nullopt, QStringLiteral("S1"), 240, 240));
+        EXPECT_EQ(closed.status(), QStringLiteral("closed")) << c.name;
+        EXPECT_EQ(closed.openingBalance(), QStringLiteral("100.00")) << c.name;
+        EXPECT_EQ(closed.countedCash(), QStringLiteral("240.00")) << c.name;
+        EXPECT_EQ(backend.requests("PUT", kSessionCloseRoute).last().header("idempotency-key"),
+                  QByteArray("S1"));
+        const auto rows = queued(sync_queue::entitySession);
+        ASSERT_EQ(rows.size(), queuedBefore + (c.queued ? 1u : 0u)) << c.name;
+        if (c.queued) {
+            EXPECT_EQ(rows.back().entityLocalId(), QStringLiteral("S1"));
+            EXPECT_EQ(rows.back().operation(), sync_queue::operationClose);
+        }
+        EXPECT_FALSE(localCopy()) << c.name;
+    }
+}
+
 TEST_F(SessionRepositoryTest, AHeldOfflineSessionSurvivesANullReadWhileItsOpeningIsQueued)
 {
     online = false;

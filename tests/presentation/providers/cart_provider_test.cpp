@@ -249,6 +249,40 @@ TEST_F(CartHolderTest, ARestartReturnsTheCartWithoutAddresses)
               before.copyWith({.shippingAddress = std::nullopt, .billingAddress = std::nullopt}));
 }
 
+// A sale attempt is saved with the cart before its request leaves; it comes back with the
+// cart after a restart or a tab switch (the cart's saved form unchanged, so the checkout
+// recognises the same sale) and goes once the cart is emptied.
+TEST_F(CartHolderTest, TheSaleAttemptTravelsWithTheCartUntilItIsEmptied)
+{
+    auto holder = hydratedCart();
+    holder->addVariant(cartHolderVariant("tea", 2.5), "Tea", {}, 3);
+    holder->addItemDirectly(toWeightBasedCartItem(kCartHolderApples, "Apples", {}, "kg", 10, 1.25));
+    holder->overrideItemPrice(holder->state().items().front().id(), "damaged", 2.0);
+    holder->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann"}));
+    const Json before = cartStateToMap(holder->state());
+    const CartSaleAttempt attempt{"0e9c1f3a-1111-4222-8333-944445555666", "sale-print"};
+    await(holder->keepSaleAttempt(attempt));
+    EXPECT_TRUE(saved()->contains("0e9c1f3a-1111-4222-8333-944445555666"))
+        << "on the device once the call completes";
+    holder.reset();
+
+    start();
+    holder = hydratedCart();
+    EXPECT_EQ(holder->saleAttempt(), attempt);
+    EXPECT_EQ(cartStateToMap(holder->state()), before);
+
+    const Json parked = holder->captureSnapshot();
+    holder->loadFromSnapshot(cartStateToMap(CartState()));
+    EXPECT_FALSE(holder->saleAttempt());
+    holder->loadFromSnapshot(parked);
+    EXPECT_EQ(holder->saleAttempt(), attempt);
+
+    holder->clearCart();
+    EXPECT_FALSE(holder->saleAttempt());
+    await(holder->flushPersist());
+    EXPECT_FALSE(saved()->contains("0e9c1f3a"));
+}
+
 TEST_F(CartHolderTest, AnUnreadableSavedCartGivesAnEmptySaleUntilTheNextChange)
 {
     await(cache().set("persisted_cart",

@@ -7,6 +7,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/repositories/session_repository.h"
+#include "presentation/providers/cart_provider.h"
 #include "presentation/providers/session_repository_provider.h"
 #include "support/sync_engine_fixture.h"
 
@@ -162,6 +163,45 @@ TEST_F(OfflineOrderServiceTest, RefusedSalesWriteNothing)
     }
     const OfflineSaleRow row = stored();
     EXPECT_EQ(row.orders + row.lines + row.outbox, 0);
+}
+
+// The saved cart is emptied by the sale's own transaction; a refused sale leaves it. A local
+// id already recorded answers that sale and writes nothing more, cash included.
+TEST_F(OfflineOrderServiceTest, TheSavedCartGoesWithTheSaleAndAnIdIsRecordedOnce)
+{
+    cacheSession(100);
+    auto &cache = container.read(databaseProvider)->cacheDao();
+    const QString savedCart = u"{\"items\":[],\"note\":\"cart of the sale\"}"_s;
+    await(cache.set(cache_keys::persistedCart, savedCart));
+
+    OfflineOrderRequest refused = cashSale(42.31, 42.30, 0);
+    refused.clearsSavedCart = true;
+    EXPECT_FALSE(create(refused).success());
+    EXPECT_EQ(await(cache.get(cache_keys::persistedCart)), savedCart);
+
+    OfflineOrderRequest request = cashSale(50, 42.30, 7.70);
+    request.localId = u"8a1e4a52-2f7e-4c1b-9d1a-5b6c7d8e9f00"_s;
+    request.clearsSavedCart = true;
+    const OfflineOrderResult first = create(request);
+    ASSERT_TRUE(first.success()) << first.error().value_or(QString()).toStdString();
+    EXPECT_FALSE(first.alreadyRecorded());
+    const std::optional<QString> cleared = await(cache.get(cache_keys::persistedCart));
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(cartStateFromMap(json::parse(*cleared)), CartState());
+
+    await(cache.set(cache_keys::persistedCart, savedCart));
+    const OfflineOrderResult again = create(request);
+    ASSERT_TRUE(again.success()) << again.error().value_or(QString()).toStdString();
+    EXPECT_TRUE(again.alreadyRecorded());
+    EXPECT_EQ(again.localId(), first.localId());
+    EXPECT_EQ(again.orderNumber(), first.orderNumber());
+    const OfflineSaleRow row = stored();
+    EXPECT_EQ(row.orders, 1);
+    EXPECT_EQ(row.lines, 1);
+    EXPECT_EQ(row.outbox, 1);
+    EXPECT_EQ(toCents(cachedBalance()), 14230) << "the cash of one sale";
+    EXPECT_EQ(cartStateFromMap(json::parse(*await(cache.get(cache_keys::persistedCart)))),
+              CartState());
 }
 
 TEST_F(OfflineOrderServiceTest, WeighedLineAndCustomerIdKeepTheirForms)

@@ -186,6 +186,27 @@ TEST_F(OpenCartsNotifierTest, SwitchingAwayAndBackGivesEachCartBackWhole)
     EXPECT_EQ(state(), before);
 }
 
+// A cart whose sale may already be recorded keeps its request id while it waits in a tab.
+TEST_F(OpenCartsNotifierTest, ACartParkedInATabKeepsItsSaleAttempt)
+{
+    const auto holder = tabs();
+    sellOne("tea", 10.0, "Tea");
+    const CartSaleAttempt attempt{"7c0d2e1f-1111-4222-8333-944445555666", "sale-print"};
+    await(cart()->keepSaleAttempt(attempt));
+    ASSERT_TRUE(await(holder->newCart()));
+    EXPECT_FALSE(cart()->saleAttempt()) << "the new cart is another sale";
+    sellOne("milk", 4.0, "Milk");
+    const QString b = state().activeId();
+
+    await(holder->switchTo("cart_1"));
+    EXPECT_EQ(cart()->saleAttempt(), attempt);
+    await(holder->closeCart(b));
+    await(holder->newCart());
+    await(holder->closeCart(state().activeId()));
+    EXPECT_EQ(cartTitles(), QStringList{"Tea"});
+    EXPECT_EQ(cart()->saleAttempt(), attempt);
+}
+
 TEST_F(OpenCartsNotifierTest, ARestartBringsBackTheTabsAndTheActiveCart)
 {
     const auto holder = tabs();

@@ -303,6 +303,40 @@ TEST_F(SaleSubmissionTest, AnUncertainAnswerIsRetriedAsTheSameSale)
     EXPECT_FALSE(submission->pendingRequestId());
 }
 
+// The server may have made the order behind an answer the till cannot read: the sale stays
+// uncertain and its retry carries the same key.
+TEST_F(SaleSubmissionTest, AnUnreadableAnswerLeavesTheSaleUncertainUnderItsKey)
+{
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+    };
+    const Case cases[] = {
+        {"captive portal",
+         FakeResponse::raw(200, "<html><body>Sign in</body></html>", "text/html")},
+        {"cut-off body", FakeResponse::raw(201, R"({"data":{"id":"5d1f)", "application/json")},
+        {"wrong content type", FakeResponse::raw(201, R"({"data":{"id":"o"}})", "text/plain")},
+    };
+    for (const Case &c : cases) {
+        retail.clearRequests();
+        ui->outcomes.clear();
+        orderAnswers << c.answer;
+        sell(3000);
+        tender(SplitPaymentMethod::card, "30");
+        completeSimple();
+        EXPECT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage) << c.name;
+        EXPECT_FALSE(container.read(cartProvider).isEmpty()) << c.name;
+        EXPECT_TRUE(ui->outcomes.isEmpty()) << c.name;
+
+        completeSimple();
+        const QList<RecordedRequest> posts = orderPosts();
+        ASSERT_EQ(posts.size(), 2) << c.name;
+        EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key")) << c.name;
+        EXPECT_EQ(ui->outcomes.size(), 1) << c.name;
+        EXPECT_TRUE(container.read(cartProvider).isEmpty()) << c.name;
+    }
+}
+
 TEST_F(SaleSubmissionTest, ARefusalOnTheDeviceKeepsTheUncertainSalesKey)
 {
     orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
@@ -626,6 +660,68 @@ TEST_F(SaleSubmissionTest, AnUncertainSaleRetriedOfflineKeepsItsRequestId)
     const auto queued = await(outbox().getPendingByType(sync_queue::entityOrder));
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].entityLocalId(), key);
+}
+
+// The request id lives with the saved cart: a cart that comes back after a restart (a new
+// cart holder and a new checkout on the same file) completes as the sale it may already be.
+TEST_F(SaleSubmissionTest, ACartThatComesBackAfterARestartCompletesUnderItsFirstKey)
+{
+    orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
+    sell(3000);
+    tender(SplitPaymentMethod::card, "30");
+    completeSimple();
+    ASSERT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
+
+    submission.reset();
+    bindings.clear();
+    model.reset();
+    container.invalidate(cartProvider);
+    await(container.notifier(cartProvider)->hydrated());
+    ASSERT_FALSE(container.read(cartProvider).isEmpty());
+    model = std::make_unique<CheckoutModel>(display);
+    bindings = bindCheckoutModel(container, *model);
+    submission = std::make_unique<SaleSubmission>(container, *model, ui);
+    tender(SplitPaymentMethod::card, "30");
+    completeSimple();
+
+    const QList<RecordedRequest> posts = orderPosts();
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+    ASSERT_EQ(ui->outcomes.size(), 1);
+    EXPECT_TRUE(container.read(cartProvider).isEmpty());
+    EXPECT_FALSE(submission->pendingRequestId());
+}
+
+// A cart that comes back with the id of a sale already recorded on the device is that sale:
+// the writer records nothing, the till empties the cart and counts its cash once.
+TEST_F(SaleSubmissionTest, ACartOfASaleRecordedOfflineIsNotRecordedAgain)
+{
+    await(container.read(databaseProvider)
+              ->cacheDao()
+              .set(cache_keys::currentSession,
+                   QString::fromUtf8(json::dump(saleTestSession("offline_s9", 100)))));
+    orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
+    sell(4250);
+    tender(SplitPaymentMethod::cash, "50");
+    completeSimple();
+    ASSERT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
+    const Json cameBack = container.notifier(cartProvider)->captureSnapshot();
+    goOffline();
+    completeSimple();
+    ASSERT_EQ(ui->outcomes.size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    const SaleOutcome recorded = ui->outcomes.front();
+    EXPECT_EQ(toCents(container.read(sessionProvider).currentBalance()), 14250);
+
+    container.notifier(cartProvider)->loadFromSnapshot(cameBack);
+    tender(SplitPaymentMethod::cash, "50");
+    completeSimple();
+    ASSERT_EQ(ui->outcomes.size(), 2) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(ui->outcomes.back().orderId, recorded.orderId);
+    EXPECT_EQ(ui->outcomes.back().orderNumber, recorded.orderNumber);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM sync_queue"), 1);
+    EXPECT_TRUE(container.read(cartProvider).isEmpty());
+    EXPECT_EQ(toCents(container.read(sessionProvider).currentBalance()), 14250);
 }
 
 TEST_F(SaleSubmissionTest, APendingOrderTakesNoMoneyAndSaysHowToCollect)

@@ -19,6 +19,18 @@ Json orderAnswerBody(HttpResponse response)
     return std::move(response.body);
 }
 
+// A created order's answer: anything but a JSON object (no body, text, HTML, a cut-off
+// document) leaves the write's outcome unknown.
+Json orderWriteAnswerBody(HttpResponse response)
+{
+    if (!response.body.is_object())
+        throw UnreadableAnswerException(
+            QStringLiteral("status %1, content type \"%2\"")
+                .arg(response.statusCode)
+                .arg(QString::fromLatin1(response.headers.value("content-type"))));
+    return std::move(response.body);
+}
+
 RequestOptions orderWriteOptions(const QString &idempotencyKey)
 {
     RequestOptions options;
@@ -42,7 +54,7 @@ QCoro::Task<Json> OrderApi::createOrder(Json body, QString idempotencyKey)
     const auto client = m_client;
     auto request = client->post(kOrdersPath, std::move(body), orderWriteOptions(idempotencyKey));
     HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    co_return orderWriteAnswerBody(std::move(response));
 }
 
 QCoro::Task<Json> OrderApi::getOrders(ApiClient::QueryParameters query)

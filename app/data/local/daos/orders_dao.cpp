@@ -98,4 +98,15 @@ std::int64_t OrdersDao::recordOfflineSale(SqliteConnection &connection,
     });
 }
 
+std::optional<QString> OrdersDao::orderNumberOf(SqliteConnection &connection,
+                                                const QString &localId)
+{
+    const SqlValue number = connection.queryValue(
+        QStringLiteral("SELECT \"order_number\" FROM \"orders\" WHERE \"local_id\" = ?"),
+        {localId});
+    if (const QString *text = std::get_if<QString>(&number))
+        return *text;
+    return std::nullopt;
+}
+
 } // namespace kelvra

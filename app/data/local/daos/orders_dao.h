@@ -1,7 +1,8 @@
 #pragma once
 // Retail sales recorded while offline: one `orders` row per sale and one `order_items` row per
-// line, written in the same transaction as the sale's outbox row. Nothing reads them back;
-// the replay marks an order synced once the server has accepted it. Rows are never deleted.
+// line, written in the same transaction as the sale's outbox row. Only the writer looks one up
+// (by local id, so a sale is never recorded twice); the replay marks an order synced once the
+// server has accepted it. Rows are never deleted.
 
 #include "data/local/tables/order_items_table.h"
 #include "data/local/tables/orders_table.h"
@@ -51,6 +52,9 @@ public:
                                           const OrdersCompanion &order,
                                           const std::vector<OrderItemsCompanion> &lines,
                                           const QString &payload);
+    // The order number of the sale recorded under `localId`; none when there is none.
+    static std::optional<QString> orderNumberOf(SqliteConnection &connection,
+                                                const QString &localId);
 
 private:
     AppDatabase &m_database;
