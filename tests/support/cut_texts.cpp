@@ -7,6 +7,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionFrame>
 #include <QtWidgets/QWidget>
 
 namespace kelvra::test {
@@ -14,6 +17,8 @@ namespace {
 
 QString shownText(const QWidget *widget)
 {
+    if (const auto *field = qobject_cast<const QLineEdit *>(widget))
+        return field->text().isEmpty() ? field->placeholderText() : field->text();
     if (const auto *label = qobject_cast<const QLabel *>(widget))
         return label->text();
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
@@ -65,6 +70,22 @@ QString textOverflow(const QWidget *widget)
         if (high > room.height() + 2)
             return QStringLiteral("needs %1 px high, has %2").arg(high).arg(room.height());
         return QString();
+    }
+    if (const auto *field = qobject_cast<const QLineEdit *>(widget)) {
+        // The line of text must stand whole inside the field's padding.
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        option.rect = field->rect();
+        option.lineWidth =
+            field->hasFrame()
+                ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                : 0;
+        const QRect text =
+            field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        const int high = field->fontMetrics().height();
+        return high > text.height()
+                   ? QStringLiteral("needs %1 px high, has %2").arg(high).arg(text.height())
+                   : QString();
     }
     const QSize wanted = widget->sizeHint();
     if (wanted.width() > widget->width())

@@ -123,12 +123,12 @@ protected:
         return pos;
     }
 
-    // Both themes, each at the sizes of shop windows: 1280x720 and 1024x768 tills, the
-    // 1280x800 default and the register's own width classes.
+    // Both themes, each at the sizes of shop windows: 1280x720 and 1024x768 tills, 1280x800,
+    // and the edges of the register's width classes (the shell's rail takes 69 px of them).
     template<typename Check> void atEachSizeInBothThemes(Check check)
     {
-        const QSize sizes[] = {{1280, 720}, {1024, 768}, {1280, 800}, {1200, 800},
-                               {969, 800},  {900, 800},  {599, 800}};
+        const QSize sizes[] = {{1280, 720}, {1024, 768}, {1280, 800}, {1200, 800}, {969, 800},
+                               {900, 800},  {899, 800},  {600, 800},  {599, 800},  {360, 800}};
         for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
             applyTheme(*qApp, *theme);
             for (const QSize size : sizes) {
