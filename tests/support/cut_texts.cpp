@@ -15,7 +15,7 @@
 namespace kelvra::test {
 namespace {
 
-QString shownText(const QWidget *widget)
+QString cutTextShown(const QWidget *widget)
 {
     if (const auto *field = qobject_cast<const QLineEdit *>(widget))
         return field->text().isEmpty() ? field->placeholderText() : field->text();
@@ -26,18 +26,18 @@ QString shownText(const QWidget *widget)
     return QString();
 }
 
-QList<QWidget *> textWidgets(QWidget *root)
+QList<QWidget *> cutTextWidgets(QWidget *root)
 {
     QList<QWidget *> out;
     for (QWidget *widget : root->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(root) && widget->isVisible() && !shownText(widget).isEmpty())
+        if (widget->isVisibleTo(root) && widget->isVisible() && !cutTextShown(widget).isEmpty())
             out << widget;
     }
     return out;
 }
 
 // Why the text does not fit, or empty.
-QString textOverflow(const QWidget *widget)
+QString cutTextOverflow(const QWidget *widget)
 {
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         const QRect room = label->contentsRect();
@@ -95,7 +95,7 @@ QString textOverflow(const QWidget *widget)
 
 // The ancestor that cuts `widget`, walking up to its window or the content of the scroll
 // area it is in.
-QString clippedBy(const QWidget *widget)
+QString cutTextClippedBy(const QWidget *widget)
 {
     const QWidget *window = widget->window();
     QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -125,12 +125,12 @@ QString clippedBy(const QWidget *widget)
 QStringList cutTexts(QWidget *root)
 {
     QStringList out;
-    for (QWidget *widget : textWidgets(root)) {
-        QString why = textOverflow(widget);
+    for (QWidget *widget : cutTextWidgets(root)) {
+        QString why = cutTextOverflow(widget);
         if (why.isEmpty())
-            why = clippedBy(widget);
+            why = cutTextClippedBy(widget);
         if (!why.isEmpty())
-            out << QStringLiteral("\"%1\" %2").arg(shownText(widget), why);
+            out << QStringLiteral("\"%1\" %2").arg(cutTextShown(widget), why);
     }
     return out;
 }
@@ -139,12 +139,12 @@ QStringList coveredTexts(QWidget *root, const QRect &cover, const QWidget *excep
 {
     QStringList out;
     const QWidget *window = root->window();
-    for (QWidget *widget : textWidgets(root)) {
+    for (QWidget *widget : cutTextWidgets(root)) {
         if (except && (widget == except || except->isAncestorOf(widget)))
             continue;
         const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
         if (area.intersects(cover))
-            out << QStringLiteral("\"%1\"").arg(shownText(widget));
+            out << QStringLiteral("\"%1\"").arg(cutTextShown(widget));
     }
     return out;
 }

@@ -194,6 +194,31 @@ TEST_F(RegisterLayoutTest, NothingOfTheSaleIsCutOrCoveredByTheSupportTab)
         EXPECT_TRUE(view->rect().contains(tabArea));
         const QStringList covered = coveredTexts(pos, tabArea);
         EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+        // The totals and the payment buttons read on what is behind them.
+        if (CartPanel *cart = pos->cartColumn() ? pos->cartPanel() : nullptr) {
+            const QImage shown = view->grab().toImage();
+            QList<QWidget *> texts;
+            // The total itself is drawn in the theme's primary colour.
+            for (QLabel *label : cart->findChild<CartTotalsBlock *>()->findChildren<QLabel *>())
+                if (label->isVisible() && !label->text().isEmpty() &&
+                    label->objectName() != QStringLiteral("cartTotal"))
+                    texts << label;
+            for (QWidget *button : {static_cast<QWidget *>(cart->holdButton()),
+                                    static_cast<QWidget *>(cart->checkoutButton())})
+                texts << button;
+            for (QWidget *text : texts) {
+                const QRect box(text->mapTo(view.get(), QPoint(0, 0)), text->size());
+                // A label is as tight as its text: what is behind it shows just above it;
+                // a button's own fill shows inside its edge.
+                const QColor behind = qobject_cast<QLabel *>(text)
+                                          ? shown.pixelColor(box.center().x(), box.top() - 1)
+                                          : shown.pixelColor(box.left() + 3, box.center().y());
+                const QColor ink = strongestAgainst(shown, box.adjusted(2, 2, -2, -2), behind);
+                EXPECT_GE(contrastRatio(ink, behind), 4.5)
+                    << text->objectName().toStdString() << ": " << ink.name().toStdString()
+                    << " on " << behind.name().toStdString();
+            }
+        }
         // Its own label stays readable on its fill.
         const QImage picture = view->grab().toImage();
         const QColor fill = picture.pixelColor(tabArea.left() + 4, tabArea.center().y());
