@@ -427,6 +427,8 @@ void PosScreen::buildDesktopLayout(bool compact)
     m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
     row->addWidget(m_cartColumn);
     m_cartColumn->show();
+    // Once the column is in its row: moving a widget under the style sheet gives its labels
+    // back the font they were first polished with.
     m_cartPanel->setCompact(compact);
 }
 
