@@ -3,6 +3,7 @@
 #include "app_main.h"
 #include "core/errors/exceptions.h"
 #include "core/utils/log.h"
+#include "presentation/widgets/common/first_window_placement.h"
 #include "win32/win32_platform.h"
 
 #include <QtCore/QCoreApplication>
@@ -15,11 +16,6 @@
 
 namespace kelvra {
 namespace {
-
-constexpr int kLeft = 10;
-constexpr int kTop = 10;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 
 // Shared with the coroutine so that a run cut short (the loop told to quit from elsewhere)
 // never writes into a finished stack frame.
@@ -46,9 +42,9 @@ QCoro::Task<> runAppMain(std::shared_ptr<Creation> creation, QStringList argumen
 HostWindow::HostWindow()
 {
     setWindowTitle(QStringLiteral("Kelvra POS"));
-    // Logical pixels: Qt scales them by the DPI of the monitor the window lands on.
-    move(kLeft, kTop);
-    resize(kWidth, kHeight);
+    // Logical pixels: Qt scales them by the DPI of the monitor the window lands on. The whole
+    // window stays inside that monitor's work area.
+    placeFirstWindow(*this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

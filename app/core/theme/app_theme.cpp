@@ -354,6 +354,20 @@ QString AppTheme::styleSheet(const QString &arrowIconDir) const
           QStringLiteral("border-color: ") + css(c.primary),
           QStringLiteral("color: ") + css(c.primary)});
 
+    // A filter chip (the register's categories): outlined on the page, filled once chosen.
+    // Its colours live here, so a theme change restyles it with everything else.
+    rule(QStringLiteral("QPushButton[filterChip=\"true\"]"),
+         {QStringLiteral("background-color: transparent"),
+          QStringLiteral("color: ") + css(c.onSurface),
+          QStringLiteral("border: 1px solid ") + css(c.outlineVariant),
+          QStringLiteral("border-radius: 8px"), QStringLiteral("padding: 0px 12px")});
+    rule(QStringLiteral("QPushButton[filterChip=\"true\"]:hover"),
+         {QStringLiteral("background-color: ") + css(withAlpha(c.onSurface, 0.08))});
+    rule(QStringLiteral("QPushButton[filterChip=\"true\"]:checked"),
+         {QStringLiteral("background-color: ") + css(c.secondaryContainer),
+          QStringLiteral("color: ") + css(c.onSecondaryContainer),
+          QStringLiteral("border-color: ") + css(c.secondaryContainer)});
+
     // Inputs: the padding shrinks by the border width so focus does not move the text.
     const InputStyle &in = m_input;
     const QStringList inputs{

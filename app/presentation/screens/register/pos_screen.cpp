@@ -15,6 +15,7 @@
 #include "core/theme/app_theme.h"
 #include "presentation/providers/register_scan_controller.h"
 #include "presentation/providers/variant_stock_levels_provider.h"
+#include "presentation/widgets/account/support_chat_launcher.h"
 #include "presentation/widgets/common/confirm_dialog.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/manual_barcode_entry_dialog.h"
@@ -400,7 +401,9 @@ void PosScreen::installTopBar(RegisterTopBar *bar)
 void PosScreen::buildDesktopLayout(bool compact)
 {
     auto *row = new QHBoxLayout(m_host);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The cart reaches down the right edge, where the shell's support tab floats: a strip as
+    // wide as the tab keeps the tab beside the totals and buttons, not over them.
+    row->setContentsMargins(0, 0, SupportChatLauncher::kWidth, 0);
     row->setSpacing(0);
     auto *left = new QWidget(m_host);
     left->setObjectName(u"posProductsColumn"_s);
@@ -422,9 +425,11 @@ void PosScreen::buildDesktopLayout(bool compact)
     row->addWidget(left, 1);
     row->addWidget(divider(m_host, Qt::Vertical));
     m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
-    m_cartPanel->setCompact(compact);
     row->addWidget(m_cartColumn);
     m_cartColumn->show();
+    // Once the column is in its row: moving a widget under the style sheet gives its labels
+    // back the font they were first polished with.
+    m_cartPanel->setCompact(compact);
 }
 
 void PosScreen::buildMobileLayout(bool tablet)

@@ -274,7 +274,11 @@ QWidget *CloseSessionScreen::buildForm()
     auto *centre = new QHBoxLayout(holder);
     centre->setContentsMargins(16, 24, 16, 24);
     m_column = new QWidget(holder);
-    centre->addWidget(m_column, 1, Qt::AlignHCenter | Qt::AlignTop);
+    // Centred by stretches, not by alignment: an aligned item's height is asked for the whole
+    // row's width, which on a short window squeezes the wrapped and large texts.
+    centre->addStretch();
+    centre->addWidget(m_column, 1);
+    centre->addStretch();
     scroll->setWidget(holder);
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/selected_location_notifier.h"
+#include "presentation/widgets/common/fitted_text.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
 #include "presentation/widgets/common/snack_bar.h"
@@ -21,6 +22,7 @@
 #include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -320,8 +322,24 @@ void CartCustomerTile::setOptions(Options options)
     rebuild();
 }
 
+void CartCustomerTile::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    // Its box and avatar are painted in the theme's colours: a new theme (a style change,
+    // recorded as applied just after) builds it again.
+    if (event->type() != QEvent::StyleChange || m_restyleScheduled)
+        return;
+    m_restyleScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_restyleScheduled = false;
+        if (m_builtWith != &appliedTheme())
+            rebuild();
+    });
+}
+
 void CartCustomerTile::rebuild()
 {
+    m_builtWith = &appliedTheme();
     const ColorScheme &colors = appliedTheme().colors();
     QLayout *row = layout();
     while (QLayoutItem *item = row->takeAt(0)) {
@@ -351,17 +369,16 @@ void CartCustomerTile::rebuild()
     auto *column = new QVBoxLayout(text);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *name = plainLabel(m_cart.customerDisplayName(), text);
+    // On one line the name is cut to the width the tile has, with an ellipsis.
+    QLabel *name = m_options.nameOnOneLine ? new ElidedLabel(m_cart.customerDisplayName(), 1, text)
+                                           : plainLabel(m_cart.customerDisplayName(), text);
     name->setObjectName(u"cartCustomerName"_s);
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
     if (has)
         cartPanelColor(name, colors.primary);
-    if (m_options.nameOnOneLine)
-        name->setText(name->fontMetrics().elidedText(m_cart.customerDisplayName(),
-                                                     Qt::ElideRight, 220));
-    else
+    if (!m_options.nameOnOneLine)
         name->setWordWrap(true);
     column->addWidget(name);
     if (m_options.showHint && canSearch) {
@@ -527,11 +544,13 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     columnWidget->setObjectName(u"cartPanelColumn"_s);
     m_row->addWidget(columnWidget, 1);
     auto *column = new QVBoxLayout(columnWidget);
+    m_column = column;
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
 
     // Header.
     auto *header = new QHBoxLayout;
+    m_header = header;
     m_title = plainLabel(tr("Current Order"), columnWidget);
     m_title->setObjectName(u"cartPanelTitle"_s);
     header->addWidget(m_title);
@@ -644,10 +663,18 @@ CartPanel::~CartPanel() = default;
 void CartPanel::setCompact(bool compact)
 {
     m_compact = compact;
-    QFont title = appliedTheme().font(compact ? TextStyleRole::titleMedium
-                                              : TextStyleRole::titleLarge);
+    // Compact: smaller type and spacing, so a column of 270 holds the title, the tools and
+    // both payment buttons whole.
+    QFont title =
+        appliedTheme().font(compact ? TextStyleRole::titleSmall : TextStyleRole::titleLarge);
     title.setBold(true);
     m_title->setFont(title);
+    const int margin = compact ? 8 : 12;
+    m_column->setContentsMargins(margin, margin, margin, margin);
+    m_header->setSpacing(compact ? 2 : 6);
+    for (QPushButton *button : {m_heldOrders, m_hold, m_checkout})
+        if (button)
+            button->setStyleSheet(compact ? u"QPushButton { padding: 4px 8px; }"_s : QString());
     m_customer->setOptions({.showHint = !compact, .nameOnOneLine = true,
                             .avatar = compact ? 32 : 40});
     m_lines->setStyle({.thumbnail = compact ? 40 : 48, .titleLines = 1, .compact = compact});

@@ -25,9 +25,11 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class QHBoxLayout;
+class QVBoxLayout;
 
 namespace kelvra {
 
+class AppTheme;
 class ProviderContainer;
 class Router;
 
@@ -123,6 +125,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
@@ -132,6 +135,8 @@ private:
     Options m_options;
     CartState m_cart;
     QToolButton *m_remove = nullptr;
+    const AppTheme *m_builtWith = nullptr;
+    bool m_restyleScheduled = false;
     TaskScope m_tasks;
 };
 
@@ -216,6 +221,8 @@ private:
     bool m_compact = false;
     QString m_currency;
     QHBoxLayout *m_row = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QHBoxLayout *m_header = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_badge = nullptr;
     QToolButton *m_saveQuotation = nullptr;

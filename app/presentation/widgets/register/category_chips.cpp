@@ -3,9 +3,11 @@
 #include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
 #include "presentation/providers/product_provider.h"
+#include "presentation/widgets/common/divider.h"
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QWheelEvent>
@@ -45,19 +47,14 @@ QIcon categoryChipsLightning(const QColor &color)
 
 QPushButton *categoryChip(const QString &text, QWidget *parent)
 {
-    const ColorScheme &colors = appliedTheme().colors();
     auto *chip = new QPushButton(text, parent);
     chip->setCheckable(true);
     chip->setAutoExclusive(false);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(32);
     chip->setFocusPolicy(Qt::TabFocus);
-    chip->setStyleSheet(
-        u"QPushButton { border: 1px solid %1; border-radius: 8px; padding: 0 12px; "
-        "background: transparent; color: %2; }"
-        "QPushButton:checked { background: %3; color: %4; border-color: %3; }"_s.arg(
-            colors.outlineVariant.name(), colors.onSurface.name(), colors.secondaryContainer.name(),
-            colors.onSecondaryContainer.name()));
+    // The theme's filter chip look, which follows a theme change.
+    chip->setProperty("filterChip", true);
     // Wide enough for the whole title whatever the application's style adds.
     chip->setMinimumWidth(chip->fontMetrics().horizontalAdvance(text) + 32);
     return chip;
@@ -74,7 +71,8 @@ CategoryChips::CategoryChips(QWidget *parent)
     layout->setSpacing(8);
 
     auto *quickPick = categoryChip(tr("Quick Pick"), this);
-    quickPick->setIcon(categoryChipsLightning(appliedTheme().colors().primary));
+    m_paintedWith = &appliedTheme();
+    quickPick->setIcon(categoryChipsLightning(m_paintedWith->colors().secondary));
     quickPick->setMinimumWidth(quickPick->minimumWidth() + 24);
     m_quickPickChip = quickPick;
     layout->addWidget(quickPick, 0, Qt::AlignVCenter);
@@ -84,11 +82,9 @@ CategoryChips::CategoryChips(QWidget *parent)
         Q_EMIT quickPickToggled(checked);
     });
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(24);
-    divider->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().outlineVariant.name()));
-    layout->addWidget(divider, 0, Qt::AlignVCenter);
+    QFrame *rule = divider(this, Qt::Vertical);
+    rule->setFixedHeight(24);
+    layout->addWidget(rule, 0, Qt::AlignVCenter);
 
     m_row = new QScrollArea(this);
     m_row->setFrameShape(QFrame::NoFrame);
@@ -211,6 +207,23 @@ void CategoryChips::choose(int index)
                                                                 : std::optional<QString>(id)),
                       u"[CategoryChips] filter"_s);
     }
+}
+
+void CategoryChips::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new theme arrives as a style change before it is recorded as applied; the lightning
+    // is painted, so it is drawn again once the change has settled.
+    if (event->type() != QEvent::StyleChange || m_restyleScheduled)
+        return;
+    m_restyleScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_restyleScheduled = false;
+        if (m_paintedWith == &appliedTheme())
+            return;
+        m_paintedWith = &appliedTheme();
+        m_quickPickChip->setIcon(categoryChipsLightning(m_paintedWith->colors().secondary));
+    });
 }
 
 bool CategoryChips::eventFilter(QObject *watched, QEvent *event)

@@ -21,6 +21,7 @@ class QScrollArea;
 
 namespace kelvra {
 
+class AppTheme;
 class ProviderContainer;
 
 class CategoryChips : public QWidget {
@@ -57,6 +58,7 @@ Q_SIGNALS:
     void collectionChosen(const QString &collectionId);
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -72,6 +74,8 @@ private:
     QList<CollectionModel> m_collections;
     std::optional<QString> m_selected;
     bool m_quickPick = false;
+    const AppTheme *m_paintedWith = nullptr;
+    bool m_restyleScheduled = false;
     ProviderContainer *m_container = nullptr;
     std::vector<Subscription> m_subscriptions;
     TaskScope m_tasks;

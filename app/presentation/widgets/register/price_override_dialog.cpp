@@ -14,13 +14,17 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +34,8 @@ namespace {
 
 const QColor kPriceOverrideOrange(0xEF, 0x6C, 0x00);
 const QColor kPriceOverrideRed(0xC6, 0x28, 0x28);
+// Kept free of the window's height for the dialog's title bar and a margin.
+constexpr int kPriceOverrideFrameRoom = 48;
 
 QLabel *priceOverrideIcon(LineIcon icon, const QColor &color, int size, QWidget *parent)
 {
@@ -75,6 +81,19 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
     titleRow->addWidget(title, 1);
     root->addLayout(titleRow);
 
+    // Between the title and the buttons, the body scrolls when the window is too short for it.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"priceOverrideBody"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(scroll);
+    auto *content = new QVBoxLayout(body);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(12);
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+
     // The line.
     auto *card = new QFrame(this);
     card->setObjectName(u"priceOverrideCard"_s);
@@ -114,15 +133,15 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         prices->addWidget(current);
     }
     cardRow->addLayout(prices);
-    root->addWidget(card);
+    content->addWidget(card);
 
     if (c.permitted()) {
         auto *staffRow = new QHBoxLayout;
         staffRow->addWidget(priceOverrideIcon(LineIcon::adminShield, colors.primary, 18, this));
         staffRow->addWidget(plainLabel(c.staffLine(), this), 1);
-        root->addLayout(staffRow);
+        content->addLayout(staffRow);
 
-        root->addWidget(new QLabel(c.priceLabel(), this));
+        content->addWidget(new QLabel(c.priceLabel(), this));
         auto *priceRow = new QHBoxLayout;
         priceRow->addWidget(new QLabel(c.pricePrefix().trimmed(), this));
         m_price = new QLineEdit(c.priceText(), this);
@@ -131,23 +150,23 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         priceRow->addWidget(m_price, 1);
         if (!c.unitSuffix().isEmpty())
             priceRow->addWidget(new QLabel(c.unitSuffix(), this));
-        root->addLayout(priceRow);
+        content->addLayout(priceRow);
         auto *keypad = new DecimalKeypad(DecimalKeypadRules{}, this);
         keypad->setTarget(m_price);
-        root->addWidget(keypad);
+        content->addWidget(keypad);
         m_error = new QLabel(this);
         m_error->setProperty("error", true);
         m_error->setVisible(false);
-        root->addWidget(m_error);
+        content->addWidget(m_error);
 
-        root->addWidget(new QLabel(tr("Reason (required)"), this));
+        content->addWidget(new QLabel(tr("Reason (required)"), this));
         auto *reasonRow = new QHBoxLayout;
         reasonRow->addWidget(priceOverrideIcon(LineIcon::note, colors.onSurfaceVariant, 18, this));
         m_reason = new QLineEdit(c.reasonText(), this);
         m_reason->setObjectName(u"priceOverrideReason"_s);
         m_reason->setPlaceholderText(tr("e.g., Price match, Damaged item, VIP customer"));
         reasonRow->addWidget(m_reason, 1);
-        root->addLayout(reasonRow);
+        content->addLayout(reasonRow);
 
         auto *chips = new QGridLayout;
         int index = 0;
@@ -162,7 +181,7 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
             chips->addWidget(chip, index / 2, index % 2);
             ++index;
         }
-        root->addLayout(chips);
+        content->addLayout(chips);
 
         connect(m_price, &QLineEdit::textEdited, this, [this](const QString &text) {
             m_controller->setPriceText(text);
@@ -195,7 +214,7 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         auto *text = new QLabel(PriceOverrideController::refusalText(), refusal);
         text->setWordWrap(true);
         refusalRow->addWidget(text, 1);
-        root->addWidget(refusal);
+        content->addWidget(refusal);
     }
 
     auto *buttons = new QHBoxLayout;
@@ -251,6 +270,21 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         if (label)
             label->setMinimumWidth(label->fontMetrics().horizontalAdvance(label->text()) + 16);
     }
+
+    // As tall as the body wants, but no taller than the window it opens over (room left for
+    // a title bar); the body gives up what does not fit and scrolls.
+    ensurePolished();
+    const QWidget *over = parent ? parent->window() : nullptr;
+    int limit = screen() ? screen()->availableGeometry().height() : QWIDGETSIZE_MAX;
+    if (over)
+        limit = std::min(limit, over->height());
+    limit -= kPriceOverrideFrameRoom;
+    const int bodyHeight = body->sizeHint().height();
+    scroll->setMinimumHeight(bodyHeight);
+    const int whole = sizeHint().height();
+    if (whole > limit)
+        scroll->setMinimumHeight(std::max(0, bodyHeight - (whole - limit)));
+    setMaximumHeight(std::max(limit, minimumSizeHint().height()));
 }
 
 void PriceOverrideDialog::showError()

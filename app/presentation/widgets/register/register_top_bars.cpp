@@ -406,6 +406,9 @@ void RegisterTopBar::adoptSearchField(int height, const QString &hint)
 {
     m_search->setParent(this);
     m_search->setFixedHeight(height);
+    // The theme's field padding leaves a 40 or 44 high field too little room for its line of
+    // text; the fixed height centres it instead. Only the padding: colours stay the theme's.
+    m_search->setStyleSheet(u"QLineEdit { padding-top: 0px; padding-bottom: 0px; }"_s);
     m_search->setMinimumWidth(120);
     m_search->setPlaceholderText(hint);
     m_search->show();
@@ -509,46 +512,19 @@ void RegisterTopBar::makeConnectivity()
     m_connectivity = new ConnectivityIndicator(m_container, this);
 }
 
-TopBar::TopBar(ProviderContainer &container, QLineEdit *search, bool compact, bool offersScan,
-               bool offersCustom, QWidget *parent)
-    : RegisterTopBar(container, compact ? Form::compactDesktop : Form::desktop, search,
-                     offersScan, offersCustom, parent)
+void RegisterTopBar::setRows(QWidget *leading, QWidget *trailing, const QMargins &margins,
+                             int spacing)
 {
     m_grid = new QGridLayout(this);
-    m_grid->setContentsMargins(12, 8, 12, 8);
-    m_grid->setHorizontalSpacing(8);
+    m_grid->setContentsMargins(margins);
+    m_grid->setHorizontalSpacing(spacing);
     m_grid->setVerticalSpacing(6);
-
-    m_leading = new QWidget(this);
-    auto *lead = new QHBoxLayout(m_leading);
-    lead->setContentsMargins(0, 0, 0, 0);
-    lead->setSpacing(8);
-    lead->addWidget(makeNames(true));
-    adoptSearchField(44, u"Search products or scan barcode..."_s);
-    lead->addWidget(searchField(), 1);
-    makeScan(false, 44);
-    if (scanButton())
-        lead->addWidget(scanButton());
-    makeCustom(false);
-    if (customButton())
-        lead->addWidget(customButton());
-
-    m_trailing = new QWidget(this);
-    auto *trail = new QHBoxLayout(m_trailing);
-    trail->setContentsMargins(0, 0, 0, 0);
-    trail->setSpacing(8);
-    makeLocation(compact);
-    trail->addWidget(locationIndicator());
-    makeSession(false);
-    trail->addWidget(sessionIndicator());
-    makeScale();
-    trail->addWidget(scaleIndicator());
-    makeConnectivity();
-    trail->addWidget(connectivityIndicator());
+    m_leading = leading;
+    m_trailing = trailing;
     placeRows(true);
 }
 
-void TopBar::placeRows(bool oneRow)
+void RegisterTopBar::placeRows(bool oneRow)
 {
     if (m_grid->count() && oneRow == m_oneRow)
         return;
@@ -564,36 +540,81 @@ void TopBar::placeRows(bool oneRow)
     m_grid->setColumnStretch(0, 1);
 }
 
-void TopBar::resizeEvent(QResizeEvent *event)
+void RegisterTopBar::resizeEvent(QResizeEvent *event)
 {
-    RegisterTopBar::resizeEvent(event);
+    QWidget::resizeEvent(event);
+    if (!m_grid)
+        return;
+    const QMargins margins = m_grid->contentsMargins();
     const int needed = m_leading->minimumSizeHint().width() +
-                       m_trailing->minimumSizeHint().width() + 8 + 24;
+                       m_trailing->minimumSizeHint().width() + m_grid->horizontalSpacing() +
+                       margins.left() + margins.right();
     placeRows(width() >= needed);
+}
+
+TopBar::TopBar(ProviderContainer &container, QLineEdit *search, bool compact, bool offersScan,
+               bool offersCustom, QWidget *parent)
+    : RegisterTopBar(container, compact ? Form::compactDesktop : Form::desktop, search,
+                     offersScan, offersCustom, parent)
+{
+    auto *leading = new QWidget(this);
+    auto *lead = new QHBoxLayout(leading);
+    lead->setContentsMargins(0, 0, 0, 0);
+    lead->setSpacing(8);
+    lead->addWidget(makeNames(true));
+    adoptSearchField(44, u"Search products or scan barcode..."_s);
+    lead->addWidget(searchField(), 1);
+    makeScan(false, 44);
+    if (scanButton())
+        lead->addWidget(scanButton());
+    makeCustom(false);
+    if (customButton())
+        lead->addWidget(customButton());
+
+    auto *trailing = new QWidget(this);
+    auto *trail = new QHBoxLayout(trailing);
+    trail->setContentsMargins(0, 0, 0, 0);
+    trail->setSpacing(8);
+    makeLocation(compact);
+    trail->addWidget(locationIndicator());
+    makeSession(false);
+    trail->addWidget(sessionIndicator());
+    makeScale();
+    trail->addWidget(scaleIndicator());
+    makeConnectivity();
+    trail->addWidget(connectivityIndicator());
+    setRows(leading, trailing, QMargins(12, 8, 12, 8), 8);
 }
 
 TabletTopBar::TabletTopBar(ProviderContainer &container, QLineEdit *search, bool offersScan,
                            bool offersCustom, QWidget *parent)
     : RegisterTopBar(container, Form::tablet, search, offersScan, offersCustom, parent)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(6);
-    row->addWidget(makeNames(false));
+    auto *leading = new QWidget(this);
+    auto *lead = new QHBoxLayout(leading);
+    lead->setContentsMargins(0, 0, 0, 0);
+    lead->setSpacing(6);
+    lead->addWidget(makeNames(false));
     adoptSearchField(40, u"Search products..."_s);
-    row->addWidget(searchField(), 1);
+    lead->addWidget(searchField(), 1);
     makeScan(true, kRegisterCompactHeight);
     if (scanButton())
-        row->addWidget(scanButton());
+        lead->addWidget(scanButton());
     makeCustom(true);
     if (customButton())
-        row->addWidget(customButton());
+        lead->addWidget(customButton());
+
+    auto *trailing = new QWidget(this);
+    auto *trail = new QHBoxLayout(trailing);
+    trail->setContentsMargins(0, 0, 0, 0);
+    trail->setSpacing(6);
     makeLocation(true);
-    row->addWidget(locationIndicator());
+    trail->addWidget(locationIndicator());
     makeSession(true);
-    row->addWidget(sessionIndicator());
+    trail->addWidget(sessionIndicator());
     makeConnectivity();
-    row->addWidget(connectivityIndicator());
+    trail->addWidget(connectivityIndicator());
+    setRows(leading, trailing, QMargins(8, 6, 8, 6), 6);
 }
 
 MobileTopBar::MobileTopBar(ProviderContainer &container, QLineEdit *search, bool offersScan,

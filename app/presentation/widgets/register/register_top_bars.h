@@ -143,6 +143,8 @@ public:
     ~RegisterTopBar() override;
 
     Form form() const { return m_form; }
+    // Whether the chips share the row of the search field (else they stand under it).
+    bool isOneRow() const { return m_oneRow; }
     QLineEdit *searchField() const { return m_search; }
     RegisterScanButton *scanButton() const { return m_scan; }
     QPushButton *customButton() const { return m_custom; }
@@ -176,11 +178,16 @@ protected:
     void makeSession(bool compact);
     void makeScale();
     void makeConnectivity();
+    // `leading` and `trailing` side by side, or `trailing` under `leading` to the right when
+    // the bar is too narrow for one row.
+    void setRows(QWidget *leading, QWidget *trailing, const QMargins &margins, int spacing);
+    void resizeEvent(QResizeEvent *event) override;
 
     ProviderContainer &m_container;
 
 private:
     void refreshNames();
+    void placeRows(bool oneRow);
 
     Form m_form;
     bool m_offersScan;
@@ -195,6 +202,10 @@ private:
     ConnectivityIndicator *m_connectivity = nullptr;
     QLabel *m_store = nullptr;
     QLabel *m_staff = nullptr;
+    QGridLayout *m_grid = nullptr;
+    QWidget *m_leading = nullptr;
+    QWidget *m_trailing = nullptr;
+    bool m_oneRow = true;
 };
 
 class TopBar : public RegisterTopBar {
@@ -202,20 +213,6 @@ class TopBar : public RegisterTopBar {
 public:
     TopBar(ProviderContainer &container, QLineEdit *search, bool compact, bool offersScan,
            bool offersCustom, QWidget *parent = nullptr);
-
-    // Whether the chips share the row of the search field (else they stand under it).
-    bool isOneRow() const { return m_oneRow; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void placeRows(bool oneRow);
-
-    QGridLayout *m_grid = nullptr;
-    QWidget *m_leading = nullptr;
-    QWidget *m_trailing = nullptr;
-    bool m_oneRow = true;
 };
 
 class TabletTopBar : public RegisterTopBar {

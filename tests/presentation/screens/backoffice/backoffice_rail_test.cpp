@@ -16,6 +16,7 @@
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
+#include "support/rendered_contrast.h"
 #include "support/warning_capture.h"
 #include "support/widget_snapshot.h"
 
@@ -27,49 +28,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace kelvra;
 using namespace kelvra::test;
 
 namespace {
-
-// WCAG relative luminance and contrast ratio.
-double luminance(const QColor &color)
-{
-    auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The colour in `area` of `image` that stands out most from `background`: what the text or
-// icon drawn there is painted with (antialiased edges stand out less).
-QColor strongestAgainst(const QImage &image, const QRect &area, const QColor &background)
-{
-    QColor best = background;
-    double bestRatio = 1;
-    const QRect clipped = area.intersected(image.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            const double ratio = contrast(pixel, background);
-            if (ratio > bestRatio) {
-                bestRatio = ratio;
-                best = pixel;
-            }
-        }
-    }
-    return best;
-}
 
 class BackofficeRailTest : public NotificationSessionFixture {
 protected:
@@ -146,8 +108,8 @@ protected:
                 icon = QRect(box.left() + 4, box.top(), item->iconSize().width() + 8, box.height());
                 text = QRect(icon.right() + 1, box.top(), box.right() - icon.right(), box.height());
             }
-            EXPECT_GE(contrast(strongestAgainst(picture, text, background), background), 4.5);
-            EXPECT_GE(contrast(strongestAgainst(picture, icon, background), background), 3.0);
+            EXPECT_GE(contrastRatio(strongestAgainst(picture, text, background), background), 4.5);
+            EXPECT_GE(contrastRatio(strongestAgainst(picture, icon, background), background), 3.0);
         }
     }
 

@@ -26,6 +26,7 @@
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
 #include "support/async_test.h"
+#include "support/cut_texts.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"
 #include "support/test_auth_notifier.h"
@@ -653,4 +654,35 @@ TEST_F(SessionScreensTest, AClosingBackdatedBeforeTheOpeningIsRefused)
     QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
     ASSERT_NE(shownDialog<SessionClosedDialog>(), nullptr);
     EXPECT_FALSE(lastBody("PUT", kSessionsClose).contains("closed_at"));
+}
+
+TEST_F(SessionScreensTest, TheCloseFormFitsShopWindowsInBothThemes)
+{
+    signIn();
+    holdCurrent(openSessionJson("S1", 1520.5));
+    const QSize sizes[] = {{1280, 720},  {1024, 768}, {1280, 800},
+                           {1000, 1400}, {599, 800},  {360, 800}};
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+        applyTheme(*qApp, *theme);
+        for (const QSize size : sizes) {
+            const QString name = QStringLiteral("session_close_%1x%2_%3")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(theme->name());
+            SCOPED_TRACE(name.toStdString());
+            auto *screen = show<CloseSessionScreen>(QStringLiteral("/session/close"));
+            ASSERT_NE(screen, nullptr);
+            view->resize(size);
+            drainEvents();
+            EXPECT_FALSE(saveSnapshot(view.get(), name).isEmpty());
+            const QStringList cut = cutTexts(screen);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+            // At most 500 wide on a window wider than 800, else as wide as the window.
+            const int form = screen->expectedLabel()->parentWidget()->width();
+            if (size.width() > 800)
+                EXPECT_EQ(form, 500);
+            else
+                EXPECT_GE(form, size.width() - 2 * 16 - 16);
+        }
+    }
 }

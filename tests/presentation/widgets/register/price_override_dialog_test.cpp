@@ -1,16 +1,22 @@
 // The price override dialog off screen: an empty reason shows its refusal under the price,
 // a quick reason fills the field and the override reaches the cart holder; without the right
-// only the refusal and Cancel are offered.
+// only the refusal and Cancel are offered; over a short window it fits and scrolls.
 
 #include "presentation/widgets/register/price_override_dialog.h"
 
+#include "core/theme/app_theme.h"
 #include "presentation/widgets/common/show_modal.h"
+#include "presentation/widgets/common/theme_applier.h"
 #include "support/async_test.h"
+#include "support/cut_texts.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <gtest/gtest.h>
 
 using namespace kelvra;
@@ -89,4 +95,52 @@ TEST(PriceOverrideDialogTest, WithoutTheRightOnlyTheRefusalAndCancel)
     EXPECT_EQ(dialog.priceField(), nullptr);
     priceOverrideButton(&dialog, QStringLiteral("Cancel"))->click();
     EXPECT_EQ(await(std::move(shown)), QDialog::Rejected);
+}
+
+// Over a 1280 x 720 till, in both themes: the dialog stays inside the window, its buttons
+// show, and what does not fit scrolls.
+TEST(PriceOverrideDialogTest, FitsAShortWindowAndScrollsWhatDoesNotFit)
+{
+    const QString sheet = qApp->styleSheet();
+    const QPalette palette = QApplication::palette();
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+        SCOPED_TRACE(theme->name().toStdString());
+        applyTheme(*qApp, *theme);
+        QWidget window;
+        window.resize(1280, 720);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        PriceOverrideDialog dialog(priceOverrideDialogLine(), QStringLiteral("MVR"),
+                                   QStringLiteral("Aisha"), true, {}, &window);
+        auto shown = showModal(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        drainEvents();
+        EXPECT_LE(dialog.frameGeometry().height(), 720);
+        EXPECT_TRUE(window.frameGeometry().contains(dialog.frameGeometry()))
+            << dialog.frameGeometry().y() << " " << dialog.frameGeometry().height();
+        for (QPushButton *button : {dialog.applyButton(), dialog.resetButton(),
+                                    priceOverrideButton(&dialog, QStringLiteral("Cancel"))}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(
+                dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        }
+        const QStringList cut = cutTexts(&dialog);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+        // The last quick reason can be scrolled into view and chosen.
+        QPushButton *vip = priceOverrideButton(&dialog, QStringLiteral("VIP"));
+        ASSERT_NE(vip, nullptr);
+        if (auto *scroll = dialog.findChild<QScrollArea *>())
+            scroll->ensureWidgetVisible(vip);
+        drainEvents();
+        EXPECT_FALSE(vip->visibleRegion().isEmpty());
+        EXPECT_FALSE(
+            saveSnapshot(&dialog, QStringLiteral("dialog_price_override_720_") + theme->name())
+                .isEmpty());
+        dialog.reject();
+        EXPECT_EQ(await(std::move(shown)), QDialog::Rejected);
+    }
+    qApp->setStyleSheet(sheet);
+    QApplication::setPalette(palette);
 }
