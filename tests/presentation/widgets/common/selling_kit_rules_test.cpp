@@ -114,33 +114,62 @@ TEST(SellingKitRules, TileStockLineAndSellable)
         bool showsStock;
         const char *stockText;
         TileStockTone tone;
+        const char *priceText = "USD 5.00";
     };
     const Case cases[] = {
-        {"ten shown", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 10}}, false, true, "10",
+        {"ten shown",
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 10}},
+         false,
+         true,
+         "10",
          TileStockTone::muted},
-        {"eleven hidden", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 11}}, false, false, "",
+        {"eleven hidden",
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 11}},
+         false,
+         false,
+         "",
          TileStockTone::muted},
-        {"three low", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 3}}, false, true, "3",
+        {"three low",
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 3}},
+         false,
+         true,
+         "3",
          TileStockTone::low},
         {"none left",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"location_inventory_quantity", 0}},
-         true, false, "", TileStockTone::muted},
+         true,
+         false,
+         "",
+         TileStockTone::muted},
         {"oversell at zero",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"inventory_policy", "continue"}},
-         false, true, "Oversell", TileStockTone::oversell},
+         false,
+         true,
+         "Oversell",
+         TileStockTone::oversell},
         {"oversell above ten",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 40}, {"inventory_policy", "continue"}},
-         false, true, "40", TileStockTone::muted},
+         false,
+         true,
+         "40",
+         TileStockTone::muted},
         {"weighed",
          {{"id", "v"},
           {"price", 5},
           {"sell_by_weight", true},
           {"inventory_selling_quantity", 2.5},
           {"inventory_selling_unit_code", "kg"}},
-         false, true, "2.500 kg", TileStockTone::low},
+         false,
+         true,
+         "2.500 kg",
+         TileStockTone::low,
+         "USD 5.00/kg"},
         {"location unknown uses the flag",
-         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"in_stock", true}}, false, true,
-         "0", TileStockTone::low},
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"in_stock", true}},
+         false,
+         true,
+         "0",
+         TileStockTone::low},
     };
     for (const Case &c : cases) {
         const ProductTileFacts facts =
@@ -151,7 +180,40 @@ TEST(SellingKitRules, TileStockLineAndSellable)
         if (c.showsStock) {
             EXPECT_EQ(facts.stockTone, c.tone) << c.name;
         }
-        EXPECT_EQ(facts.priceText, QStringLiteral("USD 5.00")) << c.name;
+        EXPECT_EQ(facts.priceText, QString::fromLatin1(c.priceText)) << c.name;
+    }
+}
+
+TEST(SellingKitRules, AMeasuredTileIsPricedPerItsUnit)
+{
+    struct Case {
+        const char *name;
+        Json variant;
+        const char *priceText;
+    };
+    const Case cases[] = {
+        {"weighed per kg",
+         {{"id", "v"}, {"price", 120}, {"sell_by_weight", true}},
+         "MVR 120.00/kg"},
+        {"weighed with its unit price",
+         {{"id", "v"},
+          {"price", 30},
+          {"sell_by_weight", true},
+          {"weight_unit_price", 120},
+          {"weight_unit", "kg"}},
+         "MVR 120.00/kg"},
+        {"weighed per 100 g",
+         {{"id", "v"}, {"price", 4.5}, {"sell_by_weight", true}, {"price_unit_code", "100g"}},
+         "MVR 4.50/100g"},
+        {"sold by the metre",
+         {{"id", "v"}, {"price", 15}, {"sell_by_unit", true}, {"price_unit_code", "m"}},
+         "MVR 15.00/m"},
+        {"counted", {{"id", "v"}, {"price", 15}}, "MVR 15.00"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(productTileFacts(sellingKitProduct(c.variant), QStringLiteral("MVR")).priceText,
+                  QString::fromLatin1(c.priceText))
+            << c.name;
     }
 }
 
