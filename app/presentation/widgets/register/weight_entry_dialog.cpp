@@ -20,8 +20,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +33,7 @@ namespace kelvra {
 namespace {
 
 constexpr int kWeightDialogMaxWidth = 500;
+constexpr int kWeightDialogWindowMargin = 16;
 const QColor kWeightDialogGreen(0x2E, 0x7D, 0x32);
 const QColor kWeightDialogOrange(0xEF, 0x6C, 0x00);
 
@@ -67,9 +71,17 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
 
     setObjectName(u"weightEntryDialog"_s);
     setWindowTitle(c.title());
-    setMaximumWidth(kWeightDialogMaxWidth);
-    if (const QScreen *screen = parent ? parent->screen() : nullptr)
-        setMaximumHeight(int(screen->availableGeometry().height() * 0.9));
+    // Within the window it opens over, with a margin on each side.
+    const QWidget *window = parent ? parent->window() : nullptr;
+    const int roomWidth = window ? window->width() - 2 * kWeightDialogWindowMargin : 0;
+    setMaximumWidth(roomWidth > 0 ? std::min(kWeightDialogMaxWidth, roomWidth)
+                                  : kWeightDialogMaxWidth);
+    if (const QScreen *screen = parent ? parent->screen() : nullptr) {
+        int height = int(screen->availableGeometry().height() * 0.9);
+        if (window && window->height() > 2 * kWeightDialogWindowMargin)
+            height = std::min(height, window->height() - 2 * kWeightDialogWindowMargin);
+        setMaximumHeight(height);
+    }
     setFocusPolicy(Qt::StrongFocus);
 
     auto *root = new QVBoxLayout(this);
@@ -191,7 +203,6 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     m_tareButton->setFocusPolicy(Qt::NoFocus);
     m_tareButton->setVisible(c.weighed());
     weightDialogFont(m_tareButton, 14);
-    m_tareButton->setMinimumHeight(36);
     connect(m_tareButton, &QPushButton::clicked, this, [this] { m_controller->toggleTare(); });
     statusRow->addWidget(m_tareButton);
     middle->addLayout(statusRow);
@@ -208,6 +219,8 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     middle->addWidget(m_keypad);
     middle->addStretch();
     scroll->setWidget(body);
+    // Only ever scrolls up and down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     root->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -236,6 +249,17 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     m_controller->setOnChanged([this] { refresh(); });
     refresh();
     setFocus();
+
+    // A scroll area asks for a small width of its own, which opened the dialog cutting off
+    // the keypad: the middle never gets narrower than what it holds, and the dialog opens as
+    // wide as it may.
+    ensurePolished();
+    refresh();
+    const QMargins outer = root->contentsMargins();
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    scroll->setMinimumWidth(std::min(body->minimumSizeHint().width() + bar,
+                                     maximumWidth() - outer.left() - outer.right()));
+    resize(maximumWidth(), std::min(sizeHint().height(), maximumHeight()));
 }
 
 WeightEntryDialog::~WeightEntryDialog()
@@ -260,6 +284,8 @@ void WeightEntryDialog::refresh()
                                     static_cast<QLabel *>(fitted)->text()) + 24);
     m_tareButton->setMinimumWidth(
         m_tareButton->fontMetrics().horizontalAdvance(m_tareButton->text()) + 40);
+    // Never squeezed below the theme's height for its text when the middle has to scroll.
+    m_tareButton->setMinimumHeight(std::max(36, m_tareButton->sizeHint().height()));
 }
 
 void WeightEntryDialog::showMessage(const QString &text, WeightEntryTone tone)
