@@ -7,6 +7,7 @@
 #include "presentation/widgets/common/decimal_keypad.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -127,10 +128,15 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     product->setStyleSheet(u"#weightEntryProduct { border: 1px solid %1; border-radius: 8px; }"_s
                                .arg(colors.outlineVariant.name()));
     auto *productRow = new QHBoxLayout(product);
-    // The catalogue picture is not loaded here; the package tile stands for it.
-    auto *tile = weightDialogIcon(LineIcon::productBox, colors.onSurfaceVariant, 48, product);
-    tile->setStyleSheet(u"background: %1; border-radius: 6px;"_s
-                            .arg(colors.surfaceContainerHighest.name()));
+    // The product's photo from the image cache; the package glyph while it loads or when
+    // there is none.
+    auto *tile = new CachedProductImage(product);
+    tile->setObjectName(u"weightEntryPicture"_s);
+    tile->setBoxSize(48, 48);
+    tile->setCornerRadius(6);
+    tile->setPlaceholderIcon(LineIcon::productBox);
+    tile->setIconSize(24);
+    tile->setImageUrl(c.info().imageUrl);
     productRow->addWidget(tile);
     auto *productText = new QVBoxLayout;
     auto *name = plainLabel(QString(), product);

@@ -4,13 +4,17 @@
 #include "presentation/widgets/register/weight_entry_dialog.h"
 
 #include "presentation/widgets/common/decimal_keypad.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/show_modal.h"
 
 #include "../common/themed_widget_test.h"
 #include "support/async_test.h"
+#include "support/fake_backend.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -163,5 +167,45 @@ TEST_F(WeightEntryDialogWindowTest, ItOpensWideEnoughForItsKeypadWithinTheWindow
         dialog->reject();
         await(std::move(shown));
         delete dialog;
+    }
+}
+
+TEST_F(WeightEntryDialogWindowTest, ItShowsTheProductPhotoAndThePackageOnlyWithout)
+{
+    useTheme(AppTheme::light());
+    FakeBackend photos;
+    QImage png(QSize(96, 96), QImage::Format_RGB32);
+    png.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    png.save(&buffer, "PNG");
+    photos.on("GET", QStringLiteral("/img/apples.png"), FakeResponse::raw(200, bytes, "image/png"));
+    const QString url = photos.baseUrl().toString() + QStringLiteral("/img/apples.png");
+    const auto variant = VariantModel::fromJson(Json{{"id", "v1"},
+                                                     {"title", "Loose"},
+                                                     {"price", 12.0},
+                                                     {"sell_by_weight", true},
+                                                     {"weight_unit", "kg"}});
+    struct PhotoCase {
+        const char *name;
+        std::optional<QString> imageUrl;
+        CachedProductImage::State shown;
+    };
+    for (const PhotoCase &c :
+         {PhotoCase{"with a photo", url, CachedProductImage::State::loaded},
+          PhotoCase{"without", std::nullopt, CachedProductImage::State::placeholder}}) {
+        SCOPED_TRACE(c.name);
+        WeightEntryDialog dialog(WeightEntryProductInfo{QStringLiteral("Red apples"), c.imageUrl},
+                                 variant, QStringLiteral("MVR"), nullptr,
+                                 [](const WeightEntryLine &) {});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *picture = dialog.findChild<CachedProductImage *>("weightEntryPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return picture->state() == c.shown; }));
+        if (c.shown == CachedProductImage::State::loaded)
+            EXPECT_FALSE(picture->image().isNull());
+        dialog.reject();
     }
 }
