@@ -86,12 +86,27 @@ bool RegisterKeyFilter::eventFilter(QObject *watched, QEvent *event)
             m_controller->noteSearchKeyTime(stamp);
         return false;
     }
+    const QString before = m_controller->scanBuffer();
     const bool scanners = m_controller->handleKey(
         {.key = key->key(), .text = key->text(), .timestampMs = stamp, .searchHasFocus = false});
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    auto *edit = qobject_cast<QLineEdit *>(receiver);
+    // This key may begin a scan: a text field's text from before it (the field has not had
+    // the key yet) comes back if the keys turn out to be a scan.
+    const QString &after = m_controller->scanBuffer();
+    if (!enter && after.size() == 1 && before != after) {
+        m_typedInto = edit;
+        m_textBeforeScan = edit ? edit->text() : QString();
+    }
     if (!scanners)
         return false;
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    return enter || !registerKeyTargetTakesText(receiver);
+    if (enter) {
+        if (edit && edit == m_typedInto)
+            edit->setText(m_textBeforeScan);
+        m_typedInto.clear();
+        return true;
+    }
+    return !registerKeyTargetTakesText(receiver);
 }
 
 } // namespace kelvra

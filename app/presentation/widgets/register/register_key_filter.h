@@ -5,7 +5,8 @@
 // judged by when keys were pressed rather than by when they were handled:
 // - keys outside the search field go to the keyboard-wedge buffer, also while no control has
 //   focus; the control still gets them, except the characters that follow at a scanner's
-//   speed (a text field keeps those) and the Enter that submits a scan;
+//   speed and the Enter that submits a scan (a text field keeps the characters while they
+//   are typed and gets its earlier text back once they turn out to be a scan);
 // - keys in the search field stamp the edit that follows; the field's edits run the product
 //   search (textEdited, so the controller's own changes of the text do not);
 // - Enter in the search field submits its text (the field itself never sees that Enter, so
@@ -39,6 +40,9 @@ private:
     QPointer<QWidget> m_screen;
     QPointer<QLineEdit> m_searchField;
     QPointer<RegisterScanController> m_controller;
+    // The text field a possible scan began in, and its text before the scan's first key.
+    QPointer<QLineEdit> m_typedInto;
+    QString m_textBeforeScan;
 };
 
 } // namespace kelvra

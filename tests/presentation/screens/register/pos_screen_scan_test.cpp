@@ -23,6 +23,7 @@
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/register/cart_lines.h"
 #include "presentation/widgets/register/cart_panel.h"
+#include "presentation/widgets/register/inline_quantity_field.h"
 #include "presentation/widgets/register/product_grid.h"
 #include "presentation/widgets/router/built_screens.h"
 #include "presentation/widgets/router/router_view.h"
@@ -63,7 +64,7 @@ AuthState wedgeScanAuth()
     return AuthState(fields);
 }
 
-enum class WedgeFocus { gridTile, cartLineButton, nothing };
+enum class WedgeFocus { gridTile, cartLineButton, cartLineQuantity, nothing };
 
 class PosScreenWedgeScanTest : public SessionHolderFixture {
 protected:
@@ -138,6 +139,13 @@ protected:
             tile->minusButton()->setFocus();
             return tile->minusButton()->hasFocus();
         }
+        case WedgeFocus::cartLineQuantity: {
+            CartLineTile *tile = pos->cartPanel()->linesView()->tileAt(0);
+            if (!tile || !tile->quantityField())
+                return false;
+            tile->quantityField()->setFocus();
+            return tile->quantityField()->hasFocus();
+        }
         case WedgeFocus::nothing:
             if (QWidget *focused = QApplication::focusWidget())
                 focused->clearFocus();
@@ -201,6 +209,7 @@ TEST_F(PosScreenWedgeScanTest, TheSameCodeGivesTheSameLineWhereverTheFocusIs)
     };
     for (const FocusCase &c : {FocusCase{WedgeFocus::gridTile, "a grid tile"},
                                FocusCase{WedgeFocus::cartLineButton, "a cart line's button"},
+                               FocusCase{WedgeFocus::cartLineQuantity, "a cart line's quantity"},
                                FocusCase{WedgeFocus::nothing, "nothing"}}) {
         SCOPED_TRACE(c.name);
         cart()->clearCart();
