@@ -8,17 +8,25 @@ ReceiptItem receiptItemFromCartItem(const CartItem &item)
 {
     const double quantity = item.enteredQuantity().value_or(
         item.weight().value_or(static_cast<double>(item.quantity())));
+    // A weighed line's price is the whole amount's; the receipt prices it per unit.
+    const bool perUnit = item.isUnitBased();
+    std::optional<QString> priceUnit;
+    if (perUnit) {
+        priceUnit = item.effectivePriceUnitCode().value_or(
+            item.soldByWeight() ? QStringLiteral("kg") : QStringLiteral("each"));
+    }
     return ReceiptItem({
         .title = item.title(),
         .variantTitle = item.variantTitle(),
         .quantity = quantity,
-        .unitPrice = item.price(),
+        .unitPrice = perUnit ? item.unitPrice().value_or(item.price()) : item.price(),
         .lineTotal = item.subtotal(),
         .sku = item.sku(),
         .modifiers = {},
         .note = std::nullopt,
         .discount = item.discount() > 0 ? std::optional<double>(item.discount()) : std::nullopt,
         .originalPrice = item.hasPriceOverride() ? item.originalPrice() : std::nullopt,
+        .priceUnit = priceUnit,
     });
 }
 

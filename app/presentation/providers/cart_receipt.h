@@ -53,7 +53,8 @@ struct ReceiptCartSale {
 };
 
 // The receipt line of one cart line: the amount sold (entered, else weight, else count), the
-// price, the subtotal before the line discount, and the price before an override.
+// price (of one unit with its unit for a weighed or unit-priced line), the subtotal before the
+// line discount, and the price before an override.
 ReceiptItem receiptItemFromCartItem(const CartItem &item);
 
 // Dated now on `clock`, in local time. Without a customer the receipt has no customer block.

@@ -261,8 +261,17 @@ QList<CartItem> HeldOrderData::cartItems() const
         // amount's.
         f.price = unit ? heldLineAmountOfMoney(entry)
                        : DoubleConverter::fromJson(json::member(entry, "price"));
-        f.isCustom = false;
-        f.requiresShipping = true;
+        // The override and a custom line's own flags come back as held, or the till would
+        // charge the overridden total while the order goes out at the catalogue price.
+        f.originalPrice = NullableDoubleConverter::fromJson(json::member(entry, "original_price"));
+        f.priceOverrideReason = heldText(entry, "price_override_reason");
+        const Json &properties = json::member(entry, "properties");
+        if (properties.is_object())
+            f.properties = CartLineProperties(properties);
+        const Json &custom = json::member(entry, "is_custom");
+        f.isCustom = custom.is_boolean() && custom.get<bool>();
+        const Json &shipping = json::member(entry, "requires_shipping");
+        f.requiresShipping = shipping.is_boolean() ? shipping.get<bool>() : true;
         lines.append(CartItem(std::move(f)));
     }
     return lines;

@@ -67,7 +67,8 @@ public:
     // One per unit line, the quantity of every other line.
     std::int64_t totalQuantity() const;
     // The held lines as cart lines. A unit line is priced as its unit price × its amount,
-    // so its price, subtotal and tax base agree.
+    // so its price, subtotal and tax base agree. A price override with its reason, the
+    // properties and a custom line's flags come back as they were held.
     QList<CartItem> cartItems() const;
 
     bool operator==(const HeldOrderData &other) const { return m_fields == other.m_fields; }

@@ -164,17 +164,17 @@ void RegisterScanController::setQueuedScans(int count)
 
 // ---- keyboard-wedge keys
 
-void RegisterScanController::handleKey(const KeyPress &press)
+bool RegisterScanController::handleKey(const KeyPress &press)
 {
     if (press.searchHasFocus || !m_scannerReady)
-        return;
+        return false;
     const ScannerConfig config = scannerConfig();
     const ScannerConfigurationMode mode = config.scannerMode();
     if (mode == ScannerConfigurationMode::camera || mode == ScannerConfigurationMode::bluetooth) {
         m_scanBuffer.clear();
         m_rapidTyping = false;
         m_lastKeyTimeMs.reset();
-        return;
+        return false;
     }
     const qint64 now = press.timestampMs != 0
                            ? press.timestampMs
@@ -190,18 +190,18 @@ void RegisterScanController::handleKey(const KeyPress &press)
     }
     m_lastKeyTimeMs = now;
 
-    if (isScanEnterKey(press.key)) {
-        endWedgeScan();
-        return;
-    }
+    if (isScanEnterKey(press.key))
+        return endWedgeScan();
     if (!isScanCharacter(press.text))
-        return;
-    if (!m_scanBuffer.isEmpty() && within)
+        return false;
+    const bool continues = !m_scanBuffer.isEmpty() && within;
+    if (continues)
         m_rapidTyping = true;
     m_scanBuffer.append(press.text);
+    return continues;
 }
 
-void RegisterScanController::endWedgeScan()
+bool RegisterScanController::endWedgeScan()
 {
     const QString code = m_scanBuffer.trimmed();
     m_scanBuffer.clear();
@@ -213,8 +213,10 @@ void RegisterScanController::endWedgeScan()
                               || config.scannerMode() == ScannerConfigurationMode::usb
                               || m_rapidTyping;
     m_rapidTyping = false;
-    if (!code.isEmpty() && looksScanned)
-        m_tasks.start(submitScannedCode(code, true), QStringLiteral("RegisterScanController.wedge"));
+    if (code.isEmpty() || !looksScanned)
+        return false;
+    m_tasks.start(submitScannedCode(code, true), QStringLiteral("RegisterScanController.wedge"));
+    return true;
 }
 
 // ---- the search field

@@ -108,7 +108,10 @@ public:
         qint64 timestampMs = 0; // the event's time stamp; 0 reads the clock
         bool searchHasFocus = false;
     };
-    void handleKey(const KeyPress &press);
+    // True when the key is the scanner's, so the focused control must not act on it: a
+    // character that follows the one before within the gap, and the Enter that submits a scan
+    // (on a product tile that Enter would sell the tile instead).
+    bool handleKey(const KeyPress &press);
 
     // ---- the search field
     // Every edit of the field (not the controller's own setSearchText).
@@ -159,7 +162,8 @@ private:
     bool isOnline() const;
     QString currency() const;
     void setQueuedScans(int count);
-    void endWedgeScan();
+    // True when a code was submitted.
+    bool endWedgeScan();
     void message(RegisterScanSink::Message message);
     QCoro::Task<bool> confirm(QString title);
     QCoro::Task<> awaitCartHydrated();

@@ -3,8 +3,12 @@
 
 #include "presentation/providers/cart_receipt.h"
 
+#include "core/services/printing/receipt_pdf_generator.h"
 #include "support/fake_clock.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QRegularExpression>
+#include <QtPdf/QPdfDocument>
 #include <gtest/gtest.h>
 
 using namespace kelvra;
@@ -17,6 +21,7 @@ TEST(ReceiptItemFromCartItem, AmountPriceAndOverride)
         CartItem item;
         double quantity, unitPrice, lineTotal;
         std::optional<double> discount, originalPrice;
+        std::optional<QString> priceUnit = std::nullopt;
     };
     const Case cases[] = {
         {"counted with a line discount",
@@ -30,7 +35,17 @@ TEST(ReceiptItemFromCartItem, AmountPriceAndOverride)
                    .soldByWeight = true,
                    .weight = 0.5,
                    .unitPrice = 12.0}),
-         0.5, 6.0, 6.0, std::nullopt, std::nullopt},
+         0.5, 12.0, 6.0, std::nullopt, std::nullopt, "kg"},
+        {"weighed in its own unit",
+         CartItem({.id = "2g",
+                   .title = "Saffron",
+                   .price = 9.0,
+                   .quantity = 1,
+                   .soldByWeight = true,
+                   .weight = 3,
+                   .weightUnit = "g",
+                   .unitPrice = 3.0}),
+         3, 3.0, 9.0, std::nullopt, std::nullopt, "g"},
         {"entered amount wins over weight",
          CartItem({.id = "3",
                    .title = "Cable",
@@ -40,7 +55,7 @@ TEST(ReceiptItemFromCartItem, AmountPriceAndOverride)
                    .weight = 9.0,
                    .unitPrice = 2.0,
                    .enteredQuantity = 2.5}),
-         2.5, 5.0, 5.0, std::nullopt, std::nullopt},
+         2.5, 2.0, 5.0, std::nullopt, std::nullopt, "each"},
         {"price overridden",
          CartItem({.id = "4", .title = "Mug", .price = 8.0, .quantity = 2, .originalPrice = 10.0}),
          2, 8.0, 16.0, std::nullopt, 10.0},
@@ -57,6 +72,7 @@ TEST(ReceiptItemFromCartItem, AmountPriceAndOverride)
         EXPECT_DOUBLE_EQ(item.lineTotal(), c.lineTotal);
         EXPECT_EQ(item.discount(), c.discount);
         EXPECT_EQ(item.originalPrice(), c.originalPrice);
+        EXPECT_EQ(item.priceUnit(), c.priceUnit);
         EXPECT_TRUE(item.modifiers().isEmpty());
         EXPECT_FALSE(item.note());
     }
@@ -113,4 +129,56 @@ TEST(ReceiptDataFromCart, CarriesTheSaleWithCustomerAndClockTime)
     EXPECT_FALSE(withoutCustomer.customerName()) << "no customer block on paper";
     EXPECT_FALSE(withoutCustomer.customerEmail());
     EXPECT_FALSE(withoutCustomer.customerPhone());
+}
+
+TEST(ReceiptDataFromCart, AWeighedLineIsPricedPerUnitOnPaper)
+{
+    // 0.5 kg of tuna at 120.00 a kilo beside a counted line.
+    CartItem tuna({.id = "w",
+                   .title = "Yellowfin tuna",
+                   .price = 60.0,
+                   .quantity = 1,
+                   .soldByWeight = true,
+                   .soldByUnit = true,
+                   .weight = 0.5,
+                   .weightUnit = "kg",
+                   .unitPrice = 120.0,
+                   .enteredQuantity = 0.5,
+                   .enteredUnitCode = "kg",
+                   .priceUnitCode = "kg"});
+    FakeClock clock;
+    const ReceiptData receipt = receiptDataFromCart(
+        {.orderNumber = "#7",
+         .storeName = "Mart",
+         .items = {tuna, CartItem({.id = "t", .title = "Tea", .price = 32.0, .quantity = 2})},
+         .subtotal = 124.0,
+         .total = 124.0,
+         .currency = "MVR"},
+        clock);
+    struct PaperCase {
+        const char *paper;
+        QStringList shown;
+    };
+    for (const PaperCase &c :
+         {PaperCase{"80mm", {"0.500", "MVR 120.00/kg", "MVR 60.00", "MVR 32.00", "MVR 64.00"}},
+          PaperCase{"58mm", {"0.500 x MVR 120.00/kg", "MVR 60.00", "2 x MVR 32.00"}}}) {
+        SCOPED_TRACE(c.paper);
+        const ReceiptPdfDocument pdf = ReceiptPdfGenerator::layout(
+            receipt, ReceiptSettingsModel().copyWith({.paperSize = QString::fromLatin1(c.paper)}),
+            {}, QImage());
+        QBuffer buffer;
+        buffer.setData(pdf.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        // Narrow columns wrap their texts: compared without any blanks.
+        const auto bare = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("\\s"))).toStdString();
+        };
+        const std::string text = bare(document.getAllText(0).text());
+        for (const QString &shown : c.shown)
+            EXPECT_NE(text.find(bare(shown)), std::string::npos) << bare(shown) << " in " << text;
+        EXPECT_EQ(text.find("MVR60.00/kg"), std::string::npos);
+        EXPECT_EQ(text.find("32.00/"), std::string::npos);
+    }
 }

@@ -10,6 +10,7 @@
 #include "core/services/connectivity_service.h"
 #include "core/state/provider_container.h"
 #include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/staff_model.h"

@@ -27,10 +27,12 @@ class OrderModel;
     X(modifiers, "modifiers", field::Plain<QStringList>)                                           \
     X(note, "note", field::Plain<std::optional<QString>>)                                          \
     X(discount, "discount", field::Plain<std::optional<double>>)                                   \
-    X(originalPrice, "original_price", field::Plain<std::optional<double>>)
+    X(originalPrice, "original_price", field::Plain<std::optional<double>>)                        \
+    X(priceUnit, "price_unit", field::Plain<std::optional<QString>>)
 
 // One line of the receipt. `discount` is a positive number; `originalPrice` is the price
-// before a price override.
+// before a price override. A weighed or unit-priced line is priced per `priceUnit` ("kg"):
+// `unitPrice` is the price of one unit, `lineTotal` that of the amount sold.
 class ReceiptItem {
 public:
     KELVRA_RECORD_MEMBERS(ReceiptItem, KELVRA_RECEIPT_ITEM_FIELDS)

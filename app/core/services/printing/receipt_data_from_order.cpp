@@ -9,19 +9,29 @@ namespace {
 
 ReceiptItem receiptItemFromOrderLine(const LineItemModel &line)
 {
+    const bool perUnit = line.soldByUnit() || line.soldByWeight();
+    std::optional<QString> priceUnit;
+    if (perUnit) {
+        priceUnit = line.priceUnitCode() ? line.priceUnitCode()
+                    : line.enteredUnitCode()
+                        ? line.enteredUnitCode()
+                        : std::optional<QString>(line.soldByWeight() ? QStringLiteral("kg")
+                                                                     : QStringLiteral("each"));
+    }
     return ReceiptItem({
         .title = line.title(),
         .variantTitle = line.variantTitle(),
         // A weighed or unit-priced line shows what was entered, not the stock quantity.
         .quantity = line.enteredQuantity().value_or(line.quantity()),
-        .unitPrice = line.price(),
+        .unitPrice = perUnit ? line.unitPrice().value_or(line.price()) : line.price(),
         .lineTotal = line.subtotal() > 0 ? line.subtotal() : line.quantity() * line.price(),
         .sku = line.sku(),
         .modifiers = {},
         .note = std::nullopt,
-        .discount = line.totalDiscount() > 0 ? std::optional<double>(line.totalDiscount())
-                                             : std::nullopt,
+        .discount =
+            line.totalDiscount() > 0 ? std::optional<double>(line.totalDiscount()) : std::nullopt,
         .originalPrice = std::nullopt,
+        .priceUnit = priceUnit,
     });
 }
 

@@ -424,6 +424,14 @@ private:
     {
         return ReceiptFormatters::currency(m_data.currency(), m_settings, amount);
     }
+    // "MVR 120.00/kg" for a line priced per unit.
+    QString unitPrice(const ReceiptItem &item) const
+    {
+        QString text = money(item.unitPrice());
+        if (item.priceUnit() && !item.priceUnit()->isEmpty())
+            text += QLatin1Char('/') + *item.priceUnit();
+        return text;
+    }
 
     static void section(ReceiptCanvas &canvas)
     {
@@ -542,13 +550,12 @@ private:
             canvas.gap(2);
             if (compact) {
                 canvas.text(item.displayName(), receiptBold(8), Qt::AlignLeft);
-                canvas.spread(item.quantityDisplay() + QStringLiteral(" x ")
-                                  + money(item.unitPrice()),
+                canvas.spread(item.quantityDisplay() + QStringLiteral(" x ") + unitPrice(item),
                               receiptRegular(8), money(item.lineTotal()), receiptBold(8));
             } else {
                 canvas.columns({item.displayName(), receiptRegular(8), Qt::AlignLeft, 2},
                                {item.quantityDisplay(), receiptRegular(8), Qt::AlignHCenter},
-                               {money(item.unitPrice()), receiptRegular(8), Qt::AlignRight},
+                               {unitPrice(item), receiptRegular(8), Qt::AlignRight},
                                {money(item.lineTotal()), receiptRegular(8), Qt::AlignRight});
             }
             itemDetails(canvas, item);

@@ -96,14 +96,35 @@ double tileStockFigure(const ProductModel &product, const LiveAvailability &live
     return first->inventoryQuantity();
 }
 
+namespace {
+
+// The unit a measured item is priced per; a weighed one that names none is priced per kg.
+QString tilePriceUnit(const VariantModel &variant)
+{
+    const bool named = variant.priceUnitCode() || variant.sellingUnitCode() ||
+                       variant.sellingUnit() || variant.weightUnit();
+    if (!named && variant.soldByWeight())
+        return QStringLiteral("kg");
+    return variant.effectivePriceUnit();
+}
+
+} // namespace
+
 ProductTileFacts productTileFacts(const ProductModel &product, const QString &currency,
                                   const LiveAvailability &live)
 {
     ProductTileFacts facts;
     facts.title = product.title();
     const std::optional<VariantModel> first = product.defaultVariant();
-    const double price = first ? first->price() : product.priceMin().value_or(0.0);
-    facts.priceText = formatMoney(price, currency);
+    if (first && first->isMeasured()) {
+        // Weighed or sold by unit: the price of one unit, as the quick pick tiles show it.
+        const double unitPrice =
+            first->unitPrice().value_or(first->weightUnitPrice().value_or(first->price()));
+        facts.priceText = formatMoney(unitPrice, currency) + u'/' + tilePriceUnit(*first);
+    } else {
+        const double price = first ? first->price() : product.priceMin().value_or(0.0);
+        facts.priceText = formatMoney(price, currency);
+    }
     if (!product.images().isEmpty())
         facts.imageUrl = product.images().front().src();
     facts.outOfStock = std::none_of(product.variants().begin(), product.variants().end(),

@@ -22,7 +22,7 @@ enum class TileStockTone { muted, low, oversell };
 
 struct ProductTileFacts {
     QString title;
-    QString priceText;
+    QString priceText;          // "MVR 12.00"; measured items per unit, "MVR 120.00/kg"
     QString imageUrl;           // src of the first image, empty when none
     bool outOfStock = false;    // drawn faded with a badge, ignores taps
     bool showsStock = false;

@@ -420,6 +420,14 @@ bool CartLineTile::event(QEvent *event)
 {
     // Swipe from the end towards the start: the content follows, a red strip shows under it.
     switch (event->type()) {
+    case QEvent::ContextMenu:
+        // A right click, or the menu key on one of the tile's controls, does what a long
+        // press does, for those without a touch screen.
+        if (!m_actions || !m_actions->overridePrice)
+            break;
+        event->accept();
+        m_actions->overridePrice(m_item);
+        return true;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)

@@ -84,7 +84,8 @@ CartLinePriceText cartLinePriceText(const CartItem &item, const QString &currenc
 bool cartLineIsWeighed(const CartItem &item);
 
 // One line: thumbnail, title, price, reason and batch rows, trailing controls. Swiping it from
-// the end towards the start removes it; a long press asks for a price override.
+// the end towards the start removes it; a long press, a right click or the menu key asks
+// for a price override.
 class CartLineTile : public QFrame {
     Q_OBJECT
 public:

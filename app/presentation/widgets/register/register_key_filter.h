@@ -3,8 +3,10 @@
 // every key press meant for the register screen or one of its controls (not those of a dialog
 // above it) before the control does, with the key event's own time stamp, so typing speed is
 // judged by when keys were pressed rather than by when they were handled:
-// - keys outside the search field go to the keyboard-wedge buffer (the control still gets
-//   them);
+// - keys outside the search field go to the keyboard-wedge buffer, also while no control has
+//   focus; the control still gets them, except the characters that follow at a scanner's
+//   speed and the Enter that submits a scan (a text field keeps the characters while they
+//   are typed and gets its earlier text back once they turn out to be a scan);
 // - keys in the search field stamp the edit that follows; the field's edits run the product
 //   search (textEdited, so the controller's own changes of the text do not);
 // - Enter in the search field submits its text (the field itself never sees that Enter, so
@@ -38,9 +40,9 @@ private:
     QPointer<QWidget> m_screen;
     QPointer<QLineEdit> m_searchField;
     QPointer<RegisterScanController> m_controller;
-    // A key event that a control ignored travels on to its parents: seen once, not per hop.
-    const QEvent *m_lastEvent = nullptr;
-    QPointer<QWidget> m_lastReceiver;
+    // The text field a possible scan began in, and its text before the scan's first key.
+    QPointer<QLineEdit> m_typedInto;
+    QString m_textBeforeScan;
 };
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 #include "presentation/providers/auth_provider.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/quantity_stepper.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -131,16 +132,17 @@ QWidget *VariantSelectionSheet::buildHeader(bool compactHeader, QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    // No product pictures are loaded yet: the placeholder stands for every product.
+    // The product's first photo from the image cache; the package glyph while it loads or
+    // when there is none.
     const int pictureSize = m_shape.landscape ? 48 : (m_shape.compact ? 56 : 80);
-    auto *picture = new QLabel(header);
+    auto *picture = new CachedProductImage(header);
     picture->setObjectName(QStringLiteral("variantSheetPicture"));
-    picture->setFixedSize(pictureSize, pictureSize);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
-                               .arg(colors.surfaceContainerHighest.name()));
-    picture->setPixmap(lineIconPixmap(LineIcon::productBox, colors.onSurfaceVariant,
-                                      pictureSize / 2, devicePixelRatioF()));
+    picture->setBoxSize(pictureSize, pictureSize);
+    picture->setCornerRadius(8);
+    picture->setPlaceholderIcon(LineIcon::productBox);
+    picture->setIconSize(pictureSize / 2);
+    if (!product.images().isEmpty())
+        picture->setImageUrl(product.images().front().src());
     row->addWidget(picture, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "presentation/widgets/common/decimal_keypad.h"
 #include "presentation/widgets/common/line_icon.h"
 #include "presentation/widgets/common/plain_label.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/show_modal.h"
 #include "presentation/widgets/common/snack_bar.h"
 #include "presentation/widgets/common/theme_applier.h"
@@ -20,8 +21,11 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +34,7 @@ namespace kelvra {
 namespace {
 
 constexpr int kWeightDialogMaxWidth = 500;
+constexpr int kWeightDialogWindowMargin = 16;
 const QColor kWeightDialogGreen(0x2E, 0x7D, 0x32);
 const QColor kWeightDialogOrange(0xEF, 0x6C, 0x00);
 
@@ -67,9 +72,17 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
 
     setObjectName(u"weightEntryDialog"_s);
     setWindowTitle(c.title());
-    setMaximumWidth(kWeightDialogMaxWidth);
-    if (const QScreen *screen = parent ? parent->screen() : nullptr)
-        setMaximumHeight(int(screen->availableGeometry().height() * 0.9));
+    // Within the window it opens over, with a margin on each side.
+    const QWidget *window = parent ? parent->window() : nullptr;
+    const int roomWidth = window ? window->width() - 2 * kWeightDialogWindowMargin : 0;
+    setMaximumWidth(roomWidth > 0 ? std::min(kWeightDialogMaxWidth, roomWidth)
+                                  : kWeightDialogMaxWidth);
+    if (const QScreen *screen = parent ? parent->screen() : nullptr) {
+        int height = int(screen->availableGeometry().height() * 0.9);
+        if (window && window->height() > 2 * kWeightDialogWindowMargin)
+            height = std::min(height, window->height() - 2 * kWeightDialogWindowMargin);
+        setMaximumHeight(height);
+    }
     setFocusPolicy(Qt::StrongFocus);
 
     auto *root = new QVBoxLayout(this);
@@ -115,10 +128,15 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     product->setStyleSheet(u"#weightEntryProduct { border: 1px solid %1; border-radius: 8px; }"_s
                                .arg(colors.outlineVariant.name()));
     auto *productRow = new QHBoxLayout(product);
-    // The catalogue picture is not loaded here; the package tile stands for it.
-    auto *tile = weightDialogIcon(LineIcon::productBox, colors.onSurfaceVariant, 48, product);
-    tile->setStyleSheet(u"background: %1; border-radius: 6px;"_s
-                            .arg(colors.surfaceContainerHighest.name()));
+    // The product's photo from the image cache; the package glyph while it loads or when
+    // there is none.
+    auto *tile = new CachedProductImage(product);
+    tile->setObjectName(u"weightEntryPicture"_s);
+    tile->setBoxSize(48, 48);
+    tile->setCornerRadius(6);
+    tile->setPlaceholderIcon(LineIcon::productBox);
+    tile->setIconSize(24);
+    tile->setImageUrl(c.info().imageUrl);
     productRow->addWidget(tile);
     auto *productText = new QVBoxLayout;
     auto *name = plainLabel(QString(), product);
@@ -191,7 +209,6 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     m_tareButton->setFocusPolicy(Qt::NoFocus);
     m_tareButton->setVisible(c.weighed());
     weightDialogFont(m_tareButton, 14);
-    m_tareButton->setMinimumHeight(36);
     connect(m_tareButton, &QPushButton::clicked, this, [this] { m_controller->toggleTare(); });
     statusRow->addWidget(m_tareButton);
     middle->addLayout(statusRow);
@@ -208,6 +225,8 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     middle->addWidget(m_keypad);
     middle->addStretch();
     scroll->setWidget(body);
+    // Only ever scrolls up and down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     root->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -236,6 +255,17 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     m_controller->setOnChanged([this] { refresh(); });
     refresh();
     setFocus();
+
+    // A scroll area asks for a small width of its own, which opened the dialog cutting off
+    // the keypad: the middle never gets narrower than what it holds, and the dialog opens as
+    // wide as it may.
+    ensurePolished();
+    refresh();
+    const QMargins outer = root->contentsMargins();
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    scroll->setMinimumWidth(std::min(body->minimumSizeHint().width() + bar,
+                                     maximumWidth() - outer.left() - outer.right()));
+    resize(maximumWidth(), std::min(sizeHint().height(), maximumHeight()));
 }
 
 WeightEntryDialog::~WeightEntryDialog()
@@ -260,6 +290,8 @@ void WeightEntryDialog::refresh()
                                     static_cast<QLabel *>(fitted)->text()) + 24);
     m_tareButton->setMinimumWidth(
         m_tareButton->fontMetrics().horizontalAdvance(m_tareButton->text()) + 40);
+    // Never squeezed below the theme's height for its text when the middle has to scroll.
+    m_tareButton->setMinimumHeight(std::max(36, m_tareButton->sizeHint().height()));
 }
 
 void WeightEntryDialog::showMessage(const QString &text, WeightEntryTone tone)

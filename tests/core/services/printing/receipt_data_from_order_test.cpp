@@ -32,6 +32,9 @@ Json receiptFromOrderTestOrder()
               {"quantity", 2}, {"price", 3.5}, {"subtotal", 0}, {"total_discount", 1}},
              {{"id", "L2"}, {"title", "Rice"}, {"quantity", 1}, {"price", 8},
               {"subtotal", 6.5}, {"entered_quantity", 0.75}, {"total_discount", 0}},
+             {{"id", "L3"}, {"title", "Tuna"}, {"quantity", 0.5}, {"price", 120},
+              {"unit_price", 120}, {"subtotal", 60}, {"sold_by_weight", true},
+              {"sold_by_unit", true}, {"entered_quantity", 0.5}, {"price_unit_code", "kg"}},
          })},
     };
 }
@@ -69,7 +72,7 @@ TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
     EXPECT_EQ(receipt.changeAmount(), std::nullopt);
     EXPECT_EQ(receipt.tipAmount(), std::nullopt);
 
-    ASSERT_EQ(receipt.items().size(), 2);
+    ASSERT_EQ(receipt.items().size(), 3);
     const ReceiptItem &tea = receipt.items()[0];
     EXPECT_EQ(tea.title(), "Tea");
     EXPECT_EQ(tea.variantTitle(), "Large");
@@ -83,6 +86,11 @@ TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
     EXPECT_EQ(rice.quantity(), 0.75); // what was weighed, not the stock quantity
     EXPECT_EQ(rice.lineTotal(), 6.5);
     EXPECT_EQ(rice.discount(), std::nullopt);
+    EXPECT_EQ(tea.priceUnit(), std::nullopt);
+    const ReceiptItem &tuna = receipt.items()[2];
+    EXPECT_EQ(tuna.unitPrice(), 120);
+    EXPECT_EQ(tuna.priceUnit(), "kg"); // printed as MVR 120.00/kg
+    EXPECT_EQ(tuna.lineTotal(), 60);
 }
 
 TEST(ReceiptDataFromOrder, TaxRateAndDefaults)

@@ -8,6 +8,7 @@
 #include "../../widgets/register/cart_widget_fixture.h"
 #include "presentation/widgets/common/confirm_dialog.h"
 #include "presentation/widgets/common/snack_bar.h"
+#include "presentation/widgets/register/cart_lines.h"
 #include "presentation/widgets/register/inline_quantity_field.h"
 #include "presentation/widgets/router/router_view.h"
 #include "presentation/widgets/router/screen_registry.h"
@@ -125,6 +126,24 @@ TEST_F(MobileCartScreenTest, ShowsTheSaleAndClearsOnlyWhenConfirmed)
     drainEvents();
     EXPECT_TRUE(cart->state().isEmpty());
     EXPECT_EQ(router->location(), "/");
+}
+
+TEST_F(MobileCartScreenTest, ARightClickOrTheMenuKeyOnALineAsksForAnOverride)
+{
+    cart->addItemDirectly(cartFixtureLine("a", "Apple", 1, 1));
+    MobileCartScreen *cartScreen = open();
+    ASSERT_NE(cartScreen, nullptr);
+    for (const CartLineTrigger trigger : {CartLineTrigger::rightClick, CartLineTrigger::menuKey}) {
+        dialogs->opened.clear();
+        CartLineTile *tile = cartScreen->linesView()->tileFor(QStringLiteral("a"));
+        ASSERT_NE(tile, nullptr);
+        triggerCartLineActions(
+            trigger, trigger == CartLineTrigger::rightClick
+                         ? static_cast<QWidget *>(tile->findChild<QLabel *>("cartLineTitle"))
+                         : tile->plusButton());
+        drainEvents();
+        EXPECT_EQ(dialogs->opened, QStringList{"override:a"});
+    }
 }
 
 TEST_F(MobileCartScreenTest, AWeighedLineOffersItsBatchAndRemovalOnly)

@@ -114,6 +114,7 @@ TEST(SellingKitRules, TileStockLineAndSellable)
         bool showsStock;
         const char *stockText;
         TileStockTone tone;
+        const char *priceText = "USD 5.00";
     };
     const Case cases[] = {
         {"ten shown", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 10}}, false, true, "10",
@@ -137,7 +138,7 @@ TEST(SellingKitRules, TileStockLineAndSellable)
           {"sell_by_weight", true},
           {"inventory_selling_quantity", 2.5},
           {"inventory_selling_unit_code", "kg"}},
-         false, true, "2.500 kg", TileStockTone::low},
+         false, true, "2.500 kg", TileStockTone::low, "USD 5.00/kg"},
         {"location unknown uses the flag",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"in_stock", true}}, false, true,
          "0", TileStockTone::low},
@@ -151,7 +152,40 @@ TEST(SellingKitRules, TileStockLineAndSellable)
         if (c.showsStock) {
             EXPECT_EQ(facts.stockTone, c.tone) << c.name;
         }
-        EXPECT_EQ(facts.priceText, QStringLiteral("USD 5.00")) << c.name;
+        EXPECT_EQ(facts.priceText, QString::fromLatin1(c.priceText)) << c.name;
+    }
+}
+
+TEST(SellingKitRules, AMeasuredTileIsPricedPerItsUnit)
+{
+    struct Case {
+        const char *name;
+        Json variant;
+        const char *priceText;
+    };
+    const Case cases[] = {
+        {"weighed per kg",
+         {{"id", "v"}, {"price", 120}, {"sell_by_weight", true}},
+         "MVR 120.00/kg"},
+        {"weighed with its unit price",
+         {{"id", "v"},
+          {"price", 30},
+          {"sell_by_weight", true},
+          {"weight_unit_price", 120},
+          {"weight_unit", "kg"}},
+         "MVR 120.00/kg"},
+        {"weighed per 100 g",
+         {{"id", "v"}, {"price", 4.5}, {"sell_by_weight", true}, {"price_unit_code", "100g"}},
+         "MVR 4.50/100g"},
+        {"sold by the metre",
+         {{"id", "v"}, {"price", 15}, {"sell_by_unit", true}, {"price_unit_code", "m"}},
+         "MVR 15.00/m"},
+        {"counted", {{"id", "v"}, {"price", 15}}, "MVR 15.00"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(productTileFacts(sellingKitProduct(c.variant), QStringLiteral("MVR")).priceText,
+                  QString::fromLatin1(c.priceText))
+            << c.name;
     }
 }
 

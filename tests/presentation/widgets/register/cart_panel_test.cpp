@@ -201,6 +201,48 @@ TEST_F(CartPanelTest, SwipeRemovesALineAndALongPressAsksForAnOverride)
     EXPECT_EQ(dialogs->opened, QStringList{"override:a"});
 }
 
+TEST_F(CartPanelTest, ARightClickOrTheMenuKeyOnALineAsksForTheOverrideALongPressDoes)
+{
+    cart->addItemDirectly(cartFixtureLine("a", "Apple", 1, 2));
+    cart->addItemDirectly(cartFixtureWeighedLine());
+    showPanel();
+    struct TriggerCase {
+        CartLineTrigger trigger;
+        const char *line;
+        bool onTitle; // else on the line's first button
+    };
+    for (const TriggerCase &c : {TriggerCase{CartLineTrigger::rightClick, "a", true},
+                                 TriggerCase{CartLineTrigger::rightClick, "w1", true},
+                                 TriggerCase{CartLineTrigger::menuKey, "a", false},
+                                 TriggerCase{CartLineTrigger::menuKey, "w1", false}}) {
+        SCOPED_TRACE(std::string(c.line) +
+                     (c.trigger == CartLineTrigger::rightClick ? " right click" : " menu key"));
+        dialogs->opened.clear();
+        CartLineTile *tile = panel->linesView()->tileFor(QString::fromLatin1(c.line));
+        ASSERT_NE(tile, nullptr);
+        QWidget *target = c.onTitle
+                              ? static_cast<QWidget *>(tile->findChild<QLabel *>("cartLineTitle"))
+                          : tile->minusButton() ? static_cast<QWidget *>(tile->minusButton())
+                                                : tile->removeButton();
+        ASSERT_NE(target, nullptr);
+        triggerCartLineActions(c.trigger, target);
+        drainEvents();
+        EXPECT_EQ(dialogs->opened, QStringList{QStringLiteral("override:") + c.line});
+        EXPECT_EQ(cart->state().items().size(), 2) << "nothing removed or changed";
+        EXPECT_EQ(cart->state().items().at(0).quantity(), 2);
+    }
+
+    // Without the override dialog the line has no actions to open.
+    dialogs->offered.remove(RegisterDialogs::Dialog::PriceOverride);
+    showPanel();
+    dialogs->opened.clear();
+    triggerCartLineActions(
+        CartLineTrigger::rightClick,
+        panel->linesView()->tileFor(QStringLiteral("a"))->findChild<QLabel *>("cartLineTitle"));
+    drainEvents();
+    EXPECT_TRUE(dialogs->opened.isEmpty());
+}
+
 TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
 {
     cart->addItemDirectly(cartFixtureLine("a", "Basmati rice", 18.0, 2,

@@ -26,6 +26,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QContextMenuEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
@@ -142,6 +144,28 @@ inline CartItem cartFixtureWeighedLine()
                                 {"weight", 0.5},
                                 {"weight_unit", "kg"},
                                 {"unit_price", 12.0}});
+}
+
+// How a line's actions are asked for besides a long press: a right click through the window,
+// as the platform sends it, or the menu key on one of the line's controls, whose context menu
+// event goes to the focused control as the window delivers it.
+enum class CartLineTrigger { rightClick, menuKey };
+
+inline void triggerCartLineActions(CartLineTrigger trigger, QWidget *target)
+{
+    QWidget *window = target->window();
+    const QPoint centre = target->rect().center();
+    if (trigger == CartLineTrigger::rightClick) {
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                          target->mapTo(window, centre));
+        return;
+    }
+    target->setFocus();
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, focused->mapToGlobal(centre));
+    QApplication::sendEvent(focused, &event);
 }
 
 class CartWidgetFixture : public ThemedWidgetTest {

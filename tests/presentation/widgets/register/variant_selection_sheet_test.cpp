@@ -1,14 +1,18 @@
 // The variant sheet on a 1280 × 720 window: the side pane layout, the out-of-stock first
 // variant, choosing another, and the answer the caller gets (or not).
 
-#include "presentation/widgets/register/variant_selection_sheet.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/quantity_stepper.h"
+#include "presentation/widgets/register/variant_selection_sheet.h"
 
 #include "../common/themed_widget_test.h"
 #include "support/async_test.h"
+#include "support/fake_backend.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -18,6 +22,17 @@ using namespace kelvra;
 using namespace kelvra::test;
 
 namespace {
+
+QByteArray variantSheetPng()
+{
+    QImage image(QSize(120, 120), QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 ProductModel variantSheetShirt()
 {
@@ -134,5 +149,40 @@ TEST_F(VariantSelectionSheetTest, ACompactPortraitPhoneKeepsTheFullLabelWithSmal
     EXPECT_EQ(sheet.addButton()->text(), "Add to Cart");
     EXPECT_EQ(sheet.addButton()->height(), 48);
     EXPECT_EQ(sheet.totalLabel()->text(), "USD 12.50");
-    EXPECT_EQ(sheet.findChild<QLabel *>("variantSheetPicture")->width(), 56);
+    EXPECT_EQ(sheet.findChild<QWidget *>("variantSheetPicture")->width(), 56);
+}
+
+TEST_F(VariantSelectionSheetTest, TheHeaderShowsTheProductPhotoAndThePackageOnlyWithout)
+{
+    FakeBackend photos;
+    photos.on("GET", QStringLiteral("/img/shirt.png"),
+              FakeResponse::raw(200, variantSheetPng(), "image/png"));
+    const QString url = photos.baseUrl().toString() + QStringLiteral("/img/shirt.png");
+    struct PhotoCase {
+        const char *name;
+        QList<ProductImage> images;
+        CachedProductImage::State shown;
+    };
+    for (const PhotoCase &c :
+         {PhotoCase{"with a photo",
+                    {ProductImage::fromJson({{"id", "i1"}, {"src", url.toStdString()}})},
+                    CachedProductImage::State::loaded},
+          PhotoCase{"without", {}, CachedProductImage::State::placeholder}}) {
+        SCOPED_TRACE(c.name);
+        VariantSelectionSheet sheet(
+            VariantSelectionForm(variantSheetShirt().copyWith({.images = c.images}), QString()),
+            variantSheetShape(window.size()), &window);
+        sheet.setAnimated(false);
+        sheet.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        auto *picture = sheet.findChild<CachedProductImage *>("variantSheetPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return picture->state() == c.shown; }));
+        if (c.shown == CachedProductImage::State::loaded) {
+            EXPECT_EQ(picture->imageUrl(), url);
+            EXPECT_FALSE(picture->image().isNull());
+        }
+        sheet.reject();
+    }
+    EXPECT_EQ(photos.count("GET", QStringLiteral("/img/shirt.png")), 1);
 }

@@ -4,14 +4,23 @@
 #include "presentation/widgets/register/weight_entry_dialog.h"
 
 #include "presentation/widgets/common/decimal_keypad.h"
+#include "presentation/widgets/common/product_image.h"
 #include "presentation/widgets/common/show_modal.h"
+
+#include "../common/themed_widget_test.h"
 #include "support/async_test.h"
+#include "support/fake_backend.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -88,4 +97,115 @@ TEST(WeightEntryDialogTest, EscapeEndsWithoutALine)
     EXPECT_EQ(await(std::move(shown)), QDialog::Rejected);
     typeWeightKey(dialog.get(), Qt::Key_Return);
     EXPECT_TRUE(lines.empty());
+}
+
+namespace {
+
+class WeightEntryDialogWindowTest : public ThemedWidgetTest {};
+
+// The widget's outermost opaque pixel on the right, half way down (an outlined key's border,
+// a filled button's face), drawn alone and in the dialog: the same unless something cuts the
+// widget off there.
+bool weightDialogShowsRightEdge(QWidget *dialog, const QImage &shot, QWidget *widget)
+{
+    const QImage alone = widget->grab().toImage();
+    const int y = alone.height() / 2;
+    for (int x = alone.width() - 1; x > alone.width() / 2; --x) {
+        const QColor own = alone.pixelColor(x, y);
+        if (own.alpha() < 255)
+            continue;
+        const QPoint at = widget->mapTo(dialog, QPoint(x, y));
+        return shot.rect().contains(at) && shot.pixelColor(at) == own;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(WeightEntryDialogWindowTest, ItOpensWideEnoughForItsKeypadWithinTheWindow)
+{
+    useTheme(AppTheme::light());
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(420, 760)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        QWidget window;
+        window.setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto variant = VariantModel::fromJson(Json{{"id", "v1"},
+                                                         {"title", "Loose"},
+                                                         {"price", 12.0},
+                                                         {"sell_by_weight", true},
+                                                         {"weight_unit", "kg"}});
+        auto *dialog = new WeightEntryDialog(
+            WeightEntryProductInfo{QStringLiteral("Red apples"), std::nullopt}, variant,
+            QStringLiteral("MVR"), nullptr, [](const WeightEntryLine &) {}, &window);
+        auto shown = showModal(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        drainEvents();
+
+        EXPECT_TRUE(window.geometry().contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height();
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        const QImage shot = dialog->grab().toImage();
+        const QRect viewport(scroll->viewport()->mapTo(dialog, QPoint(0, 0)),
+                             scroll->viewport()->size());
+        for (const char *name : {"7", "8", "9"}) {
+            QPushButton *key = dialog->keypad()->key(QString::fromLatin1(name));
+            EXPECT_TRUE(viewport.contains(QRect(key->mapTo(dialog, QPoint(0, 0)), key->size())))
+                << name;
+            EXPECT_TRUE(weightDialogShowsRightEdge(dialog, shot, key)) << name;
+        }
+        auto *tare = dialog->findChild<QPushButton *>("weightEntryTare");
+        ASSERT_NE(tare, nullptr);
+        EXPECT_TRUE(weightDialogShowsRightEdge(dialog, shot, tare));
+        EXPECT_GE(tare->height(), tare->sizeHint().height()) << "its text is cut";
+        EXPECT_GE(tare->width(), tare->sizeHint().width()) << "its text is cut";
+        saveSnapshot(dialog,
+                     QStringLiteral("dialog_weight_in_%1x%2").arg(size.width()).arg(size.height()));
+        dialog->reject();
+        await(std::move(shown));
+        delete dialog;
+    }
+}
+
+TEST_F(WeightEntryDialogWindowTest, ItShowsTheProductPhotoAndThePackageOnlyWithout)
+{
+    useTheme(AppTheme::light());
+    FakeBackend photos;
+    QImage png(QSize(96, 96), QImage::Format_RGB32);
+    png.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    png.save(&buffer, "PNG");
+    photos.on("GET", QStringLiteral("/img/apples.png"), FakeResponse::raw(200, bytes, "image/png"));
+    const QString url = photos.baseUrl().toString() + QStringLiteral("/img/apples.png");
+    const auto variant = VariantModel::fromJson(Json{{"id", "v1"},
+                                                     {"title", "Loose"},
+                                                     {"price", 12.0},
+                                                     {"sell_by_weight", true},
+                                                     {"weight_unit", "kg"}});
+    struct PhotoCase {
+        const char *name;
+        std::optional<QString> imageUrl;
+        CachedProductImage::State shown;
+    };
+    for (const PhotoCase &c :
+         {PhotoCase{"with a photo", url, CachedProductImage::State::loaded},
+          PhotoCase{"without", std::nullopt, CachedProductImage::State::placeholder}}) {
+        SCOPED_TRACE(c.name);
+        WeightEntryDialog dialog(WeightEntryProductInfo{QStringLiteral("Red apples"), c.imageUrl},
+                                 variant, QStringLiteral("MVR"), nullptr,
+                                 [](const WeightEntryLine &) {});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *picture = dialog.findChild<CachedProductImage *>("weightEntryPicture");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return picture->state() == c.shown; }));
+        if (c.shown == CachedProductImage::State::loaded)
+            EXPECT_FALSE(picture->image().isNull());
+        dialog.reject();
+    }
 }
