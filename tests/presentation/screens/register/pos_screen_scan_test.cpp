@@ -4,34 +4,17 @@
 // than the scanner's gap are a person's. Keys carry their own time stamps and are delivered
 // as the application delivers them: to the focused control, else to the window.
 
-// First: the session records must see the global qHash before kelvra::qHash overloads.
-#include "data/models/record_fields.h"
+#include "presentation/screens/register/register_screen_fixture.h"
 
-#include "presentation/screens/register/pos_screen.h"
-
-#include "config/app_router.h"
-#include "config/router/router.h"
-#include "core/services/connectivity_service.h"
-#include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "data/models/staff_model.h"
-#include "data/models/store_model.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/register_scan_controller.h"
-#include "presentation/providers/register_session_check.h"
 #include "presentation/screens/register/register_screens.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/register/cart_lines.h"
 #include "presentation/widgets/register/cart_panel.h"
 #include "presentation/widgets/register/inline_quantity_field.h"
 #include "presentation/widgets/register/product_grid.h"
-#include "presentation/widgets/router/built_screens.h"
-#include "presentation/widgets/router/router_view.h"
-#include "presentation/widgets/router/screen_registry.h"
-#include "support/async_test.h"
-#include "support/demo_routes.h"
-#include "support/session_holder_fixture.h"
-#include "support/test_auth_notifier.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -48,60 +31,18 @@ namespace {
 
 const QString kWedgeLookupRoute = QStringLiteral("/api/v1/products/lookup/:code");
 
-AuthState wedgeScanAuth()
-{
-    AuthState::Fields fields;
-    fields.status = AuthStatus::staffLoggedIn;
-    StoreModel::Fields store;
-    store.id = QStringLiteral("4");
-    store.name = QStringLiteral("Male Mart");
-    store.currency = QStringLiteral("MVR");
-    fields.selectedStore = StoreModel(store);
-    StaffModel::Fields staff;
-    staff.id = QStringLiteral("7");
-    staff.name = QStringLiteral("Ali Hameed");
-    fields.staff = StaffModel(staff);
-    return AuthState(fields);
-}
-
 enum class WedgeFocus { gridTile, cartLineButton, cartLineQuantity, nothing };
 
-class PosScreenWedgeScanTest : public SessionHolderFixture {
+class PosScreenWedgeScanTest : public RegisterScreenFixture {
 protected:
     PosScreenWedgeScanTest()
     {
-        RegisterSessionCheck::forgetLastRefreshed();
-        m_sheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
-        registerDemoCatalogueRoutes(retail);
-        Json products = Json::array();
-        for (const char *id : {"p-1", "p-2", "p-3", "p-5"})
-            products.push_back(demoCatalogueProduct(QString::fromLatin1(id)));
-        retail.onJson("GET", QStringLiteral("/api/v1/products"),
-                      Json{{"data", products},
-                           {"meta", {{"current_page", 1}, {"last_page", 1}, {"per_page", 50}}}});
-        retail.onJson(
-            "GET", QStringLiteral("/api/v1/collections"),
-            Json{{"data", Json::array()}, {"meta", {{"current_page", 1}, {"last_page", 1}}}});
-        registerDemoRegisterRoutes(retail);
-        retail.onJson("GET", QStringLiteral("/api/v1/inventory/locations"),
-                      Json{{"data", Json::array({Json{{"id", "L1"}, {"name", "Front Till"}}})}});
-        retail.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
-                      Json{{"data", nullptr}});
-        container.overrideProvider(builtScreensProvider,
-                                   [](Ref &) { return BuiltScreens::everything(); });
-        auth = overrideAuth(container, wedgeScanAuth());
-        connectivity = container.read(connectivityServiceProvider);
-        EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
+        serveRegister({"p-1", "p-2", "p-3", "p-5"}, Json::array());
+        EXPECT_TRUE(signInAs(AuthState(registerScreenStaffFields())));
 
-        router = makeAppRouter({}, {}, QStringLiteral("/"));
-        ScreenRegistry registry;
-        addRegisterScreens(registry, container);
-        view = std::make_unique<RouterView>(*router, registry);
-        view->resize(1200, 800);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        showRouter(QSize(1200, 800),
+                   [this](ScreenRegistry &registry) { addRegisterScreens(registry, container); });
         view->activateWindow();
         pos = qobject_cast<PosScreen *>(view->currentPage());
         EXPECT_NE(pos, nullptr);
@@ -111,14 +52,6 @@ protected:
             EXPECT_TRUE(waitUntil([&] { return grid()->gridModel()->rowCount() == 4; }));
         }
         drainEvents();
-    }
-    ~PosScreenWedgeScanTest() override
-    {
-        view.reset();
-        drainEvents();
-        RegisterSessionCheck::forgetLastRefreshed();
-        qApp->setStyleSheet(m_sheet);
-        QApplication::setPalette(m_palette);
     }
 
     ProductGridView *grid() const { return pos->gridArea()->grid(); }
@@ -186,16 +119,8 @@ protected:
     int lineCount() { return int(cart()->state().items().size()); }
     int lookups() { return retail.count("GET", kWedgeLookupRoute); }
 
-    std::shared_ptr<TestAuthNotifier> auth;
-    std::shared_ptr<ConnectivityService> connectivity;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<RouterView> view;
     PosScreen *pos = nullptr;
     qint64 stamp = 100'000;
-
-private:
-    QString m_sheet;
-    QPalette m_palette;
 };
 
 } // namespace

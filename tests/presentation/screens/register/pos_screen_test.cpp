@@ -2,21 +2,11 @@
 // the loopback backend, the real SQLite file and the fake clock: the layout each width gets,
 // the bars and chips, the session menu with cash in and out, F9 and the start-up check.
 
-// First: the session records must see the global qHash before kelvra::qHash overloads.
-#include "data/models/record_fields.h"
+#include "presentation/screens/register/register_screen_fixture.h"
 
-#include "presentation/screens/register/pos_screen.h"
-
-#include "config/app_router.h"
-#include "config/router/router.h"
-#include "core/services/connectivity_service.h"
-#include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "data/models/staff_model.h"
-#include "data/models/store_model.h"
 #include "presentation/providers/cart_provider.h"
 #include "presentation/providers/quick_pick_mode_provider.h"
-#include "presentation/providers/register_session_check.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "presentation/providers/session_provider.h"
 #include "presentation/screens/register/register_screens.h"
@@ -29,14 +19,7 @@
 #include "presentation/widgets/register/quick_pick_widget.h"
 #include "presentation/widgets/register/register_top_bars.h"
 #include "presentation/widgets/register/session_menu.h"
-#include "presentation/widgets/router/built_screens.h"
-#include "presentation/widgets/router/router_view.h"
-#include "presentation/widgets/router/screen_registry.h"
-#include "support/async_test.h"
-#include "support/demo_routes.h"
 #include "support/log_capture.h"
-#include "support/session_holder_fixture.h"
-#include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 
 #include <QtTest/QTest>
@@ -57,7 +40,6 @@ namespace {
 
 const QString kPosSessionsCurrent = QStringLiteral("/api/v1/pos/sessions/current");
 const QString kPosLocations = QStringLiteral("/api/v1/inventory/locations");
-const QString kPosProducts = QStringLiteral("/api/v1/products");
 const QString kPosCashMovement = QStringLiteral("/api/v1/pos/sessions/:id/cash-movement");
 
 Json posOpenSession(double balance, const char *locationId = "L1")
@@ -72,52 +54,25 @@ Json posOpenSession(double balance, const char *locationId = "L1")
 
 AuthState posAuth(bool withStore = true)
 {
+    if (withStore)
+        return AuthState(registerScreenStaffFields());
     AuthState::Fields fields;
     fields.status = AuthStatus::staffLoggedIn;
-    if (withStore) {
-        StoreModel::Fields store;
-        store.id = QStringLiteral("4");
-        store.name = QStringLiteral("Male Mart");
-        store.currency = QStringLiteral("MVR");
-        fields.selectedStore = StoreModel(store);
-        StaffModel::Fields staff;
-        staff.id = QStringLiteral("7");
-        staff.name = QStringLiteral("Ali Hameed");
-        fields.staff = StaffModel(staff);
-    }
     return AuthState(fields);
 }
 
-class PosScreenTest : public SessionHolderFixture {
+class PosScreenTest : public RegisterScreenFixture {
 protected:
     PosScreenTest()
     {
-        RegisterSessionCheck::forgetLastRefreshed();
-        m_sheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
-        // The demo catalogue (its pictures on this backend), answered without the sign-in the
-        // demo routes ask.
-        registerDemoCatalogueRoutes(retail);
-        Json products = Json::array();
-        for (const char *id : {"p-1", "p-2", "p-3", "p-4", "p-5", "p-6", "p-7", "p-8"})
-            products.push_back(demoCatalogueProduct(QString::fromLatin1(id)));
-        retail.onJson("GET", kPosProducts,
-                      Json{{"data", products},
-                           {"meta", {{"current_page", 1}, {"last_page", 1}, {"per_page", 50}}}});
-        retail.onJson("GET", QStringLiteral("/api/v1/collections"),
-                      Json{{"data", Json::array({Json{{"id", "c-1"}, {"title", "Drinks"}},
-                                                 Json{{"id", "c-2"}, {"title", "Beach"}}})},
-                           {"meta", {{"current_page", 1}, {"last_page", 1}}}});
-        registerDemoRegisterRoutes(retail);
+        serveRegister({"p-1", "p-2", "p-3", "p-4", "p-5", "p-6", "p-7", "p-8"},
+                      registerScreenCollections());
         retail.onJson("GET", kPosLocations,
                       Json{{"data", Json::array({Json{{"id", "L1"}, {"name", "Front Till"}},
                                                  Json{{"id", "L2"}, {"name", "Back Store"}}})}});
-        retail.onJson("GET", kPosSessionsCurrent, Json{{"data", nullptr}});
         retail.onJson("POST", kPosCashMovement,
                       Json{{"data", {{"id", "M1"}, {"type", "cash_in"}, {"amount", 12.5}}}}, 201);
-        container.overrideProvider(builtScreensProvider,
-                                   [](Ref &) { return BuiltScreens::everything(); });
     }
     ~PosScreenTest() override
     {
@@ -125,19 +80,9 @@ protected:
             if (qobject_cast<QDialog *>(w) || qobject_cast<QMenu *>(w))
                 delete w;
         }
-        view.reset();
-        drainEvents();
-        RegisterSessionCheck::forgetLastRefreshed();
-        qApp->setStyleSheet(m_sheet);
-        QApplication::setPalette(m_palette);
     }
 
-    void signIn(bool withStore = true)
-    {
-        auth = overrideAuth(container, posAuth(withStore));
-        connectivity = container.read(connectivityServiceProvider);
-        ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-    }
+    void signIn(bool withStore = true) { ASSERT_TRUE(signInAs(posAuth(withStore))); }
     void holdSession(Json session)
     {
         retail.onJson("GET", kPosSessionsCurrent, Json{{"data", std::move(session)}});
@@ -145,19 +90,11 @@ protected:
     }
     PosScreen *show(int width, int height = 800)
     {
-        router = makeAppRouter({}, {}, QStringLiteral("/"));
-        ScreenRegistry registry;
-        addRegisterScreens(registry, container);
-        addSessionScreens(registry, container);
-        view = std::make_unique<RouterView>(*router, registry);
-        view->resize(width, height);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        auto *screen = qobject_cast<PosScreen *>(view->currentPage());
-        EXPECT_NE(screen, nullptr);
-        if (screen) {
-            EXPECT_TRUE(waitUntil([&] { return screen->isSessionCheckDone(); }));
-        }
+        showRouter(QSize(width, height), [this](ScreenRegistry &registry) {
+            addRegisterScreens(registry, container);
+            addSessionScreens(registry, container);
+        });
+        PosScreen *screen = checkedRegister(qobject_cast<PosScreen *>(view->currentPage()));
         drainEvents();
         return screen;
     }
@@ -177,15 +114,6 @@ protected:
         QTest::mouseClick(pos->topBar()->sessionIndicator(), Qt::LeftButton);
         return shownDialog<SessionMenuSheet>();
     }
-
-    std::shared_ptr<TestAuthNotifier> auth;
-    std::shared_ptr<ConnectivityService> connectivity;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<RouterView> view;
-
-private:
-    QString m_sheet;
-    QPalette m_palette;
 };
 
 } // namespace
@@ -273,9 +201,8 @@ TEST_F(PosScreenTest, LocationChipLocksWithAnOpenSessionAndOffersTheListWithout)
     entries[1]->trigger();
     chip->openMenu()->close();
     ASSERT_TRUE(waitUntil([&] { return chip->openMenu() == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] {
-        return container.read(selectedLocationIdProvider) == QStringLiteral("L2");
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return container.read(selectedLocationIdProvider) == QStringLiteral("L2"); }));
     EXPECT_EQ(chip->name(), QStringLiteral("Back Store"));
     EXPECT_EQ(chip->toolTip(), QStringLiteral("Tap to change inventory location (Back Store)"));
 
@@ -409,9 +336,8 @@ TEST_F(PosScreenTest, F9OpensPaymentOnlyWithLinesEvenFromTheSearchField)
 
 TEST_F(PosScreenTest, F9IsNotOfferedWithoutThePaymentScreen)
 {
-    container.overrideProvider(builtScreensProvider, [](Ref &) {
-        return BuiltScreens({QStringLiteral("PosScreen")});
-    });
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens({QStringLiteral("PosScreen")}); });
     signIn();
     PosScreen *pos = show(1200);
     ASSERT_NE(pos, nullptr);
@@ -464,7 +390,8 @@ TEST_F(PosScreenTest, ATapOnATileSellsItAndRefocusesTheSearch)
     ASSERT_TRUE(waitUntil([&] { return cart->state().items().size() == 1; }));
     EXPECT_EQ(cart->state().items().front().title(), QStringLiteral("Tuna flakes"));
     EXPECT_TRUE(waitUntil([&] { return pos->searchField()->hasFocus(); }));
-    EXPECT_FALSE(saveSnapshot(view.get(), QStringLiteral("register_desktop_1200_with_line")).isEmpty());
+    EXPECT_FALSE(
+        saveSnapshot(view.get(), QStringLiteral("register_desktop_1200_with_line")).isEmpty());
 }
 
 TEST_F(PosScreenTest, TheQuickPickSwitchTradesTheGridForThePanelAndBack)

@@ -2,35 +2,19 @@
 // at the window sizes tills have: nothing of the cart is cut or covered by the floating
 // support tab, and the category chips stand out, checked on the rendered pixels.
 
-// First: the session records must see the global qHash before kelvra::qHash overloads.
-#include "data/models/record_fields.h"
+#include "presentation/screens/register/register_screen_fixture.h"
 
-#include "config/app_router.h"
-#include "config/router/router.h"
-#include "core/services/connectivity_service.h"
-#include "core/state/provider_container.h"
 #include "core/theme/app_theme.h"
-#include "data/models/staff_model.h"
-#include "data/models/store_model.h"
 #include "presentation/providers/cart_provider.h"
-#include "presentation/providers/register_session_check.h"
 #include "presentation/screens/backoffice/backoffice_screens.h"
-#include "presentation/screens/register/pos_screen.h"
 #include "presentation/screens/register/register_screens.h"
 #include "presentation/screens/sessions/session_screens.h"
 #include "presentation/widgets/account/support_chat_launcher.h"
 #include "presentation/widgets/common/theme_applier.h"
 #include "presentation/widgets/register/cart_panel.h"
 #include "presentation/widgets/register/category_chips.h"
-#include "presentation/widgets/router/built_screens.h"
-#include "presentation/widgets/router/router_view.h"
-#include "presentation/widgets/router/screen_registry.h"
-#include "support/async_test.h"
 #include "support/cut_texts.h"
-#include "support/demo_routes.h"
 #include "support/rendered_contrast.h"
-#include "support/session_holder_fixture.h"
-#include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 
 #include <QtTest/QTest>
@@ -48,78 +32,29 @@ namespace {
 
 AuthState registerLayoutAuth()
 {
-    AuthState::Fields fields;
-    fields.status = AuthStatus::staffLoggedIn;
-    StoreModel::Fields store;
-    store.id = QStringLiteral("4");
-    store.name = QStringLiteral("Male Mart");
-    store.currency = QStringLiteral("MVR");
-    fields.selectedStore = StoreModel(store);
-    StaffModel::Fields staff;
-    staff.id = QStringLiteral("7");
-    staff.name = QStringLiteral("Ali Hameed");
-    staff.role = QStringLiteral("admin");
-    fields.staff = StaffModel(staff);
+    AuthState::Fields fields = registerScreenStaffFields(QStringLiteral("admin"));
     fields.selectedStoreBackend = StoreBackend::retail;
     return AuthState(fields);
 }
 
-class RegisterLayoutTest : public SessionHolderFixture {
+class RegisterLayoutTest : public RegisterScreenFixture {
 protected:
     RegisterLayoutTest()
     {
-        RegisterSessionCheck::forgetLastRefreshed();
-        m_sheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
-        registerDemoCatalogueRoutes(retail);
-        Json products = Json::array();
-        for (const char *id : {"p-1", "p-2", "p-3", "p-4", "p-5", "p-6"})
-            products.push_back(demoCatalogueProduct(QString::fromLatin1(id)));
-        retail.onJson("GET", QStringLiteral("/api/v1/products"),
-                      Json{{"data", products},
-                           {"meta", {{"current_page", 1}, {"last_page", 1}, {"per_page", 50}}}});
-        retail.onJson("GET", QStringLiteral("/api/v1/collections"),
-                      Json{{"data", Json::array({Json{{"id", "c-1"}, {"title", "Drinks"}},
-                                                 Json{{"id", "c-2"}, {"title", "Beach"}}})},
-                           {"meta", {{"current_page", 1}, {"last_page", 1}}}});
-        registerDemoRegisterRoutes(retail);
-        retail.onJson("GET", QStringLiteral("/api/v1/inventory/locations"),
-                      Json{{"data", Json::array({Json{{"id", "L1"}, {"name", "Front Till"}}})}});
-        retail.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
-                      Json{{"data", nullptr}});
+        serveRegister({"p-1", "p-2", "p-3", "p-4", "p-5", "p-6"}, registerScreenCollections());
         retail.onJson("GET", QStringLiteral("/api/v1/notifications/unread-count"),
                       Json{{"data", {{"unread", 0}}}});
-        container.overrideProvider(builtScreensProvider,
-                                   [](Ref &) { return BuiltScreens::everything(); });
-        auth = overrideAuth(container, registerLayoutAuth());
-        connectivity = container.read(connectivityServiceProvider);
-        EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-    }
-    ~RegisterLayoutTest() override
-    {
-        view.reset();
-        drainEvents();
-        RegisterSessionCheck::forgetLastRefreshed();
-        qApp->setStyleSheet(m_sheet);
-        QApplication::setPalette(m_palette);
+        EXPECT_TRUE(signInAs(registerLayoutAuth()));
     }
 
     PosScreen *show(QSize size)
     {
-        router = makeAppRouter({}, {}, QStringLiteral("/"));
-        ScreenRegistry registry;
-        addBackOfficeScreens(registry, container);
-        addRegisterScreens(registry, container);
-        addSessionScreens(registry, container);
-        view = std::make_unique<RouterView>(*router, registry);
-        view->resize(size);
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        auto *pos = view->findChild<PosScreen *>();
-        EXPECT_NE(pos, nullptr);
-        if (pos) {
-            EXPECT_TRUE(waitUntil([&] { return pos->isSessionCheckDone(); }));
-        }
+        showRouter(size, [this](ScreenRegistry &registry) {
+            addBackOfficeScreens(registry, container);
+            addRegisterScreens(registry, container);
+            addSessionScreens(registry, container);
+        });
+        PosScreen *pos = checkedRegister(view->findChild<PosScreen *>());
         drainEvents(20);
         return pos;
     }
@@ -145,15 +80,6 @@ protected:
         }
     }
     SupportChatLauncher *launcher() const { return view->findChild<SupportChatLauncher *>(); }
-
-    std::shared_ptr<TestAuthNotifier> auth;
-    std::shared_ptr<ConnectivityService> connectivity;
-    std::unique_ptr<Router> router;
-    std::unique_ptr<RouterView> view;
-
-private:
-    QString m_sheet;
-    QPalette m_palette;
 };
 
 // The chip's text (and Quick Pick's icon) against the chip's own fill, on the picture.
