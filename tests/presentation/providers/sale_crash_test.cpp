@@ -6,7 +6,6 @@
 
 #include "presentation/providers/sale_submission.h"
 
-#include "config/env_config_provider.h"
 #include "core/services/multi_window/multi_window_service.h"
 #include "core/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
@@ -15,19 +14,16 @@
 #include "presentation/providers/checkout_model.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/tax_provider.h"
-#include "services/storage/secure_storage_provider.h"
+#include "support/crash_child.h"
 #include "support/fake_multi_window_service.h"
-#include "support/in_memory_secure_store.h"
 #include "support/sync_engine_fixture.h"
 #include "support/temp_home.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +34,6 @@ const char *const kSaleCrashRoleVariable = "KELVRA_SALE_CRASH_ROLE";
 const char *const kSaleCrashRoadVariable = "KELVRA_SALE_CRASH_ROAD";
 const char *const kSaleCrashDatabaseVariable = "KELVRA_SALE_CRASH_DATABASE";
 const char *const kSaleCrashRetailVariable = "KELVRA_SALE_CRASH_RETAIL";
-const char *const kSaleCrashChildReady = "kelvra-sale-crash-child-ready";
 const QString kSaleCrashOrders = u"/api/v1/orders"_s;
 constexpr qint64 kSaleCrashTotalCents = 3000;
 
@@ -65,33 +60,8 @@ class SaleCrashChildApp {
 public:
     SaleCrashChildApp()
     {
-        const QString path = qEnvironmentVariable(kSaleCrashDatabaseVariable);
-        const QString retail = qEnvironmentVariable(kSaleCrashRetailVariable);
-        container.overrideProvider(envConfigProvider, [retail](Ref &) {
-            EnvConfig config;
-            config.apiBaseUrl = retail;
-            config.restaurantApiBaseUrl = retail;
-            config.authBaseUrl = retail;
-            return config;
-        });
-        container.overrideProvider(secureStorageProvider, [](Ref &) {
-            return std::make_shared<SecureStorageService>(std::make_shared<InMemorySecureStore>());
-        });
-        container.overrideProvider(networkStateSourceProvider,
-                                   [](Ref &) -> std::shared_ptr<NetworkStateSource> {
-                                       return std::make_shared<FakeNetworkStateSource>(
-                                           QList<ConnectionKind>{ConnectionKind::wired});
-                                   });
-        container.overrideProvider(connectivityProbeProvider,
-                                   [](Ref &) -> ConnectivityService::Probe {
-                                       return []() -> QCoro::Task<bool> { co_return true; };
-                                   });
-        container.overrideProvider(databaseProvider,
-                                   [path](Ref &) { return std::make_shared<AppDatabase>(path); });
-        container.overrideProvider(refreshInventoryProvider,
-                                   [](Ref &) -> std::function<QCoro::Task<>()> {
-                                       return []() -> QCoro::Task<> { co_return; };
-                                   });
+        overrideCrashChildApp(container, qEnvironmentVariable(kSaleCrashDatabaseVariable),
+                              qEnvironmentVariable(kSaleCrashRetailVariable));
         container.overrideProvider(
             multiWindowServiceProvider,
             [this](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
@@ -101,18 +71,11 @@ public:
         });
         container.overrideProvider(effectiveDiscountSummaryProvider,
                                    [](Ref &) { return EffectiveDiscountSummary{}; });
-        overrideAuth(container, syncTestSession());
     }
 
     std::shared_ptr<FakeMultiWindowService> display = std::make_shared<FakeMultiWindowService>();
     ProviderContainer container;
 };
-
-void announceSaleCrashChildReady()
-{
-    std::fprintf(stdout, "\n%s\n", kSaleCrashChildReady);
-    std::fflush(stdout);
-}
 
 struct SaleCrashRoad {
     const char *name;
@@ -139,20 +102,7 @@ protected:
                            GetParam().offline ? u"offline"_s : u"online"_s);
         environment.insert(QString::fromLatin1(kSaleCrashDatabaseVariable), databasePath());
         environment.insert(QString::fromLatin1(kSaleCrashRetailVariable), retail);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child->setProcessEnvironment(environment);
-        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {u"--gtest_filter=SaleCrashChild.%1"_s.arg(QString::fromLatin1(name))});
-        ASSERT_TRUE(child->waitForStarted(10000));
-        QByteArray output;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                output += child->readAllStandardOutput();
-                return output.contains(kSaleCrashChildReady) ||
-                       child->state() == QProcess::NotRunning;
-            },
-            std::chrono::seconds(60)));
+        startCrashChild(*child, environment, u"SaleCrashChild."_s + QString::fromLatin1(name));
     }
     // Keeps the event loop (and the server) running until the child has ended.
     void waitForChild()
@@ -226,7 +176,7 @@ TEST(SaleCrashChild, Complete)
     // The watch's first run has ended once a later statement has: the sale's commit starts
     // a new run at once.
     await(database->run([](SqliteConnection &) {}));
-    announceSaleCrashChildReady();
+    announceCrashChildReady();
     if (cart->state().isEmpty())
         return;
 
@@ -250,7 +200,7 @@ TEST(SaleCrashChild, Replay)
     if (qEnvironmentVariableIsEmpty(kSaleCrashRoleVariable))
         GTEST_SKIP() << "started by the crash trials only";
     SaleCrashChildApp app;
-    announceSaleCrashChildReady();
+    announceCrashChildReady();
     auto engine = app.container.read(syncEngineProvider);
     ASSERT_TRUE(waitUntil([&] { return engine->tasks().isIdle() && !engine->isRunning(); }));
     auto outbox = [&] { return &app.container.read(databaseProvider)->syncQueueDao(); };

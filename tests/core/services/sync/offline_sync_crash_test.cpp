@@ -5,17 +5,14 @@
 
 #include "support/sync_engine_fixture.h"
 
-#include "config/env_config_provider.h"
 #include "services/storage/secure_storage_provider.h"
+#include "support/crash_child.h"
 #include "support/in_memory_secure_store.h"
 #include "support/temp_home.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -27,15 +24,6 @@ constexpr int kCrashSaleLines = 3;
 const char *const kCrashChildVariable = "KELVRA_CRASH_CHILD";
 const char *const kCrashDatabaseVariable = "KELVRA_CRASH_DATABASE";
 const char *const kCrashRetailVariable = "KELVRA_CRASH_RETAIL";
-// Written by a child once it is set up: kill times count from here, so a slow start on a
-// busy machine does not use up the time meant for the work.
-const char *const kCrashChildReady = "kelvra-crash-child-ready";
-
-void announceCrashChildReady()
-{
-    std::fprintf(stdout, "\n%s\n", kCrashChildReady);
-    std::fflush(stdout);
-}
 
 // The application's parts in a child: the database file and the retail fake named by the
 // parent, a session of register "11" / "u7:st3", a network that is up.
@@ -43,35 +31,8 @@ class CrashChildApp {
 public:
     CrashChildApp()
     {
-        const QString path = qEnvironmentVariable(kCrashDatabaseVariable);
-        const QString retail = qEnvironmentVariable(kCrashRetailVariable);
-        container.overrideProvider(envConfigProvider, [retail](Ref &) {
-            EnvConfig config;
-            config.apiBaseUrl = retail;
-            config.restaurantApiBaseUrl = retail;
-            config.authBaseUrl = retail;
-            return config;
-        });
-        container.overrideProvider(secureStorageProvider, [](Ref &) {
-            return std::make_shared<SecureStorageService>(std::make_shared<InMemorySecureStore>());
-        });
-        container.overrideProvider(networkStateSourceProvider,
-                                   [](Ref &) -> std::shared_ptr<NetworkStateSource> {
-                                       return std::make_shared<FakeNetworkStateSource>(
-                                           QList<ConnectionKind>{ConnectionKind::wired});
-                                   });
-        container.overrideProvider(connectivityProbeProvider,
-                                   [](Ref &) -> ConnectivityService::Probe {
-                                       return []() -> QCoro::Task<bool> { co_return true; };
-                                   });
-        container.overrideProvider(databaseProvider, [path](Ref &) {
-            return std::make_shared<AppDatabase>(path);
-        });
-        container.overrideProvider(refreshInventoryProvider,
-                                   [](Ref &) -> std::function<QCoro::Task<>()> {
-                                       return []() -> QCoro::Task<> { co_return; };
-                                   });
-        overrideAuth(container, syncTestSession());
+        overrideCrashChildApp(container, qEnvironmentVariable(kCrashDatabaseVariable),
+                              qEnvironmentVariable(kCrashRetailVariable));
     }
 
     ProviderContainer container;
@@ -85,9 +46,11 @@ OfflineOrderRequest crashSale(int number)
     double total = 0;
     for (int line = 0; line < kCrashSaleLines; ++line) {
         const double price = 1.25 + line + number % 7;
-        request.items.append(CartItem({.id = QString::number(line), .variantId = u"v%1"_s.arg(line),
+        request.items.append(CartItem({.id = QString::number(line),
+                                       .variantId = u"v%1"_s.arg(line),
                                        .productId = QString::number(100 + line),
-                                       .title = u"Item %1"_s.arg(line), .price = price,
+                                       .title = u"Item %1"_s.arg(line),
+                                       .price = price,
                                        .quantity = 1}));
         total += price;
     }
@@ -141,20 +104,8 @@ protected:
         environment.insert(QString::fromLatin1(kCrashChildVariable), QString::fromLatin1(role));
         environment.insert(QString::fromLatin1(kCrashDatabaseVariable), databasePath());
         environment.insert(QString::fromLatin1(kCrashRetailVariable), retail);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-        child->setProcessEnvironment(environment);
-        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {u"--gtest_filter=OfflineSyncCrashChild.%1"_s.arg(QString::fromLatin1(role))});
-        EXPECT_TRUE(child->waitForStarted(10000));
-        QByteArray output;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                output += child->readAllStandardOutput();
-                return output.contains(kCrashChildReady) ||
-                       child->state() == QProcess::NotRunning;
-            },
-            std::chrono::seconds(60)));
+        startCrashChild(*child, environment,
+                        u"OfflineSyncCrashChild."_s + QString::fromLatin1(role));
         return child;
     }
     // Keeps the event loop (and the fake backend) running meanwhile.
@@ -208,8 +159,8 @@ TEST_F(OfflineSyncCrashTest, CrashWhileTakingSalesLeavesEachSaleWholeOrAbsent)
         auto child = startChild("TakeSales");
         killAfter(*child, QRandomGenerator::global()->bounded(150, 400));
         const CrashCheck check = crashCheck(databasePath());
-        EXPECT_TRUE(check.faults.isEmpty()) << "trial " << trial << ": "
-                                            << check.faults.join(u"; "_s).toStdString();
+        EXPECT_TRUE(check.faults.isEmpty())
+            << "trial " << trial << ": " << check.faults.join(u"; "_s).toStdString();
         EXPECT_GE(check.sales, sales);
         sales = check.sales;
     }
@@ -232,9 +183,8 @@ TEST_F(OfflineSyncCrashTest, CrashWhileReplayingSendsEachSaleOnce)
             seedContainer.overrideProvider(databaseProvider, [this](Ref &) {
                 return std::make_shared<AppDatabase>(databasePath());
             });
-            seedContainer.overrideProvider(clockProvider, [&clock](Ref &) -> Clock * {
-                return &clock;
-            });
+            seedContainer.overrideProvider(clockProvider,
+                                           [&clock](Ref &) -> Clock * { return &clock; });
             seedContainer.overrideProvider(secureStorageProvider, [](Ref &) {
                 return std::make_shared<SecureStorageService>(
                     std::make_shared<InMemorySecureStore>());
@@ -244,10 +194,10 @@ TEST_F(OfflineSyncCrashTest, CrashWhileReplayingSendsEachSaleOnce)
                                                return std::make_shared<FakeNetworkStateSource>(
                                                    QList<ConnectionKind>{ConnectionKind::none});
                                            });
-            seedContainer.overrideProvider(connectivityProbeProvider,
-                                           [](Ref &) -> ConnectivityService::Probe {
-                                               return []() -> QCoro::Task<bool> { co_return false; };
-                                           });
+            seedContainer.overrideProvider(
+                connectivityProbeProvider, [](Ref &) -> ConnectivityService::Probe {
+                    return []() -> QCoro::Task<bool> { co_return false; };
+                });
             auto service = seedContainer.read(offlineOrderServiceProvider);
             for (int i = 0; i < 3; ++i) {
                 const OfflineOrderResult result =
@@ -261,15 +211,15 @@ TEST_F(OfflineSyncCrashTest, CrashWhileReplayingSendsEachSaleOnce)
         if (killAfter(*child, QRandomGenerator::global()->bounded(0, 150)))
             ++killed;
         const CrashCheck check = crashCheck(databasePath());
-        EXPECT_TRUE(check.faults.isEmpty()) << "trial " << trial << ": "
-                                            << check.faults.join(u"; "_s).toStdString();
+        EXPECT_TRUE(check.faults.isEmpty())
+            << "trial " << trial << ": " << check.faults.join(u"; "_s).toStdString();
     }
 
     EXPECT_GT(killed, 0) << "every replay ended before its kill";
     // A last replay that is left to finish.
     auto last = startChild("ReplayQueue", retail.baseUrl().toString());
-    ASSERT_TRUE(waitUntil([&] { return last->state() == QProcess::NotRunning; },
-                          std::chrono::seconds(30)));
+    ASSERT_TRUE(
+        waitUntil([&] { return last->state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
     EXPECT_EQ(last->exitCode(), 0);
 
     QStringList created = sync.createdOfflineIds();

@@ -1,0 +1,78 @@
+#include "crash_child.h"
+
+#include "config/env_config_provider.h"
+#include "services/storage/secure_storage_provider.h"
+#include "support/async_test.h"
+#include "support/in_memory_secure_store.h"
+#include "support/sync_engine_fixture.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QProcess>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra::test {
+namespace {
+
+const char *const kCrashChildReadyLine = "kelvra-crash-child-ready";
+
+} // namespace
+
+void overrideCrashChildApp(ProviderContainer &container, const QString &databasePath,
+                           const QString &retail)
+{
+    container.overrideProvider(envConfigProvider, [retail](Ref &) {
+        EnvConfig config;
+        config.apiBaseUrl = retail;
+        config.restaurantApiBaseUrl = retail;
+        config.authBaseUrl = retail;
+        return config;
+    });
+    container.overrideProvider(secureStorageProvider, [](Ref &) {
+        return std::make_shared<SecureStorageService>(std::make_shared<InMemorySecureStore>());
+    });
+    container.overrideProvider(networkStateSourceProvider,
+                               [](Ref &) -> std::shared_ptr<NetworkStateSource> {
+                                   return std::make_shared<FakeNetworkStateSource>(
+                                       QList<ConnectionKind>{ConnectionKind::wired});
+                               });
+    container.overrideProvider(connectivityProbeProvider, [](Ref &) -> ConnectivityService::Probe {
+        return []() -> QCoro::Task<bool> { co_return true; };
+    });
+    container.overrideProvider(databaseProvider, [databasePath](Ref &) {
+        return std::make_shared<AppDatabase>(databasePath);
+    });
+    container.overrideProvider(refreshInventoryProvider,
+                               [](Ref &) -> std::function<QCoro::Task<>()> {
+                                   return []() -> QCoro::Task<> { co_return; };
+                               });
+    overrideAuth(container, syncTestSession());
+}
+
+void announceCrashChildReady()
+{
+    std::fprintf(stdout, "\n%s\n", kCrashChildReadyLine);
+    std::fflush(stdout);
+}
+
+void startCrashChild(QProcess &child, QProcessEnvironment environment, const QString &testName)
+{
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter="_s + testName});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            output += child.readAllStandardOutput();
+            return output.contains(kCrashChildReadyLine) || child.state() == QProcess::NotRunning;
+        },
+        std::chrono::seconds(60)));
+}
+
+} // namespace kelvra::test
