@@ -4,16 +4,13 @@
 
 #include "presentation/providers/held_order_recall.h"
 
+#include "sale_checkout_fixture.h"
+
 #include "data/api/endpoints/pos_api.h"
-#include "presentation/providers/cart_provider.h"
-#include "presentation/providers/checkout_model.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/held_orders_controller.h"
-#include "presentation/providers/sale_submission.h"
 #include "presentation/providers/tax_provider.h"
 #include "support/demo_routes.h"
-#include "support/fake_multi_window_service.h"
-#include "support/sync_engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,28 +21,10 @@ namespace {
 
 const QString kRecalledSaleOrders = u"/api/v1/orders"_s;
 
-class RecalledSaleTestUi final : public SaleSubmissionUi {
-public:
-    bool isShown() const override { return true; }
-    QCoro::Task<bool> confirmOpenSession() override { co_return false; }
-    void openRoute(QString) override {}
-    QCoro::Task<> showOutcome(SaleOutcome) override
-    {
-        ++outcomes;
-        co_return;
-    }
-    void showNotice(QString, SaleNoticeTone) override {}
-
-    int outcomes = 0;
-};
-
-class RecalledSaleBodyTest : public SyncEngineFixture {
+class RecalledSaleBodyTest : public SaleCheckoutFixture<CountedSaleUi> {
 protected:
     RecalledSaleBodyTest()
     {
-        container.overrideProvider(
-            multiWindowServiceProvider,
-            [this](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
         container.overrideProvider(effectiveDiscountSummaryProvider,
                                    [](Ref &) { return EffectiveDiscountSummary{}; });
         container.overrideProvider(taxConfigurationProvider,
@@ -59,12 +38,7 @@ protected:
                 [this] { return holdOnline; }, clock);
         });
         registerDemoHeldOrderRoutes(retail);
-        retail.onJson("GET", u"/api/v1/pos/sessions/current"_s,
-                      {{"data",
-                        {{"id", "S1"},
-                         {"opening_balance", "100.00"},
-                         {"current_balance", "100.00"},
-                         {"status", "open"}}}});
+        retail.onJson("GET", u"/api/v1/pos/sessions/current"_s, {{"data", openCashSession()}});
         retail.on(
             "POST", kRecalledSaleOrders, [this](const RecordedRequest &, const RouteParams &) {
                 ++orderNumber;
@@ -81,15 +55,7 @@ protected:
         display->open = true;
         cart = container.notifier(cartProvider);
         await(cart->hydrated());
-        model = std::make_unique<CheckoutModel>(display);
-        bindings = bindCheckoutModel(container, *model);
-        submission = std::make_unique<SaleSubmission>(container, *model, ui);
-    }
-    ~RecalledSaleBodyTest() override
-    {
-        submission.reset();
-        bindings.clear();
-        model.reset();
+        openCheckout();
     }
 
     // Tea 32.00 × 2 overridden to 28.00, a weighed line of 0.5 kg at 120.00/kg overridden to
@@ -135,13 +101,8 @@ protected:
     }
 
     bool holdOnline = true;
-    std::shared_ptr<FakeMultiWindowService> display = std::make_shared<FakeMultiWindowService>();
-    std::shared_ptr<RecalledSaleTestUi> ui = std::make_shared<RecalledSaleTestUi>();
     std::shared_ptr<CartNotifier> cart;
     int orderNumber = 0;
-    std::unique_ptr<CheckoutModel> model;
-    std::vector<Subscription> bindings;
-    std::unique_ptr<SaleSubmission> submission;
 };
 
 } // namespace

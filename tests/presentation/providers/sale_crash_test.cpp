@@ -6,6 +6,8 @@
 
 #include "presentation/providers/sale_submission.h"
 
+#include "sale_checkout_fixture.h"
+
 #include "core/services/multi_window/multi_window_service.h"
 #include "core/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
@@ -36,22 +38,6 @@ const char *const kSaleCrashDatabaseVariable = "KELVRA_SALE_CRASH_DATABASE";
 const char *const kSaleCrashRetailVariable = "KELVRA_SALE_CRASH_RETAIL";
 const QString kSaleCrashOrders = u"/api/v1/orders"_s;
 constexpr qint64 kSaleCrashTotalCents = 3000;
-
-// The checkout's screen in a child: always shown, outcomes counted.
-class SaleCrashUi final : public SaleSubmissionUi {
-public:
-    bool isShown() const override { return true; }
-    QCoro::Task<bool> confirmOpenSession() override { co_return false; }
-    void openRoute(QString) override {}
-    QCoro::Task<> showOutcome(SaleOutcome) override
-    {
-        ++outcomes;
-        co_return;
-    }
-    void showNotice(QString, SaleNoticeTone) override {}
-
-    int outcomes = 0;
-};
 
 // The application's parts in a child: the database file and the retail server named by the
 // parent, a signed-in register of store "11", a network that is up, a checkout total fixed
@@ -182,7 +168,7 @@ TEST(SaleCrashChild, Complete)
 
     CheckoutModel model(app.display);
     const std::vector<Subscription> bindings = bindCheckoutModel(container, model);
-    const auto ui = std::make_shared<SaleCrashUi>();
+    const auto ui = std::make_shared<CountedSaleUi>();
     {
         SaleSubmission submission(container, model, ui);
         model.selectMethod(SplitPaymentMethod::card);

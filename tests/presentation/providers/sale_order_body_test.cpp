@@ -5,18 +5,15 @@
 
 #include "presentation/providers/sale_submission.h"
 
-#include "core/services/multi_window/multi_window_service.h"
+#include "sale_checkout_fixture.h"
+
 #include "core/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
-#include "presentation/providers/cart_provider.h"
-#include "presentation/providers/checkout_model.h"
 #include "presentation/providers/pos_receipt_service_provider.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "presentation/providers/session_provider.h"
 #include "presentation/providers/tax_provider.h"
-#include "support/fake_multi_window_service.h"
-#include "support/sync_engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +46,14 @@ CustomerModel orderBodyCustomer()
     return CustomerModel::fromJson({{"id", kOrderBodyCustomerUuid}, {"first_name", "Aisha"}});
 }
 
-class OrderBodyTest : public SyncEngineFixture {
+class OrderBodyTest : public SaleCheckoutFixture<OrderBodyUi> {
 protected:
     OrderBodyTest()
     {
-        container.overrideProvider(
-            multiWindowServiceProvider,
-            [this](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
         container.overrideProvider(taxSummaryProvider, [this](Ref &) { return tax; });
         container.overrideProvider(selectedLocationIdProvider,
                                    [](Ref &) { return std::optional<QString>(u"loc-1"_s); });
-        retail.onJson("GET", u"/api/v1/pos/sessions/current"_s,
-                      {{"data",
-                        {{"id", "S1"},
-                         {"opening_balance", "100.00"},
-                         {"current_balance", "100.00"},
-                         {"status", "open"}}}});
+        retail.onJson("GET", u"/api/v1/pos/sessions/current"_s, {{"data", openCashSession()}});
         retail.on("POST", kOrderBodyOrders, [this](const RecordedRequest &, const RouteParams &) {
             const std::string id = "5d1f0c2e-7a3b-4c9d-8e1f-00000000" + std::to_string(++orders);
             return FakeResponse::json(201, {{"data",
@@ -75,15 +64,7 @@ protected:
                                               {"line_items", Json::array()}}}});
         });
         await(container.notifier(cartProvider)->hydrated());
-        model = std::make_unique<CheckoutModel>(display);
-        bindings = bindCheckoutModel(container, *model);
-        submission = std::make_unique<SaleSubmission>(container, *model, ui);
-    }
-    ~OrderBodyTest() override
-    {
-        submission.reset();
-        bindings.clear();
-        model.reset();
+        openCheckout();
     }
 
     // A one-line cart whose checkout total is `totalCents`, nothing taxed.
@@ -116,6 +97,16 @@ protected:
         ASSERT_TRUE(model->canCompleteSimple());
         await(submission->processSimplePayment());
     }
+    // By card when something is left to pay after the credits, else by the credits alone.
+    void completeByCardOrCredits()
+    {
+        if (model->amountDueAfterCreditsCents() > 0) {
+            completeByCard();
+            return;
+        }
+        ASSERT_TRUE(model->canComplete());
+        await(submission->processPayment());
+    }
     void goOffline(bool offline = true)
     {
         container.notifier(forcedOfflineModeProvider)->set(offline);
@@ -144,22 +135,13 @@ protected:
     // A checkout of its own for each case: what one sale left in the model stays out of the next.
     void freshCheckout()
     {
-        submission.reset();
-        bindings.clear();
-        model = std::make_unique<CheckoutModel>(display);
-        bindings = bindCheckoutModel(container, *model);
-        submission = std::make_unique<SaleSubmission>(container, *model, ui);
+        openCheckout();
         retail.clearRequests();
         ui->outcomes.clear();
     }
 
-    std::shared_ptr<FakeMultiWindowService> display = std::make_shared<FakeMultiWindowService>();
-    std::shared_ptr<OrderBodyUi> ui = std::make_shared<OrderBodyUi>();
     TaxSummary tax;
     int orders = 0;
-    std::unique_ptr<CheckoutModel> model;
-    std::vector<Subscription> bindings;
-    std::unique_ptr<SaleSubmission> submission;
 };
 
 } // namespace
@@ -186,12 +168,7 @@ TEST_F(OrderBodyTest, AGiftCardIsTheFirstTransactionWhateverItsSize)
         const double amount = QString::fromLatin1(c.amount).toDouble();
         model->setAppliedGiftCard(
             AppliedGiftCard{.code = u"GC-7781"_s, .balance = 150, .amount = amount});
-        if (model->amountDueAfterCreditsCents() > 0) {
-            completeByCard();
-        } else {
-            ASSERT_TRUE(model->canComplete());
-            await(submission->processPayment());
-        }
+        ASSERT_NO_FATAL_FAILURE(completeByCardOrCredits());
         Json body = lastOrder();
         Json expected = Json::array({{{"kind", "sale"},
                                       {"amount", amount},
@@ -227,12 +204,7 @@ TEST_F(OrderBodyTest, AHeldLoyaltyRedemptionIsNamedInTheOrderAndConsumedByIt)
         freshCheckout();
         sell(3000);
         model->setLoyaltyRedemption(LoyaltyRedemption{.id = u"rd-77"_s, .amount = c.reward});
-        if (model->amountDueAfterCreditsCents() > 0) {
-            completeByCard();
-        } else {
-            ASSERT_TRUE(model->canComplete());
-            await(submission->processPayment());
-        }
+        ASSERT_NO_FATAL_FAILURE(completeByCardOrCredits());
         Json body = lastOrder();
         EXPECT_EQ(body["loyalty_redemption_ids"], Json::array({"rd-77"}));
         if (c.transactions)

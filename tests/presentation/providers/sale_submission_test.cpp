@@ -4,30 +4,27 @@
 
 #include "presentation/providers/sale_submission.h"
 
-#include "core/services/multi_window/multi_window_service.h"
+#include "sale_checkout_fixture.h"
+
+#include "core/constants/storage_keys.h"
 #include "core/utils/async/shared_result.h"
 #include "core/utils/format/formatting.h"
+#include "data/api/endpoints/order_api.h"
 #include "data/api/request_failure.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
-#include "presentation/providers/cart_provider.h"
+#include "data/repositories/customer_repository.h"
+#include "data/repositories/order_repository.h"
+#include "data/repositories/session_repository.h"
 #include "presentation/providers/customer_repository_provider.h"
-#include "presentation/providers/checkout_model.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/sale_outcome.h"
 #include "presentation/providers/selected_location_notifier.h"
 #include "presentation/providers/session_provider.h"
 #include "presentation/providers/session_repository_provider.h"
-#include "data/repositories/session_repository.h"
 #include "presentation/providers/tax_provider.h"
 #include "presentation/providers/thermal_printer_provider.h"
-#include "data/api/endpoints/order_api.h"
-#include "data/repositories/order_repository.h"
-#include "core/constants/storage_keys.h"
-#include "data/repositories/customer_repository.h"
 #include "support/demo_routes.h"
-#include "support/fake_multi_window_service.h"
-#include "support/sync_engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,27 +121,15 @@ Json saleTestOrderAnswer(int number)
               {"line_items", Json::array()}}}};
 }
 
-Json saleTestSession(const char *id, double balance)
-{
-    return {{"id", id},
-            {"opening_balance", "100.00"},
-            {"current_balance", QString::number(balance, 'f', 2).toStdString()},
-            {"status", "open"}};
-}
-
-class SaleSubmissionTest : public SyncEngineFixture {
+class SaleSubmissionTest : public SaleCheckoutFixture<SaleTestUi> {
 protected:
     SaleSubmissionTest()
     {
-        container.overrideProvider(multiWindowServiceProvider,
-                                   [this](Ref &) -> std::shared_ptr<MultiWindowService> {
-                                       return display;
-                                   });
         container.overrideProvider(taxSummaryProvider, [this](Ref &) { return tax; });
         container.overrideProvider(effectiveDiscountSummaryProvider,
                                    [](Ref &) { return EffectiveDiscountSummary{}; });
         display->open = true;
-        answerSession(saleTestSession("S1", 100));
+        answerSession(openCashSession("S1", 100));
         orderNumber = 1003;
         retail.on("POST", kSaleTestOrders, [this](const RecordedRequest &, const RouteParams &) {
             if (!orderAnswers.isEmpty())
@@ -152,15 +137,7 @@ protected:
             return FakeResponse::json(201, saleTestOrderAnswer(orderNumber++));
         });
         await(container.notifier(cartProvider)->hydrated());
-        model = std::make_unique<CheckoutModel>(display);
-        bindings = bindCheckoutModel(container, *model);
-        submission = std::make_unique<SaleSubmission>(container, *model, ui);
-    }
-    ~SaleSubmissionTest() override
-    {
-        submission.reset();
-        bindings.clear();
-        model.reset();
+        openCheckout();
     }
 
     void answerSession(Json session)
@@ -171,8 +148,11 @@ protected:
     void sell(qint64 totalCents, std::optional<CustomerModel> customer = std::nullopt)
     {
         auto cart = container.notifier(cartProvider);
-        cart->addItemDirectly(CartItem({.id = "l1", .variantId = "v1", .productId = "12",
-                                        .title = "Tea", .price = centsToDouble(totalCents),
+        cart->addItemDirectly(CartItem({.id = "l1",
+                                        .variantId = "v1",
+                                        .productId = "12",
+                                        .title = "Tea",
+                                        .price = centsToDouble(totalCents),
                                         .quantity = 1}));
         if (customer)
             cart->setCustomer(customer);
@@ -221,21 +201,16 @@ protected:
         }));
     }
 
-    std::shared_ptr<FakeMultiWindowService> display = std::make_shared<FakeMultiWindowService>();
-    std::shared_ptr<SaleTestUi> ui = std::make_shared<SaleTestUi>();
     TaxSummary tax;
     QList<FakeResponse> orderAnswers;
     int orderNumber = 0;
-    std::unique_ptr<CheckoutModel> model;
-    std::vector<Subscription> bindings;
-    std::unique_ptr<SaleSubmission> submission;
 };
 
 } // namespace
 
 TEST_F(SaleSubmissionTest, ASplitSaleSendsItsLegsInOrderUnderOneKey)
 {
-    answerSession(saleTestSession("offline_s1", 100));
+    answerSession(openCashSession("offline_s1", 100));
     sell(10000);
     addLeg(SplitPaymentMethod::card, "60");
     addLeg(SplitPaymentMethod::cash, "40");
@@ -370,8 +345,12 @@ TEST_F(SaleSubmissionTest, AChangedSaleOrARefusalGetsANewKey)
     EXPECT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
     // Another line: another sale.
     container.notifier(cartProvider)
-        ->addItemDirectly(CartItem({.id = "l2", .variantId = "v2", .productId = "13",
-                                    .title = "Milk", .price = 20, .quantity = 1}));
+        ->addItemDirectly(CartItem({.id = "l2",
+                                    .variantId = "v2",
+                                    .productId = "13",
+                                    .title = "Milk",
+                                    .price = 20,
+                                    .quantity = 1}));
     setTotal(7000);
     tender(SplitPaymentMethod::card, "70");
     completeSimple();
@@ -415,7 +394,8 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
         const Json transactions = orderPosts().front().json()["transactions"];
         ASSERT_EQ(transactions.size(), 1u);
         EXPECT_EQ(transactions[0]["amount"], c.leg) << c.tendered;
-        EXPECT_EQ(transactions[0]["gateway"], c.method == SplitPaymentMethod::cash ? "cash" : "card");
+        EXPECT_EQ(transactions[0]["gateway"],
+                  c.method == SplitPaymentMethod::cash ? "cash" : "card");
         ASSERT_EQ(ui->outcomes.size(), 1);
         const SaleOutcome &outcome = ui->outcomes.front();
         ASSERT_TRUE(outcome.receipt);
@@ -424,8 +404,9 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
         EXPECT_EQ(model->sections().lastReceipt, outcome.receipt);
         const SaleOutcomeView view =
             saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()));
-        EXPECT_EQ(view.changeDue, c.changeDue ? std::optional<QString>(QString::fromLatin1(c.changeDue))
-                                              : std::nullopt);
+        EXPECT_EQ(view.changeDue, c.changeDue
+                                      ? std::optional<QString>(QString::fromLatin1(c.changeDue))
+                                      : std::nullopt);
     }
 }
 
@@ -438,8 +419,9 @@ TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
                             .selectedStoreBackend = StoreBackend::retail}));
     container.overrideProvider(selectedLocationIdProvider,
                                [](Ref &) { return std::optional<QString>(u"loc-1"_s); });
-    const Json address = {{"id", "a1"}, {"first_name", "Aisha"}, {"address1", "Majeedhee Magu 4"},
-                          {"city", "Male"}, {"country", "Maldives"}, {"is_default", true}};
+    const Json address = {
+        {"id", "a1"},     {"first_name", "Aisha"}, {"address1", "Majeedhee Magu 4"},
+        {"city", "Male"}, {"country", "Maldives"}, {"is_default", true}};
     const CustomerModel customer = CustomerModel::fromJson(
         {{"id", kSaleTestCustomerUuid}, {"first_name", "Aisha"}, {"default_address", address}});
     // The register has loaded the till session; a card sale does not load it itself.
@@ -448,9 +430,11 @@ TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
     auto cart = container.notifier(cartProvider);
     cart->applyOrderDiscount(u"SAVE10"_s, 10);
     cart->setFulfillmentType(u"shipping"_s);
-    cart->setShippingMethod(SelectedShippingMethod::fromJson(
-        {{"title", "Courier"}, {"price", 15}, {"code", "standard"}, {"source", "rate"},
-         {"ref_id", "r9"}}));
+    cart->setShippingMethod(SelectedShippingMethod::fromJson({{"title", "Courier"},
+                                                              {"price", 15},
+                                                              {"code", "standard"},
+                                                              {"source", "rate"},
+                                                              {"ref_id", "r9"}}));
     // 18 % of 33.33 is 5.9994: the tip is 6.00, and a card of the remaining amount settles it.
     model->setTip(5.9994, 18);
     tender(SplitPaymentMethod::card, "106.00");
@@ -461,12 +445,12 @@ TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
     std::vector<std::string> keys;
     for (auto it = body.begin(); it != body.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "line_items", "source_name", "financial_status", "fulfilled",
-                        "send_receipt", "customer_id", "transactions", "discount_codes",
-                        "staff_id", "pos_session_id", "location_id", "tip_amount", "gateway",
-                        "fulfillment_type", "total_shipping", "shipping_lines",
-                        "shipping_address"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"line_items", "source_name", "financial_status",
+                                        "fulfilled", "send_receipt", "customer_id", "transactions",
+                                        "discount_codes", "staff_id", "pos_session_id",
+                                        "location_id", "tip_amount", "gateway", "fulfillment_type",
+                                        "total_shipping", "shipping_lines", "shipping_address"}));
     EXPECT_EQ(body["fulfilled"], false);
     EXPECT_EQ(body["discount_codes"], Json::array({"SAVE10"}));
     EXPECT_EQ(body["staff_id"], 42);
@@ -508,8 +492,9 @@ TEST_F(SaleSubmissionTest, ACreditSaleNeedsTheCustomersAvailableCredit)
 {
     const CustomerModel customer = CustomerModel::fromJson(
         {{"id", kSaleTestCustomerUuid}, {"first_name", "Aisha"}, {"email", "a@shop.mv"}});
-    retail.onJson("GET", u"/api/v1/customers/:id/credit"_s,
-                  {{"data", {{"credit_limit", 200}, {"credit_used", 120}, {"available_credit", 80}}}});
+    retail.onJson(
+        "GET", u"/api/v1/customers/:id/credit"_s,
+        {{"data", {{"credit_limit", 200}, {"credit_used", 120}, {"available_credit", 80}}}});
     sell(10000, customer);
     model->selectMethod(SplitPaymentMethod::credit);
     ASSERT_TRUE(model->canCompleteSimple());
@@ -533,14 +518,15 @@ TEST_F(SaleSubmissionTest, ACreditSaleNeedsTheCustomersAvailableCredit)
 
 TEST_F(SaleSubmissionTest, AnOfflineCustomerGoesUnderTheServerIdTheReplayGaveIt)
 {
-    const std::int64_t row = enqueue(sync_queue::entityCustomer, u"offline_c1"_s,
-                                     sync_queue::operationCreate,
-                                     {{"first_name", "Aisha"},
-                                      {"server_customer_id", kSaleTestCustomerUuid}},
-                                     sync_queue::priorityCustomer);
+    const std::int64_t row =
+        enqueue(sync_queue::entityCustomer, u"offline_c1"_s, sync_queue::operationCreate,
+                {{"first_name", "Aisha"}, {"server_customer_id", kSaleTestCustomerUuid}},
+                sync_queue::priorityCustomer);
     await(outbox().markCompleted(row));
-    const CustomerModel mapped = CustomerModel::fromJson({{"id", "offline_c1"}, {"first_name", "Aisha"}});
-    const CustomerModel unknown = CustomerModel::fromJson({{"id", "offline_c2"}, {"first_name", "Ali"}});
+    const CustomerModel mapped =
+        CustomerModel::fromJson({{"id", "offline_c1"}, {"first_name", "Aisha"}});
+    const CustomerModel unknown =
+        CustomerModel::fromJson({{"id", "offline_c2"}, {"first_name", "Ali"}});
     sell(2000, mapped);
     tender(SplitPaymentMethod::card, "20");
     completeSimple();
@@ -577,17 +563,14 @@ TEST_F(SaleSubmissionTest, OfflineRefusalsComeInTheirOrder)
          u"Loyalty rewards require an online connection."_s},
         {"store credit",
          [](CheckoutModel &m) {
-             m.setAppliedStoreCredit(AppliedStoreCredit{.customerId = u"c"_s, .balance = 9, .amount = 5});
+             m.setAppliedStoreCredit(
+                 AppliedStoreCredit{.customerId = u"c"_s, .balance = 9, .amount = 5});
          },
          u"Gift card and store credit payments require an online connection."_s},
     };
     goOffline();
     for (const Case &c : cases) {
-        submission.reset();
-        bindings.clear();
-        model = std::make_unique<CheckoutModel>(display);
-        bindings = bindCheckoutModel(container, *model);
-        submission = std::make_unique<SaleSubmission>(container, *model, ui);
+        openCheckout();
         sell(3000);
         c.setUp(*model);
         if (model->remainingCents() > 0)
@@ -607,7 +590,7 @@ TEST_F(SaleSubmissionTest, OfflineTheSaleIsRecordedOnTheDeviceWithTheRegister)
     await(container.read(databaseProvider)
               ->cacheDao()
               .set(cache_keys::currentSession,
-                   QString::fromUtf8(json::dump(saleTestSession("offline_s9", 100)))));
+                   QString::fromUtf8(json::dump(openCashSession("offline_s9", 100)))));
     goOffline();
     sell(4250);
     tender(SplitPaymentMethod::cash, "50");
@@ -672,15 +655,11 @@ TEST_F(SaleSubmissionTest, ACartThatComesBackAfterARestartCompletesUnderItsFirst
     completeSimple();
     ASSERT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
 
-    submission.reset();
-    bindings.clear();
-    model.reset();
+    closeCheckout();
     container.invalidate(cartProvider);
     await(container.notifier(cartProvider)->hydrated());
     ASSERT_FALSE(container.read(cartProvider).isEmpty());
-    model = std::make_unique<CheckoutModel>(display);
-    bindings = bindCheckoutModel(container, *model);
-    submission = std::make_unique<SaleSubmission>(container, *model, ui);
+    openCheckout();
     tender(SplitPaymentMethod::card, "30");
     completeSimple();
 
@@ -699,7 +678,7 @@ TEST_F(SaleSubmissionTest, ACartOfASaleRecordedOfflineIsNotRecordedAgain)
     await(container.read(databaseProvider)
               ->cacheDao()
               .set(cache_keys::currentSession,
-                   QString::fromUtf8(json::dump(saleTestSession("offline_s9", 100)))));
+                   QString::fromUtf8(json::dump(openCashSession("offline_s9", 100)))));
     orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
     sell(4250);
     tender(SplitPaymentMethod::cash, "50");
@@ -746,9 +725,9 @@ TEST_F(SaleSubmissionTest, APendingOrderTakesNoMoneyAndSaysHowToCollect)
     EXPECT_EQ(ui->openSessionAsked, 0);
     ASSERT_EQ(ui->outcomes.size(), 1);
     EXPECT_TRUE(ui->outcomes.front().isPending);
-    EXPECT_EQ(saleOutcomeView(ui->outcomes.front(), ReceiptSettingsModel::fromJson(Json::object()))
-                  .title,
-              u"Order Saved (Pending)"_s);
+    EXPECT_EQ(
+        saleOutcomeView(ui->outcomes.front(), ReceiptSettingsModel::fromJson(Json::object())).title,
+        u"Order Saved (Pending)"_s);
 }
 
 TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
@@ -761,15 +740,23 @@ TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
         std::optional<std::string> reference;
         int matches;
     };
-    const IncomingTransferModel transfer{.id = u"t1"_s, .bank = u"BML"_s,
-                                         .senderName = u"Ali"_s, .amount = 99.5};
+    const IncomingTransferModel transfer{
+        .id = u"t1"_s, .bank = u"BML"_s, .senderName = u"Ali"_s, .amount = 99.5};
     const Case cases[] = {
         {"closed", {TransferAwaitResult::Kind::dismissed}, "", 0, std::nullopt, 0},
         {"without a match", {TransferAwaitResult::Kind::manual}, "", 1, std::nullopt, 0},
-        {"matched", {TransferAwaitResult::Kind::matched, transfer}, "", 1,
-         "BML · Ali · received 99.50", 1},
-        {"matched, typed reference kept", {TransferAwaitResult::Kind::matched, transfer}, "R-9",
-         1, "R-9", 1},
+        {"matched",
+         {TransferAwaitResult::Kind::matched, transfer},
+         "",
+         1,
+         "BML · Ali · received 99.50",
+         1},
+        {"matched, typed reference kept",
+         {TransferAwaitResult::Kind::matched, transfer},
+         "R-9",
+         1,
+         "R-9",
+         1},
     };
     for (const Case &c : cases) {
         retail.clearRequests();
@@ -806,9 +793,9 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
 {
     retail.clearRoutes();
     registerDemoRetailRoutes(retail);
-    ASSERT_TRUE(await(container.notifier(sessionProvider)
-                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        100)));
+    ASSERT_TRUE(
+        await(container.notifier(sessionProvider)
+                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100)));
     sell(4250);
     tender(SplitPaymentMethod::cash, "50");
     completeSimple();
@@ -818,9 +805,9 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
 
     // A repeated key answers the first order and records nothing new.
     const RecordedRequest post = orderPosts().front();
-    const Json again = await(container.read(orderApiProvider)
-                                 ->createOrder(post.json(),
-                                               QString::fromUtf8(post.header("Idempotency-Key"))));
+    const Json again =
+        await(container.read(orderApiProvider)
+                  ->createOrder(post.json(), QString::fromUtf8(post.header("Idempotency-Key"))));
     EXPECT_EQ(json::toQString(again["data"]["id"]), ui->outcomes.front().orderId);
     const Json listed = await(retailClient()->get(u"/api/v1/orders"_s)).body;
     EXPECT_EQ(listed["data"].size(), 3u);
@@ -833,9 +820,9 @@ TEST_F(SaleSubmissionTest, ADemoSaleCarriesItsCustomer)
     retail.clearRoutes();
     registerDemoRetailRoutes(retail);
     store->set(StorageKeys::authTokenRetail, u"demo"_s);
-    ASSERT_TRUE(await(container.notifier(sessionProvider)
-                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        100)));
+    ASSERT_TRUE(
+        await(container.notifier(sessionProvider)
+                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100)));
     const QList<CustomerSearchResult> hits =
         await(container.read(customerRepositoryProvider)->searchCustomerResults(u"mariyam"_s));
     ASSERT_EQ(hits.size(), 1);
@@ -860,19 +847,23 @@ TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsRepo
     config.address = u"127.0.0.1"_s;
     config.port = printer.port();
     auto &cache = container.read(databaseProvider)->cacheDao();
-    await(cache.set(cache_keys::thermalPrinterConfig, QString::fromUtf8(json::dump(config.toJson()))));
+    await(cache.set(cache_keys::thermalPrinterConfig,
+                    QString::fromUtf8(json::dump(config.toJson()))));
     await(cache.set(cache_keys::autoPrintReceipt, u"true"_s));
-    retail.onJson("GET", u"/api/v1/pos/app-config/receipt-settings"_s,
-                  {{"data",
-                    {{"receipt",
-                      {{"auto_print", true}, {"show_logo", false}, {"number_of_copies", 5}}}}}});
+    retail.onJson(
+        "GET", u"/api/v1/pos/app-config/receipt-settings"_s,
+        {{"data",
+          {{"receipt", {{"auto_print", true}, {"show_logo", false}, {"number_of_copies", 5}}}}}});
 
     auto cart = container.notifier(cartProvider);
     for (int i = 0; i < 200; ++i) {
         const QString n = QString::number(i);
-        cart->addItemDirectly(CartItem({.id = u"l"_s + n, .variantId = u"v"_s + n,
-                                        .productId = u"12"_s, .title = u"Line "_s + n,
-                                        .price = 1, .quantity = 1}));
+        cart->addItemDirectly(CartItem({.id = u"l"_s + n,
+                                        .variantId = u"v"_s + n,
+                                        .productId = u"12"_s,
+                                        .title = u"Line "_s + n,
+                                        .price = 1,
+                                        .quantity = 1}));
     }
     setTotal(20000);
     tender(SplitPaymentMethod::card, "200");
