@@ -8,8 +8,8 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/solid_png.h"
 
-#include <QtCore/QBuffer>
 #include <gtest/gtest.h>
 
 using namespace kelvra;
@@ -17,24 +17,14 @@ using namespace kelvra::test;
 
 namespace {
 
-QByteArray pngOf(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class StoreLogoLoaderTest : public ::testing::Test {
 protected:
     StoreLogoLoaderTest()
     {
         container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
         backend.on("GET", QStringLiteral("/logos/reef.png"),
-                   FakeResponse::raw(200, pngOf(QSize(40, 30)), "image/png"));
+                   FakeResponse::raw(200, solidPng(QSize(40, 30), Qt::red, QImage::Format_ARGB32),
+                                     "image/png"));
         backend.on("GET", QStringLiteral("/logos/missing.png"), FakeResponse::empty(404));
         backend.on("GET", QStringLiteral("/logos/text.png"),
                    FakeResponse::raw(200, "not an image", "text/plain"));

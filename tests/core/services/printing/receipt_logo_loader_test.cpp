@@ -7,8 +7,8 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/raw_tcp_fake.h"
+#include "support/solid_png.h"
 
-#include <QtCore/QBuffer>
 #include <gtest/gtest.h>
 
 using namespace kelvra;
@@ -16,16 +16,6 @@ using namespace kelvra::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray receiptLogoPng()
-{
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return buffer.data();
-}
 
 // The loopback servers speak plain http; the rule against it has its own test.
 ReceiptLogoLoader::Options receiptLogoLoopbackOptions()
@@ -42,7 +32,7 @@ TEST(ReceiptLogoLoader, AnHttpAddressIsNeverAsked)
     FakeClock clock;
     FakeBackend backend;
     backend.on("GET", QStringLiteral("/logo.png"),
-               FakeResponse::raw(200, receiptLogoPng(), "image/png"));
+               FakeResponse::raw(200, solidPng(QSize(40, 20), Qt::red), "image/png"));
     ReceiptLogoLoader loader(clock);
 
     const auto result = await(loader.load(backend.baseUrl().toString() + "/logo.png"));
@@ -58,7 +48,7 @@ TEST(ReceiptLogoLoader, ALogoIsFetchedOnceForTheProgramsLife)
     FakeClock clock;
     FakeBackend backend;
     backend.on("GET", QStringLiteral("/logo.png"),
-               FakeResponse::raw(200, receiptLogoPng(), "image/png"));
+               FakeResponse::raw(200, solidPng(QSize(40, 20), Qt::red), "image/png"));
     ReceiptLogoLoader loader(clock, receiptLogoLoopbackOptions());
     const QString address = backend.baseUrl().toString() + "/logo.png";
 
@@ -134,8 +124,8 @@ TEST(ReceiptLogoLoader, AnUnannouncedOversizedBodyIsCutOffAsItArrives)
     RawTcpFake server;
     // No length announced: the body runs until the server closes.
     server.respondRaw(QByteArray("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
-                                 "Connection: close\r\n\r\n")
-                      + QByteArray(600 * 1024, 'x'));
+                                 "Connection: close\r\n\r\n") +
+                      QByteArray(600 * 1024, 'x'));
     ReceiptLogoLoader loader(clock, receiptLogoLoopbackOptions());
 
     const auto result = await(loader.load(server.baseUrl().toString() + "/logo.png"));

@@ -12,10 +12,10 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/manual_animation_driver.h"
+#include "support/solid_png.h"
 #include "support/widget_snapshot.h"
 #include "themed_widget_test.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -30,17 +30,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray productImagePng(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 class ProductImageTest : public test::ThemedWidgetTest {
 protected:
     void SetUp() override
@@ -48,7 +37,7 @@ protected:
         ThemedWidgetTest::SetUp();
         useTheme(AppTheme::light());
         host.on("GET", QStringLiteral("/img/photo.png"),
-                FakeResponse::raw(200, productImagePng({400, 300}, Qt::darkCyan), "image/png"));
+                FakeResponse::raw(200, solidPng({400, 300}, Qt::darkCyan), "image/png"));
         host.on("GET", QStringLiteral("/img/missing.png"), FakeResponse::empty(404));
     }
     void TearDown() override
@@ -85,7 +74,8 @@ TEST(ProductImageRules, SaveNamesAndExtensions)
         {"photo.JPEG", ".jpeg"},
     };
     for (const ExtensionCase &c : extensions)
-        EXPECT_EQ(productImageSaveExtension(QString::fromUtf8(c.address)), c.extension) << c.address;
+        EXPECT_EQ(productImageSaveExtension(QString::fromUtf8(c.address)), c.extension)
+            << c.address;
 
     EXPECT_EQ(productImageSaveFileName(QStringLiteral("Café latte (L)"), 1765000000000, ".png"),
               "Caf_latte_L_1765000000000.png");
@@ -119,12 +109,15 @@ TEST(ProductImageRules, ThumbUrlsZoomAndDoubleTap)
     const struct {
         QPointF by;
         QPointF expected;
-    } pans[] = {{{-100, -50}, {-100, -50}}, {{50, 80}, {0, 0}}, {{-1000, -1000}, {-400, -300}},
+    } pans[] = {{{-100, -50}, {-100, -50}},
+                {{50, 80}, {0, 0}},
+                {{-1000, -1000}, {-400, -300}},
                 {{-1000, 40}, {-400, 0}}};
     for (const auto &pan : pans) {
-        const QTransform bounded =
-            boundedProductImageTransform(twice * QTransform::fromTranslate(pan.by.x(), pan.by.y()), page);
-        EXPECT_EQ(QPointF(bounded.dx(), bounded.dy()), pan.expected) << pan.by.x() << "," << pan.by.y();
+        const QTransform bounded = boundedProductImageTransform(
+            twice * QTransform::fromTranslate(pan.by.x(), pan.by.y()), page);
+        EXPECT_EQ(QPointF(bounded.dx(), bounded.dy()), pan.expected)
+            << pan.by.x() << "," << pan.by.y();
         EXPECT_DOUBLE_EQ(productImageScaleOf(bounded), 2.0);
     }
     const QTransform corner = productImageDoubleTapTarget(QTransform(), QPointF(400, 300));
@@ -163,7 +156,7 @@ TEST_F(ProductImageTest, LoaderRefusesOtherSchemesAndFailedAnswers)
     const QString file = local.filePath(QStringLiteral("p.png"));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(productImagePng({8, 8}, Qt::red));
+    out.write(solidPng({8, 8}, Qt::red));
     out.close();
     EXPECT_TRUE(test::await(loader->load(QUrl::fromLocalFile(file).toString())).isNull());
     EXPECT_TRUE(test::await(loader->load(QStringLiteral("ftp://127.0.0.1/x.png"))).isNull());
@@ -370,19 +363,22 @@ TEST_F(ProductImageTest, ViewerDragsToDismissPagesAndZooms)
 TEST_F(ProductImageTest, SavingUsesTheBareClientAndTheTitleForTheName)
 {
     host.on("GET", QStringLiteral("/img/photo.PNG"),
-            FakeResponse::raw(200, productImagePng({20, 20}, Qt::blue), "image/png"));
+            FakeResponse::raw(200, solidPng({20, 20}, Qt::blue), "image/png"));
     host.on("GET", QStringLiteral("/img/empty.png"), FakeResponse::raw(200, {}, "image/png"));
     auto loader = makeLoader();
     FakeClock clock;
     QList<QPair<QByteArray, QString>> shared;
     ProductImageViewerOptions options{
-        .clock = &clock, .loader = loader.get(), .share = [&](QByteArray bytes, QString name) -> QCoro::Task<> {
+        .clock = &clock,
+        .loader = loader.get(),
+        .share = [&](QByteArray bytes, QString name) -> QCoro::Task<> {
             shared.append({bytes, name});
             co_return;
         }};
     const qint64 ms = clock.now().toMSecsSinceEpoch();
 
-    ProductImageViewer viewer({url("/img/photo.PNG?x=1")}, QStringLiteral("Café latte (L)"), options);
+    ProductImageViewer viewer({url("/img/photo.PNG?x=1")}, QStringLiteral("Café latte (L)"),
+                              options);
     viewer.resize(400, 700);
     viewer.show();
     test::await(viewer.saveCurrent());

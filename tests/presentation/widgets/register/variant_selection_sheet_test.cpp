@@ -8,11 +8,10 @@
 #include "../common/themed_widget_test.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "support/solid_png.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 
-#include <QtCore/QBuffer>
-#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -23,29 +22,26 @@ using namespace kelvra::test;
 
 namespace {
 
-QByteArray variantSheetPng()
-{
-    QImage image(QSize(120, 120), QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 ProductModel variantSheetShirt()
 {
     return ProductModel(
         {.id = "shirt",
          .title = "Linen shirt",
          .vendor = "Atoll Wear",
-         .variants = {VariantModel({.id = "s", .title = "Small", .sku = "SH-S", .price = 10,
-                                    .inStock = false}),
-                      VariantModel({.id = "m", .title = "Medium", .sku = "SH-M", .price = 12.5,
-                                    .compareAtPrice = 15, .inventoryQuantity = 2}),
-                      VariantModel({.id = "l", .title = "Large", .price = 12.5,
-                                    .inventoryQuantity = 0, .inventoryPolicy = "continue"})}});
+         .variants = {
+             VariantModel(
+                 {.id = "s", .title = "Small", .sku = "SH-S", .price = 10, .inStock = false}),
+             VariantModel({.id = "m",
+                           .title = "Medium",
+                           .sku = "SH-M",
+                           .price = 12.5,
+                           .compareAtPrice = 15,
+                           .inventoryQuantity = 2}),
+             VariantModel({.id = "l",
+                           .title = "Large",
+                           .price = 12.5,
+                           .inventoryQuantity = 0,
+                           .inventoryPolicy = "continue"})}});
 }
 
 class VariantSelectionSheetTest : public ThemedWidgetTest {
@@ -156,7 +152,7 @@ TEST_F(VariantSelectionSheetTest, TheHeaderShowsTheProductPhotoAndThePackageOnly
 {
     FakeBackend photos;
     photos.on("GET", QStringLiteral("/img/shirt.png"),
-              FakeResponse::raw(200, variantSheetPng(), "image/png"));
+              FakeResponse::raw(200, solidPng(QSize(120, 120), Qt::darkCyan), "image/png"));
     const QString url = photos.baseUrl().toString() + QStringLiteral("/img/shirt.png");
     struct PhotoCase {
         const char *name;

@@ -11,9 +11,9 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/shown_texts.h"
+#include "support/solid_png.h"
 #include "support/widget_snapshot.h"
 
-#include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>
@@ -73,9 +73,9 @@ TEST(WeightEntryDialogTest, PadAndKeysPriceTheLineAndEnterAddsIt)
         typeWeightKey(dialog.get(), key);
 
     const QStringList texts = shownTexts(dialog.get());
-    for (const char *text : {"Enter Weight", "Sold by weight", "MVR 12.00 / kg", "2.250 kg",
-                             "Tare: 1.500 kg", "Net: 0.750 kg", "MVR 9.00", "Manual Entry",
-                             "Clear Tare", "Add MVR 9.00"})
+    for (const char *text :
+         {"Enter Weight", "Sold by weight", "MVR 12.00 / kg", "2.250 kg", "Tare: 1.500 kg",
+          "Net: 0.750 kg", "MVR 9.00", "Manual Entry", "Clear Tare", "Add MVR 9.00"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     drainEvents(); // lets the layout catch up with the new texts
     EXPECT_FALSE(saveSnapshot(dialog.get(), QStringLiteral("dialog_weight")).isEmpty());
@@ -174,13 +174,8 @@ TEST_F(WeightEntryDialogWindowTest, ItShowsTheProductPhotoAndThePackageOnlyWitho
 {
     useTheme(AppTheme::light());
     FakeBackend photos;
-    QImage png(QSize(96, 96), QImage::Format_RGB32);
-    png.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    png.save(&buffer, "PNG");
-    photos.on("GET", QStringLiteral("/img/apples.png"), FakeResponse::raw(200, bytes, "image/png"));
+    photos.on("GET", QStringLiteral("/img/apples.png"),
+              FakeResponse::raw(200, solidPng(QSize(96, 96), Qt::darkRed), "image/png"));
     const QString url = photos.baseUrl().toString() + QStringLiteral("/img/apples.png");
     const auto variant = VariantModel::fromJson(Json{{"id", "v1"},
                                                      {"title", "Loose"},
@@ -204,8 +199,9 @@ TEST_F(WeightEntryDialogWindowTest, ItShowsTheProductPhotoAndThePackageOnlyWitho
         auto *picture = dialog.findChild<CachedProductImage *>("weightEntryPicture");
         ASSERT_NE(picture, nullptr);
         EXPECT_TRUE(waitUntil([&] { return picture->state() == c.shown; }));
-        if (c.shown == CachedProductImage::State::loaded)
+        if (c.shown == CachedProductImage::State::loaded) {
             EXPECT_FALSE(picture->image().isNull());
+        }
         dialog.reject();
     }
 }
