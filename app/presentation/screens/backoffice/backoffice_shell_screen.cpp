@@ -125,7 +125,7 @@ BackofficeShellView BackofficeShellScreen::view() const
 void BackofficeShellScreen::rebuild()
 {
     const AuthState session = m_container.read(authProvider);
-    m_builtWith = &appliedTheme();
+    m_themeRedraw.drawn();
     // A destination whose screen is not built is not offered.
     const BuiltScreens built = m_container.read(builtScreensProvider);
     m_visible.clear();
@@ -188,17 +188,7 @@ void BackofficeShellScreen::rebuild()
 void BackofficeShellScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // A new theme reaches every widget as a style change (before the applied theme is
-    // recorded); the rail and the bar are drawn with the theme's colours, so once the change
-    // has settled they are made again if the theme is another.
-    if (event->type() != QEvent::StyleChange || m_restyleScheduled)
-        return;
-    m_restyleScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_restyleScheduled = false;
-        if (m_builtWith != &appliedTheme())
-            rebuild();
-    });
+    m_themeRedraw.changed(event);
 }
 
 void BackofficeShellScreen::resizeEvent(QResizeEvent *event)

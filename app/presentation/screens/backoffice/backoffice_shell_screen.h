@@ -8,6 +8,7 @@
 #include "core/state/subscription.h"
 #include "core/utils/async/task_scope.h"
 #include "presentation/screens/backoffice/backoffice_destination.h"
+#include "presentation/widgets/common/theme_redraw.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -22,7 +23,6 @@ class QVBoxLayout;
 namespace kelvra {
 
 class AdaptiveBottomNavBar;
-class AppTheme;
 class BackofficeMoreSheet;
 class BackofficeRail;
 class BottomSheet;
@@ -102,8 +102,8 @@ private:
     bool m_wide = true;
     bool m_railExpanded = false;
     TaskScope m_tasks;
-    const AppTheme *m_builtWith = nullptr;
-    bool m_restyleScheduled = false;
+    // The rail and the bar are drawn with the theme's colours.
+    ThemeRedraw m_themeRedraw{this, [this] { rebuild(); }};
 };
 
 } // namespace kelvra

@@ -22,7 +22,6 @@
 #include "presentation/widgets/router/built_screens.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -325,21 +324,12 @@ void CartCustomerTile::setOptions(Options options)
 void CartCustomerTile::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    // Its box and avatar are painted in the theme's colours: a new theme (a style change,
-    // recorded as applied just after) builds it again.
-    if (event->type() != QEvent::StyleChange || m_restyleScheduled)
-        return;
-    m_restyleScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_restyleScheduled = false;
-        if (m_builtWith != &appliedTheme())
-            rebuild();
-    });
+    m_themeRedraw.changed(event);
 }
 
 void CartCustomerTile::rebuild()
 {
-    m_builtWith = &appliedTheme();
+    m_themeRedraw.drawn();
     const ColorScheme &colors = appliedTheme().colors();
     QLayout *row = layout();
     while (QLayoutItem *item = row->takeAt(0)) {

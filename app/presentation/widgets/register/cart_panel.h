@@ -9,6 +9,7 @@
 #include "core/utils/async/task_scope.h"
 #include "presentation/providers/cart_state.h"
 #include "presentation/providers/tax_provider.h"
+#include "presentation/widgets/common/theme_redraw.h"
 #include "presentation/widgets/register/cart_lines.h"
 #include "presentation/widgets/register/register_dialogs.h"
 
@@ -29,7 +30,6 @@ class QVBoxLayout;
 
 namespace kelvra {
 
-class AppTheme;
 class ProviderContainer;
 class Router;
 
@@ -135,8 +135,8 @@ private:
     Options m_options;
     CartState m_cart;
     QToolButton *m_remove = nullptr;
-    const AppTheme *m_builtWith = nullptr;
-    bool m_restyleScheduled = false;
+    // Its box and avatar are painted in the theme's colours.
+    ThemeRedraw m_themeRedraw{this, [this] { rebuild(); }};
     TaskScope m_tasks;
 };
 

@@ -7,7 +7,6 @@
 #include "presentation/widgets/common/theme_applier.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QWheelEvent>
@@ -71,10 +70,9 @@ CategoryChips::CategoryChips(QWidget *parent)
     layout->setSpacing(8);
 
     auto *quickPick = categoryChip(tr("Quick Pick"), this);
-    m_paintedWith = &appliedTheme();
-    quickPick->setIcon(categoryChipsLightning(m_paintedWith->colors().secondary));
-    quickPick->setMinimumWidth(quickPick->minimumWidth() + 24);
     m_quickPickChip = quickPick;
+    paintQuickPickIcon();
+    quickPick->setMinimumWidth(quickPick->minimumWidth() + 24);
     layout->addWidget(quickPick, 0, Qt::AlignVCenter);
     connect(quickPick, &QPushButton::clicked, this, [this](bool checked) {
         // The chip shows the mode, not its own toggling: the screen sets it back.
@@ -212,18 +210,13 @@ void CategoryChips::choose(int index)
 void CategoryChips::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    // A new theme arrives as a style change before it is recorded as applied; the lightning
-    // is painted, so it is drawn again once the change has settled.
-    if (event->type() != QEvent::StyleChange || m_restyleScheduled)
-        return;
-    m_restyleScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_restyleScheduled = false;
-        if (m_paintedWith == &appliedTheme())
-            return;
-        m_paintedWith = &appliedTheme();
-        m_quickPickChip->setIcon(categoryChipsLightning(m_paintedWith->colors().secondary));
-    });
+    m_themeRedraw.changed(event);
+}
+
+void CategoryChips::paintQuickPickIcon()
+{
+    m_themeRedraw.drawn();
+    m_quickPickChip->setIcon(categoryChipsLightning(appliedTheme().colors().secondary));
 }
 
 bool CategoryChips::eventFilter(QObject *watched, QEvent *event)

@@ -7,6 +7,7 @@
 #include "core/state/subscription.h"
 #include "core/utils/async/task_scope.h"
 #include "data/models/product_model.h"
+#include "presentation/widgets/common/theme_redraw.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -21,7 +22,6 @@ class QScrollArea;
 
 namespace kelvra {
 
-class AppTheme;
 class ProviderContainer;
 
 class CategoryChips : public QWidget {
@@ -62,6 +62,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paintQuickPickIcon();
     void rebuildChips();
     void refreshSelection();
     void choose(int index);
@@ -74,8 +75,8 @@ private:
     QList<CollectionModel> m_collections;
     std::optional<QString> m_selected;
     bool m_quickPick = false;
-    const AppTheme *m_paintedWith = nullptr;
-    bool m_restyleScheduled = false;
+    // The lightning of Quick Pick is painted in the theme's colours.
+    ThemeRedraw m_themeRedraw{this, [this] { paintQuickPickIcon(); }};
     ProviderContainer *m_container = nullptr;
     std::vector<Subscription> m_subscriptions;
     TaskScope m_tasks;
