@@ -59,6 +59,16 @@ void announceCrashChildReady()
     std::fflush(stdout);
 }
 
+void replayCrashChildQueue(ProviderContainer &container)
+{
+    auto engine = container.read(syncEngineProvider);
+    ASSERT_TRUE(waitUntil([&] { return engine->tasks().isIdle() && !engine->isRunning(); }));
+    auto outbox = [&] { return &container.read(databaseProvider)->syncQueueDao(); };
+    while (!await(outbox()->getPendingByType(sync_queue::entityOrder)).empty() ||
+           !await(outbox()->getProcessingItems()).empty())
+        await(engine->syncNow());
+}
+
 void startCrashChild(QProcess &child, QProcessEnvironment environment, const QString &testName)
 {
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);

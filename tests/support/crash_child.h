@@ -23,6 +23,9 @@ void overrideCrashChildApp(ProviderContainer &container, const QString &database
 // start on a busy machine does not use up the time meant for the work.
 void announceCrashChildReady();
 
+// Replays the child's queue until no sale is left in it, once the start-up's sync has ended.
+void replayCrashChildQueue(ProviderContainer &container);
+
 // Starts this test binary on the single test `testName` (offscreen, with `environment`) and
 // waits until the child has announced it is ready or has ended.
 void startCrashChild(QProcess &child, QProcessEnvironment environment, const QString &testName);

@@ -187,12 +187,7 @@ TEST(SaleCrashChild, Replay)
         GTEST_SKIP() << "started by the crash trials only";
     SaleCrashChildApp app;
     announceCrashChildReady();
-    auto engine = app.container.read(syncEngineProvider);
-    ASSERT_TRUE(waitUntil([&] { return engine->tasks().isIdle() && !engine->isRunning(); }));
-    auto outbox = [&] { return &app.container.read(databaseProvider)->syncQueueDao(); };
-    while (!await(outbox()->getPendingByType(sync_queue::entityOrder)).empty() ||
-           !await(outbox()->getProcessingItems()).empty())
-        await(engine->syncNow());
+    replayCrashChildQueue(app.container);
 }
 
 TEST_P(SaleCrashTest, AKillBetweenTheSalesCommitAndTheCartsClearNeverRecordsItTwice)

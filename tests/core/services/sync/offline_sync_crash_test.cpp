@@ -144,12 +144,7 @@ TEST(OfflineSyncCrashChild, ReplayQueue)
         GTEST_SKIP() << "started by the crash trials only";
     CrashChildApp app;
     announceCrashChildReady();
-    auto engine = app.container.read(syncEngineProvider);
-    ASSERT_TRUE(waitUntil([&] { return engine->tasks().isIdle() && !engine->isRunning(); }));
-    auto outbox = [&] { return &app.container.read(databaseProvider)->syncQueueDao(); };
-    while (!await(outbox()->getPendingByType(sync_queue::entityOrder)).empty() ||
-           !await(outbox()->getProcessingItems()).empty())
-        await(engine->syncNow());
+    replayCrashChildQueue(app.container);
 }
 
 TEST_F(OfflineSyncCrashTest, CrashWhileTakingSalesLeavesEachSaleWholeOrAbsent)
