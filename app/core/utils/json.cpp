@@ -3,8 +3,12 @@
 #include <QtCore/QHashFunctions>
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace kelvra {
 namespace {
@@ -38,6 +42,125 @@ QString realText(double v)
     // Shortest round-trip form that keeps a real recognisable: 12.0 stays "12.0".
     return QString::fromStdString(Json(v).dump());
 }
+
+// Builds the tree bottom-up for Json::sax_parse. A container's members wait in flat stacks
+// with plain keys and move into it once, sized, when it closes. The library's own builder
+// inserts into the open ordered map instead, whose pairs hold a const key and so are copied,
+// with the whole subtree below them, each time the map grows: quadratic in the nesting depth.
+class JsonTreeBuilder {
+public:
+    bool null() { return add(Json(nullptr)); }
+    bool boolean(bool value) { return add(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return add(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return add(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string &) { return add(Json(value)); }
+    bool string(std::string &value) { return add(Json(std::move(value))); }
+    bool binary(Json::binary_t &value) { return add(Json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(true); }
+    bool key(std::string &key)
+    {
+        m_keys.push_back(std::move(key));
+        return true;
+    }
+    bool end_object()
+    {
+        const Open frame = m_open.back();
+        m_open.pop_back();
+        Json object(Json::value_t::object);
+        auto &members =
+            static_cast<Json::object_t::Container &>(*object.get_ptr<Json::object_t *>());
+        placeMembers(members, frame);
+        m_values.resize(frame.firstValue);
+        m_keys.resize(frame.firstKey);
+        return add(std::move(object));
+    }
+
+    bool start_array(std::size_t) { return open(false); }
+    bool end_array()
+    {
+        const Open frame = m_open.back();
+        m_open.pop_back();
+        Json array(Json::value_t::array);
+        Json::array_t &items = *array.get_ptr<Json::array_t *>();
+        items.reserve(m_values.size() - frame.firstValue);
+        for (std::size_t i = frame.firstValue; i < m_values.size(); ++i)
+            items.push_back(std::move(m_values[i]));
+        m_values.resize(frame.firstValue);
+        return add(std::move(array));
+    }
+
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &)
+    {
+        return false;
+    }
+
+    bool tooDeep() const { return m_tooDeep; }
+    Json take() { return std::move(m_root); }
+
+private:
+    struct Open {
+        std::size_t firstValue;
+        std::size_t firstKey;
+    };
+
+    // Stops the parse at the first container past the limit, before anything deeper is read.
+    bool open(bool object)
+    {
+        if (m_open.size() >= std::size_t(json::kMaxNesting)) {
+            m_tooDeep = true;
+            return false;
+        }
+        m_open.push_back({m_values.size(), object ? m_keys.size() : std::size_t(0)});
+        return true;
+    }
+
+    bool add(Json value)
+    {
+        if (m_open.empty())
+            m_root = std::move(value);
+        else
+            m_values.push_back(std::move(value));
+        return true;
+    }
+
+    // A repeated key keeps its first place and takes the last value, as the library reads it.
+    // Past a few members, the keys seen are indexed, so a wide object stays linear too.
+    void placeMembers(Json::object_t::Container &members, const Open &frame)
+    {
+        const std::size_t count = m_values.size() - frame.firstValue;
+        members.reserve(count); // never grows again: the index's views stay valid
+        std::unordered_map<std::string_view, std::size_t> index;
+        if (count > kLinearKeySearch)
+            index.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string &key = m_keys[frame.firstKey + i];
+            Json &value = m_values[frame.firstValue + i];
+            if (count <= kLinearKeySearch) {
+                const auto same = std::find_if(members.begin(), members.end(),
+                                               [&key](const auto &m) { return m.first == key; });
+                if (same != members.end()) {
+                    same->second = std::move(value);
+                    continue;
+                }
+            } else if (const auto same = index.find(key); same != index.end()) {
+                members[same->second].second = std::move(value);
+                continue;
+            }
+            members.emplace_back(std::move(key), std::move(value));
+            if (count > kLinearKeySearch)
+                index.emplace(members.back().first, members.size() - 1);
+        }
+    }
+
+    static constexpr std::size_t kLinearKeySearch = 32;
+
+    std::vector<Open> m_open;
+    std::vector<Json> m_values;
+    std::vector<std::string> m_keys;
+    Json m_root;
+    bool m_tooDeep = false;
+};
 
 } // namespace
 
@@ -121,7 +244,16 @@ QString messageOr(const Json &answer, const QString &fallback)
 
 Json parse(const QByteArray &text)
 {
-    return Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    bool tooDeep = false;
+    return parse(text, tooDeep);
+}
+
+Json parse(const QByteArray &text, bool &tooDeep)
+{
+    JsonTreeBuilder builder;
+    const bool parsed = Json::sax_parse(text.constBegin(), text.constEnd(), &builder);
+    tooDeep = builder.tooDeep();
+    return parsed ? builder.take() : Json(Json::value_t::discarded);
 }
 
 Json parse(const QString &text)

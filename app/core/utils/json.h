@@ -79,9 +79,17 @@ Json fromOptionalQString(const std::optional<QString> &value); // null when abse
 // A server answer's "message" when it is a non-empty text, otherwise the fallback.
 QString messageOr(const Json &answer, const QString &fallback);
 
-// Parses text; gives a discarded value (is_discarded()) instead of throwing.
+// Containers nested deeper than this are refused: no answer or stored value comes near it,
+// and what reads a tree may recurse.
+inline constexpr int kMaxNesting = 128;
+
+// Parses text into a tree in the text's key order, in time linear in its size; gives a
+// discarded value (is_discarded()) instead of throwing, also for nesting past kMaxNesting,
+// which stops the parse there.
 Json parse(const QByteArray &text);
 Json parse(const QString &text);
+// As parse(); `tooDeep` tells refused nesting from text that is not JSON.
+Json parse(const QByteArray &text, bool &tooDeep);
 QByteArray dump(const Json &value);
 
 // Equality for kept server objects: key order does not count and 1 equals 1.0.

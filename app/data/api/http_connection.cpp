@@ -1,5 +1,7 @@
 #include "data/api/http_connection.h"
 
+#include "core/errors/exceptions.h"
+#include "core/utils/async/thread_pool_run.h"
 #include "core/utils/clock.h"
 #include "core/utils/json.h"
 #include "core/utils/network_access.h"
@@ -32,21 +34,51 @@ bool isSocketError(QNetworkReply::NetworkError error)
     }
 }
 
-Json decodeBody(const QByteArray &bytes, const QByteArray &contentType)
+// A body that decodes to nothing usable: refused nesting, or past its kind's size limit.
+struct DecodedBody {
+    Json body;
+    bool unreadable = false;
+};
+
+DecodedBody decodeBody(const QByteArray &bytes, const QByteArray &contentType)
 {
     // No body is null whatever the declared type, so callers tell "no answer" from text.
     if (bytes.isEmpty())
-        return nullptr;
+        return {nullptr};
     const QByteArray type = contentType.toLower();
     const bool isJson = type.contains("application/json") || type.contains("+json");
     if (isJson) {
         if (bytes.trimmed().isEmpty())
-            return nullptr;
-        Json parsed = json::parse(bytes);
+            return {nullptr};
+        bool tooDeep = false;
+        Json parsed = json::parse(bytes, tooDeep);
+        if (tooDeep)
+            return {nullptr, true};
         if (!parsed.is_discarded())
-            return parsed;
+            return {std::move(parsed)};
     }
-    return QString::fromUtf8(bytes).toStdString();
+    return {QString::fromUtf8(bytes).toStdString()};
+}
+
+QCoro::Task<DecodedBody> decodeOnce(QByteArray bytes, QByteArray contentType)
+{
+    if (bytes.size() <= HttpConnection::kDecodeInlineBytes)
+        co_return decodeBody(bytes, contentType);
+    auto work = [bytes, contentType] { return decodeBody(bytes, contentType); };
+    auto decoding = runInThreadPool(std::move(work));
+    co_return co_await std::move(decoding);
+}
+
+// Large bodies decode on the thread pool; every answer still takes its turn in the order its
+// reply finished.
+QCoro::Task<DecodedBody> decodeInTurn(std::shared_ptr<FifoSerializer> queue, QByteArray bytes,
+                                      QByteArray contentType)
+{
+    auto call = [bytes = std::move(bytes), contentType = std::move(contentType)]() {
+        return decodeOnce(bytes, contentType);
+    };
+    auto turn = queue->run(std::move(call));
+    co_return co_await std::move(turn);
 }
 
 RequestFailure cancelledFailure(const HttpRequest &request)
@@ -202,6 +234,7 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
 {
     if (cancelToken && cancelToken->isCancelled())
         throw cancelledFailure(request);
+    const std::shared_ptr<FifoSerializer> decodeQueue = m_decodeQueue;
 
     QNetworkRequest networkRequest(request.url());
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -220,12 +253,26 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
                             : manager.sendCustomRequest(networkRequest, request.method));
     QNetworkReply *raw = reply.get();
 
-    // Time-outs and cancelling both surface as an abort; keep our own reason for it.
+    // Time-outs and cancelling both surface as an abort; keep our own reason for it. So does
+    // a body past its kind's limit, refused before it is all held in memory.
     std::optional<FailureKind> abortReason;
-    auto abortFor = [&abortReason, &reply](FailureKind kind) {
-        if (abortReason)
+    bool tooLarge = false;
+    auto abortFor = [&abortReason, &tooLarge, &reply](FailureKind kind) {
+        if (abortReason || tooLarge)
             return;
         abortReason = kind;
+        reply.abortLater();
+    };
+    const Json &bytesFlag = json::member(request.extra, kResponseBytesFlag);
+    const bool wantsBytes = bytesFlag.is_boolean() && bytesFlag.get<bool>();
+    const qint64 bodyLimit = wantsBytes ? kDocumentBodyLimit : kAnswerBodyLimit;
+    auto refuseLarge = [&] {
+        const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (raw->bytesAvailable() <= bodyLimit && declared.toLongLong() <= bodyLimit)
+            return;
+        if (abortReason || tooLarge)
+            return;
+        tooLarge = true;
         reply.abortLater();
     };
 
@@ -256,6 +303,7 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         sendTimer->stop();
         receiveTimer->start(kReceiveTimeout, false,
                             [&abortFor] { abortFor(FailureKind::ReceiveTimeout); });
+        refuseLarge();
     };
     QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, answerArriving);
     QObject::connect(raw, &QNetworkReply::readyRead, raw, answerArriving);
@@ -273,12 +321,29 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         cancelToken->unsubscribe(cancelSubscription);
     // The handlers above point into this frame; nothing may reach them after this.
     QObject::disconnect(raw, nullptr, raw, nullptr);
-    connectTimer->stop();
-    sendTimer->stop();
-    receiveTimer->stop();
+    connectTimer.reset();
+    sendTimer.reset();
+    receiveTimer.reset();
 
     if (reply.ownerGone())
         throw cancelledFailure(request);
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool succeeded = status.isValid() && status.toInt() >= 200 && status.toInt() <= 299;
+    // Also a body that arrived whole before any signal could refuse it.
+    if (tooLarge || raw->bytesAvailable() > bodyLimit) {
+        const QString message =
+            QStringLiteral("The server's answer is larger than %1 MB and was not read.")
+                .arg(bodyLimit / (1024 * 1024));
+        if (!status.isValid() || succeeded)
+            throw FormatException(message);
+        // A refusal keeps its status for the error steps; its body is unknown.
+        HttpResponse response;
+        response.statusCode = status.toInt();
+        for (const auto &[name, value] : raw->rawHeaderPairs())
+            response.headers.insert(name.toLower(), value);
+        throw RequestFailure(request, FailureKind::BadResponse, std::move(response), nullptr,
+                             message);
+    }
     // A reply that finished before our abort reached it keeps its own outcome.
     if (abortReason && reply.endedByAbort()) {
         const QString message = *abortReason == FailureKind::Cancelled
@@ -287,7 +352,6 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         throw RequestFailure(request, *abortReason, std::nullopt, nullptr, message);
     }
 
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) {
         HttpResponse response;
         response.statusCode = status.toInt();
@@ -295,13 +359,22 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
             response.headers.insert(name.toLower(), value);
         const QByteArray bytes = raw->readAll();
         // A document (an invoice PDF) is handed over untouched; failures still decode.
-        const Json &bytesFlag = json::member(request.extra, kResponseBytesFlag);
-        const bool wantsBytes = bytesFlag.is_boolean() && bytesFlag.get<bool>();
-        if (wantsBytes && response.statusCode >= 200 && response.statusCode <= 299)
+        if (wantsBytes && succeeded) {
             response.bytes = bytes;
-        else
-            response.body = decodeBody(bytes, response.headers.value("content-type"));
-        if (response.statusCode < 200 || response.statusCode > 299) {
+        } else {
+            // Nothing of the reply or the connection is touched once the decoding has been
+            // awaited: both may be gone by then.
+            auto decoding =
+                decodeInTurn(decodeQueue, bytes, response.headers.value("content-type"));
+            DecodedBody decoded = co_await std::move(decoding);
+            if (decoded.unreadable && succeeded)
+                throw FormatException(
+                    QStringLiteral(
+                        "The server's answer is nested deeper than %1 levels and was not read.")
+                        .arg(json::kMaxNesting));
+            response.body = std::move(decoded.body);
+        }
+        if (!succeeded) {
             const QString message =
                 QStringLiteral("The server answered with status %1.").arg(response.statusCode);
             throw RequestFailure(request, FailureKind::BadResponse, std::move(response), nullptr,

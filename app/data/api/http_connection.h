@@ -27,6 +27,14 @@ public:
     static constexpr std::chrono::milliseconds kSendTimeout{60'000};
     static constexpr std::chrono::milliseconds kReceiveTimeout{60'000};
 
+    // The largest body each kind of answer may have; a larger one fails as unreadable while it
+    // arrives, before it is held or decoded. The largest real answers (a page of the catalogue,
+    // a report) stay under 1 MB; documents (invoice PDFs, exports) under a few MB.
+    static constexpr qint64 kAnswerBodyLimit = 16 * 1024 * 1024;
+    static constexpr qint64 kDocumentBodyLimit = 64 * 1024 * 1024;
+    // Bodies up to this size decode on the calling thread; larger ones on the thread pool.
+    static constexpr qsizetype kDecodeInlineBytes = 64 * 1024;
+
     explicit HttpConnection(QUrl baseUrl, Clock &clock);
     ~HttpConnection();
     HttpConnection(const HttpConnection &) = delete;
@@ -38,7 +46,8 @@ public:
     // Steps run in the order added; a serialising step gets its own queue per phase.
     void addInterceptor(std::unique_ptr<Interceptor> interceptor);
 
-    // Completes with an answer of status 200 to 299; otherwise throws a RequestFailure.
+    // Completes with an answer of status 200 to 299; otherwise throws a RequestFailure, or a
+    // FormatException for such an answer that cannot be read (too large, nested too deep).
     QCoro::Task<HttpResponse> send(HttpRequest request,
                                    std::optional<CancelToken> cancelToken = std::nullopt);
 
@@ -62,6 +71,9 @@ private:
     std::unique_ptr<NetworkAccess> m_network;
     std::vector<Step> m_steps;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Answers decode one at a time in the order their replies finished; shared with the
+    // requests in flight like the phase queues.
+    std::shared_ptr<FifoSerializer> m_decodeQueue = std::make_shared<FifoSerializer>();
 };
 
 } // namespace kelvra
