@@ -45,8 +45,9 @@ message(STATUS "Kelvra: linker ${kelvra_linker}, debug information ${KELVRA_DEBU
 
 # AddressSanitizer and UndefinedBehaviorSanitizer for the whole build, tests included.
 if(KELVRA_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-        -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # gcc's "undefined" leaves out float-cast-overflow (a real too large for its integer).
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
     add_compile_definitions(KELVRA_SANITIZE_BUILD)
 endif()

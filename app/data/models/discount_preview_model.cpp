@@ -1,5 +1,6 @@
 #include "data/models/discount_preview_model.h"
 
+#include "core/utils/format/formatting.h"
 #include "data/models/record_fields.h"
 
 namespace kelvra {
@@ -55,6 +56,11 @@ DiscountPreviewTotals DiscountPreviewTotals::fromJson(const Json &json)
         previewNumber(json, key, where);
     DiscountPreviewTotals out;
     out.totalDiscount = previewNumber(json, "total_discount", where).value_or(0.0);
+    // The checkout total subtracts it: a negative one would charge more than the cart.
+    if (out.totalDiscount < 0 || out.totalDiscount > kMaxMoneyAmount)
+        record::fail(
+            where + QStringLiteral("total_discount"),
+            QStringLiteral("a discount from 0 to %1 expected").arg(formatAmount(kMaxMoneyAmount)));
     return out;
 }
 

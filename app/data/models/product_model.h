@@ -84,7 +84,7 @@ KELVRA_RECORD_QHASH(ProductOption)
     X(sku, "sku", field::OptionalText)                                                             \
     X(barcode, "barcode", field::OptionalText)                                                     \
     X(pluCode, "plu_code", field::OptionalText)                                                    \
-    X(price, "price", field::Real)                                                                 \
+    X(price, "price", field::Price)                                                                \
     X(compareAtPrice, "compare_at_price", field::NullableReal)                                     \
     X(costPrice, "cost_price", field::NullableReal)                                                \
     X(costMode, "cost_mode", field::OptionalText)                                                  \
@@ -110,8 +110,8 @@ KELVRA_RECORD_QHASH(ProductOption)
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
     X(soldByWeight, "sell_by_weight", field::FlagOr<false>)                                        \
     X(soldByUnit, "sell_by_unit", field::FlagOr<false>)                                            \
-    X(weightUnitPrice, "weight_unit_price", field::NullableReal)                                   \
-    X(unitPrice, "unit_price", field::NullableReal)                                                \
+    X(weightUnitPrice, "weight_unit_price", field::NullablePrice)                                  \
+    X(unitPrice, "unit_price", field::NullablePrice)                                               \
     X(tareWeight, "tare_weight", field::NullableReal)                                              \
     X(tareValue, "tare_value", field::NullableReal)                                                \
     X(tareUnitCode, "tare_unit_code", field::OptionalText)                                         \

@@ -1,5 +1,7 @@
 #include "data/models/record_fields.h"
 
+#include "core/utils/format/formatting.h"
+
 #include <cmath>
 
 namespace kelvra {
@@ -140,6 +142,32 @@ std::optional<std::int64_t> TruncatedOptionalInt::read(const Json &value, const 
 Json TruncatedOptionalInt::write(const std::optional<std::int64_t> &value)
 {
     return value ? Json(*value) : Json(nullptr);
+}
+
+namespace {
+
+double boundedPriceOrFail(double price, const QString &where)
+{
+    if (!std::isfinite(price) || price < 0 || price > kMaxMoneyAmount)
+        record::fail(
+            where,
+            QStringLiteral("a price from 0 to %1 expected").arg(formatAmount(kMaxMoneyAmount)));
+    return price;
+}
+
+} // namespace
+
+double Price::read(const Json &value, const QString &where)
+{
+    return boundedPriceOrFail(DoubleConverter::fromJson(value), where);
+}
+
+std::optional<double> NullablePrice::read(const Json &value, const QString &where)
+{
+    const std::optional<double> price = NullableDoubleConverter::fromJson(value);
+    if (!price)
+        return std::nullopt;
+    return boundedPriceOrFail(*price, where);
 }
 
 QStringList StrictTextList::read(const Json &value, const QString &where)

@@ -260,6 +260,22 @@ struct NullableReal : Plain<std::optional<double>> {
     }
 };
 
+// A price read as Real reads it, except that one below 0 or beyond kMaxMoneyAmount fails
+// the record: no shop sells at it, and a cart's sums could not hold it.
+struct Price : Plain<double> {
+    static double read(const Json &value, const QString &where);
+    static Json write(double value) { return DoubleConverter::toJson(value); }
+};
+
+// As NullableReal, with Price's bounds on a price that is there.
+struct NullablePrice : Plain<std::optional<double>> {
+    static std::optional<double> read(const Json &value, const QString &where);
+    static Json write(const std::optional<double> &value)
+    {
+        return NullableDoubleConverter::toJson(value);
+    }
+};
+
 // A JSON boolean or null (absent); another type fails the record.
 struct OptionalFlag : Plain<std::optional<bool>> {
     static std::optional<bool> read(const Json &value, const QString &where)

@@ -13,11 +13,12 @@ std::int64_t field::TruncatedInt::read(const Json &value, const QString &where)
     if (value.is_number_unsigned())
         return static_cast<std::int64_t>(value.get<std::uint64_t>());
     if (value.is_number_float()) {
-        const double real = value.get<double>();
-        if (std::isfinite(real))
-            return static_cast<std::int64_t>(std::trunc(real));
+        // Checked before the cast, which would overflow past the qint64 range.
+        const double real = std::trunc(value.get<double>());
+        if (std::isfinite(real) && std::fabs(real) < 9.2e18)
+            return static_cast<std::int64_t>(real);
     }
-    record::fail(where, QStringLiteral("expected a number"));
+    record::fail(where, QStringLiteral("expected a whole number within range"));
 }
 
 Json field::TruncatedInt::write(std::int64_t value)

@@ -3,6 +3,7 @@
 #include "core/errors/exceptions.h"
 #include "core/state/ref.h"
 #include "core/state/store_scoped_tag.h"
+#include "core/utils/format/formatting.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/request_failure.h"
 #include "data/models/record_fields.h"
@@ -49,8 +50,12 @@ GiftCardValidation GiftCardValidation::fromJson(const Json &body)
     if (!valid)
         message = field::OptionalText::read(json::member(body, "message"),
                                             u"GiftCardValidation.message"_s);
-    return GiftCardValidation(valid, code, parseDouble(json::member(data, "balance")), currency,
-                              message);
+    const double balance = parseDouble(json::member(data, "balance"));
+    // A usable card's balance is what a tender may take from it.
+    if (valid && !(balance >= 0 && balance <= kMaxMoneyAmount))
+        record::fail(u"GiftCardValidation.balance"_s,
+                     u"a balance from 0 to %1 expected"_s.arg(formatAmount(kMaxMoneyAmount)));
+    return GiftCardValidation(valid, code, balance, currency, message);
 }
 
 GiftCardValidation GiftCardValidation::invalid(std::optional<QString> message)

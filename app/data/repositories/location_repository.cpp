@@ -49,8 +49,12 @@ std::int64_t lastPageOf(const Json &value)
 {
     if (value.is_number_integer())
         return value.get<std::int64_t>();
-    if (value.is_number_float() && std::isfinite(value.get<double>()))
-        return static_cast<std::int64_t>(std::trunc(value.get<double>()));
+    // Checked before the cast, which would overflow past the qint64 range.
+    if (value.is_number_float()) {
+        const double real = std::trunc(value.get<double>());
+        if (std::fabs(real) < 9.2e18)
+            return static_cast<std::int64_t>(real);
+    }
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <QtCore/QUuid>
 
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 
 namespace kelvra {
@@ -86,8 +87,14 @@ std::int64_t sessionTextInt(const Json &meta, const char *key, std::int64_t fall
     if (!value.is_number())
         throw RecordFormatException(QStringLiteral("Session page: \"%1\" is not a number")
                                         .arg(QLatin1String(key)));
-    return value.is_number_integer() ? value.get<std::int64_t>()
-                                     : static_cast<std::int64_t>(value.get<double>());
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    // Checked before the cast, which would overflow past the qint64 range.
+    const double real = std::trunc(value.get<double>());
+    if (!(std::fabs(real) < 9.2e18))
+        throw RecordFormatException(
+            QStringLiteral("Session page: \"%1\" is out of range").arg(QLatin1String(key)));
+    return static_cast<std::int64_t>(real);
 }
 
 } // namespace

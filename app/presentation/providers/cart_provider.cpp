@@ -4,6 +4,7 @@
 #include "core/services/multi_window/multi_window_service.h"
 #include "core/state/ref.h"
 #include "core/utils/format/formatting.h"
+#include "core/utils/log.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -120,6 +121,25 @@ void CartNotifier::assign(CartState next)
         startWrite();
 }
 
+bool CartNotifier::refuse(QString problem)
+{
+    qCWarning(lcApp).noquote() << QStringLiteral("[CartNotifier] change refused: ") + problem;
+    m_refusal = std::move(problem);
+    // Assigned again unchanged, so the field that asked is put back.
+    CartState current = state();
+    setStateAlways(std::move(current));
+    return false;
+}
+
+bool CartNotifier::assignChecked(CartState next)
+{
+    if (std::optional<QString> problem = cartAmountProblem(next))
+        return refuse(std::move(*problem));
+    m_refusal.reset();
+    assign(std::move(next));
+    return true;
+}
+
 void CartNotifier::startWrite()
 {
     // Built now, inside the change, so the write stores this very cart.
@@ -146,7 +166,7 @@ void CartNotifier::markHydrated()
     m_hydratedSignal->setDone();
 }
 
-void CartNotifier::updateLines(const QString &id,
+bool CartNotifier::updateLines(const QString &id,
                                const std::function<CartItem(const CartItem &)> &change)
 {
     QList<CartItem> items = state().items();
@@ -154,7 +174,7 @@ void CartNotifier::updateLines(const QString &id,
         if (item.id() == id)
             item = change(item);
     }
-    assign(state().copyWith({.items = std::move(items)}));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
 bool CartNotifier::addVariant(const VariantModel &variant, const QString &productTitle,
@@ -169,6 +189,9 @@ bool CartNotifier::addItem(const VariantModel &variant, const QString &productTi
                            const std::optional<QString> &imageUrl, std::int64_t quantity,
                            std::optional<double> availableQuantity)
 {
+    // Checked before the merge below, which would overflow on a huge count.
+    if (std::optional<QString> problem = cartQuantityProblem(quantity))
+        return refuse(std::move(*problem));
     QList<CartItem> items = state().items();
     for (CartItem &item : items) {
         if (item.variantId() != variant.id())
@@ -177,15 +200,13 @@ bool CartNotifier::addItem(const VariantModel &variant, const QString &productTi
         if (!item.canSetQuantity(merged))
             return false;
         item = item.copyWith({.quantity = merged});
-        assign(state().copyWith({.items = std::move(items)}));
-        return true;
+        return assignChecked(state().copyWith({.items = std::move(items)}));
     }
     CartItem line = toCartItem(variant, productTitle, imageUrl, quantity, availableQuantity);
     if (!line.canSetQuantity(quantity))
         return false;
     items.append(std::move(line));
-    assign(state().copyWith({.items = std::move(items)}));
-    return true;
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
 namespace {
@@ -208,7 +229,7 @@ CartItem::Fields cartEmbeddedLineBase(const std::optional<QString> &imageUrl,
 
 } // namespace
 
-void CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
+bool CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
                                         const std::optional<QString> &imageUrl,
                                         const QString &productTitle, const VariantModel &variant,
                                         double price)
@@ -219,10 +240,10 @@ void CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
     f.priceOverrideReason = QStringLiteral("Embedded barcode: ") + scannedCode;
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));
-    assign(state().copyWith({.items = std::move(items)}));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
-void CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
+bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
                                          const QString &productTitle, const VariantModel &variant,
                                          const QString &unitCode, double weight)
 {
@@ -239,10 +260,10 @@ void CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
     f.baseUnitCode = variant.baseUnitCode();
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));
-    assign(state().copyWith({.items = std::move(items)}));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
-void CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
+bool CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
                                       const QString &productTitle, const VariantModel &variant,
                                       const QString &unitCode, double unitPrice,
                                       double enteredQuantity)
@@ -251,13 +272,13 @@ void CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
         toWeightBasedCartItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(),
                               unitCode, unitPrice, enteredQuantity);
     if (!line.canSellEnteredQuantity(line.enteredAmount()))
-        return;
+        return false;
     QList<CartItem> items = state().items();
     items.append(std::move(line));
-    assign(state().copyWith({.items = std::move(items)}));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
-void CartNotifier::addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
+bool CartNotifier::addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
                                  bool requiresShipping, const std::optional<QString> &sku,
                                  bool taxable, double price, const QString &title)
 {
@@ -273,36 +294,42 @@ void CartNotifier::addCustomItem(const std::optional<QString> &note, std::int64_
     f.isCustom = true;
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));
-    assign(state().copyWith({.items = std::move(items)}));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
-void CartNotifier::addItemDirectly(const CartItem &item)
+bool CartNotifier::addItemDirectly(const CartItem &item)
 {
+    if (std::optional<QString> problem = cartQuantityProblem(item.quantity()))
+        return refuse(std::move(*problem));
     QList<CartItem> items = state().items();
     if (!item.isUnitBased() && !item.variantId().isEmpty()) {
         for (CartItem &existing : items) {
             if (existing.variantId() != item.variantId())
                 continue;
             existing = existing.copyWith({.quantity = existing.quantity() + item.quantity()});
-            assign(state().copyWith({.items = std::move(items)}));
-            return;
+            return assignChecked(state().copyWith({.items = std::move(items)}));
         }
     }
     items.append(item);
-    assign(state().copyWith({.items = std::move(items)}));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
 }
 
-void CartNotifier::updateQuantity(const QString &id, std::int64_t quantity)
+bool CartNotifier::updateQuantity(const QString &id, std::int64_t quantity)
 {
     if (quantity <= 0) {
         removeItem(id);
-        return;
+        return true;
     }
+    if (std::optional<QString> problem = cartQuantityProblem(quantity))
+        return refuse(std::move(*problem));
     // A line above its limit keeps its quantity, but the state is still assigned so the
     // field that asked is put back.
-    updateLines(id, [quantity](const CartItem &item) {
-        return item.canSetQuantity(quantity) ? item.copyWith({.quantity = quantity}) : item;
+    bool inStock = true;
+    const bool taken = updateLines(id, [quantity, &inStock](const CartItem &item) {
+        inStock = item.canSetQuantity(quantity);
+        return inStock ? item.copyWith({.quantity = quantity}) : item;
     });
+    return taken && inStock;
 }
 
 namespace {
@@ -350,10 +377,10 @@ void CartNotifier::setItemBatch(const QString &id, const std::optional<QString> 
     });
 }
 
-void CartNotifier::overrideItemPrice(const QString &id, const std::optional<QString> &reason,
+bool CartNotifier::overrideItemPrice(const QString &id, const std::optional<QString> &reason,
                                      double newPrice)
 {
-    updateLines(id, [&](const CartItem &item) {
+    return updateLines(id, [&](const CartItem &item) {
         if (item.isUnitBased()) {
             const double before =
                 item.originalPrice().value_or(item.unitPrice().value_or(item.price()));
@@ -387,21 +414,21 @@ void CartNotifier::resetItemPrice(const QString &id)
     });
 }
 
-void CartNotifier::applyManualDiscount(const QString &discountCode,
+bool CartNotifier::applyManualDiscount(const QString &discountCode,
                                        const std::optional<QString> &reason, double amount)
 {
-    assign(state().copyWith({.discountCode = std::optional<QString>(discountCode),
-                             .discountAmount = amount,
-                             .isManualDiscount = true,
-                             .manualDiscountReason = reason}));
+    return assignChecked(state().copyWith({.discountCode = std::optional<QString>(discountCode),
+                                           .discountAmount = amount,
+                                           .isManualDiscount = true,
+                                           .manualDiscountReason = reason}));
 }
 
-void CartNotifier::applyOrderDiscount(const QString &discountCode, double amount)
+bool CartNotifier::applyOrderDiscount(const QString &discountCode, double amount)
 {
-    assign(state().copyWith({.discountCode = std::optional<QString>(discountCode),
-                             .discountAmount = amount,
-                             .isManualDiscount = false,
-                             .manualDiscountReason = std::optional<QString>()}));
+    return assignChecked(state().copyWith({.discountCode = std::optional<QString>(discountCode),
+                                           .discountAmount = amount,
+                                           .isManualDiscount = false,
+                                           .manualDiscountReason = std::optional<QString>()}));
 }
 
 void CartNotifier::removeOrderDiscount()
@@ -434,7 +461,7 @@ void CartNotifier::setFulfillmentType(const std::optional<QString> &fulfillmentT
 
 void CartNotifier::setShippingMethod(const std::optional<SelectedShippingMethod> &method)
 {
-    assign(state().copyWith({.shippingMethod = method}));
+    assignChecked(state().copyWith({.shippingMethod = method}));
 }
 
 void CartNotifier::clearShippingMethod()

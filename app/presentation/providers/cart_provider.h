@@ -51,6 +51,11 @@ public:
 
     // Catalogue lines. A stock refusal changes nothing and answers false, so the caller
     // says "added" only when it was.
+    //
+    // Every change that adds a line, or sets a quantity, a price or a discount, is refused
+    // (false, the cart as it was, the reason in refusal()) when the cart would then hold
+    // more than a sale may (cartAmountProblem): a quantity outside 1 to kMaxLineQuantity, a
+    // negative price, an amount or a sum beyond kMaxMoneyAmount.
     bool addVariant(const VariantModel &variant, const QString &productTitle,
                     const std::optional<QString> &imageUrl = std::nullopt,
                     std::int64_t quantity = 1,
@@ -58,34 +63,34 @@ public:
     bool addItem(const VariantModel &variant, const QString &productTitle,
                  const std::optional<QString> &imageUrl, std::int64_t quantity,
                  std::optional<double> availableQuantity = std::nullopt);
-    void addEmbeddedPriceItem(const QString &scannedCode, const std::optional<QString> &imageUrl,
+    bool addEmbeddedPriceItem(const QString &scannedCode, const std::optional<QString> &imageUrl,
                               const QString &productTitle, const VariantModel &variant,
                               double price);
-    void addEmbeddedWeightItem(const std::optional<QString> &imageUrl, const QString &productTitle,
+    bool addEmbeddedWeightItem(const std::optional<QString> &imageUrl, const QString &productTitle,
                                const VariantModel &variant, const QString &unitCode, double weight);
-    void addWeightBasedItem(const std::optional<QString> &imageUrl, const QString &productTitle,
+    bool addWeightBasedItem(const std::optional<QString> &imageUrl, const QString &productTitle,
                             const VariantModel &variant, const QString &unitCode, double unitPrice,
                             double enteredQuantity);
-    void addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
+    bool addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
                        bool requiresShipping, const std::optional<QString> &sku, bool taxable,
                        double price, const QString &title);
     // A recalled line: merged into the line of the same variant unless unit-based.
-    void addItemDirectly(const CartItem &item);
+    bool addItemDirectly(const CartItem &item);
 
-    void updateQuantity(const QString &id, std::int64_t quantity);
+    bool updateQuantity(const QString &id, std::int64_t quantity);
     // Both throw AppException "Item not found" for an unknown id.
     void incrementQuantity(const QString &id);
     void decrementQuantity(const QString &id);
     void removeItem(const QString &id);
     void setItemBatch(const QString &id, const std::optional<QString> &batchId,
                       const std::optional<QString> &batchLabel);
-    void overrideItemPrice(const QString &id, const std::optional<QString> &reason,
+    bool overrideItemPrice(const QString &id, const std::optional<QString> &reason,
                            double newPrice);
     void resetItemPrice(const QString &id);
 
-    void applyManualDiscount(const QString &discountCode, const std::optional<QString> &reason,
+    bool applyManualDiscount(const QString &discountCode, const std::optional<QString> &reason,
                              double amount);
-    void applyOrderDiscount(const QString &discountCode, double amount);
+    bool applyOrderDiscount(const QString &discountCode, double amount);
     void removeOrderDiscount();
     void setCustomer(const std::optional<CustomerModel> &customer);
     void setFulfillmentType(const std::optional<QString> &fulfillmentType);
@@ -95,6 +100,9 @@ public:
     void setBillingAddress(const std::optional<CustomerAddress> &address);
     // Empties the cart; the sale attempt goes with it.
     void clearCart();
+
+    // Why the last refused change was refused; none once a change is taken.
+    const std::optional<QString> &refusal() const { return m_refusal; }
 
     const std::optional<CartSaleAttempt> &saleAttempt() const { return m_saleAttempt; }
     // Keeps `attempt` with the cart and completes once the saved cart holds it; throws when
@@ -120,12 +128,15 @@ public:
 
 private:
     void assign(CartState next);
+    bool assignChecked(CartState next);
+    bool refuse(QString problem);
     void markHydrated();
     void startWrite();
-    void updateLines(const QString &id, const std::function<CartItem(const CartItem &)> &change);
+    bool updateLines(const QString &id, const std::function<CartItem(const CartItem &)> &change);
 
     std::shared_ptr<AppDatabase> m_database;
     std::optional<CartSaleAttempt> m_saleAttempt;
+    std::optional<QString> m_refusal;
     bool m_hydrated = false;
     std::shared_ptr<SharedResult<void>> m_hydratedSignal = std::make_shared<SharedResult<void>>();
     std::shared_ptr<SharedResult<void>> m_pendingWrite;

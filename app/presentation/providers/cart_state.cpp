@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace kelvra {
 
@@ -23,7 +24,25 @@ void requireCartNumber(const Json &value, const QString &where)
         record::fail(where, QStringLiteral("expected a number"));
 }
 
+void requireCartMoney(const Json &value, const QString &where)
+{
+    requireCartNumber(value, where);
+    if (!isMoneyInRange(value.get<double>()))
+        record::fail(where, QStringLiteral("amount beyond %1").arg(formatAmount(kMaxMoneyAmount)));
+}
+
 const QString kCartEachUnit = QStringLiteral("each");
+
+// toCents, except that an amount that is no number counts as out of range rather than as
+// nothing, so a sum holding it is refused instead of coming out short.
+qint64 cartLineCents(double amount)
+{
+    if (std::isnan(amount))
+        return std::numeric_limits<qint64>::max();
+    if (std::isinf(amount))
+        return amount > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return toCents(amount);
+}
 
 } // namespace
 
@@ -50,7 +69,7 @@ namespace cart_field {
 
 double RequiredReal::read(const Json &value, const QString &where)
 {
-    requireCartNumber(value, where);
+    requireCartMoney(value, where);
     return value.get<double>();
 }
 
@@ -58,7 +77,10 @@ std::int64_t RequiredWhole::read(const Json &value, const QString &where)
 {
     if (value.is_null())
         record::fail(where, QStringLiteral("expected a number"));
-    return *field::TruncatedOptionalInt::read(value, where);
+    const std::int64_t whole = *field::TruncatedOptionalInt::read(value, where);
+    if (whole < -kMaxLineQuantity || whole > kMaxLineQuantity)
+        record::fail(where, QStringLiteral("quantity beyond %1").arg(kMaxLineQuantity));
+    return whole;
 }
 
 std::optional<double> OptionalReal::read(const Json &value, const QString &where)
@@ -76,7 +98,10 @@ Json OptionalReal::write(const std::optional<double> &value)
 
 double RealOrZero::read(const Json &value, const QString &where)
 {
-    return OptionalReal::read(value, where).value_or(0.0);
+    if (value.is_null())
+        return 0.0;
+    requireCartMoney(value, where);
+    return value.get<double>();
 }
 
 std::optional<CartLineProperties> Properties::read(const Json &value, const QString &where)
@@ -163,7 +188,14 @@ std::optional<std::int64_t> CartItem::maxCartQuantity() const
 {
     if (m_fields.isCustom || isUnitBased() || allowsOversell() || !m_fields.availableQuantity)
         return std::nullopt;
-    return static_cast<std::int64_t>(std::floor(*m_fields.availableQuantity));
+    // Stock past the most a line may hold limits nothing; checked before the cast, which
+    // would overflow on a huge count.
+    const double available = std::floor(*m_fields.availableQuantity);
+    if (std::isnan(available) || available >= static_cast<double>(kMaxLineQuantity))
+        return std::nullopt;
+    if (available <= -static_cast<double>(kMaxLineQuantity))
+        return -kMaxLineQuantity;
+    return static_cast<std::int64_t>(available);
 }
 
 bool CartItem::canSetQuantity(std::int64_t quantity) const
@@ -262,7 +294,7 @@ std::int64_t CartState::totalItems() const
 {
     std::int64_t count = 0;
     for (const CartItem &item : m_fields.items)
-        count += item.quantity();
+        count = addCents(count, item.quantity());
     return count;
 }
 
@@ -270,7 +302,7 @@ std::int64_t CartState::subtotalCents() const
 {
     std::int64_t cents = 0;
     for (const CartItem &item : m_fields.items)
-        cents += toCents(item.subtotal());
+        cents = addCents(cents, cartLineCents(item.subtotal()));
     return cents;
 }
 
@@ -278,18 +310,18 @@ std::int64_t CartState::itemsDiscountCents() const
 {
     std::int64_t cents = 0;
     for (const CartItem &item : m_fields.items)
-        cents += toCents(item.discount());
+        cents = addCents(cents, cartLineCents(item.discount()));
     return cents;
 }
 
 std::int64_t CartState::totalDiscountCents() const
 {
-    return itemsDiscountCents() + toCents(m_fields.discountAmount);
+    return addCents(itemsDiscountCents(), cartLineCents(m_fields.discountAmount));
 }
 
 std::int64_t CartState::discountedSubtotalCents() const
 {
-    return subtotalCents() - totalDiscountCents();
+    return subtractCents(subtotalCents(), totalDiscountCents());
 }
 
 std::int64_t CartState::taxAmountCents() const
@@ -298,7 +330,8 @@ std::int64_t CartState::taxAmountCents() const
     std::int64_t baseCents = 0;
     for (const CartItem &item : m_fields.items) {
         if (item.taxable())
-            baseCents += toCents(item.subtotal()) - toCents(item.discount());
+            baseCents = addCents(baseCents, subtractCents(cartLineCents(item.subtotal()),
+                                                          cartLineCents(item.discount())));
     }
     return toCents(centsToDouble(baseCents) * m_fields.taxRate);
 }
@@ -306,8 +339,8 @@ std::int64_t CartState::taxAmountCents() const
 std::int64_t CartState::totalCents() const
 {
     const std::int64_t shippingCents =
-        m_fields.shippingMethod ? toCents(m_fields.shippingMethod->price()) : 0;
-    return discountedSubtotalCents() + taxAmountCents() + shippingCents;
+        m_fields.shippingMethod ? cartLineCents(m_fields.shippingMethod->price()) : 0;
+    return addCents(addCents(discountedSubtotalCents(), taxAmountCents()), shippingCents);
 }
 
 double CartState::subtotal() const
@@ -338,6 +371,42 @@ double CartState::taxAmount() const
 double CartState::total() const
 {
     return centsToDouble(totalCents());
+}
+
+std::optional<QString> cartQuantityProblem(std::int64_t quantity)
+{
+    if (quantity < 1 || quantity > kMaxLineQuantity)
+        return QStringLiteral("A line's quantity must be from 1 to %1").arg(kMaxLineQuantity);
+    return std::nullopt;
+}
+
+std::optional<QString> cartAmountProblem(const CartState &cart)
+{
+    const QString most = formatAmount(kMaxMoneyAmount);
+    const auto amountOk = [](const std::optional<double> &amount) {
+        return !amount || isMoneyInRange(*amount);
+    };
+    for (const CartItem &item : cart.items()) {
+        if (std::optional<QString> problem = cartQuantityProblem(item.quantity()))
+            return problem;
+        if (item.price() < 0 || (item.unitPrice() && *item.unitPrice() < 0))
+            return QStringLiteral("A price cannot be negative");
+        if (!amountOk(item.price()) || !amountOk(item.unitPrice()) ||
+            !amountOk(item.originalPrice()) || !amountOk(item.discount()) ||
+            !isCentsInRange(cartLineCents(item.subtotal())))
+            return QStringLiteral("A line's amount is beyond %1").arg(most);
+    }
+    if (!amountOk(cart.discountAmount()) ||
+        !amountOk(cart.shippingMethod() ? std::optional<double>(cart.shippingMethod()->price())
+                                        : std::nullopt))
+        return QStringLiteral("An amount is beyond %1").arg(most);
+    for (const qint64 cents :
+         {cart.subtotalCents(), cart.totalDiscountCents(), cart.discountedSubtotalCents(),
+          cart.taxAmountCents(), cart.totalCents()}) {
+        if (!isCentsInRange(cents))
+            return QStringLiteral("The sale's total would be beyond %1").arg(most);
+    }
+    return std::nullopt;
 }
 
 bool CartState::hasShippableItems() const

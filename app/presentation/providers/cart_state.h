@@ -190,6 +190,13 @@ private:
 };
 KELVRA_RECORD_QHASH(CartState)
 
+// Why the cart holds more than a sale may, or none: a line's quantity outside 1 to
+// kMaxLineQuantity, a negative price, an amount or a sum beyond kMaxMoneyAmount either way.
+// The cart holder refuses a change that would make one.
+std::optional<QString> cartAmountProblem(const CartState &cart);
+// Why a line may not hold `quantity`, or none.
+std::optional<QString> cartQuantityProblem(std::int64_t quantity);
+
 // A time stamp for a new line id: the current time in milliseconds, but never the same
 // value twice in a run, so two lines made in one millisecond keep apart.
 std::int64_t nextCartLineStamp();

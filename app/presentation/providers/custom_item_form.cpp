@@ -58,8 +58,14 @@ std::optional<CustomItemEntry> CustomItemForm::submit()
     const std::optional<std::int64_t> parsedQuantity = customItemQuantity(quantity.trimmed());
 
     m_titleError = trimmedTitle.isEmpty() ? QStringLiteral("Title is required") : QString();
-    m_priceError = parsedPrice ? QString() : QStringLiteral("Enter a valid price");
-    m_quantityError = parsedQuantity ? QString() : QStringLiteral("≥1");
+    m_priceError = !parsedPrice ? QStringLiteral("Enter a valid price")
+                   : *parsedPrice > kMaxMoneyAmount
+                       ? QStringLiteral("Enter a price up to ") + formatAmount(kMaxMoneyAmount)
+                       : QString();
+    m_quantityError = !parsedQuantity ? QStringLiteral("≥1")
+                      : *parsedQuantity > kMaxLineQuantity
+                          ? QStringLiteral("≤") + QString::number(kMaxLineQuantity)
+                          : QString();
     if (!m_titleError.isEmpty() || !m_priceError.isEmpty() || !m_quantityError.isEmpty())
         return std::nullopt;
 

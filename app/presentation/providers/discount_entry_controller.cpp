@@ -229,7 +229,12 @@ void DiscountEntryController::applyCode()
         return;
     const QString code = m_codeText.trimmed().toUpper();
     const double amount = discountEntryNumber(m_validation->discountAmount().value_or(u"0"_s));
-    m_container.notifier(cartProvider)->applyOrderDiscount(code, amount);
+    const auto cart = m_container.notifier(cartProvider);
+    if (!cart->applyOrderDiscount(code, amount)) {
+        m_codeError = cart->refusal();
+        changed();
+        return;
+    }
     finish({u"Discount \""_s + code + u"\" applied!"_s, true});
 }
 
@@ -331,7 +336,13 @@ QCoro::Task<> DiscountEntryController::applyManual()
     // The server's amount, not the entered value, reduces the sale.
     const double amount = discountEntryNumber(answer->discountAmount().value_or(u"0"_s));
     const QString codeText = manualDiscountCodeText(m_type, *value, m_currency, trimmedReason);
-    m_container.notifier(cartProvider)->applyManualDiscount(codeText, reason, amount);
+    const auto cart = m_container.notifier(cartProvider);
+    if (!cart->applyManualDiscount(codeText, reason, amount)) {
+        m_applying = false;
+        m_manualError = cart->refusal();
+        changed();
+        co_return;
+    }
     finish({u"Manual discount of "_s + formatMoney(amount, m_currency) + u" applied by "_s
                 + m_staffName,
             true});

@@ -109,8 +109,12 @@ std::optional<QString> PriceOverrideController::apply()
         return std::nullopt;
     bool ok = false;
     const double price = m_priceText.trimmed().toDouble(&ok);
-    if (!ok || price < 0) {
+    if (!ok || !std::isfinite(price) || price < 0) {
         m_error = u"Please enter a valid price"_s;
+        return std::nullopt;
+    }
+    if (price > kMaxMoneyAmount) {
+        m_error = u"A price cannot be more than "_s + formatMoney(kMaxMoneyAmount, m_currency);
         return std::nullopt;
     }
     const QString reason = m_reasonText.trimmed();

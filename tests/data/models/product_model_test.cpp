@@ -130,6 +130,8 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
         {"missing id", Json{{"title", "T"}}, [](const ProductModel &p) { EXPECT_EQ(p.id(), ""); }},
         {"price as text", productModelWithVariant({{"title", "V"}, {"price", "12.50"}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 12.5); }},
+        {"the largest price", productModelWithVariant({{"title", "V"}, {"price", 1e9}}),
+         [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 1e9); }},
         {"unreadable price", productModelWithVariant({{"title", "V"}, {"price", "abc"}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 0.0); }},
         {"unreadable compare-at price",
@@ -197,6 +199,13 @@ TEST(ProductModelTest, AMemberOfTheWrongTypeFailsTheWholeList)
         {"date that is no ISO text", Json{{"title", "T"}, {"created_at", "yesterday"}}},
         {"date as number", Json{{"title", "T"}, {"published_at", 1700000000}}},
         {"images as object", Json{{"title", "T"}, {"images", {{"src", "s"}}}}},
+        // Prices no shop sells at, which a cart's sums could not hold.
+        {"a price of 1e300", productModelWithVariant({{"title", "V"}, {"price", 1e300}})},
+        {"a price of 1e17 as text", productModelWithVariant({{"title", "V"}, {"price", "1e17"}})},
+        {"a negative price", productModelWithVariant({{"title", "V"}, {"price", -55}})},
+        {"a negative unit price", productModelWithVariant({{"title", "V"}, {"unit_price", -1}})},
+        {"a weight price beyond the range",
+         productModelWithVariant({{"title", "V"}, {"weight_unit_price", 1e10}})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

@@ -69,6 +69,9 @@ TEST(TaxModelTest, AMemberOfTheWrongTypeFailsTheWholeRead)
               Json::array({Json{{"id", "r"}, {"name", "G"}, {"rate", "7"}, {"compound", "no"}}})}},
         Json{{"rates", Json::array({"r1"})}},
         Json{{"rates", "none"}},
+        // A priority past the whole-number range: no cast could hold it.
+        Json{{"rates",
+              Json::array({Json{{"id", "r"}, {"name", "G"}, {"rate", "7"}, {"priority", 1e300}}})}},
     };
     for (const Json &answer : badRates)
         EXPECT_THROW(TaxConfiguration::fromJson(answer), RecordFormatException) << answer.dump();

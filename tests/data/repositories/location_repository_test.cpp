@@ -123,21 +123,34 @@ TEST_F(LocationRepositoryTest, StockIsPagedInBothAnswerShapes)
              return Json{{"data", {{"data", {level(std::to_string(page).c_str(), page)}},
                                    {"last_page", 3}}}};
          },
-         {"1=1", "2=2", "3=3"}, 3},
+         {"1=1", "2=2", "3=3"},
+         3},
         {"nested, empty page 2 stops",
          [](int page) {
              Json items = page == 1 ? Json::array({level("1", 1)}) : Json::array();
              return Json{{"data", {{"data", items}, {"last_page", 3}}}};
          },
-         {"1=1"}, 2},
+         {"1=1"},
+         2},
         {"flat with meta, real last page truncated",
          [](int page) {
              return Json{{"data", {level(std::to_string(page).c_str(), 2.5)}},
                          {"meta", {{"last_page", 2.9}}}};
          },
-         {"1=2.5", "2=2.5"}, 2},
+         {"1=2.5", "2=2.5"},
+         2},
+        {"flat with a last page past the whole numbers is one page",
+         [](int) {
+             return Json{{"data", {level("1", 4)}}, {"meta", {{"last_page", 1e300}}}};
+         },
+         {"1=4"},
+         1},
         {"flat without a last page is one page",
-         [](int) { return Json{{"data", {level("1", 4)}}}; }, {"1=4"}, 1},
+         [](int) {
+             return Json{{"data", {level("1", 4)}}};
+         },
+         {"1=4"},
+         1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -357,6 +357,13 @@ TEST_F(SessionRepositoryTest, ListPageSkipsNonObjectsAndDefaultsItsFigures)
     await(repository->getSessionsPaginated(QStringLiteral("closed")));
     EXPECT_EQ(backend.lastRequest().queryValue(QStringLiteral("status")), QStringLiteral("closed"));
 
+    // A page count no whole number holds fails the page rather than overflow its cast.
+    backend.on(
+        "GET", kSessionListRoute,
+        FakeResponse::json(200, Json{{"data", Json::array()}, {"meta", {{"last_page", 1e300}}}}));
+    EXPECT_TRUE(failureText(repository->getSessionsPaginated(std::nullopt))
+                    .contains(u"Session page: \"last_page\" is out of range"));
+
     backend.on("GET", QStringLiteral("/api/v1/pos/sessions/:id"),
                FakeResponse::json(200, Json{{"data", nullptr}}));
     EXPECT_EQ(failureText(repository->getSessionDetail(QStringLiteral("S1"))),

@@ -20,6 +20,8 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 
 using namespace kelvra;
@@ -130,6 +132,94 @@ TEST_F(CartHolderTest, StockLimitsRefuseSilentlyButARefusedQuantityStillNotifies
     const VariantModel none = VariantModel({.id = "none", .price = 1.0, .inventoryQuantity = 0});
     EXPECT_FALSE(holder->addVariant(none, "None")) << "a new line out of stock is refused too";
     EXPECT_EQ(holder->state().items().size(), 1);
+}
+
+TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
+{
+    using Change = std::function<bool(CartNotifier &, const QString &teaLine)>;
+    struct Case {
+        const char *name;
+        Change change;
+        const char *problem;
+    };
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const VariantModel open = cartHolderVariant("open", 1.0, "continue");
+    const Case cases[] = {
+        {"a price of 1e17",
+         [](CartNotifier &c, const QString &) {
+             return c.addCustomItem({}, 1, false, {}, true, 1e17, "Fee");
+         },
+         "A line's amount is beyond 1000000000.00"},
+        {"a sum past the range",
+         [](CartNotifier &c, const QString &) {
+             return c.addCustomItem({}, 1, false, {}, true, 1e9, "Fee");
+         },
+         "The sale's total would be beyond 1000000000.00"},
+        {"a discount of -1e17",
+         [](CartNotifier &c, const QString &) {
+             return c.applyManualDiscount("MANUAL", "odd", -1e17);
+         },
+         "An amount is beyond 1000000000.00"},
+        {"an order discount of 1e17",
+         [](CartNotifier &c, const QString &) { return c.applyOrderDiscount("BIG", 1e17); },
+         "An amount is beyond 1000000000.00"},
+        {"a quantity of INT64_MAX",
+         [](CartNotifier &c, const QString &tea) { return c.updateQuantity(tea, most); },
+         "A line's quantity must be from 1 to 1000000"},
+        {"INT64_MAX more of a line in the cart",
+         [open](CartNotifier &c, const QString &) { return c.addVariant(open, "Open", {}, most); },
+         "A line's quantity must be from 1 to 1000000"},
+        {"a recalled line of INT64_MAX",
+         [open](CartNotifier &c, const QString &) {
+             return c.addItemDirectly(toCartItem(open, "Open", {}, 1).copyWith({.quantity = most}));
+         },
+         "A line's quantity must be from 1 to 1000000"},
+        {"a price overridden to 1e300",
+         [](CartNotifier &c, const QString &tea) { return c.overrideItemPrice(tea, "x", 1e300); },
+         "A line's amount is beyond 1000000000.00"},
+        {"a negative catalogue price",
+         [](CartNotifier &c, const QString &) {
+             return c.addVariant(cartHolderVariant("minus", -55.0, "continue"), "Minus");
+         },
+         "A price cannot be negative"},
+        {"a negative catalogue quantity",
+         [open](CartNotifier &c, const QString &) { return c.addVariant(open, "Open", {}, -5); },
+         "A line's quantity must be from 1 to 1000000"},
+        {"a weighed line whose price is infinite",
+         [](CartNotifier &c, const QString &) {
+             const VariantModel scale({.id = "scale",
+                                       .price = 1.0,
+                                       .inventoryPolicy = "continue",
+                                       .weightUnit = "kg",
+                                       .soldByWeight = true});
+             return c.addWeightBasedItem({}, "Scale", scale, "kg", 1e300, 1e300);
+         },
+         "A line's amount is beyond 1000000000.00"},
+    };
+    const auto holder = hydratedCart();
+    ASSERT_TRUE(holder->addVariant(open, "Open", {}, 2));
+    ASSERT_TRUE(holder->addVariant(cartHolderVariant("tea", 2.0), "Tea"));
+    await(holder->flushPersist());
+    const CartState before = holder->state();
+    const QString tea = before.items()[1].id();
+    int told = 0;
+    const Subscription counting =
+        container->listen(cartProvider, [&](const CartState *, const CartState &) { ++told; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int toldBefore = told;
+        EXPECT_FALSE(c.change(*holder, tea));
+        EXPECT_EQ(holder->state(), before);
+        EXPECT_EQ(holder->state().totalCents(), 440);
+        EXPECT_EQ(holder->refusal(), QString::fromUtf8(c.problem));
+        EXPECT_EQ(told, toldBefore + 1) << "assigned again, so the field that asked is put back";
+        await(holder->flushPersist());
+        EXPECT_EQ(savedCart(), before);
+    }
+
+    EXPECT_TRUE(holder->addCustomItem({}, 1, false, {}, false, 999'999'990.0, "Most"));
+    EXPECT_EQ(holder->refusal(), std::nullopt) << "a change taken clears the last refusal";
+    EXPECT_EQ(holder->state().totalCents(), 99'999'999'440);
 }
 
 struct CartOverrideCase {

@@ -6,6 +6,8 @@
 
 #include <QtCore/QSet>
 
+#include <limits>
+
 using namespace kelvra;
 
 namespace {
@@ -146,6 +148,9 @@ TEST(CartItemTest, StockLimits)
     EXPECT_FALSE(limited(2.0, {}).canSetQuantity(3));
     EXPECT_EQ(limited(2.0, "continue").maxCartQuantity(), std::nullopt);
     EXPECT_EQ(limited(std::nullopt, {}).maxCartQuantity(), std::nullopt);
+    EXPECT_EQ(limited(1e300, {}).maxCartQuantity(), std::nullopt) << "more than a line holds";
+    EXPECT_TRUE(limited(1e300, {}).canSetQuantity(5));
+    EXPECT_FALSE(limited(-1e300, {}).canSetQuantity(1));
 
     const VariantModel scarce =
         cartStateVariant({.price = 10.0, .inventorySellingQuantity = 1.25, .soldByWeight = true});
@@ -188,15 +193,66 @@ TEST(CartItemTest, ReadingIsStrictAboutTypes)
     EXPECT_TRUE(read(R"({"weight":2})").weight().has_value());
 
     const char *unreadable[] = {
-        R"({"price":"2.5"})",      R"({"quantity":"1"})", R"({"id":null})",
-        R"({"weight":"0.5"})",     R"({"sku":5})",        R"({"taxable":"yes"})",
-        R"({"properties":[1,2]})", R"({"discount":"1"})",
+        R"({"price":"2.5"})",
+        R"({"quantity":"1"})",
+        R"({"id":null})",
+        R"({"weight":"0.5"})",
+        R"({"sku":5})",
+        R"({"taxable":"yes"})",
+        R"({"properties":[1,2]})",
+        R"({"discount":"1"})",
+        // Beyond what a sale holds: the sums could not take them.
+        R"({"price":1e17})",
+        R"({"price":-1e300})",
+        R"({"discount":-1e17})",
+        R"({"quantity":9223372036854775807})",
+        R"({"quantity":-1000001})",
     };
     for (const char *changes : unreadable)
         EXPECT_THROW(read(changes), RecordFormatException) << changes;
     Json missingId = read("{}").toJson();
     missingId.erase("id");
     EXPECT_THROW(CartItem::fromJson(missingId), RecordFormatException);
+}
+
+TEST(CartStateTest, SumsBeyondTheRangeSaturateAndAreReported)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+    const auto cartOf = [](std::initializer_list<CartItem::Fields> lines) {
+        QList<CartItem> items;
+        for (CartItem::Fields f : lines) {
+            f.id = QString::number(items.size());
+            items.append(CartItem(std::move(f)));
+        }
+        return CartState({.items = items});
+    };
+    const CartState huge =
+        cartOf({{.price = 1e17, .quantity = 100}, {.price = 1e17, .quantity = 100}});
+    EXPECT_EQ(huge.subtotalCents(), most);
+    EXPECT_EQ(huge.totalCents(), most);
+    EXPECT_EQ(cartAmountProblem(huge), "A line's amount is beyond 1000000000.00");
+
+    const CartState discounted = cartOf({{.price = 1.0, .quantity = 1, .discount = -1e17},
+                                         {.price = 1.0, .quantity = 1, .discount = -1e17}});
+    EXPECT_EQ(discounted.itemsDiscountCents(), least);
+    EXPECT_EQ(discounted.discountedSubtotalCents(), most);
+
+    const CartState infinite =
+        cartOf({{.price = 2.0, .quantity = 1}, {.price = 1e300, .quantity = 10'000'000'000}});
+    EXPECT_EQ(infinite.subtotalCents(), most) << "an infinite line is out of range, not 0";
+
+    const CartState many =
+        cartOf({{.price = 1.0, .quantity = most}, {.price = 1.0, .quantity = 1}});
+    EXPECT_EQ(many.totalItems(), most);
+    EXPECT_EQ(cartAmountProblem(many), "A line's quantity must be from 1 to 1000000");
+
+    const CartState fine = cartOf({{.price = 1e9, .quantity = 1}});
+    EXPECT_EQ(fine.subtotalCents(), 100'000'000'000);
+    EXPECT_EQ(cartAmountProblem(fine), "The sale's total would be beyond 1000000000.00")
+        << "the flat-rate tax takes it past the range";
+    EXPECT_EQ(cartAmountProblem(cartOf({{.price = 1e9, .quantity = 1, .taxable = false}})),
+              std::nullopt);
 }
 
 TEST(CartStateTest, EqualityAndHashFollowTheValues)

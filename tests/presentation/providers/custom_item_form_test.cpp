@@ -39,17 +39,21 @@ TEST_P(CustomItemFormRefusal, ShowsTheMessageUnderEachFailingFieldAndAddsNothing
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, CustomItemFormRefusal,
-    ::testing::Values(
-        CustomItemFormCase{"   ", "5", "1", "Title is required", "", ""},
-        CustomItemFormCase{"Fee", "0", "1", "", "Enter a valid price", ""},
-        CustomItemFormCase{"Fee", ".", "1", "", "Enter a valid price", ""},
-        CustomItemFormCase{"Fee", "1.2.3", "1", "", "Enter a valid price", ""},
-        CustomItemFormCase{"Fee", "", "1", "", "Enter a valid price", ""},
-        CustomItemFormCase{"Fee", "1e3", "1", "", "Enter a valid price", ""},
-        CustomItemFormCase{"Fee", "5", "", "", "", "≥1"},
-        CustomItemFormCase{"Fee", "5", "0", "", "", "≥1"},
-        CustomItemFormCase{"Fee", "5", "-2", "", "", "≥1"},
-        CustomItemFormCase{"", "abc", "0", "Title is required", "Enter a valid price", "≥1"}));
+    ::testing::Values(CustomItemFormCase{"   ", "5", "1", "Title is required", "", ""},
+                      CustomItemFormCase{"Fee", "0", "1", "", "Enter a valid price", ""},
+                      CustomItemFormCase{"Fee", ".", "1", "", "Enter a valid price", ""},
+                      CustomItemFormCase{"Fee", "1.2.3", "1", "", "Enter a valid price", ""},
+                      CustomItemFormCase{"Fee", "", "1", "", "Enter a valid price", ""},
+                      CustomItemFormCase{"Fee", "1e3", "1", "", "Enter a valid price", ""},
+                      CustomItemFormCase{"Fee", "5", "", "", "", "≥1"},
+                      CustomItemFormCase{"Fee", "5", "0", "", "", "≥1"},
+                      CustomItemFormCase{"Fee", "5", "-2", "", "", "≥1"},
+                      CustomItemFormCase{"Fee", "1000000000.01", "1", "",
+                                         "Enter a price up to 1000000000.00", ""},
+                      CustomItemFormCase{"Fee", "5", "1000001", "", "", "≤1000000"},
+                      CustomItemFormCase{"Fee", "5", "9223372036854775807", "", "", "≤1000000"},
+                      CustomItemFormCase{"", "abc", "0", "Title is required", "Enter a valid price",
+                                         "≥1"}));
 
 TEST(CustomItemForm, AGoodEntryIsTrimmedWithTheSwitchesAsLeftAndClearsOldMessages)
 {

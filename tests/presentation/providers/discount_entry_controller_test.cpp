@@ -119,6 +119,37 @@ TEST_F(DiscountEntryControllerTest, CodeRefusalsAndFailures)
     EXPECT_TRUE(finished.isEmpty());
 }
 
+TEST_F(DiscountEntryControllerTest, AServerAmountBeyondTheRangeIsRefusedAndLeavesTheCart)
+{
+    cart->addVariant(kDiscountEntryTea, "Tea", {}, 4); // 10.00
+    const CartState before = now();
+    for (const std::int64_t amount :
+         {std::int64_t(2'000'000'000), std::int64_t(100'000'000'000'000'000)}) {
+        SCOPED_TRACE(amount);
+        backend.onJson("POST", kDiscountEntryCodeRoute,
+                       Json{{"data",
+                             {{"valid", true},
+                              {"type", "fixed_amount"},
+                              {"value", 5},
+                              {"discount_amount", amount}}}});
+        backend.onJson("POST", kDiscountEntryCustomRoute,
+                       Json{{"data", {{"valid", true}, {"discount_amount", amount}}}});
+        auto sheet = open();
+        sheet->setCodeText(QStringLiteral("BIG"));
+        await(sheet->validateCode());
+        ASSERT_TRUE(sheet->codeValid());
+        sheet->applyCode();
+        EXPECT_EQ(sheet->codeError(), "An amount is beyond 1000000000.00");
+
+        sheet->setAmountText(QStringLiteral("5"));
+        await(sheet->applyManual());
+        EXPECT_EQ(sheet->manualError(), "An amount is beyond 1000000000.00");
+        EXPECT_FALSE(sheet->applying());
+        EXPECT_EQ(now(), before);
+        EXPECT_TRUE(finished.isEmpty());
+    }
+}
+
 TEST_F(DiscountEntryControllerTest, ManualPercentageKeepsTheEnteredValueInItsText)
 {
     cart->addVariant(kDiscountEntryTea, "Tea", {}, 2); // 5.00

@@ -272,6 +272,9 @@ TEST_F(DiscountPreviewProviderTest, AnUnusableAnswerLeavesTheTillsOwnDiscounts)
     const Case cases[] = {
         {"total as a text", FakeResponse::json(200, previewAnswerOf("5.00"))},
         {"server error", FakeResponse::json(500, Json{{"message", "boom"}})},
+        // The checkout total subtracts it: one below 0 would charge more than the cart.
+        {"a negative total", FakeResponse::json(200, previewAnswerOf(-50.0))},
+        {"a total beyond the range", FakeResponse::json(200, previewAnswerOf(1e17))},
     };
     watchSummary();
     cart->addVariant(kPreviewTea, "Tea", {}, 2);

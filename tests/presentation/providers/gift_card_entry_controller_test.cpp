@@ -145,6 +145,25 @@ TEST_F(TenderEntryControllerTest, ASmallBalanceAndRefusals)
     EXPECT_FALSE(dialog->codeLocked());
 }
 
+TEST_F(TenderEntryControllerTest, AUsableCardWithABalanceOutOfRangeIsRefused)
+{
+    for (const Json &balance : {Json(-50), Json("-50.00"), Json(1e17)}) {
+        SCOPED_TRACE(balance.dump());
+        backend.on("POST", kGiftCardEntryRoute,
+                   FakeResponse::json(200, giftCardAnswer("G-1", balance)));
+        auto dialog = giftCard(20);
+        dialog->setCodeText(QStringLiteral("G-1"));
+        await(dialog->validate());
+        EXPECT_FALSE(dialog->valid());
+        ASSERT_TRUE(dialog->error());
+        EXPECT_TRUE(dialog->error()->contains(u"a balance from 0 to 1000000000.00 expected"))
+            << dialog->error()->toStdString();
+        EXPECT_FALSE(dialog->showsAmountSection());
+        EXPECT_FALSE(dialog->apply());
+        EXPECT_EQ(finished, 0);
+    }
+}
+
 TEST_F(TenderEntryControllerTest, ReopenedWithACardRemovesWithoutAsking)
 {
     auto dialog = giftCard(20, AppliedGiftCard{.code = "AB-12CD", .balance = 50, .amount = 15});

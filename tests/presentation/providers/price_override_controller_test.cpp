@@ -88,6 +88,28 @@ TEST_F(PriceOverrideTest, RefusesABadPriceOrAnEmptyReasonUnderThePriceField)
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(PriceOverrideTest, APriceNoShopSellsAtIsRefused)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"inf", "Please enter a valid price"},
+        {"nan", "Please enter a valid price"},
+        {"-1", "Please enter a valid price"},
+        {"1e300", "A price cannot be more than MVR 1000000000.00"},
+        {"1000000000.01", "A price cannot be more than MVR 1000000000.00"},
+    };
+    auto dialog = open(countedLine());
+    dialog->setReasonText(QStringLiteral("Damaged item"));
+    for (const auto &[text, message] : cases) {
+        SCOPED_TRACE(text);
+        dialog->setPriceText(QString::fromUtf8(text));
+        EXPECT_EQ(dialog->apply(), std::nullopt);
+        EXPECT_EQ(dialog->error(), QString::fromUtf8(message));
+    }
+    EXPECT_TRUE(calls.empty());
+    dialog->setPriceText(QStringLiteral("1000000000"));
+    EXPECT_TRUE(dialog->apply().has_value()) << "the largest price is taken";
+}
+
 TEST_F(PriceOverrideTest, ZeroWithAReasonIsAppliedOnce)
 {
     auto dialog = open(countedLine());

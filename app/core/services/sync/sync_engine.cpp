@@ -18,6 +18,7 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 Q_LOGGING_CATEGORY(lcSyncEngine, "kelvra.SyncEngine")
@@ -75,10 +76,15 @@ std::optional<Json> syncDenominations(const Json &value)
     Json counts = Json::object();
     for (const auto &[key, count] : value.items()) {
         std::int64_t whole = 0;
-        if (count.is_number())
-            whole = static_cast<std::int64_t>(count.get<double>());
-        else
+        if (count.is_number_integer()) {
+            whole = count.get<std::int64_t>();
+        } else if (count.is_number()) {
+            // Checked before the cast, which would overflow past the qint64 range.
+            const double real = count.get<double>();
+            whole = std::fabs(real) < 9.2e18 ? static_cast<std::int64_t>(real) : 0;
+        } else {
             whole = json::parseIntegerText(json::textOf(count).trimmed()).value_or(0);
+        }
         if (whole > 0)
             counts[key] = whole;
     }

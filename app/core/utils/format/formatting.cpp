@@ -42,6 +42,38 @@ double centsToDouble(qint64 cents)
     return static_cast<double>(cents) / 100.0;
 }
 
+bool isMoneyInRange(double amount)
+{
+    return std::isfinite(amount) && std::fabs(amount) <= kMaxMoneyAmount;
+}
+
+bool isCentsInRange(qint64 cents)
+{
+    return cents >= -kMaxMoneyCents && cents <= kMaxMoneyCents;
+}
+
+qint64 addCents(qint64 a, qint64 b)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    if (b > 0 && a > most - b)
+        return most;
+    if (b < 0 && a < least - b)
+        return least;
+    return a + b;
+}
+
+qint64 subtractCents(qint64 a, qint64 b)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    if (b < 0 && a > most + b)
+        return most;
+    if (b > 0 && a < least + b)
+        return least;
+    return a - b;
+}
+
 QString formatAmountCents(qint64 cents)
 {
     const bool negative = cents < 0;

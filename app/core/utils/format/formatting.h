@@ -39,6 +39,21 @@ QString formatAmountSeparated(double amount, const QString &thousandSeparator,
 qint64 toCents(double amount);
 double centsToDouble(qint64 cents);
 
+// The most a shop handles either way: an amount of money in the currency (and a sum of them in
+// cents) and a line's quantity. Readers and entry fields refuse more, so no real answer is.
+inline constexpr double kMaxMoneyAmount = 1e9;
+inline constexpr qint64 kMaxMoneyCents = 100'000'000'000;
+inline constexpr qint64 kMaxLineQuantity = 1'000'000;
+
+// Finite and within ±kMaxMoneyAmount.
+bool isMoneyInRange(double amount);
+bool isCentsInRange(qint64 cents);
+
+// Checked cent arithmetic for sums: a result past the qint64 range saturates instead of
+// overflowing, so a sum of amounts out of range stays out of range (isCentsInRange tells).
+qint64 addCents(qint64 a, qint64 b);
+qint64 subtractCents(qint64 a, qint64 b);
+
 // English month abbreviations, 24-hour clock: "5 Dec 2026", "15 Dec 2026, 14:05", "14:05".
 // An invalid value gives an empty text.
 QString formatDate(const QDate &date);

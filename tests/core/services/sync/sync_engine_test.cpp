@@ -76,7 +76,14 @@ protected:
                             {"note", "short"},
                             {"closed_at", "2026-03-01T17:00:00.000Z"},
                             {"closing_denominations",
-                             {{"100", 1}, {"50", "2"}, {"20", 0}, {"5", "x"}, {"1", 3.9}}}},
+                             {{"100", 1},
+                              {"50", "2"},
+                              {"20", 0},
+                              {"5", "x"},
+                              {"1", 3.9},
+                              // Counts no whole number holds are dropped, never cast.
+                              {"2", 1e300},
+                              {"10", -1e300}}}},
                        75);
     }
     std::int64_t queueCustomer(const char *localId)

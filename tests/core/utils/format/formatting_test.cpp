@@ -68,6 +68,33 @@ TEST(Formatting, CentsEdges)
     EXPECT_DOUBLE_EQ(centsToDouble(-13), -0.13);
 }
 
+TEST(Formatting, CheckedCentsSaturateAndTheRangeIsASaleOfAShop)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    struct Case {
+        qint64 a, b, sum, difference;
+    };
+    const Case cases[] = {
+        {150, -25, 125, 175},          {most, 1, most, most - 1},   {most, most, most, 0},
+        {least, -1, least, least + 1}, {least, least, least, 0},    {-1, least, least, most},
+        {0, least, least, most},       {1, least, least + 1, most},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(addCents(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(subtractCents(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+
+    EXPECT_TRUE(isMoneyInRange(1e9));
+    EXPECT_TRUE(isMoneyInRange(-1e9));
+    EXPECT_FALSE(isMoneyInRange(1e9 + 0.01));
+    EXPECT_FALSE(isMoneyInRange(1e300));
+    EXPECT_FALSE(isMoneyInRange(std::nan("")));
+    EXPECT_FALSE(isMoneyInRange(-std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(isCentsInRange(-100'000'000'000));
+    EXPECT_FALSE(isCentsInRange(100'000'000'001));
+}
+
 TEST(Formatting, DatesInEnglishWithTwentyFourHourTimes)
 {
     const QDateTime afternoon(QDate(2026, 12, 15), QTime(14, 5, 59));
