@@ -535,17 +535,27 @@ QCoro::Task<> RegisterScanController::handleEmbeddedBarcode(QString code,
         const double value = result.price ? *result.price : (result.weight ? *result.weight : 0.0);
         const std::optional<QString> image = scanFirstImageSrc(answer->product().images());
         auto cart = m_container.notifier(cartProvider);
+        // "Added" only for a line the cart took; a refused one says why.
+        const auto refused = [this, &cart] {
+            message(liftedScanMessage(cart->refusal().value_or(QString()), ScanTone::error,
+                                      ScanIcon::none, std::chrono::seconds(4)));
+        };
         if (result.dataType == EmbeddedDataType::weight) {
             const QString unit =
                 result.unit && !result.unit->isEmpty() ? *result.unit : QStringLiteral("kg");
-            cart->addEmbeddedWeightItem(image, title, answer->variant(), unit, value);
-            message(liftedScanMessage(QStringLiteral("Added %1: %2").arg(title, formatWeight(value, unit)),
-                                      ScanTone::success, ScanIcon::scale, std::chrono::seconds(2)));
+            if (!cart->addEmbeddedWeightItem(image, title, answer->variant(), unit, value))
+                refused();
+            else
+                message(liftedScanMessage(
+                    QStringLiteral("Added %1: %2").arg(title, formatWeight(value, unit)),
+                    ScanTone::success, ScanIcon::scale, std::chrono::seconds(2)));
         } else if (result.dataType == EmbeddedDataType::price) {
-            cart->addEmbeddedPriceItem(code, image, title, answer->variant(), value);
-            message(liftedScanMessage(QStringLiteral("Added %1: %2").arg(title, formatMoney(value, currency())),
-                                      ScanTone::success, ScanIcon::payments,
-                                      std::chrono::seconds(2)));
+            if (!cart->addEmbeddedPriceItem(code, image, title, answer->variant(), value))
+                refused();
+            else
+                message(liftedScanMessage(
+                    QStringLiteral("Added %1: %2").arg(title, formatMoney(value, currency())),
+                    ScanTone::success, ScanIcon::payments, std::chrono::seconds(2)));
         }
     } catch (...) {
         failure = std::current_exception();

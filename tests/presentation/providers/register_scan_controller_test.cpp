@@ -7,6 +7,7 @@
 
 #include "core/services/connectivity_service.h"
 #include "core/state/provider_container.h"
+#include "core/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -351,6 +352,17 @@ TEST_F(RegisterScanControllerTest, EmbeddedCodesAddTheirWeightOrPrice)
     EXPECT_EQ(sink.messages.last().text, "Product not found for embedded barcode item code: 54321");
     EXPECT_EQ(sink.messages.last().duration, 3s);
     EXPECT_EQ(container.read(cartProvider).items().size(), 2);
+
+    // A line the cart refuses (the sale would pass what a shop sells) is never "Added".
+    auto cart = container.notifier(cartProvider);
+    const double room = kMaxMoneyAmount - centsToDouble(container.read(cartProvider).totalCents());
+    ASSERT_TRUE(cart->addCustomItem(std::nullopt, 1, false, std::nullopt, false, room - 5,
+                                    QStringLiteral("Boat")));
+    await(controller->submitScannedCode(QStringLiteral("2212345012349"), true));
+    EXPECT_EQ(container.read(cartProvider).items().size(), 3) << "the cart as it was";
+    ASSERT_TRUE(cart->refusal().has_value());
+    EXPECT_EQ(sink.messages.last().text, *cart->refusal());
+    EXPECT_EQ(sink.messages.last().tone, RegisterScanSink::Tone::error);
 }
 
 TEST_F(RegisterScanControllerTest, WithoutAutoAddTheCashierConfirmsEachCode)
