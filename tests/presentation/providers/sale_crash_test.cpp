@@ -16,6 +16,7 @@
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/tax_provider.h"
 #include "services/storage/secure_storage_provider.h"
+#include "support/child_limits.h"
 #include "support/fake_multi_window_service.h"
 #include "support/in_memory_secure_store.h"
 #include "support/sync_engine_fixture.h"
@@ -144,7 +145,7 @@ protected:
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child->start(QCoreApplication::applicationFilePath(),
                      {u"--gtest_filter=SaleCrashChild.%1"_s.arg(QString::fromLatin1(name))});
-        ASSERT_TRUE(child->waitForStarted(10000));
+        ASSERT_TRUE(child->waitForStarted(childLimitMs(std::chrono::seconds(10))));
         QByteArray output;
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -152,13 +153,13 @@ protected:
                 return output.contains(kSaleCrashChildReady) ||
                        child->state() == QProcess::NotRunning;
             },
-            std::chrono::seconds(60)));
+            childLimit(std::chrono::seconds(60))));
     }
     // Keeps the event loop (and the server) running until the child has ended.
     void waitForChild()
     {
         ASSERT_TRUE(waitUntil([this] { return child->state() == QProcess::NotRunning; },
-                              std::chrono::seconds(60)));
+                              childLimit(std::chrono::seconds(60))));
     }
     CartState savedCart()
     {
@@ -278,7 +279,7 @@ TEST_P(SaleCrashTest, AKillBetweenTheSalesCommitAndTheCartsClearNeverRecordsItTw
             // The first order is stored: the till dies before it hears so.
             if (orders.size() == 1 && child && child->state() != QProcess::NotRunning) {
                 child->kill();
-                child->waitForFinished(10000);
+                child->waitForFinished(childLimitMs(std::chrono::seconds(10)));
                 killedByServer = true;
             }
         }

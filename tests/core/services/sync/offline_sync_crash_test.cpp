@@ -7,6 +7,7 @@
 
 #include "config/env_config_provider.h"
 #include "services/storage/secure_storage_provider.h"
+#include "support/child_limits.h"
 #include "support/in_memory_secure_store.h"
 #include "support/temp_home.h"
 
@@ -146,7 +147,7 @@ protected:
         child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child->start(QCoreApplication::applicationFilePath(),
                      {u"--gtest_filter=OfflineSyncCrashChild.%1"_s.arg(QString::fromLatin1(role))});
-        EXPECT_TRUE(child->waitForStarted(10000));
+        EXPECT_TRUE(child->waitForStarted(childLimitMs(std::chrono::seconds(10))));
         QByteArray output;
         EXPECT_TRUE(waitUntil(
             [&] {
@@ -154,7 +155,7 @@ protected:
                 return output.contains(kCrashChildReady) ||
                        child->state() == QProcess::NotRunning;
             },
-            std::chrono::seconds(60)));
+            childLimit(std::chrono::seconds(60))));
         return child;
     }
     // Keeps the event loop (and the fake backend) running meanwhile.
@@ -166,7 +167,7 @@ protected:
         if (child.state() == QProcess::NotRunning)
             return false;
         child.kill();
-        EXPECT_TRUE(child.waitForFinished(10000));
+        EXPECT_TRUE(child.waitForFinished(childLimitMs(std::chrono::seconds(10))));
         return true;
     }
 };
@@ -269,7 +270,7 @@ TEST_F(OfflineSyncCrashTest, CrashWhileReplayingSendsEachSaleOnce)
     // A last replay that is left to finish.
     auto last = startChild("ReplayQueue", retail.baseUrl().toString());
     ASSERT_TRUE(waitUntil([&] { return last->state() == QProcess::NotRunning; },
-                          std::chrono::seconds(30)));
+                          childLimit(std::chrono::seconds(30))));
     EXPECT_EQ(last->exitCode(), 0);
 
     QStringList created = sync.createdOfflineIds();
