@@ -3,6 +3,7 @@
 #include "config/env_config_provider.h"
 #include "services/storage/secure_storage_provider.h"
 #include "support/async_test.h"
+#include "support/child_limits.h"
 #include "support/in_memory_secure_store.h"
 #include "support/sync_engine_fixture.h"
 
@@ -75,14 +76,14 @@ void startCrashChild(QProcess &child, QProcessEnvironment environment, const QSt
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter="_s + testName});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(childLimitMs(std::chrono::seconds(10))));
     QByteArray output;
     ASSERT_TRUE(waitUntil(
         [&] {
             output += child.readAllStandardOutput();
             return output.contains(kCrashChildReadyLine) || child.state() == QProcess::NotRunning;
         },
-        std::chrono::seconds(60)));
+        childLimit(std::chrono::seconds(60))));
 }
 
 } // namespace kelvra::test

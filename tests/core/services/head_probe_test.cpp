@@ -61,7 +61,8 @@ TEST(HeadProbeTest, ASilentTargetTimesOutAndTheNextIsTried)
     HeadProbe probe({silent.baseUrl(), retail.baseUrl()}, clock);
 
     std::optional<bool> reachable;
-    auto running = [&]() -> QCoro::Task<> { reachable = co_await probe.run(); }();
+    auto runner = [&]() -> QCoro::Task<> { reachable = co_await probe.run(); };
+    auto running = runner();
     ASSERT_TRUE(waitUntil([&] { return silent.receivedBytes().contains("\r\n\r\n"); }));
     drainEvents();
     EXPECT_TRUE(retail.requests().isEmpty());

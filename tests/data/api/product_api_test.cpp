@@ -415,7 +415,8 @@ TEST_F(ProductDemoCatalogueTest, EveryDemoAnswerReadsIntoRecords)
     EXPECT_EQ(bySku.variant().parentVariantId(), "v-7");
     EXPECT_EQ(bySku.product().title(), "Cola");
 
-    for (const Json &element : await(api.getCollections())["data"])
+    const Json collections = await(api.getCollections());
+    for (const Json &element : collections["data"])
         EXPECT_FALSE(CollectionModel::fromJson(element).title().isEmpty());
     const Json drinks = await(api.getCollectionProducts("c-1", QStringLiteral("loc-11-back")));
     ASSERT_EQ(drinks["data"].size(), 2u);

@@ -160,7 +160,7 @@ TEST_F(CustomerCreditTest, TheStatementAsksForTheRangeAsDataAndAsPdfBytes)
     EXPECT_EQ(statement.transactions()[0].description(), "");
     EXPECT_EQ(statement.transactions()[0].runningBalance(), 40);
 
-    const QByteArray pdf = QByteArray("%PDF-1.4\n\xff\xfe\x00\x01 binary", 22);
+    const QByteArray pdf = QByteArrayLiteral("%PDF-1.4\n\xff\xfe\x00\x01 binary");
     backend.on("GET", kCustomerStatementRoute, FakeResponse::raw(200, pdf, "application/pdf"));
     EXPECT_EQ(
         await(repository->downloadCreditStatementPdf("42", QDate(2025, 1, 1), QDate(2025, 1, 31))),

@@ -332,7 +332,7 @@ TEST_F(OrderRepositoryTest, CommitRepeatsThePreviewedBodyWithTokenAndKey)
 
 TEST_F(OrderRepositoryTest, InvoiceBytesPassThroughUnchanged)
 {
-    const QByteArray pdf("%PDF-1.7\n\xff\xfe\x00\x01 binary", 22);
+    const QByteArray pdf = QByteArrayLiteral("%PDF-1.7\n\xff\xfe\x00\x01 binary");
     retail.on("GET", u"/api/v1/orders/:id/invoice"_s,
               FakeResponse::raw(200, pdf, "application/pdf"));
     EXPECT_EQ(await(repository()->downloadInvoice(u"o-1"_s)), pdf);

@@ -284,14 +284,15 @@ TEST_F(ProductRepositoryTest, AHangingServerIsGivenUpAfterTheScanBudget)
         bool done = false;
         std::optional<BarcodeLookupResult> result;
         std::exception_ptr error;
-        auto running = [&]() -> QCoro::Task<> {
+        auto runner = [&]() -> QCoro::Task<> {
             try {
                 result = co_await repository->lookupProductForScan(QString::fromUtf8(code));
             } catch (...) {
                 error = std::current_exception();
             }
             done = true;
-        }();
+        };
+        auto running = runner();
         const int before = backend.count("GET", kRepoLookup);
         EXPECT_TRUE(waitUntil([&] { return backend.count("GET", kRepoLookup) == before + 1; }));
         clock.advance(budget - 1ms);

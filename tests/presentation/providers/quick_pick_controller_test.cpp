@@ -70,12 +70,9 @@ protected:
     QuickPickController::Actions actions()
     {
         QuickPickController::Actions a;
-        a.chooseVariant = [this](ProductModel) -> QCoro::Task<std::optional<VariantSelectionResult>> {
-            ++sheets;
-            if (gate)
-                co_await gate->wait();
-            co_return chosen;
-        };
+        // The sheet is a member coroutine: its frame keeps the fixture, while this closure
+        // dies with the controller (a test closes it while the sheet is open).
+        a.chooseVariant = [this](ProductModel) { return sheet(); };
         a.enterWeight = [this](WeightEntryProductInfo info,
                                VariantModel variant) -> QCoro::Task<std::optional<WeightEntryResult>> {
             weighed.push_back(variant.id());
@@ -95,6 +92,14 @@ protected:
                 (kind == QuickPickMessage::warning ? QStringLiteral("warn: ") : QString()) + text);
         };
         return a;
+    }
+
+    QCoro::Task<std::optional<VariantSelectionResult>> sheet()
+    {
+        ++sheets;
+        if (gate)
+            co_await gate->wait();
+        co_return chosen;
     }
 
     std::optional<VariantSelectionResult> chosen;

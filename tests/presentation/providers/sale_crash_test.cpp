@@ -16,6 +16,7 @@
 #include "presentation/providers/checkout_model.h"
 #include "presentation/providers/discount_preview_provider.h"
 #include "presentation/providers/tax_provider.h"
+#include "support/child_limits.h"
 #include "support/crash_child.h"
 #include "support/fake_multi_window_service.h"
 #include "support/sync_engine_fixture.h"
@@ -94,7 +95,7 @@ protected:
     void waitForChild()
     {
         ASSERT_TRUE(waitUntil([this] { return child->state() == QProcess::NotRunning; },
-                              std::chrono::seconds(60)));
+                              childLimit(std::chrono::seconds(60))));
     }
     CartState savedCart()
     {
@@ -209,7 +210,7 @@ TEST_P(SaleCrashTest, AKillBetweenTheSalesCommitAndTheCartsClearNeverRecordsItTw
             // The first order is stored: the till dies before it hears so.
             if (orders.size() == 1 && child && child->state() != QProcess::NotRunning) {
                 child->kill();
-                child->waitForFinished(10000);
+                child->waitForFinished(childLimitMs(std::chrono::seconds(10)));
                 killedByServer = true;
             }
         }

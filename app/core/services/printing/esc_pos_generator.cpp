@@ -36,11 +36,17 @@ QByteArray EscPosGenerator::encodeText(const QString &text)
 {
     const bool latin1 =
         std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() <= 0xFF; });
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t unit = ch.unicode();
+        // Any other control byte would reach the printer as a command (ESC, GS, DLE...): a
+        // name or note from a server must not cut, kick the drawer or switch code pages.
+        const bool control = unit < 0x20 || (unit >= 0x7F && unit < 0xA0);
+        if (control && unit != u'\n')
+            continue;
         const bool keep = latin1 || unit < 0x80;
-        bytes[i] = keep ? static_cast<char>(unit) : '?';
+        bytes += keep ? static_cast<char>(unit) : '?';
     }
     return bytes;
 }

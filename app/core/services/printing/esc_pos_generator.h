@@ -24,6 +24,7 @@ private:
     static QByteArray setAlign(PosAlign align);
     // Latin-1 when every character fits; otherwise ASCII with "?" for every other code
     // unit (the printer's code page is unknown, so one misfit spoils the whole text).
+    // Control characters other than the line feed are dropped.
     static QByteArray encodeText(const QString &text);
     static QByteArray feed();
     static QByteArray cut();

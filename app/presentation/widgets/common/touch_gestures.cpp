@@ -226,10 +226,12 @@ void SwipeToDeleteFilter::settle()
 
 bool SwipeToDeleteFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_view || watched != m_view->viewport())
-        return false;
+    // The event's type first: the viewport still gets events while it is deleted, after the
+    // view has stopped being one, and reading m_view then is a bad downcast.
     const QMouseEvent *mouse = leftMouse(event);
     if (!mouse)
+        return false;
+    if (!m_view || watched != m_view->viewport())
         return false;
     const std::int64_t now = gestureClock(m_clock).nowMicrosSinceEpoch();
     switch (event->type()) {
@@ -365,6 +367,11 @@ void PullToRefresh::finishRefresh()
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
 {
+    // The event's type first, as in SwipeToDeleteFilter: m_area is not read for the events
+    // its viewport gets while it is deleted.
+    const QMouseEvent *mouse = leftMouse(event);
+    if (!mouse && event->type() != QEvent::Scroll)
+        return false;
     if (!m_area || watched != m_area->viewport())
         return false;
     if (event->type() == QEvent::Scroll) {
@@ -375,9 +382,6 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event)
             release();
         return false;
     }
-    const QMouseEvent *mouse = leftMouse(event);
-    if (!mouse)
-        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_pressed = !m_refreshing && atTop();

@@ -47,6 +47,26 @@ TEST(EscPosGeneratorTest, TextIsLatin1OrAsciiWithQuestionMarksAsAWhole)
         EXPECT_EQ(escPosTextBytes(c.text), escPosHex(c.bytes)) << c.text.toStdString();
 }
 
+TEST(EscPosGeneratorTest, ControlCharactersOfTheTextNeverReachThePrinter)
+{
+    // Text from a server or a user: each of these would be a command to the printer (cut,
+    // drawer kick, initialise, code page, real-time request).
+    const struct {
+        QString text;
+        const char *bytes;
+    } cases[] = {
+        {QStringLiteral("A\x1B@B"), "41 40 42"},
+        {QStringLiteral("\x1DV\x00Zz"), "56 5A 7A"},
+        {QStringLiteral("\x1Bp\x00\x19\xFAtea"), "70 FA 74 65 61"},
+        {QStringLiteral("a\tb\rc\x10\x04\x01\x1Cx\x7Fy"), "61 62 63 78 79"},
+        {QStringLiteral("Caf\u00E9\x85\x9Bz"), "43 61 66 E9 7A"},
+        {QStringLiteral("\u20AC\x1Bt"), "3F 74"},
+        {QStringLiteral("line 1\nline 2"), "6C 69 6E 65 20 31 0A 6C 69 6E 65 20 32"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(escPosTextBytes(c.text), escPosHex(c.bytes)) << c.text.toStdString();
+}
+
 TEST(EscPosGeneratorTest, DrawerKickPulsesBothPinsAndNothingElse)
 {
     EXPECT_EQ(EscPosGenerator().openCashDrawer(), escPosHex("1B 70 00 19 FA 1B 70 01 19 FA"));

@@ -7,6 +7,7 @@
 
 #include "services/storage/secure_storage_provider.h"
 #include "support/crash_child.h"
+#include "support/child_limits.h"
 #include "support/in_memory_secure_store.h"
 #include "support/temp_home.h"
 
@@ -117,7 +118,7 @@ protected:
         if (child.state() == QProcess::NotRunning)
             return false;
         child.kill();
-        EXPECT_TRUE(child.waitForFinished(10000));
+        EXPECT_TRUE(child.waitForFinished(childLimitMs(std::chrono::seconds(10))));
         return true;
     }
 };
@@ -213,8 +214,8 @@ TEST_F(OfflineSyncCrashTest, CrashWhileReplayingSendsEachSaleOnce)
     EXPECT_GT(killed, 0) << "every replay ended before its kill";
     // A last replay that is left to finish.
     auto last = startChild("ReplayQueue", retail.baseUrl().toString());
-    ASSERT_TRUE(
-        waitUntil([&] { return last->state() == QProcess::NotRunning; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(waitUntil([&] { return last->state() == QProcess::NotRunning; },
+                          childLimit(std::chrono::seconds(30))));
     EXPECT_EQ(last->exitCode(), 0);
 
     QStringList created = sync.createdOfflineIds();

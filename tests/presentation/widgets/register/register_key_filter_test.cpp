@@ -136,7 +136,8 @@ protected:
     QStringList cartTitles()
     {
         QStringList titles;
-        for (const CartItem &item : container.read(cartProvider).items())
+        const CartState cart = container.read(cartProvider);
+        for (const CartItem &item : cart.items())
             titles << item.title();
         return titles;
     }

@@ -58,9 +58,10 @@ TEST(RestaurantBarcodeScanDialog, SlowTypingIsRefusedAndFindItemTakesIt)
 {
     ScanDialogWidgetFixture f;
     std::optional<std::optional<QString>> result;
-    auto showing = [&]() -> QCoro::Task<> {
+    auto shower = [&]() -> QCoro::Task<> {
         result = co_await showRestaurantBarcodeScanDialog(&f.window, f.container);
-    }();
+    };
+    auto showing = shower();
     auto *dialog = f.openDialog<RestaurantBarcodeScanDialog>();
     ASSERT_NE(dialog, nullptr);
     for (const QChar c : QStringLiteral("4001")) {
@@ -84,9 +85,10 @@ TEST(RestaurantBarcodeScanDialog, CancelGivesNothingAndLongInputIsCut)
 {
     ScanDialogWidgetFixture f;
     std::optional<std::optional<QString>> result;
-    auto showing = [&]() -> QCoro::Task<> {
+    auto shower = [&]() -> QCoro::Task<> {
         result = co_await showRestaurantBarcodeScanDialog(&f.window, f.container);
-    }();
+    };
+    auto showing = shower();
     auto *dialog = f.openDialog<RestaurantBarcodeScanDialog>();
     ASSERT_NE(dialog, nullptr);
     dialog->field()->setText(QString(200, QLatin1Char('7')));
@@ -102,9 +104,8 @@ TEST(ManualBarcodeEntryDialog, BlankStaysOpenAndACodeComesBackTrimmed)
     window.resize(600, 400);
     window.show();
     std::optional<std::optional<QString>> result;
-    auto showing = [&]() -> QCoro::Task<> {
-        result = co_await showBarcodeScannerDialog(&window);
-    }();
+    auto shower = [&]() -> QCoro::Task<> { result = co_await showBarcodeScannerDialog(&window); };
+    auto showing = shower();
     ManualBarcodeEntryDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         dialog = window.findChild<ManualBarcodeEntryDialog *>();
