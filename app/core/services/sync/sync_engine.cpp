@@ -2,6 +2,7 @@
 
 #include "core/errors/exceptions.h"
 #include "core/services/sync/offline_order_sync_payload.h"
+#include "core/services/sync/offline_sales_answer.h"
 #include "core/services/sync/sync_status.h"
 #include "core/utils/clock.h"
 #include "data/api/endpoints/customers_api.h"
@@ -121,18 +122,6 @@ std::optional<int> syncFailureStatus(std::exception_ptr error)
     } catch (...) {
     }
     return std::nullopt;
-}
-
-// A 2xx answer that could not be read (a captive portal's page, a cut-off body, another
-// content type, or no answer to the write in it): the server may have done the write.
-class SyncUnreadableAnswer : public AppException {
-public:
-    using AppException::AppException;
-};
-
-[[noreturn]] void syncUnreadable(const QString &message)
-{
-    throw SyncUnreadableAnswer(message, QStringLiteral("UNREADABLE_ANSWER"));
 }
 
 // The request's answer; whatever reading it raised comes out as an unreadable answer, while
@@ -306,8 +295,7 @@ QCoro::Task<> SyncEngine::syncNow()
 QCoro::Task<> SyncEngine::replay(std::shared_ptr<Run> run)
 {
     if (run->environment->isRestaurantStore()) {
-        run->status->setSyncing(
-            QStringLiteral("Synchronizing offline restaurant cash sales..."));
+        run->status->setSyncing(QStringLiteral("Synchronizing offline restaurant cash sales..."));
         if (const auto restaurant = run->environment->restaurantSync()) {
             auto upload = restaurant->syncPending();
             co_await std::move(upload);
@@ -420,8 +408,8 @@ QCoro::Task<> SyncEngine::replayRetail(std::shared_ptr<Run> run)
         auto read = run->outbox().getPendingItems();
         const std::vector<SyncQueueData> all = co_await std::move(read);
         static const std::set<QString> replayedKinds = {
-            sync_queue::entitySession, sync_queue::entityCashMovement,
-            sync_queue::entityCustomer, sync_queue::entityOrder};
+            sync_queue::entitySession, sync_queue::entityCashMovement, sync_queue::entityCustomer,
+            sync_queue::entityOrder};
         std::vector<SyncQueueData> rows;
         for (const SyncQueueData &row : all) {
             if (replayedKinds.count(row.entityType()))
@@ -454,9 +442,9 @@ QCoro::Task<> SyncEngine::replayRows(std::shared_ptr<Run> run, std::vector<SyncQ
             run->stoppedEarly = true;
             co_return;
         }
-        run->status->setSyncing(progress.isEmpty() ? row.entityType() + QStringLiteral(" - ") +
-                                                         row.entityLocalId()
-                                                   : progress);
+        run->status->setSyncing(progress.isEmpty()
+                                    ? row.entityType() + QStringLiteral(" - ") + row.entityLocalId()
+                                    : progress);
         auto mark = run->outbox().markProcessing(row.id());
         co_await std::move(mark);
 
@@ -561,8 +549,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::openSession(std::shared_ptr<Run>
         syncMoment(payload, "opened_at"), row.entityLocalId());
     auto reading = syncAnswerOf(std::move(request));
     const Json answer = co_await std::move(reading);
-    const Json &id = json::member(json::member(answer, "data"), "id");
-    const QString serverId = id.is_null() ? QString() : json::textOf(id);
+    const QString serverId = readCreatedServerId(answer);
     if (!serverId.isEmpty()) {
         auto patch = run->outbox().updateSessionIdInPayloads(offlineId, serverId);
         const int count = co_await std::move(patch);
@@ -615,8 +602,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::createCustomer(std::shared_ptr<R
     auto request = api->createCustomer(customer, row.entityLocalId());
     auto reading = syncAnswerOf(std::move(request));
     const Json answer = co_await std::move(reading);
-    const Json &id = json::member(json::member(answer, "data"), "id");
-    const QString serverId = id.is_null() ? QString() : json::textOf(id);
+    const QString serverId = readCreatedServerId(answer);
     if (serverId.isEmpty())
         co_return RowOutcome::completed;
 
@@ -836,12 +822,10 @@ QCoro::Task<> SyncEngine::sendSales(std::shared_ptr<Run> run, std::vector<SyncQu
         co_return;
     }
 
-    const Json &data = json::member(answer, "data");
-    if (!data.is_object())
-        syncUnreadable(QStringLiteral("Missing offline order synchronization response."));
-    const Json &results = json::member(data, "results");
-    if (!results.is_null() && !results.is_array())
-        syncUnreadable(QStringLiteral("Missing offline order synchronization response."));
+    std::vector<QString> sentOfflineIds;
+    for (const SyncQueueData &row : rows)
+        sentOfflineIds.push_back(row.entityLocalId());
+    const OfflineSalesAnswer batchAnswer = readOfflineSalesAnswer(answer, sentOfflineIds);
     // The answer is applied in one transaction: a crash leaves every sale of the batch as it
     // was sent, to be sent again under the same offline ids.
     struct SaleOutcome {
@@ -850,41 +834,8 @@ QCoro::Task<> SyncEngine::sendSales(std::shared_ptr<Run> run, std::vector<SyncQu
         QString error;
     };
     std::vector<SaleOutcome> outcomes;
-    std::set<QString> answered;
-    bool unknown = false;
-    for (const Json &result : results.is_array() ? results : Json::array()) {
-        const QString offlineId = json::textOf(json::member(result, "offline_id"));
-        const SyncQueueData *match = nullptr;
-        int matches = 0;
-        for (const SyncQueueData &row : rows) {
-            if (row.entityLocalId() == offlineId) {
-                match = &row;
-                ++matches;
-            }
-        }
-        if (matches != 1) {
-            unknown = true;
-            break;
-        }
-        answered.insert(offlineId);
-        const Json &serverIdValue = json::member(result, "server_id");
-        const QString serverId = serverIdValue.is_null() ? QString() : json::textOf(serverIdValue);
-        if (json::member(result, "success") == Json(true) && !serverId.isEmpty()) {
-            outcomes.push_back({*match, serverId, QString()});
-        } else {
-            const Json &error = json::member(result, "error");
-            outcomes.push_back({*match, QString(),
-                                error.is_string() && !error.get<std::string>().empty()
-                                    ? json::textOf(error)
-                                    : QStringLiteral("Sync failed")});
-        }
-    }
-    if (!unknown) {
-        for (const SyncQueueData &row : rows) {
-            if (!answered.count(row.entityLocalId()))
-                outcomes.push_back({row, QString(), QStringLiteral("No response from server")});
-        }
-    }
+    for (const OfflineSaleOutcome &outcome : batchAnswer.outcomes)
+        outcomes.push_back({rows[outcome.sent], outcome.serverId, outcome.error});
     const QDateTime now = run->database->clock().now();
     auto apply = run->database->transaction([outcomes, now](SqliteConnection &c) {
         for (const SaleOutcome &outcome : outcomes) {
@@ -899,7 +850,7 @@ QCoro::Task<> SyncEngine::sendSales(std::shared_ptr<Run> run, std::vector<SyncQu
     });
     co_await std::move(apply);
     // The sales after it cannot be told apart from ones the server never saw.
-    if (unknown)
+    if (batchAnswer.unknownOfflineId)
         syncUnreadable(QStringLiteral("Order sync returned an unknown order identifier."));
 }
 
