@@ -3,7 +3,7 @@
 // its command-line arguments; it gives back the window's root view (the point-of-sale
 // application, or the customer display in a secondary window), which the host embeds.
 
-#include "core/platform/window_definition.h"
+#include "foundation/platform/window_definition.h"
 
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>

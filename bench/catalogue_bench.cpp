@@ -3,8 +3,8 @@
 // written once to a real database file. Times are wall-clock, including the hops to the
 // database worker and the thread pool as the till pays them.
 
-#include "core/utils/clock.h"
-#include "core/utils/parallel_chunks.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/parallel_chunks.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"

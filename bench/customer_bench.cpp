@@ -1,7 +1,7 @@
 // The offline customer search as the till's search box runs it: one query per keystroke over
 // the device copy of 10,000 customers, which the repository keeps decoded between keystrokes.
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/http_connection.h"

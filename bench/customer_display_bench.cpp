@@ -1,8 +1,8 @@
 // The customer display's share of every cart change: the mirror's 200-line cart encoded to
 // the message's JSON text, then decoded and read by the display window.
 
-#include "core/services/multi_window/customer_display_cart_data.h"
-#include "core/utils/json.h"
+#include "services/multi_window/customer_display_cart_data.h"
+#include "foundation/utils/json.h"
 
 #include <benchmark/benchmark.h>
 

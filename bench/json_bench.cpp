@@ -3,7 +3,7 @@
 // as numbers and as text) at about 814 KB, the size of a large real answer; the nested answer is
 // a hostile one nearly as deep as the parser allows, with siblings after each level's child.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

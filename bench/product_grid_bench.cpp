@@ -3,10 +3,10 @@
 // already decoded, in a desktop window 1200 by 800. One iteration scrolls one viewport down
 // (back to the top at the end) and paints the grid into an image, as a frame does.
 
-#include "core/theme/app_theme.h"
+#include "foundation/theme/app_theme.h"
 #include "data/images/product_image_loader.h"
-#include "presentation/widgets/common/theme_applier.h"
-#include "presentation/widgets/register/product_grid.h"
+#include "ui_common/theme_applier.h"
+#include "features/register/ui/product_grid.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 

@@ -2,8 +2,8 @@
 // section shown, and the whole way from ReceiptData to the printer's job bytes (layout, then
 // rasterising on the thread pool and encoding), as a sale pays it.
 
-#include "core/services/printing/receipt_pdf_generator.h"
-#include "core/services/printing/receipt_raster_renderer.h"
+#include "services/printing/receipt_pdf_generator.h"
+#include "services/printing/receipt_raster_renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>

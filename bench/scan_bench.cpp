@@ -4,21 +4,21 @@
 // controller; they queue and are handled one at a time until the cart holds 20 lines. A
 // twentieth of the time is one scan as the cashier sees it (cart write included).
 
-#include "core/state/provider_container.h"
-#include "core/state/ref.h"
-#include "core/utils/clock.h"
-#include "core/utils/parallel_chunks.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/parallel_chunks.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/product_cache_codec.h"
 #include "data/repositories/product_repository.h"
-#include "presentation/providers/auth_provider.h"
-#include "presentation/providers/barcode_settings_provider.h"
-#include "presentation/providers/cart_provider.h"
-#include "presentation/providers/product_repository_provider.h"
-#include "presentation/providers/register_scan_controller.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/settings/state/barcode_settings_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/register/state/product_repository_provider.h"
+#include "features/register/state/register_scan_controller.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>

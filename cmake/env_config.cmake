@@ -1,5 +1,5 @@
 # Deployment settings fixed at build time: -DAPI_BASE_URL=https://... etc.
-# They reach one source file only (app/config/env_config.cpp), so changing one rebuilds little.
+# They reach one source file only (app/foundation/config/env_config.cpp), so changing one rebuilds little.
 set(ENVIRONMENT "production" CACHE STRING "Deployment environment")
 set(API_BASE_URL "https://api.kelvrapos.com" CACHE STRING "Retail backend origin")
 set(RESTAURANT_API_BASE_URL "https://restaurant-api.kelvrapos.com" CACHE STRING "Restaurant backend origin")

@@ -3,7 +3,7 @@
 // it. A reader that throws has refused the answer, as its callers expect; a crash, a sanitizer
 // report, a hang or an exhausted memory is a finding.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 

@@ -1,9 +1,9 @@
 #include "host_window.h"
 
 #include "app_main.h"
-#include "core/errors/exceptions.h"
-#include "core/utils/log.h"
-#include "presentation/widgets/common/first_window_placement.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/log.h"
+#include "ui_common/first_window_placement.h"
 #include "win32/win32_platform.h"
 
 #include <QtCore/QCoreApplication>

@@ -1,7 +1,7 @@
 // kelvra_pos: prepares the process, opens the main window with the application inside and
 // runs the event loop until that window is closed.
 
-#include "core/platform/sanitizer_options.h"
+#include "foundation/platform/sanitizer_options.h"
 #include "host_window.h"
 #include "win32/win32_platform.h"
 

@@ -3,8 +3,8 @@
 // compared and hashed, and written again.
 
 #include "fuzz/fuzz_answer.h"
-#include "presentation/providers/cart_provider.h"
-#include "presentation/providers/cart_state.h"
+#include "features/cart/state/cart_provider.h"
+#include "data/models/sale/cart_state.h"
 
 #include <QtCore/QHash>
 

@@ -1,8 +1,8 @@
 // The order answers (one order, a page of orders), each order then turned into the receipt
 // printed after the sale.
 
-#include "core/services/printing/receipt_data.h"
-#include "core/utils/clock.h"
+#include "services/printing/receipt_data.h"
+#include "foundation/utils/clock.h"
 #include "data/models/order_model.h"
 #include "data/models/paginated_result.h"
 #include "fuzz/fuzz_answer.h"

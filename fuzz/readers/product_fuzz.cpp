@@ -5,7 +5,7 @@
 #include "data/models/product_model.h"
 #include "data/repositories/product_catalogue.h"
 #include "fuzz/fuzz_answer.h"
-#include "presentation/providers/cart_state.h"
+#include "data/models/sale/cart_state.h"
 
 namespace {
 

@@ -1,21 +1,27 @@
 # shellcheck shell=bash
 # Include check of the layers, from the ground up (docs/ARCHITECTURE.md, "Layers"):
-#   1  app/core/{utils,errors,state,constants,theme,platform}, app/config (env_config*, the route
-#      engine router/ and everything else there that is not routing glue)
-#   2  app/services/storage
-#   3  app/data
-#   4  app/core/services
-#   5  app/presentation/providers and the routing glue of app/config (app_router*,
-#      sign_in_redirect*, session_router*, router_refresh_stream*)
-#   6  app/presentation/screens, app/presentation/widgets, app/app_main*
-# A file includes only its own layer and those below it. Nothing outside screens and widgets
-# includes a widget header (<QtWidgets/...>, <QtPrintSupport/...>, a <Qt*Widgets/...> module,
-# or a bare <QWidget>-style class header of one of them); the widget target's precompiled
-# header app/pch_ui.h is part of that side.
+#   1  app/foundation, app/pch_core.h
+#   2  app/storage
+#   3  app/data/models
+#   4  app/data/api, app/data/local, app/data/images
+#   5  app/data/repositories
+#   6  app/services
+#   7  app/features/<area>/state
+#   8  app/ui_common, app/pch_ui.h
+#   9  app/features/<area>/ui, app/app_main*
+# A file includes only its own layer and those below it, and besides:
+#   - one feature's ui/ never includes another feature's ui/ (what two features show is in
+#     ui_common);
+#   - nothing on the widget side (layers 8 and 9) includes app/data/local or
+#     app/data/api/endpoints: screens reach storage and endpoints through holders;
+#   - nothing below layer 8 includes a widget header (<QtWidgets/...>, <QtPrintSupport/...>, a
+#     <Qt*Widgets/...> module or a bare <QWidget>-style class header of one, quoted or not).
+# A project include is recognised however it is written: quoted or in angle brackets, from the
+# app folder ("data/...", "app/data/...") or relative to the including file.
 #
 #   source scripts/lib/layer_check.sh && layer_check <repo-root>
 #
-# Prints one line per offending include, "file:line: <its layer> includes <path> (<layer>)",
+# Prints one line per offending include, "file:line: <its layer> includes <path> (<why>)",
 # and a file that lies in no layer; returns non-zero when there is any. Needs bash, find and
 # awk only.
 
@@ -64,22 +70,26 @@ layer_check() {
         IFS=$'\n'
         awk -v widgetNames="$widget_names" '
         function layerOf(p) {
-            if (p ~ /^core\/(utils|errors|state|constants|theme|platform)\//) return 1
-            if (p ~ /^config\/(app_router|sign_in_redirect|session_router|router_refresh_stream)[^\/]*$/)
-                return 5
-            if (p ~ /^config\//) return 1
-            if (p == "pch_core.h") return 1
-            if (p ~ /^services\/storage\//) return 2
-            if (p ~ /^data\//) return 3
-            if (p ~ /^core\/services\//) return 4
-            if (p ~ /^presentation\/providers\//) return 5
-            if (p ~ /^presentation\/(screens|widgets)\//) return 6
-            if (p ~ /^app_main[^\/]*$/ || p == "pch_ui.h") return 6
+            if (p ~ /^foundation\// || p == "pch_core.h") return 1
+            if (p ~ /^storage\//) return 2
+            if (p ~ /^data\/models\//) return 3
+            if (p ~ /^data\/(api|local|images)\//) return 4
+            if (p ~ /^data\/repositories\//) return 5
+            if (p ~ /^services\//) return 6
+            if (p ~ /^features\/[^\/]+\/state\//) return 7
+            if (p ~ /^ui_common\// || p == "pch_ui.h") return 8
+            if (p ~ /^features\/[^\/]+\/ui\//) return 9
+            if (p ~ /^app_main[^\/]*$/) return 9
             return 0
         }
-        function widgetSide(p) {
-            return p ~ /^presentation\/(screens|widgets)\// || p == "pch_ui.h"
+        function featureUi(p,    f) {
+            if (p !~ /^features\/[^\/]+\/ui\//) return ""
+            f = p
+            sub(/^features\//, "", f)
+            sub(/\/.*/, "", f)
+            return f
         }
+        function widgetSide(p) { return layerOf(p) >= 8 }
         function isWidgetHeader(h,    module) {
             module = h
             sub(/\/.*/, "", module)
@@ -105,6 +115,19 @@ layer_check() {
             return p
         }
         function label(n) { return n ? "layer " n : "no layer" }
+        function complain(why) {
+            print file ":" FNR ": " label(mine) " includes " spelled " (" why ")"
+            bad++
+        }
+        # The project file an include names, below app/, or "" when it is not ours.
+        function projectFile(path,    target) {
+            target = normalise(path)
+            sub(/^app\//, "", target)
+            if (target != "" && exists("app/" target)) return target
+            target = normalise(dir "/" path)
+            if (target != "" && exists("app/" target)) return target
+            return ""
+        }
         BEGIN {
             split(widgetNames, names, "\n")
             for (i in names) if (names[i] != "") widgetClass[names[i]] = 1
@@ -116,35 +139,34 @@ layer_check() {
             dir = rel
             if (!sub(/\/[^\/]*$/, "", dir)) dir = ""
             mine = layerOf(rel)
+            myFeature = featureUi(rel)
             if (!mine) {
                 print file ": lies in no layer"
                 bad++
             }
         }
-        /^[ \t]*#[ \t]*include[ \t]*"/ {
+        /^[ \t]*#[ \t]*include[ \t]*["<]/ {
             path = $0
-            sub(/^[ \t]*#[ \t]*include[ \t]*"/, "", path)
-            sub(/".*/, "", path)
-            target = normalise(path)
-            if (!exists("app/" target)) {
-                target = normalise(dir "/" path)
-                if (!exists("app/" target)) next # not ours: a system or generated header
+            sub(/^[ \t]*#[ \t]*include[ \t]*/, "", path)
+            opener = substr(path, 1, 1)
+            path = substr(path, 2)
+            if (opener == "<") sub(/>.*/, "", path)
+            else sub(/".*/, "", path)
+            spelled = (opener == "<") ? "<" path ">" : "\"" path "\""
+            target = projectFile(path)
+            if (target == "") {
+                if (isWidgetHeader(path) && !widgetSide(rel)) complain("a widget header")
+                next
             }
             theirs = layerOf(target)
             if (mine && theirs > mine) {
-                print file ":" FNR ": " label(mine) " includes " path " (" label(theirs) ")"
-                bad++
+                complain(label(theirs))
+            } else if (myFeature != "" && featureUi(target) != "" && featureUi(target) != myFeature) {
+                complain("the ui of another feature")
+            } else if (widgetSide(rel) && target ~ /^data\/(local|api\/endpoints)\//) {
+                complain("storage or an endpoint, below the holders")
             }
             next
-        }
-        /^[ \t]*#[ \t]*include[ \t]*</ {
-            header = $0
-            sub(/^[ \t]*#[ \t]*include[ \t]*</, "", header)
-            sub(/>.*/, "", header)
-            if (isWidgetHeader(header) && !widgetSide(rel)) {
-                print file ":" FNR ": " label(mine) " includes <" header "> (a widget header)"
-                bad++
-            }
         }
         END {
             if (bad) {

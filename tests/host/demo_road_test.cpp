@@ -2,8 +2,8 @@
 // the demo routes give must be ones the application's readers accept, from the account
 // sign-in to a staff member signed in by PIN on both backends.
 
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/api/endpoints/notification_api.h"

@@ -1,4 +1,4 @@
-#include "closed_port.h"
+#include "support/closed_port.h"
 
 #include <stdexcept>
 

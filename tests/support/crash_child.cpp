@@ -1,7 +1,7 @@
-#include "crash_child.h"
+#include "support/crash_child.h"
 
-#include "config/env_config_provider.h"
-#include "services/storage/secure_storage_provider.h"
+#include "foundation/config/env_config_provider.h"
+#include "storage/secure_storage_provider.h"
 #include "support/async_test.h"
 #include "support/child_limits.h"
 #include "support/in_memory_secure_store.h"

@@ -1,6 +1,6 @@
 #include "support/cut_texts.h"
 
-#include "presentation/widgets/common/fitted_text.h"
+#include "ui_common/fitted_text.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextDocument>

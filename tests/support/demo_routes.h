@@ -8,7 +8,7 @@
 // Tokens are fixed texts derived from the account, store and staff member, so a session
 // kept in the keyring survives a restart of the fake backend.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

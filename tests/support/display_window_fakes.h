@@ -3,7 +3,7 @@
 // facility, monitors for a machine with two screens, and running a task while a fake clock
 // moves on.
 
-#include "core/services/multi_window/multi_window_facility.h"
+#include "services/multi_window/multi_window_facility.h"
 #include "support/fake_clock.h"
 
 #include <QtCore/QCoreApplication>

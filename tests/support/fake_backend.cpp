@@ -1,6 +1,6 @@
 #include "support/fake_backend.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QLoggingCategory>

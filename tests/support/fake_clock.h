@@ -2,7 +2,7 @@
 // A Clock that only moves when the test says so. Sleeps and timers fire in time order as
 // advance() passes their due time; nothing ever waits on real time.
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QDateTime>
 

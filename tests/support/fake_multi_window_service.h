@@ -2,7 +2,7 @@
 // A customer display service that records what it is asked to send, with a window the test
 // opens and closes.
 
-#include "core/services/multi_window/multi_window_service.h"
+#include "services/multi_window/multi_window_service.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A network-state source the test drives: set the current list, push change events.
 
-#include "core/services/connectivity/network_state_source.h"
+#include "services/connectivity/network_state_source.h"
 
 namespace kelvra::test {
 

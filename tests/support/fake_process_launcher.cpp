@@ -1,6 +1,6 @@
 #include "support/fake_process_launcher.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 
 namespace kelvra::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A process launcher that starts nothing: it records each request and answers as told.
 
-#include "core/platform/process_launcher.h"
+#include "foundation/platform/process_launcher.h"
 
 #include <QtCore/QList>
 

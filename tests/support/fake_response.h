@@ -2,7 +2,7 @@
 // What a fake route answers. The body is `rawBody` when it is set, else `body` as JSON, and
 // nothing at all when `body` is null.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -2,7 +2,7 @@
 // A print spooler that records every call, for the raw-job and name-resolution code. Queues
 // open by exact name; a write may be told to come up short or fail.
 
-#include "core/platform/raw_print_spooler.h"
+#include "foundation/platform/raw_print_spooler.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

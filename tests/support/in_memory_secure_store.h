@@ -3,8 +3,8 @@
 // one entry's size (as Windows has), optional asynchrony so ordering is really exercised,
 // and a log of the calls in the order the store executed them.
 
-#include "core/utils/async/shared_result.h"
-#include "services/storage/secure_store_backend.h"
+#include "foundation/utils/async/shared_result.h"
+#include "storage/secure_store_backend.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -2,8 +2,8 @@
 // A location repository on a loopback backend, a real SQLite file in the test's home, a fake
 // clock and a connectivity service the test switches online and offline.
 
-#include "core/services/connectivity_service.h"
-#include "core/utils/clock.h"
+#include "services/connectivity_service.h"
+#include "foundation/utils/clock.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/http_connection.h"

@@ -1,6 +1,6 @@
 #include "support/raw_tcp_fake.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "support/async_test.h"
 
 #include <QtCore/QPointer>

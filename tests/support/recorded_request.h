@@ -1,7 +1,7 @@
 #pragma once
 // One request as the fake backend received it.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>

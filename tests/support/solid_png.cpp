@@ -1,4 +1,4 @@
-#include "solid_png.h"
+#include "support/solid_png.h"
 
 #include <QtCore/QBuffer>
 

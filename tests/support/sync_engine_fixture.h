@@ -3,16 +3,16 @@
 // staff "st3") on the loopback retail fake, the database in the test's home on the fake clock,
 // a network that is up, and the offline-sales batch of a server that honours offline ids.
 
-#include "core/services/sync/sync_engine.h"
-#include "core/state/ref.h"
-#include "core/services/sync/sync_status.h"
+#include "services/sync/sync_engine.h"
+#include "foundation/state/ref.h"
+#include "services/sync/sync_status.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/sync_queue_constants.h"
-#include "presentation/providers/inventory_refresh_provider.h"
-#include "presentation/providers/offline_order_service.h"
-#include "presentation/providers/sync_engine_provider.h"
+#include "features/register/state/inventory_refresh_provider.h"
+#include "services/sync/offline_order_service.h"
+#include "features/sync/state/sync_engine_provider.h"
 #include "support/fake_pos_sync.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A session holder whose state a test sets directly, for code that only watches the session.
 
-#include "core/state/provider_container.h"
-#include "presentation/providers/auth_provider.h"
+#include "foundation/state/provider_container.h"
+#include "features/auth/state/auth_provider.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // One main for every test program: a QApplication on the offscreen platform, and a fresh
 // HOME (with Documents) for each test so no test ever touches the developer's files.
 
-#include "core/platform/sanitizer_options.h"
+#include "foundation/platform/sanitizer_options.h"
 #include "support/temp_home.h"
 
 #include <QtWidgets/QApplication>

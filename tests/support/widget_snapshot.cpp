@@ -3,8 +3,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
-#include "core/theme/app_theme.h"
-#include "presentation/widgets/common/theme_applier.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>

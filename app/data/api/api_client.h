@@ -3,7 +3,7 @@
 // method over one connection. Answers carry the decoded body; failures are RequestFailure.
 // `data` is JSON (sent as JSON) or a MultipartForm (sent as multipart/form-data).
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/api/cancel_token.h"
 #include "data/api/request_body.h"
 #include "data/api/request_failure.h"

@@ -1,10 +1,10 @@
 #include "data/api/http_connection.h"
 
-#include "core/errors/exceptions.h"
-#include "core/utils/async/thread_pool_run.h"
-#include "core/utils/clock.h"
-#include "core/utils/json.h"
-#include "core/utils/network_access.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/network_access.h"
 
 #include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>

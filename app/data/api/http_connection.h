@@ -3,7 +3,7 @@
 // and an ordered chain of interceptors. Redirects are never followed and certificate errors
 // are never ignored.
 
-#include "core/utils/async/fifo_serializer.h"
+#include "foundation/utils/async/fifo_serializer.h"
 #include "data/api/cancel_token.h"
 #include "data/api/interceptor.h"
 #include "data/api/request_failure.h"

@@ -1,8 +1,8 @@
 #include "data/api/http_providers.h"
 
-#include "config/env_config_provider.h"
-#include "core/state/ref.h"
-#include "core/utils/clock_provider.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
 #include "data/api/interceptors/auth_interceptor.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "data/api/interceptors/inventory_retry_interceptor.h"

@@ -1,7 +1,7 @@
 #include "data/api/request_failure.h"
 
-#include "core/errors/exceptions.h"
-#include "core/utils/json.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/json.h"
 
 namespace kelvra {
 

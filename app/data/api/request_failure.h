@@ -2,7 +2,7 @@
 // What travels through a connection: the request as sent, the answer as received, and the
 // failure a caller gets when a request does not succeed.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/api/multipart_form.h"
 
 #include <QtCore/QByteArray>

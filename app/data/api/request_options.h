@@ -2,7 +2,7 @@
 // Per-request options: headers that add to or replace the defaults, flags for the
 // interceptors, and a content type.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/api/request_failure.h"
 
 #include <QtCore/QByteArray>

@@ -1,7 +1,7 @@
 #include "data/api/standalone_http_client.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/network_access.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/network_access.h"
 
 #include <QtCore/QSaveFile>
 #include <QtNetwork/QNetworkAccessManager>

@@ -1,6 +1,6 @@
 #include "data/api/uncertain_outcome.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
 
 #include <QtCore/QUuid>

@@ -4,7 +4,7 @@
 // request again (same Idempotency-Key), never "failed, start a new one". Every write that
 // must not happen twice asks this one place.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

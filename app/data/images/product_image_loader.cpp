@@ -1,8 +1,8 @@
 #include "data/images/product_image_loader.h"
 
-#include "core/utils/async/shared_result.h"
-#include "core/utils/async/thread_pool_run.h"
-#include "core/utils/network_access.h"
+#include "foundation/utils/async/shared_result.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/network_access.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>

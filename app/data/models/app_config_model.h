@@ -4,7 +4,7 @@
 // std::invalid_argument on a value of the wrong kind, which makes the whole document
 // unreadable.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>

@@ -2,7 +2,7 @@
 // One element of the store's in-app notification feed. Read leniently: an odd value never
 // fails the feed, it just reads as its default.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 // How price- and weight-embedded barcodes are laid out: the store's settings as the server
 // sends them, this device's overrides and extra prefixes, and the merge the scanner path reads.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QString>

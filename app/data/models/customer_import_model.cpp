@@ -1,6 +1,6 @@
 #include "data/models/customer_import_model.h"
 
-#include "core/utils/file_save.h"
+#include "foundation/utils/file_save.h"
 
 #include <QtCore/QRegularExpression>
 

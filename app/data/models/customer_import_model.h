@@ -2,7 +2,7 @@
 // A server-side customer import job as the import screen follows it. Read leniently: texts come
 // from any value's text form and counters fall back to 0, so a job never fails to read.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -1,6 +1,6 @@
 #include "data/models/customer_model.h"
 
-#include "core/utils/text_utils.h"
+#include "foundation/utils/text_utils.h"
 
 #include <QtCore/QHashFunctions>
 

@@ -1,6 +1,6 @@
 #include "data/models/discount_preview_model.h"
 
-#include "core/utils/format/formatting.h"
+#include "foundation/utils/format/formatting.h"
 #include "data/models/record_fields.h"
 
 namespace kelvra {

@@ -3,7 +3,7 @@
 // the rest of the answer is read with its JSON types enforced, so a misshapen answer is
 // refused as a whole instead of giving a wrong total.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -6,7 +6,7 @@
 // wrong shape; members that the service sends in several forms go through the lenient
 // converters.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -3,7 +3,7 @@
 // customer's account, the reward catalogue and a reserved redemption. Read leniently: a
 // missing or odd value gives the field's default, never a failure.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/checkout_credit_models.h"
 
 #include <QtCore/QString>

@@ -3,7 +3,7 @@
 // cart line, a tender or the manual order entry) and written once; only the keys a line
 // needs are written, never a false flag.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -3,7 +3,7 @@
 // retail backend. Plain values built only from JSON; a text field holding another kind of
 // value fails the whole read.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/location_model.h"
 
 #include <QtCore/QDateTime>

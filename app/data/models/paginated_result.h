@@ -2,7 +2,7 @@
 // One page of a server list and where it stands in the whole list. Every paged list of the
 // retail backend answers {"data": [...], "meta": {...}} and is read the same way.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_format_exception.h"
 
 #include <QtCore/QList>

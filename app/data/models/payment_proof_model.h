@@ -2,7 +2,7 @@
 // A file (a picture or a PDF of a bank-transfer receipt) attached to an order as evidence
 // that the customer paid, with the transfer's details. Read from the server only.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

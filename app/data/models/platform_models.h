@@ -3,7 +3,7 @@
 // sign-in result, a created store, the slug check and the options offered when a store is
 // created. Read from the retail backend's platform answers.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QDateTime>

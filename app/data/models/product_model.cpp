@@ -1,6 +1,6 @@
 #include "data/models/product_model.h"
 
-#include "core/utils/format/formatting.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // A quotation on the retail backend, as far as the till reads one: the record's id and its
 // number. The quotations area adds its other fields here.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "data/models/record_fields.h"
 
-#include "core/utils/format/formatting.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <cmath>
 

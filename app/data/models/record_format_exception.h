@@ -2,7 +2,7 @@
 // A server answer that does not have the shape a record needs. Thrown while reading; the
 // caller treats it like any other failed answer.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 
 namespace kelvra {
 

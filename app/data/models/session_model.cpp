@@ -1,6 +1,6 @@
 #include "data/models/session_model.h"
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 namespace kelvra {
 

@@ -3,8 +3,8 @@
 // account, plus gift card, store credit and tip. Immutable; every change yields a new state.
 // Sums and comparisons are in whole cents (toCents), so what is compared is what is shown.
 
-#include "core/errors/exceptions.h"
-#include "core/utils/json.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 // The staff member acting at the till, and the retail backend's answer about the current
 // staff member with their till permissions.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 
 namespace kelvra {

@@ -2,7 +2,7 @@
 // An approved step-up: the short-lived elevated token the retail backend issued and when it
 // stops being valid. The caller sends it as the bearer token of its protected request.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 // A stock figure as the server sent it: an integer stays an integer and a real stays real,
 // so weighed goods keep their fraction and a cached copy writes back what was read.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -1,5 +1,5 @@
 #include "data/models/store_model.h"
-#include "core/utils/text_utils.h"
+#include "foundation/utils/text_utils.h"
 
 #include <QtCore/QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The selected store as the retail backend describes it, with its postal address.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in user as the retail backend describes it.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 
 namespace kelvra {

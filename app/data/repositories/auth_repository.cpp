@@ -1,11 +1,11 @@
 #include "data/repositories/auth_repository.h"
 
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
-#include "core/utils/clock_provider.h"
-#include "core/utils/json.h"
-#include "core/utils/log.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/log.h"
 #include "data/api/endpoints/auth_api.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/api/request_failure.h"
@@ -13,8 +13,8 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/staff_pin_cache.h"
-#include "services/storage/secure_storage_provider.h"
-#include "services/storage/secure_storage_service.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
 
 namespace kelvra {
 

@@ -9,7 +9,7 @@
 // order. Operations do not guard against each other; the session holder calls them one
 // action at a time.
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/models/auth_models.h"
 #include "data/models/retail_session_mode.h"
 #include "data/models/staff_model.h"

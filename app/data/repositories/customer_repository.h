@@ -5,7 +5,7 @@
 // record plus an outbox row the replay sends later), and runs the credit-account calls,
 // which work online only.
 
-#include "core/utils/async/fifo_serializer.h"
+#include "foundation/utils/async/fifo_serializer.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/models/customer_model.h"
 #include "data/repositories/customer_credit.h"

@@ -4,8 +4,8 @@
 // refusal by the server is a result (invalid, with a reason to show); only unexpected
 // failures are raised.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 #include "data/api/cancel_token.h"
 #include "data/models/discount_model.h"
 #include "data/models/discount_preview_model.h"

@@ -1,9 +1,9 @@
 #include "data/repositories/gift_card_repository.h"
 
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
-#include "core/utils/format/formatting.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/format/formatting.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/request_failure.h"
 #include "data/models/record_fields.h"

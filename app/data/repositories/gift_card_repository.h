@@ -2,8 +2,8 @@
 // Whether a gift card can be used and what balance remains. Never raises: a refusal, an
 // unreadable answer and a failed request all come back as an invalid result with a message.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

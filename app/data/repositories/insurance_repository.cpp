@@ -1,8 +1,8 @@
 #include "data/repositories/insurance_repository.h"
 
-#include "core/constants/api_constants.h"
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/admin_settings_api.h"
 #include "data/api/endpoints/admin_settings_api_provider.h"

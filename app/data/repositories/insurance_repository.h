@@ -6,10 +6,10 @@
 // Writes a manager must approve take the step-up token the screen obtained; creates take an
 // idempotency key the dialog makes once and reuses on every retry.
 
-#include "core/state/family.h"
-#include "core/state/future_provider.h"
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/family.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

@@ -1,7 +1,7 @@
 #include "data/repositories/location_repository.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/log.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/log.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"

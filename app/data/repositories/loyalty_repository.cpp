@@ -1,7 +1,7 @@
 #include "data/repositories/loyalty_repository.h"
 
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "data/api/endpoints/loyalty_api.h"
 
 using namespace Qt::StringLiterals;

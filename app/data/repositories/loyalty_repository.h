@@ -2,7 +2,7 @@
 // Loyalty as the checkout uses it: reads the answers' "data" into records. The server does
 // every loyalty sum; nothing is kept here, and failures reach the caller unchanged.
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/models/loyalty_model.h"
 
 #include <QtCore/QList>

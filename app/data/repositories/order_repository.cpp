@@ -1,9 +1,9 @@
 #include "data/repositories/order_repository.h"
 
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
-#include "core/utils/text_utils.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/text_utils.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/http_providers.h"
 #include "data/api/uncertain_outcome.h"

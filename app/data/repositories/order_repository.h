@@ -4,8 +4,8 @@
 // no cache. A missing "data" raises the server's "message", else the operation's sentence.
 // Request failures pass through unchanged (isUncertainOutcome tells a retry from a refusal).
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 #include "data/models/customer_model.h"
 #include "data/models/order_line_item.h"
 #include "data/models/order_model.h"

@@ -1,13 +1,13 @@
 #include "data/repositories/platform_repository.h"
 
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/auth_api.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
-#include "services/storage/secure_storage_provider.h"
-#include "services/storage/secure_storage_service.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
 
 #include <stdexcept>
 

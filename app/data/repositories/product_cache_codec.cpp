@@ -1,8 +1,8 @@
 #include "data/repositories/product_cache_codec.h"
 
-#include "core/errors/exceptions.h"
-#include "core/utils/json.h"
-#include "core/utils/parallel_chunks.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/parallel_chunks.h"
 
 #include <utility>
 #include <vector>

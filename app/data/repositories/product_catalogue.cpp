@@ -1,7 +1,7 @@
 #include "data/repositories/product_catalogue.h"
 
-#include "core/utils/parallel_chunks.h"
-#include "core/utils/text_utils.h"
+#include "foundation/utils/parallel_chunks.h"
+#include "foundation/utils/text_utils.h"
 
 #include <algorithm>
 #include <numeric>

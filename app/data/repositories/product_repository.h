@@ -11,9 +11,9 @@
 // Saves are encoded off the UI thread and run one after another, the last state winning.
 // Always held by a shared_ptr: a running operation keeps the repository alive to its end.
 
-#include "core/utils/async/fifo_serializer.h"
-#include "core/utils/async/single_flight.h"
-#include "core/utils/json.h"
+#include "foundation/utils/async/fifo_serializer.h"
+#include "foundation/utils/async/single_flight.h"
+#include "foundation/utils/json.h"
 #include "data/api/cancel_token.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"

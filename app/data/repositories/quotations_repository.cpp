@@ -1,8 +1,8 @@
 #include "data/repositories/quotations_repository.h"
 
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "data/api/endpoints/quotations_api.h"
 
 using namespace Qt::StringLiterals;

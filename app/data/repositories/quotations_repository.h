@@ -2,8 +2,8 @@
 // Quotations on the retail backend. The till creates one from a cart and fetches its PDF;
 // the quotations area adds listing and editing here.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 #include "data/models/quotation_model.h"
 
 #include <QtCore/QByteArray>

@@ -1,7 +1,7 @@
 #include "data/repositories/reports_repository.h"
 
-#include "core/state/ref.h"
-#include "core/utils/file_save.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/file_save.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
 #include "data/repositories/restaurant_platform_repository.h"
 
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 #include "data/api/endpoints/restaurant_platform_api.h"
-#include "services/storage/secure_storage_provider.h"
-#include "services/storage/secure_storage_service.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
 
 #include <stdexcept>
 

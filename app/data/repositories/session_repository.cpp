@@ -1,7 +1,7 @@
 #include "data/repositories/session_repository.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/format/formatting.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 #include "data/api/request_failure.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"

@@ -1,11 +1,11 @@
 #include "data/repositories/staff_pin_cache.h"
 
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
-#include "core/utils/async/thread_pool_run.h"
-#include "core/utils/json.h"
-#include "core/utils/log.h"
-#include "services/storage/secure_storage_service.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/log.h"
+#include "storage/secure_storage_service.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QRandomGenerator>

@@ -9,7 +9,7 @@
 // A member stops matching when its token carries an expiry that has passed, or kMaxAge
 // after it was cached.
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

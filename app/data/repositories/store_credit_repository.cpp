@@ -1,7 +1,7 @@
 #include "data/repositories/store_credit_repository.h"
 
-#include "core/state/ref.h"
-#include "core/state/store_scoped_tag.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/models/record_fields.h"
 #include "data/repositories/gift_card_repository.h"

@@ -2,8 +2,8 @@
 // Whether the customer's store credit can be used and its balance. Never raises: a refusal,
 // an unreadable answer and a failed request all come back as an unavailable result.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

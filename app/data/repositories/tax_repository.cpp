@@ -1,7 +1,7 @@
 #include "data/repositories/tax_repository.h"
 
-#include "core/errors/exceptions.h"
-#include "core/utils/clock.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
 #include "data/api/endpoints/tax_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"

@@ -2,11 +2,11 @@
 
 #include "data/api/endpoints/auth_api.h"
 
-#include "config/env_config.h"
-#include "config/env_config_provider.h"
-#include "core/constants/invalid_path_argument.h"
-#include "core/errors/exceptions.h"
-#include "core/state/provider_container.h"
+#include "foundation/config/env_config.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/constants/invalid_path_argument.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "data/api/request_failure.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -1,6 +1,6 @@
 #include "data/api/interceptors/error_interceptor.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "support/async_test.h"

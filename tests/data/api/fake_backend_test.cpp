@@ -1,4 +1,4 @@
-#include "core/utils/network_reply_ptr.h"
+#include "foundation/utils/network_reply_ptr.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 

@@ -2,7 +2,7 @@
 // turning meanwhile. Time is measured as CPU time (of the GUI thread, or of the process), so a
 // loaded machine that preempts the test changes nothing.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "support/async_test.h"

@@ -1,11 +1,11 @@
 #include "data/api/http_providers.h"
 
-#include "config/env_config_provider.h"
-#include "core/errors/exceptions.h"
-#include "core/state/provider_container.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "data/api/endpoints/restaurant_device_token_api.h"
 #include "support/async_test.h"
-#include "services/storage/secure_storage_provider.h"
+#include "storage/secure_storage_provider.h"
 #include "support/fake_backend.h"
 #include "support/in_memory_secure_store.h"
 

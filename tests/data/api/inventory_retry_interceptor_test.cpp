@@ -1,6 +1,6 @@
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/log_capture.h"

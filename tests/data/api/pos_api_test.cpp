@@ -3,7 +3,7 @@
 
 #include "data/api/endpoints/pos_api.h"
 
-#include "core/constants/invalid_path_argument.h"
+#include "foundation/constants/invalid_path_argument.h"
 #include "support/failure_of.h"
 #include "support/retail_client_fixture.h"
 

@@ -2,9 +2,9 @@
 
 #include "data/api/endpoints/product_api.h"
 
-#include "core/constants/invalid_path_argument.h"
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
+#include "foundation/constants/invalid_path_argument.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/multipart_form.h"
 #include "data/api/request_failure.h"
 #include "data/models/product_model.h"

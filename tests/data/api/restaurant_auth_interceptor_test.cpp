@@ -1,7 +1,7 @@
 #include "data/api/interceptors/restaurant_auth_interceptor.h"
 
-#include "config/env_config.h"
-#include "core/errors/exceptions.h"
+#include "foundation/config/env_config.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 

@@ -1,6 +1,6 @@
 // Which failed writes may still have happened: the one rule every retrying caller asks.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 

@@ -1,12 +1,12 @@
 // The persistent key-value cache: expiry, prefix reads and deletes, and the store clear-out.
 
-#include "core/state/provider_container.h"
+#include "foundation/state/provider_container.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/qt_printers.h"
-#include "presentation/providers/theme_mode_provider.h"
+#include "features/root/state/theme_mode_provider.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 

@@ -1,4 +1,4 @@
-#include "core/state/provider_container.h"
+#include "foundation/state/provider_container.h"
 #include "data/local/database/database_provider.h"
 #include "support/async_test.h"
 #include "support/temp_home.h"

@@ -1,7 +1,7 @@
 // The outbox: queueing, pending order, attempts and statuses, id patching and the completion
 // of an order with its receipts.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/invalid_data_exception.h"

@@ -1,6 +1,6 @@
 #include "data/models/kelvra_auth_models.h"
 
-#include "config/env_config.h"
+#include "foundation/config/env_config.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/repositories/customer_repository.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "support/customer_repository_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Insurance against a loopback backend: query flags, bodies, the step-up and idempotency
 // headers, and answers that lack what is expected.
 
-#include "core/state/provider_container.h"
+#include "foundation/state/provider_container.h"
 #include "data/api/endpoints/admin_settings_api.h"
 #include "data/models/record_format_exception.h"
 #include "data/repositories/insurance_repository.h"

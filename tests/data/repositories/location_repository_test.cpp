@@ -1,6 +1,6 @@
 #include "data/repositories/location_repository.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/local/cache_keys.h"
 #include "support/location_fixture.h"
 

@@ -1,7 +1,7 @@
 // The feed client and repository against a loopback backend: request shapes, lenient
 // answers, and no request at all without a retail store.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/endpoints/notification_api.h"
 #include "data/api/http_providers.h"
 #include "data/repositories/notification_repository.h"

@@ -2,9 +2,9 @@
 // reads them, answers unwrapped, the optimistic check of corrections, and one key per write
 // across its retries.
 
-#include "core/errors/exceptions.h"
-#include "core/state/store_scoped_tag.h"
-#include "core/utils/text_utils.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/text_utils.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/order_repository.h"

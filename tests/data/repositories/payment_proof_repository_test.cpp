@@ -1,7 +1,7 @@
 // Payment proofs against a loopback backend: the upload form, the lists, and the keys that
 // keep an upload or an approval from happening twice.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/endpoints/payment_proof_api.h"
 #include "data/models/record_format_exception.h"
 #include "data/repositories/payment_proof_repository.h"

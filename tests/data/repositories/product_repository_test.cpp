@@ -1,6 +1,6 @@
 #include "data/repositories/product_repository.h"
 
-#include "core/services/connectivity_service.h"
+#include "services/connectivity_service.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/api/http_connection.h"

@@ -9,7 +9,7 @@
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
-#include "core/utils/format/formatting.h"
+#include "foundation/utils/format/formatting.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

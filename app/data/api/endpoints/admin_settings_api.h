@@ -2,7 +2,7 @@
 // The retail backend's store administration settings, as far as the back-office shell asks
 // them: whether the online store's setup is finished, and the point-of-sale settings.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <qcoro/qcorotask.h>
 

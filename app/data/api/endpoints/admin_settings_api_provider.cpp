@@ -1,6 +1,6 @@
 #include "data/api/endpoints/admin_settings_api_provider.h"
 
-#include "core/state/ref.h"
+#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
 
 namespace kelvra {

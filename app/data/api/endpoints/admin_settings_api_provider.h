@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/api/endpoints/admin_settings_api.h"
 
 #include <memory>

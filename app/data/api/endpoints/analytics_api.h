@@ -1,7 +1,7 @@
 #pragma once
 // The retail backend's back-office dashboard figures for a period.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>

@@ -6,8 +6,8 @@
 // Failures: the connection's RequestFailure (mapped to the error family), and a
 // FormatException for an answer without a JSON object body.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -3,8 +3,8 @@
 // job, and download the template and the job's error report as raw bytes. Failures are the
 // client's, passed on unchanged.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

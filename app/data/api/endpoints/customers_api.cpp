@@ -1,7 +1,7 @@
 #include "data/api/endpoints/customers_api.h"
 
-#include "core/constants/api_constants.h"
-#include "core/state/ref.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/models/record_format_exception.h"

@@ -4,8 +4,8 @@
 // JSON object body fails (except a deletion, which gives an empty object). Failures are the
 // client's RequestFailure.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,9 +1,9 @@
 #include "data/api/endpoints/kelvra_auth_api.h"
 
-#include "config/env_config.h"
-#include "core/constants/path_segment.h"
-#include "core/state/ref.h"
-#include "core/utils/log.h"
+#include "foundation/config/env_config.h"
+#include "foundation/constants/path_segment.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/log.h"
 #include "data/api/http_connection.h"
 #include "data/api/http_providers.h"
 

@@ -8,7 +8,7 @@
 // for an answer that contradicts itself, std::runtime_error for a message the service
 // gives instead of a result, and KelvraAuthMfaRequiredException from login.
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/models/kelvra_auth_models.h"
 
 #include <QtCore/QList>

@@ -3,8 +3,8 @@
 // the reward catalogue, and reserving or cancelling a redemption. Answers are the decoded
 // bodies; failures are the client's.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

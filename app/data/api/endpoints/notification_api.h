@@ -2,7 +2,7 @@
 // The retail backend's in-app notification feed, its read marks and the store's push
 // preference. Failures are the client's own; odd answer shapes read as defaults instead.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #include "data/api/endpoints/payment_proof_api.h"
 
-#include "core/constants/api_constants.h"
-#include "core/errors/exceptions.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/multipart_form.h"
 #include "data/api/uncertain_outcome.h"

@@ -2,7 +2,7 @@
 // Payment proofs of an order on the retail backend: upload (multipart), list, delete,
 // reject and approve. Answers come back whole; failures are the client's own.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>

@@ -1,7 +1,7 @@
 #include "data/api/endpoints/platform_api.h"
 
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 

@@ -4,8 +4,8 @@
 // it came; an answer without a body is a FormatException. The bearer token is added by the
 // connection's steps.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

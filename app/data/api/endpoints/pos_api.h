@@ -2,8 +2,8 @@
 // The retail backend's point-of-sale calls: stock locations and their stock levels, and the
 // till's order fields. Answers are the bodies as sent; failures are the client's AppExceptions.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 #include "data/api/endpoints/product_api.h"
 
-#include "core/constants/api_constants.h"
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/multipart_form.h"

@@ -10,8 +10,8 @@
 // answer (a 204) as success and give an empty object; the caller re-reads the product when
 // it needs one.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>

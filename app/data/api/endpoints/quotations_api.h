@@ -2,8 +2,8 @@
 // The retail backend's quotation endpoints the till uses. Answers are the bodies as sent;
 // failures are the client's own.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 // The retail backend's report files. So far the one till session Z-report PDF; the bytes
 // come back with the name the backend gives them.
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

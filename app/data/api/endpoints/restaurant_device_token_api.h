@@ -2,7 +2,7 @@
 // The restaurant backend's client for the device tokens of push messages. Push messaging is not
 // started on the desktop, so it sends nothing yet; the push service holds it all the same.
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "data/api/endpoints/restaurant_platform_api.h"
 
-#include "core/state/ref.h"
+#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 

@@ -4,8 +4,8 @@
 // gives the answer as it came; an answer without a body reads as an empty object. Bearer
 // token and restaurant header are added by the connection's steps, not here.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

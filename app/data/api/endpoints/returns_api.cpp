@@ -1,6 +1,6 @@
 #include "data/api/endpoints/returns_api.h"
 
-#include "core/constants/api_constants.h"
+#include "foundation/constants/api_constants.h"
 #include "data/api/api_client.h"
 
 using namespace Qt::StringLiterals;

@@ -2,7 +2,7 @@
 // The retail backend's return requests: the list of one order and the status change.
 // Answers come back whole; failures are the client's own.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -3,8 +3,8 @@
 // unchanged; an answer without one is a plain failure, an error status the client's
 // RequestFailure. Optional body keys are left out, never sent as null.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

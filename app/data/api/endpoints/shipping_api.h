@@ -3,7 +3,7 @@
 // zones with their rates, and the rates that apply to one destination. Failures are the
 // client's; an answer without a "data" list is an empty list.
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/models/shipping_model.h"
 
 #include <QtCore/QList>

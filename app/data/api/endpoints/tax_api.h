@@ -2,8 +2,8 @@
 // The retail backend's tax endpoints. Answers are the bodies as sent (the record is in
 // "data"); an answer without a body is a failure; other failures are the client's own.
 
-#include "core/state/provider.h"
-#include "core/utils/json.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -1,7 +1,7 @@
 #include "data/api/interceptors/error_interceptor.h"
 
-#include "core/errors/exceptions.h"
-#include "core/utils/json.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QStringList>
 

@@ -1,8 +1,8 @@
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 
-#include "core/constants/storage_keys.h"
+#include "foundation/constants/storage_keys.h"
 #include "data/api/interceptors/request_headers.h"
-#include "services/storage/secure_storage_service.h"
+#include "storage/secure_storage_service.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QUuid>

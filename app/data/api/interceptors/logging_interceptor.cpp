@@ -1,7 +1,7 @@
 #include "data/api/interceptors/logging_interceptor.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/log.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/log.h"
 #include "data/api/interceptors/request_log.h"
 
 namespace kelvra {

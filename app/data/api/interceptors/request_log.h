@@ -5,7 +5,7 @@
 // word is one of the secret words ("reset_token", "accessToken", "X-Api-Key", but not
 // "tokens" or "shipping").
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/api/request_failure.h"
 
 #include <QtCore/QDateTime>

@@ -1,10 +1,10 @@
 #include "data/api/interceptors/restaurant_auth_interceptor.h"
 
-#include "config/env_config.h"
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
+#include "foundation/config/env_config.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/interceptors/request_headers.h"
-#include "services/storage/secure_storage_service.h"
+#include "storage/secure_storage_service.h"
 
 namespace kelvra {
 

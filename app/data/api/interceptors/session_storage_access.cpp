@@ -1,8 +1,8 @@
 #include "data/api/interceptors/session_storage_access.h"
 
-#include "core/state/provider_container.h"
-#include "core/state/ref.h"
-#include "services/storage/secure_storage_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "storage/secure_storage_provider.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // so a sign-in or store change needs no rebuilt connection. The handle goes dead with the
 // connection's entry, and is then refused rather than used.
 
-#include "core/state/life_token.h"
+#include "foundation/state/life_token.h"
 
 #include <memory>
 

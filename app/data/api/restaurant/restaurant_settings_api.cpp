@@ -1,6 +1,6 @@
 #include "data/api/restaurant/restaurant_settings_api.h"
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 
 namespace kelvra {

@@ -3,7 +3,7 @@
 // far: the session holder keeps the selected restaurant's name, currency and time zone in step
 // with it.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -1,6 +1,6 @@
 #include "data/api/restaurant/staff_api.h"
 
-#include "config/env_config.h"
+#include "foundation/config/env_config.h"
 #include "data/api/api_client.h"
 
 #include <stdexcept>

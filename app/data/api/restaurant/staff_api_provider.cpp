@@ -1,6 +1,6 @@
 #include "data/api/restaurant/staff_api_provider.h"
 
-#include "core/state/ref.h"
+#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
 
 namespace kelvra {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/api/restaurant/staff_api.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "data/local/daos/cache_dao.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/app_database.h"
 #include "data/local/tables/cache_table.h"

@@ -4,7 +4,7 @@
 // Statements run on the database worker; the synchronous cores take part in a caller's
 // transaction.
 
-#include "core/utils/key_value_store.h"
+#include "foundation/utils/key_value_store.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMap>

@@ -1,6 +1,6 @@
 #include "data/local/daos/orders_dao.h"
 
-#include "core/utils/clock.h"
+#include "foundation/utils/clock.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"

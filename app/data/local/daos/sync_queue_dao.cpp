@@ -1,8 +1,8 @@
 #include "data/local/daos/sync_queue_dao.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/json.h"
-#include "core/utils/log.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/log.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/invalid_data_exception.h"
 #include "data/local/sync_queue_constants.h"

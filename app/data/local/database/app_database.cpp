@@ -1,7 +1,7 @@
 #include "data/local/database/app_database.h"
 
-#include "core/utils/clock.h"
-#include "core/utils/log.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/log.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/customers_dao.h"
 #include "data/local/daos/orders_dao.h"

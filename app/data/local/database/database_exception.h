@@ -2,7 +2,7 @@
 // A failure of the local database: SQLite's result code and its own message travel with it, so
 // a caller can tell a busy file from a constraint violation without parsing text.
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 
 #include <QtCore/QString>
 

@@ -1,6 +1,6 @@
 #include "data/local/database/database_provider.h"
 
-#include "core/state/ref.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/local/database/app_database.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // A write refused before any SQL ran, because its values break the table's rules (a missing
 // required field, a null in a NOT NULL column, a text outside its length bound).
 
-#include "core/errors/exceptions.h"
+#include "foundation/errors/exceptions.h"
 
 namespace kelvra {
 

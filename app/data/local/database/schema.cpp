@@ -1,6 +1,6 @@
 #include "data/local/database/schema.h"
 
-#include "core/utils/log.h"
+#include "foundation/utils/log.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/tables/cache_table.h"
 #include "data/local/tables/categories_table.h"

@@ -1,6 +1,6 @@
 #include "data/local/database/sqlite_connection.h"
 
-#include "core/utils/log.h"
+#include "foundation/utils/log.h"
 #include "data/local/database/database_exception.h"
 
 #include <QtCore/QCoreApplication>

@@ -2,7 +2,7 @@
 // The dashboard figures of one period, as far as the back office reads them: the period the
 // server answered for and its best-selling products.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 #include "data/models/dashboard/dashboard_top_product.h"
 
 #include <QtCore/QDateTime>

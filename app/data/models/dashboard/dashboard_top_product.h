@@ -1,7 +1,7 @@
 #pragma once
 // One product of the dashboard's best sellers in a period.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -4,7 +4,7 @@
 // it can be sold); the readers follow the stored form, so a later, fuller record reads the
 // same entries.
 
-#include "core/utils/json.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "data/models/restaurant/staff_model.h"
 
-#include "config/env_config.h"
+#include "foundation/config/env_config.h"
 
 #include <QtCore/QStringList>
 

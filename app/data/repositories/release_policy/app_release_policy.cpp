@@ -1,7 +1,7 @@
 #include "data/repositories/release_policy/app_release_policy.h"
 
-#include "config/env_config.h"
-#include "core/utils/json.h"
+#include "foundation/config/env_config.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>

@@ -1,16 +1,16 @@
 #include "data/repositories/release_policy/app_release_service.h"
 
-#include "config/env_config_provider.h"
-#include "core/constants/storage_keys.h"
-#include "core/errors/exceptions.h"
-#include "core/state/ref.h"
-#include "core/utils/async/first_within.h"
-#include "core/utils/clock.h"
-#include "core/utils/clock_provider.h"
-#include "core/utils/json.h"
-#include "core/utils/log.h"
-#include "services/storage/secure_storage_provider.h"
-#include "services/storage/secure_storage_service.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/async/first_within.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/log.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
 
 namespace kelvra {
 

@@ -1,9 +1,9 @@
 #include "data/repositories/restaurant/staff_session_repository.h"
 
-#include "config/env_config.h"
-#include "core/constants/storage_keys.h"
+#include "foundation/config/env_config.h"
+#include "foundation/constants/storage_keys.h"
 #include "data/api/restaurant/staff_api.h"
-#include "services/storage/secure_storage_service.h"
+#include "storage/secure_storage_service.h"
 
 namespace kelvra {
 namespace {

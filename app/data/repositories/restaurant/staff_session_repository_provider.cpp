@@ -1,8 +1,8 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 
-#include "core/state/ref.h"
+#include "foundation/state/ref.h"
 #include "data/api/restaurant/staff_api_provider.h"
-#include "services/storage/secure_storage_provider.h"
+#include "storage/secure_storage_provider.h"
 
 namespace kelvra {
 

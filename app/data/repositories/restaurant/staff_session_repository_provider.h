@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/state/provider.h"
+#include "foundation/state/provider.h"
 #include "data/repositories/restaurant/staff_session_repository.h"
 
 #include <memory>

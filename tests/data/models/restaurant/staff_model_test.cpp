@@ -1,4 +1,4 @@
-#include "config/env_config.h"
+#include "foundation/config/env_config.h"
 #include "data/models/restaurant/create_staff_request.h"
 #include "data/models/restaurant/staff_model.h"
 

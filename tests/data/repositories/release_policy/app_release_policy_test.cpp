@@ -1,6 +1,6 @@
 #include "data/repositories/release_policy/app_release_policy.h"
 
-#include "config/env_config.h"
+#include "foundation/config/env_config.h"
 
 #include <gtest/gtest.h>
 

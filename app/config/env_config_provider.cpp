@@ -1,8 +1,0 @@
-#include "config/env_config_provider.h"
-
-namespace kelvra {
-
-const Provider<EnvConfig> envConfigProvider([](Ref &) { return EnvConfig::current(); },
-                                            ProviderOptions{QStringLiteral("envConfigProvider")});
-
-} // namespace kelvra

@@ -1,9 +1,0 @@
-#include "config/router/refresh_listenable.h"
-
-namespace kelvra {
-
-RefreshListenable::RefreshListenable(QObject *parent)
-    : QObject(parent)
-{}
-
-} // namespace kelvra

@@ -1,8 +1,0 @@
-#include "core/utils/clock_provider.h"
-
-namespace kelvra {
-
-const Provider<Clock *> clockProvider([](Ref &) { return &Clock::system(); },
-                                      ProviderOptions{QStringLiteral("clockProvider")});
-
-} // namespace kelvra

@@ -1,0 +1,303 @@
+// The person at the till: a staff PIN sign-in (retail, with the offline fallback, or a
+// restaurant's shared terminal), the account user working as themselves, and the store switch.
+
+#include "features/auth/state/auth_notifier_shared.h"
+#include "features/auth/state/auth_provider.h"
+
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "services/notification_lifecycle.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/log.h"
+#include "data/models/restaurant/staff_model.h"
+#include "data/repositories/auth_repository.h"
+#include "data/repositories/platform_repository.h"
+#include "data/repositories/restaurant/staff_session_repository_provider.h"
+#include "features/notifications/state/notification_providers.h"
+#include "features/auth/state/selected_location_notifier.h"
+#include "features/sessions/state/session_provider.h"
+#include "features/sessions/state/session_repository_provider.h"
+#include "data/repositories/session_repository.h"
+#include "storage/secure_storage_provider.h"
+
+namespace kelvra {
+namespace {
+
+StaffModel staffOfUser(const UserModel &user)
+{
+    return StaffModel({
+        .id = user.id(),
+        .name = user.name(),
+        .email = user.email(),
+        .role = user.role(),
+        .pinEnabled = true,
+    });
+}
+
+// The selected store keeps its own facts; the answer fills only what it lacks.
+StoreModel storeAfterPinSignIn(const std::optional<StoreModel> &selected, const StoreModel &answer)
+{
+    if (!selected)
+        return answer;
+    return selected->copyWith({
+        .domain = selected->domain() ? selected->domain() : answer.domain(),
+        .storefrontUrl =
+            selected->storefrontUrl() ? selected->storefrontUrl() : answer.storefrontUrl(),
+    });
+}
+
+} // namespace
+
+QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
+{
+    requireCollaborators();
+    if (state().selectedStoreBackend() == StoreBackend::restaurant)
+        co_return co_await restaurantPinLogin(std::move(pin));
+
+    const LifeToken alive = lifeToken();
+    const auto repository = m_repository;
+    // The staff switch dialog signs a new member in over the one at work.
+    const bool switching = state().status() == AuthStatus::staffLoggedIn;
+    update([](AuthState::Fields &f) {
+        f.status = AuthStatus::loading;
+        f.errorMessage.reset();
+    });
+
+    bool signedIn = false;
+    std::exception_ptr failure;
+    try {
+        auto signIn = repository->posLogin(std::move(pin));
+        const PosLoginResponse response = co_await std::move(signIn);
+        signedIn = true;
+        if (!alive)
+            co_return false;
+        const StoreModel store = storeAfterPinSignIn(state().selectedStore(), response.store());
+        // An offline answer carries an empty store: nothing to save then.
+        if (!store.id().isEmpty())
+            co_await repository->saveStore(store);
+        if (!alive)
+            co_return false;
+        update([&](AuthState::Fields &f) {
+            f.status = AuthStatus::staffLoggedIn;
+            f.selectedStore = store;
+            f.staff = staffOfUser(response.user());
+            f.permissions = response.abilities();
+            f.retailSessionMode = RetailSessionMode::shared;
+            f.errorMessage.reset();
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (failure) {
+        if (alive) {
+            const QString text = getErrorMessage(failure);
+            // A wrong PIN leaves the member at work signed in. Once the repository has signed
+            // the new member in, their token is the stored one: then the till asks for a PIN.
+            const bool keepMember = switching && !signedIn;
+            update([&](AuthState::Fields &f) {
+                f.status = keepMember ? AuthStatus::staffLoggedIn : AuthStatus::storeSelected;
+                f.errorMessage = text;
+            });
+        }
+        co_return false;
+    }
+
+    auth_steps::startNotifications(*m_container, m_tasks);
+    // The sign-in stands whatever happens to the optional location restore.
+    try {
+        const auto location = m_container->notifier(selectedLocationProvider);
+        co_await location->loadSavedLocation();
+    } catch (...) {
+        qCWarning(lcAuth).noquote()
+            << QStringLiteral("[Auth] stock location restore after PIN sign-in failed: ") +
+                   describe(std::current_exception());
+    }
+    // A till session cached for the previous staff member is not this one's.
+    if (!alive)
+        co_return true;
+    try {
+        auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
+        co_await std::move(clearing);
+        if (alive)
+            co_await m_container->notifier(sessionProvider)->loadCurrentSession();
+    } catch (...) {
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> AuthNotifier::restaurantPinLogin(QString pin)
+{
+    if (!state().selectedStore())
+        co_return false;
+    const QString restaurantId = state().selectedStore()->id();
+    const LifeToken alive = lifeToken();
+    const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
+    const auto storage = m_container->read(secureStorageProvider);
+    try {
+        auto signIn = staffSessions->switchStaff(restaurantId, std::move(pin));
+        const RestaurantStaffModel member = co_await std::move(signIn);
+        co_await storage->remove(StorageKeys::restaurantStaffLocked);
+        if (!alive)
+            co_return false;
+        co_await clearAll();
+        if (!alive)
+            co_return false;
+        update([&](AuthState::Fields &f) {
+            f.status = AuthStatus::staffLoggedIn;
+            f.staff = restaurantStaffIdentity(member);
+            f.permissions.clear();
+            f.errorMessage.reset();
+        });
+        co_return true;
+    } catch (...) {
+        if (alive) {
+            const QString text = getErrorMessage(std::current_exception());
+            update([&](AuthState::Fields &f) { f.errorMessage = text; });
+        }
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
+{
+    requireCollaborators();
+    const std::optional<StoreModel> store = state().selectedStore();
+    if (!store || state().selectedStoreBackend() == StoreBackend::restaurant)
+        co_return false;
+
+    const LifeToken alive = lifeToken();
+    const auto repository = m_repository;
+    update([](AuthState::Fields &f) {
+        f.status = AuthStatus::loading;
+        f.errorMessage.reset();
+    });
+
+    std::exception_ptr failure;
+    try {
+        auto start =
+            repository->startPersonalSession(store->slug().value_or(QString()), store->id());
+        const LoginDataResponse answer = co_await std::move(start);
+        if (!alive)
+            co_return false;
+        co_await clearAll();
+        if (!alive)
+            co_return false;
+        // Read after the clear-all, which may have replaced the location holder.
+        const auto location = m_container->notifier(selectedLocationProvider);
+        co_await location->loadSavedLocation();
+        if (!alive)
+            co_return false;
+        // Forget the till session cached before and load the current one.
+        try {
+            auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
+            co_await std::move(clearing);
+            if (alive)
+                co_await m_container->notifier(sessionProvider)->loadCurrentSession();
+        } catch (...) {
+        }
+        if (!alive)
+            co_return false;
+        update([&](AuthState::Fields &f) {
+            f.status = AuthStatus::staffLoggedIn;
+            f.user = answer.user();
+            f.selectedStore = answer.store();
+            f.staff = staffOfUser(answer.user());
+            f.selectedStoreBackend = StoreBackend::retail;
+            f.permissions = answer.abilities();
+            f.retailSessionMode = RetailSessionMode::personal;
+            f.errorMessage.reset();
+        });
+        auth_steps::startNotifications(*m_container, m_tasks);
+        co_return true;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // The mode ends before the state says so.
+    try {
+        co_await repository->resetRetailSessionChoice();
+    } catch (...) {
+        qCWarning(lcAuth).noquote() << QStringLiteral("[Auth] session mode could not be reset: ") +
+                                           describe(std::current_exception());
+    }
+    if (alive) {
+        const QString text = getErrorMessage(failure);
+        update([&](AuthState::Fields &f) {
+            f.status = AuthStatus::storeSelected;
+            f.staff.reset();
+            f.permissions.clear();
+            f.retailSessionMode.reset();
+            f.errorMessage = text;
+        });
+    }
+    co_return false;
+}
+
+QCoro::Task<> AuthNotifier::switchStore()
+{
+    requireCollaborators();
+    const LifeToken alive = lifeToken();
+    // A storage failure here reaches the caller with nothing changed.
+    if (co_await hasRestaurantPosSession() || !alive)
+        co_return;
+
+    const auto repository = m_repository;
+    const auto platform = m_platformRepository;
+    const auto storage = m_container->read(secureStorageProvider);
+    std::exception_ptr failure;
+    try {
+        co_await repository->clearStaffSession();
+        co_await storage->remove(StorageKeys::selectedStoreBackend);
+        if (!alive)
+            co_return;
+        co_await clearAll();
+        if (!alive)
+            co_return;
+
+        // A session restored at start has no store list yet: load it for the selection.
+        if (state().platformStores().isEmpty() && !state().platformUser()) {
+            std::optional<PlatformUser> user;
+            try {
+                auto load = platform->getCurrentUser();
+                user = co_await std::move(load);
+            } catch (...) {
+                qCInfo(lcAuth).noquote()
+                    << QStringLiteral("[Auth] platform user not loaded for the store switch: ") +
+                           describe(std::current_exception());
+            }
+            if (!alive)
+                co_return;
+            if (user) {
+                update([&](AuthState::Fields &f) {
+                    f.status = AuthStatus::authenticated;
+                    f.platformUser = user;
+                    f.platformStores = user->stores();
+                    f.selectedStore.reset();
+                    f.staff.reset();
+                    f.selectedStoreBackend.reset();
+                    f.permissions.clear();
+                    f.retailSessionMode.reset();
+                });
+                co_return;
+            }
+        }
+        update([](AuthState::Fields &f) {
+            f.status = AuthStatus::authenticated;
+            f.selectedStore.reset();
+            f.staff.reset();
+            f.selectedStoreBackend.reset();
+            f.permissions.clear();
+            f.retailSessionMode.reset();
+        });
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive) {
+        const QString text = getErrorMessage(failure);
+        update([&](AuthState::Fields &f) { f.errorMessage = text; });
+    }
+}
+
+} // namespace kelvra

@@ -1,0 +1,10 @@
+#include "features/backoffice/ui/channels_hub_screen.h"
+
+namespace kelvra {
+
+ChannelsHubScreen::ChannelsHubScreen(const EmbeddedPageFactory &makePage, QWidget *parent)
+    : SinglePageHub(QStringLiteral("channelsHubScreen"), QStringLiteral("OnlineStoreScreen"),
+                    makePage, parent)
+{}
+
+} // namespace kelvra

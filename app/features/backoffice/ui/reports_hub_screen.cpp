@@ -1,0 +1,10 @@
+#include "features/backoffice/ui/reports_hub_screen.h"
+
+namespace kelvra {
+
+ReportsHubScreen::ReportsHubScreen(const EmbeddedPageFactory &makePage, QWidget *parent)
+    : SinglePageHub(QStringLiteral("reportsHubScreen"), QStringLiteral("ReportsScreen"), makePage,
+                    parent)
+{}
+
+} // namespace kelvra

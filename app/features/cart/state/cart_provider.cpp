@@ -1,0 +1,651 @@
+#include "features/cart/state/cart_provider.h"
+
+#include "foundation/errors/exceptions.h"
+#include "services/multi_window/multi_window_service.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/log.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/tax_provider.h"
+
+namespace kelvra {
+
+namespace {
+
+const Json &cartMapMember(const Json &map, const char *key)
+{
+    return json::member(map, key);
+}
+
+std::optional<QString> cartMapText(const Json &map, const char *key)
+{
+    return field::OptionalText::read(cartMapMember(map, key),
+                                     QStringLiteral("CartState.") + QLatin1String(key));
+}
+
+const char *const kCartSaleAttemptKey = "saleAttempt";
+
+// An attempt that cannot be read is none: the cart itself still loads.
+std::optional<CartSaleAttempt> cartSaleAttemptFromMap(const Json &map)
+{
+    const Json &attempt = cartMapMember(map, kCartSaleAttemptKey);
+    const Json &requestId = json::member(attempt, "requestId");
+    const Json &sale = json::member(attempt, "sale");
+    if (!requestId.is_string() || !sale.is_string() ||
+        requestId.get_ref<const std::string &>().empty())
+        return std::nullopt;
+    return CartSaleAttempt{json::toQString(requestId), json::toQString(sale)};
+}
+
+Json cartMapWithAttempt(const CartState &state, const std::optional<CartSaleAttempt> &attempt)
+{
+    Json map = cartStateToMap(state);
+    if (attempt)
+        map[kCartSaleAttemptKey] = Json{{"requestId", json::fromQString(attempt->requestId)},
+                                        {"sale", json::fromQString(attempt->sale)}};
+    return map;
+}
+
+} // namespace
+
+Json cartStateToMap(const CartState &state)
+{
+    Json map = Json::object();
+    Json items = Json::array();
+    for (const CartItem &item : state.items())
+        items.push_back(item.toJson());
+    map["items"] = std::move(items);
+    map["customer"] = state.customer() ? state.customer()->toJson() : Json(nullptr);
+    map["discountCode"] = json::fromOptionalQString(state.discountCode());
+    map["discountAmount"] = state.discountAmount();
+    map["isManualDiscount"] = state.isManualDiscount();
+    map["manualDiscountReason"] = json::fromOptionalQString(state.manualDiscountReason());
+    map["note"] = json::fromOptionalQString(state.note());
+    map["taxRate"] = state.taxRate();
+    map["fulfillmentType"] = json::fromOptionalQString(state.fulfillmentType());
+    map["shippingMethod"] =
+        state.shippingMethod() ? state.shippingMethod()->toJson() : Json(nullptr);
+    return map;
+}
+
+CartState cartStateFromMap(const Json &map)
+{
+    if (!map.is_object())
+        record::fail(QStringLiteral("CartState"), QStringLiteral("expected an object"));
+    CartState::Fields f;
+    f.items = field::RecordList<CartItem>::read(cartMapMember(map, "items"),
+                                                QStringLiteral("CartState.items"));
+    f.customer = field::OptionalRecord<CustomerModel>::read(cartMapMember(map, "customer"),
+                                                            QStringLiteral("CartState.customer"));
+    f.discountCode = cartMapText(map, "discountCode");
+    f.discountAmount = cart_field::RealOrZero::read(cartMapMember(map, "discountAmount"),
+                                                    QStringLiteral("CartState.discountAmount"));
+    f.isManualDiscount = field::Flag::read(cartMapMember(map, "isManualDiscount"),
+                                           QStringLiteral("CartState.isManualDiscount"));
+    f.manualDiscountReason = cartMapText(map, "manualDiscountReason");
+    f.note = cartMapText(map, "note");
+    f.taxRate = cart_field::OptionalReal::read(cartMapMember(map, "taxRate"),
+                                               QStringLiteral("CartState.taxRate"))
+                    .value_or(cart_field::TaxRate::initial());
+    f.fulfillmentType = cartMapText(map, "fulfillmentType");
+    f.shippingMethod = field::OptionalRecord<SelectedShippingMethod>::read(
+        cartMapMember(map, "shippingMethod"), QStringLiteral("CartState.shippingMethod"));
+    return CartState(std::move(f));
+}
+
+Json cartSnapshotFromMap(const Json &map)
+{
+    return cartMapWithAttempt(cartStateFromMap(map), cartSaleAttemptFromMap(map));
+}
+
+CartNotifier::CartNotifier(std::shared_ptr<AppDatabase> database)
+    : Notifier<CartState>(CartState())
+    , m_database(std::move(database))
+{}
+
+CartNotifier::~CartNotifier()
+{
+    m_tasks.end();
+    // Nobody waits forever on a holder that was discarded before its read ended.
+    m_hydratedSignal->setDone();
+}
+
+void CartNotifier::assign(CartState next)
+{
+    setStateAlways(std::move(next));
+    if (m_hydrated)
+        startWrite();
+}
+
+bool CartNotifier::refuse(QString problem)
+{
+    qCWarning(lcApp).noquote() << QStringLiteral("[CartNotifier] change refused: ") + problem;
+    m_refusal = std::move(problem);
+    // Assigned again unchanged, so the field that asked is put back.
+    CartState current = state();
+    setStateAlways(std::move(current));
+    return false;
+}
+
+bool CartNotifier::assignChecked(CartState next)
+{
+    if (std::optional<QString> problem = cartAmountProblem(next))
+        return refuse(std::move(*problem));
+    m_refusal.reset();
+    assign(std::move(next));
+    return true;
+}
+
+void CartNotifier::startWrite()
+{
+    // Built now, inside the change, so the write stores this very cart.
+    const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(state(), m_saleAttempt)));
+    auto done = std::make_shared<SharedResult<void>>();
+    m_pendingWrite = done;
+    m_tasks.start(
+        [](std::shared_ptr<AppDatabase> database, QString text,
+           std::shared_ptr<SharedResult<void>> done) -> QCoro::Task<> {
+            try {
+                auto writing = database->cacheDao().set(cache_keys::persistedCart, text);
+                co_await std::move(writing);
+            } catch (...) {
+                // The entry keeps what it last stored; the next change writes again.
+            }
+            done->setDone();
+        }(m_database, text, done),
+        QStringLiteral("[CartNotifier] write"));
+}
+
+void CartNotifier::markHydrated()
+{
+    m_hydrated = true;
+    m_hydratedSignal->setDone();
+}
+
+bool CartNotifier::updateLines(const QString &id,
+                               const std::function<CartItem(const CartItem &)> &change)
+{
+    QList<CartItem> items = state().items();
+    for (CartItem &item : items) {
+        if (item.id() == id)
+            item = change(item);
+    }
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+bool CartNotifier::addVariant(const VariantModel &variant, const QString &productTitle,
+                              const std::optional<QString> &imageUrl, std::int64_t quantity,
+                              std::optional<double> availableQuantity)
+{
+    return addItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(), quantity,
+            availableQuantity);
+}
+
+bool CartNotifier::addItem(const VariantModel &variant, const QString &productTitle,
+                           const std::optional<QString> &imageUrl, std::int64_t quantity,
+                           std::optional<double> availableQuantity)
+{
+    // Checked before the merge below, which would overflow on a huge count.
+    if (std::optional<QString> problem = cartQuantityProblem(quantity))
+        return refuse(std::move(*problem));
+    QList<CartItem> items = state().items();
+    for (CartItem &item : items) {
+        if (item.variantId() != variant.id())
+            continue;
+        const std::int64_t merged = item.quantity() + quantity;
+        if (!item.canSetQuantity(merged))
+            return false;
+        item = item.copyWith({.quantity = merged});
+        return assignChecked(state().copyWith({.items = std::move(items)}));
+    }
+    CartItem line = toCartItem(variant, productTitle, imageUrl, quantity, availableQuantity);
+    if (!line.canSetQuantity(quantity))
+        return false;
+    items.append(std::move(line));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+namespace {
+
+CartItem::Fields cartEmbeddedLineBase(const std::optional<QString> &imageUrl,
+                                      const QString &productTitle, const VariantModel &variant)
+{
+    CartItem::Fields f;
+    f.id = QString::number(nextCartLineStamp());
+    f.variantId = variant.id();
+    f.productId = variant.productId().value_or(variant.id());
+    f.title = productTitle;
+    f.variantTitle = variant.title();
+    f.sku = variant.sku();
+    f.imageUrl = imageUrl ? imageUrl : variant.imageUrl();
+    f.quantity = 1;
+    f.taxable = variant.taxable();
+    return f;
+}
+
+} // namespace
+
+bool CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
+                                        const std::optional<QString> &imageUrl,
+                                        const QString &productTitle, const VariantModel &variant,
+                                        double price)
+{
+    CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
+    f.price = price;
+    f.originalPrice = variant.price();
+    f.priceOverrideReason = QStringLiteral("Embedded barcode: ") + scannedCode;
+    QList<CartItem> items = state().items();
+    items.append(CartItem(std::move(f)));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
+                                         const QString &productTitle, const VariantModel &variant,
+                                         const QString &unitCode, double weight)
+{
+    CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
+    f.price = weight * variant.price();
+    f.soldByWeight = true;
+    f.soldByUnit = true;
+    f.weight = weight;
+    f.enteredQuantity = weight;
+    f.weightUnit = unitCode;
+    f.enteredUnitCode = unitCode;
+    f.priceUnitCode = unitCode;
+    f.unitPrice = variant.price();
+    f.baseUnitCode = variant.baseUnitCode();
+    QList<CartItem> items = state().items();
+    items.append(CartItem(std::move(f)));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+bool CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
+                                      const QString &productTitle, const VariantModel &variant,
+                                      const QString &unitCode, double unitPrice,
+                                      double enteredQuantity)
+{
+    CartItem line =
+        toWeightBasedCartItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(),
+                              unitCode, unitPrice, enteredQuantity);
+    if (!line.canSellEnteredQuantity(line.enteredAmount()))
+        return false;
+    QList<CartItem> items = state().items();
+    items.append(std::move(line));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+bool CartNotifier::addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
+                                 bool requiresShipping, const std::optional<QString> &sku,
+                                 bool taxable, double price, const QString &title)
+{
+    CartItem::Fields f;
+    f.id = QStringLiteral("custom_") + QString::number(nextCartLineStamp());
+    f.title = title;
+    f.sku = sku;
+    f.price = price;
+    f.quantity = quantity;
+    f.taxable = taxable;
+    f.requiresShipping = requiresShipping;
+    f.priceOverrideReason = note;
+    f.isCustom = true;
+    QList<CartItem> items = state().items();
+    items.append(CartItem(std::move(f)));
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+bool CartNotifier::addItemDirectly(const CartItem &item)
+{
+    if (std::optional<QString> problem = cartQuantityProblem(item.quantity()))
+        return refuse(std::move(*problem));
+    QList<CartItem> items = state().items();
+    if (!item.isUnitBased() && !item.variantId().isEmpty()) {
+        for (CartItem &existing : items) {
+            if (existing.variantId() != item.variantId())
+                continue;
+            existing = existing.copyWith({.quantity = existing.quantity() + item.quantity()});
+            return assignChecked(state().copyWith({.items = std::move(items)}));
+        }
+    }
+    items.append(item);
+    return assignChecked(state().copyWith({.items = std::move(items)}));
+}
+
+bool CartNotifier::updateQuantity(const QString &id, std::int64_t quantity)
+{
+    if (quantity <= 0) {
+        removeItem(id);
+        return true;
+    }
+    if (std::optional<QString> problem = cartQuantityProblem(quantity))
+        return refuse(std::move(*problem));
+    // A line above its limit keeps its quantity, but the state is still assigned so the
+    // field that asked is put back.
+    bool inStock = true;
+    const bool taken = updateLines(id, [quantity, &inStock](const CartItem &item) {
+        inStock = item.canSetQuantity(quantity);
+        return inStock ? item.copyWith({.quantity = quantity}) : item;
+    });
+    return taken && inStock;
+}
+
+namespace {
+
+const CartItem &cartLineOrThrow(const CartState &state, const QString &id)
+{
+    for (const CartItem &item : state.items()) {
+        if (item.id() == id)
+            return item;
+    }
+    throw AppException(QStringLiteral("Item not found"));
+}
+
+double cartPriceAmount(const CartItem &item)
+{
+    return item.enteredAmount().value_or(1.0);
+}
+
+} // namespace
+
+void CartNotifier::incrementQuantity(const QString &id)
+{
+    const std::int64_t quantity = cartLineOrThrow(state(), id).quantity();
+    updateQuantity(id, quantity + 1);
+}
+
+void CartNotifier::decrementQuantity(const QString &id)
+{
+    const std::int64_t quantity = cartLineOrThrow(state(), id).quantity();
+    updateQuantity(id, quantity - 1);
+}
+
+void CartNotifier::removeItem(const QString &id)
+{
+    QList<CartItem> items = state().items();
+    items.removeIf([&id](const CartItem &item) { return item.id() == id; });
+    assign(state().copyWith({.items = std::move(items)}));
+}
+
+void CartNotifier::setItemBatch(const QString &id, const std::optional<QString> &batchId,
+                                const std::optional<QString> &batchLabel)
+{
+    updateLines(id, [&](const CartItem &item) {
+        return item.copyWith({.batchId = batchId, .batchLabel = batchLabel});
+    });
+}
+
+bool CartNotifier::overrideItemPrice(const QString &id, const std::optional<QString> &reason,
+                                     double newPrice)
+{
+    return updateLines(id, [&](const CartItem &item) {
+        if (item.isUnitBased()) {
+            const double before =
+                item.originalPrice().value_or(item.unitPrice().value_or(item.price()));
+            return item.copyWith({.price = newPrice * cartPriceAmount(item),
+                                  .originalPrice = before,
+                                  .priceOverrideReason = reason,
+                                  .unitPrice = newPrice});
+        }
+        return item.copyWith({.price = newPrice,
+                              .originalPrice = item.originalPrice().value_or(item.price()),
+                              .priceOverrideReason = reason});
+    });
+}
+
+void CartNotifier::resetItemPrice(const QString &id)
+{
+    updateLines(id, [](const CartItem &item) {
+        if (!item.originalPrice())
+            return item;
+        const double original = *item.originalPrice();
+        const std::optional<double> none;
+        const std::optional<QString> noReason;
+        if (item.isUnitBased()) {
+            return item.copyWith({.price = original * cartPriceAmount(item),
+                                  .originalPrice = none,
+                                  .priceOverrideReason = noReason,
+                                  .unitPrice = original});
+        }
+        return item.copyWith(
+            {.price = original, .originalPrice = none, .priceOverrideReason = noReason});
+    });
+}
+
+bool CartNotifier::applyManualDiscount(const QString &discountCode,
+                                       const std::optional<QString> &reason, double amount)
+{
+    return assignChecked(state().copyWith({.discountCode = std::optional<QString>(discountCode),
+                                           .discountAmount = amount,
+                                           .isManualDiscount = true,
+                                           .manualDiscountReason = reason}));
+}
+
+bool CartNotifier::applyOrderDiscount(const QString &discountCode, double amount)
+{
+    return assignChecked(state().copyWith({.discountCode = std::optional<QString>(discountCode),
+                                           .discountAmount = amount,
+                                           .isManualDiscount = false,
+                                           .manualDiscountReason = std::optional<QString>()}));
+}
+
+void CartNotifier::removeOrderDiscount()
+{
+    assign(state().copyWith({.discountCode = std::optional<QString>(),
+                             .discountAmount = 0.0,
+                             .isManualDiscount = false,
+                             .manualDiscountReason = std::optional<QString>()}));
+}
+
+void CartNotifier::setCustomer(const std::optional<CustomerModel> &customer)
+{
+    const std::optional<QString> currentId =
+        state().customer() ? std::optional<QString>(state().customer()->id()) : std::nullopt;
+    const std::optional<QString> nextId =
+        customer ? std::optional<QString>(customer->id()) : std::nullopt;
+    if (currentId == nextId) {
+        assign(state().copyWith({.customer = customer}));
+        return;
+    }
+    assign(state().copyWith({.customer = customer,
+                             .shippingAddress = std::optional<CustomerAddress>(),
+                             .billingAddress = std::optional<CustomerAddress>()}));
+}
+
+void CartNotifier::setFulfillmentType(const std::optional<QString> &fulfillmentType)
+{
+    assign(state().copyWith({.fulfillmentType = fulfillmentType}));
+}
+
+void CartNotifier::setShippingMethod(const std::optional<SelectedShippingMethod> &method)
+{
+    assignChecked(state().copyWith({.shippingMethod = method}));
+}
+
+void CartNotifier::clearShippingMethod()
+{
+    setShippingMethod(std::nullopt);
+}
+
+void CartNotifier::setShippingAddress(const std::optional<CustomerAddress> &address)
+{
+    assign(state().copyWith({.shippingAddress = address}));
+}
+
+void CartNotifier::setBillingAddress(const std::optional<CustomerAddress> &address)
+{
+    assign(state().copyWith({.billingAddress = address}));
+}
+
+void CartNotifier::clearCart()
+{
+    m_saleAttempt.reset();
+    assign(CartState());
+}
+
+QCoro::Task<> CartNotifier::keepSaleAttempt(CartSaleAttempt attempt)
+{
+    const LifeToken life = lifeToken();
+    const std::shared_ptr<AppDatabase> database = m_database;
+    auto hydrating = hydrated();
+    co_await std::move(hydrating);
+    if (!life)
+        throw AppException(QStringLiteral("The cart was closed before the sale could start."));
+    m_saleAttempt = std::move(attempt);
+    const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(state(), m_saleAttempt)));
+    // Awaited, unlike the writes of cart changes: a failure here stops the sale.
+    auto done = std::make_shared<SharedResult<void>>();
+    m_pendingWrite = done;
+    std::exception_ptr failure;
+    try {
+        auto writing = database->cacheDao().set(cache_keys::persistedCart, text);
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    done->setDone();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CartNotifier::dropSaleAttempt()
+{
+    if (!m_saleAttempt)
+        return;
+    m_saleAttempt.reset();
+    if (m_hydrated)
+        startWrite();
+}
+
+QCoro::Task<> CartNotifier::loadPersistedCart()
+{
+    if (m_hydrated)
+        co_return;
+    const LifeToken life = lifeToken();
+    const std::shared_ptr<AppDatabase> database = m_database;
+    std::optional<CartState> restored;
+    std::optional<CartSaleAttempt> attempt;
+    try {
+        auto reading = database->cacheDao().get(cache_keys::persistedCart);
+        const std::optional<QString> text = co_await std::move(reading);
+        if (text) {
+            const Json map = json::parse(*text);
+            if (!map.is_discarded()) {
+                restored = cartStateFromMap(map);
+                attempt = cartSaleAttemptFromMap(map);
+            }
+        }
+    } catch (...) {
+        // An unreadable entry is ignored; the next change overwrites it.
+    }
+    if (!life)
+        co_return;
+    if (restored) {
+        m_saleAttempt = attempt;
+        setStateAlways(std::move(*restored));
+    }
+    markHydrated();
+}
+
+QCoro::Task<> CartNotifier::hydrated()
+{
+    const auto signal = m_hydratedSignal;
+    co_await signal->wait();
+}
+
+Json CartNotifier::captureSnapshot() const
+{
+    return cartMapWithAttempt(state(), m_saleAttempt);
+}
+
+void CartNotifier::loadFromSnapshot(const Json &map)
+{
+    markHydrated();
+    CartState next = cartStateFromMap(map);
+    m_saleAttempt = cartSaleAttemptFromMap(map);
+    assign(std::move(next));
+}
+
+QCoro::Task<> CartNotifier::flushPersist()
+{
+    const auto pending = m_pendingWrite;
+    if (!pending)
+        co_return;
+    co_await pending->wait();
+}
+
+const NotifierProvider<CartNotifier> cartProvider(
+    [](Ref &ref) {
+        auto holder = std::make_shared<CartNotifier>(ref.watch(databaseProvider));
+        holder->tasks().start(holder->loadPersistedCart(),
+                              QStringLiteral("[CartNotifier] read saved cart"));
+        return holder;
+    },
+    ProviderOptions{QStringLiteral("cartProvider")});
+
+const NotifierProvider<SkipAutomaticDiscountsNotifier> skipAutomaticDiscountsProvider(
+    [](Ref &) { return std::make_shared<SkipAutomaticDiscountsNotifier>(); },
+    ProviderOptions{QStringLiteral("skipAutomaticDiscountsProvider")});
+
+const Provider<CartDisplayTotals> cartDisplayTotalsProvider(
+    [](Ref &ref) {
+        const TaxSummary summary = ref.watch(taxSummaryProvider);
+        const CheckoutDiscounts discounts = ref.watch(checkoutDiscountsProvider);
+        CartDisplayTotals totals;
+        totals.subtotalCents = summary.subtotalCents;
+        totals.taxCents = summary.taxCents;
+        totals.totalCents = summary.totalCents;
+        totals.totalDiscountCents = discounts.manualCents + discounts.automaticCents;
+        return totals;
+    },
+    ProviderOptions{QStringLiteral("cartDisplayTotalsProvider"), true});
+
+Json cartDisplayMessage(const CartState &cart, const CartDisplayTotals &totals,
+                        const QString &currency)
+{
+    Json items = Json::array();
+    for (const CartItem &item : cart.items()) {
+        Json line = Json::object();
+        line["displayTitle"] = json::fromQString(item.displayTitle());
+        line["price"] = item.price();
+        line["quantity"] = item.quantity();
+        line["total"] = item.total();
+        items.push_back(std::move(line));
+    }
+    Json message = Json::object();
+    message["items"] = std::move(items);
+    message["subtotal"] = centsToDouble(totals.subtotalCents);
+    message["taxAmount"] = centsToDouble(totals.taxCents);
+    message["total"] = centsToDouble(totals.totalCents);
+    message["totalDiscount"] = centsToDouble(totals.totalDiscountCents);
+    message["totalItems"] = cart.totalItems();
+    message["currency"] = json::fromQString(currency);
+    return message;
+}
+
+const Provider<CartDisplaySync> cartDisplaySyncProvider(
+    [](Ref &ref) {
+        const auto backend = ref.watchSelect(
+            authProvider, [](const AuthState &s) { return s.selectedStoreBackend(); });
+        if (backend == StoreBackend::restaurant)
+            return CartDisplaySync{};
+        const CartState cart = ref.watch(cartProvider);
+        const CartDisplayTotals totals = ref.watch(cartDisplayTotalsProvider);
+        const AuthState auth = ref.watch(authProvider);
+        const std::optional<StoreModel> &store = auth.selectedStore();
+        const QString currency = store && store->currency() && !store->currency()->isEmpty()
+                                     ? *store->currency()
+                                     : QStringLiteral("MVR");
+        const std::shared_ptr<MultiWindowService> display = ref.read(multiWindowServiceProvider);
+        if (!display || !display->isCustomerDisplayOpen())
+            return CartDisplaySync{};
+        display->tasks().start(
+            display->updateCustomerDisplayCart(cartDisplayMessage(cart, totals, currency)),
+            QStringLiteral("[CartDisplaySync]"));
+        return CartDisplaySync{};
+    },
+    ProviderOptions{QStringLiteral("cartDisplaySyncProvider")});
+
+} // namespace kelvra

@@ -1,0 +1,270 @@
+#include "features/cart/state/tax_provider.h"
+
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
+#include "data/api/endpoints/tax_api.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/tax_repository.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/discount_preview_provider.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <algorithm>
+#include <optional>
+
+namespace kelvra {
+
+// [TaxProvider]; kept beside its only user.
+Q_LOGGING_CATEGORY(lcTaxProvider, "kelvra.TaxProvider")
+
+namespace {
+
+ProviderOptions taxEntryOptions(const char *name, bool autoDispose)
+{
+    return ProviderOptions{QString::fromLatin1(name), autoDispose,
+                           QStringList{QString::fromLatin1(kStoreScopedTag)}};
+}
+
+QCoro::Task<TaxConfiguration> taxConfigurationOf(Ref &ref)
+{
+    auto repository = ref.read(taxRepositoryProvider);
+    auto task = repository->getTaxConfiguration();
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<TaxSettings> taxSettingsOf(Ref &ref)
+{
+    auto repository = ref.read(taxRepositoryProvider);
+    auto task = repository->getTaxSettings();
+    co_return co_await std::move(task);
+}
+
+// The current value of an async entry, also the previous one while it is fetched again.
+template<typename T> std::optional<T> taxEntryValue(const AsyncValue<T> &value)
+{
+    const T *current = value.valueOrNull();
+    return current ? std::optional<T>(*current) : std::nullopt;
+}
+
+const char *taxSummaryFlagText(bool flag)
+{
+    return flag ? "true" : "false";
+}
+
+bool taxSummaryExempt(const CartState &cart)
+{
+    return cart.customer() && cart.customer()->taxExempt();
+}
+
+// The line as the rates see it. A weighed or unit-priced line's price already covers the
+// whole amount, so it counts once with its subtotal, never price × quantity.
+TaxCalculationItem taxItemOf(const CartItem &item)
+{
+    if (item.isUnitBased())
+        return TaxCalculationItem(
+            {.price = item.subtotal(), .quantity = 1, .taxable = item.taxable()});
+    return TaxCalculationItem(
+        {.price = item.price(), .quantity = item.quantity(), .taxable = item.taxable()});
+}
+
+} // namespace
+
+double TaxSummary::subtotal() const
+{
+    return centsToDouble(subtotalCents);
+}
+
+double TaxSummary::taxAmount() const
+{
+    return centsToDouble(taxCents);
+}
+
+double TaxSummary::total() const
+{
+    return centsToDouble(totalCents);
+}
+
+QString formatTaxRateDisplay(const std::optional<TaxConfiguration> &configuration,
+                             const std::optional<TaxSettings> &settings)
+{
+    if (!configuration || configuration->rates().isEmpty())
+        return QStringLiteral("Tax");
+    const QList<TaxRate> &rates = configuration->rates();
+    QString label;
+    if (rates.size() == 1) {
+        label = rates.front().displayLabel();
+    } else {
+        double sum = 0;
+        for (const TaxRate &rate : rates)
+            sum += rate.ratePercent();
+        label = QStringLiteral("Tax (") + QString::number(sum, 'f', 1) + QStringLiteral("%)");
+    }
+    if (TaxRepository::taxesIncludedBy(settings, configuration))
+        label += QStringLiteral(" (incl.)");
+    return label;
+}
+
+const Provider<std::shared_ptr<TaxRepository>> taxRepositoryProvider(
+    [](Ref &ref) {
+        // The store id as the session holds it now, kept current by a listener so that the
+        // repository can ask at any moment, also after an await.
+        auto storeId = std::make_shared<std::optional<QString>>();
+        ref.listen(
+            authProvider,
+            [storeId](const AuthState *, const AuthState &next) {
+                *storeId = next.selectedStore() ? std::optional<QString>(next.selectedStore()->id())
+                                                : std::nullopt;
+            },
+            true);
+        return std::make_shared<TaxRepository>(
+            ref.watch(taxApiProvider), ref.read(databaseProvider), [storeId] { return *storeId; },
+            *ref.read(clockProvider));
+    },
+    ProviderOptions{QStringLiteral("taxRepositoryProvider")});
+
+const FutureProvider<bool> taxConfigInitProvider(
+    [](Ref &ref) -> QCoro::Task<bool> {
+        auto repository = ref.read(taxRepositoryProvider);
+        // Both requests are on their way before either is awaited.
+        auto configuration = repository->getTaxConfiguration();
+        auto settings = repository->getTaxSettings();
+        co_await std::move(configuration);
+        co_await std::move(settings);
+        co_return true;
+    },
+    taxEntryOptions("taxConfigInitProvider", false));
+
+const FutureProvider<TaxConfiguration>
+    taxConfigurationProvider(taxConfigurationOf, taxEntryOptions("taxConfigurationProvider", true));
+
+const FutureProvider<TaxSettings> taxSettingsProvider(taxSettingsOf,
+                                                      taxEntryOptions("taxSettingsProvider", true));
+
+const FutureProvider<TaxConfiguration>
+    taxConfigNotifierProvider(taxConfigurationOf,
+                              taxEntryOptions("taxConfigNotifierProvider", false));
+
+const FutureProvider<TaxSettings>
+    taxSettingsNotifierProvider(taxSettingsOf,
+                                taxEntryOptions("taxSettingsNotifierProvider", false));
+
+const Provider<CheckoutDiscounts> checkoutDiscountsProvider(
+    [](Ref &ref) {
+        const EffectiveDiscountSummary effective = ref.watch(effectiveDiscountSummaryProvider);
+        return CheckoutDiscounts{.manualCents = toCents(effective.manualDiscount),
+                                 .automaticCents = toCents(effective.automaticDiscount),
+                                 .isLoading = effective.isLoading};
+    },
+    ProviderOptions{QStringLiteral("checkoutDiscountsProvider"), true});
+
+TaxCalculationLocal localTaxCalculation(const CartState &cart,
+                                        const std::optional<TaxConfiguration> &configuration,
+                                        const std::optional<TaxSettings> &settings,
+                                        const TaxRepository &repository)
+{
+    TaxCalculationLocal result;
+    if (cart.isEmpty())
+        return result;
+    if (taxSummaryExempt(cart)) {
+        for (const CartItem &item : cart.items())
+            result.subtotal += item.subtotal();
+        return result;
+    }
+    QList<TaxCalculationItem> items;
+    items.reserve(cart.items().size());
+    for (const CartItem &item : cart.items())
+        items.append(taxItemOf(item));
+    return repository.calculateTaxLocally(configuration, items, settings);
+}
+
+TaxSummary checkoutTaxSummary(const CartState &cart, const CheckoutDiscounts &discounts,
+                              const TaxCalculationLocal &local,
+                              std::optional<TaxConfiguration> configuration,
+                              std::optional<TaxSettings> settings, bool isLoading,
+                              const TaxRepository &repository)
+{
+    const std::int64_t cartSubtotalCents = cart.subtotalCents();
+    const std::int64_t discountedCents = std::max<std::int64_t>(
+        0, cartSubtotalCents - discounts.manualCents - discounts.automaticCents);
+    const std::int64_t shippingCents =
+        cart.shippingMethod() ? toCents(cart.shippingMethod()->price()) : 0;
+
+    TaxSummary summary;
+    if (taxSummaryExempt(cart)) {
+        // Prices that include tax are not reduced for an exempt customer.
+        summary.subtotalCents = discountedCents;
+        summary.totalCents = discountedCents + shippingCents;
+        summary.taxLabel = QStringLiteral("Tax (Exempt)");
+        summary.isTaxExempt = true;
+        return summary;
+    }
+
+    // The discounts take their share of the tax, whichever lines carried them.
+    double tax = local.taxAmount;
+    if (discounts.hasDiscount() && local.subtotal > 0 && cartSubtotalCents > 0) {
+        const double share =
+            static_cast<double>(discountedCents) / static_cast<double>(cartSubtotalCents);
+        tax *= std::clamp(share, 0.0, 1.0);
+    }
+    // The only rounding on the way: the tax, once, to the cents shown and charged.
+    const std::int64_t taxCents = toCents(tax);
+
+    // The memory copies stand in before an entry's first value, as they do for the
+    // calculation, so the caption and the flag agree with the tax found.
+    if (!settings)
+        settings = repository.memorySettings();
+    if (!configuration)
+        configuration = repository.memoryConfiguration();
+    const bool included = TaxRepository::taxesIncludedBy(settings, configuration);
+    if (lcTaxProvider().isInfoEnabled()) {
+        qCInfo(lcTaxProvider).noquote().nospace()
+            << "[TaxProvider] taxSummary: taxesIncluded=" << taxSummaryFlagText(included)
+            << " (settings=" << (settings ? taxSummaryFlagText(settings->taxesIncluded()) : "null")
+            << ", config="
+            << (configuration ? taxSummaryFlagText(configuration->areTaxesIncluded()) : "null")
+            << ")";
+    }
+
+    if (included) {
+        summary.subtotalCents = discountedCents - taxCents;
+        summary.totalCents = discountedCents + shippingCents;
+    } else {
+        summary.subtotalCents = discountedCents;
+        summary.totalCents = discountedCents + taxCents + shippingCents;
+    }
+    summary.taxCents = taxCents;
+    summary.taxesIncluded = included;
+    summary.taxLabel = formatTaxRateDisplay(configuration, settings);
+    summary.isLoading = isLoading;
+    return summary;
+}
+
+const Provider<TaxCalculationLocal> localTaxCalculationProvider(
+    [](Ref &ref) {
+        const CartState cart = ref.watch(cartProvider);
+        const auto configuration = taxEntryValue(ref.watch(taxConfigurationProvider));
+        const auto settings = taxEntryValue(ref.watch(taxSettingsProvider));
+        const std::shared_ptr<TaxRepository> repository = ref.watch(taxRepositoryProvider);
+        return localTaxCalculation(cart, configuration, settings, *repository);
+    },
+    ProviderOptions{QStringLiteral("localTaxCalculationProvider"), true});
+
+const Provider<TaxSummary> taxSummaryProvider(
+    [](Ref &ref) {
+        const CartState cart = ref.watch(cartProvider);
+        const CheckoutDiscounts discounts = ref.watch(checkoutDiscountsProvider);
+        const TaxCalculationLocal local = ref.watch(localTaxCalculationProvider);
+        const AsyncValue<TaxConfiguration> configuration = ref.watch(taxConfigurationProvider);
+        const AsyncValue<TaxSettings> settings = ref.watch(taxSettingsProvider);
+        const std::shared_ptr<TaxRepository> repository = ref.watch(taxRepositoryProvider);
+        return checkoutTaxSummary(cart, discounts, local, taxEntryValue(configuration),
+                                  taxEntryValue(settings),
+                                  configuration.isLoading() || settings.isLoading(), *repository);
+    },
+    ProviderOptions{QStringLiteral("taxSummaryProvider"), true});
+
+} // namespace kelvra

@@ -1,0 +1,93 @@
+#pragma once
+// The store's tax rules in the state container. The root view keeps taxConfigInitProvider
+// alive for the whole run, so both records are in the repository's memory from the start and
+// the readers that come and go with the cart screens are served from there. Every entry but
+// the repository is store-scoped: the clear-all discards them and the next reader fetches the
+// new store's rules.
+
+#include "foundation/state/future_provider.h"
+#include "foundation/state/provider.h"
+#include "data/models/tax_model.h"
+#include "data/repositories/tax_repository.h"
+
+#include <QtCore/QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+extern const Provider<std::shared_ptr<TaxRepository>> taxRepositoryProvider;
+
+// Completes (true) when the configuration and the settings, fetched together, have both
+// arrived.
+extern const FutureProvider<bool> taxConfigInitProvider;
+// Auto-disposed readers.
+extern const FutureProvider<TaxConfiguration> taxConfigurationProvider;
+extern const FutureProvider<TaxSettings> taxSettingsProvider;
+// The same values as container-lifetime holders; they have no operation of their own.
+extern const FutureProvider<TaxConfiguration> taxConfigNotifierProvider;
+extern const FutureProvider<TaxSettings> taxSettingsNotifierProvider;
+
+// The sale's discounts as the checkout total subtracts them, in cents: what the till entered
+// (line discounts, a manual order discount) and what the server's preview grants.
+struct CheckoutDiscounts {
+    std::int64_t manualCents = 0;
+    std::int64_t automaticCents = 0;
+    bool isLoading = false;
+    bool hasDiscount() const { return manualCents + automaticCents > 0; }
+    bool operator==(const CheckoutDiscounts &) const = default;
+};
+
+// The discounts the checkout total and the display mirror read: the effective discount summary
+// (the till's part and the server preview's part) taken to cents.
+extern const Provider<CheckoutDiscounts> checkoutDiscountsProvider;
+
+// The checkout total: the one figure the cart panel, the customer display, held carts and the
+// payment screen show and charge. Amounts are cents; the tax is taken from the rates in reals
+// and rounded once, so what is shown is what is charged.
+struct TaxSummary {
+    // The discounted subtotal; net of the tax when prices include it.
+    std::int64_t subtotalCents = 0;
+    std::int64_t taxCents = 0;
+    // Discounted subtotal, plus the tax when it is added, plus shipping (never taxed).
+    std::int64_t totalCents = 0;
+    bool taxesIncluded = false;
+    QString taxLabel = QStringLiteral("Tax");
+    bool isLoading = false;
+    bool isTaxExempt = false;
+
+    double subtotal() const;
+    double taxAmount() const;
+    double total() const;
+    bool operator==(const TaxSummary &) const = default;
+};
+
+// The caption of the tax row: "Tax", a single rate's label, or "Tax (7.0%)" for the sum of
+// several; " (incl.)" when prices include tax.
+QString formatTaxRateDisplay(const std::optional<TaxConfiguration> &configuration,
+                             const std::optional<TaxSettings> &settings);
+
+class CartState;
+
+// The two computations behind the entries below, for callers that hold the inputs already.
+// A weighed or unit-priced line counts with its own subtotal, never price × quantity.
+TaxCalculationLocal localTaxCalculation(const CartState &cart,
+                                        const std::optional<TaxConfiguration> &configuration,
+                                        const std::optional<TaxSettings> &settings,
+                                        const TaxRepository &repository);
+// Absent rules fall back to the repository's memory copies.
+TaxSummary checkoutTaxSummary(const CartState &cart, const CheckoutDiscounts &discounts,
+                              const TaxCalculationLocal &local,
+                              std::optional<TaxConfiguration> configuration,
+                              std::optional<TaxSettings> settings, bool isLoading,
+                              const TaxRepository &repository);
+
+// The store's rates applied to the cart's lines (unrounded), recomputed on every change of the
+// cart or the tax rules.
+extern const Provider<TaxCalculationLocal> localTaxCalculationProvider;
+// Auto-disposed, recomputed synchronously on every change of its inputs.
+extern const Provider<TaxSummary> taxSummaryProvider;
+
+} // namespace kelvra

@@ -1,0 +1,122 @@
+#include "features/checkout/state/checkout_credit.h"
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/parsing.h"
+#include "data/repositories/customer_repository.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/checkout/state/checkout_model.h"
+#include "features/customers/state/customer_repository_provider.h"
+
+#include <cmath>
+
+namespace kelvra {
+
+namespace {
+
+std::optional<QString> checkoutCreditCustomerId(ProviderContainer &container)
+{
+    const CartState cart = container.read(cartProvider);
+    if (!cart.customer())
+        return std::nullopt;
+    return cart.customer()->id();
+}
+
+std::optional<QString> checkoutCreditOptional(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+bool mayRecordCreditRepayment(const AuthState &auth)
+{
+    return auth.isAdmin() || auth.hasPermission(QStringLiteral("customers:write"));
+}
+
+std::optional<CreditRepaymentFormData>
+checkCreditRepaymentForm(const QString &amountText, const QString &paymentMethod,
+                         const QString &reference, const QString &note)
+{
+    const std::optional<double> amount =
+        parseDecimal(amountText.trimmed(), ParseOptions{.maxDecimals = -1});
+    if (!amount || !std::isfinite(*amount) || *amount <= 0)
+        return std::nullopt;
+    return CreditRepaymentFormData{.amount = *amount,
+                                   .paymentMethod = paymentMethod,
+                                   .reference = reference.trimmed(),
+                                   .note = note.trimmed()};
+}
+
+CheckoutCreditActions::CheckoutCreditActions(ProviderContainer &container, CheckoutModel &model)
+    : m_container(container), m_model(model)
+{}
+
+bool CheckoutCreditActions::canRecordRepayment() const
+{
+    const std::optional<CustomerCreditSummary> &summary = m_model.sections().creditSummary;
+    return summary && summary->creditUsed() > 0 &&
+           mayRecordCreditRepayment(m_container.read(authProvider));
+}
+
+QCoro::Task<void> CheckoutCreditActions::refreshSummary()
+{
+    const std::optional<QString> customerId = checkoutCreditCustomerId(m_container);
+    if (!customerId)
+        co_return;
+    const quint64 load = ++m_loads;
+    const TaskScope::Token life = m_scope.token();
+    m_model.updateSections([](CheckoutModel::Sections &s) {
+        s.isLoadingCreditSummary = true;
+        s.creditSummaryError.reset();
+    });
+    std::optional<CustomerCreditSummary> summary;
+    QString error;
+    try {
+        auto loading = m_container.read(customerRepositoryProvider)->getCreditSummary(*customerId);
+        summary = co_await std::move(loading);
+    } catch (...) {
+        error = userMessage(std::current_exception()).trimmed();
+    }
+    if (!life || load != m_loads)
+        co_return;
+    const bool sameCustomer = checkoutCreditCustomerId(m_container) == customerId;
+    m_model.updateSections([&](CheckoutModel::Sections &s) {
+        if (sameCustomer) {
+            if (summary)
+                s.creditSummary = std::move(summary);
+            else
+                s.creditSummaryError = error;
+        }
+        s.isLoadingCreditSummary = false;
+    });
+}
+
+QCoro::Task<CreditRepaymentOutcome>
+CheckoutCreditActions::recordRepayment(CreditRepaymentFormData form)
+{
+    const std::optional<QString> customerId = checkoutCreditCustomerId(m_container);
+    if (!customerId || !mayRecordCreditRepayment(m_container.read(authProvider)))
+        co_return CreditRepaymentOutcome{};
+    const TaskScope::Token life = m_scope.token();
+    CreditRepaymentOutcome outcome{.status = CreditRepaymentStatus::recorded, .message = {}};
+    try {
+        auto recording = m_container.read(customerRepositoryProvider)
+                             ->recordCreditRepayment(*customerId, form.amount, form.paymentMethod,
+                                                     checkoutCreditOptional(form.reference),
+                                                     checkoutCreditOptional(form.note));
+        co_await std::move(recording);
+    } catch (...) {
+        outcome = {CreditRepaymentStatus::failed,
+                   userMessage(std::current_exception()).trimmed()};
+    }
+    if (!life)
+        co_return CreditRepaymentOutcome{.status = CreditRepaymentStatus::gone, .message = {}};
+    co_return outcome;
+}
+
+} // namespace kelvra

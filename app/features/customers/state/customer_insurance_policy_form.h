@@ -1,0 +1,55 @@
+#pragma once
+// The customer insurance policy editor without its widgets: where its choices start and the
+// policy map it hands back. Used by the checkout and the customer screens.
+
+#include "foundation/utils/json.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace kelvra {
+
+struct CustomerInsurancePolicyEntries {
+    QString payerId;
+    QString memberReference;
+    QString subscriberName;
+    QString relationship = QStringLiteral("self");
+    std::optional<QDate> coverageStartsOn;
+    std::optional<QDate> coverageEndsOn;
+    bool isActive = true;
+};
+
+// The map to save, or the refusal shown under the dates.
+struct CustomerInsurancePolicyResult {
+    std::optional<Json> policy;
+    std::optional<QString> error;
+};
+
+class CustomerInsurancePolicyForm {
+public:
+    // `existing` is the policy being edited, none when adding.
+    CustomerInsurancePolicyForm(QList<Json> payers, std::optional<QString> preferredPayerId,
+                                std::optional<Json> existing);
+
+    const QList<Json> &payers() const { return m_payers; }
+    bool isEditing() const { return m_existing.has_value(); }
+    // The edited policy's payer when listed, else the preferred one when listed, else the
+    // first; its relationship ("self" without one), dates and active flag.
+    const CustomerInsurancePolicyEntries &initial() const { return m_initial; }
+
+    // member_reference trimmed, subscriber_name trimmed or null, dates as year-month-day or
+    // null, is_active only when editing. An end before the start is refused.
+    CustomerInsurancePolicyResult build(const CustomerInsurancePolicyEntries &entries) const;
+
+    static QString payerIdOf(const Json &payer);
+
+private:
+    QList<Json> m_payers;
+    std::optional<Json> m_existing;
+    CustomerInsurancePolicyEntries m_initial;
+};
+
+} // namespace kelvra

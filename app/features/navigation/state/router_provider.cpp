@@ -1,0 +1,22 @@
+#include "features/navigation/state/router_provider.h"
+
+#include "features/navigation/state/router_refresh_stream.h"
+#include "features/navigation/state/session_router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "features/auth/state/auth_provider.h"
+
+namespace kelvra {
+
+const Provider<std::shared_ptr<Router>> routerProvider(
+    [](Ref &ref) {
+        ProviderContainer &container = ref.container();
+        auto refresh = RouterRefreshStream::fromNotifier(container, authProvider);
+        ref.onDispose([refresh] { refresh->dispose(); });
+        // The redirect reads the live session; the container outlives the router it holds.
+        return std::shared_ptr<Router>(makeSessionRouter(
+            [&container] { return container.read(authProvider); }, refresh));
+    },
+    ProviderOptions{QStringLiteral("routerProvider")});
+
+} // namespace kelvra

@@ -1,0 +1,385 @@
+#include "features/register/state/product_provider.h"
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "data/repositories/product_repository.h"
+#include "features/register/state/product_repository_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
+
+#include <QtCore/QSet>
+
+#include <exception>
+
+namespace kelvra {
+
+namespace {
+
+const QString kProductListActiveStatus = QStringLiteral("active");
+const QString kProductListAllStatus = QStringLiteral("all");
+
+bool productListHasText(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty();
+}
+
+bool productListPageIsFull(qsizetype pageLength)
+{
+    return pageLength >= ProductNotifier::kPageSize;
+}
+
+} // namespace
+
+bool ProductListState::isFiltered() const
+{
+    return productListHasText(searchQuery) || productListHasText(selectedCollectionId);
+}
+
+ProductListState ProductListState::copyWith(const Changes &changes) const
+{
+    ProductListState next = *this;
+    if (changes.products)
+        next.products = *changes.products;
+    if (changes.collections)
+        next.collections = *changes.collections;
+    if (changes.isLoading)
+        next.isLoading = *changes.isLoading;
+    if (changes.currentPage)
+        next.currentPage = *changes.currentPage;
+    if (changes.hasMore)
+        next.hasMore = *changes.hasMore;
+    if (changes.isLoadingMore)
+        next.isLoadingMore = *changes.isLoadingMore;
+    if (changes.clearError)
+        next.error.reset();
+    else if (changes.error)
+        next.error = changes.error;
+    if (changes.clearCollection)
+        next.selectedCollectionId.reset();
+    else if (changes.selectedCollectionId)
+        next.selectedCollectionId = changes.selectedCollectionId;
+    if (changes.clearSearch)
+        next.searchQuery.reset();
+    else if (changes.searchQuery)
+        next.searchQuery = changes.searchQuery;
+    return next;
+}
+
+ProductNotifier::ProductNotifier(std::shared_ptr<ProductRepository> repository,
+                                 std::optional<QString> locationId, QString statusFilter)
+    : Notifier<ProductListState>(ProductListState{})
+    , m_repository(std::move(repository))
+    , m_locationId(std::move(locationId))
+    , m_statusFilter(std::move(statusFilter))
+{
+    m_tasks.start(loadInitialData(), QStringLiteral("[ProductNotifier] first load"));
+}
+
+ProductNotifier::~ProductNotifier()
+{
+    m_tasks.end();
+}
+
+void ProductNotifier::fail(std::int64_t token, std::exception_ptr failure, bool pageLoad)
+{
+    if (token != m_requestCounter)
+        return;
+    if (pageLoad)
+        setState(state().copyWith({.error = describe(failure), .isLoadingMore = false}));
+    else
+        setState(state().copyWith({.isLoading = false, .error = describe(failure)}));
+}
+
+QCoro::Task<> ProductNotifier::loadInitialData()
+{
+    const LifeToken life = lifeToken();
+    const std::int64_t token = ++m_requestCounter;
+    setState(state().copyWith({.isLoading = true, .clearError = true}));
+
+    auto repository = m_repository;
+    // Both asked at once; each awaited, so neither is left behind.
+    auto pageTask = repository->getActiveProductsPage(m_locationId, 1, m_statusFilter);
+    auto collectionsTask = repository->getCollections(false);
+    QList<ProductModel> page;
+    QList<CollectionModel> collections;
+    std::exception_ptr pageFailure;
+    std::exception_ptr collectionsFailure;
+    try {
+        page = co_await std::move(pageTask);
+    } catch (...) {
+        pageFailure = std::current_exception();
+    }
+    try {
+        collections = co_await std::move(collectionsTask);
+    } catch (...) {
+        collectionsFailure = std::current_exception();
+    }
+    if (!life)
+        co_return;
+    if (token != m_requestCounter) {
+        // Overtaken: only chips that were never filled take what came.
+        if (!collectionsFailure && state().collections.isEmpty())
+            setState(state().copyWith({.collections = collections}));
+        co_return;
+    }
+    if (pageFailure || collectionsFailure) {
+        fail(token, pageFailure ? pageFailure : collectionsFailure);
+        co_return;
+    }
+    setState(state().copyWith({.products = page,
+                               .collections = collections,
+                               .isLoading = false,
+                               .currentPage = 1,
+                               .hasMore = productListPageIsFull(page.size()),
+                               .isLoadingMore = false}));
+}
+
+QCoro::Task<> ProductNotifier::refresh()
+{
+    const LifeToken life = lifeToken();
+    const std::int64_t token = ++m_requestCounter;
+    // The products shown stay until the fresh ones are in hand.
+    setState(state().copyWith({.isLoading = true,
+                               .currentPage = 1,
+                               .hasMore = false,
+                               .isLoadingMore = false,
+                               .clearError = true}));
+
+    auto repository = m_repository;
+    const std::optional<QString> locationId = m_locationId;
+    const QString status = m_statusFilter;
+    QList<ProductModel> page;
+    QList<CollectionModel> collections;
+    try {
+        // The repository's refresh is staged: memory and the device's copy are replaced only
+        // by what arrives, never emptied first.
+        auto productsTask = repository->refreshProducts(locationId);
+        auto collectionsTask = repository->refreshCollections();
+        std::exception_ptr first;
+        try {
+            co_await std::move(productsTask);
+        } catch (...) {
+            first = std::current_exception();
+        }
+        try {
+            co_await std::move(collectionsTask);
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+        if (first)
+            std::rethrow_exception(first);
+        auto pageTask = repository->getActiveProductsPage(locationId, 1, status);
+        page = co_await std::move(pageTask);
+        auto chipsTask = repository->getCollections(false);
+        collections = co_await std::move(chipsTask);
+    } catch (...) {
+        if (life)
+            fail(token, std::current_exception());
+        co_return;
+    }
+    if (!life || token != m_requestCounter)
+        co_return;
+    setState(state().copyWith({.products = page,
+                               .collections = collections,
+                               .isLoading = false,
+                               .currentPage = 1,
+                               .hasMore = productListPageIsFull(page.size()),
+                               .isLoadingMore = false,
+                               .clearCollection = true,
+                               .clearSearch = true}));
+}
+
+void ProductNotifier::setLocation(std::optional<QString> locationId)
+{
+    if (locationId == m_locationId)
+        return;
+    m_locationId = std::move(locationId);
+    m_tasks.start(refresh(), QStringLiteral("[ProductNotifier] location refresh"));
+}
+
+void ProductNotifier::prepareSearch(const QString &text)
+{
+    ++m_requestCounter;
+    setState(state().copyWith({.products = QList<ProductModel>(),
+                               .isLoading = true,
+                               .searchQuery = text,
+                               .hasMore = false,
+                               .isLoadingMore = false,
+                               .clearError = true,
+                               .clearCollection = true}));
+}
+
+QCoro::Task<> ProductNotifier::search(QString text)
+{
+    const LifeToken life = lifeToken();
+    const std::int64_t token = ++m_requestCounter;
+    if (text.isEmpty()) {
+        setState(state().copyWith({.clearSearch = true}));
+        auto reload = loadInitialData();
+        co_await std::move(reload);
+        co_return;
+    }
+    setState(state().copyWith({.products = QList<ProductModel>(),
+                               .isLoading = true,
+                               .searchQuery = text,
+                               .clearError = true,
+                               .clearCollection = true}));
+    auto repository = m_repository;
+    QList<ProductModel> found;
+    try {
+        auto task = repository->searchProducts(text, m_locationId, m_statusFilter);
+        found = co_await std::move(task);
+    } catch (...) {
+        if (life)
+            fail(token, std::current_exception());
+        co_return;
+    }
+    if (!life || token != m_requestCounter)
+        co_return;
+    setState(state().copyWith(
+        {.products = found, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
+}
+
+QCoro::Task<> ProductNotifier::loadMore()
+{
+    const ProductListState &current = state();
+    if (current.isLoadingMore || !current.hasMore || current.isFiltered())
+        co_return;
+    const LifeToken life = lifeToken();
+    const std::int64_t token = m_requestCounter;
+    const int pageNumber = current.currentPage + 1;
+    setState(state().copyWith({.isLoadingMore = true}));
+
+    auto repository = m_repository;
+    QList<ProductModel> page;
+    try {
+        auto task = repository->getActiveProductsPage(m_locationId, pageNumber, m_statusFilter);
+        page = co_await std::move(task);
+    } catch (...) {
+        if (life)
+            fail(token, std::current_exception(), true);
+        co_return;
+    }
+    if (!life || token != m_requestCounter)
+        co_return;
+
+    QList<ProductModel> products = state().products;
+    QSet<QString> listed;
+    listed.reserve(products.size() + page.size());
+    for (const ProductModel &product : products)
+        listed.insert(product.id());
+    for (const ProductModel &product : page) {
+        if (listed.contains(product.id()))
+            continue;
+        listed.insert(product.id());
+        products.append(product);
+    }
+    // hasMore follows the page as it came, before repeats were skipped.
+    setState(state().copyWith({.products = products,
+                               .currentPage = pageNumber,
+                               .hasMore = productListPageIsFull(page.size()),
+                               .isLoadingMore = false}));
+}
+
+QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collectionId)
+{
+    if (!productListHasText(collectionId)) {
+        setState(state().copyWith({.clearCollection = true, .clearSearch = true}));
+        auto reload = loadInitialData();
+        co_await std::move(reload);
+        co_return;
+    }
+    const LifeToken life = lifeToken();
+    const std::int64_t token = ++m_requestCounter;
+    // The products shown stay until the collection's arrive.
+    setState(state().copyWith({.isLoading = true,
+                               .selectedCollectionId = collectionId,
+                               .clearError = true,
+                               .clearSearch = true}));
+    auto repository = m_repository;
+    QList<ProductModel> products;
+    try {
+        auto task = repository->getCollectionProducts(*collectionId, m_locationId);
+        products = co_await std::move(task);
+    } catch (...) {
+        if (life)
+            fail(token, std::current_exception());
+        co_return;
+    }
+    if (!life || token != m_requestCounter)
+        co_return;
+    setState(state().copyWith(
+        {.products = products, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
+}
+
+void ProductNotifier::upsertProduct(const ProductModel &product)
+{
+    QList<ProductModel> products = state().products;
+    bool replaced = false;
+    for (ProductModel &listed : products) {
+        if (listed.id() == product.id()) {
+            listed = product;
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced)
+        products.prepend(product);
+    setState(state().copyWith({.products = products}));
+}
+
+namespace {
+
+// Both holders: a new repository makes a new holder; the location is read once, then
+// followed.
+std::shared_ptr<ProductNotifier> makeProductNotifier(Ref &ref, const QString &status)
+{
+    auto notifier = std::make_shared<ProductNotifier>(ref.watch(productRepositoryProvider),
+                                                      ref.read(selectedLocationIdProvider), status);
+    std::weak_ptr<ProductNotifier> weak = notifier;
+    ref.listen(selectedLocationIdProvider,
+               [weak](const std::optional<QString> *previous, const std::optional<QString> &next) {
+                   if (previous && *previous == next)
+                       return;
+                   if (auto holder = weak.lock())
+                       holder->setLocation(next);
+               });
+    return notifier;
+}
+
+} // namespace
+
+const NotifierProvider<ProductNotifier>
+    productProvider([](Ref &ref) { return makeProductNotifier(ref, kProductListActiveStatus); },
+                    ProviderOptions{QStringLiteral("productProvider"), false,
+                                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const NotifierProvider<ProductNotifier>
+    adminProductProvider([](Ref &ref) { return makeProductNotifier(ref, kProductListAllStatus); },
+                         ProviderOptions{QStringLiteral("adminProductProvider"), true,
+                                         QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Provider<QList<ProductModel>> productsProvider(
+    [](Ref &ref) {
+        return ref.watchSelect(productProvider,
+                               [](const ProductListState &state) { return state.products; });
+    },
+    ProviderOptions{QStringLiteral("productsProvider")});
+
+const Provider<QList<CollectionModel>> collectionsProvider(
+    [](Ref &ref) {
+        return ref.watchSelect(productProvider,
+                               [](const ProductListState &state) { return state.collections; });
+    },
+    ProviderOptions{QStringLiteral("collectionsProvider")});
+
+const Provider<std::optional<QString>> selectedCollectionProvider(
+    [](Ref &ref) {
+        return ref.watchSelect(productProvider, [](const ProductListState &state) {
+            return state.selectedCollectionId;
+        });
+    },
+    ProviderOptions{QStringLiteral("selectedCollectionProvider")});
+
+} // namespace kelvra

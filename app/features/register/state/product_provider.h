@@ -1,0 +1,118 @@
+#pragma once
+// The register's product list: the selling catalogue of the selected location in pages of 50,
+// a text search, or one collection. Loading is the product repository's; this holder decides
+// what is asked in which order and drops answers that were overtaken. Every operation that
+// starts a load takes a new number from the request counter; an answer whose number is no
+// longer the latest is dropped. A page load takes the current number without a new one, so it
+// loses to anything started meanwhile and never makes another load lose.
+
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/async/task_scope.h"
+#include "data/models/product_model.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class ProductRepository;
+
+struct ProductListState {
+    // Products shown, in the repository's order; pages are appended.
+    QList<ProductModel> products;
+    QList<CollectionModel> collections;
+    // A first page, a search or a collection is being loaded.
+    bool isLoading = false;
+    // The text form of the last failure.
+    std::optional<QString> error;
+    std::optional<QString> selectedCollectionId;
+    std::optional<QString> searchQuery;
+    // The last catalogue page loaded, from 1.
+    int currentPage = 1;
+    bool hasMore = false;
+    bool isLoadingMore = false;
+
+    // A search text or a collection is set: paging applies only without either.
+    bool isFiltered() const;
+
+    // Unset members keep the current value. A clear flag wins over a value given for the
+    // same member; without it error, collection and search can only be replaced.
+    struct Changes {
+        std::optional<QList<ProductModel>> products = std::nullopt;
+        std::optional<QList<CollectionModel>> collections = std::nullopt;
+        std::optional<bool> isLoading = std::nullopt;
+        std::optional<QString> error = std::nullopt;
+        std::optional<QString> selectedCollectionId = std::nullopt;
+        std::optional<QString> searchQuery = std::nullopt;
+        std::optional<int> currentPage = std::nullopt;
+        std::optional<bool> hasMore = std::nullopt;
+        std::optional<bool> isLoadingMore = std::nullopt;
+        bool clearError = false;
+        bool clearCollection = false;
+        bool clearSearch = false;
+    };
+    ProductListState copyWith(const Changes &changes) const;
+
+    bool operator==(const ProductListState &) const = default;
+};
+
+class ProductNotifier : public Notifier<ProductListState> {
+public:
+    // A full catalogue page: one this long means a further page may exist.
+    static constexpr int kPageSize = 50;
+
+    // Starts loadInitialData without waiting (see tasks()).
+    ProductNotifier(std::shared_ptr<ProductRepository> repository,
+                    std::optional<QString> locationId, QString statusFilter);
+    ~ProductNotifier() override;
+
+    // Every load below completes once the state is updated or the answer dropped; none fails
+    // to its caller: a failure that is still current ends in `error`.
+    QCoro::Task<> loadInitialData();
+    // The catalogue and collections afresh, then the first page; search and collection go.
+    // Nothing is emptied beforehand: a failed refresh leaves the list as it was.
+    QCoro::Task<> refresh();
+    // Another location refreshes (without waiting); the same one does nothing.
+    void setLocation(std::optional<QString> locationId);
+    // An empty, loading list for a search about to start; loads in flight are dropped.
+    void prepareSearch(const QString &text);
+    // An empty text clears the search and reloads the first page.
+    QCoro::Task<> search(QString text);
+    // The next catalogue page, its products not listed yet appended.
+    QCoro::Task<> loadMore();
+    // None (or empty) clears the filter and reloads the first page.
+    QCoro::Task<> filterByCollection(std::optional<QString> collectionId);
+    // Replaces the listed product with that id in place, or puts it first.
+    void upsertProduct(const ProductModel &product);
+
+    const std::optional<QString> &locationId() const { return m_locationId; }
+    const QString &statusFilter() const { return m_statusFilter; }
+    // What the holder started without waiting (the first load, a location's refresh).
+    TaskScope &tasks() { return m_tasks; }
+
+private:
+    void fail(std::int64_t token, std::exception_ptr failure, bool pageLoad = false);
+
+    std::shared_ptr<ProductRepository> m_repository;
+    std::optional<QString> m_locationId;
+    QString m_statusFilter;
+    std::int64_t m_requestCounter = 0;
+    TaskScope m_tasks;
+};
+
+// The register's list ("active" products); lives with the container, store-scoped.
+extern const NotifierProvider<ProductNotifier> productProvider;
+// The catalogue administration's list (every status); auto-disposed, store-scoped.
+extern const NotifierProvider<ProductNotifier> adminProductProvider;
+extern const Provider<QList<ProductModel>> productsProvider;
+extern const Provider<QList<CollectionModel>> collectionsProvider;
+extern const Provider<std::optional<QString>> selectedCollectionProvider;
+
+} // namespace kelvra

@@ -1,0 +1,38 @@
+#include "features/register/state/variant_stock_levels_provider.h"
+
+#include "foundation/state/future_provider.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "features/register/state/inventory_refresh_provider.h"
+
+namespace kelvra {
+
+const Provider<VariantStockLevels> variantStockLevelsProvider(
+    [](Ref &ref) {
+        const AsyncValue<QList<InventoryLevel>> levels = ref.watch(locationInventoryProvider);
+        VariantStockLevels stock;
+        // A reload keeps showing the previous levels elsewhere, but counts as not loaded.
+        if (levels.isLoading() || levels.hasError() || !levels.hasValue())
+            return stock;
+        stock.loaded = true;
+        for (const InventoryLevel &level : *levels.valueOrNull())
+            stock.available.insert(level.variantId(), level.available().toDouble());
+        return stock;
+    },
+    ProviderOptions{QStringLiteral("variantStockLevelsProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Provider<bool> inventoryLoadedProvider(
+    [](Ref &ref) { return ref.watch(variantStockLevelsProvider).loaded; },
+    ProviderOptions{QStringLiteral("inventoryLoadedProvider")});
+
+std::optional<double> currentAvailableQuantity(const VariantStockLevels &stock,
+                                               const VariantModel &variant)
+{
+    if (!variant.isMeasured() && stock.loaded)
+        if (const std::optional<double> live = stock.availableFor(variant.id()))
+            return live;
+    return variant.displayInventoryQuantity();
+}
+
+} // namespace kelvra

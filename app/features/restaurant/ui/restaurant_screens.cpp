@@ -1,0 +1,23 @@
+#include "features/restaurant/ui/restaurant_screens.h"
+
+#include "foundation/state/provider_container.h"
+#include "features/restaurant/ui/restaurant_home_page.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/router/screen_registry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
+{
+    // The home must show something a signed-in restaurant can go on from.
+    if (container.read(builtScreensProvider).contains(u"RestaurantPosScreen"_s))
+        return;
+    registry.addScreen(u"RestaurantPosScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new RestaurantHomePage(container);
+                       });
+}
+
+} // namespace kelvra

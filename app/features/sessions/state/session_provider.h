@@ -1,0 +1,92 @@
+#pragma once
+// The till session every screen sees: the session the till works in, whether an action runs
+// and the last error (without a leading "Exception: "). Failures never escape an action;
+// callers read `error` afterwards. Beside it, the back office's session list and detail.
+
+#include "foundation/state/family.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/state/provider.h"
+#include "data/models/session_model.h"
+
+#include <QtCore/QDateTime>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class SessionRepository;
+
+struct SessionState {
+    std::optional<SessionModel> currentSession;
+    bool isLoading = false;
+    std::optional<QString> error;
+
+    bool hasOpenSession() const { return currentSession && currentSession->isOpen(); }
+    double currentBalance() const
+    {
+        return currentSession ? currentSession->currentBalanceValue() : 0.0;
+    }
+    double openingFloat() const { return currentSession ? currentSession->openingFloat() : 0.0; }
+
+    // A none keeps the old value; only the clear flags remove the session or the error.
+    SessionState copyWith(std::optional<SessionModel> session = std::nullopt,
+                          std::optional<bool> loading = std::nullopt,
+                          std::optional<QString> newError = std::nullopt,
+                          bool clearSession = false, bool clearError = false) const;
+    bool operator==(const SessionState &) const = default;
+};
+
+class SessionNotifier : public Notifier<SessionState> {
+public:
+    using OnlineCheck = std::function<bool()>;
+
+    SessionNotifier(std::shared_ptr<SessionRepository> repository, OnlineCheck isOnline);
+
+    QCoro::Task<> loadCurrentSession();
+    QCoro::Task<bool> openSession(std::optional<QString> locationId, std::optional<QString> notes,
+                                  std::optional<QDateTime> openedAt,
+                                  std::optional<Json> openingDenominations,
+                                  double openingBalance);
+    QCoro::Task<std::optional<SessionModel>> closeSession(std::optional<QDateTime> closedAt,
+                                                          std::optional<Json> closingDenominations,
+                                                          std::optional<QString> notes,
+                                                          double closingBalance,
+                                                          double countedCash);
+    QCoro::Task<bool> cashIn(QString reason, double amount);
+    QCoro::Task<bool> cashOut(QString reason, double amount);
+    QCoro::Task<> refresh();
+    // Raises the shown balance by an offline sale's net cash; the repository keeps its own.
+    void updateBalanceForOfflineOrder(double amount);
+
+    // The failure's text with its first "Exception: " removed.
+    static QString errorText(std::exception_ptr failure);
+
+private:
+    QCoro::Task<bool> recordMovement(QString type, QString reason, double amount);
+
+    std::shared_ptr<SessionRepository> m_repository;
+    OnlineCheck m_isOnline;
+};
+
+// The list's criteria; the list screen sets it.
+class PosSessionsFilterNotifier : public Notifier<PosSessionsFilter> {
+public:
+    PosSessionsFilterNotifier()
+        : Notifier(PosSessionsFilter{})
+    {}
+    void set(PosSessionsFilter filter) { setState(std::move(filter)); }
+};
+
+extern const NotifierProvider<SessionNotifier> sessionProvider;
+extern const Provider<bool> hasOpenSessionProvider;
+extern const Provider<std::optional<SessionModel>> currentSessionProvider;
+extern const NotifierProvider<PosSessionsFilterNotifier> posSessionsFilterProvider;
+extern const FutureProvider<PaginatedSessions> posSessionsListProvider;
+extern const Family<QString, FutureProvider<SessionModel>> posSessionDetailProvider;
+
+} // namespace kelvra

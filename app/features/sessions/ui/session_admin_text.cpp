@@ -1,0 +1,111 @@
+#include "features/sessions/ui/session_admin_text.h"
+
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/format/formatting.h"
+#include "data/api/request_failure.h"
+#include "features/auth/state/auth_state.h"
+#include "features/sessions/state/session_provider.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+QString sessionAdminCurrency(const AuthState &auth)
+{
+    const auto &store = auth.selectedStore();
+    if (store && store->currency() && !store->currency()->trimmed().isEmpty())
+        return *store->currency();
+    return QString::fromLatin1(kDefaultCurrency);
+}
+
+QString sessionAdminMoney(double amount, const QString &currency)
+{
+    const qint64 cents = toCents(amount);
+    const QString digits =
+        formatAmountSeparated(centsToDouble(cents < 0 ? -cents : cents), u","_s, u"."_s);
+    const QString code = currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency;
+    return (cents < 0 ? u"-"_s : QString()) + code + u" "_s + digits;
+}
+
+QString sessionAdminDateTime(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return QLocale::c().toString(time.toLocalTime(), u"yyyy-MM-dd HH:mm"_s);
+}
+
+QString sessionAdminDuration(std::optional<std::int64_t> minutes, bool live)
+{
+    if (!minutes)
+        return live ? u"live"_s : u"—"_s;
+    const std::int64_t hours = *minutes / 60;
+    std::int64_t rest = *minutes % 60;
+    if (rest < 0)
+        rest += 60;
+    QString text = hours < 1 ? QString::number(rest) + u"m"_s
+                             : QString::number(hours) + u"h "_s + QString::number(rest) + u"m"_s;
+    if (live)
+        text += u" (live)"_s;
+    return text;
+}
+
+QString sessionAdminTitleize(const QString &code)
+{
+    if (code.isEmpty())
+        return code;
+    static const QRegularExpression separators(u"[_\\s]+"_s);
+    QStringList pieces = code.split(separators);
+    for (QString &piece : pieces) {
+        if (!piece.isEmpty())
+            piece[0] = piece[0].toUpper();
+    }
+    return pieces.join(u' ');
+}
+
+QString sessionAdminFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        if (request.error())
+            return SessionNotifier::errorText(request.error());
+    } catch (...) {
+    }
+    return SessionNotifier::errorText(failure);
+}
+
+std::optional<QColor> sessionAdminVarianceColor(std::optional<double> variance)
+{
+    if (!variance)
+        return std::nullopt;
+    const qint64 cents = toCents(*variance);
+    if (cents > 0)
+        return sessionAdminColors::orange();
+    if (cents < 0)
+        return sessionAdminColors::red();
+    return std::nullopt;
+}
+
+QString sessionAdminVarianceText(std::optional<double> variance, const QString &currency,
+                                 const QString &absentText)
+{
+    if (!variance)
+        return absentText;
+    const QString money = sessionAdminMoney(*variance, currency);
+    return toCents(*variance) > 0 ? u"+"_s + money : money;
+}
+
+namespace sessionAdminColors {
+QColor green() { return QColor(0x2e, 0x7d, 0x32); }
+QColor orange() { return QColor(0xef, 0x6c, 0x00); }
+QColor red() { return QColor(0xc6, 0x28, 0x28); }
+QColor grey() { return QColor(0x75, 0x75, 0x75); }
+QColor blue() { return QColor(0x15, 0x65, 0xc0); }
+QColor blueGrey() { return QColor(0x54, 0x6e, 0x7a); }
+} // namespace sessionAdminColors
+
+} // namespace kelvra

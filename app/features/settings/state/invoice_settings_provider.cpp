@@ -1,0 +1,249 @@
+#include "features/settings/state/invoice_settings_provider.h"
+
+#include "foundation/errors/exceptions.h"
+#include "services/connectivity_service.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "data/api/endpoints/pos_api.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "data/models/record_format_exception.h"
+
+#include <QtCore/QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+Q_LOGGING_CATEGORY(lcInvoiceSettings, "kelvra.InvoiceSettings")
+
+namespace {
+
+// "data" → "invoice" when both are objects, else null.
+const Json &invoiceSettingsOf(const Json &answer)
+{
+    static const Json kNoInvoiceSettings;
+    const Json &invoice = json::member(json::member(answer, "data"), "invoice");
+    return invoice.is_object() ? invoice : kNoInvoiceSettings;
+}
+
+} // namespace
+
+InvoiceSettingsNotifier::InvoiceSettingsNotifier(std::shared_ptr<PosApi> api,
+                                                 std::shared_ptr<AppDatabase> database,
+                                                 std::shared_ptr<ConnectivityService> connectivity,
+                                                 Clock &clock)
+    : Notifier<InvoiceSettingsState>(InvoiceSettingsState{})
+    , m_api(std::move(api))
+    , m_database(std::move(database))
+    , m_connectivity(std::move(connectivity))
+    , m_clock(clock)
+{
+    m_tasks.start(loadCached(), u"InvoiceSettingsNotifier::loadCached"_s);
+}
+
+QCoro::Task<> InvoiceSettingsNotifier::initialized()
+{
+    auto done = m_initialized;
+    co_await done->wait();
+}
+
+QCoro::Task<> InvoiceSettingsNotifier::loadCached()
+{
+    auto done = m_initialized;
+    const LifeToken life = lifeToken();
+    auto database = m_database;
+    try {
+        auto reading = database->cacheDao().get(cache_keys::invoiceSettings);
+        const std::optional<QString> stored = co_await std::move(reading);
+        if (life && stored) {
+            InvoiceSettingsState next = state();
+            const Json decoded = json::parse(*stored);
+            if (decoded.is_discarded())
+                throw RecordFormatException(u"The saved invoice settings are not JSON"_s);
+            next.settings = InvoiceSettingsModel::fromJson(decoded);
+            setState(std::move(next));
+        }
+    } catch (...) {
+        qCWarning(lcInvoiceSettings).noquote()
+            << "Failed to load cached invoice settings:" << describe(std::current_exception());
+    }
+    done->setDone();
+}
+
+QCoro::Task<> InvoiceSettingsNotifier::fetch(bool force)
+{
+    const LifeToken life = lifeToken();
+    // A late cache load must not overwrite a server copy.
+    co_await initialized();
+    if (!life)
+        co_return;
+    if (!force && state().lastFetched &&
+        state().lastFetched->secsTo(m_clock.now()) / 60 < 5)
+        co_return;
+    if (!m_connectivity->isOnline())
+        co_return;
+    {
+        InvoiceSettingsState loading = state();
+        loading.isLoading = true;
+        loading.error.reset();
+        setState(std::move(loading));
+    }
+    auto api = m_api;
+    try {
+        auto request = api->getInvoiceSettings();
+        const Json answer = co_await std::move(request);
+        if (!life)
+            co_return;
+        const Json &invoice = invoiceSettingsOf(answer);
+        InvoiceSettingsState next = state();
+        next.isLoading = false;
+        if (invoice.is_null()) {
+            setState(std::move(next));
+            co_return;
+        }
+        next.settings = InvoiceSettingsModel::fromJson(invoice);
+        next.lastFetched = m_clock.now();
+        const InvoiceSettingsModel fresh = next.settings;
+        setState(std::move(next));
+        co_await persist(fresh);
+    } catch (...) {
+        const auto error = std::current_exception();
+        qCWarning(lcInvoiceSettings).noquote()
+            << "Unable to load invoice settings:" << describe(error);
+        if (life) {
+            InvoiceSettingsState next = state();
+            next.isLoading = false;
+            next.error = u"Unable to load invoice settings: "_s + userMessage(error);
+            setState(std::move(next));
+        }
+    }
+}
+
+QCoro::Task<bool> InvoiceSettingsNotifier::update(Json changes)
+{
+    if (!changes.is_object() || changes.empty())
+        co_return true;
+    const LifeToken life = lifeToken();
+    auto saves = m_saves;
+    auto turn = saves->run([this, life, changes]() -> QCoro::Task<bool> {
+        co_await initialized();
+        if (!life)
+            co_return false;
+        {
+            InvoiceSettingsState saving = state();
+            saving.isSaving = true;
+            saving.error.reset();
+            setState(std::move(saving));
+        }
+        auto api = m_api;
+        try {
+            auto request = api->updateInvoiceSettings(changes);
+            const Json answer = co_await std::move(request);
+            if (!life)
+                co_return false;
+            const Json &invoice = invoiceSettingsOf(answer);
+            InvoiceSettingsState next = state();
+            next.isSaving = false;
+            if (!invoice.is_null()) {
+                next.settings = InvoiceSettingsModel::fromJson(invoice);
+                next.lastFetched = m_clock.now();
+            }
+            const bool changed = !invoice.is_null();
+            const InvoiceSettingsModel saved = next.settings;
+            setState(std::move(next));
+            if (changed)
+                co_await persistQuietly(saved);
+            co_return true;
+        } catch (...) {
+            const auto error = std::current_exception();
+            if (life) {
+                InvoiceSettingsState next = state();
+                next.isSaving = false;
+                next.error = u"Unable to save: "_s + userMessage(error);
+                setState(std::move(next));
+            }
+            co_return false;
+        }
+    });
+    co_return co_await std::move(turn);
+}
+
+QCoro::Task<bool> InvoiceSettingsNotifier::reset()
+{
+    const LifeToken life = lifeToken();
+    auto saves = m_saves;
+    auto turn = saves->run([this, life]() -> QCoro::Task<bool> {
+        co_await initialized();
+        if (!life)
+            co_return false;
+        {
+            InvoiceSettingsState saving = state();
+            saving.isSaving = true;
+            saving.error.reset();
+            setState(std::move(saving));
+        }
+        auto api = m_api;
+        try {
+            auto request = api->resetInvoiceSettings();
+            const Json answer = co_await std::move(request);
+            if (!life)
+                co_return false;
+            const Json &invoice = invoiceSettingsOf(answer);
+            if (invoice.is_null())
+                throw RecordFormatException(u"Invalid invoice settings response"_s);
+            InvoiceSettingsState next = state();
+            next.isSaving = false;
+            next.settings = InvoiceSettingsModel::fromJson(invoice);
+            next.lastFetched = m_clock.now();
+            const InvoiceSettingsModel restored = next.settings;
+            setState(std::move(next));
+            co_await persistQuietly(restored);
+            co_return true;
+        } catch (...) {
+            const auto error = std::current_exception();
+            if (life) {
+                InvoiceSettingsState next = state();
+                next.isSaving = false;
+                next.error = u"Unable to reset: "_s + userMessage(error);
+                setState(std::move(next));
+            }
+            co_return false;
+        }
+    });
+    co_return co_await std::move(turn);
+}
+
+QCoro::Task<> InvoiceSettingsNotifier::persist(InvoiceSettingsModel settings)
+{
+    auto database = m_database;
+    auto writing = database->cacheDao().set(cache_keys::invoiceSettings,
+                                            QString::fromUtf8(json::dump(settings.toJson())));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> InvoiceSettingsNotifier::persistQuietly(InvoiceSettingsModel settings)
+{
+    // The server has the change; a cache that cannot take it only costs the offline copy.
+    try {
+        co_await persist(std::move(settings));
+    } catch (...) {
+        qCWarning(lcInvoiceSettings).noquote()
+            << "Failed to persist invoice settings:" << describe(std::current_exception());
+    }
+}
+
+const NotifierProvider<InvoiceSettingsNotifier> invoiceSettingsProvider(
+    [](Ref &ref) {
+        return std::make_shared<InvoiceSettingsNotifier>(
+            ref.watch(posApiProvider), ref.watch(databaseProvider),
+            ref.watch(connectivityServiceProvider), *ref.read(clockProvider));
+    },
+    ProviderOptions{u"invoiceSettingsProvider"_s, false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+} // namespace kelvra

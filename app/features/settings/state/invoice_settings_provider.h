@@ -1,0 +1,66 @@
+#pragma once
+// The store's invoice settings on the device: the cached copy under "invoice_settings" first,
+// the server's copy when online and at least five minutes old, changes saved one key at a time.
+
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/fifo_serializer.h"
+#include "foundation/utils/async/shared_result.h"
+#include "foundation/utils/async/task_scope.h"
+#include "data/models/invoice/invoice_settings_model.h"
+
+#include <QtCore/QDateTime>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AppDatabase;
+class Clock;
+class ConnectivityService;
+class PosApi;
+
+struct InvoiceSettingsState {
+    InvoiceSettingsModel settings = InvoiceSettingsModel::fromJson(Json::object());
+    bool isLoading = false;
+    bool isSaving = false;
+    std::optional<QString> error;
+    std::optional<QDateTime> lastFetched;
+
+    bool operator==(const InvoiceSettingsState &) const = default;
+};
+
+class InvoiceSettingsNotifier : public Notifier<InvoiceSettingsState> {
+public:
+    InvoiceSettingsNotifier(std::shared_ptr<PosApi> api, std::shared_ptr<AppDatabase> database,
+                            std::shared_ptr<ConnectivityService> connectivity, Clock &clock);
+
+    // Completes when the cached copy has been read (or found missing or broken).
+    QCoro::Task<> initialized();
+    // Never fails; a failure ends in the state's error.
+    QCoro::Task<> fetch(bool force = false);
+    // Saves and resets run one after another in call order.
+    QCoro::Task<bool> update(Json changes);
+    QCoro::Task<bool> reset();
+
+private:
+    QCoro::Task<> loadCached();
+    QCoro::Task<> persist(InvoiceSettingsModel settings);
+    // After a save: a failed write is only logged.
+    QCoro::Task<> persistQuietly(InvoiceSettingsModel settings);
+
+    std::shared_ptr<PosApi> m_api;
+    std::shared_ptr<AppDatabase> m_database;
+    std::shared_ptr<ConnectivityService> m_connectivity;
+    Clock &m_clock;
+    std::shared_ptr<SharedResult<void>> m_initialized = std::make_shared<SharedResult<void>>();
+    std::shared_ptr<FifoSerializer> m_saves = std::make_shared<FifoSerializer>();
+    TaskScope m_tasks;
+};
+
+// Store-scoped: the clear-all drops it with the store's cache.
+extern const NotifierProvider<InvoiceSettingsNotifier> invoiceSettingsProvider;
+
+} // namespace kelvra

@@ -1,0 +1,281 @@
+#include "features/settings/state/receipt_settings_provider.h"
+
+#include "foundation/errors/exceptions.h"
+#include "services/connectivity_service.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "data/api/endpoints/pos_api.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "data/models/record_format_exception.h"
+#include "features/auth/state/auth_provider.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+Q_LOGGING_CATEGORY(lcReceiptSettings, "kelvra.ReceiptSettings")
+
+namespace {
+
+ProviderOptions receiptSettingsEntryOptions(const QString &name)
+{
+    return ProviderOptions{name, false, QStringList{QString::fromLatin1(kStoreScopedTag)}};
+}
+
+// The selected store's backend (retail when none is named) and identifier.
+std::pair<StoreBackend, std::optional<QString>> receiptSettingsStoreOf(const AuthState &auth)
+{
+    return {auth.selectedStoreBackend().value_or(StoreBackend::retail),
+            auth.selectedStore() ? std::optional<QString>(auth.selectedStore()->id())
+                                 : std::nullopt};
+}
+
+} // namespace
+
+ReceiptSettingsNotifier::ReceiptSettingsNotifier(std::shared_ptr<PosApi> api,
+                                                 std::shared_ptr<AppDatabase> database,
+                                                 std::shared_ptr<ConnectivityService> connectivity,
+                                                 Clock &clock, std::optional<QString> cacheKey)
+    : Notifier<ReceiptSettingsState>(ReceiptSettingsState{})
+    , m_api(std::move(api))
+    , m_database(std::move(database))
+    , m_connectivity(std::move(connectivity))
+    , m_clock(clock)
+    , m_cacheKey(std::move(cacheKey))
+{
+    m_tasks.start(loadCached(), u"ReceiptSettingsNotifier::loadCached"_s);
+}
+
+QCoro::Task<> ReceiptSettingsNotifier::initialized()
+{
+    auto done = m_initialized;
+    co_await done->wait();
+}
+
+QCoro::Task<> ReceiptSettingsNotifier::loadCached()
+{
+    auto done = m_initialized;
+    const LifeToken life = lifeToken();
+    if (!m_cacheKey) {
+        done->setDone();
+        co_return;
+    }
+    auto database = m_database;
+    try {
+        auto reading = database->cacheDao().get(*m_cacheKey);
+        const std::optional<QString> stored = co_await std::move(reading);
+        if (life && stored) {
+            const Json decoded = json::parse(*stored);
+            if (decoded.is_discarded())
+                throw RecordFormatException(u"The saved receipt settings are not JSON"_s);
+            const ReceiptSettingsResponse cached = ReceiptSettingsResponse::fromJson(decoded);
+            ReceiptSettingsState next = state();
+            next.receipt = cached.receipt;
+            next.resolved = cached.resolved;
+            setState(std::move(next));
+        }
+    } catch (...) {
+        const auto error = std::current_exception();
+        qCWarning(lcReceiptSettings).noquote()
+            << "Failed to load cached receipt settings:" << describe(error);
+        if (life) {
+            ReceiptSettingsState next = state();
+            next.error = u"Failed to load saved receipt settings: "_s + userMessage(error);
+            setState(std::move(next));
+        }
+    }
+    done->setDone();
+}
+
+QCoro::Task<> ReceiptSettingsNotifier::fetchFromApi(bool force)
+{
+    const LifeToken life = lifeToken();
+    co_await initialized();
+    if (!life)
+        co_return;
+    // A caller arriving during a read shares it; its own `force` is not applied.
+    auto read = m_read.run([this, force] { return readFromServer(force); });
+    co_await std::move(read);
+}
+
+QCoro::Task<> ReceiptSettingsNotifier::readFromServer(bool force)
+{
+    const LifeToken life = lifeToken();
+    if (!force && state().lastFetched) {
+        const qint64 minutes = state().lastFetched->secsTo(m_clock.now()) / 60;
+        if (minutes < kFreshMinutes)
+            co_return;
+    }
+    if (!m_connectivity->isOnline()) {
+        qCInfo(lcReceiptSettings) << "Offline - using cached receipt settings";
+        co_return;
+    }
+    {
+        ReceiptSettingsState loading = state();
+        loading.isLoading = true;
+        loading.error.reset();
+        setState(std::move(loading));
+    }
+    auto api = m_api;
+    auto database = m_database;
+    const std::optional<QString> key = m_cacheKey;
+    try {
+        auto request = api->getReceiptSettings();
+        const Json answer = co_await std::move(request);
+        if (!life)
+            co_return;
+        const Json &data = json::member(answer, "data");
+        if (!data.is_object())
+            throw RecordFormatException(u"Invalid receipt settings response"_s);
+        const ReceiptSettingsResponse fresh = ReceiptSettingsResponse::fromJson(data);
+        ReceiptSettingsState next = state();
+        next.receipt = fresh.receipt;
+        next.resolved = fresh.resolved;
+        next.isLoading = false;
+        next.lastFetched = m_clock.now();
+        setState(std::move(next));
+        if (key) {
+            auto writing = database->cacheDao().set(*key, fresh.toJsonString());
+            co_await std::move(writing);
+        }
+    } catch (...) {
+        const auto error = std::current_exception();
+        qCWarning(lcReceiptSettings).noquote()
+            << "Failed to fetch receipt settings:" << describe(error);
+        if (life) {
+            ReceiptSettingsState next = state();
+            next.isLoading = false;
+            next.error = u"Failed to fetch receipt settings: "_s + userMessage(error);
+            setState(std::move(next));
+        }
+    }
+}
+
+QCoro::Task<bool> ReceiptSettingsNotifier::updateSettings(Json changes)
+{
+    return save(SaveKind::update, std::move(changes));
+}
+
+QCoro::Task<bool> ReceiptSettingsNotifier::resetToDefaults()
+{
+    return save(SaveKind::reset, Json::object());
+}
+
+QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
+{
+    const LifeToken life = lifeToken();
+    // The turn is taken now, so saves reach the server and land in the state in call order.
+    auto saves = m_saves;
+    auto turn = saves->run([this, life, kind, changes]() -> QCoro::Task<bool> {
+        co_await initialized();
+        if (!life || !m_cacheKey)
+            co_return false;
+        if (kind == SaveKind::update && (!changes.is_object() || changes.empty()))
+            co_return true;
+        {
+            ReceiptSettingsState saving = state();
+            saving.isSaving = true;
+            saving.error.reset();
+            setState(std::move(saving));
+        }
+        auto api = m_api;
+        try {
+            auto request = kind == SaveKind::update ? api->updateReceiptSettings(changes)
+                                                    : api->resetReceiptSettings();
+            const Json answer = co_await std::move(request);
+            if (!life)
+                co_return false;
+            const Json &stored = json::member(json::member(answer, "data"), "receipt");
+            ReceiptSettingsState next = state();
+            next.isSaving = false;
+            if (stored.is_object()) {
+                next.receipt = ReceiptSettingsModel::fromJson(stored);
+                next.lastFetched = m_clock.now();
+            }
+            const bool changed = stored.is_object();
+            setState(std::move(next));
+            if (changed)
+                co_await persistCurrent();
+            co_return true;
+        } catch (...) {
+            const auto error = std::current_exception();
+            const bool update = kind == SaveKind::update;
+            qCWarning(lcReceiptSettings).noquote()
+                << (update ? "Failed to update receipt settings:"
+                           : "Failed to reset receipt settings:")
+                << describe(error);
+            if (life) {
+                ReceiptSettingsState next = state();
+                next.isSaving = false;
+                next.error = (update ? u"Failed to save: "_s : u"Failed to reset: "_s) +
+                             userMessage(error);
+                setState(std::move(next));
+            }
+            co_return false;
+        }
+    });
+    co_return co_await std::move(turn);
+}
+
+QCoro::Task<> ReceiptSettingsNotifier::persistCurrent()
+{
+    if (!m_cacheKey)
+        co_return;
+    // The server has the change; a cache that cannot take it only costs the offline copy.
+    const QString text = ReceiptSettingsResponse{state().receipt, state().resolved}.toJsonString();
+    auto database = m_database;
+    const QString key = *m_cacheKey;
+    try {
+        auto writing = database->cacheDao().set(key, text);
+        co_await std::move(writing);
+    } catch (...) {
+        qCWarning(lcReceiptSettings).noquote()
+            << "Failed to persist receipt settings:" << describe(std::current_exception());
+    }
+}
+
+const NotifierProvider<ReceiptSettingsNotifier> receiptSettingsProvider(
+    [](Ref &ref) {
+        const auto [backend, storeId] = ref.watchSelect(authProvider, receiptSettingsStoreOf);
+        std::optional<QString> key;
+        if (storeId)
+            key = cache_keys::receiptSettingsFor(storeBackendName(backend), *storeId);
+        return std::make_shared<ReceiptSettingsNotifier>(
+            ref.watch(posApiProvider), ref.watch(databaseProvider),
+            ref.watch(connectivityServiceProvider), *ref.read(clockProvider), std::move(key));
+    },
+    receiptSettingsEntryOptions(u"receiptSettingsProvider"_s));
+
+const Provider<ReceiptSettingsModel> effectiveReceiptSettingsProvider(
+    [](Ref &ref) { return ref.watch(receiptSettingsProvider).receipt; },
+    receiptSettingsEntryOptions(u"effectiveReceiptSettingsProvider"_s));
+
+const FutureProvider<bool> receiptSettingsInitProvider(
+    [](Ref &ref) -> QCoro::Task<bool> {
+        const auto [staff, storeId, backend] =
+            ref.watchSelect(authProvider, [](const AuthState &auth) {
+                return std::tuple{auth.status() == AuthStatus::staffLoggedIn,
+                                  auth.selectedStore() ? std::optional<QString>(
+                                                             auth.selectedStore()->id())
+                                                       : std::nullopt,
+                                  auth.selectedStoreBackend()};
+            });
+        ref.watch(connectivityStatusProvider);
+        auto holder = ref.notifier(receiptSettingsProvider);
+        co_await holder->initialized();
+        if (staff && storeId && backend != StoreBackend::restaurant)
+            co_await holder->fetchFromApi();
+        co_return true;
+    },
+    receiptSettingsEntryOptions(u"receiptSettingsInitProvider"_s));
+
+} // namespace kelvra

@@ -1,0 +1,577 @@
+#include "features/settings/state/thermal_printer_provider.h"
+
+#include "services/printing/receipt_fonts.h"
+#include "services/printing/receipt_logo_loader.h"
+#include "services/printing/receipt_pdf_generator.h"
+#include "services/printing/receipt_raster_renderer.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/async/first_within.h"
+#include "foundation/utils/async/shared_result.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/clock.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
+#include <QtNetwork/QTcpSocket>
+
+#include <algorithm>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcThermalPrinter, "kelvra.printing.thermal")
+
+namespace kelvra {
+
+namespace {
+
+const QString kThermalNotConfigured = QStringLiteral("Printer not configured");
+
+QString thermalFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Waits for the socket to connect, or to hand every buffered byte to the OS; an empty text
+// means it did. The limit runs on the clock, so a silent peer cannot hold the caller.
+QCoro::Task<QString> awaitThermalSocket(QTcpSocket *socket, Clock &clock,
+                                        std::chrono::milliseconds limit, bool writing,
+                                        QString timeoutText)
+{
+    auto result = std::make_shared<SharedResult<QString>>();
+    auto context = std::make_unique<QObject>();
+    if (writing) {
+        QObject::connect(socket, &QTcpSocket::bytesWritten, context.get(), [socket, result] {
+            if (socket->bytesToWrite() == 0)
+                result->setValue(QString());
+        });
+    } else {
+        QObject::connect(socket, &QTcpSocket::connected, context.get(),
+                         [result] { result->setValue(QString()); });
+    }
+    QObject::connect(socket, &QTcpSocket::errorOccurred, context.get(), [socket, result] {
+        result->setValue(socket->errorString());
+    });
+    QObject::connect(socket, &QObject::destroyed, context.get(),
+                     [result] { result->setValue(QStringLiteral("connection closed")); });
+    auto timer = clock.createTimer();
+    timer->start(limit, false, [result, timeoutText] { result->setValue(timeoutText); });
+    if (writing && socket->bytesToWrite() == 0)
+        result->setValue(QString());
+    QString outcome = co_await result->wait();
+    co_return outcome;
+}
+
+// The receipt laid out for the printer's roll whatever roll the store chose. Kept out of the
+// coroutine: no JSON value lives across a suspension.
+ReceiptSettingsModel thermalSettingsOnRoll(const ReceiptSettingsModel &settings,
+                                           const QString &roll)
+{
+    Json json = settings.toJson();
+    json["paper_size"] = roll.toStdString();
+    return ReceiptSettingsModel::fromJson(json);
+}
+
+struct ThermalUsbOutcome {
+    bool ok = false;
+    QString error;
+};
+
+} // namespace
+
+ThermalPrinterNotifier::ThermalPrinterNotifier(Clock &clock, spooler::Spooler &spooler)
+    : Notifier<ThermalPrinterState>(ThermalPrinterState{})
+    , m_clock(clock)
+    , m_spooler(spooler)
+{}
+
+ThermalPrinterNotifier::~ThermalPrinterNotifier()
+{
+    dropSocket();
+    closeBluetoothDetached();
+}
+
+void ThermalPrinterNotifier::update(const ThermalPrinterState::Changes &changes)
+{
+    setState(state().copyWith(changes));
+}
+
+void ThermalPrinterNotifier::setError(const QString &error)
+{
+    update({.error = error});
+}
+
+void ThermalPrinterNotifier::dropSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    socket->disconnect();
+    socket->abort();
+    socket->deleteLater();
+}
+
+void ThermalPrinterNotifier::closeBluetoothDetached()
+{
+    if (!state().config || state().config->connectionType != PrinterConnectionType::bluetooth)
+        return;
+    startDetached(
+        [](BluetoothPrinterService bluetooth) -> QCoro::Task<> {
+            try {
+                co_await bluetooth.disconnect();
+            } catch (...) {
+                qCWarning(lcThermalPrinter).noquote()
+                    << "Could not close Bluetooth printer: "
+                           + thermalFailureText(std::current_exception());
+            }
+        }(m_bluetooth),
+        QStringLiteral("ThermalPrinterNotifier.closeBluetooth"));
+}
+
+void ThermalPrinterNotifier::configure(ThermalPrinterConfig config)
+{
+    dropSocket();
+    closeBluetoothDetached();
+    m_generator.emplace();
+    ThermalPrinterState next = state();
+    next.config = std::move(config);
+    next.status = PrinterStatus::disconnected;
+    next.error.reset();
+    setState(std::move(next));
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::connect()
+{
+    if (!state().config) {
+        update({.status = PrinterStatus::error, .error = kThermalNotConfigured});
+        co_return false;
+    }
+    update({.status = PrinterStatus::connecting, .clearError = true});
+    const ThermalPrinterConfig config = *state().config;
+    const LifeToken life = lifeToken();
+    QString failure;
+    try {
+        switch (config.connectionType) {
+        case PrinterConnectionType::usb:
+            update({.status = PrinterStatus::connected});
+            co_return true;
+        case PrinterConnectionType::network: {
+            const bool connected = co_await connectNetwork();
+            co_return connected;
+        }
+        case PrinterConnectionType::bluetooth: {
+            static const QRegularExpression mac(
+                QStringLiteral("^([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}$"));
+            const QString address = config.address.value_or(QString()).trimmed();
+            if (!mac.match(address).hasMatch())
+                throw std::invalid_argument("Invalid argument: Select a paired Bluetooth printer first.");
+            BluetoothPrinterService bluetooth = m_bluetooth;
+            co_await bluetooth.connect(address);
+            if (!life)
+                co_return false;
+            update({.status = PrinterStatus::connected});
+            co_return true;
+        }
+        }
+    } catch (...) {
+        failure = thermalFailureText(std::current_exception());
+    }
+    if (!life)
+        co_return false;
+    update({.status = PrinterStatus::error, .error = failure});
+    co_return false;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::connectNetwork()
+{
+    const ThermalPrinterConfig config = *state().config;
+    if (!config.address || config.address->isEmpty()) {
+        update({.status = PrinterStatus::error,
+                .error = QStringLiteral("Printer IP address not configured")});
+        co_return false;
+    }
+    dropSocket();
+    const LifeToken life = lifeToken();
+    auto *socket = new QTcpSocket();
+    m_socket = socket;
+    // A printer that goes away between jobs (restarted, unplugged) is reconnected by the next
+    // job instead of being written into a dead connection.
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+        if (m_socket != socket || state().status != PrinterStatus::connected)
+            return;
+        dropSocket();
+        update({.status = PrinterStatus::disconnected});
+    });
+    socket->connectToHost(*config.address, static_cast<quint16>(config.port));
+    Clock &clock = m_clock;
+    const QString failure = co_await awaitThermalSocket(socket, clock, kConnectTimeout, false,
+                                                        QStringLiteral("Connection timed out"));
+    if (!life)
+        co_return false;
+    if (m_socket != socket) {
+        update({.status = PrinterStatus::error,
+                .error = QStringLiteral("Connection failed: connection replaced")});
+        co_return false;
+    }
+    if (!failure.isEmpty()) {
+        dropSocket();
+        update({.status = PrinterStatus::error, .error = "Network error: " + failure});
+        co_return false;
+    }
+    qCDebug(lcThermalPrinter).noquote() << QStringLiteral("Connected to printer at %1:%2")
+                                               .arg(*config.address)
+                                               .arg(config.port);
+    update({.status = PrinterStatus::connected});
+    co_return true;
+}
+
+QCoro::Task<> ThermalPrinterNotifier::disconnect()
+{
+    dropSocket();
+    const LifeToken life = lifeToken();
+    if (state().config && state().config->connectionType == PrinterConnectionType::bluetooth) {
+        BluetoothPrinterService bluetooth = m_bluetooth;
+        try {
+            co_await bluetooth.disconnect();
+        } catch (...) {
+            qCWarning(lcThermalPrinter).noquote()
+                << "Could not close Bluetooth printer: "
+                       + thermalFailureText(std::current_exception());
+        }
+        if (!life)
+            co_return;
+    }
+    update({.status = PrinterStatus::disconnected});
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::sendBytes(QByteArray bytes)
+{
+    if (!state().config)
+        co_return false;
+    const ThermalPrinterConfig config = *state().config;
+    switch (config.connectionType) {
+    case PrinterConnectionType::usb: {
+        const bool sent = co_await sendToUsb(std::move(bytes));
+        co_return sent;
+    }
+    case PrinterConnectionType::network: {
+        const bool sent = co_await sendToNetwork(std::move(bytes));
+        co_return sent;
+    }
+    case PrinterConnectionType::bluetooth:
+        break;
+    }
+    const LifeToken life = lifeToken();
+    BluetoothPrinterService bluetooth = m_bluetooth;
+    QString failure;
+    try {
+        co_await bluetooth.printBytes(config.address.value_or(QString()), bytes);
+        co_return true;
+    } catch (...) {
+        failure = thermalFailureText(std::current_exception());
+    }
+    if (life)
+        update({.status = PrinterStatus::error, .error = "Bluetooth print failed: " + failure});
+    co_return false;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::sendToNetwork(QByteArray bytes)
+{
+    if (!m_socket) {
+        setError(QStringLiteral("Not connected to printer"));
+        co_return false;
+    }
+    QTcpSocket *socket = m_socket;
+    const LifeToken life = lifeToken();
+    QString failure;
+    if (socket->write(bytes) != bytes.size()) {
+        failure = socket->errorString();
+    } else {
+        Clock &clock = m_clock;
+        failure = co_await awaitThermalSocket(socket, clock, kNetworkWriteTimeout, true,
+                                              QStringLiteral("write timed out"));
+        if (!life)
+            co_return false;
+    }
+    if (failure.isEmpty())
+        co_return true;
+    setError("Network send failed: " + failure);
+    co_await disconnect();
+    co_return false;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::sendToUsb(QByteArray bytes)
+{
+    const std::optional<QString> address = state().config ? state().config->address : std::nullopt;
+    if (!address) {
+        setError(QStringLiteral("USB printer port not configured"));
+        co_return false;
+    }
+    const QString target = address->trimmed();
+    const LifeToken life = lifeToken();
+    spooler::Spooler *spooler = &m_spooler;
+    // The spooler may block for as long as it likes; it does so on the pool, and the job is
+    // given up after a while so the till goes on.
+    auto job = runInThreadPool([spooler, name = target.toStdString(),
+                                raw = bytes.toStdString()]() -> ThermalUsbOutcome {
+        if (spooler::sendRawBytesToWindowsPrinter(*spooler, name, raw))
+            return {true, {}};
+        const std::optional<std::string> device = spooler::rawDevicePathFor(name);
+        if (!device)
+            return {false, {}};
+        std::string error;
+        if (!spooler->writeExistingDevice(*device, raw, error))
+            throw std::runtime_error(error);
+        return {true, {}};
+    });
+    std::optional<ThermalUsbOutcome> outcome;
+    QString failure;
+    try {
+        outcome = co_await firstWithin(m_clock, kSpoolerTimeout, std::move(job),
+                                       QStringLiteral("ThermalPrinterNotifier.sendToUsb"));
+        if (!outcome)
+            failure = QStringLiteral("timed out");
+    } catch (...) {
+        failure = thermalFailureText(std::current_exception());
+    }
+    if (!life)
+        co_return false;
+    if (!failure.isEmpty()) {
+        setError("USB print failed: " + failure);
+        co_return false;
+    }
+    if (outcome->ok)
+        co_return true;
+    setError("Windows spooler could not resolve printer \"" + target
+             + "\". Use an installed printer name or USB port like USB004.");
+    co_return false;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::printReceipt(ReceiptData data,
+                                                       ReceiptResolvedBranding branding,
+                                                       ReceiptSettingsModel settings)
+{
+    if (!m_generator || !state().config) {
+        setError(kThermalNotConfigured);
+        co_return false;
+    }
+    const ThermalPrinterConfig config = *state().config;
+    const QString roll = QString::number(paperWidthMillimetres(config.paperWidth)) + QStringLiteral("mm");
+    const QString paperSize = settings.paperSize();
+    if (paperSize != u"58mm" && paperSize != u"80mm") {
+        update({.status = PrinterStatus::error,
+                .error = "Receipt paper size is " + paperSize
+                    + ", but this thermal printer uses " + roll
+                    + ". Select a receipt roll size for direct printing, or use system printing "
+                      "for A4/Letter."});
+        co_return false;
+    }
+    const LifeToken life = lifeToken();
+    if (state().status != PrinterStatus::connected) {
+        const bool connected = co_await connect();
+        if (!life || !connected)
+            co_return false;
+    }
+    update({.status = PrinterStatus::printing, .clearError = true});
+    QString failure;
+    bool allSent = true;
+    try {
+        const int copies = std::clamp(settings.numberOfCopies(), 1, 5);
+        const ReceiptSettingsModel rollSettings = thermalSettingsOnRoll(settings, roll);
+        ReceiptPdfGenerator::pageFormatFor(rollSettings);
+        // The faces are registered with the font database here, on the event loop's thread.
+        receipt_fonts::familyFor(rollSettings.fontFamily());
+        QImage logo;
+        const QString logoAddress = branding.logoUrl().value_or(QString()).trimmed();
+        if (rollSettings.showLogo() && !logoAddress.isEmpty()) {
+            const ReceiptLogoLoader::Result loaded =
+                co_await ReceiptLogoLoader::shared().load(logoAddress);
+            if (!life)
+                co_return false;
+            if (loaded.ok())
+                logo = loaded.image;
+        }
+        // The layout and the rasterising both run on the pool.
+        auto laying = runInThreadPool([data, rollSettings, branding, logo] {
+            return ReceiptPdfGenerator::layout(data, rollSettings, branding, logo);
+        });
+        const ReceiptPdfDocument pdf = co_await std::move(laying);
+        if (!life)
+            co_return false;
+        const QByteArray job = co_await ReceiptRasterRenderer::renderToEscPos(
+            pdf, settings.cutPaperAfterPrint(), settings.beepAfterPrint(),
+            settings.openCashDrawer(), config.paperWidth, settings.printDensity());
+        if (!life)
+            co_return false;
+        for (int copy = 0; copy < copies && allSent; ++copy) {
+            allSent = co_await sendBytes(job);
+            if (!life)
+                co_return false;
+        }
+    } catch (...) {
+        failure = thermalFailureText(std::current_exception());
+    }
+    if (!life)
+        co_return false;
+    if (!failure.isEmpty()) {
+        update({.status = PrinterStatus::error, .error = "Print error: " + failure});
+        co_return false;
+    }
+    if (!allSent) {
+        update({.status = PrinterStatus::error,
+                .error = state().error.value_or(QStringLiteral("Failed to send data to printer"))});
+        co_return false;
+    }
+    update({.status = PrinterStatus::connected, .lastPrintTime = m_clock.now().toLocalTime()});
+    co_return true;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::openCashDrawer()
+{
+    if (!m_generator) {
+        setError(kThermalNotConfigured);
+        co_return false;
+    }
+    const LifeToken life = lifeToken();
+    QString failure;
+    try {
+        if (state().status != PrinterStatus::connected) {
+            const bool connected = co_await connect();
+            if (!life || !connected)
+                co_return false;
+        }
+        const bool sent = co_await sendBytes(m_generator->openCashDrawer());
+        co_return sent;
+    } catch (...) {
+        failure = thermalFailureText(std::current_exception());
+    }
+    if (life)
+        setError("Failed to open drawer: " + failure);
+    co_return false;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::printRaw(QByteArray bytes)
+{
+    const LifeToken life = lifeToken();
+    if (state().status != PrinterStatus::connected) {
+        const bool connected = co_await connect();
+        if (!life || !connected)
+            co_return false;
+    }
+    const bool sent = co_await sendBytes(std::move(bytes));
+    co_return sent;
+}
+
+QCoro::Task<bool> ThermalPrinterNotifier::printTestPage()
+{
+    if (!m_generator) {
+        setError(kThermalNotConfigured);
+        co_return false;
+    }
+    const LifeToken life = lifeToken();
+    QString failure;
+    try {
+        if (state().status != PrinterStatus::connected) {
+            const bool connected = co_await connect();
+            if (!life || !connected)
+                co_return false;
+        }
+        const QString text = QStringLiteral("Kelvra POS\n\nPrinter Test\n\nConnection: OK\n\n")
+            + m_clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        const bool sent = co_await sendBytes(m_generator->generateText(text, PosAlign::center));
+        co_return sent;
+    } catch (...) {
+        failure = thermalFailureText(std::current_exception());
+    }
+    if (life)
+        setError("Test print failed: " + failure);
+    co_return false;
+}
+
+QCoro::Task<> ThermalPrinterNotifier::clearConfig()
+{
+    const LifeToken life = lifeToken();
+    co_await disconnect();
+    if (!life)
+        co_return;
+    m_generator.reset();
+    setState(ThermalPrinterState{});
+}
+
+const NotifierProvider<ThermalPrinterNotifier> thermalPrinterProvider(
+    [](Ref &ref) { return std::make_shared<ThermalPrinterNotifier>(*ref.read(clockProvider)); },
+    ProviderOptions{QStringLiteral("thermalPrinterProvider")});
+
+const NotifierProvider<AutoPrintEnabledNotifier> autoPrintEnabledProvider(
+    [](Ref &) { return std::make_shared<AutoPrintEnabledNotifier>(); },
+    ProviderOptions{QStringLiteral("autoPrintEnabledProvider")});
+
+const FutureProvider<bool> printerSettingsInitProvider(
+    [](Ref &ref) -> QCoro::Task<bool> {
+        const std::shared_ptr<AppDatabase> database = ref.read(databaseProvider);
+        const std::shared_ptr<ThermalPrinterNotifier> printer = ref.notifier(thermalPrinterProvider);
+        const std::shared_ptr<AutoPrintEnabledNotifier> autoPrint =
+            ref.notifier(autoPrintEnabledProvider);
+        try {
+            auto readingConfig = database->cacheDao().get(cache_keys::thermalPrinterConfig);
+            const std::optional<QString> stored = co_await std::move(readingConfig);
+            if (stored && !printer->state().config)
+                printer->configure(ThermalPrinterConfig::fromJson(json::parse(*stored)));
+        } catch (const std::exception &e) {
+            qCWarning(lcThermalPrinter).noquote()
+                << "Stored printer configuration unreadable: " + QString::fromUtf8(e.what());
+        }
+        auto readingAuto = database->cacheDao().get(cache_keys::autoPrintReceipt);
+        const std::optional<QString> autoText = co_await std::move(readingAuto);
+        autoPrint->set(autoText && *autoText == u"true");
+        co_return true;
+    },
+    ProviderOptions{QStringLiteral("printerSettingsInitProvider")});
+
+QCoro::Task<> ThermalReceiptPrinterPort::ensureSettingsLoaded()
+{
+    auto settled = std::make_shared<SharedResult<void>>();
+    const Subscription watching = m_container.listen(
+        printerSettingsInitProvider,
+        [settled](const AsyncValue<bool> *, const AsyncValue<bool> &value) {
+            if (value.hasError())
+                settled->setError(value.error());
+            else if (value.hasValue())
+                settled->setDone();
+        },
+        true);
+    co_await settled->wait();
+}
+
+bool ThermalReceiptPrinterPort::isConfigured() const
+{
+    return m_container.notifier(thermalPrinterProvider)->isConfigured();
+}
+
+QCoro::Task<bool> ThermalReceiptPrinterPort::printReceipt(ReceiptData data,
+                                                          ReceiptResolvedBranding branding,
+                                                          ReceiptSettingsModel settings)
+{
+    const std::shared_ptr<ThermalPrinterNotifier> printer =
+        m_container.notifier(thermalPrinterProvider);
+    auto printing = printer->printReceipt(std::move(data), std::move(branding), std::move(settings));
+    co_return co_await std::move(printing);
+}
+
+QString ThermalReceiptPrinterPort::lastError() const
+{
+    return m_container.notifier(thermalPrinterProvider)->state().error.value_or(QString());
+}
+
+} // namespace kelvra

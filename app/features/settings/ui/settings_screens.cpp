@@ -1,0 +1,25 @@
+#include "features/settings/ui/settings_screens.h"
+
+#include "foundation/router/router_page.h"
+#include "features/settings/ui/printer_settings_screen.h"
+#include "features/settings/ui/scanner_settings_screen.h"
+#include "ui_common/router/screen_registry.h"
+
+namespace kelvra {
+
+void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
+{
+    registry.addScreen(QStringLiteral("ScannerSettingsScreen"),
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ScannerSettingsScreen(container, router);
+                       });
+    registry.addScreen(QStringLiteral("PrinterSettingsScreen"),
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new PrinterSettingsScreen(
+                               container, router,
+                               page.arguments.value(QStringLiteral("embedded")).toBool(),
+                               page.arguments.value(QStringLiteral("receiptPrinterMode")).toBool());
+                       });
+}
+
+} // namespace kelvra

@@ -1,0 +1,9 @@
+#include "foundation/router/refresh_listenable.h"
+
+namespace kelvra {
+
+RefreshListenable::RefreshListenable(QObject *parent)
+    : QObject(parent)
+{}
+
+} // namespace kelvra

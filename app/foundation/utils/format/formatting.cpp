@@ -1,0 +1,194 @@
+#include "foundation/utils/format/formatting.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace kelvra {
+namespace {
+
+QString currencyOrDefault(const QString &currency)
+{
+    return currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency;
+}
+
+// Cents of this size still fit in qint64 (9.22e18).
+constexpr double kLargestAmount = 9.2e16;
+
+} // namespace
+
+qint64 toCents(double amount)
+{
+    if (!std::isfinite(amount))
+        return 0;
+    if (amount >= kLargestAmount)
+        return std::numeric_limits<qint64>::max();
+    if (amount <= -kLargestAmount)
+        return std::numeric_limits<qint64>::min();
+    // Read back the digits QString::number shows, so cents and text never disagree
+    // (amount * 100 rounds 1.115 and friends differently).
+    const QString text = QString::number(amount, 'f', 2);
+    qint64 cents = 0;
+    for (const QChar ch : text) {
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            cents = cents * 10 + (ch.unicode() - '0');
+    }
+    return text.startsWith(QLatin1Char('-')) ? -cents : cents;
+}
+
+double centsToDouble(qint64 cents)
+{
+    return static_cast<double>(cents) / 100.0;
+}
+
+bool isMoneyInRange(double amount)
+{
+    return std::isfinite(amount) && std::fabs(amount) <= kMaxMoneyAmount;
+}
+
+bool isCentsInRange(qint64 cents)
+{
+    return cents >= -kMaxMoneyCents && cents <= kMaxMoneyCents;
+}
+
+qint64 addCents(qint64 a, qint64 b)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    if (b > 0 && a > most - b)
+        return most;
+    if (b < 0 && a < least - b)
+        return least;
+    return a + b;
+}
+
+qint64 subtractCents(qint64 a, qint64 b)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    if (b < 0 && a > most + b)
+        return most;
+    if (b > 0 && a < least + b)
+        return least;
+    return a - b;
+}
+
+QString formatAmountCents(qint64 cents)
+{
+    const bool negative = cents < 0;
+    // Unsigned so that the smallest qint64 has a magnitude too.
+    const quint64 magnitude =
+        negative ? 0 - static_cast<quint64>(cents) : static_cast<quint64>(cents);
+    const quint64 fraction = magnitude % 100;
+    QString text = QString::number(magnitude / 100) + QLatin1Char('.') +
+                   QString::number(fraction).rightJustified(2, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QString formatAmount(double amount)
+{
+    return formatAmountCents(toCents(amount));
+}
+
+QString formatAmountSeparated(double amount, const QString &thousandSeparator,
+                              const QString &decimalSeparator)
+{
+    const QString digits = formatAmount(std::fabs(amount));
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QStringView whole = QStringView(digits).left(point);
+    QString text;
+    text.reserve(digits.size() + (whole.size() / 3) * thousandSeparator.size() + 2);
+    if (amount < 0)
+        text += QLatin1Char('-');
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            text += thousandSeparator;
+        text += whole[i];
+    }
+    text += decimalSeparator;
+    text += QStringView(digits).mid(point + 1);
+    return text;
+}
+
+QString formatMoneyCents(qint64 cents, const QString &currency)
+{
+    return currencyOrDefault(currency) + QLatin1Char(' ') + formatAmountCents(cents);
+}
+
+QString formatMoney(double amount, const QString &currency)
+{
+    return formatMoneyCents(toCents(amount), currency);
+}
+
+QString formatWeight(double value, const QString &unit)
+{
+    if (!std::isfinite(value))
+        value = 0.0;
+    QString text = QString::number(value, 'f', 3);
+    if (text.startsWith(QLatin1Char('-')) && QStringView(text).mid(1).count(QLatin1Char('0')) ==
+                                                   text.size() - 2)
+        text.remove(0, 1);
+    if (!unit.isEmpty())
+        text += QLatin1Char(' ') + unit;
+    return text;
+}
+
+QString formatDate(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    return QLocale::c().toString(date, QStringLiteral("d MMM yyyy"));
+}
+
+QString formatDateTime(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    return QLocale::c().toString(dateTime, QStringLiteral("d MMM yyyy, HH:mm"));
+}
+
+QString formatTime(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return QLocale::c().toString(time, QStringLiteral("HH:mm"));
+}
+
+QString formatTime(const QDateTime &dateTime)
+{
+    return dateTime.isValid() ? formatTime(dateTime.time()) : QString();
+}
+
+QString formatRelativeDay(const std::optional<QDateTime> &moment, const QDateTime &now)
+{
+    if (!moment || !moment->isValid())
+        return QStringLiteral("\u2014");
+    const QDateTime local = moment->toLocalTime();
+    const qint64 daysBack = local.date().daysTo(now.toLocalTime().date());
+    if (daysBack == 0)
+        return QStringLiteral("Today ") + formatTime(local.time());
+    if (daysBack == 1)
+        return QStringLiteral("Yesterday ") + formatTime(local.time());
+    if (daysBack >= 2 && daysBack <= 6)
+        return QString::number(daysBack) + QStringLiteral("d ago");
+    return QLocale::c().toString(local.date(), QStringLiteral("d MMM"));
+}
+
+QString formatTimeAgo(const QDateTime &moment, const QDateTime &now, ElapsedStyle style)
+{
+    const qint64 seconds = moment.secsTo(now);
+    const bool words = style == ElapsedStyle::words;
+    if (seconds < 60)
+        return QStringLiteral("Just now");
+    if (seconds < 60 * 60)
+        return QString::number(seconds / 60) +
+               (words ? QStringLiteral(" minutes ago") : QStringLiteral("m ago"));
+    if (seconds < 24 * 60 * 60)
+        return QString::number(seconds / (60 * 60)) +
+               (words ? QStringLiteral(" hours ago") : QStringLiteral("h ago"));
+    return QString::number(seconds / (24 * 60 * 60)) +
+           (words ? QStringLiteral(" days ago") : QStringLiteral("d ago"));
+}
+
+} // namespace kelvra

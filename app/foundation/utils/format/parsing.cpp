@@ -1,0 +1,129 @@
+#include "foundation/utils/format/parsing.h"
+
+#include <QtCore/QList>
+#include <QtCore/QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kelvra {
+namespace {
+
+bool isAsciiDigit(QChar ch)
+{
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
+
+struct Scanned {
+    bool negative = false;
+    QString whole;    // digits, grouping removed
+    QString fraction; // digits after the point
+    QString exponent; // "e" form, sign included, or empty
+};
+
+// "1,234" style: a first group of one to three digits, then groups of exactly three.
+bool validGrouping(QStringView digits)
+{
+    const auto groups = digits.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const qsizetype size = groups.at(i).size();
+        if (i == 0 ? (size < 1 || size > 3) : size != 3)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Scanned> scan(const QString &raw, const ParseOptions &options, bool exponentAllowed,
+                            int maxDecimals)
+{
+    const QString text = raw.trimmed();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    Scanned out;
+    if (i < n && text.at(i) == QLatin1Char('-')) {
+        if (!options.allowNegative)
+            return std::nullopt;
+        out.negative = true;
+        ++i;
+    }
+
+    const qsizetype wholeStart = i;
+    bool grouped = false;
+    while (i < n && (isAsciiDigit(text.at(i)) || text.at(i) == QLatin1Char(','))) {
+        grouped = grouped || text.at(i) == QLatin1Char(',');
+        ++i;
+    }
+    const QStringView whole = QStringView(text).mid(wholeStart, i - wholeStart);
+    if (grouped && (!options.allowGrouping || !validGrouping(whole)))
+        return std::nullopt;
+    out.whole = whole.toString().remove(QLatin1Char(','));
+
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        const qsizetype fractionStart = i;
+        while (i < n && isAsciiDigit(text.at(i)))
+            ++i;
+        out.fraction = text.mid(fractionStart, i - fractionStart);
+        if (maxDecimals >= 0 && out.fraction.size() > maxDecimals)
+            return std::nullopt;
+    }
+    if (out.whole.isEmpty() && out.fraction.isEmpty())
+        return std::nullopt;
+
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        if (!exponentAllowed)
+            return std::nullopt;
+        out.exponent = QStringLiteral("e");
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
+            out.exponent += text.at(i++);
+        const qsizetype digitsStart = i;
+        while (i < n && isAsciiDigit(text.at(i)))
+            out.exponent += text.at(i++);
+        if (i == digitsStart)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+std::optional<double> parseDecimal(const QString &text, const ParseOptions &options)
+{
+    const auto scanned = scan(text, options, options.allowExponent, options.maxDecimals);
+    if (!scanned)
+        return std::nullopt;
+    QString normal = scanned->negative ? QStringLiteral("-") : QString();
+    normal += scanned->whole.isEmpty() ? QStringLiteral("0") : scanned->whole;
+    if (!scanned->fraction.isEmpty())
+        normal += QLatin1Char('.') + scanned->fraction;
+    normal += scanned->exponent;
+    bool ok = false;
+    const double value = normal.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions &options)
+{
+    const int maxDecimals = options.maxDecimals < 0 ? 2 : std::min(options.maxDecimals, 2);
+    const auto scanned = scan(text, options, false, maxDecimals);
+    if (!scanned)
+        return std::nullopt;
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    qint64 cents = 0;
+    const QString digits = scanned->whole + scanned->fraction.leftJustified(2, QLatin1Char('0'));
+    for (const QChar ch : digits) {
+        const int digit = ch.unicode() - '0';
+        if (cents > (limit - digit) / 10)
+            return std::nullopt;
+        cents = cents * 10 + digit;
+    }
+    return scanned->negative ? -cents : cents;
+}
+
+} // namespace kelvra

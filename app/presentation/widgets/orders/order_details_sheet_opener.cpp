@@ -1,9 +1,0 @@
-#include "presentation/widgets/orders/order_details_sheet_opener.h"
-
-namespace kelvra {
-
-const Provider<OrderDetailsSheetOpener> orderDetailsSheetOpenerProvider(
-    [](Ref &) { return OrderDetailsSheetOpener(); },
-    ProviderOptions{QStringLiteral("orderDetailsSheetOpenerProvider")});
-
-} // namespace kelvra

@@ -1,0 +1,10 @@
+#include "services/connectivity/network_state_source.h"
+
+namespace kelvra {
+
+bool NetworkStateSource::isConnected(const QList<ConnectionKind> &kinds)
+{
+    return !kinds.isEmpty() && !kinds.contains(ConnectionKind::none);
+}
+
+} // namespace kelvra

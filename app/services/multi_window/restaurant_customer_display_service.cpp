@@ -1,0 +1,225 @@
+#include "services/multi_window/restaurant_customer_display_service.h"
+
+#include "foundation/errors/exceptions.h"
+#include "services/multi_window/multi_window_facility.h"
+
+namespace kelvra {
+namespace {
+
+QString restaurantDisplayFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const WindowCallError &e) {
+        return e.message();
+    } catch (...) {
+    }
+    return userMessage(error);
+}
+
+bool isKnownRestaurant(const std::optional<QString> &id)
+{
+    return id && !id->isEmpty();
+}
+
+} // namespace
+
+RestaurantCustomerDisplayService::RestaurantCustomerDisplayService(
+    std::shared_ptr<MultiWindowService> multiWindow, ReportError reportError, IsEnabled isEnabled)
+    : m_multiWindow(std::move(multiWindow)), m_reportError(std::move(reportError)),
+      m_isEnabled(std::move(isEnabled))
+{
+}
+
+RestaurantCustomerDisplayService::~RestaurantCustomerDisplayService()
+{
+    *m_alive = false;
+}
+
+Json RestaurantCustomerDisplayService::serializeOrder(
+    const std::optional<RestaurantDisplayOrder> &order,
+    const std::optional<QString> &fallbackCurrency)
+{
+    Json cart = Json::object();
+    if (!order) {
+        cart["items"] = Json::array();
+        cart["subtotal"] = 0.0;
+        cart["taxAmount"] = 0.0;
+        cart["totalDiscount"] = 0.0;
+        cart["total"] = 0.0;
+        cart["totalItems"] = 0;
+        cart["tipAmount"] = 0.0;
+        cart["amountDue"] = 0.0;
+        cart["currency"] = "MVR";
+        return cart;
+    }
+    Json items = Json::array();
+    std::int64_t totalItems = 0;
+    for (const RestaurantDisplayOrderItem &item : order->items) {
+        Json line = Json::object();
+        line["displayTitle"] = json::fromQString(item.menuItemName);
+        line["price"] = item.unitPrice;
+        line["quantity"] = item.quantity;
+        line["total"] = item.totalPrice;
+        items.push_back(std::move(line));
+        totalItems += item.quantity;
+    }
+    cart["items"] = std::move(items);
+    cart["subtotal"] = order->subtotal;
+    cart["taxAmount"] = order->tax;
+    cart["totalDiscount"] = order->discountAmount;
+    cart["total"] = order->total;
+    cart["totalItems"] = totalItems;
+    cart["tipAmount"] = order->tipAmount;
+    cart["totalIncludesTip"] = true;
+    cart["serviceCharge"] = order->serviceFee;
+    cart["amountDue"] = order->amountDue;
+    const QString currency = order->currency && !order->currency->isEmpty() ? *order->currency
+                             : fallbackCurrency && !fallbackCurrency->isEmpty()
+                                 ? *fallbackCurrency
+                                 : QStringLiteral("MVR");
+    cart["currency"] = json::fromQString(currency);
+    return cart;
+}
+
+bool RestaurantCustomerDisplayService::readyToSend()
+{
+    if (m_multiWindow->isCustomerDisplayOpen())
+        return true;
+    if (m_isEnabled && m_isEnabled()) {
+        if (m_reportError)
+            m_reportError(QStringLiteral("Customer display is disconnected. Open it in customer "
+                                         "display settings. Payment can continue."));
+    }
+    return false;
+}
+
+QCoro::Task<bool> RestaurantCustomerDisplayService::send(QString label, QCoro::Task<> action)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    std::exception_ptr failure;
+    try {
+        co_await std::move(action);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return true;
+    if (!alive.expired() && m_reportError) {
+        m_reportError(QStringLiteral("Customer display failed to ") + label + QStringLiteral(": ")
+                      + restaurantDisplayFailureText(failure)
+                      + QStringLiteral(". Payment can continue."));
+    }
+    co_return false;
+}
+
+void RestaurantCustomerDisplayService::clearNotice()
+{
+    if (m_reportError)
+        m_reportError(std::nullopt);
+}
+
+QCoro::Task<bool> RestaurantCustomerDisplayService::publishOrder(
+    std::optional<RestaurantDisplayOrder> order, std::optional<QString> fallbackCurrency,
+    std::optional<QString> restaurantId)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<MultiWindowService> display = m_multiWindow;
+    const std::optional<QString> restaurant = order ? order->storeId : restaurantId;
+    if (isKnownRestaurant(restaurant) && isKnownRestaurant(m_lastRestaurantId)
+        && *restaurant != *m_lastRestaurantId) {
+        if (!co_await send(QStringLiteral("clear previous restaurant display"),
+                           display->setCustomerDisplayMode(QStringLiteral("idle"))))
+            co_return false;
+        if (alive.expired())
+            co_return false;
+        if (!co_await send(QStringLiteral("clear previous restaurant order"),
+                           display->updateCustomerDisplayCart(serializeOrder(std::nullopt, std::nullopt))))
+            co_return false;
+        if (alive.expired())
+            co_return false;
+    }
+    if (!readyToSend())
+        co_return false;
+    if (!co_await send(QStringLiteral("update restaurant order"),
+                       display->updateCustomerDisplayCart(serializeOrder(order, fallbackCurrency))))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    if (isKnownRestaurant(restaurant))
+        m_lastRestaurantId = restaurant;
+    if (!co_await send(QStringLiteral("update restaurant display mode"),
+                       display->setCustomerDisplayMode(order ? QStringLiteral("cart")
+                                                             : QStringLiteral("idle"))))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    clearNotice();
+    co_return true;
+}
+
+QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantDisplayOrder order,
+                                                                QString currency, double amountDue)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<MultiWindowService> display = m_multiWindow;
+    if (!readyToSend())
+        co_return false;
+    if (!co_await send(QStringLiteral("update restaurant order"),
+                       display->updateCustomerDisplayCart(serializeOrder(order, currency))))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    CustomerDisplayPayment payment;
+    payment.amountDue = amountDue;
+    payment.tipAmount = order.tipAmount;
+    if (!co_await send(QStringLiteral("update restaurant payment"),
+                       display->updateCustomerDisplayPayment(payment)))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    if (!co_await send(QStringLiteral("show restaurant payment"),
+                       display->setCustomerDisplayMode(QStringLiteral("payment"))))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    clearNotice();
+    co_return true;
+}
+
+QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(
+    RestaurantDisplayOrder order, QString currency, QString paymentMethod, double amountTendered,
+    double change)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::shared_ptr<MultiWindowService> display = m_multiWindow;
+    if (!readyToSend())
+        co_return false;
+    if (!co_await send(QStringLiteral("update restaurant order"),
+                       display->updateCustomerDisplayCart(serializeOrder(order, currency))))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    CustomerDisplayPayment payment;
+    payment.paymentMethod = paymentMethod;
+    payment.amountDue = order.amountDue;
+    payment.amountTendered = amountTendered;
+    payment.changeAmount = change;
+    payment.tipAmount = order.tipAmount;
+    if (!co_await send(QStringLiteral("update restaurant payment"),
+                       display->updateCustomerDisplayPayment(payment)))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    // Money still due sends the customer back to the order, not to the thank-you screen.
+    const QString mode = order.amountDue > 0.005 ? QStringLiteral("cart") : QStringLiteral("success");
+    if (!co_await send(QStringLiteral("show restaurant payment result"),
+                       display->setCustomerDisplayMode(mode)))
+        co_return false;
+    if (alive.expired())
+        co_return false;
+    clearNotice();
+    co_return true;
+}
+
+} // namespace kelvra

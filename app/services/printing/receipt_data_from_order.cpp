@@ -1,0 +1,98 @@
+#include "services/printing/receipt_data.h"
+
+#include "foundation/utils/clock.h"
+#include "data/models/order_model.h"
+
+namespace kelvra {
+
+namespace {
+
+ReceiptItem receiptItemFromOrderLine(const LineItemModel &line)
+{
+    const bool perUnit = line.soldByUnit() || line.soldByWeight();
+    std::optional<QString> priceUnit;
+    if (perUnit) {
+        priceUnit = line.priceUnitCode() ? line.priceUnitCode()
+                    : line.enteredUnitCode()
+                        ? line.enteredUnitCode()
+                        : std::optional<QString>(line.soldByWeight() ? QStringLiteral("kg")
+                                                                     : QStringLiteral("each"));
+    }
+    return ReceiptItem({
+        .title = line.title(),
+        .variantTitle = line.variantTitle(),
+        // A weighed or unit-priced line shows what was entered, not the stock quantity.
+        .quantity = line.enteredQuantity().value_or(line.quantity()),
+        .unitPrice = perUnit ? line.unitPrice().value_or(line.price()) : line.price(),
+        .lineTotal = line.subtotal() > 0 ? line.subtotal() : line.quantity() * line.price(),
+        .sku = line.sku(),
+        .modifiers = {},
+        .note = std::nullopt,
+        .discount =
+            line.totalDiscount() > 0 ? std::optional<double>(line.totalDiscount()) : std::nullopt,
+        .originalPrice = std::nullopt,
+        .priceUnit = priceUnit,
+    });
+}
+
+double receiptTaxRateOfOrder(const OrderModel &order)
+{
+    const double tax = order.totalTax();
+    const double net = order.taxesIncluded() ? order.subtotalPrice() - tax : order.subtotalPrice();
+    return tax > 0 && net > 0 ? tax / net * 100 : 0;
+}
+
+} // namespace
+
+ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &extras,
+                                   const Clock &clock)
+{
+    QList<ReceiptItem> items;
+    items.reserve(order.lineItems().size());
+    for (const LineItemModel &line : order.lineItems())
+        items.append(receiptItemFromOrderLine(line));
+    const std::optional<OrderCustomer> &customer = order.customer();
+    return ReceiptData({
+        .orderNumber = order.displayOrderNumber(),
+        .date = order.createdAt().value_or(clock.now()),
+        .storeName = extras.storeName.value_or(QString()),
+        .storeAddress = extras.storeAddress,
+        .storePhone = extras.storePhone,
+        .storeEmail = extras.storeEmail,
+        .items = std::move(items),
+        .subtotal = order.subtotalPrice(),
+        .taxRate = receiptTaxRateOfOrder(order),
+        .taxAmount = order.totalTax(),
+        .taxLabel = std::nullopt,
+        .total = order.totalPrice(),
+        .discountAmount = order.totalDiscounts() > 0
+                              ? std::optional<double>(order.totalDiscounts())
+                              : std::nullopt,
+        .discountCode = std::nullopt,
+        .paymentMethod = extras.paymentMethod.value_or(QString()),
+        .amountPaid = extras.amountPaid,
+        .changeAmount = std::nullopt,
+        .giftCardCode = std::nullopt,
+        .giftCardAmount = std::nullopt,
+        .storeCreditAmount = std::nullopt,
+        .creditAmount = std::nullopt,
+        .creditBalance = std::nullopt,
+        .creditLimit = std::nullopt,
+        .availableCredit = std::nullopt,
+        .serviceCharge = std::nullopt,
+        .pricesIncludeTax = order.taxesIncluded(),
+        .tipAmount = std::nullopt,
+        .tipPercent = std::nullopt,
+        .customerName = customer ? customer->name() : std::nullopt,
+        .customerEmail = customer && customer->email() ? customer->email() : order.email(),
+        .customerPhone = customer && customer->phone() ? customer->phone() : order.phone(),
+        .staffName = extras.staffName,
+        .note = order.note(),
+        .currency = order.currency().value_or(QString()).trimmed().isEmpty()
+                        ? QStringLiteral("MVR")
+                        : *order.currency(),
+        .thankYouMessage = std::nullopt,
+    });
+}
+
+} // namespace kelvra

@@ -1,0 +1,64 @@
+#include "ui_common/confirm_dialog.h"
+
+#include "ui_common/plain_label.h"
+#include "ui_common/show_modal.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace kelvra {
+
+ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QString &message,
+                             const QString &confirmLabel, const QString &cancelLabel,
+                             bool destructive)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    setMinimumWidth(360);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(16);
+
+    auto *titleLabel = plainLabel(title, this);
+    titleLabel->setProperty("textStyle", QStringLiteral("headlineSmall"));
+    titleLabel->setWordWrap(true);
+    layout->addWidget(titleLabel);
+
+    auto *messageLabel = plainLabel(message, this);
+    messageLabel->setProperty("textStyle", QStringLiteral("bodyMedium"));
+    messageLabel->setProperty("muted", true);
+    messageLabel->setWordWrap(true);
+    layout->addWidget(messageLabel);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(cancelLabel, this);
+    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_confirm = new QPushButton(confirmLabel, this);
+    m_confirm->setProperty("kind", QStringLiteral("filled"));
+    m_confirm->setProperty("destructive", destructive);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_confirm);
+    layout->addLayout(buttons);
+
+    (destructive ? m_cancel : m_confirm)->setDefault(true);
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QCoro::Task<bool> confirm(QWidget *parent, const QString &title, const QString &message,
+                          const QString &confirmLabel, const QString &cancelLabel, bool destructive)
+{
+    QPointer<ConfirmDialog> dialog =
+        new ConfirmDialog(parent, title, message, confirmLabel, cancelLabel, destructive);
+    const int result = co_await showModal(dialog);
+    // The parent may have taken the dialog with it while we waited.
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted;
+}
+
+} // namespace kelvra

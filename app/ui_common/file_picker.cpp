@@ -1,0 +1,94 @@
+#include "ui_common/file_picker.h"
+
+#include "ui_common/show_modal.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtCore/QStandardPaths>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCalendarWidget>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+
+namespace kelvra {
+
+namespace {
+
+class PlatformFilePicker final : public FilePicker {
+public:
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *parent, QString title,
+                                                    QStringList extensions) override
+    {
+        QStringList patterns;
+        for (const QString &extension : extensions)
+            patterns << QStringLiteral("*.") + extension;
+        QPointer<QFileDialog> dialog = new QFileDialog(
+            parent, title,
+            QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+            QStringLiteral("%1 (%2)").arg(title, patterns.join(QLatin1Char(' '))));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        const int result = co_await showModal(dialog);
+        if (!dialog)
+            co_return std::nullopt;
+        const QStringList chosen = dialog->selectedFiles();
+        dialog->deleteLater();
+        if (result != QDialog::Accepted || chosen.isEmpty())
+            co_return std::nullopt;
+        const QFileInfo info(chosen.first());
+        co_return PickedFile{info.absoluteFilePath(), info.fileName(), info.size()};
+    }
+
+    QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first,
+                                               QDate last) override
+    {
+        QPointer<QDialog> dialog = new QDialog(parent);
+        dialog->setWindowTitle(QStringLiteral("Transfer date"));
+        auto *layout = new QVBoxLayout(dialog);
+        auto *calendar = new QCalendarWidget(dialog);
+        calendar->setDateRange(first, last);
+        calendar->setSelectedDate(initial);
+        layout->addWidget(calendar);
+        auto *buttons =
+            new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        const int result = co_await showModal(dialog);
+        if (!dialog)
+            co_return std::nullopt;
+        const QDate picked = calendar->selectedDate();
+        dialog->deleteLater();
+        if (result != QDialog::Accepted)
+            co_return std::nullopt;
+        co_return picked;
+    }
+};
+
+std::shared_ptr<FilePicker> &filePickerOverride()
+{
+    static std::shared_ptr<FilePicker> picker;
+    return picker;
+}
+
+} // namespace
+
+std::shared_ptr<FilePicker> platformFilePicker()
+{
+    static const std::shared_ptr<FilePicker> picker = std::make_shared<PlatformFilePicker>();
+    return picker;
+}
+
+void setFilePickerForTests(std::shared_ptr<FilePicker> picker)
+{
+    filePickerOverride() = std::move(picker);
+}
+
+FilePicker &filePicker()
+{
+    if (const std::shared_ptr<FilePicker> &picker = filePickerOverride())
+        return *picker;
+    return *platformFilePicker();
+}
+
+} // namespace kelvra

@@ -1,0 +1,415 @@
+#include "ui_common/orders/order_list_tile.h"
+
+#include "foundation/theme/app_theme.h"
+#include "foundation/theme/material_palette.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+constexpr int kOrderTileBadgeGap = 6;
+constexpr int kOrderChannelIconSize = 36;
+
+QColor neutralPillColor()
+{
+    return appliedTheme().colors().outline;
+}
+
+QString orderPillCss(const QColor &color, double alpha = 1.0)
+{
+    return u"rgba(%1, %2, %3, %4)"_s.arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(QString::number(alpha, 'f', 2));
+}
+
+std::optional<QString> orderTileTrimmed(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<QString> orderAddressPerson(const std::optional<CustomerAddress> &address)
+{
+    if (!address)
+        return std::nullopt;
+    QStringList parts;
+    for (const auto &part : {address->firstName(), address->lastName()}) {
+        if (const auto text = orderTileTrimmed(part))
+            parts << *text;
+    }
+    if (!parts.isEmpty())
+        return parts.join(u' ');
+    return orderTileTrimmed(address->company());
+}
+
+// A label that cuts its text with an ellipsis instead of growing past its width.
+class OrderTileElidedLabel : public QLabel {
+public:
+    OrderTileElidedLabel(const QString &text, QWidget *parent)
+        : QLabel(parent)
+        , m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setToolTip(text);
+    }
+
+    const QString &fullText() const { return m_full; }
+    QSize naturalSize() const
+    {
+        return QSize(fontMetrics().horizontalAdvance(m_full) + 2, sizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+private:
+    QString m_full;
+};
+
+// The order number and its badges on one line, wrapping onto more lines when narrow; the
+// number is cut when it alone is wider than the row.
+class OrderTileHeadline : public QWidget {
+public:
+    explicit OrderTileHeadline(QWidget *parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void add(QWidget *child)
+    {
+        child->setParent(this);
+        m_children.append(child);
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(width, false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (const QWidget *child : m_children)
+            width += naturalWidth(child) + kOrderTileBadgeGap;
+        return {width, place(width, false)};
+    }
+    QSize minimumSizeHint() const override { return {0, place(0, false)}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        place(width(), true);
+    }
+
+private:
+    static int naturalWidth(const QWidget *child)
+    {
+        if (const auto *label = dynamic_cast<const OrderTileElidedLabel *>(child))
+            return label->naturalSize().width();
+        return child->sizeHint().width();
+    }
+
+    int place(int width, bool apply) const
+    {
+        int x = 0;
+        int y = 0;
+        int lineHeight = 0;
+        for (QWidget *child : m_children) {
+            const int natural = naturalWidth(child);
+            const int childWidth = width > 0 ? std::min(natural, width) : natural;
+            const int height = child->sizeHint().height();
+            if (x > 0 && x + childWidth > width) {
+                x = 0;
+                y += lineHeight + 4;
+                lineHeight = 0;
+            }
+            if (apply)
+                child->setGeometry(x, y, childWidth, height);
+            x += childWidth + kOrderTileBadgeGap;
+            lineHeight = std::max(lineHeight, height);
+        }
+        return y + lineHeight;
+    }
+
+    QList<QWidget *> m_children;
+};
+
+} // namespace
+
+QString humanizeOrderStatus(const QString &status)
+{
+    QStringList words;
+    for (QString piece : status.split(QRegularExpression(u"[_-]"_s), Qt::SkipEmptyParts)) {
+        piece[0] = piece.at(0).toUpper();
+        words << piece;
+    }
+    return words.join(u' ');
+}
+
+QString resolveOrderCustomerName(const OrderModel &order)
+{
+    if (const auto name = orderTileTrimmed(order.customerName()))
+        return *name;
+    if (order.customer()) {
+        if (const auto name = orderTileTrimmed(order.customer()->name()))
+            return *name;
+    }
+    if (const auto person = orderAddressPerson(order.billingAddress()))
+        return *person;
+    if (const auto person = orderAddressPerson(order.shippingAddress()))
+        return *person;
+    if (const auto email = orderTileTrimmed(order.email()))
+        return *email;
+    if (const auto phone = orderTileTrimmed(order.phone()))
+        return *phone;
+    return u"Walk-in customer"_s;
+}
+
+bool isOnlineOrder(const OrderModel &order)
+{
+    if (order.isPosOrder())
+        return false;
+    return order.sourceName() != u"pos"_s;
+}
+
+OrderPill::OrderPill(const QString &text, const QColor &color, bool bordered, QWidget *parent)
+    : QLabel(parent)
+    , m_color(color)
+    , m_bordered(bordered)
+{
+    setObjectName(u"orderPill"_s);
+    // Status texts come from the server.
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setAlignment(Qt::AlignCenter);
+    QString style =
+        u"QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px;"
+        " font-size: 11px; font-weight: 600;"_s.arg(orderPillCss(color), orderPillCss(color, 0.12));
+    style += bordered ? u" border: 1px solid %1; }"_s.arg(orderPillCss(color, 0.6))
+                      : u" border: none; }"_s;
+    setStyleSheet(style);
+}
+
+namespace {
+
+std::pair<QString, QColor> paymentPill(const QString &status)
+{
+    const QString key = status.toLower();
+    if (key == u"paid"_s)
+        return {u"Paid"_s, material::green700()};
+    if (key == u"partially_paid"_s)
+        return {u"Partial"_s, material::orange700()};
+    if (key == u"partially_refunded"_s)
+        return {u"Part. refund"_s, material::deepOrange400()};
+    if (key == u"refunded"_s)
+        return {u"Refunded"_s, material::red400()};
+    if (key == u"pending"_s)
+        return {u"Pending"_s, material::blue600()};
+    if (key == u"voided"_s)
+        return {u"Voided"_s, neutralPillColor()};
+    return {humanizeOrderStatus(status), neutralPillColor()};
+}
+
+std::pair<QString, QColor> fulfillmentPill(const QString &status)
+{
+    const QString key = status.toLower();
+    if (key == u"fulfilled"_s)
+        return {u"Fulfilled"_s, material::green700()};
+    if (key == u"partial"_s)
+        return {u"Partial"_s, material::amber700()};
+    if (key == u"restocked"_s)
+        return {u"Restocked"_s, neutralPillColor()};
+    if (key == u"unfulfilled"_s)
+        return {u"Unfulfilled"_s, material::blueGrey400()};
+    return {humanizeOrderStatus(key), neutralPillColor()};
+}
+
+std::pair<QString, QColor> deliveryPill(const QString &status)
+{
+    if (status == u"in_transit"_s)
+        return {u"In transit"_s, material::blue700()};
+    if (status == u"out_for_delivery"_s)
+        return {u"Out for delivery"_s, material::orange800()};
+    if (status == u"delivered"_s)
+        return {u"Delivered"_s, material::green700()};
+    return {humanizeOrderStatus(status), neutralPillColor()};
+}
+
+bool showsDeliveryProgress(const std::optional<QString> &status)
+{
+    return status == u"in_transit"_s || status == u"out_for_delivery"_s || status == u"delivered"_s;
+}
+
+} // namespace
+
+OrderPaymentBadge::OrderPaymentBadge(const QString &financialStatus, QWidget *parent)
+    : OrderPill(paymentPill(financialStatus).first, paymentPill(financialStatus).second, false,
+                parent)
+{}
+
+OrderFulfillmentBadge::OrderFulfillmentBadge(const QString &fulfillmentStatus, QWidget *parent)
+    : OrderPill(fulfillmentPill(fulfillmentStatus).first, fulfillmentPill(fulfillmentStatus).second,
+                true, parent)
+{}
+
+OrderDeliveryProgressBadge::OrderDeliveryProgressBadge(const QString &deliveryStatus,
+                                                       QWidget *parent)
+    : OrderPill(deliveryPill(deliveryStatus).first, deliveryPill(deliveryStatus).second, false,
+                parent)
+{}
+
+OrderCancelledBadge::OrderCancelledBadge(QWidget *parent)
+    : OrderPill(u"Cancelled"_s, appliedTheme().colors().error, false, parent)
+{}
+
+OrderChannelIcon::OrderChannelIcon(bool isOnline, QWidget *parent)
+    : QLabel(parent)
+    , m_online(isOnline)
+{
+    setObjectName(u"orderChannelIcon"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    const QColor tint = isOnline ? (colors.tertiary.isValid() ? colors.tertiary : colors.secondary)
+                                 : colors.primary;
+    setFixedSize(kOrderChannelIconSize, kOrderChannelIconSize);
+    setAlignment(Qt::AlignCenter);
+    setPixmap(lineIconPixmap(isOnline ? LineIcon::globe : LineIcon::pointOfSale, tint, 20,
+                             devicePixelRatioF()));
+    setStyleSheet(
+        u"QLabel { background: %1; border-radius: 8px; }"_s.arg(orderPillCss(tint, 0.12)));
+    setToolTip(isOnline ? u"Online order"_s : u"Point of sale order"_s);
+}
+
+OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
+                             std::function<void()> onTap, const Clock &clock, QWidget *parent)
+    : QFrame(parent)
+    , m_onTap(std::move(onTap))
+{
+    setObjectName(u"orderListTile"_s);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    const bool online = isOnlineOrder(order);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    m_channel = new OrderChannelIcon(online, this);
+    row->addWidget(m_channel, 0, Qt::AlignTop);
+
+    // Middle: number and badges, then buyer and contents.
+    auto *main = new QWidget(this);
+    auto *mainColumn = new QVBoxLayout(main);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(4);
+    auto *headline = new OrderTileHeadline(main);
+    auto *number = new OrderTileElidedLabel(order.displayOrderNumber(), headline);
+    number->setObjectName(u"orderNumber"_s);
+    QFont bold = number->font();
+    bold.setBold(true);
+    number->setFont(bold);
+    m_number = number;
+    headline->add(number);
+    if (order.isCancelled()) {
+        m_badges << new OrderCancelledBadge(headline);
+    } else {
+        m_badges << new OrderPaymentBadge(order.financialStatus(), headline);
+        const bool hasFulfillment =
+            order.fulfillmentStatus() && !order.fulfillmentStatus()->isEmpty();
+        if (hasFulfillment || online || order.fulfillmentType())
+            m_badges << new OrderFulfillmentBadge(
+                order.fulfillmentStatus().value_or(u"unfulfilled"_s), headline);
+        if (showsDeliveryProgress(order.deliveryStatus()))
+            m_badges << new OrderDeliveryProgressBadge(*order.deliveryStatus(), headline);
+    }
+    for (OrderPill *badge : m_badges)
+        headline->add(badge);
+    mainColumn->addWidget(headline);
+    auto *subtitle = new OrderTileElidedLabel(
+        resolveOrderCustomerName(order) + u" \u00b7 "_s + order.displayItemSummary(), main);
+    subtitle->setObjectName(u"orderSubtitle"_s);
+    subtitle->setProperty("muted", true);
+    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_subtitle = subtitle;
+    mainColumn->addWidget(subtitle);
+    row->addWidget(main, 1);
+
+    // Right: the total, and when the order was placed.
+    auto *trailing = new QVBoxLayout;
+    trailing->setSpacing(4);
+    m_total = new QLabel(
+        formatMoney ? formatMoney(order.totalPrice())
+                    : kelvra::formatMoney(order.totalPrice(), order.currency().value_or(QString())),
+        this);
+    m_total->setObjectName(u"orderTotal"_s);
+    m_total->setTextFormat(Qt::PlainText);
+    m_total->setFont(bold);
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_date = new QLabel(formatRelativeDay(order.createdAt(), clock.now()), this);
+    m_date->setObjectName(u"orderDate"_s);
+    m_date->setTextFormat(Qt::PlainText);
+    m_date->setProperty("muted", true);
+    m_date->setProperty("textStyle", u"bodySmall"_s);
+    m_date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    trailing->addWidget(m_total);
+    trailing->addWidget(m_date);
+    trailing->addStretch(1);
+    row->addLayout(trailing);
+}
+
+void OrderListTile::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here so the release comes back to the row, wherever on it the press was.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void OrderListTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        if (m_onTap)
+            m_onTap();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void OrderListTile::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+        event->key() == Qt::Key_Space) {
+        if (m_onTap)
+            m_onTap();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+} // namespace kelvra

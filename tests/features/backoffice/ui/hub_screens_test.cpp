@@ -1,0 +1,325 @@
+// The hub screens as the router opens them: first tabs from the location, the settings
+// groups and their sub-tabs, and the top movers tab of the products hub.
+
+#include "features/navigation/state/app_router.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "data/local/qt_printers.h"
+#include "features/backoffice/ui/backoffice_rail.h"
+#include "features/backoffice/ui/backoffice_screens.h"
+#include "features/backoffice/ui/backoffice_shell_screen.h"
+#include "features/backoffice/ui/hub_tabs.h"
+#include "features/backoffice/ui/marketing_hub_screen.h"
+#include "features/backoffice/ui/orders_hub_screen.h"
+#include "features/backoffice/ui/products_hub_screen.h"
+#include "features/backoffice/ui/settings_hub_screen.h"
+#include "features/backoffice/ui/top_movers_screen.h"
+#include "features/settings/ui/printer_settings_screen.h"
+#include "features/settings/ui/scanner_settings_screen.h"
+#include "features/settings/ui/settings_screens.h"
+#include "ui_common/theme_applier.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/router/route_error_page.h"
+#include "ui_common/router/route_placeholder_page.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "support/async_test.h"
+#include "support/notification_session_fixture.h"
+#include "support/widget_snapshot.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList tabTexts(HubTabs *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+class HubScreensTest : public NotificationSessionFixture {
+protected:
+    HubScreensTest()
+    {
+        m_sheet = qApp->styleSheet();
+        m_palette = QApplication::palette();
+        applyTheme(*qApp, AppTheme::light());
+        answerUnread(0);
+        retail.onJson("GET", QStringLiteral("/api/v1/analytics/dashboard"),
+                      {{"data", {{"top_products", Json::array()}}}});
+        // Every tab; what this build leaves out is a test of its own.
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
+    }
+    ~HubScreensTest() override
+    {
+        view.reset();
+        // Requests still on their way end while the backends and the clock are here.
+        waitUntil([] { return runningBackgroundTasks() == 0; });
+        drainEvents(20);
+        qApp->setStyleSheet(m_sheet);
+        QApplication::setPalette(m_palette);
+    }
+
+    // With `devicePages`, the settings screens are registered too, as the application does.
+    template<typename Screen>
+    Screen *show(const QString &location, int width = 1024, bool devicePages = false)
+    {
+        view.reset();
+        router = makeAppRouter({}, {}, location);
+        ScreenRegistry registry;
+        addBackOfficeScreens(registry, container);
+        if (devicePages)
+            addSettingsScreens(registry, container);
+        view = std::make_unique<RouterView>(*router, registry);
+        view->resize(width, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return qobject_cast<Screen *>(view->currentPage());
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<RouterView> view;
+
+private:
+    QString m_sheet;
+    QPalette m_palette;
+};
+
+// The placeholder standing for the feature page a tab holds.
+QString pageScreen(QWidget *page)
+{
+    auto *placeholder = qobject_cast<RoutePlaceholderPage *>(page);
+    return placeholder ? placeholder->screen() : QString();
+}
+
+} // namespace
+
+TEST_F(HubScreensTest, SettingsTabQueryOpensTheNamedTab)
+{
+    const struct {
+        const char *location;
+        int tab;
+    } cases[] = {
+        {"/backoffice/settings?tab=pos", 5}, {"/backoffice/settings?tab=invoice", 7},
+        {"/backoffice/settings?tab=Pos", 0}, {"/backoffice/settings?tab=nowhere", 0},
+        {"/backoffice/settings", 0},
+    };
+    for (const auto &c : cases) {
+        auto *hub = show<SettingsHubScreen>(QString::fromLatin1(c.location));
+        ASSERT_NE(hub, nullptr) << c.location;
+        EXPECT_EQ(hub->tabs()->currentIndex(), c.tab) << c.location;
+    }
+    auto *hub = show<SettingsHubScreen>(QStringLiteral("/backoffice/settings?tab=pos"));
+    EXPECT_EQ(tabTexts(hub->tabs()),
+              QStringList({"Store", "Commerce", "Operations", "Customers", "Staff & Access",
+                           "POS Devices", "Receipt", "Invoice"}));
+    saveSnapshot(view.get(), QStringLiteral("backoffice_settings_hub_pos"));
+}
+
+TEST_F(HubScreensTest, SettingsGroupsHoldTheirSubTabs)
+{
+    auto *hub = show<SettingsHubScreen>(QStringLiteral("/backoffice/settings"));
+    ASSERT_NE(hub, nullptr);
+    const struct {
+        int tab;
+        QStringList subTabs;
+    } groups[] = {
+        {0, {"General", "SEO", "Redirects", "Social Media"}},
+        {1,
+         {"Checkout", "Orders", "Payment", "Tax", "Currencies", "Shipping", "Bank Transfers",
+          "Insurance"}},
+        {2, {"Inventory", "AI Images", "Recovery", "Carts"}},
+        {3, {"Fields", "Notifications", "Types", "Logs", "Device"}},
+        {4, {"Staff"}},
+        {5, {"Printer", "Scanner", "Scale", "Barcode", "Display"}},
+    };
+    for (const auto &group : groups) {
+        HubTabs *sub = hub->groupTabs(group.tab);
+        ASSERT_NE(sub, nullptr) << group.tab;
+        EXPECT_EQ(tabTexts(sub), group.subTabs) << group.tab;
+        EXPECT_EQ(sub->currentIndex(), 0);
+    }
+    HubTabs *pos = hub->groupTabs(5);
+    const QStringList devicePages{"PrinterSettingsScreen", "ScannerSettingsScreen",
+                                  "ScaleSettingsScreen", "BarcodeSettingsScreen",
+                                  "CustomerDisplaySettingsScreen"};
+    for (int i = 0; i < pos->count(); ++i)
+        EXPECT_EQ(pageScreen(pos->page(i)), devicePages[i]) << "no settings panel among them";
+    EXPECT_EQ(pageScreen(hub->groupTabs(3)->page(4)), QStringLiteral("NotificationSettingsScreen"));
+    EXPECT_EQ(pageScreen(hub->groupTabs(0)->page(0)), QStringLiteral("AdminSettingsPanel"));
+    EXPECT_EQ(hub->groupTabs(6), nullptr) << "Receipt is a page, not a group";
+    EXPECT_EQ(pageScreen(hub->tabs()->page(6)), QStringLiteral("ReceiptSettingsScreen"));
+}
+
+TEST_F(HubScreensTest, ProductsHubOpensTopMoversFromTheLocation)
+{
+    auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Products", "Collections", "Top movers"}));
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0);
+    EXPECT_EQ(hub->topMovers(), nullptr) << "the tab's page is made when first shown";
+    EXPECT_EQ(retail.count("GET", QStringLiteral("/api/v1/analytics/dashboard")), 0);
+
+    hub = show<ProductsHubScreen>(
+        QStringLiteral("/backoffice/products?view=top-movers&from=2026-03-01&to=2026-03-07"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->tabs()->currentIndex(), ProductsHubScreen::kTopMoversTab);
+    ASSERT_NE(hub->topMovers(), nullptr);
+    EXPECT_EQ(hub->topMovers()->range().start(), QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(hub->topMovers()->range().end(), QDateTime(QDate(2026, 3, 7), QTime(0, 0)));
+
+    // Let the load finish while its connection is still there.
+    ASSERT_TRUE(waitUntil(
+        [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
+    hub->setArguments(0, hub->topMovers()->range().start(), hub->topMovers()->range().end());
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a new index moves to its tab";
+}
+
+TEST_F(HubScreensTest, MarketingAndSinglePageHubs)
+{
+    auto *marketing = show<MarketingHubScreen>(QStringLiteral("/backoffice/marketing"));
+    ASSERT_NE(marketing, nullptr);
+    EXPECT_EQ(tabTexts(marketing->tabs()), QStringList({"Loyalty", "Discounts", "Gift cards"}));
+    EXPECT_EQ(marketing->tabs()->currentIndex(), 0);
+    EXPECT_EQ(pageScreen(marketing->tabs()->page(2)), QStringLiteral("GiftCardsManagementScreen"));
+
+    auto *orders = show<OrdersHubScreen>(QStringLiteral("/backoffice/orders"));
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(pageScreen(orders->page()), QStringLiteral("OrdersScreen"));
+}
+
+// In this build only the top movers are built: the products hub holds that one tab, opened
+// from its location, and a hub with no built tab is not there at all.
+TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products?view=top-movers"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Top movers"}));
+    EXPECT_NE(hub->topMovers(), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
+    hub->setArguments(0, std::nullopt, std::nullopt);
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
+
+    for (const char *location :
+         {"/backoffice/orders", "/backoffice/marketing", "/backoffice/channels"}) {
+        SCOPED_TRACE(location);
+        view.reset();
+        router = makeAppRouter({}, {}, QString::fromLatin1(location));
+        ScreenRegistry registry;
+        addBackOfficeScreens(registry, container);
+        view = std::make_unique<RouterView>(*router, registry);
+        EXPECT_NE(qobject_cast<RouteErrorPage *>(view->currentPage()), nullptr);
+    }
+}
+
+// The settings hub shows what a build has: a sub-tab only when its page is built, a tab only
+// when something of it is left, and a key whose tab is not shown opens the first shown.
+TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
+{
+    const struct {
+        const char *name;
+        BuiltScreens built;
+        QStringList tabs;
+        QList<QStringList> subTabs; // of the shown group tabs, in order
+        QList<std::pair<const char *, int>> opens;
+    } cases[] = {
+        {"this build",
+         BuiltScreens::ofThisBuild(),
+         {"POS Devices"},
+         {{"Printer", "Scanner"}},
+         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=invoice", 0}}},
+        {"panels, a scale and the receipt",
+         BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
+                       "ReceiptSettingsScreen"}),
+         {"Store", "Commerce", "Operations", "Customers", "Staff & Access", "POS Devices",
+          "Receipt"},
+         {{"General", "SEO", "Redirects", "Social Media"},
+          {"Checkout", "Orders", "Payment", "Tax", "Currencies", "Shipping"},
+          {"Inventory", "AI Images", "Recovery", "Carts"},
+          {"Fields", "Notifications", "Types", "Logs"},
+          {"Staff"},
+          {"Scale"}},
+         {{"", 0}, {"?tab=pos", 5}, {"?tab=receipt", 6}, {"?tab=invoice", 0}}},
+        {"a page entry alone and the invoice",
+         BuiltScreens({"SettingsHubScreen", "InsuranceSettingsScreen", "InvoiceSettingsScreen"}),
+         {"Commerce", "Invoice"},
+         {{"Insurance"}},
+         {{"?tab=invoice", 1}, {"?tab=commerce", 0}, {"?tab=pos", 0}}},
+    };
+    BuiltScreens built = BuiltScreens::everything();
+    container.overrideProvider(builtScreensProvider, [&built](Ref &) { return built; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        built = c.built;
+        container.invalidate(builtScreensProvider);
+        for (const auto &[query, index] : c.opens) {
+            auto *hub = show<SettingsHubScreen>(u"/backoffice/settings"_s + QLatin1String(query));
+            ASSERT_NE(hub, nullptr) << query;
+            EXPECT_EQ(tabTexts(hub->tabs()), c.tabs) << query;
+            EXPECT_EQ(hub->tabs()->currentIndex(), index) << query;
+        }
+        auto *hub = show<SettingsHubScreen>(u"/backoffice/settings"_s);
+        ASSERT_NE(hub, nullptr);
+        QList<QStringList> groups;
+        for (int i = 0; i < hub->tabs()->count(); ++i) {
+            if (HubTabs *sub = hub->groupTabs(i))
+                groups << tabTexts(sub);
+        }
+        EXPECT_EQ(groups, c.subTabs);
+    }
+}
+
+// In this build the back office's "Settings" leads to the hub at "POS Devices", whose
+// sub-tabs are the real device screens, the printer without its own way back.
+TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    show<QWidget>(u"/"_s, 1280, true);
+    auto *shell = view->findChild<BackofficeShellScreen *>();
+    ASSERT_NE(shell, nullptr);
+    QAbstractButton *settings = nullptr;
+    for (QAbstractButton *item : shell->rail()->items()) {
+        if (item->text() == u"Settings"_s)
+            settings = item;
+    }
+    ASSERT_NE(settings, nullptr) << "the back office offers its settings";
+    QTest::mouseClick(settings, Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(router->location(), u"/backoffice/settings"_s);
+    auto *hub = qobject_cast<SettingsHubScreen *>(view->currentPage());
+    ASSERT_NE(hub, nullptr);
+    shell = view->findChild<BackofficeShellScreen *>();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->visibleDestinations().value(shell->currentIndex()).label, u"Settings"_s);
+    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices"}));
+    HubTabs *devices = hub->groupTabs(0);
+    ASSERT_NE(devices, nullptr);
+    ASSERT_EQ(devices->count(), 2);
+    auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
+    ASSERT_NE(printer, nullptr) << pageScreen(devices->page(0)).toStdString();
+    EXPECT_EQ(printer->findChild<QToolButton *>(u"printerBack"_s), nullptr) << "embedded";
+    ASSERT_TRUE(waitUntil([&] { return !printer->isLoading(); }));
+    EXPECT_TRUE(printer->isVisible());
+    devices->setCurrentIndex(1);
+    auto *scanner = qobject_cast<ScannerSettingsScreen *>(devices->page(1));
+    ASSERT_NE(scanner, nullptr) << pageScreen(devices->page(1)).toStdString();
+    EXPECT_TRUE(scanner->isVisible());
+    saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
+}

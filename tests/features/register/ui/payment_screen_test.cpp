@@ -1,0 +1,532 @@
+// The checkout screen off screen over a real container: the layouts at 900 and 899 px, the
+// order card's rows, the empty cart, the tender column's methods, amount field, quick amounts,
+// reference field, legs and action buttons, and the keys.
+
+#include "features/register/ui/payment_screen.h"
+
+#include "features/navigation/state/app_router.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/theme/app_theme.h"
+#include "features/checkout/state/checkout_model.h"
+#include "features/orders/state/order_custom_fields_provider.h"
+#include "ui_common/fitted_text.h"
+#include "ui_common/theme_applier.h"
+#include "features/register/ui/payment_figures.h"
+#include "features/register/ui/payment_order_card.h"
+#include "features/register/ui/payment_tender_column.h"
+#include "features/register/ui/sale_outcome_dialog.h"
+#include "features/register/ui/sale_submission_ui.h"
+#include "support/recorded_request.h"
+#include "storage/secure_storage_provider.h"
+#include "support/widget_snapshot.h"
+#include "features/register/ui/checkout_sheet_fixture.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+class PaymentScreenTest : public CheckoutSheetFixture {
+protected:
+    void SetUp() override
+    {
+        // The till's order fields come from the loopback backend, none defined.
+        container.overrideProvider(envConfigProvider, [this](Ref &) {
+            EnvConfig config;
+            config.apiBaseUrl = backend.baseUrl().toString();
+            return config;
+        });
+        container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+        container.overrideProvider(secureStorageProvider, [this](Ref &) { return storage; });
+        CheckoutSheetFixture::SetUp();
+        backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
+                       Json{{"data", {{"custom_fields", Json::array()}}}});
+        router = makeAppRouter({}, {}, QStringLiteral("/payment"));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        // A recorded sale's receipt print runs on its own; it ends while the container lives.
+        EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(2)));
+        CheckoutSheetFixture::TearDown();
+    }
+
+    void addLine(double price, std::int64_t quantity = 1,
+                 const QString &title = QStringLiteral("Linen shirt"))
+    {
+        cart()->addCustomItem(std::nullopt, quantity, false, std::nullopt, false, price, title);
+    }
+    PaymentScreen *open(int width, int height = 900)
+    {
+        screen = std::make_unique<PaymentScreen>(container, *router);
+        screen->resize(width, height);
+        screen->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        drainEvents();
+        return screen.get();
+    }
+    PaymentTenderColumn &tender() { return *screen->tenderColumn(); }
+    CheckoutModel &model() { return screen->model(); }
+    PaymentMethodButton *method(SplitPaymentMethod which)
+    {
+        for (PaymentMethodButton *button : tender().methodButtons())
+            if (button->method() == which)
+                return button;
+        return nullptr;
+    }
+    void typeAmount(const QString &text)
+    {
+        tender().amountField()->setFocus();
+        tender().amountField()->selectAll();
+        QTest::keyClick(tender().amountField(), Qt::Key_Backspace);
+        QTest::keyClicks(tender().amountField(), text);
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<PaymentScreen> screen;
+};
+
+} // namespace
+
+TEST_F(PaymentScreenTest, NineHundredPixelsIsWideWithTheShortcutsChip)
+{
+    addLine(40, 2);
+    open(900);
+    EXPECT_TRUE(screen->isWideLayout());
+    EXPECT_EQ(screen->titleLabel()->text(), "Checkout");
+    EXPECT_TRUE(screen->shortcutsChip()->isVisible());
+    EXPECT_EQ(screen->shortcutsChip()->toolTip(),
+              "Keyboard shortcuts:\nF1 = Cash, F2 = Card, F3 = Transfer, F4 = Credit\n"
+              "Enter = Complete Payment");
+    EXPECT_TRUE(screen->orderCard()->isVisible());
+    EXPECT_FALSE(screen->compactOrderCard()->isVisible());
+    // 4/9 and 5/9 of (900 − 72), side by side.
+    EXPECT_EQ(screen->orderCard()->width(), 368);
+    EXPECT_EQ(screen->tenderCard()->width(), 460);
+    EXPECT_EQ(screen->orderCard()->y(), screen->tenderCard()->y());
+    EXPECT_EQ(screen->orderCard()->itemCountLabel()->text(), "2 items");
+    EXPECT_EQ(screen->orderCard()->rowKeys(),
+              (QStringList{"subtotal", "tax", "total"}));
+    EXPECT_EQ(screen->orderCard()->rowValue("subtotal")->text(), "MVR 80.00");
+    EXPECT_EQ(screen->orderCard()->rowValue("tax")->text(), "MVR 0.00");
+    EXPECT_EQ(screen->orderCard()->rowLabel("total")->text(), "Total");
+    // The field starts with the total; the badges show on a 400+ px method row.
+    EXPECT_EQ(tender().amountField()->text(), "80.00");
+    EXPECT_TRUE(tender().amountField()->hasFocus());
+    for (PaymentMethodButton *button : tender().methodButtons()) {
+        EXPECT_TRUE(button->showsHint()) << button->text().toStdString();
+        EXPECT_EQ(button->text(), splitPaymentLabel(button->method())) << "never cut at 900 px";
+    }
+    EXPECT_EQ(tender().payLabel()->text(), "Pay Now with Cash");
+    EXPECT_EQ(tender().payAmountPill()->text(), "MVR 80.00");
+    EXPECT_TRUE(tender().payButton()->isEnabled());
+    EXPECT_FALSE(tender().optionsPanel()->isVisible()); // no option section built in
+    EXPECT_FALSE(tender().insuranceSlot()->isVisible());
+    EXPECT_FALSE(tender().customFieldsCard()->isVisible());
+    // Every quick amount and the action buttons fit their rows.
+    for (QPushButton *button : tender().quickAmountButtons()) {
+        const QWidget *flow = button->parentWidget();
+        EXPECT_LE(button->geometry().bottom(), flow->height()) << button->text().toStdString();
+    }
+    EXPECT_EQ(tender().payButton()->height(), 64);
+    EXPECT_GE(tender().enterHint()->mapTo(screen.get(), QPoint()).y(),
+              tender().payButton()->mapTo(screen.get(), QPoint(0, 64)).y());
+    EXPECT_FALSE(saveSnapshot(screen.get(), "payment_wide").isEmpty());
+}
+
+TEST_F(PaymentScreenTest, EightNinetyNinePixelsIsCompactWithoutTheChip)
+{
+    addLine(40, 2);
+    open(899);
+    EXPECT_FALSE(screen->isWideLayout());
+    EXPECT_FALSE(screen->shortcutsChip()->isVisible());
+    EXPECT_FALSE(screen->orderCard()->isVisible());
+    EXPECT_TRUE(screen->compactOrderCard()->isVisible());
+    EXPECT_LT(screen->compactOrderCard()->y(), screen->tenderCard()->y());
+    EXPECT_EQ(screen->compactOrderCard()->rowValue("total")->text(), "MVR 80.00");
+    EXPECT_FALSE(saveSnapshot(screen.get(), "payment_compact").isEmpty());
+
+    // Growing the window to 900 switches to the wide form.
+    screen->resize(900, 900);
+    drainEvents();
+    EXPECT_TRUE(screen->isWideLayout());
+    EXPECT_TRUE(screen->shortcutsChip()->isVisible());
+    EXPECT_EQ(screen->orderCard()->rowValue("total")->text(), "MVR 80.00");
+}
+
+TEST_F(PaymentScreenTest, AnEmptiedCartShowsTheEmptyViewAndStartShoppingGoesHome)
+{
+    addLine(10);
+    open(900);
+    EXPECT_FALSE(screen->isShowingEmptyCart());
+    cart()->clearCart();
+    drainEvents();
+    ASSERT_TRUE(screen->isShowingEmptyCart());
+    QStringList texts;
+    for (QLabel *label : screen->emptyCartView()->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains("Your cart is empty"));
+    EXPECT_TRUE(texts.contains("Add items to start a sale"));
+    EXPECT_FALSE(saveSnapshot(screen.get(), "payment_empty").isEmpty());
+    QTest::mouseClick(screen->startShoppingButton(), Qt::LeftButton);
+    EXPECT_EQ(router->location(), "/");
+}
+
+TEST_F(PaymentScreenTest, QuickAmountsStartAtTheBaseMarkedExactAndFillTheField)
+{
+    addLine(123.45);
+    open(900);
+    const QList<QPushButton *> buttons = tender().quickAmountButtons();
+    QList<qint64> amounts;
+    for (QPushButton *button : buttons)
+        amounts << button->property("amountCents").toLongLong();
+    EXPECT_EQ(amounts, (QList<qint64>{12345, 13000, 15000, 20000, 50000}));
+    ASSERT_EQ(buttons.size(), 5);
+    EXPECT_EQ(buttons[0]->text(), "MVR 123\nExact");
+    EXPECT_EQ(buttons[1]->text(), "MVR 130");
+    // The field holds the due amount, so the exact button is the highlighted one.
+    EXPECT_TRUE(buttons[0]->property("chosen").toBool());
+
+    buttons[3]->click();
+    drainEvents();
+    EXPECT_EQ(tender().amountField()->text(), "200.00");
+    EXPECT_FALSE(tender().simpleChangePreview()->isHidden());
+    EXPECT_EQ(tender().simpleChangeAmount()->text(), "MVR 76.55");
+    QPushButton *exact = tender().quickAmountButtons().first();
+    exact->click();
+    drainEvents();
+    EXPECT_EQ(tender().amountField()->text(), "123.45");
+    EXPECT_TRUE(tender().simpleChangePreview()->isHidden());
+}
+
+TEST_F(PaymentScreenTest, TheAmountFieldKeepsOnlyAMoneyPrefix)
+{
+    addLine(50);
+    open(900);
+    const struct {
+        const char *typed;
+        const char *kept;
+    } cases[] = {{"12.345", "12.34"}, {"a", ""}, {"1.2.3", "1.23"}, {".25", ".25"}};
+    for (const auto &c : cases) {
+        typeAmount(QString::fromLatin1(c.typed));
+        EXPECT_EQ(tender().amountField()->text(), QString::fromLatin1(c.kept)) << c.typed;
+        EXPECT_EQ(model().amountText(), QString::fromLatin1(c.kept)) << c.typed;
+    }
+    // Pasted text keeps its leading amount; everything from the first other character goes.
+    typeAmount(QString());
+    tender().amountField()->insert(QStringLiteral("7.5x9"));
+    EXPECT_EQ(tender().amountField()->text(), "7.5");
+    // Under the amount due the cash sale cannot be paid.
+    typeAmount("12.34");
+    EXPECT_FALSE(tender().payButton()->isEnabled());
+    EXPECT_EQ(tender().payAmountPill()->text(), "MVR 12.34");
+}
+
+TEST_F(PaymentScreenTest, MethodsDecideTheHeadingTheReferenceAndThePayButton)
+{
+    addLine(80);
+    open(900);
+    method(SplitPaymentMethod::card)->click();
+    drainEvents();
+    EXPECT_TRUE(method(SplitPaymentMethod::card)->isSelected());
+    EXPECT_FALSE(tender().referenceBox()->isHidden());
+    EXPECT_EQ(tender().referenceLabel()->text(), "Reference (optional)");
+    EXPECT_EQ(tender().referenceField()->placeholderText(), "Transaction ID or reference");
+    EXPECT_EQ(tender().payLabel()->text(), "Pay Now with Card");
+
+    method(SplitPaymentMethod::bankTransfer)->click();
+    drainEvents();
+    EXPECT_EQ(tender().payLabel()->text(), "Pay Now with Transfer");
+    EXPECT_FALSE(tender().referenceBox()->isHidden());
+
+    // Credit: the whole amount due, read-only, no quick amounts nor reference.
+    typeAmount("5");
+    method(SplitPaymentMethod::credit)->click();
+    drainEvents();
+    EXPECT_EQ(tender().amountHeading()->text(), "Amount On Credit");
+    EXPECT_TRUE(tender().amountField()->isReadOnly());
+    EXPECT_EQ(tender().amountField()->text(), "80.00");
+    EXPECT_EQ(tender().amountField()->selectedText(), "80.00");
+    EXPECT_TRUE(tender().quickAmounts()->isHidden());
+    EXPECT_TRUE(tender().referenceBox()->isHidden());
+    EXPECT_EQ(tender().payLabel()->text(), "Record as Credit");
+    // Without a cart customer a credit sale cannot be recorded.
+    EXPECT_FALSE(tender().payButton()->isEnabled());
+    EXPECT_FALSE(saveSnapshot(screen.get(), "payment_credit").isEmpty());
+
+    method(SplitPaymentMethod::cash)->click();
+    drainEvents();
+    EXPECT_EQ(tender().amountHeading()->text(), "Amount Tendered");
+    EXPECT_FALSE(tender().amountField()->isReadOnly());
+    EXPECT_TRUE(tender().referenceBox()->isHidden());
+}
+
+TEST_F(PaymentScreenTest, SplitLegsClearAllCancelAndEscape)
+{
+    addLine(123.45);
+    open(900);
+    tender().splitButton()->click();
+    drainEvents();
+    EXPECT_EQ(tender().amountHeading()->text(), "Add Payment Amount");
+    EXPECT_FALSE(tender().cancelSplitButton()->isHidden());
+    EXPECT_TRUE(tender().paymentsSection()->isHidden());
+    EXPECT_FALSE(tender().completeButton()->isEnabled());
+
+    typeAmount("50");
+    EXPECT_EQ(tender().addButton()->text(), "Add Cash");
+    tender().addButton()->click();
+    drainEvents();
+    EXPECT_FALSE(tender().paymentsSection()->isHidden());
+    EXPECT_TRUE(tender().clearAllButton()->isHidden()); // one leg
+    EXPECT_TRUE(tender().cancelSplitButton()->isHidden());
+    EXPECT_EQ(tender().amountField()->text(), "73.45");
+    EXPECT_EQ(tender().totalPaidLabel()->text(), "MVR 50.00");
+    EXPECT_EQ(tender().progressCard()->paidLabel()->text(), "Paid: MVR 50.00 of MVR 123.45");
+
+    // A card leg above what remains is refused; the rest by card, with its reference.
+    method(SplitPaymentMethod::card)->click();
+    typeAmount("80");
+    EXPECT_FALSE(tender().addButton()->isEnabled());
+    typeAmount("73.45");
+    tender().referenceField()->setFocus();
+    QTest::keyClicks(tender().referenceField(), "AP-77");
+    EXPECT_EQ(tender().addButton()->text(), "Add Card");
+    tender().addButton()->click();
+    drainEvents();
+    EXPECT_FALSE(tender().clearAllButton()->isHidden());
+    EXPECT_EQ(tender().removeLegButtons().size(), 2);
+    EXPECT_TRUE(tender().progressCard()->isReady());
+    EXPECT_EQ(tender().progressCard()->titleLabel()->text(), "Ready to Complete");
+    EXPECT_TRUE(tender().completeButton()->isEnabled());
+    QStringList refs;
+    for (QLabel *label : tender().paymentsSection()->findChildren<QLabel *>("paymentLegReference"))
+        refs << label->text();
+    EXPECT_EQ(refs, QStringList{"Ref: AP-77"});
+    EXPECT_FALSE(saveSnapshot(screen.get(), "payment_split").isEmpty());
+
+    // Removing the card leg puts what remains back in the field; split mode stays.
+    tender().removeLegButtons()[1]->click();
+    drainEvents();
+    EXPECT_EQ(tender().amountField()->text(), "73.45");
+    EXPECT_EQ(tender().removeLegButtons().size(), 1);
+
+    // Escape (focus on the screen) drops the legs and leaves split mode.
+    screen->setFocus();
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    drainEvents();
+    EXPECT_FALSE(model().isSplitMode());
+    EXPECT_TRUE(model().splitPaymentState().payments().isEmpty());
+    EXPECT_FALSE(tender().splitButton()->isHidden());
+    EXPECT_EQ(tender().amountField()->text(), "123.45");
+}
+
+TEST_F(PaymentScreenTest, FunctionKeysChooseMethodsOnlyOutsideTheAmountField)
+{
+    addLine(30);
+    open(900);
+    screen->setFocus();
+    QTest::keyClick(screen.get(), Qt::Key_F2);
+    EXPECT_EQ(model().selectedMethod(), SplitPaymentMethod::card);
+    EXPECT_TRUE(method(SplitPaymentMethod::card)->isSelected());
+    QTest::keyClick(screen.get(), Qt::Key_F4);
+    EXPECT_EQ(model().selectedMethod(), SplitPaymentMethod::credit);
+    EXPECT_EQ(tender().amountField()->text(), "30.00");
+    QTest::keyClick(screen.get(), Qt::Key_F1);
+    EXPECT_EQ(model().selectedMethod(), SplitPaymentMethod::cash);
+
+    tender().amountField()->setFocus();
+    QTest::keyClick(tender().amountField(), Qt::Key_F3);
+    EXPECT_EQ(model().selectedMethod(), SplitPaymentMethod::cash);
+}
+
+TEST_F(PaymentScreenTest, ANarrowWindowWrapsTheMethodsAndScrollsTheQuickAmounts)
+{
+    addLine(123.45);
+    open(360);
+    EXPECT_FALSE(screen->isWideLayout());
+    EXPECT_LT(tender().methodRow()->width(), 400);
+    for (PaymentMethodButton *button : tender().methodButtons()) {
+        EXPECT_FALSE(button->showsHint());
+        EXPECT_EQ(button->text(), splitPaymentLabel(button->method()));
+    }
+    EXPECT_TRUE(tender().quickAmountsScroll());
+    EXPECT_EQ(tender().quickAmountButtons().first()->text(), "MVR 123 · Exact");
+    // Under 600 px the field does not take the focus.
+    EXPECT_FALSE(tender().amountField()->hasFocus());
+
+    // A phone's width: no amount loses a digit. The due amount and the field draw smaller, and
+    // the pay button puts its amount under its text.
+    auto *remaining = qobject_cast<FittedLabel *>(tender().progressCard()->remainingLabel());
+    ASSERT_NE(remaining, nullptr);
+    EXPECT_EQ(remaining->text(), "MVR 123.45");
+    QFont drawn = remaining->font();
+    drawn.setPixelSize(remaining->drawnPixelSize());
+    EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(remaining->text()),
+              remaining->contentsRect().width());
+    QLineEdit *field = tender().amountField();
+    EXPECT_EQ(field->text(), "123.45");
+    EXPECT_LT(QFontMetrics(field->font()).horizontalAdvance(field->text()),
+              field->contentsRect().width() - 16);
+    EXPECT_GT(tender().payAmountPill()->y(), tender().payLabel()->y());
+    EXPECT_FALSE(saveSnapshot(screen.get(), "payment_narrow").isEmpty());
+}
+
+TEST_F(PaymentScreenTest, ATipShowsItsRowAndTheWideTotals)
+{
+    addLine(80);
+    open(900);
+    model().setTip(12, 15);
+    drainEvents();
+    PaymentOrderCard *card = screen->orderCard();
+    ASSERT_NE(card->rowLabel("tip"), nullptr);
+    EXPECT_EQ(card->rowLabel("tip")->text(), "Tip (15%)");
+    EXPECT_EQ(card->rowValue("tip")->text(), "+MVR 12.00");
+    EXPECT_EQ(card->rowLabel("total")->text(), "Subtotal");
+    EXPECT_EQ(card->rowValue("totalWithTip")->text(), "MVR 92.00");
+    EXPECT_EQ(card->rowValue("amountDue")->text(), "MVR 92.00");
+    EXPECT_EQ(tender().progressCard()->remainingLabel()->text(), "MVR 92.00");
+
+    model().setTip(5, std::nullopt);
+    drainEvents();
+    EXPECT_EQ(card->rowLabel("tip")->text(), "Tip");
+}
+
+TEST_F(PaymentScreenTest, ACustomerShowsInTheStripAndAChangeRunsTheSectionHooks)
+{
+    addLine(20);
+    open(900);
+    int refreshes = 0;
+    screen->setSectionHooks({.cancelAppliedLoyaltyRedemption = {},
+                             .refreshCustomerCreditSummary = [&] { ++refreshes; },
+                             .refreshSections = {},
+                             .left = {}});
+    cart()->setCustomer(CustomerModel::fromJson(Json{{"id", "c9"},
+                                                     {"first_name", "Aisha"},
+                                                     {"last_name", "<b>Naseem</b>"},
+                                                     {"phone", "+9607771234"},
+                                                     {"orders_count", 4}}));
+    drainEvents();
+    EXPECT_EQ(refreshes, 1);
+    QWidget *strip = screen->orderCard()->customerStrip();
+    ASSERT_TRUE(strip->isVisible());
+    QStringList texts;
+    for (QLabel *label : strip->findChildren<QLabel *>()) {
+        texts << label->text();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+    EXPECT_TRUE(texts.contains("Aisha <b>Naseem</b>"));
+    EXPECT_TRUE(texts.contains("+9607771234"));
+    EXPECT_TRUE(texts.contains("4 orders"));
+
+    cart()->setCustomer(std::nullopt);
+    drainEvents();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(screen->orderCard()->customerStrip()->isVisible());
+}
+
+TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
+                   Json{{"data",
+                         {{"id", "S1"},
+                          {"opening_balance", "100.00"},
+                          {"current_balance", "100.00"},
+                          {"status", "open"}}}});
+    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
+                   Json{{"data",
+                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001003"},
+                          {"order_number", 1003},
+                          {"order_name", "#1003"},
+                          {"financial_status", "paid"},
+                          {"currency", "MVR"},
+                          {"line_items", Json::array()}}}},
+                   201);
+    cart()->addItemDirectly(CartItem({.id = "l1", .variantId = "v1", .productId = "12",
+                                      .title = "Tea", .price = 80, .quantity = 1}));
+    open(900);
+    method(SplitPaymentMethod::card)->click();
+    typeAmount("80");
+    ASSERT_TRUE(tender().payButton()->isEnabled());
+    QTest::mouseClick(tender().payButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->submissionUi().outcomeDialog() != nullptr; }));
+    const QList<RecordedRequest> posts = backend.requests("POST", QStringLiteral("/api/v1/orders"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.front().json()["transactions"],
+              Json::parse(R"([{"kind":"sale","amount":80.0,"gateway":"card"}])"));
+    EXPECT_TRUE(cartState().isEmpty());
+    screen->submissionUi().outcomeDialog()->finishAnimation();
+    screen->submissionUi().outcomeDialog()->doneButton()->click();
+    drainEvents();
+}
+
+TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
+{
+    addLine(100);
+    cart()->applyOrderDiscount(QStringLiteral("SAVE10"), 10);
+    cart()->setShippingMethod(SelectedShippingMethod(
+        {.title = "Express", .price = 25, .code = "standard", .source = "rate"}));
+    open(900);
+    model().setAppliedGiftCard(AppliedGiftCard{.code = "GC-1234", .balance = 50, .amount = 20});
+    model().setLoyaltyRedemption(LoyaltyRedemption{.id = "R1", .points = 500, .amount = 5});
+    screen->setLoyaltyRewardName(QStringLiteral("Free <i>coffee</i>"));
+    drainEvents();
+    PaymentOrderCard *wide = screen->orderCard();
+    EXPECT_EQ(wide->rowKeys(), (QStringList{"subtotal", "discount", "tax", "shipping", "giftCard",
+                                            "loyalty", "total", "amountDue"}));
+    EXPECT_EQ(wide->rowValue("discount")->text(), "-MVR 10.00");
+    EXPECT_EQ(wide->rowLabel("shipping")->text(), "Shipping (Express)");
+    EXPECT_EQ(wide->rowValue("shipping")->text(), "MVR 25.00");
+    EXPECT_EQ(wide->rowLabel("giftCard")->text(), "Gift Card (GC-1234)");
+    EXPECT_EQ(wide->rowValue("giftCard")->text(), "-MVR 20.00");
+    EXPECT_EQ(wide->rowLabel("loyalty")->text(), "Loyalty (Free <i>coffee</i>)");
+    EXPECT_EQ(wide->rowLabel("loyalty")->textFormat(), Qt::PlainText);
+    const QString total = wide->rowValue("total")->text();
+    EXPECT_EQ(wide->rowValue("amountDue")->text(),
+              paymentMoney(model().orderTotalWithTipCents() - 2500, "MVR"));
+
+    screen->resize(899, 900);
+    drainEvents();
+    PaymentOrderCard *compact = screen->compactOrderCard();
+    EXPECT_EQ(compact->rowLabel("giftCard")->text(), "Gift Card");
+    EXPECT_EQ(compact->rowLabel("loyalty")->text(), "Loyalty Reward");
+    EXPECT_EQ(compact->rowValue("total")->text(),
+              paymentMoney(model().orderTotalWithTipCents() - 2500, "MVR"));
+    EXPECT_EQ(compact->rowValue("total")->text(), wide->rowValue("amountDue")->text());
+    EXPECT_NE(total, compact->rowValue("total")->text());
+}
+
+TEST_F(PaymentScreenTest, TheCustomFieldCardAndTheErrorBanner)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
+                   Json{{"data",
+                         {{"custom_fields",
+                           {{{"key", "po"}, {"label", "PO number"}, {"required", true}}}}}}});
+    addLine(10);
+    open(900);
+    ASSERT_TRUE(waitUntil([&] { return tender().customFieldsCard()->isVisible(); }));
+    const QString calm = tender().customFieldsCard()->styleSheet();
+    EXPECT_FALSE(container.notifier(orderCustomFieldsProvider)->validateAll());
+    drainEvents();
+    EXPECT_NE(tender().customFieldsCard()->styleSheet(), calm);
+    EXPECT_TRUE(tender().customFieldsCard()->styleSheet().contains(
+        appliedTheme().colors().error.name(QColor::HexArgb)));
+
+    EXPECT_TRUE(tender().errorBanner()->isHidden());
+    model().setErrorMessage(QStringLiteral("Payment failed. Try again."));
+    drainEvents();
+    EXPECT_FALSE(tender().errorBanner()->isHidden());
+    EXPECT_EQ(tender().errorBanner()->message(), "Payment failed. Try again.");
+    tender().errorBanner()->closeButton()->click();
+    drainEvents();
+    EXPECT_FALSE(model().errorMessage().has_value());
+    EXPECT_TRUE(tender().errorBanner()->isHidden());
+}

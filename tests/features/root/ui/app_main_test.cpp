@@ -1,0 +1,112 @@
+#include "app_main.h"
+#include "features/customer_display/ui/customer_display_app.h"
+#include "features/root/ui/kelvra_pos_app.h"
+#include "ui_common/wheel_guard.h"
+#include "support/async_test.h"
+#include "support/in_memory_secure_store.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace kelvra;
+
+namespace {
+
+struct Started {
+    std::unique_ptr<QWidget> root;
+    std::shared_ptr<test::InMemorySecureStore> store;
+};
+
+Started start(std::function<std::optional<WindowDefinition>()> window,
+              std::function<void(test::InMemorySecureStore &)> prepare = {})
+{
+    Started s;
+    s.store = std::make_shared<test::InMemorySecureStore>();
+    s.store->setAsync(true);
+    if (prepare)
+        prepare(*s.store);
+    AppEnvironment env;
+    env.secureStore = s.store;
+    env.windowDefinition = std::move(window);
+    s.root = test::await(appMain({QStringLiteral("--ignored")}, env));
+    return s;
+}
+
+std::function<std::optional<WindowDefinition>()> windowWith(const char *arguments)
+{
+    return [text = QString::fromUtf8(arguments)] { return WindowDefinition{3, text}; };
+}
+
+} // namespace
+
+TEST(AppMain, MainWindowKindsStartThePointOfSale)
+{
+    for (const char *arguments :
+         {"", R"({"windowType":"main"})", R"({"windowType":"kiosk"})", "not json"}) {
+        const Started s = start(windowWith(arguments));
+        EXPECT_NE(dynamic_cast<KelvraPosApp *>(s.root.get()), nullptr) << arguments;
+        EXPECT_FALSE(s.store->calls().isEmpty()) << "the migration ran for " << arguments;
+    }
+}
+
+TEST(AppMain, CustomerDisplayWindowStartsOnlyTheDisplay)
+{
+    const Started s = start(windowWith(R"({"windowType":"customerDisplay","displayIndex":2})"),
+                            [](test::InMemorySecureStore &store) {
+                                store.set(QStringLiteral("auth_token"), QStringLiteral("t"));
+                            });
+    EXPECT_NE(dynamic_cast<CustomerDisplayApp *>(s.root.get()), nullptr);
+    EXPECT_TRUE(s.store->calls().isEmpty()); // no migration in that window
+    EXPECT_FALSE(s.store->contains(QStringLiteral("auth_token_retail")));
+}
+
+TEST(AppMain, FailedWindowProbeIsLoggedAndStartsTheMainWindow)
+{
+    static QStringList *sink = nullptr;
+    QStringList lines;
+    sink = &lines;
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
+    const Started noDefinition = start([] { return std::optional<WindowDefinition>(); });
+    const Started throwing = start(
+        []() -> std::optional<WindowDefinition> { throw std::runtime_error("facility missing"); });
+    qInstallMessageHandler(previous);
+
+    EXPECT_NE(dynamic_cast<KelvraPosApp *>(noDefinition.root.get()), nullptr);
+    EXPECT_NE(dynamic_cast<KelvraPosApp *>(throwing.root.get()), nullptr);
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Main window initialization: Exception: facility missing")));
+}
+
+TEST(AppMain, StartsEvenWhenTheSecureStoreFailsEveryCall)
+{
+    const Started s = start(windowWith(""), [](test::InMemorySecureStore &store) {
+        store.set(QStringLiteral("auth_token"), QStringLiteral("legacy"));
+        store.failAll();
+    });
+    EXPECT_NE(dynamic_cast<KelvraPosApp *>(s.root.get()), nullptr);
+    EXPECT_FALSE(s.store->contains(QStringLiteral("auth_token_retail")));
+}
+
+TEST(AppMain, MigratesTheRetailTokenBeforeTheApplicationStarts)
+{
+    const Started s = start(windowWith(""), [](test::InMemorySecureStore &store) {
+        store.set(QStringLiteral("auth_token"), QStringLiteral("legacy-token"));
+    });
+    EXPECT_EQ(s.store->value(QStringLiteral("auth_token_retail")), QStringLiteral("legacy-token"));
+    EXPECT_EQ(s.store->value(QStringLiteral("auth_token")), QStringLiteral("legacy-token"));
+}
+
+TEST(AppMain, EveryWindowKindGetsTheWheelGuard)
+{
+    for (const char *arguments : {"", R"({"windowType":"customerDisplay","displayIndex":2})"}) {
+        const Started s = start(windowWith(arguments));
+        const QList<WheelGuard *> guards =
+            qApp->findChildren<WheelGuard *>(QString(), Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(guards.size(), 1) << arguments;
+        qDeleteAll(guards); // the other tests of this program keep Qt's own wheel
+    }
+}

@@ -1,0 +1,376 @@
+// The demo road walked as a new user walks it: the whole root view, the real session holder
+// and the three loopback demo backends. Sign in, a retail store on a shared terminal with a
+// wrong staff PIN first, the signed-in home, the account menu's staff switch and every entry
+// the home offers; then the restaurant with its staff PIN. Every step is saved as a picture;
+// a request the demo does not serve or any warning in the log fails the walk.
+
+// First: the session records must see the global qHash before kelvra::qHash overloads.
+#include "data/models/record_fields.h"
+
+#include "features/navigation/state/app_router.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/clock_provider.h"
+#include "data/api/http_providers.h"
+#include "data/local/qt_printers.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/root/state/theme_mode_provider.h"
+#include "features/auth/ui/busy_button.h"
+#include "features/auth/ui/login_screen.h"
+#include "features/auth/ui/pin_login_screen.h"
+#include "features/auth/ui/store_card.h"
+#include "features/auth/ui/store_select_screen.h"
+#include "features/auth/ui/welcome_screen.h"
+#include "features/backoffice/ui/backoffice_rail.h"
+#include "features/backoffice/ui/backoffice_shell_screen.h"
+#include "features/root/ui/kelvra_pos_app.h"
+#include "ui_common/shell/account_menu.h"
+#include "features/auth/ui/pin_pad.h"
+#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/theme_applier.h"
+#include "ui_common/router/route_error_page.h"
+#include "ui_common/router/route_placeholder_page.h"
+#include "ui_common/router/router_view.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
+#include "support/async_test.h"
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+#include "support/fake_clock.h"
+#include "support/in_memory_secure_store.h"
+#include "support/warning_capture.h"
+#include "support/widget_snapshot.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+template<typename T> T *shownTopLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+class DemoRoadWalkTest : public ::testing::Test {
+protected:
+    DemoRoadWalkTest()
+    {
+        m_sheet = qApp->styleSheet();
+        m_palette = QApplication::palette();
+        for (FakeBackend *backend : {&retail, &restaurant, &auth}) {
+            backend->setClock(clock);
+            // Registered before the demo routes, so it answers only what they do not serve.
+            backend->on("*", QStringLiteral("/*"),
+                        [this](const RecordedRequest &request, const RouteParams &) {
+                            unserved << QString::fromLatin1(request.method) + QLatin1Char(' ') +
+                                            request.path;
+                            return FakeResponse::json(404, Json{{"message", "Not served."}});
+                        });
+        }
+        registerDemoRoutes(retail, restaurant, auth);
+
+        owned = std::make_unique<ProviderContainer>();
+        ProviderContainer &c = *owned;
+        c.overrideProvider(keyValueStoreProvider, [](Ref &) -> std::shared_ptr<KeyValueStore> {
+            return std::make_shared<InMemoryKeyValueStore>();
+        });
+        // The addresses a demo build is made with: every one on loopback.
+        c.overrideProvider(envConfigProvider, [this](Ref &) {
+            EnvConfig config = EnvConfig::current();
+            config.environment = Environment::development;
+            config.apiBaseUrl = retail.baseUrl().toString();
+            config.restaurantApiBaseUrl = restaurant.baseUrl().toString();
+            config.authBaseUrl = auth.baseUrl().toString();
+            config.releaseMirrorOrigin = retail.baseUrl().toString();
+            return config;
+        });
+        c.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+        c.overrideProvider(secureStorageProvider,
+                           [this](Ref &) { return std::make_shared<SecureStorageService>(store); });
+        c.overrideProvider(requestLogEnabledProvider, [](Ref &) { return false; });
+        applyTheme(*qApp, AppTheme::light());
+    }
+    ~DemoRoadWalkTest() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(w) || qobject_cast<QMenu *>(w))
+                delete w;
+        }
+        app.reset();
+        waitUntil([] { return runningBackgroundTasks() == 0; });
+        drainEvents(20);
+        qApp->setStyleSheet(m_sheet);
+        QApplication::setPalette(m_palette);
+    }
+
+    void start()
+    {
+        container = owned.get();
+        app = std::make_unique<KelvraPosApp>(std::move(owned));
+        app->resize(1280, 800);
+        app->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+    }
+    QWidget *page() const
+    {
+        auto *view = app->findChild<RouterView *>();
+        return view ? view->currentPage() : nullptr;
+    }
+    template<typename T> T *pageAs() const { return qobject_cast<T *>(page()); }
+    template<typename T> T *waitForPage()
+    {
+        T *found = nullptr;
+        waitUntil([&] { return (found = pageAs<T>()) && found->isVisible(); }, 10s);
+        return found;
+    }
+    bool at(const QString &location)
+    {
+        if (waitUntil([&] { return app->router().location() == location; }, 10s))
+            return true;
+        const AuthState session = container->read(authProvider);
+        ADD_FAILURE() << "at " << app->router().location().toStdString() << ", not "
+                      << location.toStdString() << "; session "
+                      << authStatusName(session.status()).toStdString() << " "
+                      << session.errorMessage().value_or(QString()).toStdString() << "; unserved "
+                      << unserved.join(QStringLiteral(", ")).toStdString();
+        return false;
+    }
+    void snap(const QString &step, QWidget *what = nullptr)
+    {
+        drainEvents();
+        saveSnapshot(what ? what : app.get(), QStringLiteral("demo_road_") + step);
+    }
+    // The page neither stands in for a screen that is not built nor says it was not found.
+    void expectRealPage(const QString &where)
+    {
+        EXPECT_EQ(pageAs<RouteErrorPage>(), nullptr) << where.toStdString();
+        if (!isAppHomeLocation(app->router().state().path)) {
+            EXPECT_EQ(pageAs<RoutePlaceholderPage>(), nullptr) << where.toStdString();
+        }
+        for (QLabel *label : app->findChildren<QLabel *>()) {
+            if (label->isVisible()) {
+                EXPECT_FALSE(label->text().endsWith(QStringLiteral("Screen")))
+                    << where.toStdString() << ": " << label->text().toStdString();
+            }
+        }
+    }
+    void typePin(PinLoginScreen *screen, const QString &digits)
+    {
+        for (const QChar digit : digits)
+            QTest::mouseClick(screen->pinPad()->digitKey(digit.digitValue()), Qt::LeftButton);
+    }
+    // Opens the account menu from the button a frame shows and chooses `value`.
+    void chooseInAccountMenu(QAbstractButton *button, const QString &value, const QString &step)
+    {
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        AccountMenu *menu = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (menu = shownTopLevel<AccountMenu>()); }));
+        snap(step, menu);
+        QAction *item = menu->item(value);
+        ASSERT_NE(item, nullptr) << value.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        drainEvents();
+    }
+    // Switches staff in the dialog the account menu opened.
+    void switchStaffTo(const QString &pin, const QString &expectedCurrent, const QString &step)
+    {
+        StaffSwitchDialog *dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<StaffSwitchDialog>()); }));
+        EXPECT_EQ(dialog->nameLabel()->text().toStdString(), expectedCurrent.toStdString());
+        clock.advance(400ms); // the dialog's start-up
+        drainEvents();
+        snap(step, dialog);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(dialog->boxes()[i], Qt::Key(Qt::Key_0 + pin.at(i).digitValue()));
+        clock.advance(100ms); // the fourth digit submits by itself
+        ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<StaffSwitchDialog>(); }, 10s))
+            << "the switch ends the dialog";
+    }
+    // The list reloads the stores when it opens; a user reads it before choosing. (A choice
+    // made while that reload still runs can lose the restaurant's keys to it: the session
+    // holder does not guard against that yet.)
+    void settleStoreList()
+    {
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        drainEvents();
+    }
+    QAbstractButton *railAccountButton() const
+    {
+        auto *shell = app->findChild<BackofficeShellScreen *>();
+        return shell && shell->rail() ? shell->rail()->accountMenuButton() : nullptr;
+    }
+    QString staffName() const
+    {
+        const AuthState session = container->read(authProvider);
+        return session.staff() ? session.staff()->name() : QString();
+    }
+
+    FakeClock clock;
+    FakeBackend retail;
+    FakeBackend restaurant;
+    FakeBackend auth;
+    std::shared_ptr<InMemorySecureStore> store = std::make_shared<InMemorySecureStore>();
+    std::unique_ptr<ProviderContainer> owned;
+    ProviderContainer *container = nullptr;
+    std::unique_ptr<KelvraPosApp> app;
+    QStringList unserved;
+
+private:
+    QString m_sheet;
+    QPalette m_palette;
+};
+
+} // namespace
+
+TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
+{
+    WarningCapture warnings;
+    start();
+
+    // Welcome, then sign in with the demo account.
+    WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
+    ASSERT_NE(welcome, nullptr);
+    expectRealPage(QStringLiteral("welcome"));
+    snap(QStringLiteral("01_welcome"));
+    QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+    LoginScreen *login = waitForPage<LoginScreen>();
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(QString::fromLatin1(demo::kEmail));
+    login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
+    snap(QStringLiteral("02_login"));
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+
+    // The store list: two retail stores, then the restaurant.
+    StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
+    ASSERT_NE(stores, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
+    settleStoreList();
+    snap(QStringLiteral("03_store_select"));
+    QTest::mouseClick(stores->cards()[0], Qt::LeftButton);
+    QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+
+    // A shared terminal, a wrong PIN, then the manager's PIN.
+    PinLoginScreen *pin = waitForPage<PinLoginScreen>();
+    ASSERT_NE(pin, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::choice; }, 10s));
+    snap(QStringLiteral("04_session_choice"));
+    QTest::mouseClick(pin->sharedTerminalButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::pin; }, 10s));
+    EXPECT_FALSE(pin->isSetPinMode()) << "the staff PINs of the demo are asked for";
+    EXPECT_EQ(pin->titleLabel()->text(), QStringLiteral("Enter PIN"));
+    typePin(pin, QStringLiteral("9876"));
+    ASSERT_TRUE(waitUntil([&] { return pin->showsError(); }, 10s));
+    EXPECT_EQ(pin->messageLabel()->text(), QStringLiteral("Incorrect PIN. Please try again."));
+    snap(QStringLiteral("05_wrong_pin"));
+    typePin(pin, QString::fromLatin1(demo::kRetailManagerPin));
+
+    // The signed-in home inside the back-office frame.
+    ASSERT_TRUE(at(QStringLiteral("/")));
+    ASSERT_TRUE(waitUntil([&] { return railAccountButton() != nullptr; }, 10s));
+    EXPECT_EQ(staffName().toStdString(), "Mariyam Shareef");
+    expectRealPage(QStringLiteral("retail home"));
+    snap(QStringLiteral("06_retail_home"));
+
+    // "Switch Staff" opens the dialog; the cashier takes over.
+    chooseInAccountMenu(railAccountButton(), QStringLiteral("switch"),
+                        QStringLiteral("07_account_menu"));
+    switchStaffTo(QString::fromLatin1(demo::kRetailCashierPin), QStringLiteral("Mariyam Shareef"),
+                  QStringLiteral("08_staff_switch"));
+    ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Ali Hameed"); }, 10s));
+
+    // Every entry the frame offers opens a page that is there.
+    auto *shell = app->findChild<BackofficeShellScreen *>();
+    ASSERT_NE(shell, nullptr);
+    const int destinations = shell->rail()->items().size();
+    EXPECT_GE(destinations, 1);
+    for (int i = 0; i < destinations; ++i) {
+        shell = app->findChild<BackofficeShellScreen *>();
+        QAbstractButton *item = shell->rail()->items()[i];
+        const QString label = item->text();
+        QTest::mouseClick(item, Qt::LeftButton);
+        drainEvents();
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        expectRealPage(label);
+        snap(QStringLiteral("09_destination_") + QString::number(i + 1));
+    }
+    if (auto *bell =
+            shell->rail()->findChild<QAbstractButton *>(QStringLiteral("notificationBellButton"))) {
+        QTest::mouseClick(bell, Qt::LeftButton);
+        ASSERT_TRUE(at(QStringLiteral("/backoffice/notifications")));
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        expectRealPage(QStringLiteral("notifications"));
+        snap(QStringLiteral("10_notifications"));
+    }
+
+    // Back to the store list for the restaurant.
+    chooseInAccountMenu(railAccountButton(), QStringLiteral("switch_store"),
+                        QStringLiteral("11_account_menu_switch_store"));
+    ConfirmDialog *confirmSwitch = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirmSwitch = shownTopLevel<ConfirmDialog>()); }));
+    QTest::mouseClick(confirmSwitch->confirmButton(), Qt::LeftButton);
+    stores = waitForPage<StoreSelectScreen>();
+    ASSERT_NE(stores, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
+    settleStoreList();
+    QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
+    QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+
+    // The restaurant home, with the account menu as its way on.
+    ASSERT_TRUE(at(QStringLiteral("/restaurant")));
+    ASSERT_TRUE(waitUntil([&] { return page() && page()->isVisible(); }));
+    expectRealPage(QStringLiteral("restaurant home"));
+    auto accountButtonOnPage = [&]() -> QAbstractButton * {
+        return page() ? page()->findChild<QAbstractButton *>(QStringLiteral("accountMenuButton"))
+                      : nullptr;
+    };
+    ASSERT_NE(accountButtonOnPage(), nullptr) << "the restaurant home has a way on";
+    snap(QStringLiteral("12_restaurant_home_owner"));
+
+    // Locking asks for a staff PIN: a wrong one, then the manager's.
+    chooseInAccountMenu(accountButtonOnPage(), QStringLiteral("lock"),
+                        QStringLiteral("13_restaurant_account_menu"));
+    pin = waitForPage<PinLoginScreen>();
+    ASSERT_NE(pin, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::pin; }, 10s));
+    typePin(pin, QStringLiteral("9876"));
+    ASSERT_TRUE(waitUntil([&] { return pin->showsError(); }, 10s));
+    EXPECT_EQ(pin->messageLabel()->text(), QStringLiteral("Incorrect PIN. Please try again."));
+    snap(QStringLiteral("14_restaurant_wrong_pin"));
+    typePin(pin, QString::fromLatin1(demo::kRestaurantManagerPin));
+    ASSERT_TRUE(at(QStringLiteral("/restaurant")));
+    ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
+    snap(QStringLiteral("15_restaurant_home_manager"));
+
+    chooseInAccountMenu(accountButtonOnPage(), QStringLiteral("switch"),
+                        QStringLiteral("16_restaurant_account_menu"));
+    switchStaffTo(QString::fromLatin1(demo::kRestaurantServerPin),
+                  QStringLiteral("Fathimath Zahir"), QStringLiteral("17_restaurant_staff_switch"));
+    ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Ahmed Rizwan"); }, 10s));
+    snap(QStringLiteral("18_restaurant_home_server"));
+
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
+        << "the demo serves the whole road";
+    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+}

@@ -1,0 +1,112 @@
+#include "features/sessions/state/session_provider.h"
+
+#include "data/api/api_client.h"
+#include "data/api/endpoints/session_api.h"
+#include "data/api/http_connection.h"
+#include "data/api/interceptors/error_interceptor.h"
+#include "data/local/database/app_database.h"
+#include "data/repositories/session_repository.h"
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+const QString kSessionNotifierCurrentRoute = QStringLiteral("/api/v1/pos/sessions/current");
+
+class SessionNotifierTest : public ::testing::Test {
+protected:
+    SessionNotifierTest()
+    {
+        backend.setClock(clock);
+        database->setClock(clock);
+        auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
+        connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+        repository = std::make_shared<SessionRepository>(
+            std::make_shared<SessionApi>(std::make_shared<ApiClient>(connection)), database,
+            [this] { return online; }, clock);
+        notifier = std::make_shared<SessionNotifier>(repository, [this] { return online; });
+    }
+
+    void holdSession(const char *id)
+    {
+        backend.on("GET", kSessionNotifierCurrentRoute,
+                   FakeResponse::json(200, Json{{"data", Json{{"id", id}, {"status", "open"},
+                                                              {"expected_cash", 100}}}}));
+        await(notifier->loadCurrentSession());
+        ASSERT_TRUE(notifier->state().hasOpenSession());
+    }
+
+    FakeClock clock;
+    FakeBackend backend;
+    std::shared_ptr<AppDatabase> database =
+        std::make_shared<AppDatabase>(AppDatabase::defaultPath());
+    bool online = true;
+    std::shared_ptr<SessionRepository> repository;
+    std::shared_ptr<SessionNotifier> notifier;
+};
+
+} // namespace
+
+TEST_F(SessionNotifierTest, ALoadFindingNothingClearsOnlineButKeepsTheOpenSessionOffline)
+{
+    holdSession("S1");
+    await(repository->clearCache());
+    online = false;
+    await(notifier->loadCurrentSession());
+    EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S1"));
+
+    online = true;
+    backend.on("GET", kSessionNotifierCurrentRoute, FakeResponse::json(200, Json{{"data", nullptr}}));
+    await(notifier->loadCurrentSession());
+    EXPECT_FALSE(notifier->state().currentSession);
+    EXPECT_FALSE(notifier->state().isLoading);
+}
+
+TEST_F(SessionNotifierTest, FailuresLandInErrorWithoutThePrefix)
+{
+    holdSession("S1");
+    backend.on("GET", kSessionNotifierCurrentRoute,
+               FakeResponse::json(500, Json{{"message", "Server down"}}));
+    await(repository->clearCache());
+    await(notifier->loadCurrentSession());
+    ASSERT_TRUE(notifier->state().error);
+    EXPECT_FALSE(notifier->state().error->startsWith(QStringLiteral("Exception: ")));
+    EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S1"));
+
+    EXPECT_EQ(SessionNotifier::errorText(std::make_exception_ptr(
+                  std::runtime_error("Exception: Failed to open session"))),
+              QStringLiteral("Failed to open session"));
+}
+
+TEST_F(SessionNotifierTest, NoSessionRefusalsMakeNoRequest)
+{
+    EXPECT_FALSE(await(notifier->cashOut(QStringLiteral("r"), 5)));
+    EXPECT_EQ(notifier->state().error, QStringLiteral("No open session"));
+    EXPECT_FALSE(await(notifier->closeSession(std::nullopt, std::nullopt, std::nullopt, 1, 1)));
+    EXPECT_EQ(notifier->state().error, QStringLiteral("No open session to close"));
+    EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(SessionNotifierTest, OfflineSaleUpdatesAddUpAndAClosingClearsTheSession)
+{
+    holdSession("S1");
+    notifier->updateBalanceForOfflineOrder(10);
+    notifier->updateBalanceForOfflineOrder(15);
+    EXPECT_EQ(notifier->state().currentBalance(), 125.0);
+
+    backend.on("PUT", QStringLiteral("/api/v1/pos/sessions/:id/close"),
+               FakeResponse::json(200, Json{{"data", Json{{"id", "S1"}, {"status", "closed"}}}}));
+    const std::optional<SessionModel> closed =
+        await(notifier->closeSession(std::nullopt, std::nullopt, std::nullopt, 125, 125));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->status(), QStringLiteral("closed"));
+    EXPECT_FALSE(notifier->state().hasOpenSession());
+}

@@ -1,0 +1,96 @@
+#include "foundation/utils/format/parsing.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace kelvra;
+
+TEST(Parsing, DecimalAcceptsPlainNumbers)
+{
+    struct Case {
+        const char *text;
+        double value;
+    };
+    const Case cases[] = {
+        {"12", 12},  {"12.5", 12.5}, {"  12.50 ", 12.5}, {".5", 0.5},
+        {"12.", 12}, {"0", 0},       {"007", 7},         {"\t3.25\n", 3.25},
+    };
+    for (const Case &c : cases) {
+        const auto parsed = parseDecimal(QString::fromLatin1(c.text));
+        ASSERT_TRUE(parsed.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(*parsed, c.value) << c.text;
+    }
+}
+
+TEST(Parsing, DecimalRejectsByDefault)
+{
+    const char *rejected[] = {
+        "",  "   ", "inf", "nan",   "Infinity", "1e5",  "1E5",   "1,000", "1.2.3", ".",
+        "-", "-5",  "+5",  "1 000", "12a",      "0x10", "1.234", "--1",   "1.-2",  "١٢",
+    };
+    for (const char *text : rejected)
+        EXPECT_FALSE(parseDecimal(QString::fromUtf8(text)).has_value()) << text;
+}
+
+TEST(Parsing, DecimalOptionsWidenWhatIsAccepted)
+{
+    struct Case {
+        const char *text;
+        ParseOptions options;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"-5.25", {.allowNegative = true}, -5.25},
+        {"1,000", {.allowGrouping = true}, 1000},
+        {"12,345.67", {.allowGrouping = true}, 12345.67},
+        {"1,00", {.allowGrouping = true}, std::nullopt},
+        {",100", {.allowGrouping = true}, std::nullopt},
+        {"1000,000", {.allowGrouping = true}, std::nullopt},
+        {"1e5", {.allowExponent = true}, 1e5},
+        {"2.5E-3", {.maxDecimals = 3, .allowExponent = true}, 2.5e-3},
+        {"1e", {.allowExponent = true}, std::nullopt},
+        {"1e999", {.allowExponent = true}, std::nullopt},
+        {"1.234", {.maxDecimals = 3}, 1.234},
+        {"1.5", {.maxDecimals = 0}, std::nullopt},
+        {"1.123456789", {.maxDecimals = -1}, 1.123456789},
+        {"inf",
+         {.allowNegative = true, .allowGrouping = true, .allowExponent = true},
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto parsed = parseDecimal(QString::fromLatin1(c.text), c.options);
+        ASSERT_EQ(parsed.has_value(), c.value.has_value()) << c.text;
+        if (c.value) {
+            EXPECT_DOUBLE_EQ(*parsed, *c.value) << c.text;
+        }
+    }
+}
+
+TEST(Parsing, MoneyToCentsIsExact)
+{
+    struct Case {
+        const char *text;
+        ParseOptions options;
+        std::optional<qint64> cents;
+    };
+    const Case cases[] = {
+        {"1520.50", {}, 152050},
+        {"0.29", {}, 29}, // 0.29 * 100 is 28.999999999999996 in floating point
+        {"1.005", {}, std::nullopt},
+        {"1.1", {}, 110},
+        {".07", {}, 7},
+        {" 3 ", {}, 300},
+        {"-0.01", {.allowNegative = true}, -1},
+        {"-0.01", {}, std::nullopt},
+        {"1,234.56", {.allowGrouping = true}, 123456},
+        {"1e3", {.allowExponent = true}, std::nullopt},
+        {"1.234", {.maxDecimals = 3}, std::nullopt},
+        {"1.5", {.maxDecimals = 0}, std::nullopt},
+        {"92233720368547758.07", {}, std::numeric_limits<qint64>::max()},
+        {"92233720368547758.08", {}, std::nullopt},
+        {"inf", {}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(parseMoneyToCents(QString::fromLatin1(c.text), c.options), c.cents) << c.text;
+}

@@ -1,0 +1,88 @@
+#include "foundation/utils/text_utils.h"
+
+#include <QtCore/QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+
+namespace {
+// Runs with TZ set, restoring it afterwards.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char *tz) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+} // namespace
+
+TEST(ToLocalIso8601, WritesLocalTimeWithOffset)
+{
+    const QDateTime utc(QDate(2026, 12, 15), QTime(3, 4, 5, 120), Qt::UTC);
+    {
+        ScopedTimeZone tz("UTC");
+        EXPECT_EQ(toLocalIso8601(utc), QStringLiteral("2026-12-15T03:04:05.120+00:00"));
+    }
+    {
+        ScopedTimeZone tz("<-0530>5:30"); // five and a half hours west of UTC
+        EXPECT_EQ(toLocalIso8601(utc), QStringLiteral("2026-12-14T21:34:05.120-05:30"));
+    }
+    {
+        ScopedTimeZone tz("<+05>-5");
+        EXPECT_EQ(toLocalIso8601(utc), QStringLiteral("2026-12-15T08:04:05.120+05:00"));
+    }
+}
+
+TEST(ProductSearch, NormalizesAccentsAndCase)
+{
+    EXPECT_EQ(normalizeProductSearchText(QStringLiteral("Crème Brûlée ØL")),
+              QStringLiteral("creme brulee ol"));
+}
+
+TEST(ProductSearch, TitleRankTable)
+{
+    struct Case { const char *query; const char *title; int rank; };
+    const Case cases[] = {
+        {"  Crème   brûlée ", "Creme Brulee Large", 1},
+        {"brûlée crème", "Creme Brulee Large", 3},
+        {"", "Anything", 4},
+        {"   ", "Anything", 4},
+        {"milk", "Milk", 0},
+        {"milk", "Fresh Milk 1L", 2},
+        {"tea", "Coffee", 4},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(productTitleSearchRank(QString::fromUtf8(c.query), QString::fromUtf8(c.title)),
+                  c.rank)
+            << c.query << " / " << c.title;
+}
+
+TEST(ProductSearch, EveryWordMustMatchSomeText)
+{
+    const QStringList texts{QStringLiteral("Green Tea"), QStringLiteral("SKU-99 Jasmine")};
+    EXPECT_TRUE(matchesProductSearchText(QStringLiteral("jasmine green"), texts));
+    EXPECT_FALSE(matchesProductSearchText(QStringLiteral("jasmine black"), texts));
+    EXPECT_FALSE(matchesProductSearchText(QStringLiteral("   "), texts));
+    EXPECT_TRUE(matchesProductSearchText(QStringLiteral("sku-9"), texts));
+}
+
+TEST(GiftCardMask, ShowsOnlyTheLastFourCharactersOfALongerCode)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"GC-1234-5678", "****5678"}, {"12345", "****2345"}, {"1234", "1234"}, {"", ""}};
+    for (const auto &[code, shown] : cases)
+        EXPECT_EQ(maskGiftCardCode(QString::fromUtf8(code)), QString::fromUtf8(shown)) << code;
+}

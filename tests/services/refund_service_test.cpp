@@ -1,0 +1,106 @@
+// Refunds: the local eligibility rules in their order, and the refund call turned into a
+// result that says when the outcome is unknown, so the screen offers the same refund again.
+
+#include "services/refund_service.h"
+#include "data/api/http_connection.h"
+#include "support/backend_session_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRefundServicePath = u"/api/v1/orders/:id/refund"_s;
+
+Json refundServiceRefund(double amount, const char *status)
+{
+    return {{"kind", "refund"}, {"status", status}, {"amount", amount}};
+}
+
+class RefundServiceTest : public BackendSessionFixture {
+protected:
+    std::shared_ptr<RefundService> service() { return container.read(refundServiceProvider); }
+};
+
+} // namespace
+
+TEST(RefundEligibilityTest, RulesApplyInOrder)
+{
+    struct Case {
+        const char *name;
+        Json order;
+        RefundEligibility expected;
+    };
+    const Case cases[] = {
+        {"cancelled before refunded",
+         {{"is_cancelled", true}, {"financial_status", "refunded"}, {"is_paid", true}},
+         {false, u"Order has been cancelled"_s, 0}},
+        {"fully refunded",
+         {{"financial_status", "refunded"}, {"is_paid", true}},
+         {false, u"Order has already been fully refunded"_s, 0}},
+        {"not paid", {{"financial_status", "pending"}}, {false, u"Order has not been paid"_s, 0}},
+        {"refunds use it all up",
+         {{"is_paid", true},
+          {"total_price", 100},
+          {"transactions",
+           {refundServiceRefund(30, "success"), refundServiceRefund(70, "success")}}},
+         {false, u"No payments available to refund"_s, 0}},
+        {"a failed refund does not count",
+         {{"is_paid", true},
+          {"total_price", "100.00"},
+          {"transactions",
+           {refundServiceRefund(30, "success"),
+            refundServiceRefund(70, "failure"),
+            {{"kind", "sale"}, {"amount", 100}}}}},
+         {true, std::nullopt, 70}},
+        {"partially refunded counts as paid",
+         {{"is_paid", false},
+          {"financial_status", "partially_refunded"},
+          {"total_price", 0.3},
+          {"transactions", {refundServiceRefund(0.1, "success")}}},
+         {true, std::nullopt, 0.2}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json order = c.order;
+        order["id"] = "o-1";
+        EXPECT_EQ(RefundService::checkRefundEligibility(OrderModel::fromJson(order)), c.expected);
+    }
+}
+
+TEST_F(RefundServiceTest, ResultsOfSuccessRefusalAndUnknownOutcome)
+{
+    retail.onJson("POST", kRefundServicePath, {{"data", {{"id", "o-1"}}}});
+    const RefundResult full =
+        await(service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-1"_s));
+    EXPECT_TRUE(full.success);
+    EXPECT_EQ(full.message, "Refund processed successfully");
+    EXPECT_EQ(full.amount, 40);
+    const RefundResult partial = await(service()->processPartialRefund(
+        {{u"l-1"_s, 1, true}}, u"o-1"_s, u"Damaged"_s, true, 12.5, u"k-2"_s));
+    EXPECT_EQ(partial.message, "Partial refund processed successfully");
+    EXPECT_TRUE(retail.lastRequest().json().contains("line_items"));
+
+    retail.onJson("POST", kRefundServicePath, {{"message", "Refund exceeds balance"}}, 422);
+    const RefundResult refused =
+        await(service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-3"_s));
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(refused.message, "Refund exceeds balance");
+    EXPECT_FALSE(refused.amount);
+    EXPECT_FALSE(refused.outcomeUncertain);
+
+    // The server never answers: the refund may have gone through.
+    retail.on(
+        "POST", kRefundServicePath,
+        FakeResponse::json(200, {{"data", {{"id", "o-1"}}}}).withDelay(std::chrono::hours(1)));
+    auto running = service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-4"_s);
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(HttpConnection::kReceiveTimeout);
+    const RefundResult timedOut = await(std::move(running));
+    EXPECT_FALSE(timedOut.success);
+    EXPECT_TRUE(timedOut.outcomeUncertain);
+    EXPECT_EQ(timedOut.message, "Connection timed out. Please try again.");
+}

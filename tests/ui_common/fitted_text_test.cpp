@@ -1,0 +1,97 @@
+// Texts in short space: names cut at words in whole lines, amounts drawn smaller but whole.
+
+#include "ui_common/fitted_text.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+
+namespace {
+
+QFont fittedTextFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(16);
+    return font;
+}
+
+qreal advance(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+} // namespace
+
+TEST(FittedText, NamesAreCutAtWordsInWholeLines)
+{
+    const QFont font = fittedTextFont();
+    const QString title = QStringLiteral("Basmati rice 5 kg family pack");
+    const qreal wide = advance(font, title) + 4;
+    const qreal narrow = advance(font, QStringLiteral("Basmati rice ")) + 2;
+    const struct {
+        qreal width;
+        int lines;
+        QStringList expected;
+    } cases[] = {
+        {wide, 2, {title}},
+        {narrow,
+         2,
+         {QStringLiteral("Basmati rice"),
+          QFontMetricsF(font).elidedText(QStringLiteral("5 kg family pack"), Qt::ElideRight,
+                                         narrow)}},
+        {narrow, 1, {QFontMetricsF(font).elidedText(title, Qt::ElideRight, narrow)}},
+        {narrow,
+         5,
+         {QStringLiteral("Basmati rice"), QStringLiteral("5 kg family"), QStringLiteral("pack")}},
+    };
+    for (const auto &c : cases) {
+        const QStringList shown = elidedLines(title, font, c.width, c.lines);
+        EXPECT_EQ(shown, c.expected) << c.lines;
+        for (const QString &line : shown)
+            EXPECT_LE(advance(font, line), c.width) << line.toStdString();
+    }
+    EXPECT_TRUE(elidedLines(QStringLiteral("   "), font, wide, 2).isEmpty());
+    // One long word still breaks inside the first line instead of running out of it.
+    const QStringList word = elidedLines(QStringLiteral("Supercalifragilistic"), font, 60, 2);
+    ASSERT_EQ(word.size(), 2);
+    EXPECT_LE(advance(font, word.front()), 60);
+}
+
+TEST(FittedText, AmountsShrinkToTheirWidthButStayWhole)
+{
+    const QFont font = fittedTextFont();
+    const QString amount = QStringLiteral("MVR 123.45");
+    EXPECT_EQ(fittingPixelSize(font, amount, advance(font, amount) + 1, 16, 8), 16);
+    const int smaller = fittingPixelSize(font, amount, advance(font, amount) * 0.75, 16, 8);
+    EXPECT_LT(smaller, 16);
+    QFont drawn = font;
+    drawn.setPixelSize(smaller);
+    EXPECT_LE(advance(drawn, amount), advance(font, amount) * 0.75);
+    EXPECT_EQ(fittingPixelSize(font, amount, 5, 16, 8), 8) << "never below the floor";
+
+    FittedLabel label(amount);
+    label.setFont(font);
+    label.resize(int(advance(font, amount)) + 4, 30);
+    EXPECT_EQ(label.drawnPixelSize(), 16);
+    label.resize(int(advance(font, amount) * 0.7), 30);
+    EXPECT_LT(label.drawnPixelSize(), 16);
+    EXPECT_LE(label.minimumSizeHint().width(), int(advance(font, amount) * 0.6));
+
+    // The field follows its text: a longer amount gets smaller digits, a short one its size.
+    QLineEdit field;
+    QFont big = font;
+    big.setPixelSize(28);
+    field.setFont(big);
+    field.resize(120, 48);
+    fitLineEditText(&field, 28, 16);
+    field.setText(QStringLiteral("12"));
+    EXPECT_EQ(field.font().pixelSize(), 28);
+    field.setText(QStringLiteral("123456.78"));
+    EXPECT_LT(field.font().pixelSize(), 28);
+    EXPECT_LT(QFontMetricsF(field.font()).horizontalAdvance(field.text()), 120);
+    field.setText(QStringLiteral("12"));
+    EXPECT_EQ(field.font().pixelSize(), 28);
+}

@@ -1,0 +1,177 @@
+#include "features/navigation/state/app_router.h"
+#include "foundation/router/router.h"
+#include "foundation/router/router_page.h"
+#include "data/local/qt_printers.h"
+#include "ui_common/router/route_error_page.h"
+#include "ui_common/router/route_placeholder_page.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/router/shell_placeholder_frame.h"
+#include "support/shown_texts.h"
+#include "support/widget_snapshot.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString labelText(QWidget *page, const char *objectName)
+{
+    auto *label = page ? page->findChild<QLabel *>(QString::fromLatin1(objectName)) : nullptr;
+    return label ? label->text() : u"<none>"_s;
+}
+
+// The frame the page is shown in, or null when it fills the window.
+ShellPlaceholderFrame *frameOf(QWidget *page)
+{
+    for (QWidget *w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *frame = qobject_cast<ShellPlaceholderFrame *>(w))
+            return frame;
+    }
+    return nullptr;
+}
+
+struct RouterViewFixture : ::testing::Test {
+    std::unique_ptr<Router> router = makeAppRouter();
+    RouterView view{*router};
+
+    void SetUp() override
+    {
+        view.resize(800, 520);
+        view.show();
+    }
+
+    RoutePlaceholderPage *placeholder() const
+    {
+        return qobject_cast<RoutePlaceholderPage *>(view.currentPage());
+    }
+    RouteErrorPage *notFound() const { return qobject_cast<RouteErrorPage *>(view.currentPage()); }
+};
+
+} // namespace
+
+TEST_F(RouterViewFixture, ShowsPlaceholderPagesInsideTheirFrames)
+{
+    router->go(u"/"_s);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"PosScreen"_s);
+    ASSERT_NE(frameOf(placeholder()), nullptr);
+    EXPECT_EQ(frameOf(placeholder())->screen(), u"BackofficeShellScreen"_s);
+    EXPECT_TRUE(placeholder()->isVisible());
+    test::saveSnapshot(&view, u"router_backoffice_placeholder"_s);
+
+    router->go(u"/backoffice/dashboard"_s);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"DashboardScreen"_s);
+    EXPECT_EQ(frameOf(placeholder())->screen(), u"BackofficeShellScreen"_s);
+
+    router->go(u"/inventory/counts"_s);
+    ASSERT_NE(notFound(), nullptr);
+    ASSERT_NE(frameOf(notFound()), nullptr);
+    EXPECT_EQ(frameOf(notFound())->screen(), u"InventoryShellScreen"_s);
+}
+
+// A screen that is not built names nothing: the home locations show an empty page, every
+// other location the page that leads home, and neither a class name nor a path.
+TEST_F(RouterViewFixture, UnbuiltScreensShowNoClassNameAndNoPath)
+{
+    for (const char *home : {"/", "/backoffice/dashboard"}) {
+        router->go(QString::fromLatin1(home));
+        ASSERT_NE(placeholder(), nullptr) << home;
+        EXPECT_EQ(test::shownTexts(&view), QStringList()) << home;
+    }
+
+    router->go(u"/orders/123/payments"_s);
+    ASSERT_NE(notFound(), nullptr);
+    EXPECT_EQ(test::shownTexts(&view),
+              QStringList({u"Page not found"_s, u"/orders/123"_s, u"Go to Home"_s}));
+    router->go(u"/inventory/counts"_s);
+    EXPECT_EQ(test::shownTexts(&view),
+              QStringList({u"Page not found"_s, u"/inventory/counts"_s, u"Go to Home"_s}))
+        << "the frame that is not built names nothing either";
+    QTest::mouseClick(notFound()->findChild<QPushButton *>(u"goHomeButton"_s), Qt::LeftButton);
+    EXPECT_EQ(router->location(), u"/"_s);
+    EXPECT_NE(placeholder(), nullptr);
+}
+
+TEST_F(RouterViewFixture, ShowsPageNotFoundAndGoesHome)
+{
+    router->go(u"/nowhere"_s);
+    auto *error = qobject_cast<RouteErrorPage *>(view.currentPage());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(labelText(error, "errorHeading"), u"Page not found"_s);
+    EXPECT_EQ(labelText(error, "errorLocation"), u"/nowhere"_s);
+    EXPECT_EQ(error->findChild<QLabel *>(u"errorLocation"_s)->textFormat(), Qt::PlainText);
+    test::saveSnapshot(&view, u"router_not_found"_s);
+
+    auto *home = error->findChild<QPushButton *>(u"goHomeButton"_s);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->text(), u"Go to Home"_s);
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(router->location(), u"/"_s);
+    ASSERT_NE(placeholder(), nullptr);
+    EXPECT_EQ(placeholder()->screen(), u"PosScreen"_s);
+}
+
+TEST_F(RouterViewFixture, KeepsPagesBelowAndMakesChangedOnesAfresh)
+{
+    router->go(u"/"_s);
+    QPointer<QWidget> pos = view.currentPage();
+    QPointer<ShellPlaceholderFrame> frame = frameOf(pos);
+
+    router->push(u"/backoffice/orders"_s);
+    EXPECT_NE(notFound(), nullptr) << "the orders hub is not registered here";
+    EXPECT_EQ(frameOf(view.currentPage()), frame.data());
+    router->push(u"/cart"_s);
+    EXPECT_EQ(frameOf(view.currentPage()), nullptr);
+
+    router->pop();
+    router->pop();
+    EXPECT_EQ(view.currentPage(), pos.data());
+    EXPECT_TRUE(pos->isVisible());
+
+    // Another invitation token is another invitation.
+    router->go(u"/staff-invitation?token=a"_s);
+    QPointer<QWidget> first = view.currentPage();
+    router->go(u"/staff-invitation?token=a"_s);
+    EXPECT_EQ(view.currentPage(), first.data());
+    router->go(u"/staff-invitation?token=b"_s);
+    EXPECT_NE(view.currentPage(), first.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(pos.isNull());
+}
+
+TEST(RouterView, UsesRegisteredScreensAndFrames)
+{
+    auto router = makeAppRouter({}, {}, u"/backoffice/dashboard"_s);
+    ScreenRegistry registry;
+    registry.addScreen(u"DashboardScreen"_s, [](const RouterPage &page, Router &) -> QWidget * {
+        auto *label = new QLabel(u"dashboard at "_s + page.state.location);
+        label->setObjectName(u"dashboard"_s);
+        return label;
+    });
+    registry.addShell(u"BackofficeShellScreen"_s,
+                      [](const RouterPage &, Router &, QWidget *content) -> QWidget * {
+                          auto *frame = new QWidget;
+                          frame->setObjectName(u"realShell"_s);
+                          (new QVBoxLayout(frame))->addWidget(content);
+                          return frame;
+                      });
+    RouterView view(*router, registry);
+    QWidget *page = view.currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->objectName(), u"dashboard"_s);
+    EXPECT_EQ(static_cast<QLabel *>(page)->text(), u"dashboard at /backoffice/dashboard"_s);
+    EXPECT_NE(view.findChild<QWidget *>(u"realShell"_s), nullptr);
+    EXPECT_EQ(frameOf(page), nullptr);
+}
