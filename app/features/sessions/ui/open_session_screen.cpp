@@ -14,6 +14,8 @@
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/state/session_repository_provider.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/divider.h"
@@ -113,31 +115,20 @@ OpenSessionScreen::~OpenSessionScreen()
 QWidget *OpenSessionScreen::buildAppBar()
 {
     const ColorScheme &colors = appliedTheme().colors();
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(8, 8, 8, 8);
-    m_back = new QToolButton(appBar);
-    m_back->setObjectName(u"backToBackofficeButton"_s);
-    m_back->setToolTip(u"Back to Backoffice"_s);
-    m_back->setAutoRaise(true);
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
-    m_back->setIconSize(QSize(22, 22));
+    auto *appBar = new AppBar(this);
+    m_back = appBar->addButton({.objectName = u"backToBackofficeButton"_s,
+                                .toolTip = u"Back to Backoffice"_s,
+                                .mutedWhenDisabled = true,
+                                .takesFocus = false});
     connect(m_back, &QToolButton::clicked, this, [this] { leaveTo(u"/backoffice/dashboard"_s); });
-    bar->addWidget(m_back);
-    QLabel *title = sessionText(u"Open Session"_s, "titleLarge", appBar);
-    title->setProperty("appBarTitle", true);
-    bar->addWidget(title, 1);
-    m_backoffice = new QPushButton(u"Backoffice"_s, appBar);
+    appBar->addTitle(u"Open Session"_s, {.textStyle = u"titleLarge"_s});
+    m_backoffice = makeButton(ButtonKind::text, u"Backoffice"_s, appBar);
     m_backoffice->setObjectName(u"backofficeButton"_s);
-    m_backoffice->setProperty("kind", u"text"_s);
     m_backoffice->setAutoDefault(false);
     m_backoffice->setIcon(lineIcon(LineIcon::dashboard, colors.primary, colors.outline));
     connect(m_backoffice, &QPushButton::clicked, this,
             [this] { leaveTo(u"/backoffice/dashboard"_s); });
-    bar->addWidget(m_backoffice);
+    appBar->addWidget(m_backoffice);
     return appBar;
 }
 
@@ -284,9 +275,8 @@ QWidget *OpenSessionScreen::buildForm()
     auto *quickRow = new QHBoxLayout;
     quickRow->setSpacing(8);
     for (const int amount : kOpenSessionQuickAmounts) {
-        auto *chip = new QPushButton(m_column);
+        auto *chip = makeButton(ButtonKind::outlined, QString(), m_column);
         chip->setObjectName(u"quickAmount_"_s + QString::number(amount));
-        chip->setProperty("kind", u"outlined"_s);
         chip->setAutoDefault(false);
         // Four to a row: the amount needs the room more than the padding does.
         chip->setStyleSheet(u"QPushButton { padding-left: 4px; padding-right: 4px; }"_s);

@@ -16,6 +16,7 @@
 #include "data/models/invoice/invoice_settings_model.h"
 #include "features/settings/state/print_service.h"
 #include "features/settings/state/thermal_printer_provider.h"
+#include "ui_common/app_bar.h"
 #include "ui_common/confirm_dialog.h"
 #include "features/settings/ui/settings_screen_parts.h"
 #include "ui_common/line_icon.h"
@@ -111,21 +112,16 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     outer->setSpacing(0);
 
     // App bar.
-    auto *bar = new QWidget(this);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 8, 8);
+    auto *bar = new AppBar(this, {.themed = false});
     if (!m_embedded) {
-        auto *back = new QToolButton(bar);
-        back->setObjectName(QStringLiteral("printerBack"));
-        back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
-        back->setToolTip(QStringLiteral("Back"));
-        back->setAutoRaise(true);
+        QToolButton *back = bar->addButton({.objectName = QStringLiteral("printerBack"),
+                                            .toolTip = QStringLiteral("Back"),
+                                            .iconSize = 0});
         // Only a way back to a page this build has: the settings hub, or the restaurant
         // screen that pushed this one.
         back->setVisible(m_container.read(builtScreensProvider)
                              .offers(m_router, QStringLiteral("/backoffice/settings"))
                          || (m_restaurantMode && m_router.canPop()));
-        barLayout->addWidget(back);
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_router.canPop())
                 m_router.pop();
@@ -133,15 +129,13 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
                 m_router.go(QStringLiteral("/backoffice/settings"));
         });
     }
-    auto *title = plainLabel(m_restaurantMode ? QStringLiteral("Receipt printer")
-                                              : QStringLiteral("Printer Settings"),
-                             bar);
-    title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    barLayout->addWidget(title, 1);
+    bar->addTitle(m_restaurantMode ? QStringLiteral("Receipt printer")
+                                   : QStringLiteral("Printer Settings"),
+                  {.themed = false, .textStyle = QStringLiteral("titleLarge")});
     m_savingIndicator = plainLabel(QStringLiteral("Saving…"), bar);
     m_savingIndicator->setObjectName(QStringLiteral("printerSaving"));
     m_savingIndicator->hide();
-    barLayout->addWidget(m_savingIndicator);
+    bar->addWidget(m_savingIndicator);
     m_save = new QToolButton(bar);
     m_save->setObjectName(QStringLiteral("printerSave"));
     m_save->setText(QStringLiteral("Save"));
@@ -149,7 +143,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_save->setAutoRaise(true);
     m_save->setVisible(!m_restaurantMode);
-    barLayout->addWidget(m_save);
+    bar->addWidget(m_save);
     m_more = new QToolButton(bar);
     m_more->setObjectName(QStringLiteral("printerMore"));
     m_more->setToolTip(QStringLiteral("More"));
@@ -159,7 +153,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     auto *menu = new QMenu(m_more);
     m_removeAction = menu->addAction(QStringLiteral("Remove printer"));
     m_more->setMenu(menu);
-    barLayout->addWidget(m_more);
+    bar->addWidget(m_more);
     outer->addWidget(bar);
 
     m_stack = new QStackedWidget(this);
