@@ -59,8 +59,9 @@ TEST_F(ButtonsTest, DrawsEachKindAsTheStyleSheetDoesForTheHandSetProperty)
         EXPECT_EQ(drawn(plain), looks[0]);
         for (int i = 0; i < looks.size(); ++i)
             for (int j = i + 1; j < looks.size(); ++j)
-                if (kinds[i].kind != ButtonKind::elevated || kinds[j].kind != ButtonKind::filled)
+                if (kinds[i].kind != ButtonKind::elevated || kinds[j].kind != ButtonKind::filled) {
                     EXPECT_NE(looks[i], looks[j]) << kinds[i].name << " vs " << kinds[j].name;
+                }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
+#include <gtest/gtest.h>
 
 #include <variant>
 #include <vector>
