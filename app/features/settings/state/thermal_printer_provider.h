@@ -1,9 +1,10 @@
 #pragma once
-// The device's receipt printer holder: its configuration, the kept-open TCP connection of a
-// network printer, the transport of each job (TCP, spooler queue or raw port, Bluetooth),
-// receipts as raster jobs and the drawer kick. No operation throws: a false result leaves
-// the reason in the state's error. No printer may hold the till up: every wait has a limit
-// on the clock and the heavy work runs off the event loop.
+// The device's receipt printer holder: its configuration and status, the transport of each
+// job (the network printer's kept-open connection, a spooler queue or raw port, Bluetooth;
+// the drivers are in services/printing), receipts as raster jobs and the drawer kick. No
+// operation throws: a false result leaves the reason in the state's error. No printer may
+// hold the till up: every wait has a limit on the clock and the heavy work runs off the event
+// loop.
 
 #include "foundation/platform/raw_print_spooler.h"
 #include "services/printing/bluetooth_printer_service.h"
@@ -11,6 +12,7 @@
 #include "services/printing/receipt_data.h"
 #include "services/printing/system_printing.h"
 #include "services/printing/thermal_printer_config.h"
+#include "services/printing/thermal_printer_transport.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -22,8 +24,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-class QTcpSocket;
 
 namespace kelvra {
 
@@ -58,7 +58,6 @@ public:
 private:
     void update(const ThermalPrinterState::Changes &changes);
     void setError(const QString &error);
-    void dropSocket();
     void closeBluetoothDetached();
     QCoro::Task<bool> connectNetwork();
     QCoro::Task<bool> sendBytes(QByteArray bytes);
@@ -69,7 +68,7 @@ private:
     spooler::Spooler &m_spooler;
     BluetoothPrinterService m_bluetooth;
     std::optional<EscPosGenerator> m_generator;
-    QTcpSocket *m_socket = nullptr;
+    ThermalPrinterSocket m_socket;
 };
 
 // App-lifetime; made on first use with no configuration.
