@@ -468,6 +468,67 @@ const FutureProvider<bool> printerSettingsInitProvider(
     },
     ProviderOptions{QStringLiteral("printerSettingsInitProvider")});
 
+QCoro::Task<std::optional<QString>> storedReceiptPrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto reading = database->cacheDao().get(cache_keys::thermalPrinterConfig);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<bool> storedAutoPrint(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto reading = database->cacheDao().get(cache_keys::autoPrintReceipt);
+    const std::optional<QString> text = co_await std::move(reading);
+    co_return text && *text == u"true";
+}
+
+QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto reading = database->cacheDao().get(cache_keys::invoicePrinterProfile);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<> storeReceiptPrinter(ProviderContainer &container, ThermalPrinterConfig config,
+                                  bool autoPrint)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    const QDateTime now = database->clock().now();
+    const QString configText = QString::fromStdString(config.toJson().dump());
+    const QString autoText = autoPrint ? QStringLiteral("true") : QStringLiteral("false");
+    auto writing = database->transaction([configText, autoText, now](SqliteConnection &connection) {
+        CacheDao::set(connection, cache_keys::thermalPrinterConfig, configText, std::nullopt, now);
+        CacheDao::set(connection, cache_keys::autoPrintReceipt, autoText, std::nullopt, now);
+    });
+    co_await std::move(writing);
+}
+
+QCoro::Task<> forgetReceiptPrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto removing = database->transaction([](SqliteConnection &connection) {
+        CacheDao::remove(connection, cache_keys::thermalPrinterConfig);
+        CacheDao::remove(connection, cache_keys::autoPrintReceipt);
+    });
+    co_await std::move(removing);
+}
+
+QCoro::Task<> storeInvoicePrinter(ProviderContainer &container, InvoicePrinterProfile profile)
+{
+    const QString text = QString::fromStdString(profile.toJson().dump());
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto writing = database->cacheDao().set(cache_keys::invoicePrinterProfile, text);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> forgetInvoicePrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto removing = database->cacheDao().remove(cache_keys::invoicePrinterProfile);
+    co_await std::move(removing);
+}
+
 QCoro::Task<> ThermalReceiptPrinterPort::ensureSettingsLoaded()
 {
     auto settled = std::make_shared<SharedResult<void>>();

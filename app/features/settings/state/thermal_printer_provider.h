@@ -16,6 +16,7 @@
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "data/models/invoice/invoice_settings_model.h"
 #include "data/models/receipt/receipt_settings_model.h"
 
 #include <QtCore/QByteArray>
@@ -87,6 +88,21 @@ extern const NotifierProvider<AutoPrintEnabledNotifier> autoPrintEnabledProvider
 
 // Once at start-up: the stored printer configuration and the automatic-print switch.
 extern const FutureProvider<bool> printerSettingsInitProvider;
+
+// This device's stored printer settings, read and written for the settings screen so that no
+// screen touches the cache: the receipt printer with the automatic-print switch, which the
+// entries above run, and the invoice printer the print service uses. A read answers the
+// stored text, none when nothing is stored; failures of the cache are raised.
+QCoro::Task<std::optional<QString>> storedReceiptPrinter(ProviderContainer &container);
+// Whether the stored switch is "true".
+QCoro::Task<bool> storedAutoPrint(ProviderContainer &container);
+QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &container);
+// Both keys or neither: the holder never runs a printer other than the stored one.
+QCoro::Task<> storeReceiptPrinter(ProviderContainer &container, ThermalPrinterConfig config,
+                                  bool autoPrint);
+QCoro::Task<> forgetReceiptPrinter(ProviderContainer &container);
+QCoro::Task<> storeInvoicePrinter(ProviderContainer &container, InvoicePrinterProfile profile);
+QCoro::Task<> forgetInvoicePrinter(ProviderContainer &container);
 
 // The print service's way to this device's receipt printer: waits for the stored
 // configuration, then prints through the holder above. The program installs it over
