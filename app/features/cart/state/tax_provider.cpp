@@ -73,21 +73,6 @@ TaxCalculationItem taxItemOf(const CartItem &item)
 
 } // namespace
 
-double TaxSummary::subtotal() const
-{
-    return centsToDouble(subtotalCents);
-}
-
-double TaxSummary::taxAmount() const
-{
-    return centsToDouble(taxCents);
-}
-
-double TaxSummary::total() const
-{
-    return centsToDouble(totalCents);
-}
-
 QString formatTaxRateDisplay(const std::optional<TaxConfiguration> &configuration,
                              const std::optional<TaxSettings> &settings)
 {

@@ -2,7 +2,7 @@
 
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "data/api/endpoints/customers_api.h"
+#include "data/models/customer_address_write.h"
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_repository_provider.h"

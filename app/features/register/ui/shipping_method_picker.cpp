@@ -3,9 +3,9 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/api/endpoints/shipping_api.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/checkout/state/checkout_shipping.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
@@ -123,11 +123,11 @@ void ShippingPickerSheet::showEvent(QShowEvent *event)
 QCoro::Task<void> ShippingPickerSheet::load()
 {
     QPointer<ShippingPickerSheet> self(this);
-    std::shared_ptr<ShippingApi> api = m_container.read(shippingApiProvider);
+    auto loading = checkoutShippingZones(m_container);
     QList<ShippingZone> zones;
     std::optional<QString> error;
     try {
-        zones = co_await api->listZonesWithRates();
+        zones = co_await std::move(loading);
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
     }

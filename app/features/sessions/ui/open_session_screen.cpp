@@ -9,11 +9,9 @@
 #include "foundation/utils/format/parsing.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
-#include "data/repositories/session_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
-#include "features/sessions/state/session_repository_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
@@ -530,13 +528,9 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
         } else {
             const std::optional<QString> error = m_container.read(sessionProvider).error;
             if (error && error->toLower().contains(u"already have an open session"_s)) {
-                auto repository = m_container.read(sessionRepositoryProvider);
-                auto reread = repository->getCurrentSession(true);
-                co_await std::move(reread);
-                if (!self)
-                    co_return;
                 auto notifierAgain = m_container.notifier(sessionProvider);
-                co_await notifierAgain->loadCurrentSession();
+                auto reloading = notifierAgain->reloadCurrentSession();
+                co_await std::move(reloading);
                 if (!self)
                     co_return;
                 showSessionMessage(this, u"You already have an open session"_s,

@@ -1,4 +1,4 @@
-#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
