@@ -2,6 +2,7 @@
 
 #include "services/connectivity_service.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
@@ -9,6 +10,7 @@
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -466,5 +468,12 @@ const Provider<std::shared_ptr<HeldOrdersRepository>> heldOrdersRepositoryProvid
     },
     ProviderOptions{QStringLiteral("heldOrdersRepositoryProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+const StoreScopedForget kHeldOrdersForget(ForgetStage::localCopies, 90,
+                                          forgetCacheEntry(cache_keys::heldOrders));
+
+} // namespace
 
 } // namespace kelvra
