@@ -81,16 +81,13 @@ TEST(ScreenModule, ModulesAddTheirScreensInAreaOrderAndLeaveWithTheirRegistrar)
     page.screen = u"OrderProbeScreen"_s;
     {
         // Registered against the order of their areas.
-        const ScreenModule zeta(u"zeta"_s, {u"OrderProbeScreen"_s},
-                                [](ScreenRegistry &registry, ProviderContainer &) {
-                                    registry.addScreen(u"OrderProbeScreen"_s,
-                                                       probeModulePage(u"zeta"_s));
-                                });
-        const ScreenModule alpha(u"alpha"_s, {},
-                                 [](ScreenRegistry &registry, ProviderContainer &) {
-                                     registry.addScreen(u"OrderProbeScreen"_s,
-                                                        probeModulePage(u"alpha"_s));
-                                 });
+        const ScreenModule zeta(
+            u"zeta"_s, {u"OrderProbeScreen"_s}, [](ScreenRegistry &registry, ProviderContainer &) {
+                registry.addScreen(u"OrderProbeScreen"_s, probeModulePage(u"zeta"_s));
+            });
+        const ScreenModule alpha(u"alpha"_s, {}, [](ScreenRegistry &registry, ProviderContainer &) {
+            registry.addScreen(u"OrderProbeScreen"_s, probeModulePage(u"alpha"_s));
+        });
         ScreenRegistry registry;
         ScreenModule::addAllScreens(registry, container);
         const std::unique_ptr<QWidget> made(registry.createPage(page, *router));

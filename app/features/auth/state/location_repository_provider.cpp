@@ -26,16 +26,18 @@ const Provider<std::shared_ptr<LocationRepository>> locationRepositoryProvider(
 
 namespace {
 
-const StoreScopedForget kLocationRepositoryForget(
-    ForgetStage::repositories, 40, [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
-        if (container->exists(locationRepositoryProvider))
-            container->read(locationRepositoryProvider)->clearCache();
-        co_return;
-    });
+const StoreScopedForget
+    kLocationRepositoryForget(ForgetStage::repositories, 40,
+                              [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
+                                  if (container->exists(locationRepositoryProvider))
+                                      container->read(locationRepositoryProvider)->clearCache();
+                                  co_return;
+                              });
 const StoreScopedForget kLocationCacheForget(ForgetStage::localCopies, 30,
                                              forgetCacheEntry(cache_keys::locations));
-const StoreScopedForget kInventoryCacheForget(ForgetStage::localCopies, 50,
-                                              forgetCacheEntriesByPrefix(cache_keys::inventoryPrefix));
+const StoreScopedForget
+    kInventoryCacheForget(ForgetStage::localCopies, 50,
+                          forgetCacheEntriesByPrefix(cache_keys::inventoryPrefix));
 
 } // namespace
 

@@ -10,12 +10,13 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kAuthScreenModule(
-    u"auth"_s, {u"WelcomeScreen"_s, u"LoginScreen"_s, u"MfaVerifyScreen"_s, u"StoreSelectScreen"_s, u"PinLoginScreen"_s},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addSignInScreens(registry, container);
-        addStaffSignInScreens(registry, container);
-    });
+const ScreenModule kAuthScreenModule(u"auth"_s,
+                                     {u"WelcomeScreen"_s, u"LoginScreen"_s, u"MfaVerifyScreen"_s,
+                                      u"StoreSelectScreen"_s, u"PinLoginScreen"_s},
+                                     [](ScreenRegistry &registry, ProviderContainer &container) {
+                                         addSignInScreens(registry, container);
+                                         addStaffSignInScreens(registry, container);
+                                     });
 
 } // namespace
 

@@ -48,8 +48,8 @@ const StoreScopedForget kCustomerRepositoryForget(ForgetStage::repositories, 30,
                                                   [](ProviderContainer *container, LifeToken) {
                                                       return forgetCustomerRepository(container);
                                                   });
-const StoreScopedForget kCustomerTableForget(
-    ForgetStage::localCopies, 20, [](ProviderContainer *container, LifeToken) {
+const StoreScopedForget
+    kCustomerTableForget(ForgetStage::localCopies, 20, [](ProviderContainer *container, LifeToken) {
         return forgetCustomerTable(container->read(databaseProvider));
     });
 const StoreScopedForget kCustomerCacheForget(ForgetStage::localCopies, 40,

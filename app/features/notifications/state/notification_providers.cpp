@@ -81,12 +81,13 @@ const Provider<std::shared_ptr<NotificationPoller>> notificationPollerProvider(
 namespace {
 
 // Only a poller already built is polling; reading it here would start one just to stop it.
-const StoreScopedForget kNotificationPollerForget(
-    ForgetStage::repositories, 10, [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
-        if (container->exists(notificationPollerProvider))
-            container->read(notificationPollerProvider)->stop();
-        co_return;
-    });
+const StoreScopedForget
+    kNotificationPollerForget(ForgetStage::repositories, 10,
+                              [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
+                                  if (container->exists(notificationPollerProvider))
+                                      container->read(notificationPollerProvider)->stop();
+                                  co_return;
+                              });
 
 } // namespace
 

@@ -9,11 +9,11 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kNotificationsScreenModule(
-    u"notifications"_s, {u"NotificationsInboxScreen"_s},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addNotificationScreens(registry, container);
-    });
+const ScreenModule kNotificationsScreenModule(u"notifications"_s, {u"NotificationsInboxScreen"_s},
+                                              [](ScreenRegistry &registry,
+                                                 ProviderContainer &container) {
+                                                  addNotificationScreens(registry, container);
+                                              });
 
 } // namespace
 

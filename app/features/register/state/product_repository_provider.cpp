@@ -51,8 +51,8 @@ const StoreScopedForget kProductRepositoryForget(ForgetStage::repositories, 20,
                                                  [](ProviderContainer *container, LifeToken) {
                                                      return forgetProductRepository(container);
                                                  });
-const StoreScopedForget kProductTableForget(
-    ForgetStage::localCopies, 10, [](ProviderContainer *container, LifeToken) {
+const StoreScopedForget
+    kProductTableForget(ForgetStage::localCopies, 10, [](ProviderContainer *container, LifeToken) {
         return forgetProductTable(container->read(databaseProvider));
     });
 

@@ -11,13 +11,14 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kRegisterScreenModule(
-    u"register"_s, {u"PosScreen"_s, u"MobileCartScreen"_s, u"PaymentScreen"_s},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addRegisterScreens(registry, container);
-        addMobileCartScreens(registry, container);
-        addPaymentScreens(registry, container);
-    });
+const ScreenModule
+    kRegisterScreenModule(u"register"_s,
+                          {u"PosScreen"_s, u"MobileCartScreen"_s, u"PaymentScreen"_s},
+                          [](ScreenRegistry &registry, ProviderContainer &container) {
+                              addRegisterScreens(registry, container);
+                              addMobileCartScreens(registry, container);
+                              addPaymentScreens(registry, container);
+                          });
 
 } // namespace
 

@@ -10,11 +10,11 @@ namespace kelvra {
 namespace {
 
 // Its home page is a stand-in, so it names no built screen.
-const ScreenModule kRestaurantScreenModule(
-    u"restaurant"_s, {},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addRestaurantScreens(registry, container);
-    });
+const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {},
+                                           [](ScreenRegistry &registry,
+                                              ProviderContainer &container) {
+                                               addRestaurantScreens(registry, container);
+                                           });
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// The till's session opening and closing, and the back office's session screens. Registered with the router at start-up.
+// The till's session opening and closing, and the back office's session screens. Registered with
+// the router at start-up.
 
 #include "features/sessions/ui/session_admin_screens.h"
 #include "features/sessions/ui/session_screens.h"
@@ -10,12 +11,14 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kSessionsScreenModule(
-    u"sessions"_s, {u"PosSessionsListScreen"_s, u"PosSessionDetailScreen"_s, u"OpenSessionScreen"_s, u"CloseSessionScreen"_s},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addSessionScreens(registry, container);
-        addSessionAdminScreens(registry, container);
-    });
+const ScreenModule kSessionsScreenModule(u"sessions"_s,
+                                         {u"PosSessionsListScreen"_s, u"PosSessionDetailScreen"_s,
+                                          u"OpenSessionScreen"_s, u"CloseSessionScreen"_s},
+                                         [](ScreenRegistry &registry,
+                                            ProviderContainer &container) {
+                                             addSessionScreens(registry, container);
+                                             addSessionAdminScreens(registry, container);
+                                         });
 
 } // namespace
 

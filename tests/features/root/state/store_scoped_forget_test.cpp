@@ -27,19 +27,20 @@ struct ProbeModuleCache {
     QStringList names;
 };
 
-const Provider<std::shared_ptr<ProbeModuleCache>> probeModuleCacheProvider(
-    [](Ref &) { return std::make_shared<ProbeModuleCache>(); },
-    ProviderOptions{QStringLiteral("probeModuleCacheProvider"), false,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+const Provider<std::shared_ptr<ProbeModuleCache>>
+    probeModuleCacheProvider([](Ref &) { return std::make_shared<ProbeModuleCache>(); },
+                             ProviderOptions{QStringLiteral("probeModuleCacheProvider"), false,
+                                             QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 const QString kProbeModuleCacheKey = QStringLiteral("probe_module_names");
 
-const StoreScopedForget kProbeModuleMemoryForget(
-    ForgetStage::repositories, 60, [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
-        if (container->exists(probeModuleCacheProvider))
-            container->read(probeModuleCacheProvider)->names.clear();
-        co_return;
-    });
+const StoreScopedForget
+    kProbeModuleMemoryForget(ForgetStage::repositories, 60,
+                             [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
+                                 if (container->exists(probeModuleCacheProvider))
+                                     container->read(probeModuleCacheProvider)->names.clear();
+                                 co_return;
+                             });
 const StoreScopedForget kProbeModuleDeviceForget(ForgetStage::localCopies, 130,
                                                  forgetCacheEntry(kProbeModuleCacheKey));
 
