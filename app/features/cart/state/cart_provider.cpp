@@ -2,9 +2,12 @@
 
 #include "foundation/errors/exceptions.h"
 #include "services/multi_window/multi_window_service.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/log.h"
+#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -496,6 +499,28 @@ const NotifierProvider<CartNotifier> cartProvider(
         return holder;
     },
     ProviderOptions{QStringLiteral("cartProvider")});
+
+namespace {
+
+// The holder writes the empty cart under "persisted_cart" again. A holder still reading the
+// saved cart is waited for, so that read cannot bring the old sale back afterwards.
+QCoro::Task<> forgetCart(ProviderContainer *container, LifeToken life)
+{
+    if (!container->exists(cartProvider))
+        co_return;
+    const auto cart = container->notifier(cartProvider);
+    auto reading = cart->hydrated();
+    co_await std::move(reading);
+    if (!life)
+        co_return;
+    cart->clearCart();
+}
+
+const StoreScopedForget kPersistedCartForget(ForgetStage::localCopies, 100,
+                                             forgetCacheEntry(cache_keys::persistedCart));
+const StoreScopedForget kCartForget(ForgetStage::holders, 10, forgetCart);
+
+} // namespace
 
 const NotifierProvider<SkipAutomaticDiscountsNotifier> skipAutomaticDiscountsProvider(
     [](Ref &) { return std::make_shared<SkipAutomaticDiscountsNotifier>(); },

@@ -1,9 +1,12 @@
 #include "features/cart/state/held_orders_repository_provider.h"
 
 #include "data/api/endpoints/pos_api.h"
+#include "data/local/cache_forget_steps.h"
+#include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/held_orders_repository.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
@@ -20,5 +23,12 @@ const Provider<std::shared_ptr<HeldOrdersRepository>> heldOrdersRepositoryProvid
     },
     ProviderOptions{QStringLiteral("heldOrdersRepositoryProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+const StoreScopedForget kHeldOrdersForget(ForgetStage::localCopies, 90,
+                                          forgetCacheEntry(cache_keys::heldOrders));
+
+} // namespace
 
 } // namespace kelvra
