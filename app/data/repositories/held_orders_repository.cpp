@@ -5,7 +5,6 @@
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
-#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
