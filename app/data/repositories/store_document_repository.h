@@ -22,20 +22,20 @@ namespace kelvra {
 // static definitions; a repository keeps a pointer to its kind.
 template<typename Document, typename Saved = Document> struct StoreDocument {
     // What the texts call it, e.g. "receipt settings".
-    QString what;
+    QString what = {};
     // A cached row that is JSON but not an object is refused too.
     bool cachedMustBeObject = false;
-    std::function<Document(const Json &)> decode;
-    std::function<QString(const Document &)> encode;
+    std::function<Document(const Json &)> decode = {};
+    std::function<QString(const Document &)> encode = {};
     // The server's side; a document kept only on the device has none.
     QCoro::Task<Json> (PosApi::*read)() = nullptr;
     QCoro::Task<Json> (PosApi::*update)(Json) = nullptr;
     QCoro::Task<Json> (PosApi::*reset)() = nullptr;
     // The document in a read's answer, none when the answer holds none; throws on a malformed
     // answer.
-    std::function<std::optional<Document>(const Json &)> fromReadAnswer;
+    std::function<std::optional<Document>(const Json &)> fromReadAnswer = {};
     // What a change or a reset answers with, none when it holds nothing.
-    std::function<std::optional<Saved>(const Json &)> fromSaveAnswer;
+    std::function<std::optional<Saved>(const Json &)> fromSaveAnswer = {};
 };
 
 // The cached row's text as JSON; throws RecordFormatException ("The saved <what> are not
