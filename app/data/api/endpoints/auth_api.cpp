@@ -38,8 +38,8 @@ AuthApi::AuthApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each call keeps the client in its frame and builds the request task before awaiting it
-// (request options are an aggregate GCC 12 mishandles as a co_await temporary).
+// Each call goes through the JSON call helper (json_call.h), which holds the client while the
+// request runs; the call's task is named before it is awaited (GCC 12 and co_await temporaries).
 
 QCoro::Task<Json> AuthApi::ssoExchange(QString accessToken, QString deviceName,
                                        std::optional<QString> storeSlug)

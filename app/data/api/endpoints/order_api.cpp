@@ -47,8 +47,8 @@ OrderApi::OrderApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
-// Paths are built before the first await, so a refused id fails before anything is sent.
+// Calls go through the JSON call helper, which holds the client while a request runs. Paths
+// are built before the first await, so a refused id fails before anything is sent.
 
 QCoro::Task<Json> OrderApi::createOrder(Json body, QString idempotencyKey)
 {
@@ -178,12 +178,10 @@ QCoro::Task<Json> OrderApi::settleExcessPayment(QString orderId, Json body)
 
 QCoro::Task<Json> OrderApi::syncOfflineOrders(Json orders)
 {
-    const auto client = m_client;
     Json body = Json::object();
     body["orders"] = std::move(orders);
-    auto request = client->post(kOrdersSyncPath, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, kOrdersSyncPath, std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::getOrderEvents(QString orderId)

@@ -71,7 +71,7 @@ PaymentProofApi::PaymentProofApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
+// Calls go through the JSON call helper, which holds the client while a request runs.
 
 QCoro::Task<Json> PaymentProofApi::upload(QString orderId, PaymentProofUpload upload,
                                           QString idempotencyKey)

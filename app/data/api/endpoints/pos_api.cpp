@@ -164,12 +164,13 @@ QCoro::Task<Json> PosApi::getInventoryByLocation(QString locationId, int perPage
 
 QCoro::Task<Json> PosApi::getOrderFields()
 {
-    auto client = m_client;
-    auto request = client->get(QStringLiteral("/api/v1/pos/app-config/order-fields"));
-    HttpResponse response = co_await std::move(request);
-    if (response.body.is_null())
-        throw RecordFormatException(QStringLiteral("Order fields: the server sent no answer"));
-    co_return std::move(response.body);
+    return getJson(m_client, QStringLiteral("/api/v1/pos/app-config/order-fields"),
+                   [](HttpResponse response) {
+                       if (response.body.is_null())
+                           throw RecordFormatException(
+                               QStringLiteral("Order fields: the server sent no answer"));
+                       return std::move(response.body);
+                   });
 }
 
 const Provider<std::shared_ptr<PosApi>> posApiProvider(

@@ -60,7 +60,7 @@ ProductApi::ProductApi(std::shared_ptr<ApiClient> client)
 {}
 
 // Each call builds its path first (an id that cannot be a segment is refused before any
-// request), keeps the client in its frame and builds the request task before awaiting it.
+// request) and sends through the JSON call helper, which holds the client while it runs.
 
 QCoro::Task<Json> ProductApi::getProducts(std::optional<QString> locationId, int perPage,
                                           QString status, bool inStock, int page,
@@ -112,10 +112,9 @@ QCoro::Task<Json> ProductApi::lookupProduct(QString code)
 
 QCoro::Task<QStringList> ProductApi::getProductTypes()
 {
-    auto client = m_client;
-    auto task = client->get(kProductTypesPath);
-    const HttpResponse response = co_await std::move(task);
-    Json found = json::member(response.body, "data");
+    auto call = getJson(m_client, kProductTypesPath);
+    const Json answer = co_await std::move(call);
+    Json found = json::member(answer, "data");
     if (found.is_object()) {
         Json inner = json::member(found, "product_types");
         if (inner.is_null())
@@ -129,10 +128,9 @@ QCoro::Task<QStringList> ProductApi::getProductTypes()
 
 QCoro::Task<QStringList> ProductApi::getTags()
 {
-    auto client = m_client;
-    auto task = client->get(kProductTagsPath);
-    const HttpResponse response = co_await std::move(task);
-    const Json &data = json::member(response.body, "data");
+    auto call = getJson(m_client, kProductTagsPath);
+    const Json answer = co_await std::move(call);
+    const Json &data = json::member(answer, "data");
     if (data.is_null())
         co_return QStringList();
     if (!data.is_object())

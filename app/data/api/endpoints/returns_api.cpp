@@ -17,7 +17,7 @@ ReturnsApi::ReturnsApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
+// Calls go through the JSON call helper, which holds the client while a request runs.
 
 QCoro::Task<Json> ReturnsApi::list(QString orderId)
 {
