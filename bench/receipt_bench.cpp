@@ -104,9 +104,14 @@ void BM_ReceiptPdfAndRaster40Lines(benchmark::State &state)
     QByteArray job;
     for (auto _ : state) {
         const ReceiptPdfDocument pdf = QCoro::waitFor(generator.generate(data, settings, branding));
-        job = QCoro::waitFor(ReceiptRasterRenderer::renderToEscPos(
-            pdf, settings.cutPaperAfterPrint(), settings.beepAfterPrint(),
-            settings.openCashDrawer(), PaperWidth::mm80, settings.printDensity()));
+        const ReceiptRasterRenderer::PrintRequest print{
+            .paperWidth = PaperWidth::mm80,
+            .printDensity = settings.printDensity(),
+            .cut = settings.cutPaperAfterPrint(),
+            .openDrawer = settings.openCashDrawer(),
+            .beep = settings.beepAfterPrint(),
+        };
+        job = QCoro::waitFor(ReceiptRasterRenderer::renderToEscPos(pdf, print));
         benchmark::DoNotOptimize(job.data());
     }
     if (!job.startsWith(expectedStart)) {

@@ -29,6 +29,26 @@ QUrl HttpRequest::url() const
     return url;
 }
 
+std::optional<int> failureStatus(std::exception_ptr error)
+{
+    if (!error)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure &failure) {
+        if (failure.response())
+            return failure.status();
+        if (failure.error())
+            return failureStatus(failure.error());
+    } catch (const NetworkException &network) {
+        return network.statusCode();
+    } catch (const ApiException &api) {
+        return api.statusCode();
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 QString failureKindName(FailureKind kind)
 {
     switch (kind) {

@@ -98,6 +98,12 @@ public:
 
     const HttpRequest &request() const { return m_request; }
     const std::optional<HttpResponse> &response() const { return m_response; }
+    // The answer's HTTP status; none when no answer arrived. Decisions read this, never the
+    // failure's text.
+    std::optional<int> status() const
+    {
+        return m_response ? std::optional<int>(m_response->statusCode) : std::nullopt;
+    }
     FailureKind kind() const { return m_kind; }
     std::exception_ptr error() const { return m_error; }
     const std::optional<QString> &message() const { return m_message; }
@@ -133,6 +139,11 @@ private:
     std::string m_what;
     bool m_neverSent = false;
 };
+
+// The HTTP status any failure carries: a RequestFailure's answer (or that of the failure it
+// wraps), or the error family's status code (NetworkException, ApiException) for a failure
+// unwrapped on its way up. None for anything else and for a null pointer.
+std::optional<int> failureStatus(std::exception_ptr error);
 
 // What a failure says for itself, before its text is looked at: an application error under
 // it, its own message, else the answer body's "message" or "error"; none when it says nothing.

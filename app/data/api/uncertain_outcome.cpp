@@ -22,8 +22,8 @@ UnreadableAnswerException::UnreadableAnswerException(const QString &detail)
 
 bool isUncertainOutcome(const RequestFailure &failure)
 {
-    if (failure.response())
-        return isUncertainStatus(failure.response()->statusCode);
+    if (const std::optional<int> status = failure.status())
+        return isUncertainStatus(*status);
     switch (failure.kind()) {
     case FailureKind::ConnectionTimeout:
     case FailureKind::SendTimeout:

@@ -38,8 +38,8 @@ bool unreachable(const RequestFailure &failure)
 
 bool refused(const RequestFailure &failure)
 {
-    const auto &response = failure.response();
-    return response && (response->statusCode == 401 || response->statusCode == 403);
+    const std::optional<int> status = failure.status();
+    return status == 401 || status == 403;
 }
 
 QString abilitiesText(const QStringList &abilities)

@@ -91,8 +91,7 @@ std::optional<QString> duplicateCustomerMessage(const RequestFailure &failure)
 
 std::optional<QString> forbiddenFieldsMessage(const RequestFailure &failure)
 {
-    if (!failure.response() || failure.response()->statusCode != 403 ||
-        !failure.response()->body.is_object())
+    if (failure.status() != 403 || !failure.response()->body.is_object())
         return std::nullopt;
     const Json &message = json::member(failure.response()->body, "message");
     return message.is_string() ? json::textOf(message)
@@ -787,7 +786,7 @@ bool CustomerRepository::isTransientNetworkError(const RequestFailure &failure)
     case FailureKind::ConnectionError:
         return true;
     case FailureKind::BadResponse: {
-        const int status = failure.response() ? failure.response()->statusCode : 0;
+        const std::optional<int> status = failure.status();
         return status == 502 || status == 503 || status == 504;
     }
     default:

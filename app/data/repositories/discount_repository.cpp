@@ -21,14 +21,6 @@ const QString kDiscountPreviewPath = u"/api/v1/discounts/preview"_s;
 const QString kValidateDiscountPath = u"/api/v1/pos/validate-discount"_s;
 const QString kValidateCustomDiscountPath = u"/api/v1/pos/validate-custom-discount"_s;
 
-// The HTTP status of a failed request that got an answer.
-std::optional<int> discountFailureStatus(const RequestFailure &failure)
-{
-    if (const auto &response = failure.response())
-        return response->statusCode;
-    return std::nullopt;
-}
-
 QString discountFailureMessage(const RequestFailure &failure, const QString &fallback)
 {
     const auto &response = failure.response();
@@ -110,7 +102,7 @@ DiscountRepository::previewDiscounts(QStringList codes, std::optional<QString> c
         response = co_await std::move(request);
     } catch (const RequestFailure &failure) {
         throw ApiException(u"Failed to preview discounts"_s, std::nullopt, std::current_exception(),
-                           discountFailureStatus(failure));
+                           failure.status());
     }
     const Json &data = json::member(response.body, "data");
     if (!data.is_object())
@@ -128,7 +120,7 @@ QCoro::Task<ValidateDiscountResponse> DiscountRepository::validateCode(QString c
                                     Json{{"code", code.toStdString()}, {"subtotal", subtotal}});
         response = co_await std::move(request);
     } catch (const RequestFailure &failure) {
-        const std::optional<int> status = discountFailureStatus(failure);
+        const std::optional<int> status = failure.status();
         if (status == 404)
             co_return ValidateDiscountResponse::invalid(u"Discount code not found"_s);
         if (status == 422)
@@ -169,7 +161,7 @@ DiscountRepository::validateCustomDiscount(std::optional<QString> reason, QStrin
         auto request = client->post(kValidateCustomDiscountPath, std::move(body));
         response = co_await std::move(request);
     } catch (const RequestFailure &failure) {
-        const std::optional<int> status = discountFailureStatus(failure);
+        const std::optional<int> status = failure.status();
         if (status == 422)
             co_return ValidateDiscountResponse::invalid(
                 discountFailureMessage(failure, u"Invalid custom discount"_s));

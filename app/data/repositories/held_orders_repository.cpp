@@ -92,10 +92,8 @@ bool heldOrderSurelyNotHeld(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const RequestFailure &failure) {
-        if (failure.response()) {
-            const int status = failure.response()->statusCode;
-            return status >= 400 && status <= 499 && !isUncertainOutcome(failure);
-        }
+        if (const std::optional<int> status = failure.status())
+            return *status >= 400 && *status <= 499 && !isUncertainOutcome(failure);
         return failure.neverSent();
     } catch (...) {
     }

@@ -7,21 +7,6 @@
 #include "foundation/utils/log.h"
 
 namespace kelvra {
-namespace {
-
-// The text a user sees for a failure: a state failure keeps its "Bad state: " form.
-QString displayFailureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const WindowCallError &e) {
-        return e.message();
-    } catch (...) {
-    }
-    return userMessage(error);
-}
-
-} // namespace
 
 CustomerDisplayWindowService::CustomerDisplayWindowService(
     std::shared_ptr<MultiWindowFacility> facility, Clock &clock)
@@ -101,7 +86,7 @@ QCoro::Task<bool> CustomerDisplayWindowService::open(int displayIndex, bool full
     if (alive.expired())
         co_return false;
 
-    m_lastError = displayFailureText(failure);
+    m_lastError = windowCallFailureText(failure);
     qCWarning(lcCustomerDisplay).noquote()
         << QStringLiteral("Error opening customer display: ") + *m_lastError;
     if (const std::optional<qint64> window = m_window) {
@@ -116,7 +101,7 @@ QCoro::Task<bool> CustomerDisplayWindowService::open(int displayIndex, bool full
         if (cleanupFailure) {
             m_facility->hideWindow(*window);
             m_lastError = *m_lastError + QStringLiteral(" Display cleanup also failed: ")
-                          + displayFailureText(cleanupFailure);
+                          + windowCallFailureText(cleanupFailure);
             qCWarning(lcCustomerDisplay).noquote() << *m_lastError;
         }
     }
@@ -173,7 +158,7 @@ std::optional<qint64> CustomerDisplayWindowService::findCustomerDisplayWindow() 
     } catch (...) {
         qCWarning(lcCustomerDisplay).noquote()
             << QStringLiteral("Could not list existing windows: ")
-                   + displayFailureText(std::current_exception());
+                   + windowCallFailureText(std::current_exception());
     }
     return std::nullopt;
 }
@@ -206,7 +191,7 @@ void CustomerDisplayWindowService::checkWindow()
         qCInfo(lcCustomerDisplay) << "Customer display window was closed";
     } catch (...) {
         m_lastError = QStringLiteral("Could not monitor customer display: ")
-                      + displayFailureText(std::current_exception());
+                      + windowCallFailureText(std::current_exception());
         qCWarning(lcCustomerDisplay).noquote() << *m_lastError;
         forgetWindow();
     }
@@ -229,7 +214,7 @@ QCoro::Task<> CustomerDisplayWindowService::closeCustomerDisplay()
     } catch (...) {
         qCWarning(lcCustomerDisplay).noquote()
             << QStringLiteral("Error closing customer display: ")
-                   + displayFailureText(std::current_exception());
+                   + windowCallFailureText(std::current_exception());
     }
     if (alive.expired())
         co_return;
@@ -247,7 +232,8 @@ QCoro::Task<> CustomerDisplayWindowService::sendToCustomerDisplay(QString method
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         qCWarning(lcCustomerDisplay).noquote()
-            << QStringLiteral("Error sending to customer display: ") + displayFailureText(failure);
+            << QStringLiteral("Error sending to customer display: ")
+                   + windowCallFailureText(failure);
         // Only the window this send went to: a newer one opened meanwhile stays.
         if (!alive.expired() && m_window == window)
             forgetWindow();

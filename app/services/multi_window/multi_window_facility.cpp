@@ -1,5 +1,6 @@
 #include "services/multi_window/multi_window_facility.h"
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 
 #include <QtGui/QGuiApplication>
@@ -14,6 +15,17 @@ WindowCallError::WindowCallError(Kind kind, QString code, QString message)
     : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()),
       m_kind(kind), m_code(std::move(code)), m_message(std::move(message))
 {
+}
+
+QString windowCallFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const WindowCallError &e) {
+        return e.message();
+    } catch (...) {
+    }
+    return userMessage(error);
 }
 
 MultiWindowFacility::MultiWindowFacility() = default;

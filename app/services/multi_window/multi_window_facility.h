@@ -41,6 +41,10 @@ private:
     QString m_message;
 };
 
+// The text a user sees for a failed call: a WindowCallError's own message, anything else
+// userMessage() (a state failure keeps its "Bad state: " form).
+QString windowCallFailureText(std::exception_ptr error);
+
 // A window's handler: method name and argument (null when none) in, answer out. It throws a
 // WindowCallError to answer with a failure.
 using WindowMethodHandler = std::function<QCoro::Task<Json>(QString method, Json argument)>;

@@ -6,17 +6,6 @@
 namespace kelvra {
 namespace {
 
-QString restaurantDisplayFailureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const WindowCallError &e) {
-        return e.message();
-    } catch (...) {
-    }
-    return userMessage(error);
-}
-
 bool isKnownRestaurant(const std::optional<QString> &id)
 {
     return id && !id->isEmpty();
@@ -107,7 +96,7 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::send(QString label, QCoro::T
         co_return true;
     if (!alive.expired() && m_reportError) {
         m_reportError(QStringLiteral("Customer display failed to ") + label + QStringLiteral(": ")
-                      + restaurantDisplayFailureText(failure)
+                      + windowCallFailureText(failure)
                       + QStringLiteral(". Payment can continue."));
     }
     co_return false;

@@ -306,25 +306,20 @@ QByteArray ReceiptRasterRenderer::buildJob(const QByteArray &pdf, const JobOptio
 }
 
 QCoro::Task<QByteArray> ReceiptRasterRenderer::renderToEscPos(const ReceiptPdfDocument &pdf,
-                                                               bool cut, bool beep,
-                                                               bool openDrawer,
-                                                               PaperWidth paperWidth,
-                                                               const QString &printDensity)
+                                                              PrintRequest request)
 {
-    return renderPdfToEscPos(pdf.bytes, cut, openDrawer, paperWidth, beep, printDensity);
+    return renderPdfToEscPos(pdf.bytes, std::move(request));
 }
 
-QCoro::Task<QByteArray> ReceiptRasterRenderer::renderPdfToEscPos(QByteArray pdf, bool cut,
-                                                                  bool openDrawer,
-                                                                  PaperWidth paperWidth, bool beep,
-                                                                  QString printDensity)
+QCoro::Task<QByteArray> ReceiptRasterRenderer::renderPdfToEscPos(QByteArray pdf,
+                                                                 PrintRequest request)
 {
     JobOptions options;
-    options.dotWidth = dotWidthFor(paperWidth);
-    options.threshold = densityThreshold(printDensity);
-    options.cut = cut;
-    options.openDrawer = openDrawer;
-    options.beep = beep;
+    options.dotWidth = dotWidthFor(request.paperWidth);
+    options.threshold = densityThreshold(request.printDensity);
+    options.cut = request.cut;
+    options.openDrawer = request.openDrawer;
+    options.beep = request.beep;
     co_return co_await buildJobInPool(std::move(pdf), options);
 }
 

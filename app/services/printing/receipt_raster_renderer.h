@@ -31,16 +31,23 @@ public:
         bool beep = false;
     };
 
+    // One print as the printer's settings ask for it: the roll, the density ("light",
+    // "normal" or "dark") and what the printer does after the receipt. An aggregate: build it
+    // as a named value, never inside a co_await (GCC 12 destroys such temporaries twice).
+    struct PrintRequest {
+        PaperWidth paperWidth = PaperWidth::mm80;
+        QString printDensity = QStringLiteral("normal");
+        bool cut = true;
+        bool openDrawer = false;
+        bool beep = false;
+    };
+
     // The job for a laid-out receipt: its PDF bytes through renderPdfToEscPos.
-    static QCoro::Task<QByteArray> renderToEscPos(const ReceiptPdfDocument &pdf, bool cut,
-                                                  bool beep, bool openDrawer,
-                                                  PaperWidth paperWidth,
-                                                  const QString &printDensity);
+    static QCoro::Task<QByteArray> renderToEscPos(const ReceiptPdfDocument &pdf,
+                                                  PrintRequest request);
     // Throws std::invalid_argument for an unsupported density before anything is rendered;
     // std::runtime_error when the bytes are no PDF or it has no page.
-    static QCoro::Task<QByteArray>
-    renderPdfToEscPos(QByteArray pdf, bool cut, bool openDrawer, PaperWidth paperWidth,
-                      bool beep = false, QString printDensity = QStringLiteral("normal"));
+    static QCoro::Task<QByteArray> renderPdfToEscPos(QByteArray pdf, PrintRequest request);
 
     // 384 dots for the 58 mm roll, 576 for the 80 mm one.
     static constexpr int dotWidthFor(PaperWidth paperWidth)

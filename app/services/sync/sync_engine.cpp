@@ -106,24 +106,6 @@ std::optional<QDateTime> syncMoment(const Json &payload, const char *key)
     return moment;
 }
 
-std::optional<int> syncFailureStatus(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure &failure) {
-        if (failure.response())
-            return failure.response()->statusCode;
-        if (failure.error())
-            return syncFailureStatus(failure.error());
-    } catch (const NetworkException &network) {
-        return network.statusCode();
-    } catch (const ApiException &api) {
-        return api.statusCode();
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
 // The request's answer; whatever reading it raised comes out as an unreadable answer, while
 // HTTP and transport failures pass as they are.
 template<typename T> QCoro::Task<T> syncAnswerOf(QCoro::Task<T> request)
@@ -176,7 +158,7 @@ bool isUncertainSyncOutcome(std::exception_ptr error)
 {
     if (isUncertainOutcome(error) || isUnreadableSyncAnswer(error))
         return true;
-    const std::optional<int> status = syncFailureStatus(error);
+    const std::optional<int> status = failureStatus(error);
     return status && (*status == 401 || *status == 408 || *status == 429 || *status >= 500);
 }
 
@@ -186,7 +168,7 @@ bool isSyncContentRefusal(std::exception_ptr error)
 {
     if (isUncertainSyncOutcome(error))
         return false;
-    const std::optional<int> status = syncFailureStatus(error);
+    const std::optional<int> status = failureStatus(error);
     return status && (*status == 400 || *status == 409 || *status == 413 || *status == 422);
 }
 

@@ -304,14 +304,14 @@ TEST(ReceiptPdfGenerator, TheRasterJobOfAReceiptFitsTheRoll)
 {
     const ReceiptPdfDocument pdf = receiptPdfLayout(receiptPdfSample());
     const QByteArray job = await(ReceiptRasterRenderer::renderToEscPos(
-        pdf, true, false, true, PaperWidth::mm80, QStringLiteral("normal")));
+        pdf, {.paperWidth = PaperWidth::mm80, .cut = true, .openDrawer = true, .beep = false}));
     EXPECT_TRUE(job.startsWith(QByteArray("\x1b\x40\x1b\x61\x01\x1d\x76\x30\x00\x48\x00", 11)));
     const QByteArray narrow = await(ReceiptRasterRenderer::renderPdfToEscPos(
-        pdf.bytes, true, false, PaperWidth::mm58));
+        pdf.bytes, {.paperWidth = PaperWidth::mm58, .cut = true, .openDrawer = false}));
     EXPECT_TRUE(narrow.startsWith(QByteArray("\x1b\x40\x1b\x61\x01\x1d\x76\x30\x00\x30\x00", 11)));
     try {
-        await(ReceiptRasterRenderer::renderPdfToEscPos(pdf.bytes, true, false, PaperWidth::mm80,
-                                                        false, QStringLiteral("Dark")));
+        await(ReceiptRasterRenderer::renderPdfToEscPos(
+            pdf.bytes, {.paperWidth = PaperWidth::mm80, .printDensity = QStringLiteral("Dark")}));
         FAIL() << "Dark was accepted";
     } catch (const std::invalid_argument &error) {
         EXPECT_STREQ(error.what(), "Unsupported receipt print density: Dark");

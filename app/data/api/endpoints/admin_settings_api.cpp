@@ -1,13 +1,15 @@
 #include "data/api/endpoints/admin_settings_api.h"
 
 #include "data/api/api_client.h"
+#include "data/api/json_call.h"
 
 namespace kelvra {
 
 namespace {
 
-Json adminSettingsBodyAsMap(Json body)
+Json adminSettingsBodyAsMap(HttpResponse response)
 {
+    Json body = std::move(response.body);
     if (body.is_object())
         return body;
     if (body.is_null())
@@ -23,18 +25,15 @@ AdminSettingsApi::AdminSettingsApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<Json> AdminSettingsApi::getStorefrontSetup()
 {
-    const auto client = m_client;
-    auto request = client->get(QStringLiteral("/api/v1/settings/storefront-setup"));
-    HttpResponse response = co_await std::move(request);
-    co_return adminSettingsBodyAsMap(std::move(response.body));
+    auto call = getJson(m_client, QStringLiteral("/api/v1/settings/storefront-setup"),
+                        adminSettingsBodyAsMap);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AdminSettingsApi::getPosSettings()
 {
-    const auto client = m_client;
-    auto request = client->get(QStringLiteral("/api/v1/settings/pos"));
-    HttpResponse response = co_await std::move(request);
-    co_return adminSettingsBodyAsMap(std::move(response.body));
+    auto call = getJson(m_client, QStringLiteral("/api/v1/settings/pos"), adminSettingsBodyAsMap);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AdminSettingsApi::updatePosSettings(Json settings,
@@ -43,11 +42,9 @@ QCoro::Task<Json> AdminSettingsApi::updatePosSettings(Json settings,
     RequestOptions options;
     if (elevatedToken && !elevatedToken->isEmpty())
         options.headers.insert("authorization", "Bearer " + elevatedToken->toUtf8());
-    const auto client = m_client;
-    auto request = client->put(QStringLiteral("/api/v1/settings/pos"), std::move(settings),
-                               std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return adminSettingsBodyAsMap(std::move(response.body));
+    auto call = putJson(m_client, QStringLiteral("/api/v1/settings/pos"), std::move(settings),
+                        adminSettingsBodyAsMap, std::move(options));
+    co_return co_await std::move(call);
 }
 
 } // namespace kelvra

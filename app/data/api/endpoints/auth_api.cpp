@@ -5,6 +5,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 
 namespace kelvra {
 
@@ -37,8 +38,8 @@ AuthApi::AuthApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each call keeps the client in its frame and builds the request task before awaiting it
-// (request options are an aggregate GCC 12 mishandles as a co_await temporary).
+// Each call goes through the JSON call helper (json_call.h), which holds the client while the
+// request runs; the call's task is named before it is awaited (GCC 12 and co_await temporaries).
 
 QCoro::Task<Json> AuthApi::ssoExchange(QString accessToken, QString deviceName,
                                        std::optional<QString> storeSlug)
@@ -46,17 +47,15 @@ QCoro::Task<Json> AuthApi::ssoExchange(QString accessToken, QString deviceName,
     Json body{{"access_token", json::fromQString(accessToken)}};
     putIfGiven(body, "store_slug", storeSlug);
     putIfGiven(body, "device_name", deviceName);
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->post(kSsoExchange, std::move(body));
-    co_return objectBody(co_await std::move(task));
+    auto call = postJson(m_client, kSsoExchange, std::move(body), objectBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AuthApi::posLogin(QString pin)
 {
     Json body{{"pin", json::fromQString(pin)}};
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->post(kPosLogin, std::move(body));
-    co_return objectBody(co_await std::move(task));
+    auto call = postJson(m_client, kPosLogin, std::move(body), objectBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AuthApi::posStepUp(QStringList abilities, QString mode,
@@ -68,16 +67,14 @@ QCoro::Task<Json> AuthApi::posStepUp(QStringList abilities, QString mode,
     putIfGiven(body, "password", password);
     putIfGiven(body, "manager_pin", managerPin);
     putIfGiven(body, "reason", reason);
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->post(kPosStepUp, std::move(body));
-    co_return objectBody(co_await std::move(task));
+    auto call = postJson(m_client, kPosStepUp, std::move(body), objectBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AuthApi::logout()
 {
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->post(kRetailLogout);
-    co_return objectBody(co_await std::move(task));
+    auto call = postJson(m_client, kRetailLogout, {}, objectBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AuthApi::getCurrentUser(std::optional<QString> storeSlug)
@@ -85,25 +82,22 @@ QCoro::Task<Json> AuthApi::getCurrentUser(std::optional<QString> storeSlug)
     RequestOptions options;
     if (storeSlug)
         options.headers.insert("X-Store-Slug", storeSlug->toUtf8());
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->get(kCurrentUser, {}, std::move(options));
-    co_return objectBody(co_await std::move(task));
+    auto call = getJson(m_client, kCurrentUser, objectBody, {}, std::move(options));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AuthApi::getCurrentStaff()
 {
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->get(kCurrentStaff);
-    co_return objectBody(co_await std::move(task));
+    auto call = getJson(m_client, kCurrentStaff, objectBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> AuthApi::setStaffPin(QString pin, QString staffId)
 {
     QString path = ApiConstants::staffPin(staffId);
     Json body{{"pin", json::fromQString(pin)}};
-    std::shared_ptr<ApiClient> client = m_client;
-    auto task = client->put(std::move(path), std::move(body));
-    co_return objectBody(co_await std::move(task));
+    auto call = putJson(m_client, std::move(path), std::move(body), objectBody);
+    co_return co_await std::move(call);
 }
 
 const Provider<std::shared_ptr<AuthApi>>

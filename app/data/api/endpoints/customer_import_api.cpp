@@ -4,6 +4,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
 #include "data/models/record_format_exception.h"
 
@@ -15,11 +16,13 @@ namespace {
 
 const QString kCustomerImportPath = u"/api/v1/imports/customers"_s;
 
-Json customerImportBodyOf(HttpResponse response, const QString &operation)
+AnswerReader customerImportAnswer(QString operation)
 {
-    if (response.body.is_null())
-        throw RecordFormatException(operation + u": the server sent no answer"_s);
-    return std::move(response.body);
+    return [operation = std::move(operation)](HttpResponse response) {
+        if (response.body.is_null())
+            throw RecordFormatException(operation + u": the server sent no answer"_s);
+        return std::move(response.body);
+    };
 }
 
 RequestOptions customerImportCsvOptions()
@@ -41,19 +44,16 @@ QCoro::Task<Json> CustomerImportApi::importCsv(QByteArray bytes, QString filenam
 {
     MultipartForm form;
     form.addFile(u"file"_s, filename, "text/csv", std::move(bytes));
-    auto client = m_client;
-    auto request = client->post(kCustomerImportPath, std::move(form));
-    HttpResponse response = co_await std::move(request);
-    co_return customerImportBodyOf(std::move(response), u"Customer import upload"_s);
+    auto call = postJson(m_client, kCustomerImportPath, std::move(form),
+                         customerImportAnswer(u"Customer import upload"_s));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomerImportApi::show(QString importId)
 {
     const QString path = ApiConstants::customerImport(importId);
-    auto client = m_client;
-    auto request = client->get(path);
-    HttpResponse response = co_await std::move(request);
-    co_return customerImportBodyOf(std::move(response), u"Customer import status"_s);
+    auto call = getJson(m_client, path, customerImportAnswer(u"Customer import status"_s));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QByteArray> CustomerImportApi::downloadErrors(QString importId)

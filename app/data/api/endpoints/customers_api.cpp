@@ -4,6 +4,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 #include "data/models/record_format_exception.h"
 
 namespace kelvra {
@@ -45,6 +46,13 @@ Json customerAnswerObject(HttpResponse response, const char *operation)
         throw RecordFormatException(
             QStringLiteral("%1: the answer has no JSON object").arg(QLatin1String(operation)));
     return std::move(response.body);
+}
+
+AnswerReader customerAnswer(const char *operation)
+{
+    return [operation](HttpResponse response) {
+        return customerAnswerObject(std::move(response), operation);
+    };
 }
 
 ApiClient::QueryParameters customerStatementQuery(const QString &from, const QString &to,
@@ -145,82 +153,71 @@ Json CustomersApi::repaymentBody(const CreditRepaymentWrite &repayment)
 
 QCoro::Task<Json> CustomersApi::getCustomers(int page, int perPage)
 {
-    auto client = m_client;
-    auto request =
-        client->get(kCustomersPath, {{QStringLiteral("page"), QString::number(page)},
-                                     {QStringLiteral("per_page"), QString::number(perPage)}});
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "getCustomers");
+    auto call = getJson(m_client, kCustomersPath, customerAnswer("getCustomers"),
+                        {{QStringLiteral("page"), QString::number(page)},
+                         {QStringLiteral("per_page"), QString::number(perPage)}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::searchCustomers(int limit, QString query)
 {
-    auto client = m_client;
-    auto request =
-        client->get(kCustomersSearchPath, {{QStringLiteral("q"), query},
-                                           {QStringLiteral("limit"), QString::number(limit)}});
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "searchCustomers");
+    auto call =
+        getJson(m_client, kCustomersSearchPath, customerAnswer("searchCustomers"),
+                {{QStringLiteral("q"), query}, {QStringLiteral("limit"), QString::number(limit)}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::getCustomer(QString id)
 {
     const QString path = ApiConstants::customer(id);
-    auto client = m_client;
-    auto request = client->get(path);
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "getCustomer");
+    auto call = getJson(m_client, path, customerAnswer("getCustomer"));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::createCustomer(CustomerWrite customer,
                                                std::optional<QString> idempotencyKey)
 {
-    auto client = m_client;
     RequestOptions options(customerHeaders(customer.elevatedToken, idempotencyKey));
-    auto request = client->post(kCustomersPath, createBody(customer), std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "createCustomer");
+    auto call = postJson(m_client, kCustomersPath, createBody(customer),
+                         customerAnswer("createCustomer"), std::move(options));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::updateCustomer(QString id, CustomerWrite customer)
 {
     const QString path = ApiConstants::customer(id);
-    auto client = m_client;
     RequestOptions options(customerHeaders(customer.elevatedToken));
-    auto request = client->put(path, updateBody(customer), std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "updateCustomer");
+    auto call = putJson(m_client, path, updateBody(customer), customerAnswer("updateCustomer"),
+                        std::move(options));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::getCustomerOrders(QString id)
 {
     const QString path = ApiConstants::customerOrders(id);
-    auto client = m_client;
-    auto request = client->get(path, {{QStringLiteral("page"), QStringLiteral("1")},
-                                      {QStringLiteral("per_page"), QStringLiteral("10")}});
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "getCustomerOrders");
+    auto call = getJson(m_client, path, customerAnswer("getCustomerOrders"),
+                        {{QStringLiteral("page"), QStringLiteral("1")},
+                         {QStringLiteral("per_page"), QStringLiteral("10")}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::addCustomerAddress(QString customerId, AddressWrite address,
                                                    std::optional<QString> idempotencyKey)
 {
     const QString path = ApiConstants::customerAddresses(customerId);
-    auto client = m_client;
     RequestOptions options(customerHeaders(std::nullopt, idempotencyKey));
-    auto request = client->post(path, addAddressBody(address), std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "addCustomerAddress");
+    auto call = postJson(m_client, path, addAddressBody(address),
+                         customerAnswer("addCustomerAddress"), std::move(options));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::updateCustomerAddress(QString customerId, QString addressId,
                                                       AddressWrite address)
 {
     const QString path = ApiConstants::customerAddress(customerId, addressId);
-    auto client = m_client;
-    auto request = client->put(path, updateAddressBody(address));
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "updateCustomerAddress");
+    auto call = putJson(m_client, path, updateAddressBody(address),
+                        customerAnswer("updateCustomerAddress"));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::deleteCustomerAddress(QString customerId, QString addressId)
@@ -237,39 +234,33 @@ QCoro::Task<Json> CustomersApi::deleteCustomerAddress(QString customerId, QStrin
 QCoro::Task<Json> CustomersApi::setDefaultCustomerAddress(QString customerId, QString addressId)
 {
     const QString path = ApiConstants::customerAddressDefault(customerId, addressId);
-    auto client = m_client;
-    auto request = client->post(path);
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "setDefaultCustomerAddress");
+    auto call = postJson(m_client, path, {}, customerAnswer("setDefaultCustomerAddress"));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::getCustomerCredit(QString id)
 {
     const QString path = ApiConstants::customerCredit(id);
-    auto client = m_client;
-    auto request = client->get(path);
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "getCustomerCredit");
+    auto call = getJson(m_client, path, customerAnswer("getCustomerCredit"));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::createCreditRepayment(QString customerId,
                                                       CreditRepaymentWrite repayment)
 {
     const QString path = ApiConstants::customerCreditRepayments(customerId);
-    auto client = m_client;
     RequestOptions options(customerHeaders(std::nullopt, repayment.idempotencyKey));
-    auto request = client->post(path, repaymentBody(repayment), std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "createCreditRepayment");
+    auto call = postJson(m_client, path, repaymentBody(repayment),
+                         customerAnswer("createCreditRepayment"), std::move(options));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> CustomersApi::getCustomerCreditStatement(QString id, QString from, QString to)
 {
     const QString path = ApiConstants::customerCreditStatement(id);
-    auto client = m_client;
-    auto request = client->get(path, customerStatementQuery(from, to, "json"));
-    HttpResponse response = co_await std::move(request);
-    co_return customerAnswerObject(std::move(response), "getCustomerCreditStatement");
+    auto call = getJson(m_client, path, customerAnswer("getCustomerCreditStatement"),
+                        customerStatementQuery(from, to, "json"));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QByteArray> CustomersApi::downloadCustomerCreditStatementPdf(QString id, QString from,

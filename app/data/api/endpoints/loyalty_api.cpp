@@ -4,6 +4,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,19 +28,15 @@ LoyaltyApi::LoyaltyApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<Json> LoyaltyApi::getSettings()
 {
-    auto client = m_client;
-    auto request = client->get(u"/api/v1/loyalty/settings"_s);
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = getJson(m_client, u"/api/v1/loyalty/settings"_s);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> LoyaltyApi::getAccount(QString customerId)
 {
     const QString path = ApiConstants::loyaltyAccount(customerId);
-    auto client = m_client;
-    auto request = client->get(path);
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = getJson(m_client, path);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> LoyaltyApi::getRewards(std::optional<bool> active)
@@ -47,10 +44,8 @@ QCoro::Task<Json> LoyaltyApi::getRewards(std::optional<bool> active)
     ApiClient::QueryParameters query{{u"page"_s, u"1"_s}, {u"per_page"_s, u"100"_s}};
     if (active)
         query.push_back({u"active"_s, *active ? u"true"_s : u"false"_s});
-    auto client = m_client;
-    auto request = client->get(u"/api/v1/loyalty/rewards"_s, std::move(query));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = getJson(m_client, u"/api/v1/loyalty/rewards"_s, answerAsSent, std::move(query));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> LoyaltyApi::redeemReward(QString customerId, QString rewardId,
@@ -59,10 +54,9 @@ QCoro::Task<Json> LoyaltyApi::redeemReward(QString customerId, QString rewardId,
     const QString path = ApiConstants::loyaltyRedeemReward(rewardId);
     Json body = Json::object();
     body["customer_id"] = customerId.toStdString();
-    auto client = m_client;
-    auto request = client->post(path, std::move(body), loyaltyWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = postJson(m_client, path, std::move(body), answerAsSent,
+                         loyaltyWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> LoyaltyApi::redeemPoints(QString customerId, qint64 points,
@@ -72,20 +66,16 @@ QCoro::Task<Json> LoyaltyApi::redeemPoints(QString customerId, qint64 points,
     body["customer_id"] = customerId.toStdString();
     body["points"] = points;
     body["eligible_amount"] = eligibleAmount;
-    auto client = m_client;
-    auto request = client->post(u"/api/v1/loyalty/points/redeem"_s, std::move(body),
-                                loyaltyWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = postJson(m_client, u"/api/v1/loyalty/points/redeem"_s, std::move(body),
+                         answerAsSent, loyaltyWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> LoyaltyApi::cancelRedemption(QString redemptionId)
 {
     const QString path = ApiConstants::loyaltyCancelRedemption(redemptionId);
-    auto client = m_client;
-    auto request = client->post(path);
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = postJson(m_client, path);
+    co_return co_await std::move(call);
 }
 
 const Provider<std::shared_ptr<LoyaltyApi>> loyaltyApiProvider(

@@ -2,6 +2,7 @@
 
 #include "foundation/constants/api_constants.h"
 #include "data/api/api_client.h"
+#include "data/api/json_call.h"
 
 #include <cmath>
 #include <limits>
@@ -55,54 +56,46 @@ NotificationApi::NotificationApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
-// Tasks are made outside the co_await (GCC 12 and default-argument temporaries).
+// Calls go through the JSON call helper, which holds the client while a request runs. Tasks
+// are made outside the co_await (GCC 12 and default-argument temporaries).
 
 QCoro::Task<int> NotificationApi::unreadCount()
 {
-    const auto client = m_client;
-    auto request = client->get(kUnreadCount);
-    const HttpResponse response = co_await std::move(request);
-    co_return countOf(response.body);
+    auto call = getJson(m_client, kUnreadCount);
+    const Json answer = co_await std::move(call);
+    co_return countOf(answer);
 }
 
 QCoro::Task<Json> NotificationApi::list()
 {
-    const auto client = m_client;
-    auto request = client->get(kNotifications, {{u"per_page"_s, u"25"_s}});
-    HttpResponse response = co_await std::move(request);
-    co_return response.body.is_null() ? Json::object() : std::move(response.body);
+    return getJson(m_client, kNotifications, answerOrEmptyObject, {{u"per_page"_s, u"25"_s}});
 }
 
 QCoro::Task<> NotificationApi::markAsRead(QString id)
 {
-    const auto client = m_client;
     // Refused before sending when empty; encoded so an id cannot name another resource.
-    auto request = client->post(ApiConstants::notificationRead(id));
-    co_await std::move(request);
+    auto call = postJson(m_client, ApiConstants::notificationRead(id));
+    co_await std::move(call);
 }
 
 QCoro::Task<> NotificationApi::markAllAsRead()
 {
-    const auto client = m_client;
-    auto request = client->post(kReadAll);
-    co_await std::move(request);
+    auto call = postJson(m_client, kReadAll);
+    co_await std::move(call);
 }
 
 QCoro::Task<bool> NotificationApi::getPushEnabled()
 {
-    const auto client = m_client;
-    auto request = client->get(kPreferences);
-    const HttpResponse response = co_await std::move(request);
-    co_return pushFlagOf(response.body, true);
+    auto call = getJson(m_client, kPreferences);
+    const Json answer = co_await std::move(call);
+    co_return pushFlagOf(answer, true);
 }
 
 QCoro::Task<bool> NotificationApi::setPushEnabled(bool enabled)
 {
-    const auto client = m_client;
-    auto request = client->put(kPreferences, Json{{"push_notifications_enabled", enabled}});
-    const HttpResponse response = co_await std::move(request);
-    co_return pushFlagOf(response.body, enabled);
+    auto call = putJson(m_client, kPreferences, Json{{"push_notifications_enabled", enabled}});
+    const Json answer = co_await std::move(call);
+    co_return pushFlagOf(answer, enabled);
 }
 
 } // namespace kelvra

@@ -1,4 +1,5 @@
 #include "data/api/endpoints/order_api.h"
+#include "data/api/json_call.h"
 
 #include "foundation/constants/api_constants.h"
 #include "foundation/errors/exceptions.h"
@@ -46,39 +47,33 @@ OrderApi::OrderApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
-// Paths are built before the first await, so a refused id fails before anything is sent.
+// Calls go through the JSON call helper, which holds the client while a request runs. Paths
+// are built before the first await, so a refused id fails before anything is sent.
 
 QCoro::Task<Json> OrderApi::createOrder(Json body, QString idempotencyKey)
 {
-    const auto client = m_client;
-    auto request = client->post(kOrdersPath, std::move(body), orderWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return orderWriteAnswerBody(std::move(response));
+    auto call = postJson(m_client, kOrdersPath, std::move(body), orderWriteAnswerBody,
+                         orderWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::getOrders(ApiClient::QueryParameters query)
 {
-    const auto client = m_client;
-    auto request = client->get(kOrdersPath, std::move(query));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = getJson(m_client, kOrdersPath, orderAnswerBody, std::move(query));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::getOrder(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->get(ApiConstants::order(orderId));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = getJson(m_client, ApiConstants::order(orderId), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::cancelOrder(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderCancel(orderId), std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call =
+        postJson(m_client, ApiConstants::orderCancel(orderId), std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QByteArray> OrderApi::downloadInvoice(QString orderId)
@@ -93,193 +88,155 @@ QCoro::Task<QByteArray> OrderApi::downloadInvoice(QString orderId)
 
 QCoro::Task<Json> OrderApi::sendReceipt(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderSendReceipt(orderId), std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderSendReceipt(orderId), std::move(body),
+                         orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::markOrderPaid(QString orderId, Json body, QString idempotencyKey)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderMarkPaid(orderId), std::move(body),
-                                orderWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderMarkPaid(orderId), std::move(body),
+                         orderAnswerBody, orderWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::markReadyForPickup(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderMarkReadyForPickup(orderId));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call =
+        postJson(m_client, ApiConstants::orderMarkReadyForPickup(orderId), {}, orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::markPickedUp(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderMarkPickedUp(orderId));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderMarkPickedUp(orderId), {}, orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::assignCustomer(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderAssignCustomer(orderId), std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderAssignCustomer(orderId), std::move(body),
+                         orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::updateOrder(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request = client->put(ApiConstants::order(orderId), std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = putJson(m_client, ApiConstants::order(orderId), std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::changeFulfillmentLocation(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request =
-        client->patch(ApiConstants::order(orderId) + u"/fulfillment-location"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = patchJson(m_client, ApiConstants::order(orderId) + u"/fulfillment-location"_s,
+                          std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::previewDeliveryAddress(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::order(orderId) + u"/delivery-address/preview"_s,
-                                std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/delivery-address/preview"_s,
+                         std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::addDeliveryAddress(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request =
-        client->post(ApiConstants::order(orderId) + u"/delivery-address"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/delivery-address"_s,
+                         std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::previewAdjustment(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request =
-        client->post(ApiConstants::order(orderId) + u"/adjustments/preview"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/adjustments/preview"_s,
+                         std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::commitAdjustment(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::order(orderId) + u"/adjustments"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/adjustments"_s,
+                         std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::previewExcessSettlement(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::order(orderId) + u"/adjustments/settlement-preview"_s,
-                                Json::object());
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call =
+        postJson(m_client, ApiConstants::order(orderId) + u"/adjustments/settlement-preview"_s,
+                 Json::object(), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::settleExcessPayment(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request =
-        client->post(ApiConstants::order(orderId) + u"/adjustments/credit"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/adjustments/credit"_s,
+                         std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::syncOfflineOrders(Json orders)
 {
-    const auto client = m_client;
     Json body = Json::object();
     body["orders"] = std::move(orders);
-    auto request = client->post(kOrdersSyncPath, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, kOrdersSyncPath, std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::getOrderEvents(QString orderId)
 {
-    const auto client = m_client;
-    auto request =
-        client->get(ApiConstants::orderEvents(orderId), {{u"include_internal"_s, u"1"_s}});
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = getJson(m_client, ApiConstants::orderEvents(orderId), orderAnswerBody,
+                        {{u"include_internal"_s, u"1"_s}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::addOrderEvent(QString orderId, Json body, QString idempotencyKey)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderEvents(orderId), std::move(body),
-                                orderWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderEvents(orderId), std::move(body),
+                         orderAnswerBody, orderWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::getFulfillments(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->get(ApiConstants::orderFulfillments(orderId));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = getJson(m_client, ApiConstants::orderFulfillments(orderId), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::createFulfillment(QString orderId, Json body, QString idempotencyKey)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderFulfillments(orderId), std::move(body),
-                                orderWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderFulfillments(orderId), std::move(body),
+                         orderAnswerBody, orderWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::updateFulfillment(QString orderId, QString fulfillmentId, Json body)
 {
-    const auto client = m_client;
-    auto request =
-        client->patch(ApiConstants::orderFulfillment(orderId, fulfillmentId), std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = patchJson(m_client, ApiConstants::orderFulfillment(orderId, fulfillmentId),
+                          std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::cancelFulfillment(QString orderId, QString fulfillmentId)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderFulfillmentCancel(orderId, fulfillmentId));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderFulfillmentCancel(orderId, fulfillmentId), {},
+                         orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::previewRefund(QString orderId, Json body)
 {
-    const auto client = m_client;
-    auto request =
-        client->post(ApiConstants::order(orderId) + u"/refund/preview"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/refund/preview"_s,
+                         std::move(body), orderAnswerBody);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> OrderApi::refundOrder(QString orderId, Json body, QString idempotencyKey)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderRefund(orderId), std::move(body),
-                                orderWriteOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return orderAnswerBody(std::move(response));
+    auto call = postJson(m_client, ApiConstants::orderRefund(orderId), std::move(body),
+                         orderAnswerBody, orderWriteOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 } // namespace kelvra

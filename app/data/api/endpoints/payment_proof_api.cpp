@@ -3,6 +3,7 @@
 #include "foundation/constants/api_constants.h"
 #include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
+#include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
 #include "data/api/uncertain_outcome.h"
 
@@ -70,53 +71,44 @@ PaymentProofApi::PaymentProofApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
+// Calls go through the JSON call helper, which holds the client while a request runs.
 
 QCoro::Task<Json> PaymentProofApi::upload(QString orderId, PaymentProofUpload upload,
                                           QString idempotencyKey)
 {
-    const auto client = m_client;
     const QString path = ApiConstants::orderPaymentProofs(orderId);
     MultipartForm form = proofForm(upload);
-    auto request = client->post(path, std::move(form), proofKeyOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call =
+        postJson(m_client, path, std::move(form), answerAsSent, proofKeyOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> PaymentProofApi::list(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->get(ApiConstants::orderPaymentProofs(orderId));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = getJson(m_client, ApiConstants::orderPaymentProofs(orderId));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> PaymentProofApi::remove(QString orderId, QString proofId)
 {
-    const auto client = m_client;
-    auto request = client->del(ApiConstants::orderPaymentProof(orderId, proofId));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = deleteJson(m_client, ApiConstants::orderPaymentProof(orderId, proofId));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> PaymentProofApi::reject(QString orderId, QString proofId, QString reason)
 {
-    const auto client = m_client;
-    auto request = client->post(ApiConstants::orderPaymentProofReject(orderId, proofId),
-                                Json{{"reason", reason.toStdString()}});
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = postJson(m_client, ApiConstants::orderPaymentProofReject(orderId, proofId),
+                         Json{{"reason", reason.toStdString()}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> PaymentProofApi::approve(bool markOrderPaid, QString orderId, QString proofId,
                                            QString idempotencyKey)
 {
-    const auto client = m_client;
-    auto request =
-        client->post(ApiConstants::orderPaymentProofApprove(orderId, proofId),
-                     Json{{"mark_order_paid", markOrderPaid}}, proofKeyOptions(idempotencyKey));
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = postJson(m_client, ApiConstants::orderPaymentProofApprove(orderId, proofId),
+                         Json{{"mark_order_paid", markOrderPaid}}, answerAsSent,
+                         proofKeyOptions(idempotencyKey));
+    co_return co_await std::move(call);
 }
 
 } // namespace kelvra

@@ -4,6 +4,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 
 namespace kelvra {
 
@@ -18,14 +19,17 @@ Json requireBody(Json body, const QString &path)
     return body;
 }
 
-// Tasks are made outside the co_await: GCC 12 destroys default-argument temporaries of a call
-// inside a co_await expression twice.
+AnswerReader platformAnswer(QString path)
+{
+    return [path = std::move(path)](HttpResponse response) {
+        return requireBody(std::move(response.body), path);
+    };
+}
+
 QCoro::Task<Json> getBody(std::shared_ptr<ApiClient> client, QString path,
                           ApiClient::QueryParameters query = {})
 {
-    auto request = client->get(path, std::move(query));
-    HttpResponse response = co_await std::move(request);
-    co_return requireBody(std::move(response.body), path);
+    return getJson(std::move(client), path, platformAnswer(path), std::move(query));
 }
 
 } // namespace
@@ -62,10 +66,7 @@ QCoro::Task<Json> PlatformApi::checkSlug(QString slug)
 
 QCoro::Task<Json> PlatformApi::createStore(NewStore store)
 {
-    const auto client = m_client;
-    auto request = client->post(storesPath(), store.toJson());
-    HttpResponse response = co_await std::move(request);
-    co_return requireBody(std::move(response.body), storesPath());
+    return postJson(m_client, storesPath(), store.toJson(), platformAnswer(storesPath()));
 }
 
 QCoro::Task<Json> PlatformApi::getTimezones()

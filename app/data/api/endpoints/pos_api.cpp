@@ -5,6 +5,7 @@
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
 
@@ -16,10 +17,9 @@ PosApi::PosApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<Json> PosApi::getLocations()
 {
-    auto client = m_client;
     const QString path = QStringLiteral("/api/v1/inventory/locations");
-    auto request = client->get(path);
-    co_return nonEmptyAnswerBody(co_await std::move(request), path);
+    auto call = getJson(m_client, path, nonEmptyAnswer(path));
+    co_return co_await std::move(call);
 }
 
 // ---- till configuration, held carts, gift card and store credit ---------------------------
@@ -34,27 +34,22 @@ const QString kPosValidateGiftCardPath = QStringLiteral("/api/v1/pos/validate-gi
 const QString kPosStoreCreditPath = QStringLiteral("/api/v1/pos/store-credit");
 const QString kPosHeldOrdersPath = QStringLiteral("/api/v1/pos/held-orders");
 
-// Each call holds the client in the frame: the API object may go while a request runs.
+// These calls answer with an envelope their callers read: an answer without a body fails.
 QCoro::Task<Json> posGet(std::shared_ptr<ApiClient> client, QString path)
 {
-    auto request = client->get(path);
-    HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), path);
+    return getJson(std::move(client), path, nonEmptyAnswer(path));
 }
 
 QCoro::Task<Json> posPost(std::shared_ptr<ApiClient> client, QString path, RequestBody body,
                           RequestOptions options = {})
 {
-    auto request = client->post(path, std::move(body), std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), path);
+    return postJson(std::move(client), path, std::move(body), nonEmptyAnswer(path),
+                    std::move(options));
 }
 
 QCoro::Task<Json> posPut(std::shared_ptr<ApiClient> client, QString path, Json body)
 {
-    auto request = client->put(path, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), path);
+    return putJson(std::move(client), path, std::move(body), nonEmptyAnswer(path));
 }
 
 } // namespace
@@ -163,19 +158,19 @@ QCoro::Task<Json> PosApi::getInventoryByLocation(QString locationId, int perPage
         query.append({QStringLiteral("out_of_stock"), QStringLiteral("true")});
     if (productId)
         query.append({QStringLiteral("product_id"), *productId});
-    auto client = m_client;
-    auto request = client->get(path, query);
-    co_return nonEmptyAnswerBody(co_await std::move(request), path);
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), query);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> PosApi::getOrderFields()
 {
-    auto client = m_client;
-    auto request = client->get(QStringLiteral("/api/v1/pos/app-config/order-fields"));
-    HttpResponse response = co_await std::move(request);
-    if (response.body.is_null())
-        throw RecordFormatException(QStringLiteral("Order fields: the server sent no answer"));
-    co_return std::move(response.body);
+    return getJson(m_client, QStringLiteral("/api/v1/pos/app-config/order-fields"),
+                   [](HttpResponse response) {
+                       if (response.body.is_null())
+                           throw RecordFormatException(
+                               QStringLiteral("Order fields: the server sent no answer"));
+                       return std::move(response.body);
+                   });
 }
 
 const Provider<std::shared_ptr<PosApi>> posApiProvider(

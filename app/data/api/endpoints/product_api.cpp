@@ -5,6 +5,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
 
 namespace kelvra {
@@ -59,7 +60,7 @@ ProductApi::ProductApi(std::shared_ptr<ApiClient> client)
 {}
 
 // Each call builds its path first (an id that cannot be a segment is refused before any
-// request), keeps the client in its frame and builds the request task before awaiting it.
+// request) and sends through the JSON call helper, which holds the client while it runs.
 
 QCoro::Task<Json> ProductApi::getProducts(std::optional<QString> locationId, int perPage,
                                           QString status, bool inStock, int page,
@@ -74,9 +75,8 @@ QCoro::Task<Json> ProductApi::getProducts(std::optional<QString> locationId, int
         query.append({QStringLiteral("location_id"), *locationId});
     if (inStock)
         query.append({QStringLiteral("in_stock"), QStringLiteral("true")});
-    auto client = m_client;
-    auto task = client->get(kProductsPath, std::move(query));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, kProductsPath, productAnswerObject, std::move(query));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::searchProducts(std::optional<QString> locationId, QString query)
@@ -85,41 +85,36 @@ QCoro::Task<Json> ProductApi::searchProducts(std::optional<QString> locationId, 
                                           {QStringLiteral("limit"), QStringLiteral("20")}};
     if (locationId)
         parameters.append({QStringLiteral("location_id"), *locationId});
-    auto client = m_client;
-    auto task = client->get(kProductSearchPath, std::move(parameters));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, kProductSearchPath, productAnswerObject, std::move(parameters));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::getFrequentProducts()
 {
-    auto client = m_client;
-    auto task =
-        client->get(kFrequentProductsPath, {{QStringLiteral("limit"), QStringLiteral("20")}});
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, kFrequentProductsPath, productAnswerObject,
+                        {{QStringLiteral("limit"), QStringLiteral("20")}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::getProduct(QString productId)
 {
     const QString path = ApiConstants::productByUuid(productId);
-    auto client = m_client;
-    auto task = client->get(path);
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, path, productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::lookupProduct(QString code)
 {
     const QString path = ApiConstants::productLookup(code);
-    auto client = m_client;
-    auto task = client->get(path);
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, path, productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QStringList> ProductApi::getProductTypes()
 {
-    auto client = m_client;
-    auto task = client->get(kProductTypesPath);
-    const HttpResponse response = co_await std::move(task);
-    Json found = json::member(response.body, "data");
+    auto call = getJson(m_client, kProductTypesPath);
+    const Json answer = co_await std::move(call);
+    Json found = json::member(answer, "data");
     if (found.is_object()) {
         Json inner = json::member(found, "product_types");
         if (inner.is_null())
@@ -133,10 +128,9 @@ QCoro::Task<QStringList> ProductApi::getProductTypes()
 
 QCoro::Task<QStringList> ProductApi::getTags()
 {
-    auto client = m_client;
-    auto task = client->get(kProductTagsPath);
-    const HttpResponse response = co_await std::move(task);
-    const Json &data = json::member(response.body, "data");
+    auto call = getJson(m_client, kProductTagsPath);
+    const Json answer = co_await std::move(call);
+    const Json &data = json::member(answer, "data");
     if (data.is_null())
         co_return QStringList();
     if (!data.is_object())
@@ -147,10 +141,10 @@ QCoro::Task<QStringList> ProductApi::getTags()
 
 QCoro::Task<Json> ProductApi::getCollections()
 {
-    auto client = m_client;
-    auto task = client->get(kCollectionsPath, {{QStringLiteral("page"), QStringLiteral("1")},
-                                               {QStringLiteral("per_page"), QStringLiteral("50")}});
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, kCollectionsPath, productAnswerObject,
+                        {{QStringLiteral("page"), QStringLiteral("1")},
+                         {QStringLiteral("per_page"), QStringLiteral("50")}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::getCollectionProducts(QString collectionId,
@@ -161,16 +155,14 @@ QCoro::Task<Json> ProductApi::getCollectionProducts(QString collectionId,
                                      {QStringLiteral("per_page"), QStringLiteral("50")}};
     if (locationId)
         query.append({QStringLiteral("location_id"), *locationId});
-    auto client = m_client;
-    auto task = client->get(path, std::move(query));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = getJson(m_client, path, productAnswerObject, std::move(query));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::createProduct(Json body)
 {
-    auto client = m_client;
-    auto task = client->post(kProductsPath, std::move(body));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = postJson(m_client, kProductsPath, std::move(body), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::createProductMultipart(Json body, QList<ProductUploadFile> images,
@@ -185,25 +177,22 @@ QCoro::Task<Json> ProductApi::createProductMultipart(Json body, QList<ProductUpl
                              QStringLiteral("variants[") + QString::number(position) +
                                  QStringLiteral("][image]"),
                              image);
-    auto client = m_client;
-    auto task = client->post(kProductsPath, std::move(form));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = postJson(m_client, kProductsPath, std::move(form), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::updateProduct(QString productId, Json body)
 {
     const QString path = ApiConstants::productByUuid(productId);
-    auto client = m_client;
-    auto task = client->put(path, std::move(body));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = putJson(m_client, path, std::move(body), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::deleteProduct(QString productId)
 {
     const QString path = ApiConstants::productByUuid(productId);
-    auto client = m_client;
-    auto task = client->del(path);
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = deleteJson(m_client, path, {}, productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::publishProduct(QString productId, std::optional<QDateTime> publishAt)
@@ -212,25 +201,22 @@ QCoro::Task<Json> ProductApi::publishProduct(QString productId, std::optional<QD
     Json body = Json::object();
     if (publishAt)
         body["published_at"] = publishAt->toUTC().toString(Qt::ISODateWithMs).toStdString();
-    auto client = m_client;
-    auto task = client->post(path, std::move(body));
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = postJson(m_client, path, std::move(body), productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::unpublishProduct(QString productId)
 {
     const QString path = ApiConstants::productUnpublish(productId);
-    auto client = m_client;
-    auto task = client->post(path);
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = postJson(m_client, path, {}, productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::addVariant(QString productId, Json body)
 {
     const QString path = ApiConstants::productVariants(productId);
-    auto client = m_client;
-    auto task = client->post(path, std::move(body));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = postJson(m_client, path, std::move(body), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::addVariantMultipart(QString productId, Json body,
@@ -240,17 +226,15 @@ QCoro::Task<Json> ProductApi::addVariantMultipart(QString productId, Json body,
     MultipartForm form;
     flattenIntoForm(form, body, QString());
     addProductUploadFile(form, QStringLiteral("image"), image);
-    auto client = m_client;
-    auto task = client->post(path, std::move(form));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = postJson(m_client, path, std::move(form), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::updateVariant(QString productId, QString variantId, Json body)
 {
     const QString path = ApiConstants::productVariant(productId, variantId);
-    auto client = m_client;
-    auto task = client->put(path, std::move(body));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = putJson(m_client, path, std::move(body), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::updateVariantMultipart(QString productId, QString variantId,
@@ -261,17 +245,15 @@ QCoro::Task<Json> ProductApi::updateVariantMultipart(QString productId, QString 
     form.addField(QStringLiteral("_method"), QStringLiteral("PUT"));
     flattenIntoForm(form, body, QString());
     addProductUploadFile(form, QStringLiteral("image"), image);
-    auto client = m_client;
-    auto task = client->post(path, std::move(form));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = postJson(m_client, path, std::move(form), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::deleteVariant(QString productId, QString variantId)
 {
     const QString path = ApiConstants::productVariant(productId, variantId);
-    auto client = m_client;
-    auto task = client->del(path);
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = deleteJson(m_client, path, {}, productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::uploadImages(QString productId, QList<ProductUploadFile> files)
@@ -280,34 +262,30 @@ QCoro::Task<Json> ProductApi::uploadImages(QString productId, QList<ProductUploa
     MultipartForm form;
     for (const ProductUploadFile &file : files)
         addProductUploadFile(form, QStringLiteral("images[]"), file);
-    auto client = m_client;
-    auto task = client->post(path, std::move(form));
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = postJson(m_client, path, std::move(form), productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::reorderImages(QString productId, QStringList imageIds)
 {
     const QString path = ApiConstants::productImagesReorder(productId);
     Json body{{"order", StringListConverter::toJson(imageIds)}};
-    auto client = m_client;
-    auto task = client->patch(path, std::move(body));
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = patchJson(m_client, path, std::move(body), productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::deleteImage(QString productId, QString imageId)
 {
     const QString path = ApiConstants::productImage(productId, imageId);
-    auto client = m_client;
-    auto task = client->del(path);
-    co_return productAnswerObjectOrEmpty(co_await std::move(task));
+    auto call = deleteJson(m_client, path, {}, productAnswerObjectOrEmpty);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::setOptions(QString productId, Json body)
 {
     const QString path = ApiConstants::productOptions(productId);
-    auto client = m_client;
-    auto task = client->put(path, std::move(body));
-    co_return productAnswerObject(co_await std::move(task));
+    auto call = putJson(m_client, path, std::move(body), productAnswerObject);
+    co_return co_await std::move(call);
 }
 
 void ProductApi::flattenIntoForm(MultipartForm &form, const Json &value, const QString &prefix)

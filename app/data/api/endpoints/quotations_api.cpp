@@ -5,6 +5,7 @@
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 #include "data/api/uncertain_outcome.h"
 
 using namespace Qt::StringLiterals;
@@ -23,14 +24,13 @@ QuotationsApi::QuotationsApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<Json> QuotationsApi::create(Json body, QString idempotencyKey)
 {
-    const auto client = m_client;
     RequestOptions options;
     if (!idempotencyKey.isEmpty())
         options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
                                idempotencyKey.toUtf8());
-    auto request = client->post(kQuotationsPath, std::move(body), std::move(options));
-    HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), kQuotationsPath);
+    auto call = postJson(m_client, kQuotationsPath, std::move(body),
+                         nonEmptyAnswer(kQuotationsPath), std::move(options));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<QByteArray> QuotationsApi::downloadPdf(QString id)

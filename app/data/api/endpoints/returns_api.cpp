@@ -2,6 +2,7 @@
 
 #include "foundation/constants/api_constants.h"
 #include "data/api/api_client.h"
+#include "data/api/json_call.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,24 +17,20 @@ ReturnsApi::ReturnsApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-// Each operation holds the client in a local: the API object may go while a request runs.
+// Calls go through the JSON call helper, which holds the client while a request runs.
 
 QCoro::Task<Json> ReturnsApi::list(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->get(
-        kReturnsPath, {{u"order_id"_s, orderId}, {u"per_page"_s, u"100"_s}, {u"page"_s, u"1"_s}});
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = getJson(m_client, kReturnsPath, answerAsSent,
+                        {{u"order_id"_s, orderId}, {u"per_page"_s, u"100"_s}, {u"page"_s, u"1"_s}});
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ReturnsApi::updateStatus(QString returnId, QString status)
 {
-    const auto client = m_client;
-    auto request =
-        client->patch(ApiConstants::returnStatus(returnId), Json{{"status", status.toStdString()}});
-    HttpResponse response = co_await std::move(request);
-    co_return std::move(response.body);
+    auto call = patchJson(m_client, ApiConstants::returnStatus(returnId),
+                          Json{{"status", status.toStdString()}});
+    co_return co_await std::move(call);
 }
 
 } // namespace kelvra

@@ -4,6 +4,7 @@
 #include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 
 #include <exception>
 #include <vector>
@@ -42,28 +43,25 @@ ShippingApi::calculate(QString countryCode, std::optional<QString> provinceCode,
     if (provinceCode && !provinceCode->isEmpty())
         body["province_code"] = provinceCode->toStdString();
     body["order_total"] = orderTotal;
-    auto client = m_client;
-    auto request = client->post(u"/api/v1/shipping/calculate"_s, std::move(body));
-    HttpResponse response = co_await std::move(request);
-    co_return ShippingCalculateResult::fromJson(response.body);
+    auto call = postJson(m_client, u"/api/v1/shipping/calculate"_s, std::move(body));
+    const Json answer = co_await std::move(call);
+    co_return ShippingCalculateResult::fromJson(answer);
 }
 
 QCoro::Task<QList<ShippingZone>> ShippingApi::listZones()
 {
-    auto client = m_client;
-    auto request = client->get(u"/api/v1/shipping/zones"_s);
-    HttpResponse response = co_await std::move(request);
-    co_return shippingListOf<ShippingZone>(response.body);
+    auto call = getJson(m_client, u"/api/v1/shipping/zones"_s);
+    const Json answer = co_await std::move(call);
+    co_return shippingListOf<ShippingZone>(answer);
 }
 
 QCoro::Task<QList<ShippingRate>> ShippingApi::listZoneRates(QString zoneId)
 {
     // Built before the request exists: an empty id is refused here.
     const QString path = ApiConstants::shippingZoneRates(zoneId);
-    auto client = m_client;
-    auto request = client->get(path);
-    HttpResponse response = co_await std::move(request);
-    co_return shippingListOf<ShippingRate>(response.body);
+    auto call = getJson(m_client, path);
+    const Json answer = co_await std::move(call);
+    co_return shippingListOf<ShippingRate>(answer);
 }
 
 QCoro::Task<QList<ShippingZone>> ShippingApi::listZonesWithRates()

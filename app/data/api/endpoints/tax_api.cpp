@@ -4,6 +4,7 @@
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/json_call.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,18 +23,14 @@ TaxApi::TaxApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<Json> TaxApi::getTaxSettings()
 {
-    const auto client = m_client;
-    auto request = client->get(kTaxSettingsPath);
-    HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), kTaxSettingsPath);
+    auto call = getJson(m_client, kTaxSettingsPath, nonEmptyAnswer(kTaxSettingsPath));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> TaxApi::getTaxRates()
 {
-    const auto client = m_client;
-    auto request = client->get(kTaxRatesPath);
-    HttpResponse response = co_await std::move(request);
-    co_return nonEmptyAnswerBody(std::move(response), kTaxRatesPath);
+    auto call = getJson(m_client, kTaxRatesPath, nonEmptyAnswer(kTaxRatesPath));
+    co_return co_await std::move(call);
 }
 
 const Provider<std::shared_ptr<TaxApi>>

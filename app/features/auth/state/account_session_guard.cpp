@@ -64,7 +64,7 @@ QCoro::Task<> expireThrough(ProviderContainer *container)
 
 bool isUnauthorized(const RequestFailure &failure)
 {
-    return failure.response() && failure.response()->statusCode == 401;
+    return failure.status() == 401;
 }
 
 void logUnavailable(const RequestFailure &failure)

@@ -10,8 +10,6 @@
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 #include "features/auth/state/auth_provider.h"
@@ -33,13 +31,36 @@ ProviderOptions barcodeSettingsEntryOptions(const QString &name)
     return ProviderOptions{name, false, QStringList{QString::fromLatin1(kStoreScopedTag)}};
 }
 
-Json barcodeSettingsCachedObject(const QString &text, const QString &what)
-{
-    const Json decoded = json::parse(text);
-    if (!decoded.is_object())
-        throw RecordFormatException(u"The saved "_s + what + u" are not a JSON object"_s);
-    return decoded;
-}
+const StoreDocument<BarcodeSettingsModel> kBarcodeSettingsDocument{
+    .what = u"barcode settings"_s,
+    .cachedMustBeObject = true,
+    .decode = [](const Json &json) { return BarcodeSettingsModel::fromJson(json); },
+    .encode =
+        [](const BarcodeSettingsModel &settings) {
+            return QString::fromUtf8(json::dump(settings.toJson()));
+        },
+    .read = &PosApi::getBarcodeSettings,
+    // A null "data" is a store without a layout of its own.
+    .fromReadAnswer = [](const Json &answer) -> std::optional<BarcodeSettingsModel> {
+        const Json &data = json::member(answer, "data");
+        if (data.is_null())
+            return std::nullopt;
+        if (!data.is_object())
+            throw RecordFormatException(
+                u"Invalid barcode settings response: \"data\" is not an object"_s);
+        return BarcodeSettingsModel::fromJson(data);
+    },
+};
+
+const StoreDocument<LocalBarcodeOverrides> kBarcodeOverridesDocument{
+    .what = u"barcode overrides"_s,
+    .cachedMustBeObject = true,
+    .decode = [](const Json &json) { return LocalBarcodeOverrides::fromJson(json); },
+    .encode =
+        [](const LocalBarcodeOverrides &overrides) {
+            return QString::fromUtf8(json::dump(overrides.toJson()));
+        },
+};
 
 } // namespace
 
@@ -54,8 +75,9 @@ BarcodeSettingsNotifier::BarcodeSettingsNotifier(std::shared_ptr<PosApi> api,
                                                  std::shared_ptr<ConnectivityService> connectivity,
                                                  Clock &clock)
     : Notifier<BarcodeSettingsState>(BarcodeSettingsState{})
-    , m_api(std::move(api))
-    , m_database(std::move(database))
+    , m_documents(kBarcodeSettingsDocument, std::move(api), database, cache_keys::barcodeSettings)
+    , m_overrides(kBarcodeOverridesDocument, nullptr, database,
+                  cache_keys::barcodeSettingsOverrides)
     , m_connectivity(std::move(connectivity))
     , m_clock(clock)
 {
@@ -72,33 +94,24 @@ QCoro::Task<> BarcodeSettingsNotifier::loadCached()
 {
     auto done = m_initialized;
     const LifeToken life = lifeToken();
-    auto database = m_database;
     try {
-        auto readingSettings = database->cacheDao().get(cache_keys::barcodeSettings);
-        const std::optional<QString> settingsText = co_await std::move(readingSettings);
+        auto readingSettings = m_documents.cached();
+        const std::optional<BarcodeSettingsModel> settings = co_await std::move(readingSettings);
         if (!life) {
             done->setDone();
             co_return;
         }
-        if (settingsText) {
-            const BarcodeSettingsModel cached = BarcodeSettingsModel::fromJson(
-                barcodeSettingsCachedObject(*settingsText, u"barcode settings"_s));
-            if (!m_serverCopyApplied) {
-                BarcodeSettingsState next = state();
-                next.apiSettings = cached;
-                setState(std::move(next));
-            }
+        if (settings && !m_serverCopyApplied) {
+            BarcodeSettingsState next = state();
+            next.apiSettings = *settings;
+            setState(std::move(next));
         }
-        auto readingOverrides = database->cacheDao().get(cache_keys::barcodeSettingsOverrides);
-        const std::optional<QString> overridesText = co_await std::move(readingOverrides);
-        if (life && overridesText) {
-            const LocalBarcodeOverrides cached = LocalBarcodeOverrides::fromJson(
-                barcodeSettingsCachedObject(*overridesText, u"barcode overrides"_s));
-            if (!m_overridesEdited) {
-                BarcodeSettingsState next = state();
-                next.localOverrides = cached;
-                setState(std::move(next));
-            }
+        auto readingOverrides = m_overrides.cached();
+        const std::optional<LocalBarcodeOverrides> overrides = co_await std::move(readingOverrides);
+        if (life && overrides && !m_overridesEdited) {
+            BarcodeSettingsState next = state();
+            next.localOverrides = *overrides;
+            setState(std::move(next));
         }
     } catch (...) {
         qCDebug(lcBarcodeSettings).noquote()
@@ -137,32 +150,24 @@ QCoro::Task<> BarcodeSettingsNotifier::readFromServer(bool force)
         loading.error.reset();
         setState(std::move(loading));
     }
-    auto api = m_api;
-    auto database = m_database;
     try {
-        auto request = api->getBarcodeSettings();
-        const Json answer = co_await std::move(request);
+        auto request = m_documents.fetch();
+        const std::optional<BarcodeSettingsModel> fresh = co_await std::move(request);
         if (!life)
             co_return;
-        const Json &data = json::member(answer, "data");
-        if (data.is_null()) {
+        if (!fresh) {
             BarcodeSettingsState next = state();
             next.isLoading = false;
             setState(std::move(next));
             co_return;
         }
-        if (!data.is_object())
-            throw RecordFormatException(
-                u"Invalid barcode settings response: \"data\" is not an object"_s);
-        const BarcodeSettingsModel fresh = BarcodeSettingsModel::fromJson(data);
         m_serverCopyApplied = true;
         BarcodeSettingsState next = state();
-        next.apiSettings = fresh;
+        next.apiSettings = *fresh;
         next.isLoading = false;
         next.lastFetched = m_clock.now();
         setState(std::move(next));
-        auto writing = database->cacheDao().set(cache_keys::barcodeSettings,
-                                                QString::fromUtf8(json::dump(fresh.toJson())));
+        auto writing = m_documents.store(*fresh);
         co_await std::move(writing);
     } catch (...) {
         const auto error = std::current_exception();
@@ -205,10 +210,8 @@ QCoro::Task<> BarcodeSettingsNotifier::updateLocalOverrides(LocalBarcodeOverride
 
 QCoro::Task<> BarcodeSettingsNotifier::persistOverrides(LocalBarcodeOverrides overrides)
 {
-    auto database = m_database;
     try {
-        auto writing = database->cacheDao().set(cache_keys::barcodeSettingsOverrides,
-                                                QString::fromUtf8(json::dump(overrides.toJson())));
+        auto writing = m_overrides.store(std::move(overrides));
         co_await std::move(writing);
     } catch (...) {
         qCDebug(lcBarcodeSettings).noquote()
@@ -286,9 +289,8 @@ QCoro::Task<> BarcodeSettingsNotifier::clearLocalOverrides()
     BarcodeSettingsState next = state();
     next.localOverrides.reset();
     setState(std::move(next));
-    auto database = m_database;
     try {
-        auto removing = database->cacheDao().remove(cache_keys::barcodeSettingsOverrides);
+        auto removing = m_overrides.forget();
         co_await std::move(removing);
     } catch (...) {
         qCDebug(lcBarcodeSettings).noquote()

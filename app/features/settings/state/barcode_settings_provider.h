@@ -12,6 +12,7 @@
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
 #include "data/models/barcode_settings_model.h"
+#include "data/repositories/store_document_repository.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -75,8 +76,9 @@ private:
     // Adds (once) or removes `prefix` in the extra weight or price prefixes.
     QCoro::Task<> editPrefixList(bool weight, QString prefix, bool add);
 
-    std::shared_ptr<PosApi> m_api;
-    std::shared_ptr<AppDatabase> m_database;
+    StoreDocumentRepository<BarcodeSettingsModel> m_documents;
+    // The device's own overrides, kept only in the cache.
+    StoreDocumentRepository<LocalBarcodeOverrides> m_overrides;
     std::shared_ptr<ConnectivityService> m_connectivity;
     Clock &m_clock;
     // Set once a server copy or a device edit is in the state: the cached copies are older

@@ -8,8 +8,6 @@
 #include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 
@@ -23,13 +21,28 @@ Q_LOGGING_CATEGORY(lcInvoiceSettings, "kelvra.InvoiceSettings")
 
 namespace {
 
-// "data" → "invoice" when both are objects, else null.
-const Json &invoiceSettingsOf(const Json &answer)
+// "data" → "invoice" when both are objects, else none.
+std::optional<InvoiceSettingsModel> invoiceSettingsOf(const Json &answer)
 {
-    static const Json kNoInvoiceSettings;
     const Json &invoice = json::member(json::member(answer, "data"), "invoice");
-    return invoice.is_object() ? invoice : kNoInvoiceSettings;
+    if (!invoice.is_object())
+        return std::nullopt;
+    return InvoiceSettingsModel::fromJson(invoice);
 }
+
+const StoreDocument<InvoiceSettingsModel> kInvoiceSettingsDocument{
+    .what = u"invoice settings"_s,
+    .decode = [](const Json &json) { return InvoiceSettingsModel::fromJson(json); },
+    .encode =
+        [](const InvoiceSettingsModel &settings) {
+            return QString::fromUtf8(json::dump(settings.toJson()));
+        },
+    .read = &PosApi::getInvoiceSettings,
+    .update = &PosApi::updateInvoiceSettings,
+    .reset = &PosApi::resetInvoiceSettings,
+    .fromReadAnswer = invoiceSettingsOf,
+    .fromSaveAnswer = invoiceSettingsOf,
+};
 
 } // namespace
 
@@ -38,8 +51,8 @@ InvoiceSettingsNotifier::InvoiceSettingsNotifier(std::shared_ptr<PosApi> api,
                                                  std::shared_ptr<ConnectivityService> connectivity,
                                                  Clock &clock)
     : Notifier<InvoiceSettingsState>(InvoiceSettingsState{})
-    , m_api(std::move(api))
-    , m_database(std::move(database))
+    , m_documents(kInvoiceSettingsDocument, std::move(api), std::move(database),
+                  cache_keys::invoiceSettings)
     , m_connectivity(std::move(connectivity))
     , m_clock(clock)
 {
@@ -56,16 +69,12 @@ QCoro::Task<> InvoiceSettingsNotifier::loadCached()
 {
     auto done = m_initialized;
     const LifeToken life = lifeToken();
-    auto database = m_database;
     try {
-        auto reading = database->cacheDao().get(cache_keys::invoiceSettings);
-        const std::optional<QString> stored = co_await std::move(reading);
-        if (life && stored) {
+        auto reading = m_documents.cached();
+        const std::optional<InvoiceSettingsModel> cached = co_await std::move(reading);
+        if (life && cached) {
             InvoiceSettingsState next = state();
-            const Json decoded = json::parse(*stored);
-            if (decoded.is_discarded())
-                throw RecordFormatException(u"The saved invoice settings are not JSON"_s);
-            next.settings = InvoiceSettingsModel::fromJson(decoded);
+            next.settings = *cached;
             setState(std::move(next));
         }
     } catch (...) {
@@ -93,20 +102,18 @@ QCoro::Task<> InvoiceSettingsNotifier::fetch(bool force)
         loading.error.reset();
         setState(std::move(loading));
     }
-    auto api = m_api;
     try {
-        auto request = api->getInvoiceSettings();
-        const Json answer = co_await std::move(request);
+        auto request = m_documents.fetch();
+        const std::optional<InvoiceSettingsModel> invoice = co_await std::move(request);
         if (!life)
             co_return;
-        const Json &invoice = invoiceSettingsOf(answer);
         InvoiceSettingsState next = state();
         next.isLoading = false;
-        if (invoice.is_null()) {
+        if (!invoice) {
             setState(std::move(next));
             co_return;
         }
-        next.settings = InvoiceSettingsModel::fromJson(invoice);
+        next.settings = *invoice;
         next.lastFetched = m_clock.now();
         const InvoiceSettingsModel fresh = next.settings;
         setState(std::move(next));
@@ -140,20 +147,18 @@ QCoro::Task<bool> InvoiceSettingsNotifier::update(Json changes)
             saving.error.reset();
             setState(std::move(saving));
         }
-        auto api = m_api;
         try {
-            auto request = api->updateInvoiceSettings(changes);
-            const Json answer = co_await std::move(request);
+            auto request = m_documents.update(changes);
+            const std::optional<InvoiceSettingsModel> invoice = co_await std::move(request);
             if (!life)
                 co_return false;
-            const Json &invoice = invoiceSettingsOf(answer);
             InvoiceSettingsState next = state();
             next.isSaving = false;
-            if (!invoice.is_null()) {
-                next.settings = InvoiceSettingsModel::fromJson(invoice);
+            if (invoice) {
+                next.settings = *invoice;
                 next.lastFetched = m_clock.now();
             }
-            const bool changed = !invoice.is_null();
+            const bool changed = invoice.has_value();
             const InvoiceSettingsModel saved = next.settings;
             setState(std::move(next));
             if (changed)
@@ -187,18 +192,16 @@ QCoro::Task<bool> InvoiceSettingsNotifier::reset()
             saving.error.reset();
             setState(std::move(saving));
         }
-        auto api = m_api;
         try {
-            auto request = api->resetInvoiceSettings();
-            const Json answer = co_await std::move(request);
+            auto request = m_documents.reset();
+            const std::optional<InvoiceSettingsModel> invoice = co_await std::move(request);
             if (!life)
                 co_return false;
-            const Json &invoice = invoiceSettingsOf(answer);
-            if (invoice.is_null())
+            if (!invoice)
                 throw RecordFormatException(u"Invalid invoice settings response"_s);
             InvoiceSettingsState next = state();
             next.isSaving = false;
-            next.settings = InvoiceSettingsModel::fromJson(invoice);
+            next.settings = *invoice;
             next.lastFetched = m_clock.now();
             const InvoiceSettingsModel restored = next.settings;
             setState(std::move(next));
@@ -220,9 +223,7 @@ QCoro::Task<bool> InvoiceSettingsNotifier::reset()
 
 QCoro::Task<> InvoiceSettingsNotifier::persist(InvoiceSettingsModel settings)
 {
-    auto database = m_database;
-    auto writing = database->cacheDao().set(cache_keys::invoiceSettings,
-                                            QString::fromUtf8(json::dump(settings.toJson())));
+    auto writing = m_documents.store(std::move(settings));
     co_await std::move(writing);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/task_scope.h"
 #include "data/models/invoice/invoice_settings_model.h"
+#include "data/repositories/store_document_repository.h"
 
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>
@@ -51,8 +52,7 @@ private:
     // After a save: a failed write is only logged.
     QCoro::Task<> persistQuietly(InvoiceSettingsModel settings);
 
-    std::shared_ptr<PosApi> m_api;
-    std::shared_ptr<AppDatabase> m_database;
+    StoreDocumentRepository<InvoiceSettingsModel> m_documents;
     std::shared_ptr<ConnectivityService> m_connectivity;
     Clock &m_clock;
     std::shared_ptr<SharedResult<void>> m_initialized = std::make_shared<SharedResult<void>>();

@@ -10,8 +10,6 @@
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 #include "features/auth/state/auth_provider.h"
@@ -41,6 +39,28 @@ std::pair<StoreBackend, std::optional<QString>> receiptSettingsStoreOf(const Aut
                                  : std::nullopt};
 }
 
+// Cached as the whole answer's "data"; a change answers with the receipt settings alone.
+const StoreDocument<ReceiptSettingsResponse, ReceiptSettingsModel> kReceiptSettingsDocument{
+    .what = u"receipt settings"_s,
+    .decode = [](const Json &json) { return ReceiptSettingsResponse::fromJson(json); },
+    .encode = [](const ReceiptSettingsResponse &response) { return response.toJsonString(); },
+    .read = &PosApi::getReceiptSettings,
+    .update = &PosApi::updateReceiptSettings,
+    .reset = &PosApi::resetReceiptSettings,
+    .fromReadAnswer = [](const Json &answer) -> std::optional<ReceiptSettingsResponse> {
+        const Json &data = json::member(answer, "data");
+        if (!data.is_object())
+            throw RecordFormatException(u"Invalid receipt settings response"_s);
+        return ReceiptSettingsResponse::fromJson(data);
+    },
+    .fromSaveAnswer = [](const Json &answer) -> std::optional<ReceiptSettingsModel> {
+        const Json &stored = json::member(json::member(answer, "data"), "receipt");
+        if (!stored.is_object())
+            return std::nullopt;
+        return ReceiptSettingsModel::fromJson(stored);
+    },
+};
+
 } // namespace
 
 ReceiptSettingsNotifier::ReceiptSettingsNotifier(std::shared_ptr<PosApi> api,
@@ -48,11 +68,10 @@ ReceiptSettingsNotifier::ReceiptSettingsNotifier(std::shared_ptr<PosApi> api,
                                                  std::shared_ptr<ConnectivityService> connectivity,
                                                  Clock &clock, std::optional<QString> cacheKey)
     : Notifier<ReceiptSettingsState>(ReceiptSettingsState{})
-    , m_api(std::move(api))
-    , m_database(std::move(database))
+    , m_documents(kReceiptSettingsDocument, std::move(api), std::move(database),
+                  std::move(cacheKey))
     , m_connectivity(std::move(connectivity))
     , m_clock(clock)
-    , m_cacheKey(std::move(cacheKey))
 {
     m_tasks.start(loadCached(), u"ReceiptSettingsNotifier::loadCached"_s);
 }
@@ -67,22 +86,17 @@ QCoro::Task<> ReceiptSettingsNotifier::loadCached()
 {
     auto done = m_initialized;
     const LifeToken life = lifeToken();
-    if (!m_cacheKey) {
+    if (!m_documents.cacheKey()) {
         done->setDone();
         co_return;
     }
-    auto database = m_database;
     try {
-        auto reading = database->cacheDao().get(*m_cacheKey);
-        const std::optional<QString> stored = co_await std::move(reading);
-        if (life && stored) {
-            const Json decoded = json::parse(*stored);
-            if (decoded.is_discarded())
-                throw RecordFormatException(u"The saved receipt settings are not JSON"_s);
-            const ReceiptSettingsResponse cached = ReceiptSettingsResponse::fromJson(decoded);
+        auto reading = m_documents.cached();
+        const std::optional<ReceiptSettingsResponse> cached = co_await std::move(reading);
+        if (life && cached) {
             ReceiptSettingsState next = state();
-            next.receipt = cached.receipt;
-            next.resolved = cached.resolved;
+            next.receipt = cached->receipt;
+            next.resolved = cached->resolved;
             setState(std::move(next));
         }
     } catch (...) {
@@ -127,28 +141,19 @@ QCoro::Task<> ReceiptSettingsNotifier::readFromServer(bool force)
         loading.error.reset();
         setState(std::move(loading));
     }
-    auto api = m_api;
-    auto database = m_database;
-    const std::optional<QString> key = m_cacheKey;
     try {
-        auto request = api->getReceiptSettings();
-        const Json answer = co_await std::move(request);
+        auto request = m_documents.fetch();
+        const std::optional<ReceiptSettingsResponse> fresh = co_await std::move(request);
         if (!life)
             co_return;
-        const Json &data = json::member(answer, "data");
-        if (!data.is_object())
-            throw RecordFormatException(u"Invalid receipt settings response"_s);
-        const ReceiptSettingsResponse fresh = ReceiptSettingsResponse::fromJson(data);
         ReceiptSettingsState next = state();
-        next.receipt = fresh.receipt;
-        next.resolved = fresh.resolved;
+        next.receipt = fresh->receipt;
+        next.resolved = fresh->resolved;
         next.isLoading = false;
         next.lastFetched = m_clock.now();
         setState(std::move(next));
-        if (key) {
-            auto writing = database->cacheDao().set(*key, fresh.toJsonString());
-            co_await std::move(writing);
-        }
+        auto writing = m_documents.store(*fresh);
+        co_await std::move(writing);
     } catch (...) {
         const auto error = std::current_exception();
         qCWarning(lcReceiptSettings).noquote()
@@ -179,7 +184,7 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
     auto saves = m_saves;
     auto turn = saves->run([this, life, kind, changes]() -> QCoro::Task<bool> {
         co_await initialized();
-        if (!life || !m_cacheKey)
+        if (!life || !m_documents.cacheKey())
             co_return false;
         if (kind == SaveKind::update && (!changes.is_object() || changes.empty()))
             co_return true;
@@ -189,21 +194,19 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
             saving.error.reset();
             setState(std::move(saving));
         }
-        auto api = m_api;
         try {
-            auto request = kind == SaveKind::update ? api->updateReceiptSettings(changes)
-                                                    : api->resetReceiptSettings();
-            const Json answer = co_await std::move(request);
+            auto request =
+                kind == SaveKind::update ? m_documents.update(changes) : m_documents.reset();
+            const std::optional<ReceiptSettingsModel> stored = co_await std::move(request);
             if (!life)
                 co_return false;
-            const Json &stored = json::member(json::member(answer, "data"), "receipt");
             ReceiptSettingsState next = state();
             next.isSaving = false;
-            if (stored.is_object()) {
-                next.receipt = ReceiptSettingsModel::fromJson(stored);
+            if (stored) {
+                next.receipt = *stored;
                 next.lastFetched = m_clock.now();
             }
-            const bool changed = stored.is_object();
+            const bool changed = stored.has_value();
             setState(std::move(next));
             if (changed)
                 co_await persistCurrent();
@@ -230,14 +233,10 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
 
 QCoro::Task<> ReceiptSettingsNotifier::persistCurrent()
 {
-    if (!m_cacheKey)
-        co_return;
     // The server has the change; a cache that cannot take it only costs the offline copy.
-    const QString text = ReceiptSettingsResponse{state().receipt, state().resolved}.toJsonString();
-    auto database = m_database;
-    const QString key = *m_cacheKey;
     try {
-        auto writing = database->cacheDao().set(key, text);
+        auto writing =
+            m_documents.store(ReceiptSettingsResponse{state().receipt, state().resolved});
         co_await std::move(writing);
     } catch (...) {
         qCWarning(lcReceiptSettings).noquote()

@@ -13,6 +13,7 @@
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
 #include "data/models/receipt/receipt_settings_response.h"
+#include "data/repositories/store_document_repository.h"
 
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>
@@ -46,7 +47,7 @@ public:
                             std::shared_ptr<ConnectivityService> connectivity, Clock &clock,
                             std::optional<QString> cacheKey);
 
-    const std::optional<QString> &cacheKey() const { return m_cacheKey; }
+    const std::optional<QString> &cacheKey() const { return m_documents.cacheKey(); }
     // Completes when the cache load has ended; never fails.
     QCoro::Task<> initialized();
 
@@ -66,11 +67,9 @@ private:
     QCoro::Task<bool> save(SaveKind kind, Json changes);
     QCoro::Task<> persistCurrent();
 
-    std::shared_ptr<PosApi> m_api;
-    std::shared_ptr<AppDatabase> m_database;
+    StoreDocumentRepository<ReceiptSettingsResponse, ReceiptSettingsModel> m_documents;
     std::shared_ptr<ConnectivityService> m_connectivity;
     Clock &m_clock;
-    std::optional<QString> m_cacheKey;
     std::shared_ptr<SharedResult<void>> m_initialized = std::make_shared<SharedResult<void>>();
     SingleFlight<> m_read;
     std::shared_ptr<FifoSerializer> m_saves = std::make_shared<FifoSerializer>();

@@ -338,9 +338,15 @@ QCoro::Task<bool> ThermalPrinterNotifier::printReceipt(ReceiptData data,
         const ReceiptPdfDocument pdf = co_await std::move(laying);
         if (!life)
             co_return false;
-        const QByteArray job = co_await ReceiptRasterRenderer::renderToEscPos(
-            pdf, settings.cutPaperAfterPrint(), settings.beepAfterPrint(),
-            settings.openCashDrawer(), config.paperWidth, settings.printDensity());
+        const ReceiptRasterRenderer::PrintRequest print{
+            .paperWidth = config.paperWidth,
+            .printDensity = settings.printDensity(),
+            .cut = settings.cutPaperAfterPrint(),
+            .openDrawer = settings.openCashDrawer(),
+            .beep = settings.beepAfterPrint(),
+        };
+        auto rendering = ReceiptRasterRenderer::renderToEscPos(pdf, print);
+        const QByteArray job = co_await std::move(rendering);
         if (!life)
             co_return false;
         for (int copy = 0; copy < copies && allSent; ++copy) {
