@@ -958,14 +958,16 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     if (change > 0)
         tendered << SplitPaymentEntry(SplitPaymentMethod::cash, centsToDouble(change));
     request.payments = tendered;
-    request.amountPaid = centsToDouble(sale->settlement.amountPaidCents + sale->giftCardCents() +
-                                       sale->storeCreditCents());
-    request.change = centsToDouble(sale->settlement.changeCents);
-    request.discount = centsToDouble(toCents(sale->discounts.manualDiscount) +
-                                     toCents(sale->discounts.automaticDiscount));
-    request.subtotal = cart.subtotal();
-    request.tax = sale->tax.taxAmount();
-    request.total = centsToDouble(sale->tax.totalCents + sale->tipCents);
+    const QString saleCurrency = currency();
+    request.amountPaid = Money::fromCents(sale->settlement.amountPaidCents + sale->giftCardCents() +
+                                              sale->storeCreditCents(),
+                                          saleCurrency);
+    request.change = Money::fromCents(sale->settlement.changeCents, saleCurrency);
+    request.discount = Money::fromReal(sale->discounts.manualDiscount, saleCurrency) +
+                       Money::fromReal(sale->discounts.automaticDiscount, saleCurrency);
+    request.subtotal = Money::fromReal(cart.subtotal(), saleCurrency);
+    request.tax = Money::fromReal(sale->tax.taxAmount(), saleCurrency);
+    request.total = Money::fromCents(sale->tax.totalCents + sale->tipCents, saleCurrency);
     request.note = cart.note();
     if (sale->session)
         request.sessionId = sale->session->id();
@@ -974,7 +976,7 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     if (sale->auth.selectedStore())
         request.storeId = sale->auth.selectedStore()->id();
     if (sale->tipCents > 0)
-        request.tip = centsToDouble(sale->tipCents);
+        request.tip = Money::fromCents(sale->tipCents, saleCurrency);
 
     const std::shared_ptr<OfflineOrderService> service =
         container.read(offlineOrderServiceProvider);
@@ -989,7 +991,8 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     saleClearCart(container);
     const qint64 netCash = result.alreadyRecorded() ? 0 : sale->cashCents();
     if (netCash > 0)
-        container.notifier(sessionProvider)->updateBalanceForOfflineOrder(centsToDouble(netCash));
+        container.notifier(sessionProvider)
+            ->updateBalanceForOfflineOrder(Money::fromCents(netCash, saleCurrency));
     container.invalidate(locationInventoryProvider);
     if (!life)
         co_return;
