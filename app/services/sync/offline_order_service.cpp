@@ -125,7 +125,8 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
 
     QList<Json> transactions;
     try {
-        transactions = SplitPaymentState(request.payments).toOfflineTransactions(request.change.toReal());
+        transactions =
+            SplitPaymentState(request.payments).toOfflineTransactions(request.change.toReal());
     } catch (...) {
         co_return OfflineOrderResult::failed(userMessage(std::current_exception()));
     }

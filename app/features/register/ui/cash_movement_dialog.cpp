@@ -161,8 +161,7 @@ QCoro::Task<> showCashMovementDialog(QWidget *screen, ProviderContainer &contain
                        liftedSnackOptions(SnackBarTone::error, LineIcon::error));
         co_return;
     }
-    SnackBar::show(mounted,
-                   (cashIn ? u"Added "_s : u"Removed "_s) + amount.toText(),
+    SnackBar::show(mounted, (cashIn ? u"Added "_s : u"Removed "_s) + amount.toText(),
                    liftedSnackOptions(SnackBarTone::success, LineIcon::checkCircle));
 }
 

@@ -105,8 +105,7 @@ QCoro::Task<bool> SessionNotifier::openSession(std::optional<QString> locationId
     co_return false;
 }
 
-QCoro::Task<std::optional<SessionModel>>
-SessionNotifier::closeSession(SessionClosing closing)
+QCoro::Task<std::optional<SessionModel>> SessionNotifier::closeSession(SessionClosing closing)
 {
     if (!state().currentSession) {
         setState(state().copyWith(std::nullopt, std::nullopt,

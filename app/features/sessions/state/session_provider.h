@@ -52,8 +52,7 @@ public:
     QCoro::Task<> loadCurrentSession();
     QCoro::Task<bool> openSession(std::optional<QString> locationId, std::optional<QString> notes,
                                   std::optional<QDateTime> openedAt,
-                                  std::optional<Json> openingDenominations,
-                                  Money openingBalance);
+                                  std::optional<Json> openingDenominations, Money openingBalance);
     // Closes the current session: `closing.sessionId` is set to its id.
     QCoro::Task<std::optional<SessionModel>> closeSession(SessionClosing closing);
     QCoro::Task<bool> cashIn(QString reason, Money amount);
