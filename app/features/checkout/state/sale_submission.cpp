@@ -29,6 +29,7 @@
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/register/state/inventory_refresh_provider.h"
 #include "services/sync/offline_order_service.h"
+#include "features/checkout/state/offline_order_service_provider.h"
 #include "features/orders/state/order_custom_fields_provider.h"
 #include "features/settings/state/pos_receipt_service_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"

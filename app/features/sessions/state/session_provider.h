@@ -50,6 +50,9 @@ public:
     SessionNotifier(std::shared_ptr<SessionRepository> repository, OnlineCheck isOnline);
 
     QCoro::Task<> loadCurrentSession();
+    // After the server answered that a session is already open: the repository fetches the
+    // current session past its copy, then the state is loaded. The fetch's failure is raised.
+    QCoro::Task<> reloadCurrentSession();
     QCoro::Task<bool> openSession(std::optional<QString> locationId, std::optional<QString> notes,
                                   std::optional<QDateTime> openedAt,
                                   std::optional<Json> openingDenominations, Money openingBalance);
