@@ -285,43 +285,45 @@ ReceiptData saleReceipt(const auto &sale, const QString &orderNumber,
             receipt.storePhone = store->address()->phone();
         receipt.storeEmail = store->email();
     }
+    const auto money = [&sale](double amount) { return Money::fromReal(amount, sale.currency); };
+    const auto cents = [&sale](qint64 amount) { return Money::fromCents(amount, sale.currency); };
     receipt.items = sale.cart.items();
-    receipt.subtotal = sale.cart.subtotal();
+    receipt.subtotal = money(sale.cart.subtotal());
     receipt.taxRate = sale.tax.taxCents > 0 && sale.tax.subtotalCents > 0
                           ? double(sale.tax.taxCents) / double(sale.tax.subtotalCents)
                           : 0;
-    receipt.taxAmount = sale.tax.taxAmount();
+    receipt.taxAmount = money(sale.tax.taxAmount());
     receipt.taxLabel = sale.tax.taxLabel;
     receipt.pricesIncludeTax = sale.tax.taxesIncluded;
-    receipt.total = sale.tax.total();
+    receipt.total = money(sale.tax.total());
     const qint64 discount =
         toCents(sale.discounts.manualDiscount) + toCents(sale.discounts.automaticDiscount);
     if (discount > 0)
-        receipt.discountAmount = centsToDouble(discount);
+        receipt.discountAmount = cents(discount);
     receipt.discountCode = sale.cart.discountCode();
     receipt.paymentMethod = sale.byAmount().getPaymentMethodDisplay();
     const qint64 creditLegs = toCents(sale.payments.creditAmount());
-    receipt.amountPaid = centsToDouble(sale.settlement.amountPaidCents + sale.giftCardCents() +
-                                       sale.storeCreditCents() - creditLegs);
+    receipt.amountPaid = cents(sale.settlement.amountPaidCents + sale.giftCardCents() +
+                               sale.storeCreditCents() - creditLegs);
     if (sale.settlement.changeCents > 0)
-        receipt.changeAmount = centsToDouble(sale.settlement.changeCents);
+        receipt.changeAmount = cents(sale.settlement.changeCents);
     if (sale.giftCard) {
         receipt.giftCardCode = sale.giftCard->code;
-        receipt.giftCardAmount = sale.giftCard->amount;
+        receipt.giftCardAmount = money(sale.giftCard->amount);
     }
     if (sale.storeCredit)
-        receipt.storeCreditAmount = sale.storeCredit->amount;
+        receipt.storeCreditAmount = money(sale.storeCredit->amount);
     if (creditLegs > 0)
-        receipt.creditAmount = centsToDouble(creditLegs);
+        receipt.creditAmount = cents(creditLegs);
     if (sale.sections.creditSummary) {
-        receipt.creditBalance = sale.sections.creditSummary->creditUsed();
-        receipt.creditLimit = sale.sections.creditSummary->creditLimit();
-        receipt.availableCredit = sale.sections.creditSummary->availableCredit();
+        receipt.creditBalance = money(sale.sections.creditSummary->creditUsed());
+        receipt.creditLimit = money(sale.sections.creditSummary->creditLimit());
+        receipt.availableCredit = money(sale.sections.creditSummary->availableCredit());
     } else if (sale.storeCredit) {
-        receipt.creditBalance = sale.storeCredit->balance - sale.storeCredit->amount;
+        receipt.creditBalance = money(sale.storeCredit->balance - sale.storeCredit->amount);
     }
     if (sale.tipCents > 0)
-        receipt.tipAmount = centsToDouble(sale.tipCents);
+        receipt.tipAmount = cents(sale.tipCents);
     receipt.tipPercent = sale.tipPercent;
     receipt.customer = sale.cart.customer();
     if (sale.auth.staff())
@@ -375,6 +377,7 @@ CreateOrderRequest saleOrderRequest(const auto &sale, std::optional<QString> cus
 {
     const CartState &cart = sale.cart;
     const CheckoutModel::Sections &sections = sale.sections;
+    const auto money = [&sale](double amount) { return Money::fromReal(amount, sale.currency); };
     CreateOrderRequest request;
     for (const CartItem &item : cart.items())
         request.lineItems << orderLineItemFromCartItem(item);
@@ -394,20 +397,20 @@ CreateOrderRequest saleOrderRequest(const auto &sale, std::optional<QString> cus
 
     if (!sale.pending()) {
         if (sale.giftCard && sale.giftCardCents() > 0)
-            request.transactions << OrderTransaction{.amount = sale.giftCard->amount,
+            request.transactions << OrderTransaction{.amount = money(sale.giftCard->amount),
                                                      .gateway = u"gift_card"_s,
                                                      .reference = sale.giftCard->code};
         if (sale.storeCredit && sale.storeCreditCents() > 0)
-            request.transactions << OrderTransaction{.amount = sale.storeCredit->amount,
+            request.transactions << OrderTransaction{.amount = money(sale.storeCredit->amount),
                                                      .gateway = u"store_credit"_s,
                                                      .reference = sale.storeCredit->customerId};
         for (const SplitPaymentEntry &leg : sale.settlement.legs)
-            request.transactions << OrderTransaction{.amount = leg.amount(),
+            request.transactions << OrderTransaction{.amount = money(leg.amount()),
                                                      .gateway = splitPaymentGateway(leg.method()),
                                                      .reference = leg.reference()};
     }
     if (cart.isManualDiscount())
-        request.manualDiscount = cart.discountAmount();
+        request.manualDiscount = money(cart.discountAmount());
     else if (hasText(cart.discountCode()))
         request.discountCodes << *cart.discountCode();
     request.skipAutomaticDiscounts = sale.skipAutomaticDiscounts;
@@ -425,7 +428,7 @@ CreateOrderRequest saleOrderRequest(const auto &sale, std::optional<QString> cus
         request.posSessionId = sale.session->id();
     request.locationId = sale.locationId;
     if (sale.tipCents > 0)
-        request.tipAmount = centsToDouble(sale.tipCents);
+        request.tipAmount = Money::fromCents(sale.tipCents, sale.currency);
 
     if (sale.pending())
         request.gateway = splitPaymentGateway(sections.pendingMethod);
@@ -458,7 +461,7 @@ CreateOrderRequest saleOrderRequest(const auto &sale, std::optional<QString> cus
                 ? cart.shippingMethod()->refId()
                 : sale.locationId;
     if (cart.shippingMethod()) {
-        request.totalShipping = cart.shippingMethod()->price();
+        request.totalShipping = money(cart.shippingMethod()->price());
         request.shippingLines << *cart.shippingMethod();
     }
     request.shippingAddress = saleShippingAddress(cart);
@@ -959,14 +962,16 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     if (change > 0)
         tendered << SplitPaymentEntry(SplitPaymentMethod::cash, centsToDouble(change));
     request.payments = tendered;
-    request.amountPaid = centsToDouble(sale->settlement.amountPaidCents + sale->giftCardCents() +
-                                       sale->storeCreditCents());
-    request.change = centsToDouble(sale->settlement.changeCents);
-    request.discount = centsToDouble(toCents(sale->discounts.manualDiscount) +
-                                     toCents(sale->discounts.automaticDiscount));
-    request.subtotal = cart.subtotal();
-    request.tax = sale->tax.taxAmount();
-    request.total = centsToDouble(sale->tax.totalCents + sale->tipCents);
+    const QString saleCurrency = currency();
+    request.amountPaid = Money::fromCents(sale->settlement.amountPaidCents + sale->giftCardCents() +
+                                              sale->storeCreditCents(),
+                                          saleCurrency);
+    request.change = Money::fromCents(sale->settlement.changeCents, saleCurrency);
+    request.discount = Money::fromReal(sale->discounts.manualDiscount, saleCurrency) +
+                       Money::fromReal(sale->discounts.automaticDiscount, saleCurrency);
+    request.subtotal = Money::fromReal(cart.subtotal(), saleCurrency);
+    request.tax = Money::fromReal(sale->tax.taxAmount(), saleCurrency);
+    request.total = Money::fromCents(sale->tax.totalCents + sale->tipCents, saleCurrency);
     request.note = cart.note();
     if (sale->session)
         request.sessionId = sale->session->id();
@@ -975,7 +980,7 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     if (sale->auth.selectedStore())
         request.storeId = sale->auth.selectedStore()->id();
     if (sale->tipCents > 0)
-        request.tip = centsToDouble(sale->tipCents);
+        request.tip = Money::fromCents(sale->tipCents, saleCurrency);
 
     const std::shared_ptr<OfflineOrderService> service =
         container.read(offlineOrderServiceProvider);
@@ -990,7 +995,8 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<Sale> sale)
     saleClearCart(container);
     const qint64 netCash = result.alreadyRecorded() ? 0 : sale->cashCents();
     if (netCash > 0)
-        container.notifier(sessionProvider)->updateBalanceForOfflineOrder(centsToDouble(netCash));
+        container.notifier(sessionProvider)
+            ->updateBalanceForOfflineOrder(Money::fromCents(netCash, saleCurrency));
     container.invalidate(locationInventoryProvider);
     if (!life)
         co_return;
