@@ -23,20 +23,20 @@ ReceiptData printerBenchReceipt()
     fields.storeName = QStringLiteral("Kelvra Corner Shop");
     fields.storeAddress = QStringLiteral("12 Harbour Road, Male");
     fields.storePhone = QStringLiteral("+960 300 1234");
-    double subtotal = 0;
+    Money subtotal;
     for (int i = 0; i < 40; ++i) {
         ReceiptItem::Fields item;
         item.title = QStringLiteral("Product number %1").arg(i + 1);
         item.variantTitle = i % 3 == 0 ? QStringLiteral("Large") : QString();
         item.quantity = i % 4 == 0 ? 1.25 : 2;
-        item.unitPrice = 10.5 + i;
-        item.lineTotal = item.quantity * item.unitPrice;
+        item.unitPrice = Money::fromReal(10.5 + i);
+        item.lineTotal = Money::fromReal(item.quantity * (10.5 + i));
         item.sku = QStringLiteral("SKU-%1").arg(1000 + i);
         subtotal += item.lineTotal;
         fields.items.append(ReceiptItem(item));
     }
     fields.subtotal = subtotal;
-    fields.taxAmount = subtotal * 0.08;
+    fields.taxAmount = Money::fromReal(subtotal.toReal() * 0.08);
     fields.total = subtotal + fields.taxAmount;
     fields.paymentMethod = QStringLiteral("cash");
     fields.amountPaid = fields.total;

@@ -96,10 +96,10 @@ OfflineOrderRequest syncBenchSale(int lines)
         total += price;
     }
     request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, total + 10)};
-    request.amountPaid = total + 10;
-    request.change = 10;
-    request.subtotal = total;
-    request.total = total;
+    request.amountPaid = Money::fromReal(total + 10);
+    request.change = Money::fromReal(10);
+    request.subtotal = Money::fromReal(total);
+    request.total = Money::fromReal(total);
     return request;
 }
 
