@@ -272,19 +272,21 @@ QCoro::Task<std::optional<SessionModel>> SessionRepository::getCurrentSession(bo
         remember(*copy);
         co_return copy;
     }
-    // The failure's text form: its message, the answer's status and the server's message.
-    QString text;
+    // No open session: the answer's status, or the server's own words for it.
+    bool noOpenSession = false;
     try {
         std::rethrow_exception(failure);
     } catch (const RequestFailure &request) {
-        text = QString::fromUtf8(request.what()) + QLatin1Char(' ') +
-               QString::number(sessionFailureStatus(request)) + QLatin1Char(' ') +
-               sessionServerMessage(request).value_or(QString());
+        noOpenSession = sessionFailureStatus(request) == 404 ||
+                        sessionServerMessage(request)
+                            .value_or(QString())
+                            .contains(QLatin1String("No open session")) ||
+                        QString::fromUtf8(request.what()).contains(QLatin1String("No open session"));
     } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
+        noOpenSession = QString::fromUtf8(e.what()).contains(QLatin1String("No open session"));
     } catch (...) {
     }
-    if (text.contains(QLatin1String("404")) || text.contains(QLatin1String("No open session"))) {
+    if (noOpenSession) {
         m_memory.reset();
         co_return std::nullopt;
     }

@@ -138,6 +138,12 @@ TEST_F(SessionRepositoryTest, ReadsWithoutASessionOrWithTheServerDown)
     backend.on("GET", kSessionCurrentRoute,
                FakeResponse::json(404, Json{{"message", "No open session"}}));
     EXPECT_FALSE(await(repository->getCurrentSession(true)));
+
+    // Decided on the status, not on a "404" anywhere in the text: with no copy to fall back
+    // on, a gateway's failure stays a failure.
+    backend.on("GET", kSessionCurrentRoute,
+               FakeResponse::json(502, Json{{"message", "upstream answered 404"}}));
+    EXPECT_ANY_THROW(await(repository->getCurrentSession(true)));
 }
 
 TEST_F(SessionRepositoryTest, OnlineOpenSendsTheBodyAndAKey)
