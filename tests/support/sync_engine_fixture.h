@@ -73,9 +73,9 @@ protected:
         request.items = {CartItem({.id = "l1", .variantId = "v1", .productId = "p1",
                                    .title = "Tea", .price = amount, .quantity = 1})};
         request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, amount)};
-        request.amountPaid = amount;
-        request.subtotal = amount;
-        request.total = amount;
+        request.amountPaid = Money::fromReal(amount);
+        request.subtotal = Money::fromReal(amount);
+        request.total = Money::fromReal(amount);
         const OfflineOrderResult result =
             await(container.read(offlineOrderServiceProvider)->createOfflineOrder(request));
         EXPECT_TRUE(result.success()) << result.error().value_or(QString()).toStdString();

@@ -68,9 +68,9 @@ SessionModel sessionFromData(const Json &body)
     return SessionModel::fromJson(data);
 }
 
-QString sessionMoneyText(double amount)
+QString sessionMoneyText(const Money &amount)
 {
-    return formatAmount(amount);
+    return amount.amountText();
 }
 
 // Local time without a zone designator.
@@ -137,10 +137,10 @@ void SessionRepository::forget()
     m_memoryTime.reset();
 }
 
-SessionModel SessionRepository::withBalanceChange(const SessionModel &session, double delta)
+SessionModel SessionRepository::withBalanceChange(const SessionModel &session, Money delta)
 {
-    const qint64 cents = toCents(session.currentBalanceValue()) + toCents(delta);
-    const double balance = centsToDouble(cents);
+    const Money changed = Money::fromReal(session.currentBalanceValue(), delta.currency()) + delta;
+    const double balance = changed.toReal();
     SessionModel::Changes changes;
     if (session.expectedCash())
         changes.expectedCash = std::optional<double>(balance);
@@ -297,7 +297,7 @@ QCoro::Task<SessionModel> SessionRepository::openSession(std::optional<QString> 
                                                          std::optional<QString> notes,
                                                          std::optional<QDateTime> openedAt,
                                                          std::optional<Json> openingDenominations,
-                                                         double openingBalance)
+                                                         Money openingBalance)
 {
     auto self = shared_from_this();
     // Made before the first attempt: the request's key and the offline id if it falls back.
@@ -352,7 +352,7 @@ QCoro::Task<SessionModel> SessionRepository::openSession(std::optional<QString> 
 
 QCoro::Task<SessionModel> SessionRepository::createOfflineSession(
     QString offlineId, std::optional<QString> locationId, std::optional<QString> notes,
-    std::optional<Json> openingDenominations, double openingBalance)
+    std::optional<Json> openingDenominations, Money openingBalance)
 {
     auto self = shared_from_this();
     const QDateTime now = m_clock.now();
@@ -360,7 +360,7 @@ QCoro::Task<SessionModel> SessionRepository::createOfflineSession(
         .id = offlineId,
         .locationId = locationId,
         .openingBalance = sessionMoneyText(openingBalance),
-        .currentBalance = openingBalance,
+        .currentBalance = openingBalance.toReal(),
         .openingDenominations = openingDenominations,
         .status = QStringLiteral("open"),
         .openedAt = now,
@@ -372,7 +372,7 @@ QCoro::Task<SessionModel> SessionRepository::createOfflineSession(
 
     Json payload = Json::object();
     payload["offline_id"] = offlineId.toStdString();
-    payload["opening_float"] = openingBalance;
+    payload["opening_float"] = openingBalance.toReal();
     payload["register_id"] = nullptr;
     payload["location_id"] = json::fromOptionalQString(locationId);
     payload["note"] = json::fromOptionalQString(notes);
@@ -388,26 +388,22 @@ QCoro::Task<SessionModel> SessionRepository::createOfflineSession(
 
 // ---- closing -------------------------------------------------------------------------------
 
-QCoro::Task<SessionModel> SessionRepository::closeSession(std::optional<QDateTime> closedAt,
-                                                          std::optional<Json> closingDenominations,
-                                                          std::optional<QString> notes,
-                                                          QString sessionId, double closingBalance,
-                                                          double countedCash)
+QCoro::Task<SessionModel> SessionRepository::closeSession(SessionClosing closing)
 {
     auto self = shared_from_this();
+    const QString sessionId = closing.sessionId;
+    const std::optional<QDateTime> closedAt = closing.closedAt;
     // What the till knows of the session, read before anything may forget it.
     auto knownTask = knownSession();
     const std::optional<SessionModel> known = co_await std::move(knownTask);
     // The backend never knew this id: the closing waits behind the queued opening.
     if (SessionModel::isOfflineId(sessionId)) {
-        auto offline = closeOfflineSession(known, closingDenominations, notes, sessionId,
-                                           closingBalance, countedCash, true);
+        auto offline = closeOfflineSession(known, closing, true);
         co_return co_await std::move(offline);
     }
     bool unreadableAnswer = false;
     try {
-        auto request = m_api->closeSession(sessionId, closingBalance, countedCash, notes,
-                                           closingDenominations, closedAt, sessionId);
+        auto request = m_api->closeSession(closing, sessionId);
         const Json body = co_await std::move(request);
         const SessionModel closed = sessionFromData(body);
         forget();
@@ -441,35 +437,32 @@ QCoro::Task<SessionModel> SessionRepository::closeSession(std::optional<QDateTim
         }
         if (current && current->id() == sessionId && current->isOpen())
             sessionFail(QStringLiteral("Failed to close session"));
-        auto local = closeOfflineSession(known, closingDenominations, notes, sessionId,
-                                         closingBalance, countedCash, !answered);
+        auto local = closeOfflineSession(known, closing, !answered);
         co_return co_await std::move(local);
     }
     qCInfo(lcSessionRepository) << "Backend unreachable; closing the session offline";
-    auto offline = closeOfflineSession(known, closingDenominations, notes, sessionId,
-                                       closingBalance, countedCash, true);
+    auto offline = closeOfflineSession(known, closing, true);
     co_return co_await std::move(offline);
 }
 
 QCoro::Task<SessionModel>
 SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
-                                       std::optional<Json> closingDenominations,
-                                       std::optional<QString> notes, QString sessionId,
-                                       double closingBalance, double countedCash, bool queue)
+                                       SessionClosing closing, bool queue)
 {
     auto self = shared_from_this();
     const QDateTime now = m_clock.now();
     const SessionModel closed(SessionModel::Fields{
-        .id = sessionId,
+        .id = closing.sessionId,
         .staffId = known ? known->staffId() : std::nullopt,
         .registerId = known ? known->registerId() : std::nullopt,
         .locationId = known ? known->locationId() : std::nullopt,
         .openingBalance = known ? known->openingBalance() : QStringLiteral("0.00"),
         .currentBalance = known ? known->currentBalance() : std::nullopt,
-        .closingBalance = sessionMoneyText(closingBalance),
-        .countedCash = sessionMoneyText(countedCash),
+        .closingBalance = sessionMoneyText(closing.closingBalance),
+        .countedCash = closing.countedCash ? std::optional<QString>(sessionMoneyText(*closing.countedCash))
+                                           : std::nullopt,
         .openingDenominations = known ? known->openingDenominations() : std::nullopt,
-        .closingDenominations = closingDenominations,
+        .closingDenominations = closing.closingDenominations,
         .status = QStringLiteral("closed"),
         .cashMovements = known ? known->cashMovements() : QList<CashMovement>{},
         .openedAt = known ? known->openedAt() : std::nullopt,
@@ -483,15 +476,16 @@ SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
         co_return closed;
 
     Json payload = Json::object();
-    payload["session_id"] = sessionId.toStdString();
-    payload["closing_balance"] = closingBalance;
-    payload["counted_cash"] = countedCash;
-    payload["note"] = json::fromOptionalQString(notes);
+    payload["session_id"] = closing.sessionId.toStdString();
+    payload["closing_balance"] = closing.closingBalance.toReal();
+    payload["counted_cash"] = closing.countedCash ? Json(closing.countedCash->toReal()) : Json(nullptr);
+    payload["note"] = json::fromOptionalQString(closing.notes);
     payload["closed_at"] = SessionApi::utcText(now).toStdString();
-    if (closingDenominations && closingDenominations->is_object() && !closingDenominations->empty())
-        payload["closing_denominations"] = *closingDenominations;
+    const std::optional<Json> &counts = closing.closingDenominations;
+    if (counts && counts->is_object() && !counts->empty())
+        payload["closing_denominations"] = *counts;
     auto enqueue = m_database->syncQueueDao().enqueue(
-        sync_queue::entitySession, sessionId, sync_queue::operationClose,
+        sync_queue::entitySession, closing.sessionId, sync_queue::operationClose,
         QString::fromUtf8(json::dump(payload)), sync_queue::prioritySession);
     co_await std::move(enqueue);
     co_return closed;
@@ -500,7 +494,7 @@ SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
 // ---- cash movements ------------------------------------------------------------------------
 
 QCoro::Task<CashMovement> SessionRepository::recordCashMovement(QString reason, QString sessionId,
-                                                                QString type, double amount)
+                                                                QString type, Money amount)
 {
     auto self = shared_from_this();
     const QString requestId = newOfflineId();
@@ -533,14 +527,14 @@ QCoro::Task<CashMovement> SessionRepository::recordCashMovement(QString reason, 
 QCoro::Task<CashMovement> SessionRepository::recordOfflineCashMovement(QString offlineId,
                                                                        QString reason,
                                                                        QString sessionId,
-                                                                       QString type, double amount)
+                                                                       QString type, Money amount)
 {
     auto self = shared_from_this();
     const QDateTime now = m_clock.now();
     const CashMovement movement(CashMovement::Fields{
         .id = offlineId,
         .type = type,
-        .amount = amount,
+        .amount = amount.toReal(),
         .reason = reason,
         .createdAt = now,
     });
@@ -559,7 +553,7 @@ QCoro::Task<CashMovement> SessionRepository::recordOfflineCashMovement(QString o
     payload["offline_id"] = offlineId.toStdString();
     payload["session_id"] = sessionId.toStdString();
     payload["type"] = type.toStdString();
-    payload["amount"] = amount;
+    payload["amount"] = amount.toReal();
     payload["reason"] = reason.toStdString();
     payload["note"] = nullptr;
     payload["created_at"] = sessionLocalText(now);
@@ -570,7 +564,7 @@ QCoro::Task<CashMovement> SessionRepository::recordOfflineCashMovement(QString o
     co_return movement;
 }
 
-QCoro::Task<> SessionRepository::updateBalanceForOfflineOrder(double amount)
+QCoro::Task<> SessionRepository::updateBalanceForOfflineOrder(Money amount)
 {
     auto self = shared_from_this();
     auto knownTask = knownSession();
@@ -620,7 +614,7 @@ SessionRepository::getSessionsPaginated(std::optional<QString> status)
 QCoro::Task<SessionModel> SessionRepository::forceCloseSession(QString stepUpToken,
                                                                std::optional<QString> notes,
                                                                QString reason, QString sessionId,
-                                                               double closingBalance)
+                                                               Money closingBalance)
 {
     auto self = shared_from_this();
     try {

@@ -42,26 +42,24 @@ public:
                                           std::optional<QString> notes,
                                           std::optional<QDateTime> openedAt,
                                           std::optional<Json> openingDenominations,
-                                          double openingBalance);
-    QCoro::Task<SessionModel> closeSession(std::optional<QDateTime> closedAt,
-                                           std::optional<Json> closingDenominations,
-                                           std::optional<QString> notes, QString sessionId,
-                                           double closingBalance, double countedCash);
+                                          Money openingBalance);
+    // Sent under the session's id as its request id.
+    QCoro::Task<SessionModel> closeSession(SessionClosing closing);
     QCoro::Task<CashMovement> recordCashMovement(QString reason, QString sessionId, QString type,
-                                                 double amount);
+                                                 Money amount);
     // The net cash of an offline sale raises the known session's balance.
-    QCoro::Task<> updateBalanceForOfflineOrder(double amount);
+    QCoro::Task<> updateBalanceForOfflineOrder(Money amount);
     QCoro::Task<SessionModel> getSessionDetail(QString id);
     QCoro::Task<PaginatedSessions> getSessionsPaginated(std::optional<QString> status);
     QCoro::Task<SessionModel> forceCloseSession(QString stepUpToken, std::optional<QString> notes,
                                                 QString reason, QString sessionId,
-                                                double closingBalance);
+                                                Money closingBalance);
     // Forgets the memory copy and deletes "current_session".
     QCoro::Task<> clearCache();
 
     // The balance after adding `delta` (cents arithmetic): expected cash moves when the
     // session has it, else the current balance.
-    static SessionModel withBalanceChange(const SessionModel &session, double delta);
+    static SessionModel withBalanceChange(const SessionModel &session, Money delta);
 
 private:
     bool isOnline() const;
@@ -77,16 +75,13 @@ private:
                                                    std::optional<QString> locationId,
                                                    std::optional<QString> notes,
                                                    std::optional<Json> openingDenominations,
-                                                   double openingBalance);
+                                                   Money openingBalance);
     // `known`: the session as the till knew it before the closing began.
     QCoro::Task<SessionModel> closeOfflineSession(std::optional<SessionModel> known,
-                                                  std::optional<Json> closingDenominations,
-                                                  std::optional<QString> notes, QString sessionId,
-                                                  double closingBalance, double countedCash,
-                                                  bool queue);
+                                                  SessionClosing closing, bool queue);
     QCoro::Task<CashMovement> recordOfflineCashMovement(QString offlineId, QString reason,
                                                         QString sessionId, QString type,
-                                                        double amount);
+                                                        Money amount);
 
     std::shared_ptr<SessionApi> m_api;
     std::shared_ptr<AppDatabase> m_database;

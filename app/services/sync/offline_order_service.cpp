@@ -37,9 +37,9 @@ std::optional<std::int64_t> offlineOrderWhole(const std::optional<QString> &text
     return json::parseIntegerText(text->trimmed());
 }
 
-Json offlineOrderMoney(double amount)
+Json offlineOrderMoney(const Money &amount)
 {
-    return centsToDouble(toCents(amount));
+    return amount.toReal();
 }
 
 // The amount the line was rung up in: entered quantity or weight for lines sold by unit or
@@ -125,7 +125,7 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
 
     QList<Json> transactions;
     try {
-        transactions = SplitPaymentState(request.payments).toOfflineTransactions(request.change);
+        transactions = SplitPaymentState(request.payments).toOfflineTransactions(request.change.toReal());
     } catch (...) {
         co_return OfflineOrderResult::failed(userMessage(std::current_exception()));
     }
@@ -146,19 +146,19 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
             oneGateway = false;
         firstTransaction = false;
     }
-    if (paidCents != toCents(request.total))
+    if (paidCents != request.total.cents())
         co_return OfflineOrderResult::failed(kOfflineLegsMismatch);
 
     OrdersCompanion order =
         OrdersCompanion::insert(localId, orderNumber, request.sessionId.value_or(QString()));
     order.customerId = offlineOrderWhole(request.customerId);
     order.status = QStringLiteral("completed");
-    order.subtotalInCents = toCents(request.subtotal);
-    order.taxAmountInCents = toCents(request.tax);
-    order.discountAmountInCents = toCents(request.discount);
-    order.totalInCents = toCents(request.total);
-    order.paidAmountInCents = toCents(request.amountPaid);
-    order.changeAmountInCents = toCents(request.change);
+    order.subtotalInCents = request.subtotal.cents();
+    order.taxAmountInCents = request.tax.cents();
+    order.discountAmountInCents = request.discount.cents();
+    order.totalInCents = request.total.cents();
+    order.paidAmountInCents = request.amountPaid.cents();
+    order.changeAmountInCents = request.change.cents();
     order.paymentMethod = oneGateway ? sharedGateway : QStringLiteral("split");
     order.notes = request.note;
     order.staffUserId = offlineOrderWhole(request.staffId);
@@ -231,7 +231,8 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
     const auto sessions = m_sessions;
     const auto locations = m_locations;
     try {
-        auto balance = sessions->updateBalanceForOfflineOrder(centsToDouble(cashCents));
+        auto balance = sessions->updateBalanceForOfflineOrder(
+            Money::fromCents(cashCents, request.total.currency()));
         co_await std::move(balance);
     } catch (...) {
         qCWarning(lcOfflineOrder).noquote()

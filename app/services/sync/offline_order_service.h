@@ -10,6 +10,7 @@
 // recorded again: the answer is that sale, marked as recorded before.
 
 #include "foundation/state/provider.h"
+#include "foundation/utils/money.h"
 #include "data/models/split_payment_model.h"
 #include "data/models/sale/cart_state.h"
 
@@ -72,14 +73,15 @@ struct OfflineOrderRequest {
     std::optional<QString> note;
     QList<CartItem> items;
     QList<SplitPaymentEntry> payments;
-    double amountPaid = 0;
-    double change = 0;
-    double discount = 0;
-    double subtotal = 0;
-    double tax = 0;
+    // In the sale's currency; the payload writer turns them into numbers.
+    Money amountPaid;
+    Money change;
+    Money discount;
+    Money subtotal;
+    Money tax;
     // The checkout total plus the tip.
-    double total = 0;
-    std::optional<double> tip;
+    Money total;
+    std::optional<Money> tip;
 };
 
 class OfflineOrderService {

@@ -59,14 +59,16 @@ bool isOfflineId(const std::optional<QString> &id)
     return !id || id->isEmpty() || id->startsWith(kSyncOfflinePrefix);
 }
 
-double syncNumber(const Json &value)
+// The queued rows hold the numbers the payload writers made from cents.
+Money syncMoney(const Json &value)
 {
-    return DoubleConverter::fromJson(value);
+    return Money::fromReal(DoubleConverter::fromJson(value));
 }
 
-std::optional<double> syncOptionalNumber(const Json &value)
+std::optional<Money> syncOptionalMoney(const Json &value)
 {
-    return NullableDoubleConverter::fromJson(value);
+    const std::optional<double> amount = NullableDoubleConverter::fromJson(value);
+    return amount ? std::optional<Money>(Money::fromReal(*amount)) : std::nullopt;
 }
 
 // Counts kept only when above 0, under the key's text; nothing when none is left.
@@ -526,11 +528,14 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::closeSession(std::shared_ptr<Run
     if (isOfflineId(sessionId))
         co_return RowOutcome::waiting;
     auto api = run->environment->sessionApi();
-    auto request = api->closeSession(
-        *sessionId, syncNumber(json::member(payload, "closing_balance")),
-        syncOptionalNumber(json::member(payload, "counted_cash")), syncText(payload, "note"),
-        syncDenominations(json::member(payload, "closing_denominations")),
-        syncMoment(payload, "closed_at"), row.entityLocalId());
+    SessionClosing closing;
+    closing.sessionId = *sessionId;
+    closing.closingBalance = syncMoney(json::member(payload, "closing_balance"));
+    closing.countedCash = syncOptionalMoney(json::member(payload, "counted_cash"));
+    closing.notes = syncText(payload, "note");
+    closing.closingDenominations = syncDenominations(json::member(payload, "closing_denominations"));
+    closing.closedAt = syncMoment(payload, "closed_at");
+    auto request = api->closeSession(closing, row.entityLocalId());
     auto answer = syncAnswerOf(std::move(request));
     co_await std::move(answer);
     co_return RowOutcome::completed;
@@ -543,7 +548,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::openSession(std::shared_ptr<Run>
     const QString offlineId = syncText(payload, "offline_id").value_or(row.entityLocalId());
     auto api = run->environment->sessionApi();
     auto request = api->openSession(
-        syncNumber(json::member(payload, "opening_float")), syncText(payload, "location_id"),
+        syncMoney(json::member(payload, "opening_float")), syncText(payload, "location_id"),
         syncText(payload, "register_id"), syncText(payload, "note"),
         syncDenominations(json::member(payload, "opening_denominations")),
         syncMoment(payload, "opened_at"), row.entityLocalId());
@@ -573,7 +578,7 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::recordCashMovement(std::shared_p
     auto api = run->environment->sessionApi();
     auto request = api->recordCashMovement(
         *sessionId, syncText(payload, "type").value_or(QStringLiteral("out")),
-        syncNumber(json::member(payload, "amount")),
+        syncMoney(json::member(payload, "amount")),
         syncText(payload, "reason").value_or(QStringLiteral("Cash movement")),
         syncText(payload, "note"), row.entityLocalId());
     auto answer = syncAnswerOf(std::move(request));

@@ -26,13 +26,17 @@ TEST_F(SessionDemoRoutesTest, OpenCashOutAndCloseWithAVariance)
         std::make_shared<SessionApi>(client), database, [] { return true; }, clock);
     EXPECT_FALSE(await(repository->getCurrentSession()));
     const SessionModel opened = await(
-        repository->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 150));
+        repository->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                Money::fromReal(150)));
     EXPECT_FALSE(SessionModel::isOfflineId(opened.id()));
     await(repository->recordCashMovement(QStringLiteral("bank"), opened.id(),
-                                         QStringLiteral("cash_out"), 20));
+                                         QStringLiteral("cash_out"), Money::fromReal(20)));
     EXPECT_EQ(await(repository->getCurrentSession())->currentBalanceValue(), 130.0);
-    const SessionModel closed = await(repository->closeSession(
-        std::nullopt, std::nullopt, std::nullopt, opened.id(), 129.9, 129.9));
+    SessionClosing closing;
+    closing.sessionId = opened.id();
+    closing.closingBalance = Money::fromReal(129.9);
+    closing.countedCash = Money::fromReal(129.9);
+    const SessionModel closed = await(repository->closeSession(closing));
     EXPECT_EQ(closed.status(), QStringLiteral("closed"));
     EXPECT_EQ(closed.variance(), -0.1);
     EXPECT_FALSE(await(repository->getCurrentSession()));

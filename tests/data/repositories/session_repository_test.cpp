@@ -47,6 +47,20 @@ Json sessionRepoTestSession(const char *id, double expectedCash = 100)
                 {"expected_cash", expectedCash}};
 }
 
+// A closing counted at `cash`, closing balance and counted cash alike.
+SessionClosing sessionRepoTestClosing(QString id, double cash,
+                                      std::optional<QDateTime> closedAt = std::nullopt,
+                                      std::optional<QString> notes = std::nullopt)
+{
+    SessionClosing closing;
+    closing.sessionId = std::move(id);
+    closing.closingBalance = Money::fromReal(cash);
+    closing.countedCash = Money::fromReal(cash);
+    closing.closedAt = std::move(closedAt);
+    closing.notes = std::move(notes);
+    return closing;
+}
+
 class SessionRepositoryTest : public ::testing::Test {
 protected:
     SessionRepositoryTest()
@@ -131,7 +145,7 @@ TEST_F(SessionRepositoryTest, OnlineOpenSendsTheBodyAndAKey)
     backend.on("POST", kSessionOpenRoute,
                FakeResponse::json(201, Json{{"data", sessionRepoTestSession("S9")}}));
     const SessionModel opened = await(repository->openSession(
-        QStringLiteral("L1"), QString(), std::nullopt, Json::object(), 150));
+        QStringLiteral("L1"), QString(), std::nullopt, Json::object(), Money::fromReal(150)));
     EXPECT_EQ(opened.id(), QStringLiteral("S9"));
     const RecordedRequest request = backend.lastRequest();
     EXPECT_EQ(request.json(), (Json{{"opening_balance", 150.0}, {"location_id", "L1"}}));
@@ -143,7 +157,7 @@ TEST_F(SessionRepositoryTest, OfflineOpenQueuesTheOpeningAndCachesForADay)
 {
     online = false;
     const SessionModel opened = await(repository->openSession(
-        QStringLiteral("L1"), std::nullopt, std::nullopt, std::nullopt, 150));
+        QStringLiteral("L1"), std::nullopt, std::nullopt, std::nullopt, Money::fromReal(150)));
     EXPECT_TRUE(opened.id().startsWith(QStringLiteral("offline_")));
     EXPECT_EQ(opened.id().size(), 8 + 36);
     EXPECT_EQ(opened.openingBalance(), QStringLiteral("150.00"));
@@ -167,13 +181,13 @@ TEST_F(SessionRepositoryTest, OfflineOpenQueuesTheOpeningAndCachesForADay)
 
     // A second opening reuses the known open session.
     EXPECT_EQ(await(repository->openSession(std::nullopt, std::nullopt, std::nullopt,
-                                            std::nullopt, 50))
+                                            std::nullopt, Money::fromReal(50)))
                   .id(),
               opened.id());
     EXPECT_EQ(queued(sync_queue::entitySession).size(), 1u);
 
     EXPECT_EQ(failureText(repository->openSession(std::nullopt, std::nullopt, clock.now(),
-                                                  std::nullopt, 50)),
+                                                  std::nullopt, Money::fromReal(50))),
               QStringLiteral("Cannot open a backdated session while offline. Please retry when "
                              "connected."));
 
@@ -192,7 +206,7 @@ TEST_F(SessionRepositoryTest, OfflineCashOutLowersExpectedCashAndQueuesAMovement
     backend.on("POST", kSessionMovementRoute, FakeResponse::json(503, Json::object()));
     const CashMovement movement = await(
         repository->recordCashMovement(QStringLiteral("float"), QStringLiteral("S1"),
-                                       QStringLiteral("cash_out"), 20));
+                                       QStringLiteral("cash_out"), Money::fromReal(20)));
     const SessionModel session = *await(repository->getCurrentSession());
     EXPECT_EQ(session.currentBalanceValue(), 80.0);
     EXPECT_EQ(session.cashMovements().last().id(), movement.id());
@@ -205,8 +219,8 @@ TEST_F(SessionRepositoryTest, OfflineCashOutLowersExpectedCashAndQueuesAMovement
               (std::vector<std::string>{"offline_id", "session_id", "type", "amount", "reason",
                                         "note", "created_at"}));
 
-    await(repository->updateBalanceForOfflineOrder(10));
-    await(repository->updateBalanceForOfflineOrder(15.1));
+    await(repository->updateBalanceForOfflineOrder(Money::fromReal(10)));
+    await(repository->updateBalanceForOfflineOrder(Money::fromReal(15.1)));
     EXPECT_EQ(toCents(await(repository->getCurrentSession())->currentBalanceValue()),
               10510);
 }
@@ -217,32 +231,29 @@ TEST_F(SessionRepositoryTest, ClosingByAnswer)
                FakeResponse::json(200, Json{{"data", sessionRepoTestSession("S1")}}));
 
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(422, Json{{"message", "X"}}));
-    EXPECT_EQ(failureText(repository->closeSession(std::nullopt, std::nullopt, std::nullopt,
-                                                   QStringLiteral("S1"), 99.9, 99.9)),
+    EXPECT_EQ(failureText(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9))),
               QStringLiteral("X"));
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(422, Json::object()));
-    EXPECT_EQ(failureText(repository->closeSession(std::nullopt, std::nullopt, std::nullopt,
-                                                   QStringLiteral("S1"), 99.9, 99.9)),
+    EXPECT_EQ(failureText(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9))),
               QStringLiteral("Failed to close session"));
     EXPECT_TRUE(queued(sync_queue::entitySession).empty());
 
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(200, Json{{"data", Json::array()}}));
     backend.on("GET", kSessionCurrentRoute, FakeResponse::json(200, Json{{"data", nullptr}}));
     const int readsBefore = backend.count("GET", kSessionCurrentRoute);
-    EXPECT_EQ(await(repository->closeSession(std::nullopt, std::nullopt, std::nullopt,
-                                             QStringLiteral("S1"), 99.9, 99.9))
+    EXPECT_EQ(await(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9)))
                   .status(),
               QStringLiteral("closed"));
     EXPECT_EQ(backend.count("GET", kSessionCurrentRoute), readsBefore + 1);
     EXPECT_TRUE(queued(sync_queue::entitySession).empty());
 
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(500, Json::object()));
-    EXPECT_EQ(failureText(repository->closeSession(clock.now(), std::nullopt, std::nullopt,
-                                                   QStringLiteral("S1"), 99.9, 99.9)),
+    EXPECT_EQ(failureText(repository->closeSession(
+                  sessionRepoTestClosing(QStringLiteral("S1"), 99.9, clock.now()))),
               QStringLiteral("Cannot close a session with a backdated time while offline. Please "
                              "retry when connected."));
     const SessionModel closed = await(repository->closeSession(
-        std::nullopt, std::nullopt, QStringLiteral("n"), QStringLiteral("S1"), 99.9, 99.9));
+        sessionRepoTestClosing(QStringLiteral("S1"), 99.9, std::nullopt, QStringLiteral("n"))));
     EXPECT_EQ(closed.countedCash(), QStringLiteral("99.90"));
     EXPECT_EQ(backend.lastRequest().header("idempotency-key"), QByteArray("S1"));
     const auto rows = queued(sync_queue::entitySession);
@@ -286,7 +297,7 @@ TEST_F(SessionRepositoryTest, AnUnreadableCloseAnswerKeepsTheSessionAndQueuesUnl
         backend.on("PUT", kSessionCloseRoute, c.answer);
         backend.on("GET", kSessionCurrentRoute, c.reread);
         const SessionModel closed = await(repository->closeSession(
-            std::nullopt, std::nullopt, std::nullopt, QStringLiteral("S1"), 240, 240));
+            sessionRepoTestClosing(QStringLiteral("S1"), 240)));
         EXPECT_EQ(closed.status(), QStringLiteral("closed")) << c.name;
         EXPECT_EQ(closed.openingBalance(), QStringLiteral("100.00")) << c.name;
         EXPECT_EQ(closed.countedCash(), QStringLiteral("240.00")) << c.name;
@@ -306,14 +317,13 @@ TEST_F(SessionRepositoryTest, AHeldOfflineSessionSurvivesANullReadWhileItsOpenin
 {
     online = false;
     const SessionModel opened = await(repository->openSession(
-        std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100));
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, Money::fromReal(100)));
     online = true;
     backend.on("GET", kSessionCurrentRoute, FakeResponse::json(200, Json{{"data", nullptr}}));
     EXPECT_EQ(await(repository->getCurrentSession(true))->id(), opened.id());
 
     // Its closing waits in the outbox: the backend never knew the offline id.
-    await(repository->closeSession(std::nullopt, std::nullopt, std::nullopt, opened.id(), 100,
-                                   100));
+    await(repository->closeSession(sessionRepoTestClosing(opened.id(), 100)));
     EXPECT_EQ(backend.count("PUT", kSessionCloseRoute), 0);
 }
 
@@ -326,7 +336,8 @@ TEST_F(SessionRepositoryTest, ForceCloseUsesTheStepUpTokenAndKeepsOtherSessions)
                FakeResponse::json(200, Json{{"data", Json{{"id", "S2"}, {"status", "closed"},
                                                           {"variance", -12.5}}}}));
     const SessionModel closed = await(repository->forceCloseSession(
-        QStringLiteral("step-up"), QString(), QStringLiteral("left"), QStringLiteral("S2"), 87.5));
+        QStringLiteral("step-up"), QString(), QStringLiteral("left"), QStringLiteral("S2"),
+        Money::fromReal(87.5)));
     EXPECT_EQ(closed.variance(), -12.5);
     const RecordedRequest request = backend.lastRequest();
     EXPECT_EQ(request.header("authorization"), QByteArray("Bearer step-up"));
@@ -336,7 +347,7 @@ TEST_F(SessionRepositoryTest, ForceCloseUsesTheStepUpTokenAndKeepsOtherSessions)
     backend.on("POST", kSessionForceCloseRoute, FakeResponse::json(403, Json::object()));
     EXPECT_EQ(failureText(repository->forceCloseSession(QStringLiteral("t"), std::nullopt,
                                                         QStringLiteral("r"), QStringLiteral("S2"),
-                                                        1)),
+                                                        Money::fromReal(1))),
               QStringLiteral("Failed to force-close session"));
 }
 

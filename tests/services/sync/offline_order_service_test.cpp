@@ -34,10 +34,10 @@ protected:
         request.items = {CartItem({.id = "l1", .variantId = "v1", .productId = "12",
                                    .title = "Tea", .sku = "TEA", .price = total, .quantity = 1})};
         request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, tendered)};
-        request.amountPaid = tendered;
-        request.change = change;
-        request.subtotal = total;
-        request.total = total;
+        request.amountPaid = Money::fromReal(tendered);
+        request.change = Money::fromReal(change);
+        request.subtotal = Money::fromReal(total);
+        request.total = Money::fromReal(total);
         return request;
     }
     OfflineOrderResult create(OfflineOrderRequest request)
@@ -127,7 +127,7 @@ TEST_F(OfflineOrderServiceTest, SplitLegsGiveUpTheChangeFromCash)
     OfflineOrderRequest request = cashSale(30, 45, 5);
     request.payments = {SplitPaymentEntry(SplitPaymentMethod::card, 20, u"A1"_s),
                         SplitPaymentEntry(SplitPaymentMethod::cash, 30)};
-    request.amountPaid = 50;
+    request.amountPaid = Money::fromReal(50);
     ASSERT_TRUE(create(request).success());
     EXPECT_EQ(stored().paymentMethod, u"split"_s);
     const Json payload = json::parse(await(outbox().getPendingItems()).front().payload());

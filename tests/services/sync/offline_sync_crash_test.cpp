@@ -56,9 +56,9 @@ OfflineOrderRequest crashSale(int number)
         total += price;
     }
     request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, total)};
-    request.amountPaid = total;
-    request.subtotal = total;
-    request.total = total;
+    request.amountPaid = Money::fromReal(total);
+    request.subtotal = Money::fromReal(total);
+    request.total = Money::fromReal(total);
     return request;
 }
 

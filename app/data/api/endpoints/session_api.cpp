@@ -61,7 +61,7 @@ QCoro::Task<Json> SessionApi::getCurrentSession()
     co_return sessionAnswerObject(std::move(response), "getCurrentSession");
 }
 
-QCoro::Task<Json> SessionApi::openSession(double openingBalance, std::optional<QString> locationId,
+QCoro::Task<Json> SessionApi::openSession(Money openingBalance, std::optional<QString> locationId,
                                           std::optional<QString> registerId,
                                           std::optional<QString> notes,
                                           std::optional<Json> openingDenominations,
@@ -69,7 +69,7 @@ QCoro::Task<Json> SessionApi::openSession(double openingBalance, std::optional<Q
                                           std::optional<QString> idempotencyKey)
 {
     Json body = Json::object();
-    body["opening_balance"] = openingBalance;
+    body["opening_balance"] = openingBalance.toReal();
     if (registerId)
         body["register_id"] = registerId->toStdString();
     if (locationId)
@@ -84,36 +84,32 @@ QCoro::Task<Json> SessionApi::openSession(double openingBalance, std::optional<Q
     co_return sessionAnswerObject(std::move(response), "openSession");
 }
 
-QCoro::Task<Json> SessionApi::closeSession(QString sessionId, double closingBalance,
-                                           std::optional<double> countedCash,
-                                           std::optional<QString> notes,
-                                           std::optional<Json> closingDenominations,
-                                           std::optional<QDateTime> closedAt,
+QCoro::Task<Json> SessionApi::closeSession(SessionClosing closing,
                                            std::optional<QString> idempotencyKey)
 {
-    const QString path = ApiConstants::posSessionClose(sessionId);
+    const QString path = ApiConstants::posSessionClose(closing.sessionId);
     Json body = Json::object();
-    body["closing_balance"] = closingBalance;
-    if (countedCash)
-        body["counted_cash"] = *countedCash;
-    putSessionNonEmptyText(body, "notes", notes);
-    if (closedAt)
-        body["closed_at"] = utcText(*closedAt).toStdString();
-    putSessionMap(body, "closing_denominations", closingDenominations);
+    body["closing_balance"] = closing.closingBalance.toReal();
+    if (closing.countedCash)
+        body["counted_cash"] = closing.countedCash->toReal();
+    putSessionNonEmptyText(body, "notes", closing.notes);
+    if (closing.closedAt)
+        body["closed_at"] = utcText(*closing.closedAt).toStdString();
+    putSessionMap(body, "closing_denominations", closing.closingDenominations);
     auto client = m_client;
     auto request = client->put(path, body, sessionWriteOptions(idempotencyKey));
     HttpResponse response = co_await std::move(request);
     co_return sessionAnswerObject(std::move(response), "closeSession");
 }
 
-QCoro::Task<Json> SessionApi::recordCashMovement(QString sessionId, QString type, double amount,
+QCoro::Task<Json> SessionApi::recordCashMovement(QString sessionId, QString type, Money amount,
                                                  QString reason, std::optional<QString> note,
                                                  std::optional<QString> idempotencyKey)
 {
     const QString path = ApiConstants::posSessionCashMovement(sessionId);
     Json body = Json::object();
     body["type"] = type.toStdString();
-    body["amount"] = amount;
+    body["amount"] = amount.toReal();
     body["reason"] = reason.toStdString();
     putSessionNonEmptyText(body, "note", note);
     auto client = m_client;
@@ -122,13 +118,13 @@ QCoro::Task<Json> SessionApi::recordCashMovement(QString sessionId, QString type
     co_return sessionAnswerObject(std::move(response), "recordCashMovement");
 }
 
-QCoro::Task<Json> SessionApi::forceCloseSession(QString sessionId, double closingBalance,
+QCoro::Task<Json> SessionApi::forceCloseSession(QString sessionId, Money closingBalance,
                                                 QString reason, std::optional<QString> notes,
                                                 QString stepUpToken)
 {
     const QString path = ApiConstants::posSessionForceClose(sessionId);
     Json body = Json::object();
-    body["closing_balance"] = closingBalance;
+    body["closing_balance"] = closingBalance.toReal();
     body["reason"] = reason.toStdString();
     putSessionNonEmptyText(body, "notes", notes);
     HttpHeaders headers;

@@ -5,6 +5,8 @@
 
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
+#include "foundation/utils/money.h"
+#include "data/models/session_closing.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -23,21 +25,18 @@ public:
 
     QCoro::Task<Json> getCurrentSession();
     // `idempotencyKey`: the id this opening would be queued under offline.
-    QCoro::Task<Json> openSession(double openingBalance, std::optional<QString> locationId,
+    QCoro::Task<Json> openSession(Money openingBalance, std::optional<QString> locationId,
                                   std::optional<QString> registerId, std::optional<QString> notes,
                                   std::optional<Json> openingDenominations,
                                   std::optional<QDateTime> openedAt = std::nullopt,
                                   std::optional<QString> idempotencyKey = std::nullopt);
-    QCoro::Task<Json> closeSession(QString sessionId, double closingBalance,
-                                   std::optional<double> countedCash, std::optional<QString> notes,
-                                   std::optional<Json> closingDenominations,
-                                   std::optional<QDateTime> closedAt = std::nullopt,
+    QCoro::Task<Json> closeSession(SessionClosing closing,
                                    std::optional<QString> idempotencyKey = std::nullopt);
-    QCoro::Task<Json> recordCashMovement(QString sessionId, QString type, double amount,
+    QCoro::Task<Json> recordCashMovement(QString sessionId, QString type, Money amount,
                                          QString reason, std::optional<QString> note,
                                          std::optional<QString> idempotencyKey = std::nullopt);
     // The step-up token is this request's only bearer token and is kept nowhere.
-    QCoro::Task<Json> forceCloseSession(QString sessionId, double closingBalance, QString reason,
+    QCoro::Task<Json> forceCloseSession(QString sessionId, Money closingBalance, QString reason,
                                         std::optional<QString> notes, QString stepUpToken);
     QCoro::Task<Json> getSession(QString sessionId);
     QCoro::Task<Json> getSessions(std::optional<QString> status);

@@ -7,6 +7,7 @@
 #include "features/cart/state/pending_order.h"
 #include "features/checkout/state/sale_snapshot.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/money.h"
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QRegularExpression>
@@ -185,14 +186,15 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
     if (change > 0)
         tendered << SplitPaymentEntry(SplitPaymentMethod::cash, centsToDouble(change));
     request.payments = tendered;
-    request.amountPaid = centsToDouble(sale.settlement.amountPaidCents + sale.giftCardCents() +
-                                       sale.storeCreditCents());
-    request.change = centsToDouble(sale.settlement.changeCents);
-    request.discount = centsToDouble(toCents(sale.discounts.manualDiscount) +
-                                     toCents(sale.discounts.automaticDiscount));
-    request.subtotal = cart.subtotal();
-    request.tax = sale.tax.taxAmount();
-    request.total = centsToDouble(sale.tax.totalCents + sale.tipCents);
+    request.amountPaid = Money::fromCents(sale.settlement.amountPaidCents + sale.giftCardCents() +
+                                              sale.storeCreditCents(),
+                                          sale.currency);
+    request.change = Money::fromCents(sale.settlement.changeCents, sale.currency);
+    request.discount = Money::fromReal(sale.discounts.manualDiscount, sale.currency) +
+                       Money::fromReal(sale.discounts.automaticDiscount, sale.currency);
+    request.subtotal = Money::fromReal(cart.subtotal(), sale.currency);
+    request.tax = Money::fromReal(sale.tax.taxAmount(), sale.currency);
+    request.total = Money::fromCents(sale.tax.totalCents + sale.tipCents, sale.currency);
     request.note = cart.note();
     if (sale.session)
         request.sessionId = sale.session->id();
@@ -201,7 +203,7 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
     if (sale.auth.selectedStore())
         request.storeId = sale.auth.selectedStore()->id();
     if (sale.tipCents > 0)
-        request.tip = centsToDouble(sale.tipCents);
+        request.tip = Money::fromCents(sale.tipCents, sale.currency);
     return request;
 }
 

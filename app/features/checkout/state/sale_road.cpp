@@ -12,7 +12,7 @@
 #include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
-#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/money.h"
 #include "foundation/utils/text_utils.h"
 
 using namespace Qt::StringLiterals;
@@ -94,7 +94,7 @@ QCoro::Task<std::optional<OfflineSaleRecord>> recordSaleOffline(ProviderContaine
     OfflineSaleRecord record{result, result.alreadyRecorded() ? 0 : sale->cashCents()};
     if (record.netCashCents > 0)
         container.notifier(sessionProvider)
-            ->updateBalanceForOfflineOrder(centsToDouble(record.netCashCents));
+            ->updateBalanceForOfflineOrder(Money::fromCents(record.netCashCents, sale->currency));
     container.invalidate(locationInventoryProvider);
     co_return record;
 }

@@ -144,7 +144,7 @@ QCoro::Task<> showCashMovementDialog(QWidget *screen, ProviderContainer &contain
     const int result = co_await showModal(dialog);
     if (!dialog)
         co_return;
-    const double amount = dialog->amount();
+    const Money amount = Money::fromReal(dialog->amount(), currency);
     const QString reason = dialog->reason();
     dialog->deleteLater();
     if (result != QDialog::Accepted || !mounted)
@@ -162,7 +162,7 @@ QCoro::Task<> showCashMovementDialog(QWidget *screen, ProviderContainer &contain
         co_return;
     }
     SnackBar::show(mounted,
-                   (cashIn ? u"Added "_s : u"Removed "_s) + formatMoney(amount, currency),
+                   (cashIn ? u"Added "_s : u"Removed "_s) + amount.toText(),
                    liftedSnackOptions(SnackBarTone::success, LineIcon::checkCircle));
 }
 

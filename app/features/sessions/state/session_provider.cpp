@@ -84,7 +84,7 @@ QCoro::Task<bool> SessionNotifier::openSession(std::optional<QString> locationId
                                                std::optional<QString> notes,
                                                std::optional<QDateTime> openedAt,
                                                std::optional<Json> openingDenominations,
-                                               double openingBalance)
+                                               Money openingBalance)
 {
     const LifeToken alive = lifeToken();
     auto repository = m_repository;
@@ -106,10 +106,7 @@ QCoro::Task<bool> SessionNotifier::openSession(std::optional<QString> locationId
 }
 
 QCoro::Task<std::optional<SessionModel>>
-SessionNotifier::closeSession(std::optional<QDateTime> closedAt,
-                              std::optional<Json> closingDenominations,
-                              std::optional<QString> notes, double closingBalance,
-                              double countedCash)
+SessionNotifier::closeSession(SessionClosing closing)
 {
     if (!state().currentSession) {
         setState(state().copyWith(std::nullopt, std::nullopt,
@@ -118,12 +115,11 @@ SessionNotifier::closeSession(std::optional<QDateTime> closedAt,
     }
     const LifeToken alive = lifeToken();
     auto repository = m_repository;
-    const QString sessionId = state().currentSession->id();
+    closing.sessionId = state().currentSession->id();
     setState(state().copyWith(std::nullopt, true, std::nullopt, false, true));
     std::exception_ptr failure;
     try {
-        auto close = repository->closeSession(closedAt, closingDenominations, notes, sessionId,
-                                              closingBalance, countedCash);
+        auto close = repository->closeSession(closing);
         const SessionModel closed = co_await std::move(close);
         if (alive)
             setState(state().copyWith(std::nullopt, false, std::nullopt, true));
@@ -136,17 +132,17 @@ SessionNotifier::closeSession(std::optional<QDateTime> closedAt,
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> SessionNotifier::cashIn(QString reason, double amount)
+QCoro::Task<bool> SessionNotifier::cashIn(QString reason, Money amount)
 {
     return recordMovement(QStringLiteral("cash_in"), std::move(reason), amount);
 }
 
-QCoro::Task<bool> SessionNotifier::cashOut(QString reason, double amount)
+QCoro::Task<bool> SessionNotifier::cashOut(QString reason, Money amount)
 {
     return recordMovement(QStringLiteral("cash_out"), std::move(reason), amount);
 }
 
-QCoro::Task<bool> SessionNotifier::recordMovement(QString type, QString reason, double amount)
+QCoro::Task<bool> SessionNotifier::recordMovement(QString type, QString reason, Money amount)
 {
     if (!state().currentSession) {
         setState(state().copyWith(std::nullopt, std::nullopt, QStringLiteral("No open session")));
@@ -184,7 +180,7 @@ QCoro::Task<> SessionNotifier::refresh()
     co_await loadCurrentSession();
 }
 
-void SessionNotifier::updateBalanceForOfflineOrder(double amount)
+void SessionNotifier::updateBalanceForOfflineOrder(Money amount)
 {
     if (!state().currentSession)
         return;

@@ -8,6 +8,8 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/money.h"
+#include "data/models/session_closing.h"
 #include "data/models/session_model.h"
 
 #include <QtCore/QDateTime>
@@ -51,23 +53,20 @@ public:
     QCoro::Task<bool> openSession(std::optional<QString> locationId, std::optional<QString> notes,
                                   std::optional<QDateTime> openedAt,
                                   std::optional<Json> openingDenominations,
-                                  double openingBalance);
-    QCoro::Task<std::optional<SessionModel>> closeSession(std::optional<QDateTime> closedAt,
-                                                          std::optional<Json> closingDenominations,
-                                                          std::optional<QString> notes,
-                                                          double closingBalance,
-                                                          double countedCash);
-    QCoro::Task<bool> cashIn(QString reason, double amount);
-    QCoro::Task<bool> cashOut(QString reason, double amount);
+                                  Money openingBalance);
+    // Closes the current session: `closing.sessionId` is set to its id.
+    QCoro::Task<std::optional<SessionModel>> closeSession(SessionClosing closing);
+    QCoro::Task<bool> cashIn(QString reason, Money amount);
+    QCoro::Task<bool> cashOut(QString reason, Money amount);
     QCoro::Task<> refresh();
     // Raises the shown balance by an offline sale's net cash; the repository keeps its own.
-    void updateBalanceForOfflineOrder(double amount);
+    void updateBalanceForOfflineOrder(Money amount);
 
     // The failure's text with its first "Exception: " removed.
     static QString errorText(std::exception_ptr failure);
 
 private:
-    QCoro::Task<bool> recordMovement(QString type, QString reason, double amount);
+    QCoro::Task<bool> recordMovement(QString type, QString reason, Money amount);
 
     std::shared_ptr<SessionRepository> m_repository;
     OnlineCheck m_isOnline;

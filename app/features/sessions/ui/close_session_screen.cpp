@@ -603,7 +603,13 @@ QCoro::Task<> CloseSessionScreen::handleCloseSession()
     const std::optional<Json> counts =
         m_counts.isEmpty() ? std::nullopt : std::optional<Json>(denominationCountsJson(m_counts));
     auto notifier = m_container.notifier(sessionProvider);
-    auto closing = notifier->closeSession(m_backdate, counts, note, counted, counted);
+    SessionClosing request;
+    request.closedAt = m_backdate;
+    request.closingDenominations = counts;
+    request.notes = note;
+    request.closingBalance = Money::fromReal(counted, m_currency);
+    request.countedCash = request.closingBalance;
+    auto closing = notifier->closeSession(request);
     const std::optional<SessionModel> closed = co_await std::move(closing);
     if (!self)
         co_return;

@@ -523,7 +523,8 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
                                : std::optional<Json>(denominationCountsJson(m_counts));
 
         auto notifier = m_container.notifier(sessionProvider);
-        auto opening = notifier->openSession(locationId, note, m_backdate, counts, openingFloat);
+        auto opening = notifier->openSession(locationId, note, m_backdate, counts,
+                                             Money::fromReal(openingFloat, m_currency));
         const bool opened = co_await std::move(opening);
         if (!self)
             co_return;

@@ -253,7 +253,7 @@ void ForceCloseDialog::submit()
     if (!cashOk || reason.isEmpty())
         return;
     const QString notes = m_notes->toPlainText().trimmed();
-    m_result = ForceCloseFormResult{centsToDouble(toCents(*cash)), reason,
+    m_result = ForceCloseFormResult{Money::fromReal(*cash), reason,
                                     notes.isEmpty() ? std::nullopt : std::optional(notes)};
     accept();
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/money.h"
 #include "data/models/session_model.h"
 #include "ui_common/page_state.h"
 
@@ -32,7 +33,7 @@ class Router;
 
 // What the force-close form hands on.
 struct ForceCloseFormResult {
-    double closingCash = 0;
+    Money closingCash;
     QString reason;
     std::optional<QString> notes;
 };

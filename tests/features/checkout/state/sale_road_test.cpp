@@ -106,11 +106,11 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     EXPECT_EQ(request.payments[0].amount(), 20.10);
     EXPECT_EQ(request.payments[1].amount(), 7.95);
     EXPECT_EQ(request.payments[2].amount(), 3);
-    EXPECT_EQ(request.amountPaid, 32.30);
-    EXPECT_EQ(request.change, 2.50);
-    EXPECT_EQ(request.discount, 1.51);
-    EXPECT_EQ(request.total, 28.55);
-    EXPECT_EQ(request.tip, 1.55);
+    EXPECT_EQ(request.amountPaid.cents(), 3230);
+    EXPECT_EQ(request.change.cents(), 250);
+    EXPECT_EQ(request.discount.cents(), 151);
+    EXPECT_EQ(request.total.cents(), 2855);
+    EXPECT_EQ(request.tip, Money::fromCents(155));
 
     // Change with no cash leg to carry it is a cash leg of its own; no tip, no tip field.
     SaleSnapshot card = saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::card, 9)}, false);

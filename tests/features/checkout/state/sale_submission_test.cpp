@@ -795,7 +795,8 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
     registerDemoRetailRoutes(retail);
     ASSERT_TRUE(
         await(container.notifier(sessionProvider)
-                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100)));
+                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                Money::fromReal(100))));
     sell(4250);
     tender(SplitPaymentMethod::cash, "50");
     completeSimple();
@@ -822,7 +823,8 @@ TEST_F(SaleSubmissionTest, ADemoSaleCarriesItsCustomer)
     store->set(StorageKeys::authTokenRetail, u"demo"_s);
     ASSERT_TRUE(
         await(container.notifier(sessionProvider)
-                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt, 100)));
+                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                Money::fromReal(100))));
     const QList<CustomerSearchResult> hits =
         await(container.read(customerRepositoryProvider)->searchCustomerResults(u"mariyam"_s));
     ASSERT_EQ(hits.size(), 1);

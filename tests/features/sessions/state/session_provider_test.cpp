@@ -88,9 +88,12 @@ TEST_F(SessionNotifierTest, FailuresLandInErrorWithoutThePrefix)
 
 TEST_F(SessionNotifierTest, NoSessionRefusalsMakeNoRequest)
 {
-    EXPECT_FALSE(await(notifier->cashOut(QStringLiteral("r"), 5)));
+    EXPECT_FALSE(await(notifier->cashOut(QStringLiteral("r"), Money::fromReal(5))));
     EXPECT_EQ(notifier->state().error, QStringLiteral("No open session"));
-    EXPECT_FALSE(await(notifier->closeSession(std::nullopt, std::nullopt, std::nullopt, 1, 1)));
+    SessionClosing closing;
+    closing.closingBalance = Money::fromReal(1);
+    closing.countedCash = Money::fromReal(1);
+    EXPECT_FALSE(await(notifier->closeSession(closing)));
     EXPECT_EQ(notifier->state().error, QStringLiteral("No open session to close"));
     EXPECT_TRUE(backend.requests().isEmpty());
 }
@@ -98,14 +101,16 @@ TEST_F(SessionNotifierTest, NoSessionRefusalsMakeNoRequest)
 TEST_F(SessionNotifierTest, OfflineSaleUpdatesAddUpAndAClosingClearsTheSession)
 {
     holdSession("S1");
-    notifier->updateBalanceForOfflineOrder(10);
-    notifier->updateBalanceForOfflineOrder(15);
+    notifier->updateBalanceForOfflineOrder(Money::fromReal(10));
+    notifier->updateBalanceForOfflineOrder(Money::fromReal(15));
     EXPECT_EQ(notifier->state().currentBalance(), 125.0);
 
     backend.on("PUT", QStringLiteral("/api/v1/pos/sessions/:id/close"),
                FakeResponse::json(200, Json{{"data", Json{{"id", "S1"}, {"status", "closed"}}}}));
-    const std::optional<SessionModel> closed =
-        await(notifier->closeSession(std::nullopt, std::nullopt, std::nullopt, 125, 125));
+    SessionClosing closing;
+    closing.closingBalance = Money::fromReal(125);
+    closing.countedCash = Money::fromReal(125);
+    const std::optional<SessionModel> closed = await(notifier->closeSession(closing));
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->status(), QStringLiteral("closed"));
     EXPECT_FALSE(notifier->state().hasOpenSession());

@@ -584,7 +584,7 @@ TEST_F(SessionScreensTest, TheDemoTillOpensMovesCashAndCloses)
     ASSERT_TRUE(at(QStringLiteral("/")));
 
     // Cash out is the register's; the state holder is what it calls.
-    ASSERT_TRUE(await(holder()->cashOut(QStringLiteral("Bank deposit"), 20)));
+    ASSERT_TRUE(await(holder()->cashOut(QStringLiteral("Bank deposit"), Money::fromReal(20))));
     EXPECT_EQ(container.read(sessionProvider).currentBalance(), 130.0);
 
     router->go(QStringLiteral("/session/close"));
