@@ -89,11 +89,11 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
     request.customerId = std::move(customerId);
 
     if (!sale.pending()) {
-        if (sale.giftCard && sale.giftCardCents() > 0)
+        if (sale.giftCard && sale.giftCardPaid().cents() > 0)
             request.transactions << OrderTransaction{.amount = sale.giftCard->amount,
                                                      .gateway = u"gift_card"_s,
                                                      .reference = sale.giftCard->code};
-        if (sale.storeCredit && sale.storeCreditCents() > 0)
+        if (sale.storeCredit && sale.storeCreditPaid().cents() > 0)
             request.transactions << OrderTransaction{.amount = sale.storeCredit->amount,
                                                      .gateway = u"store_credit"_s,
                                                      .reference = sale.storeCredit->customerId};
@@ -120,8 +120,8 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
     if (sale.session && !sale.session->id().startsWith(kSaleOfflinePrefix))
         request.posSessionId = sale.session->id();
     request.locationId = sale.locationId;
-    if (sale.tipCents > 0)
-        request.tipAmount = centsToDouble(sale.tipCents);
+    if (sale.tip.cents() > 0)
+        request.tipAmount = sale.tip.toReal();
 
     if (sale.pending())
         request.gateway = splitPaymentGateway(sections.pendingMethod);
@@ -144,7 +144,7 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
         insurance["payer_name"] = sections.payerName.trimmed().toStdString();
         if (!sections.memberReference.trimmed().isEmpty())
             insurance["member_reference"] = sections.memberReference.trimmed().toStdString();
-        insurance["expected_amount"] = centsToDouble(sale.coverCents);
+        insurance["expected_amount"] = sale.cover.toReal();
         request.insurance = std::move(insurance);
     }
     request.fulfillmentType = type;
@@ -174,27 +174,27 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
     request.discountCode = cart.discountCode();
     request.items = cart.items();
     request.locationId = sale.locationId;
+    // The legs are records of reals: each is given its amount once, from Money.
     QList<SplitPaymentEntry> tendered = sale.settlement.legs;
-    qint64 change = sale.settlement.changeCents;
+    const Money change = sale.money(sale.settlement.changeCents);
+    bool changeGiven = change.cents() <= 0;
     for (SplitPaymentEntry &leg : tendered) {
-        if (change > 0 && leg.method() == SplitPaymentMethod::cash) {
-            leg = SplitPaymentEntry(leg.method(), centsToDouble(toCents(leg.amount()) + change),
-                                    leg.reference());
-            change = 0;
+        if (!changeGiven && leg.method() == SplitPaymentMethod::cash) {
+            const Money handed = Money::fromReal(leg.amount(), sale.currency) + change;
+            leg = SplitPaymentEntry(leg.method(), handed.toReal(), leg.reference());
+            changeGiven = true;
         }
     }
-    if (change > 0)
-        tendered << SplitPaymentEntry(SplitPaymentMethod::cash, centsToDouble(change));
+    if (!changeGiven)
+        tendered << SplitPaymentEntry(SplitPaymentMethod::cash, change.toReal());
     request.payments = tendered;
-    request.amountPaid = Money::fromCents(sale.settlement.amountPaidCents + sale.giftCardCents() +
-                                              sale.storeCreditCents(),
-                                          sale.currency);
-    request.change = Money::fromCents(sale.settlement.changeCents, sale.currency);
-    request.discount = Money::fromReal(sale.discounts.manualDiscount, sale.currency) +
-                       Money::fromReal(sale.discounts.automaticDiscount, sale.currency);
+    request.amountPaid =
+        sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() + sale.storeCreditPaid();
+    request.change = change;
+    request.discount = sale.discount();
     request.subtotal = Money::fromReal(cart.subtotal(), sale.currency);
     request.tax = Money::fromReal(sale.tax.taxAmount(), sale.currency);
-    request.total = Money::fromCents(sale.tax.totalCents + sale.tipCents, sale.currency);
+    request.total = sale.money(sale.tax.totalCents) + sale.tip;
     request.note = cart.note();
     if (sale.session)
         request.sessionId = sale.session->id();
@@ -202,8 +202,8 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
         request.staffId = sale.auth.staff()->id();
     if (sale.auth.selectedStore())
         request.storeId = sale.auth.selectedStore()->id();
-    if (sale.tipCents > 0)
-        request.tip = Money::fromCents(sale.tipCents, sale.currency);
+    if (sale.tip.cents() > 0)
+        request.tip = sale.tip;
     return request;
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/money.h"
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QLoggingCategory>
@@ -73,25 +73,24 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
     receipt.taxLabel = sale.tax.taxLabel;
     receipt.pricesIncludeTax = sale.tax.taxesIncluded;
     receipt.total = sale.tax.total();
-    const qint64 discount =
-        toCents(sale.discounts.manualDiscount) + toCents(sale.discounts.automaticDiscount);
-    if (discount > 0)
-        receipt.discountAmount = centsToDouble(discount);
+    if (const Money discount = sale.discount(); discount.cents() > 0)
+        receipt.discountAmount = discount.toReal();
     receipt.discountCode = sale.cart.discountCode();
     receipt.paymentMethod = sale.byAmount().getPaymentMethodDisplay();
-    const qint64 creditLegs = toCents(sale.payments.creditAmount());
-    receipt.amountPaid = centsToDouble(sale.settlement.amountPaidCents + sale.giftCardCents() +
-                                       sale.storeCreditCents() - creditLegs);
+    const Money creditLegs = Money::fromReal(sale.payments.creditAmount(), sale.currency);
+    receipt.amountPaid = (sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() +
+                          sale.storeCreditPaid() - creditLegs)
+                             .toReal();
     if (sale.settlement.changeCents > 0)
-        receipt.changeAmount = centsToDouble(sale.settlement.changeCents);
+        receipt.changeAmount = sale.money(sale.settlement.changeCents).toReal();
     if (sale.giftCard) {
         receipt.giftCardCode = sale.giftCard->code;
         receipt.giftCardAmount = sale.giftCard->amount;
     }
     if (sale.storeCredit)
         receipt.storeCreditAmount = sale.storeCredit->amount;
-    if (creditLegs > 0)
-        receipt.creditAmount = centsToDouble(creditLegs);
+    if (creditLegs.cents() > 0)
+        receipt.creditAmount = creditLegs.toReal();
     if (sale.sections.creditSummary) {
         receipt.creditBalance = sale.sections.creditSummary->creditUsed();
         receipt.creditLimit = sale.sections.creditSummary->creditLimit();
@@ -99,8 +98,8 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
     } else if (sale.storeCredit) {
         receipt.creditBalance = sale.storeCredit->balance - sale.storeCredit->amount;
     }
-    if (sale.tipCents > 0)
-        receipt.tipAmount = centsToDouble(sale.tipCents);
+    if (sale.tip.cents() > 0)
+        receipt.tipAmount = sale.tip.toReal();
     receipt.tipPercent = sale.tipPercent;
     receipt.customer = sale.cart.customer();
     if (sale.auth.staff())

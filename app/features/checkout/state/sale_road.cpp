@@ -35,7 +35,7 @@ std::optional<QString> saleRoadRefusal(const SaleSnapshot &sale, const CheckoutM
         return u"Saving an order as pending requires an online connection."_s;
     if (sale.loyalty && !sale.online)
         return u"Loyalty rewards require an online connection."_s;
-    if (!sale.online && (sale.giftCardCents() > 0 || sale.storeCreditCents() > 0))
+    if (!sale.online && (sale.giftCardPaid().cents() > 0 || sale.storeCreditPaid().cents() > 0))
         return u"Gift card and store credit payments require an online connection."_s;
     return std::nullopt;
 }
@@ -91,10 +91,9 @@ QCoro::Task<std::optional<OfflineSaleRecord>> recordSaleOffline(ProviderContaine
     // The saved cart was emptied with the sale. A sale found already recorded under this id
     // is that sale: its cash and stock were counted when it was made.
     saleClearCart(container);
-    OfflineSaleRecord record{result, result.alreadyRecorded() ? 0 : sale->cashCents()};
-    if (record.netCashCents > 0)
-        container.notifier(sessionProvider)
-            ->updateBalanceForOfflineOrder(Money::fromCents(record.netCashCents, sale->currency));
+    OfflineSaleRecord record{result, result.alreadyRecorded() ? sale->money(0) : sale->cashPaid()};
+    if (record.netCash.cents() > 0)
+        container.notifier(sessionProvider)->updateBalanceForOfflineOrder(record.netCash);
     container.invalidate(locationInventoryProvider);
     co_return record;
 }

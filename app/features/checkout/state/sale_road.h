@@ -5,6 +5,7 @@
 
 #include "data/models/order_model.h"
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/money.h"
 #include "services/sync/offline_order_service.h"
 
 #include <QtCore/QString>
@@ -34,7 +35,7 @@ QCoro::Task<std::optional<OrderModel>> recordSaleOnline(ProviderContainer &conta
 struct OfflineSaleRecord {
     OfflineOrderResult result;
     // The cash this recording put in the drawer: none for a sale recorded before under its id.
-    qint64 netCashCents = 0;
+    Money netCash;
 };
 
 // Records the sale on the device, empties the cart, counts its cash in the till session and

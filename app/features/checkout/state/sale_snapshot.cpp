@@ -19,14 +19,30 @@ bool SaleSnapshot::creditSale() const
            payments.payments().front().method() == SplitPaymentMethod::credit;
 }
 
-qint64 SaleSnapshot::cashCents() const
+Money SaleSnapshot::giftCardPaid() const
 {
-    qint64 cash = 0;
+    return giftCard ? Money::fromReal(giftCard->amount, currency) : money(0);
+}
+
+Money SaleSnapshot::storeCreditPaid() const
+{
+    return storeCredit ? Money::fromReal(storeCredit->amount, currency) : money(0);
+}
+
+Money SaleSnapshot::cashPaid() const
+{
+    Money cash = money(0);
     for (const SplitPaymentEntry &leg : settlement.legs) {
         if (leg.method() == SplitPaymentMethod::cash)
-            cash += toCents(leg.amount());
+            cash += Money::fromReal(leg.amount(), currency);
     }
     return cash;
+}
+
+Money SaleSnapshot::discount() const
+{
+    return Money::fromReal(discounts.manualDiscount, currency) +
+           Money::fromReal(discounts.automaticDiscount, currency);
 }
 
 SplitPaymentState SaleSnapshot::byAmount() const
@@ -51,6 +67,7 @@ void readSaleSnapshot(ProviderContainer &container, const CheckoutModel &model, 
 {
     sale.cart = container.read(cartProvider);
     sale.auth = container.read(authProvider);
+    sale.currency = saleCurrency(sale.auth);
     sale.online = container.read(isOnlineProvider);
     sale.tax = container.read(taxSummaryProvider);
     sale.discounts = container.read(effectiveDiscountSummaryProvider);
@@ -59,15 +76,14 @@ void readSaleSnapshot(ProviderContainer &container, const CheckoutModel &model, 
     sale.giftCard = model.appliedGiftCard();
     sale.storeCredit = model.appliedStoreCredit();
     sale.loyalty = model.loyaltyRedemption();
-    sale.tipCents = toCents(model.tipAmount());
+    sale.tip = sale.money(model.tipCents());
     sale.tipPercent = model.tipPercentage();
-    sale.coverCents = model.insuranceCoverageCents();
+    sale.cover = sale.money(model.insuranceCoverageCents());
     sale.sections = model.sections();
     sale.session = container.read(sessionProvider).currentSession;
     sale.locationId = container.read(selectedLocationIdProvider);
     sale.skipAutomaticDiscounts = container.read(skipAutomaticDiscountsProvider);
     sale.noteAttributes = container.read(noteAttributesProvider);
-    sale.currency = saleCurrency(container.read(authProvider));
 }
 
 } // namespace kelvra

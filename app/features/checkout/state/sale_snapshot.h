@@ -14,6 +14,7 @@
 #include "features/checkout/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
+#include "foundation/utils/money.h"
 
 #include <QtCore/QString>
 
@@ -34,9 +35,10 @@ struct SaleSnapshot {
     std::optional<AppliedGiftCard> giftCard;
     std::optional<AppliedStoreCredit> storeCredit;
     std::optional<LoyaltyRedemption> loyalty;
-    qint64 tipCents = 0;
+    // The tip as the checkout rounded it, and the insurer's cover.
+    Money tip;
     std::optional<int> tipPercent;
-    qint64 coverCents = 0;
+    Money cover;
     CheckoutModel::Sections sections;
     std::optional<SessionModel> session;
     std::optional<QString> locationId;
@@ -44,16 +46,21 @@ struct SaleSnapshot {
     Json noteAttributes = Json::array();
     // Set by the submission once the id is kept with the cart.
     QString requestId;
+    // The store's; every Money of the snapshot is in it.
     QString currency;
     // Set just before the order request leaves: from then on a failure may be uncertain.
     bool reachedServer = false;
 
     bool pending() const { return sections.saveAsPending; }
     bool creditSale() const;
-    qint64 giftCardCents() const { return giftCard ? toCents(giftCard->amount) : 0; }
-    qint64 storeCreditCents() const { return storeCredit ? toCents(storeCredit->amount) : 0; }
-    qint64 cashCents() const;
-    bool anyCash() const { return cashCents() > 0 || settlement.changeCents > 0; }
+    Money money(qint64 cents) const { return Money::fromCents(cents, currency); }
+    Money giftCardPaid() const;
+    Money storeCreditPaid() const;
+    // The cash legs as recorded (the change already taken out).
+    Money cashPaid() const;
+    bool anyCash() const { return cashPaid().cents() > 0 || settlement.changeCents > 0; }
+    // The manual and the automatic discount, each rounded to cents.
+    Money discount() const;
     // The recorded legs ordered by amount, largest first (the first entered among equals).
     SplitPaymentState byAmount() const;
 };

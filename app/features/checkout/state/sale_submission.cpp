@@ -250,7 +250,7 @@ QCoro::Task<QString> SaleSubmission::keepRequestIdFor(std::shared_ptr<SaleSnapsh
     attempt.storeCredit = sale->storeCredit;
     if (sale->loyalty)
         attempt.loyaltyId = sale->loyalty->id;
-    attempt.tipCents = sale->tipCents;
+    attempt.tipCents = sale->tip.cents();
     attempt.pending = sale->sections.saveAsPending;
     attempt.pendingMethod = sale->sections.pendingMethod;
     attempt.pendingNote = sale->sections.pendingNote;
@@ -416,7 +416,7 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<SaleSnapshot
     m_model.updateSections([&receipt](CheckoutModel::Sections &s) {
         s.lastReceipt = receipt;
     });
-    if (record->netCashCents > 0) {
+    if (record->netCash.cents() > 0) {
         auto reloading = container.notifier(sessionProvider)->refresh();
         co_await std::move(reloading);
         if (!life)

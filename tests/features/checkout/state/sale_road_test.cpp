@@ -91,7 +91,7 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     sale.settlement.amountPaidCents = 3105;
     sale.settlement.changeCents = 250;
     sale.requestId = u"key-1"_s;
-    sale.tipCents = 155;
+    sale.tip = Money::fromCents(155);
     sale.tax.totalCents = 2700;
     sale.discounts.manualDiscount = 1.25;
     sale.discounts.automaticDiscount = 0.26;
