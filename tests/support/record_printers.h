@@ -1,6 +1,8 @@
 #pragma once
-// Readable failure output for records (by their text form) and date-times. Texts and text
-// lists print through data/local/qt_printers.h.
+// Readable failure output for records (by their text form), money and date-times. Texts and
+// text lists print through data/local/qt_printers.h.
+
+#include "foundation/utils/money.h"
 
 #include <QtCore/QDateTime>
 #include <ostream>
@@ -15,6 +17,11 @@ requires requires(const T &value)
 void PrintTo(const T &value, std::ostream *out)
 {
     *out << value.toString().toStdString();
+}
+
+inline void PrintTo(const Money &value, std::ostream *out)
+{
+    *out << value.toText().toStdString();
 }
 
 } // namespace kelvra

@@ -57,7 +57,7 @@ Json OrderTransaction::toJson() const
 {
     Json out = Json::object();
     out["kind"] = "sale";
-    out["amount"] = amount;
+    out["amount"] = amount.toReal();
     putOrderLineText(out, "gateway", gateway);
     putOrderLineText(out, "reference", reference);
     putOrderLineText(out, "status", status);

@@ -4,6 +4,7 @@
 // needs are written, never a false flag.
 
 #include "foundation/utils/json.h"
+#include "foundation/utils/money.h"
 
 #include <QtCore/QString>
 
@@ -38,7 +39,7 @@ struct OrderLineItem {
 
 // One payment of a new order; the kind is always "sale".
 struct OrderTransaction {
-    double amount = 0;
+    Money amount = {};
     std::optional<QString> gateway = {};
     std::optional<QString> reference = {};
     std::optional<QString> status = {}; // only for a payment not yet completed

@@ -114,7 +114,7 @@ Json CreateOrderRequest::toJson() const
     if (!discountCodes.isEmpty())
         body["discount_codes"] = orderTextList(discountCodes);
     if (manualDiscount)
-        body["manual_discount"] = *manualDiscount;
+        body["manual_discount"] = manualDiscount->toReal();
     if (skipAutomaticDiscounts)
         body["skip_automatic_discounts"] = true;
     if (!loyaltyRedemptionIds.isEmpty())
@@ -125,8 +125,8 @@ Json CreateOrderRequest::toJson() const
         body["staff_id"] = *staffId;
     putOrderText(body, "pos_session_id", posSessionId);
     putOrderText(body, "location_id", locationId);
-    if (tipAmount && *tipAmount > 0)
-        body["tip_amount"] = *tipAmount;
+    if (tipAmount && tipAmount->cents() > 0)
+        body["tip_amount"] = tipAmount->toReal();
     putOrderText(body, "gateway", gateway);
     if (noteAttributes.is_array() && !noteAttributes.empty())
         body["note_attributes"] = noteAttributes;
@@ -136,8 +136,8 @@ Json CreateOrderRequest::toJson() const
     putOrderText(body, "pickup_location_id", pickupLocationId);
     if (pickupAt)
         body["pickup_at"] = pickupAt->toString(Qt::ISODateWithMs).toStdString();
-    if (totalShipping && *totalShipping > 0)
-        body["total_shipping"] = *totalShipping;
+    if (totalShipping && totalShipping->cents() > 0)
+        body["total_shipping"] = totalShipping->toReal();
     if (!shippingLines.isEmpty()) {
         Json shipping = Json::array();
         for (const SelectedShippingMethod &method : shippingLines)

@@ -1,8 +1,10 @@
 #pragma once
 // The printable form of one sale: every value already resolved to a text or a number, so the
-// receipt layout never consults the cart, the order or the server. Amounts are the store
-// currency's decimals, not cents; an absent amount prints no row.
+// receipt layout never consults the cart, the order or the server. Amounts are Money in the
+// receipt's currency, rounded to cents once when the receipt is built; an absent amount
+// prints no row.
 
+#include "foundation/utils/money.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QDateTime>
@@ -21,13 +23,13 @@ class OrderModel;
     X(title, "title", field::Plain<QString>)                                                       \
     X(variantTitle, "variant_title", field::Plain<std::optional<QString>>)                         \
     X(quantity, "quantity", field::Plain<double>)                                                  \
-    X(unitPrice, "unit_price", field::Plain<double>)                                               \
-    X(lineTotal, "line_total", field::Plain<double>)                                               \
+    X(unitPrice, "unit_price", field::Plain<Money>)                                                \
+    X(lineTotal, "line_total", field::Plain<Money>)                                                \
     X(sku, "sku", field::Plain<std::optional<QString>>)                                            \
     X(modifiers, "modifiers", field::Plain<QStringList>)                                           \
     X(note, "note", field::Plain<std::optional<QString>>)                                          \
-    X(discount, "discount", field::Plain<std::optional<double>>)                                   \
-    X(originalPrice, "original_price", field::Plain<std::optional<double>>)                        \
+    X(discount, "discount", field::Plain<std::optional<Money>>)                                    \
+    X(originalPrice, "original_price", field::Plain<std::optional<Money>>)                         \
     X(priceUnit, "price_unit", field::Plain<std::optional<QString>>)
 
 // One line of the receipt. `discount` is a positive number; `originalPrice` is the price
@@ -55,26 +57,26 @@ private:
     X(storePhone, "store_phone", field::Plain<std::optional<QString>>)                             \
     X(storeEmail, "store_email", field::Plain<std::optional<QString>>)                             \
     X(items, "items", field::Plain<QList<ReceiptItem>>)                                            \
-    X(subtotal, "subtotal", field::Plain<double>)                                                  \
+    X(subtotal, "subtotal", field::Plain<Money>)                                                   \
     X(taxRate, "tax_rate", field::Plain<double>)                                                   \
-    X(taxAmount, "tax_amount", field::Plain<double>)                                               \
+    X(taxAmount, "tax_amount", field::Plain<Money>)                                                \
     X(taxLabel, "tax_label", field::Plain<std::optional<QString>>)                                 \
-    X(total, "total", field::Plain<double>)                                                        \
-    X(discountAmount, "discount_amount", field::Plain<std::optional<double>>)                      \
+    X(total, "total", field::Plain<Money>)                                                         \
+    X(discountAmount, "discount_amount", field::Plain<std::optional<Money>>)                       \
     X(discountCode, "discount_code", field::Plain<std::optional<QString>>)                         \
     X(paymentMethod, "payment_method", field::Plain<QString>)                                      \
-    X(amountPaid, "amount_paid", field::Plain<double>)                                             \
-    X(changeAmount, "change_amount", field::Plain<std::optional<double>>)                          \
+    X(amountPaid, "amount_paid", field::Plain<Money>)                                              \
+    X(changeAmount, "change_amount", field::Plain<std::optional<Money>>)                           \
     X(giftCardCode, "gift_card_code", field::Plain<std::optional<QString>>)                        \
-    X(giftCardAmount, "gift_card_amount", field::Plain<std::optional<double>>)                     \
-    X(storeCreditAmount, "store_credit_amount", field::Plain<std::optional<double>>)               \
-    X(creditAmount, "credit_amount", field::Plain<std::optional<double>>)                          \
-    X(creditBalance, "credit_balance", field::Plain<std::optional<double>>)                        \
-    X(creditLimit, "credit_limit", field::Plain<std::optional<double>>)                            \
-    X(availableCredit, "available_credit", field::Plain<std::optional<double>>)                    \
-    X(serviceCharge, "service_charge", field::Plain<std::optional<double>>)                        \
+    X(giftCardAmount, "gift_card_amount", field::Plain<std::optional<Money>>)                      \
+    X(storeCreditAmount, "store_credit_amount", field::Plain<std::optional<Money>>)                \
+    X(creditAmount, "credit_amount", field::Plain<std::optional<Money>>)                           \
+    X(creditBalance, "credit_balance", field::Plain<std::optional<Money>>)                         \
+    X(creditLimit, "credit_limit", field::Plain<std::optional<Money>>)                             \
+    X(availableCredit, "available_credit", field::Plain<std::optional<Money>>)                     \
+    X(serviceCharge, "service_charge", field::Plain<std::optional<Money>>)                         \
     X(pricesIncludeTax, "prices_include_tax", field::Plain<bool>)                                  \
-    X(tipAmount, "tip_amount", field::Plain<std::optional<double>>)                                \
+    X(tipAmount, "tip_amount", field::Plain<std::optional<Money>>)                                 \
     X(tipPercent, "tip_percent", field::Plain<std::optional<int>>)                                 \
     X(customerName, "customer_name", field::Plain<std::optional<QString>>)                         \
     X(customerEmail, "customer_email", field::Plain<std::optional<QString>>)                       \
@@ -103,7 +105,8 @@ public:
         std::optional<QString> storePhone = std::nullopt;
     };
     // The receipt of an order already on the server, printed after the sale. Amounts as
-    // stored, nothing rounded; the clock dates an order without a creation time.
+    // stored, rounded to cents in the order's currency; the clock dates an order without a
+    // creation time.
     static ReceiptData fromOrder(const OrderModel &order, const OrderExtras &extras,
                                  const Clock &clock);
 

@@ -7,8 +7,9 @@ namespace kelvra {
 
 namespace {
 
-ReceiptItem receiptItemFromOrderLine(const LineItemModel &line)
+ReceiptItem receiptItemFromOrderLine(const LineItemModel &line, const QString &currency)
 {
+    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
     const bool perUnit = line.soldByUnit() || line.soldByWeight();
     std::optional<QString> priceUnit;
     if (perUnit) {
@@ -23,13 +24,13 @@ ReceiptItem receiptItemFromOrderLine(const LineItemModel &line)
         .variantTitle = line.variantTitle(),
         // A weighed or unit-priced line shows what was entered, not the stock quantity.
         .quantity = line.enteredQuantity().value_or(line.quantity()),
-        .unitPrice = perUnit ? line.unitPrice().value_or(line.price()) : line.price(),
-        .lineTotal = line.subtotal() > 0 ? line.subtotal() : line.quantity() * line.price(),
+        .unitPrice = money(perUnit ? line.unitPrice().value_or(line.price()) : line.price()),
+        .lineTotal = money(line.subtotal() > 0 ? line.subtotal() : line.quantity() * line.price()),
         .sku = line.sku(),
         .modifiers = {},
         .note = std::nullopt,
-        .discount =
-            line.totalDiscount() > 0 ? std::optional<double>(line.totalDiscount()) : std::nullopt,
+        .discount = line.totalDiscount() > 0 ? std::optional<Money>(money(line.totalDiscount()))
+                                             : std::nullopt,
         .originalPrice = std::nullopt,
         .priceUnit = priceUnit,
     });
@@ -47,10 +48,14 @@ double receiptTaxRateOfOrder(const OrderModel &order)
 ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &extras,
                                    const Clock &clock)
 {
+    const QString currency = order.currency().value_or(QString()).trimmed().isEmpty()
+                                 ? QStringLiteral("MVR")
+                                 : *order.currency();
+    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
     QList<ReceiptItem> items;
     items.reserve(order.lineItems().size());
     for (const LineItemModel &line : order.lineItems())
-        items.append(receiptItemFromOrderLine(line));
+        items.append(receiptItemFromOrderLine(line, currency));
     const std::optional<OrderCustomer> &customer = order.customer();
     return ReceiptData({
         .orderNumber = order.displayOrderNumber(),
@@ -60,17 +65,17 @@ ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &e
         .storePhone = extras.storePhone,
         .storeEmail = extras.storeEmail,
         .items = std::move(items),
-        .subtotal = order.subtotalPrice(),
+        .subtotal = money(order.subtotalPrice()),
         .taxRate = receiptTaxRateOfOrder(order),
-        .taxAmount = order.totalTax(),
+        .taxAmount = money(order.totalTax()),
         .taxLabel = std::nullopt,
-        .total = order.totalPrice(),
+        .total = money(order.totalPrice()),
         .discountAmount = order.totalDiscounts() > 0
-                              ? std::optional<double>(order.totalDiscounts())
+                              ? std::optional<Money>(money(order.totalDiscounts()))
                               : std::nullopt,
         .discountCode = std::nullopt,
         .paymentMethod = extras.paymentMethod.value_or(QString()),
-        .amountPaid = extras.amountPaid,
+        .amountPaid = money(extras.amountPaid),
         .changeAmount = std::nullopt,
         .giftCardCode = std::nullopt,
         .giftCardAmount = std::nullopt,
@@ -88,9 +93,7 @@ ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &e
         .customerPhone = customer && customer->phone() ? customer->phone() : order.phone(),
         .staffName = extras.staffName,
         .note = order.note(),
-        .currency = order.currency().value_or(QString()).trimmed().isEmpty()
-                        ? QStringLiteral("MVR")
-                        : *order.currency(),
+        .currency = currency,
         .thankYouMessage = std::nullopt,
     });
 }

@@ -13,6 +13,13 @@ QString ReceiptFormatters::currency(const QString &currencyCode,
     return currencyCode + QLatin1Char(' ') + digits;
 }
 
+QString ReceiptFormatters::currency(const QString &currencyCode,
+                                    const ReceiptSettingsModel &settings, const Money &amount)
+{
+    // The real of whole cents prints exactly those cents.
+    return currency(currencyCode, settings, amount.toReal());
+}
+
 QString ReceiptFormatters::number(const ReceiptSettingsModel &settings, double amount)
 {
     return formatAmountSeparated(amount, settings.thousandSeparator(), settings.decimalSeparator());

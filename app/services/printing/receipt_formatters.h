@@ -2,6 +2,7 @@
 // Every amount and date on a receipt goes through these, in the store's own receipt format
 // (separators, currency position, date pattern) rather than the screen's.
 
+#include "foundation/utils/money.h"
 #include "data/models/receipt/receipt_settings_model.h"
 
 #include <QtCore/QDateTime>
@@ -14,6 +15,8 @@ public:
     // "MVR 1,234.50", or "1,234.50 MVR" when currency_position is "after".
     static QString currency(const QString &currencyCode, const ReceiptSettingsModel &settings,
                             double amount);
+    static QString currency(const QString &currencyCode, const ReceiptSettingsModel &settings,
+                            const Money &amount);
     // Two decimals with the store's separators; the sign is the amount's own, so -0.001
     // gives "-0.00".
     static QString number(const ReceiptSettingsModel &settings, double amount);

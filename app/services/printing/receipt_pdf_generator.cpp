@@ -70,9 +70,9 @@ QString receiptText(const std::optional<QString> &value)
     return value.value_or(QString());
 }
 
-bool receiptAbove0(const std::optional<double> &value)
+bool receiptAbove0(const std::optional<Money> &value)
 {
-    return value && *value > 0;
+    return value && value->cents() > 0;
 }
 
 // One text laid out for a width: its lines, their height and the widest line.
@@ -420,7 +420,7 @@ public:
     }
 
 private:
-    QString money(double amount) const
+    QString money(const Money &amount) const
     {
         return ReceiptFormatters::currency(m_data.currency(), m_settings, amount);
     }
@@ -563,7 +563,7 @@ private:
         }
     }
 
-    void totalsRow(ReceiptCanvas &canvas, const QString &label, double amount) const
+    void totalsRow(ReceiptCanvas &canvas, const QString &label, const Money &amount) const
     {
         canvas.gap(1);
         canvas.pair(label, receiptRegular(9), money(amount), receiptRegular(9));
@@ -585,7 +585,7 @@ private:
         }
         if (m_settings.showServiceCharge() && receiptAbove0(m_data.serviceCharge()))
             totalsRow(canvas, QStringLiteral("Service"), *m_data.serviceCharge());
-        if (m_settings.showTaxBreakdown() && m_data.taxAmount() > 0) {
+        if (m_settings.showTaxBreakdown() && m_data.taxAmount().cents() > 0) {
             QString label = receiptText(m_data.taxLabel());
             if (label.isEmpty())
                 label = QStringLiteral("Tax (%1%)").arg(QString::number(m_data.taxRate(), 'f', 0));
@@ -647,7 +647,7 @@ private:
     {
         struct Row {
             QString label;
-            double amount;
+            Money amount;
             bool bold;
         };
         QList<Row> rows;

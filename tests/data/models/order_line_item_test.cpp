@@ -68,9 +68,9 @@ TEST(OrderLineItemTest, WritesOnlyTheKeysOfEachKindOfLine)
 
 TEST(OrderLineItemTest, TransactionsWriteKindAmountThenWhatIsSet)
 {
-    EXPECT_EQ((OrderTransaction{.amount = 0, .gateway = "cash"}).toJson().dump(),
+    EXPECT_EQ((OrderTransaction{.amount = Money::fromReal(0), .gateway = "cash"}).toJson().dump(),
               R"({"kind":"sale","amount":0.0,"gateway":"cash"})");
-    EXPECT_EQ((OrderTransaction{.amount = 40,
+    EXPECT_EQ((OrderTransaction{.amount = Money::fromReal(40),
                                 .gateway = "cash_on_delivery",
                                 .status = "pending",
                                 .message = "Awaiting payment on delivery"})

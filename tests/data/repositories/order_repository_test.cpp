@@ -71,9 +71,9 @@ TEST_F(OrderRepositoryTest, CreateOrderLeavesOutEmptyValuesAndWritesLinesInOrder
                                            .enteredUnitCode = u"kg"_s,
                                            .priceUnitCode = u"kg"_s,
                                            .unitPrice = 12.0});
-    request.tipAmount = 0;
+    request.tipAmount = Money::fromReal(0);
     request.note = u""_s;
-    request.totalShipping = 0;
+    request.totalShipping = Money::fromReal(0);
     request.skipAutomaticDiscounts = false;
     request.idempotencyKey = u"sale-1"_s;
 
@@ -99,23 +99,23 @@ TEST_F(OrderRepositoryTest, CreateOrderWritesEveryGivenKeyInTheServersOrder)
     request.customerId = u"c-1"_s;
     request.email = u"a@b.c"_s;
     request.phone = u"+9607771234"_s;
-    request.transactions = {OrderTransaction{.amount = 10, .gateway = u"cash"_s}};
+    request.transactions = {OrderTransaction{.amount = Money::fromReal(10), .gateway = u"cash"_s}};
     request.discountCodes = {u"SALE"_s};
-    request.manualDiscount = 1.5;
+    request.manualDiscount = Money::fromReal(1.5);
     request.skipAutomaticDiscounts = true;
     request.loyaltyRedemptionIds = {u"r-1"_s};
     request.note = u"Leave at door"_s;
     request.staffId = 7;
     request.posSessionId = u"s-1"_s;
     request.locationId = u"loc-1"_s;
-    request.tipAmount = 2;
+    request.tipAmount = Money::fromReal(2);
     request.gateway = u"cash"_s;
     request.noteAttributes = Json::array({{{"name", "channel"}, {"value", "phone"}}});
     request.insurance = Json{{"policy_id", "p-1"}};
     request.fulfillmentType = u"pickup"_s;
     request.pickupLocationId = u"loc-2"_s;
     request.pickupAt = QDateTime(QDate(2026, 12, 20), QTime(9, 30));
-    request.totalShipping = 5;
+    request.totalShipping = Money::fromReal(5);
     request.shippingLines = {SelectedShippingMethod::fromJson(
         {{"title", "Post"}, {"price", 5.0}, {"code", "standard"}, {"source", "rate"}})};
     request.shippingAddress = CustomerAddress::fromJson({{"city", "Male"}});

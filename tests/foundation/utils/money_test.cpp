@@ -1,6 +1,7 @@
 #include "foundation/utils/money.h"
 
 #include "foundation/utils/json.h"
+#include "support/record_printers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,6 @@
 #include <limits>
 
 using namespace kelvra;
-
-namespace kelvra {
-// Readable failures: "USD 12.50" instead of the object's bytes.
-void PrintTo(const Money &money, std::ostream *out)
-{
-    *out << money.toText().toStdString();
-}
-} // namespace kelvra
 
 TEST(Money, FromARealRoundsOnceAsToCentsDoes)
 {

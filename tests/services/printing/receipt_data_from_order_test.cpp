@@ -2,6 +2,7 @@
 
 #include "data/models/order_model.h"
 #include "support/fake_clock.h"
+#include "support/money_reals.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +56,13 @@ TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
     EXPECT_EQ(receipt.storeAddress(), "Majeedhee Magu");
     EXPECT_EQ(receipt.storePhone(), "+9603000000");
     EXPECT_EQ(receipt.storeEmail(), "shop@shop.mv");
-    EXPECT_EQ(receipt.subtotal(), 115);
+    EXPECT_EQ(realOf(receipt.subtotal()), 115);
     EXPECT_DOUBLE_EQ(receipt.taxRate(), 15); // 15 of a net 100
-    EXPECT_EQ(receipt.taxAmount(), 15);
-    EXPECT_EQ(receipt.total(), 110);
-    EXPECT_EQ(receipt.discountAmount(), 5);
+    EXPECT_EQ(realOf(receipt.taxAmount()), 15);
+    EXPECT_EQ(realOf(receipt.total()), 110);
+    EXPECT_EQ(realOf(receipt.discountAmount()), 5);
     EXPECT_EQ(receipt.paymentMethod(), "Card");
-    EXPECT_EQ(receipt.amountPaid(), 110);
+    EXPECT_EQ(realOf(receipt.amountPaid()), 110);
     EXPECT_TRUE(receipt.pricesIncludeTax());
     EXPECT_EQ(receipt.customerName(), "Aisha");
     EXPECT_EQ(receipt.customerEmail(), "aisha@mail.mv");
@@ -69,6 +70,9 @@ TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
     EXPECT_EQ(receipt.staffName(), "Mina");
     EXPECT_EQ(receipt.note(), "Gift wrap");
     EXPECT_EQ(receipt.currency(), "USD");
+    // Every amount is in the order's currency, the caller's amount paid included.
+    EXPECT_EQ(receipt.total().currency(), "USD");
+    EXPECT_EQ(receipt.amountPaid().currency(), "USD");
     EXPECT_EQ(receipt.changeAmount(), std::nullopt);
     EXPECT_EQ(receipt.tipAmount(), std::nullopt);
 
@@ -78,19 +82,20 @@ TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
     EXPECT_EQ(tea.variantTitle(), "Large");
     EXPECT_EQ(tea.sku(), "T-L");
     EXPECT_EQ(tea.quantity(), 2);
-    EXPECT_EQ(tea.unitPrice(), 3.5);
-    EXPECT_EQ(tea.lineTotal(), 7); // no subtotal: quantity times price
-    EXPECT_EQ(tea.discount(), 1);
+    EXPECT_EQ(realOf(tea.unitPrice()), 3.5);
+    EXPECT_EQ(realOf(tea.lineTotal()), 7); // no subtotal: quantity times price
+    EXPECT_EQ(realOf(tea.discount()), 1);
     EXPECT_TRUE(tea.modifiers().isEmpty());
     const ReceiptItem &rice = receipt.items()[1];
     EXPECT_EQ(rice.quantity(), 0.75); // what was weighed, not the stock quantity
-    EXPECT_EQ(rice.lineTotal(), 6.5);
+    EXPECT_EQ(realOf(rice.lineTotal()), 6.5);
     EXPECT_EQ(rice.discount(), std::nullopt);
     EXPECT_EQ(tea.priceUnit(), std::nullopt);
     const ReceiptItem &tuna = receipt.items()[2];
-    EXPECT_EQ(tuna.unitPrice(), 120);
+    EXPECT_EQ(realOf(tuna.unitPrice()), 120);
     EXPECT_EQ(tuna.priceUnit(), "kg"); // printed as MVR 120.00/kg
-    EXPECT_EQ(tuna.lineTotal(), 60);
+    EXPECT_EQ(realOf(tuna.lineTotal()), 60);
+    EXPECT_EQ(tuna.lineTotal().currency(), "USD");
 }
 
 TEST(ReceiptDataFromOrder, TaxRateAndDefaults)

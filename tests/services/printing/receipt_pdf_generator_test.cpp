@@ -31,8 +31,8 @@ ReceiptItem receiptPdfItem(const QString &title, double quantity, double price)
     ReceiptItem::Fields fields;
     fields.title = title;
     fields.quantity = quantity;
-    fields.unitPrice = price;
-    fields.lineTotal = quantity * price;
+    fields.unitPrice = Money::fromReal(price);
+    fields.lineTotal = Money::fromReal(quantity * price);
     return ReceiptItem(fields);
 }
 
@@ -46,11 +46,11 @@ ReceiptData receiptPdfSample(int lines = 3)
     fields.storePhone = QStringLiteral("+960 300 1234");
     for (int i = 0; i < lines; ++i)
         fields.items.append(receiptPdfItem(QStringLiteral("Item %1").arg(i + 1), 1, 10));
-    fields.subtotal = 10.0 * lines;
+    fields.subtotal = Money::fromReal(10.0 * lines);
     fields.taxRate = 15.4;
-    fields.taxAmount = 4.5;
-    fields.total = 10.0 * lines + 4.5 - 5;
-    fields.discountAmount = 5;
+    fields.taxAmount = Money::fromReal(4.5);
+    fields.total = Money::fromReal(10.0 * lines + 4.5 - 5);
+    fields.discountAmount = Money::fromReal(5);
     fields.discountCode = QStringLiteral("SAVE5");
     fields.paymentMethod = QStringLiteral("cash");
     fields.amountPaid = fields.total;
@@ -171,8 +171,8 @@ TEST(ReceiptPdfGenerator, TotalsShowDiscountTaxAndTheMaskedGiftCard)
 {
     const ReceiptData data = receiptPdfSample().copyWith({
         .giftCardCode = QStringLiteral("GC-1234-5678"),
-        .giftCardAmount = 2.0,
-        .tipAmount = 1.0,
+        .giftCardAmount = Money::fromReal(2.0),
+        .tipAmount = Money::fromReal(1.0),
         .tipPercent = 10,
     });
     const QString text = receiptPdfText(receiptPdfLayout(data));
@@ -193,7 +193,7 @@ TEST(ReceiptPdfGenerator, TotalsShowDiscountTaxAndTheMaskedGiftCard)
 
     // Amount after the code's position setting; no tax row for no tax.
     const QString after = receiptPdfText(receiptPdfLayout(
-        receiptPdfSample().copyWith({.taxAmount = 0.0}),
+        receiptPdfSample().copyWith({.taxAmount = Money::fromReal(0.0)}),
         ReceiptSettingsModel().copyWith({.currencyPosition = QStringLiteral("after")})));
     EXPECT_TRUE(after.contains(QStringLiteral("-5.00 MVR")));
     EXPECT_FALSE(after.contains(QStringLiteral("Tax (")));
@@ -208,7 +208,7 @@ TEST(ReceiptPdfGenerator, EverySwitchOffStillPrintsTheBareReceipt)
     }
     const ReceiptSettingsModel settings = ReceiptSettingsModel::fromJson(off);
     const ReceiptData data = receiptPdfSample().copyWith(
-        {.creditBalance = 12.0, .customerName = QStringLiteral("Aisha")});
+        {.creditBalance = Money::fromReal(12.0), .customerName = QStringLiteral("Aisha")});
     const QString text = receiptPdfText(receiptPdfLayout(data, settings));
     for (const char *shown : {"Kelvra Corner Shop", "Item 1", "TOTAL", "Thank you for your business!"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;

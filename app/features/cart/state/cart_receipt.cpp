@@ -4,8 +4,9 @@
 
 namespace kelvra {
 
-ReceiptItem receiptItemFromCartItem(const CartItem &item)
+ReceiptItem receiptItemFromCartItem(const CartItem &item, const QString &currency)
 {
+    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
     const double quantity = item.enteredQuantity().value_or(
         item.weight().value_or(static_cast<double>(item.quantity())));
     // A weighed line's price is the whole amount's; the receipt prices it per unit.
@@ -19,13 +20,16 @@ ReceiptItem receiptItemFromCartItem(const CartItem &item)
         .title = item.title(),
         .variantTitle = item.variantTitle(),
         .quantity = quantity,
-        .unitPrice = perUnit ? item.unitPrice().value_or(item.price()) : item.price(),
-        .lineTotal = item.subtotal(),
+        .unitPrice = money(perUnit ? item.unitPrice().value_or(item.price()) : item.price()),
+        .lineTotal = money(item.subtotal()),
         .sku = item.sku(),
         .modifiers = {},
         .note = std::nullopt,
-        .discount = item.discount() > 0 ? std::optional<double>(item.discount()) : std::nullopt,
-        .originalPrice = item.hasPriceOverride() ? item.originalPrice() : std::nullopt,
+        .discount =
+            item.discount() > 0 ? std::optional<Money>(money(item.discount())) : std::nullopt,
+        .originalPrice = item.hasPriceOverride() && item.originalPrice()
+                             ? std::optional<Money>(money(*item.originalPrice()))
+                             : std::nullopt,
         .priceUnit = priceUnit,
     });
 }
@@ -35,7 +39,7 @@ ReceiptData receiptDataFromCart(const ReceiptCartSale &sale, const Clock &clock)
     QList<ReceiptItem> items;
     items.reserve(sale.items.size());
     for (const CartItem &item : sale.items)
-        items.append(receiptItemFromCartItem(item));
+        items.append(receiptItemFromCartItem(item, sale.currency));
     const auto &customer = sale.customer;
     return ReceiptData({
         .orderNumber = sale.orderNumber,

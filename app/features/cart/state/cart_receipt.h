@@ -17,6 +17,7 @@ class Clock;
 
 // What the payment screen knows of the sale when it prints. Each member fills the receipt
 // field of the same name, except the lines, the tax rate (a fraction here) and the customer.
+// Amounts are in `currency`.
 struct ReceiptCartSale {
     QString orderNumber;
     QString storeName;
@@ -24,26 +25,26 @@ struct ReceiptCartSale {
     std::optional<QString> storePhone = {};
     std::optional<QString> storeEmail = {};
     QList<CartItem> items = {};
-    double subtotal = 0;
+    Money subtotal = {};
     double taxRate = 0; // 0.15 for 15 %
-    double taxAmount = 0;
+    Money taxAmount = {};
     std::optional<QString> taxLabel = {};
-    double total = 0;
-    std::optional<double> discountAmount = {};
+    Money total = {};
+    std::optional<Money> discountAmount = {};
     std::optional<QString> discountCode = {};
     QString paymentMethod = {};
-    double amountPaid = 0;
-    std::optional<double> changeAmount = {};
+    Money amountPaid = {};
+    std::optional<Money> changeAmount = {};
     std::optional<QString> giftCardCode = {};
-    std::optional<double> giftCardAmount = {};
-    std::optional<double> storeCreditAmount = {};
-    std::optional<double> creditAmount = {};
-    std::optional<double> creditBalance = {};
-    std::optional<double> creditLimit = {};
-    std::optional<double> availableCredit = {};
-    std::optional<double> serviceCharge = {};
+    std::optional<Money> giftCardAmount = {};
+    std::optional<Money> storeCreditAmount = {};
+    std::optional<Money> creditAmount = {};
+    std::optional<Money> creditBalance = {};
+    std::optional<Money> creditLimit = {};
+    std::optional<Money> availableCredit = {};
+    std::optional<Money> serviceCharge = {};
     bool pricesIncludeTax = false;
-    std::optional<double> tipAmount = {};
+    std::optional<Money> tipAmount = {};
     std::optional<int> tipPercent = {};
     std::optional<CustomerModel> customer = {};
     std::optional<QString> staffName = {};
@@ -54,8 +55,8 @@ struct ReceiptCartSale {
 
 // The receipt line of one cart line: the amount sold (entered, else weight, else count), the
 // price (of one unit with its unit for a weighed or unit-priced line), the subtotal before the
-// line discount, and the price before an override.
-ReceiptItem receiptItemFromCartItem(const CartItem &item);
+// line discount, and the price before an override, each rounded to cents in `currency`.
+ReceiptItem receiptItemFromCartItem(const CartItem &item, const QString &currency = QString());
 
 // Dated now on `clock`, in local time. Without a customer the receipt has no customer block.
 ReceiptData receiptDataFromCart(const ReceiptCartSale &sale, const Clock &clock);

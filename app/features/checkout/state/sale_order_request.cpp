@@ -90,20 +90,21 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
 
     if (!sale.pending()) {
         if (sale.giftCard && sale.giftCardPaid().cents() > 0)
-            request.transactions << OrderTransaction{.amount = sale.giftCard->amount,
+            request.transactions << OrderTransaction{.amount = sale.rounded(sale.giftCard->amount),
                                                      .gateway = u"gift_card"_s,
                                                      .reference = sale.giftCard->code};
         if (sale.storeCredit && sale.storeCreditPaid().cents() > 0)
-            request.transactions << OrderTransaction{.amount = sale.storeCredit->amount,
+            request.transactions << OrderTransaction{.amount =
+                                                         sale.rounded(sale.storeCredit->amount),
                                                      .gateway = u"store_credit"_s,
                                                      .reference = sale.storeCredit->customerId};
         for (const SplitPaymentEntry &leg : sale.settlement.legs)
-            request.transactions << OrderTransaction{.amount = leg.amount(),
+            request.transactions << OrderTransaction{.amount = sale.rounded(leg.amount()),
                                                      .gateway = splitPaymentGateway(leg.method()),
                                                      .reference = leg.reference()};
     }
     if (cart.isManualDiscount())
-        request.manualDiscount = cart.discountAmount();
+        request.manualDiscount = sale.rounded(cart.discountAmount());
     else if (hasText(cart.discountCode()))
         request.discountCodes << *cart.discountCode();
     request.skipAutomaticDiscounts = sale.skipAutomaticDiscounts;
@@ -121,7 +122,7 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
         request.posSessionId = sale.session->id();
     request.locationId = sale.locationId;
     if (sale.tip.cents() > 0)
-        request.tipAmount = sale.tip.toReal();
+        request.tipAmount = sale.tip;
 
     if (sale.pending())
         request.gateway = splitPaymentGateway(sections.pendingMethod);
@@ -153,7 +154,7 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
                                        ? cart.shippingMethod()->refId()
                                        : sale.locationId;
     if (cart.shippingMethod()) {
-        request.totalShipping = cart.shippingMethod()->price();
+        request.totalShipping = sale.rounded(cart.shippingMethod()->price());
         request.shippingLines << *cart.shippingMethod();
     }
     request.shippingAddress = saleShippingAddress(cart);
@@ -180,7 +181,7 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
     bool changeGiven = change.cents() <= 0;
     for (SplitPaymentEntry &leg : tendered) {
         if (!changeGiven && leg.method() == SplitPaymentMethod::cash) {
-            const Money handed = Money::fromReal(leg.amount(), sale.currency) + change;
+            const Money handed = sale.rounded(leg.amount()) + change;
             leg = SplitPaymentEntry(leg.method(), handed.toReal(), leg.reference());
             changeGiven = true;
         }
@@ -192,8 +193,8 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
         sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() + sale.storeCreditPaid();
     request.change = change;
     request.discount = sale.discount();
-    request.subtotal = Money::fromReal(cart.subtotal(), sale.currency);
-    request.tax = Money::fromReal(sale.tax.taxAmount(), sale.currency);
+    request.subtotal = sale.rounded(cart.subtotal());
+    request.tax = sale.rounded(sale.tax.taxAmount());
     request.total = sale.money(sale.tax.totalCents) + sale.tip;
     request.note = cart.note();
     if (sale.session)

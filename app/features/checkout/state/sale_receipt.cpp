@@ -65,41 +65,40 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
         receipt.storeEmail = store->email();
     }
     receipt.items = sale.cart.items();
-    receipt.subtotal = sale.cart.subtotal();
+    receipt.subtotal = sale.rounded(sale.cart.subtotal());
     receipt.taxRate = sale.tax.taxCents > 0 && sale.tax.subtotalCents > 0
                           ? double(sale.tax.taxCents) / double(sale.tax.subtotalCents)
                           : 0;
-    receipt.taxAmount = sale.tax.taxAmount();
+    receipt.taxAmount = sale.rounded(sale.tax.taxAmount());
     receipt.taxLabel = sale.tax.taxLabel;
     receipt.pricesIncludeTax = sale.tax.taxesIncluded;
-    receipt.total = sale.tax.total();
+    receipt.total = sale.rounded(sale.tax.total());
     if (const Money discount = sale.discount(); discount.cents() > 0)
-        receipt.discountAmount = discount.toReal();
+        receipt.discountAmount = discount;
     receipt.discountCode = sale.cart.discountCode();
     receipt.paymentMethod = sale.byAmount().getPaymentMethodDisplay();
-    const Money creditLegs = Money::fromReal(sale.payments.creditAmount(), sale.currency);
-    receipt.amountPaid = (sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() +
-                          sale.storeCreditPaid() - creditLegs)
-                             .toReal();
+    const Money creditLegs = sale.rounded(sale.payments.creditAmount());
+    receipt.amountPaid = sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() +
+                         sale.storeCreditPaid() - creditLegs;
     if (sale.settlement.changeCents > 0)
-        receipt.changeAmount = sale.money(sale.settlement.changeCents).toReal();
+        receipt.changeAmount = sale.money(sale.settlement.changeCents);
     if (sale.giftCard) {
         receipt.giftCardCode = sale.giftCard->code;
-        receipt.giftCardAmount = sale.giftCard->amount;
+        receipt.giftCardAmount = sale.rounded(sale.giftCard->amount);
     }
     if (sale.storeCredit)
-        receipt.storeCreditAmount = sale.storeCredit->amount;
+        receipt.storeCreditAmount = sale.rounded(sale.storeCredit->amount);
     if (creditLegs.cents() > 0)
-        receipt.creditAmount = creditLegs.toReal();
+        receipt.creditAmount = creditLegs;
     if (sale.sections.creditSummary) {
-        receipt.creditBalance = sale.sections.creditSummary->creditUsed();
-        receipt.creditLimit = sale.sections.creditSummary->creditLimit();
-        receipt.availableCredit = sale.sections.creditSummary->availableCredit();
+        receipt.creditBalance = sale.rounded(sale.sections.creditSummary->creditUsed());
+        receipt.creditLimit = sale.rounded(sale.sections.creditSummary->creditLimit());
+        receipt.availableCredit = sale.rounded(sale.sections.creditSummary->availableCredit());
     } else if (sale.storeCredit) {
-        receipt.creditBalance = sale.storeCredit->balance - sale.storeCredit->amount;
+        receipt.creditBalance = sale.rounded(sale.storeCredit->balance - sale.storeCredit->amount);
     }
     if (sale.tip.cents() > 0)
-        receipt.tipAmount = sale.tip.toReal();
+        receipt.tipAmount = sale.tip;
     receipt.tipPercent = sale.tipPercent;
     receipt.customer = sale.cart.customer();
     if (sale.auth.staff())

@@ -21,12 +21,12 @@ bool SaleSnapshot::creditSale() const
 
 Money SaleSnapshot::giftCardPaid() const
 {
-    return giftCard ? Money::fromReal(giftCard->amount, currency) : money(0);
+    return giftCard ? rounded(giftCard->amount) : money(0);
 }
 
 Money SaleSnapshot::storeCreditPaid() const
 {
-    return storeCredit ? Money::fromReal(storeCredit->amount, currency) : money(0);
+    return storeCredit ? rounded(storeCredit->amount) : money(0);
 }
 
 Money SaleSnapshot::cashPaid() const
@@ -34,15 +34,14 @@ Money SaleSnapshot::cashPaid() const
     Money cash = money(0);
     for (const SplitPaymentEntry &leg : settlement.legs) {
         if (leg.method() == SplitPaymentMethod::cash)
-            cash += Money::fromReal(leg.amount(), currency);
+            cash += rounded(leg.amount());
     }
     return cash;
 }
 
 Money SaleSnapshot::discount() const
 {
-    return Money::fromReal(discounts.manualDiscount, currency) +
-           Money::fromReal(discounts.automaticDiscount, currency);
+    return rounded(discounts.manualDiscount) + rounded(discounts.automaticDiscount);
 }
 
 SplitPaymentState SaleSnapshot::byAmount() const

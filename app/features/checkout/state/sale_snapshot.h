@@ -54,6 +54,8 @@ struct SaleSnapshot {
     bool pending() const { return sections.saveAsPending; }
     bool creditSale() const;
     Money money(qint64 cents) const { return Money::fromCents(cents, currency); }
+    // A record's real, rounded to cents once.
+    Money rounded(double amount) const { return Money::fromReal(amount, currency); }
     Money giftCardPaid() const;
     Money storeCreditPaid() const;
     // The cash legs as recorded (the change already taken out).

@@ -5,6 +5,7 @@
 
 #include "services/printing/receipt_pdf_generator.h"
 #include "support/fake_clock.h"
+#include "support/record_printers.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QRegularExpression>
@@ -12,6 +13,15 @@
 #include <gtest/gtest.h>
 
 using namespace kelvra;
+
+namespace {
+
+std::optional<Money> cartReceiptMoney(std::optional<double> amount)
+{
+    return amount ? std::optional<Money>(Money::fromReal(*amount)) : std::nullopt;
+}
+
+} // namespace
 using namespace kelvra::test;
 
 TEST(ReceiptItemFromCartItem, AmountPriceAndOverride)
@@ -68,10 +78,10 @@ TEST(ReceiptItemFromCartItem, AmountPriceAndOverride)
         const ReceiptItem item = receiptItemFromCartItem(c.item);
         EXPECT_EQ(item.title(), c.item.title());
         EXPECT_DOUBLE_EQ(item.quantity(), c.quantity);
-        EXPECT_DOUBLE_EQ(item.unitPrice(), c.unitPrice);
-        EXPECT_DOUBLE_EQ(item.lineTotal(), c.lineTotal);
-        EXPECT_EQ(item.discount(), c.discount);
-        EXPECT_EQ(item.originalPrice(), c.originalPrice);
+        EXPECT_EQ(item.unitPrice(), Money::fromReal(c.unitPrice));
+        EXPECT_EQ(item.lineTotal(), Money::fromReal(c.lineTotal));
+        EXPECT_EQ(item.discount(), cartReceiptMoney(c.discount));
+        EXPECT_EQ(item.originalPrice(), cartReceiptMoney(c.originalPrice));
         EXPECT_EQ(item.priceUnit(), c.priceUnit);
         EXPECT_TRUE(item.modifiers().isEmpty());
         EXPECT_FALSE(item.note());
@@ -91,14 +101,14 @@ TEST(ReceiptDataFromCart, CarriesTheSaleWithCustomerAndClockTime)
                             .sku = "T1",
                             .price = 2.5,
                             .quantity = 2})},
-        .subtotal = 5.0,
+        .subtotal = Money::fromReal(5.0, "MVR"),
         .taxRate = 0.154,
-        .taxAmount = 0.77,
-        .total = 5.77,
+        .taxAmount = Money::fromReal(0.77, "MVR"),
+        .total = Money::fromReal(5.77, "MVR"),
         .discountCode = "SAVE5",
         .paymentMethod = "Cash",
-        .amountPaid = 10.0,
-        .changeAmount = 4.23,
+        .amountPaid = Money::fromReal(10.0, "MVR"),
+        .changeAmount = Money::fromReal(4.23, "MVR"),
         .customer = CustomerModel({.id = "c9",
                                    .email = "ada@example.com",
                                    .firstName = "Ada",
@@ -118,7 +128,7 @@ TEST(ReceiptDataFromCart, CarriesTheSaleWithCustomerAndClockTime)
     ASSERT_EQ(receipt.items().size(), 1);
     EXPECT_EQ(receipt.items()[0].displayName(), "Tea - Green");
     EXPECT_EQ(receipt.items()[0].sku(), "T1");
-    EXPECT_EQ(receipt.changeAmount(), 4.23);
+    EXPECT_EQ(receipt.changeAmount(), Money::fromReal(4.23, "MVR"));
     EXPECT_EQ(receipt.discountCode(), "SAVE5");
     EXPECT_FALSE(receipt.discountAmount());
     EXPECT_EQ(receipt.currency(), "MVR");
@@ -151,8 +161,8 @@ TEST(ReceiptDataFromCart, AWeighedLineIsPricedPerUnitOnPaper)
         {.orderNumber = "#7",
          .storeName = "Mart",
          .items = {tuna, CartItem({.id = "t", .title = "Tea", .price = 32.0, .quantity = 2})},
-         .subtotal = 124.0,
-         .total = 124.0,
+         .subtotal = Money::fromReal(124.0, "MVR"),
+         .total = Money::fromReal(124.0, "MVR"),
          .currency = "MVR"},
         clock);
     struct PaperCase {

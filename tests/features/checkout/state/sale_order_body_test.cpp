@@ -6,6 +6,7 @@
 #include "features/checkout/state/sale_submission.h"
 
 #include "features/checkout/state/sale_checkout_fixture.h"
+#include "support/money_reals.h"
 
 #include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
@@ -181,8 +182,8 @@ TEST_F(OrderBodyTest, AGiftCardIsTheFirstTransactionWhateverItsSize)
         EXPECT_EQ(body["financial_status"], "paid");
         ASSERT_EQ(ui->outcomes.size(), 1);
         // The card's part counts as paid.
-        EXPECT_EQ(ui->outcomes.front().receipt->amountPaid(), 100.0);
-        EXPECT_EQ(ui->outcomes.front().receipt->giftCardAmount(), amount);
+        EXPECT_EQ(realOf(ui->outcomes.front().receipt->amountPaid()), 100.0);
+        EXPECT_EQ(realOf(ui->outcomes.front().receipt->giftCardAmount()), amount);
     }
 }
 
@@ -396,8 +397,8 @@ TEST_F(OrderBodyTest, ACreditSalesReceiptCountsOnlyWhatWasPaidAtTheTill)
         ASSERT_EQ(ui->outcomes.size(), 1)
             << model->errorMessage().value_or(QString()).toStdString();
         const ReceiptData &receipt = *ui->outcomes.front().receipt;
-        EXPECT_EQ(receipt.amountPaid(), c.paid);
-        EXPECT_EQ(receipt.creditAmount(), c.charged);
+        EXPECT_EQ(realOf(receipt.amountPaid()), c.paid);
+        EXPECT_EQ(realOf(receipt.creditAmount()), c.charged);
         EXPECT_FALSE(receipt.changeAmount());
     }
 }

@@ -5,6 +5,7 @@
 #include "features/checkout/state/sale_submission.h"
 
 #include "features/checkout/state/sale_checkout_fixture.h"
+#include "support/money_reals.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/utils/async/shared_result.h"
@@ -399,8 +400,8 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
         ASSERT_EQ(ui->outcomes.size(), 1);
         const SaleOutcome &outcome = ui->outcomes.front();
         ASSERT_TRUE(outcome.receipt);
-        EXPECT_EQ(outcome.receipt->changeAmount(), c.change) << c.tendered;
-        EXPECT_EQ(outcome.receipt->amountPaid(), c.paid);
+        EXPECT_EQ(realOf(outcome.receipt->changeAmount()), c.change) << c.tendered;
+        EXPECT_EQ(realOf(outcome.receipt->amountPaid()), c.paid);
         EXPECT_EQ(model->sections().lastReceipt, outcome.receipt);
         const SaleOutcomeView view =
             saleOutcomeView(outcome, ReceiptSettingsModel::fromJson(Json::object()));
@@ -463,7 +464,7 @@ TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
     EXPECT_EQ(body["shipping_lines"][0]["ref_id"], "r9");
     EXPECT_EQ(body["shipping_address"]["address1"], "Majeedhee Magu 4");
     ASSERT_EQ(ui->outcomes.size(), 1);
-    EXPECT_EQ(ui->outcomes.front().receipt->tipAmount(), 6.0);
+    EXPECT_EQ(realOf(ui->outcomes.front().receipt->tipAmount()), 6.0);
     EXPECT_EQ(ui->outcomes.front().receipt->staffName(), u"Ali"_s);
 }
 
@@ -512,8 +513,8 @@ TEST_F(SaleSubmissionTest, ACreditSaleNeedsTheCustomersAvailableCredit)
               Json::parse(std::string(R"([{"kind":"sale","amount":80.0,"gateway":"credit",)") +
                           R"("reference":")" + kSaleTestCustomerUuid + R"("}])"));
     ASSERT_EQ(ui->outcomes.size(), 1);
-    EXPECT_EQ(ui->outcomes.front().receipt->creditAmount(), 80.0);
-    EXPECT_EQ(ui->outcomes.front().receipt->availableCredit(), 80.0);
+    EXPECT_EQ(realOf(ui->outcomes.front().receipt->creditAmount()), 80.0);
+    EXPECT_EQ(realOf(ui->outcomes.front().receipt->availableCredit()), 80.0);
 }
 
 TEST_F(SaleSubmissionTest, AnOfflineCustomerGoesUnderTheServerIdTheReplayGaveIt)

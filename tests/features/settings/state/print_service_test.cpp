@@ -89,10 +89,12 @@ ReceiptData printServiceReceipt()
     return ReceiptData({.orderNumber = "#1042",
                         .date = QDateTime(QDate(2026, 3, 1), QTime(9, 30)),
                         .storeName = "Corner Shop",
-                        .items = {ReceiptItem({.title = "Tea", .quantity = 1, .unitPrice = 2,
-                                               .lineTotal = 2})},
-                        .subtotal = 2,
-                        .total = 2,
+                        .items = {ReceiptItem({.title = "Tea",
+                                               .quantity = 1,
+                                               .unitPrice = Money::fromReal(2),
+                                               .lineTotal = Money::fromReal(2)})},
+                        .subtotal = Money::fromReal(2),
+                        .total = Money::fromReal(2),
                         .paymentMethod = "cash"});
 }
 

@@ -42,14 +42,14 @@ ReceiptData thermalReceiptSample(int lines = 3)
         ReceiptItem::Fields item;
         item.title = QStringLiteral("Item %1").arg(i + 1);
         item.quantity = 1;
-        item.unitPrice = 10;
-        item.lineTotal = 10;
+        item.unitPrice = Money::fromReal(10);
+        item.lineTotal = Money::fromReal(10);
         fields.items.append(ReceiptItem(item));
     }
-    fields.subtotal = 30;
-    fields.total = 30;
+    fields.subtotal = Money::fromReal(30);
+    fields.total = Money::fromReal(30);
     fields.paymentMethod = QStringLiteral("cash");
-    fields.amountPaid = 30;
+    fields.amountPaid = Money::fromReal(30);
     fields.currency = QStringLiteral("MVR");
     return ReceiptData(fields);
 }
