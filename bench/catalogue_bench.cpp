@@ -8,7 +8,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
-#include "data/repositories/product_cache_codec.h"
+#include "data/models/product_codec.h"
 #include "data/repositories/product_catalogue.h"
 #include "data/repositories/product_repository.h"
 

@@ -12,7 +12,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "data/repositories/product_cache_codec.h"
+#include "data/models/product_codec.h"
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/settings/state/barcode_settings_provider.h"

@@ -14,6 +14,7 @@
 #include "data/local/sync_queue_constants.h"
 #include "features/register/state/inventory_refresh_provider.h"
 #include "services/sync/offline_order_service.h"
+#include "features/checkout/state/offline_order_service_provider.h"
 #include "features/sync/state/sync_engine_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "support/fake_backend.h"

@@ -1,3 +1,4 @@
+#include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 
 #include "ui_common/plain_label.h"
@@ -35,10 +36,8 @@ ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QStrin
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new QPushButton(cancelLabel, this);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
-    m_confirm = new QPushButton(confirmLabel, this);
-    m_confirm->setProperty("kind", QStringLiteral("filled"));
+    m_cancel = makeButton(ButtonKind::text, cancelLabel, this);
+    m_confirm = makeButton(ButtonKind::filled, confirmLabel, this);
     m_confirm->setProperty("destructive", destructive);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);

@@ -1,3 +1,4 @@
+#include "ui_common/buttons.h"
 #include "ui_common/decimal_keypad.h"
 
 #include "foundation/theme/app_theme.h"
@@ -57,9 +58,8 @@ DecimalKeypad::DecimalKeypad(DecimalKeypadRules rules, QWidget *parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);
     const auto addKey = [&](const QString &name, const QString &label, int row, int column) {
-        auto *button = new QPushButton(label, this);
+        auto *button = makeButton(ButtonKind::outlined, label, this);
         button->setObjectName(QStringLiteral("keypadKey_") + name);
-        button->setProperty("kind", QStringLiteral("outlined"));
         QFont font = button->font();
         font.setPixelSize(20);
         font.setWeight(QFont::Medium);

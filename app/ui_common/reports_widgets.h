@@ -3,7 +3,7 @@
 // fresh name, never over an existing file, then a lasting message with an "Open" action.
 
 #include "foundation/state/provider.h"
-#include "data/api/endpoints/reports_api.h"
+#include "data/models/reports/report_export.h"
 
 #include <QtCore/QString>
 

@@ -1,3 +1,4 @@
+#include "ui_common/buttons.h"
 #include "ui_common/step_up_dialog.h"
 
 #include "foundation/errors/exceptions.h"
@@ -113,9 +114,8 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
     modes->setSpacing(0);
     auto *group = new QButtonGroup(this);
     auto segment = [&](const QString &text, LineIcon icon, const char *name) {
-        auto *button = new QPushButton(text, m_content);
+        auto *button = makeButton(ButtonKind::outlined, text, m_content);
         button->setObjectName(QString::fromLatin1(name));
-        button->setProperty("kind", u"outlined"_s);
         button->setCheckable(true);
         button->setAutoDefault(false);
         button->setIcon(lineIcon(icon, colors.primary, colors.outline));
@@ -205,15 +205,13 @@ StepUpDialog::StepUpDialog(QWidget *parent, QStringList abilities, QString messa
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, m_content);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, m_content);
     m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &StepUpDialog::reject);
     actions->addWidget(m_cancel);
-    m_authorise = new QPushButton(u"Authorise"_s, m_content);
+    m_authorise = makeButton(ButtonKind::filled, u"Authorise"_s, m_content);
     m_authorise->setObjectName(u"authoriseButton"_s);
-    m_authorise->setProperty("kind", u"filled"_s);
     m_authorise->setAutoDefault(false);
     m_authorise->setIcon(lineIcon(LineIcon::lockOpen, colors.onPrimary, colors.outline));
     // While busy the icon gives way to a small ring on the button's face.

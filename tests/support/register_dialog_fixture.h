@@ -9,6 +9,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "data/repositories/held_orders_repository.h"
+#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "support/fake_multi_window_service.h"
 #include "support/retail_client_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Every key and key prefix of the device's key-value cache, in one place, so that owners,
-// readers and the clear-all name the same entries. A family key is its prefix followed by the
+// readers and forget steps name the same entries. A family key is its prefix followed by the
 // identifiers it is built from.
 
 #include <QtCore/QString>

@@ -1,7 +1,6 @@
 #include "data/models/checkout_credit_models.h"
 
-#include "data/repositories/gift_card_repository.h"
-#include "data/repositories/store_credit_repository.h"
+#include "data/models/credit_validation_model.h"
 
 namespace kelvra {
 

@@ -1,18 +1,14 @@
 #include "data/repositories/held_orders_repository.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "foundation/utils/log.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QUuid>
@@ -455,16 +451,5 @@ QCoro::Task<> HeldOrdersRepository::deleteHeldOrder(QString id)
     auto deleting = m_api->deleteHeldOrder(id);
     co_await std::move(deleting);
 }
-
-const Provider<std::shared_ptr<HeldOrdersRepository>> heldOrdersRepositoryProvider(
-    [](Ref &ref) {
-        std::shared_ptr<ConnectivityService> connectivity = ref.read(connectivityServiceProvider);
-        return std::make_shared<HeldOrdersRepository>(
-            ref.watch(posApiProvider), ref.read(databaseProvider),
-            [connectivity] { return connectivity && connectivity->isOnline(); },
-            *ref.read(clockProvider));
-    },
-    ProviderOptions{QStringLiteral("heldOrdersRepositoryProvider"), false,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

@@ -8,7 +8,6 @@
 // the caller retries with the same Idempotency-Key. Changes of the local list run one at a
 // time, each reading the list its predecessor wrote.
 
-#include "foundation/state/provider.h"
 #include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/json.h"
 #include "data/models/sale/cart_state.h"
@@ -119,8 +118,5 @@ private:
     UuidSource m_uuid;
     std::shared_ptr<FifoSerializer> m_localChanges = std::make_shared<FifoSerializer>();
 };
-
-// App-lifetime, store-scoped.
-extern const Provider<std::shared_ptr<HeldOrdersRepository>> heldOrdersRepositoryProvider;
 
 } // namespace kelvra

@@ -1,35 +1,25 @@
 #pragma once
-// The retail catalogue on the device. Every product the server sends is kept in one list in
-// memory, in order of first arrival, and mirrored under "products_all" in the key-value cache,
-// so the register lists, searches and scans online and offline. Reads never report a server
-// failure: they answer from memory or the local copy. The editor's writes pass through here;
-// a successful write merges what the server answered, so neither a write nor a refresh
-// empties the offline catalogue — only clearCache (sign-out, store change) removes it.
-//
-// The local copy is read and decoded off the UI thread, and callers that find memory empty
-// at the same time share that one load; a merge made meanwhile is never replaced by it.
-// Saves are encoded off the UI thread and run one after another, the last state winning.
+// The retail catalogue as the register and the editor see it: lists, collections and searches
+// that ask the server when online and fall back to the device's catalogue, scans and writes.
+// Reads never report a server failure: they answer from memory or the local copy. Everything
+// the server sends is merged into the device's catalogue (LocalProductIndex), so neither a
+// write nor a refresh empties the offline catalogue — only clearCache (sign-out, store change)
+// removes it. Scans are ProductScanLookup's, writes ProductWrites'; this class composes them.
 // Always held by a shared_ptr: a running operation keeps the repository alive to its end.
 
-#include "foundation/utils/async/fifo_serializer.h"
-#include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/json.h"
-#include "data/api/cancel_token.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"
 #include "data/models/product_mutation_model.h"
-#include "data/repositories/product_catalogue.h"
+#include "data/repositories/product_scan_lookup.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +29,8 @@ namespace kelvra {
 class ApiClient;
 class AppDatabase;
 class Clock;
+class LocalProductIndex;
+class ProductWrites;
 
 class ProductRepository : public std::enable_shared_from_this<ProductRepository> {
 public:
@@ -49,15 +41,11 @@ public:
     static constexpr int kLocalSearchLimit = 50;
     static constexpr int kStatusSearchPageSize = 50;
     static constexpr int kLocationSearchPageSize = 200;
-    // How long a scan waits for the server: briefly when the device already has an answer,
-    // longer when it has none; then the server is given up (and its request cancelled).
-    static constexpr std::chrono::milliseconds kScanWaitWithLocalMatch{800};
-    static constexpr std::chrono::milliseconds kScanWaitWithoutLocalMatch{5000};
 
     // Asked at each decision (the connectivity service's combined test).
     using OnlineCheck = std::function<bool()>;
     // The server's code lookup, abandoned through the token when a scan stops waiting.
-    using CodeLookup = std::function<QCoro::Task<Json>(QString code, CancelToken cancel)>;
+    using CodeLookup = ProductScanLookup::CodeLookup;
 
     // Without a code lookup, ProductApi::lookupProduct is asked and runs to its end.
     ProductRepository(std::shared_ptr<ProductApi> api, std::shared_ptr<AppDatabase> database,
@@ -138,56 +126,27 @@ public:
     static Json stripNulls(const Json &map);
 
 private:
-    enum class ServerLookup { Found, NotKnown, Failed };
-    struct ServerLookupAnswer {
-        ServerLookup outcome = ServerLookup::Failed;
-        std::optional<BarcodeLookupResult> result;
-    };
-
     bool isOnline() const;
-    bool productsFresh() const;
     void scopeToLocation(const std::optional<QString> &locationId);
 
-    QCoro::Task<> ensureProductsLoaded();
-    QCoro::Task<std::shared_ptr<ProductCatalogue>> loadProductsFromLocalCache();
-    QCoro::Task<> mergeIntoProductsCache(QList<ProductModel> products, bool save = true);
-    QCoro::Task<> saveProductsToLocalCache();
     QCoro::Task<QList<CollectionModel>> loadCollectionsFromLocalCache();
     QCoro::Task<QList<CollectionModel>> getCollectionsFromCache();
-    QCoro::Task<QList<ProductModel>> getCollectionProductsFromCache(QString collectionId);
     QCoro::Task<QList<ProductModel>> getProductsFromCache(int page, int perPage,
                                                           std::optional<QString> search);
     QCoro::Task<QList<ProductModel>> searchProductsLocal(QString query, QString status);
     QCoro::Task<std::optional<ProductModel>> fetchProduct(QString productId);
-    QCoro::Task<ProductModel> readBackProduct(QString productId, Json answer, QString operation);
-    QCoro::Task<> afterProductWrite(ProductModel product);
-    QCoro::Task<> afterVariantWrite(QString productId, VariantModel variant);
-    void expireProductsWindow() { m_productsFetchedAt.reset(); }
-    QList<ProductModel> collectionProductsFromIndex(const QString &collectionId) const;
-    QCoro::Task<ServerLookupAnswer> askServerForCode(QString code, CancelToken cancel);
-    std::optional<BarcodeLookupResult> lookupLocally(const QString &code) const;
 
     std::shared_ptr<ProductApi> m_api;
     std::shared_ptr<AppDatabase> m_database;
     OnlineCheck m_isOnline;
     Clock &m_clock;
-    CodeLookup m_codeLookup;
+    std::shared_ptr<LocalProductIndex> m_index;
+    std::shared_ptr<ProductScanLookup> m_scan;
+    std::shared_ptr<ProductWrites> m_writes;
 
-    // Null until loaded or merged, and again after a clear.
-    std::shared_ptr<ProductCatalogue> m_products;
     std::optional<QList<CollectionModel>> m_collections;
-    std::optional<QDateTime> m_productsFetchedAt;
     std::optional<QDateTime> m_collectionsFetchedAt;
-    // Collection ids read from the cache when the catalogue's own index lacked them.
-    QHash<QString, QStringList> m_cachedCollectionIndex;
     std::optional<QString> m_locationId;
-
-    // A clear bumps it, so a load begun before the clear brings nothing back.
-    std::uint64_t m_clearEpoch = 0;
-    std::uint64_t m_productsVersion = 0;
-    std::uint64_t m_savedVersion = 0;
-    SingleFlight<std::shared_ptr<ProductCatalogue>> m_load;
-    FifoSerializer m_cacheWrites;
 };
 
 } // namespace kelvra

@@ -445,9 +445,8 @@ QCoro::Task<SessionModel> SessionRepository::closeSession(SessionClosing closing
     co_return co_await std::move(offline);
 }
 
-QCoro::Task<SessionModel>
-SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
-                                       SessionClosing closing, bool queue)
+QCoro::Task<SessionModel> SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
+                                                                 SessionClosing closing, bool queue)
 {
     auto self = shared_from_this();
     const QDateTime now = m_clock.now();
@@ -459,8 +458,9 @@ SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
         .openingBalance = known ? known->openingBalance() : QStringLiteral("0.00"),
         .currentBalance = known ? known->currentBalance() : std::nullopt,
         .closingBalance = sessionMoneyText(closing.closingBalance),
-        .countedCash = closing.countedCash ? std::optional<QString>(sessionMoneyText(*closing.countedCash))
-                                           : std::nullopt,
+        .countedCash = closing.countedCash
+                           ? std::optional<QString>(sessionMoneyText(*closing.countedCash))
+                           : std::nullopt,
         .openingDenominations = known ? known->openingDenominations() : std::nullopt,
         .closingDenominations = closing.closingDenominations,
         .status = QStringLiteral("closed"),
@@ -478,7 +478,8 @@ SessionRepository::closeOfflineSession(std::optional<SessionModel> known,
     Json payload = Json::object();
     payload["session_id"] = closing.sessionId.toStdString();
     payload["closing_balance"] = closing.closingBalance.toReal();
-    payload["counted_cash"] = closing.countedCash ? Json(closing.countedCash->toReal()) : Json(nullptr);
+    payload["counted_cash"] =
+        closing.countedCash ? Json(closing.countedCash->toReal()) : Json(nullptr);
     payload["note"] = json::fromOptionalQString(closing.notes);
     payload["closed_at"] = SessionApi::utcText(now).toStdString();
     const std::optional<Json> &counts = closing.closingDenominations;

@@ -2,9 +2,13 @@
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/log.h"
+#include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
 #include <QtCore/QCryptographicHash>
@@ -301,5 +305,23 @@ QCoro::Task<> StaffPinCache::clear()
     co_await m_storage->remove(StorageKeys::staffCache);
     co_await m_storage->remove(StorageKeys::staffCacheAttempts);
 }
+
+namespace {
+
+// The cache is held until its removals have ended.
+QCoro::Task<> forgetStaffPinCache(std::shared_ptr<StaffPinCache> cache)
+{
+    auto clearing = cache->clear();
+    co_await std::move(clearing);
+}
+
+// The cache together with its failed-attempt count.
+const StoreScopedForget kStaffPinCacheForget(
+    ForgetStage::localCopies, 120, [](ProviderContainer *container, LifeToken) {
+        return forgetStaffPinCache(std::make_shared<StaffPinCache>(
+            container->read(secureStorageProvider), *container->read(clockProvider)));
+    });
+
+} // namespace
 
 } // namespace kelvra

@@ -1,20 +1,15 @@
 #include "services/sync/offline_order_service.h"
 
 #include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/orders_dao.h"
 #include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
+#include "data/models/sale/cart_state_json.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/session_repository.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/auth/state/location_repository_provider.h"
-#include "features/sessions/state/session_repository_provider.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
@@ -125,7 +120,8 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
 
     QList<Json> transactions;
     try {
-        transactions = SplitPaymentState(request.payments).toOfflineTransactions(request.change.toReal());
+        transactions =
+            SplitPaymentState(request.payments).toOfflineTransactions(request.change.toReal());
     } catch (...) {
         co_return OfflineOrderResult::failed(userMessage(std::current_exception()));
     }
@@ -258,13 +254,5 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
     }
     co_return OfflineOrderResult::succeeded(localId, orderNumber);
 }
-
-const Provider<std::shared_ptr<OfflineOrderService>> offlineOrderServiceProvider(
-    [](Ref &ref) {
-        return std::make_shared<OfflineOrderService>(
-            ref.watch(databaseProvider), ref.watch(sessionRepositoryProvider),
-            ref.watch(locationRepositoryProvider), *ref.read(clockProvider));
-    },
-    ProviderOptions{QStringLiteral("offlineOrderServiceProvider")});
 
 } // namespace kelvra

@@ -9,7 +9,6 @@
 // logged). Nothing is written when any check fails. A local id already recorded is never
 // recorded again: the answer is that sale, marked as recorded before.
 
-#include "foundation/state/provider.h"
 #include "foundation/utils/money.h"
 #include "data/models/split_payment_model.h"
 #include "data/models/sale/cart_state.h"
@@ -104,7 +103,5 @@ private:
     Clock &m_clock;
     std::function<QString()> m_newLocalId;
 };
-
-extern const Provider<std::shared_ptr<OfflineOrderService>> offlineOrderServiceProvider;
 
 } // namespace kelvra

@@ -533,7 +533,8 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::closeSession(std::shared_ptr<Run
     closing.closingBalance = syncMoney(json::member(payload, "closing_balance"));
     closing.countedCash = syncOptionalMoney(json::member(payload, "counted_cash"));
     closing.notes = syncText(payload, "note");
-    closing.closingDenominations = syncDenominations(json::member(payload, "closing_denominations"));
+    closing.closingDenominations =
+        syncDenominations(json::member(payload, "closing_denominations"));
     closing.closedAt = syncMoment(payload, "closed_at");
     auto request = api->closeSession(closing, row.entityLocalId());
     auto answer = syncAnswerOf(std::move(request));

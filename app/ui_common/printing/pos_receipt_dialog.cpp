@@ -4,6 +4,7 @@
 #include "services/connectivity_service.h"
 #include "foundation/state/provider_container.h"
 #include "features/settings/state/pos_receipt_service_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
@@ -127,13 +128,11 @@ PosReceiptDialog::PosReceiptDialog(QWidget *parent, ProviderContainer &container
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_close = new QPushButton(this);
+    m_close = makeButton(ButtonKind::text, QString(), this);
     m_close->setObjectName(u"closeButton"_s);
-    m_close->setProperty("kind", u"text"_s);
     m_close->setAutoDefault(false);
-    m_send = new QPushButton(this);
+    m_send = makeButton(ButtonKind::filled, QString(), this);
     m_send->setObjectName(u"sendButton"_s);
-    m_send->setProperty("kind", u"filled"_s);
     m_send->setAutoDefault(false);
     buttons->addWidget(m_close);
     buttons->addWidget(m_send);

@@ -2,6 +2,7 @@
 
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
+#include "ui_common/router/screen_module.h"
 
 #include <utility>
 
@@ -15,28 +16,7 @@ BuiltScreens::BuiltScreens(QSet<QString> screens)
 
 BuiltScreens BuiltScreens::ofThisBuild()
 {
-    return BuiltScreens({
-        u"WelcomeScreen"_s,
-        u"LoginScreen"_s,
-        u"MfaVerifyScreen"_s,
-        u"StoreSelectScreen"_s,
-        u"PinLoginScreen"_s,
-        u"BackofficeShellScreen"_s,
-        u"NotificationsInboxScreen"_s,
-        u"PosSessionsListScreen"_s,
-        u"PosSessionDetailScreen"_s,
-        // A hub counts as built once one of its tabs is.
-        u"ProductsHubScreen"_s,
-        u"TopMoversScreen"_s,
-        u"SettingsHubScreen"_s,
-        u"ScannerSettingsScreen"_s,
-        u"PrinterSettingsScreen"_s,
-        u"OpenSessionScreen"_s,
-        u"CloseSessionScreen"_s,
-        u"PosScreen"_s,
-        u"MobileCartScreen"_s,
-        u"PaymentScreen"_s,
-    });
+    return BuiltScreens(ScreenModule::allBuiltScreens());
 }
 
 BuiltScreens BuiltScreens::everything()

@@ -2,8 +2,8 @@
 // Which screens this build has, by the names the route table gives them. Every entry that
 // leads to a screen (a rail or bar destination, a hub tab, a menu item, a button) asks here
 // and is not offered while its screen is missing, so a user never meets a page that is not
-// there. The change that builds a screen registers it with the router view and adds its name
-// to the list in built_screens.cpp; its entries then appear by themselves.
+// there. The change that builds a screen adds it and its name to its area's ScreenModule
+// (screen_module.h); its entries then appear by themselves.
 
 #include "foundation/state/provider.h"
 
@@ -20,7 +20,7 @@ class BuiltScreens {
 public:
     // Exactly these screens.
     explicit BuiltScreens(QSet<QString> screens);
-    // The screens of this build.
+    // The screens of this build: those the registered modules name.
     static BuiltScreens ofThisBuild();
     // Every screen counts as built: for tests of a frame's full layout of entries.
     static BuiltScreens everything();

@@ -9,6 +9,7 @@
 #include "features/root/state/app_config_provider.h"
 #include "ui_common/shell/account_menu.h"
 #include "ui_common/shell/account_menu_text.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_mark.h"
@@ -205,9 +206,9 @@ void AboutDialog::rebuild()
     checkCell->setSpacing(6);
     if (state.isLoading)
         checkCell->addWidget(new Spinner(m_body));
-    m_check = new QPushButton(state.isLoading ? u"Checking..."_s : u"Check for Updates"_s, m_body);
+    m_check = makeButton(ButtonKind::text,
+                         state.isLoading ? u"Checking..."_s : u"Check for Updates"_s, m_body);
     m_check->setObjectName(u"aboutCheck"_s);
-    m_check->setProperty("kind", u"text"_s);
     if (!state.isLoading)
         m_check->setIcon(lineIcon(LineIcon::refresh, colors.primary));
     m_check->setEnabled(!state.isLoading);
@@ -219,18 +220,16 @@ void AboutDialog::rebuild()
     actions->addLayout(checkCell);
     actions->addStretch(1);
     if (state.updateAvailable) {
-        m_updateNow = new QPushButton(u"Update Now"_s, m_body);
+        m_updateNow = makeButton(ButtonKind::filled, u"Update Now"_s, m_body);
         m_updateNow->setObjectName(u"aboutUpdateNow"_s);
-        m_updateNow->setProperty("kind", u"filled"_s);
         m_updateNow->setIcon(lineIcon(LineIcon::download, Qt::white));
         m_updateNow->setStyleSheet(
             u"QPushButton { background: %1; color: white; }"_s.arg(orange.name()));
         connect(m_updateNow, &QPushButton::clicked, this, [this] { done(updateNowResult); });
         actions->addWidget(m_updateNow);
     } else {
-        m_close = new QPushButton(u"Close"_s, m_body);
+        m_close = makeButton(ButtonKind::text, u"Close"_s, m_body);
         m_close->setObjectName(u"aboutClose"_s);
-        m_close->setProperty("kind", u"text"_s);
         connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
         actions->addWidget(m_close);
     }

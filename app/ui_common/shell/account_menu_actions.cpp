@@ -2,7 +2,7 @@
 
 #include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/shell/sync_data_dialog.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "foundation/state/provider_container.h"
 #include "features/root/state/app_config_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/shell/update_links.h"
@@ -55,7 +56,7 @@ ForceUpdateScreen::ForceUpdateScreen(ProviderContainer &container, AppConfigStat
 
     m_install =
         new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), kForceUpdateDownload, column);
-    m_install->setProperty("kind", QStringLiteral("filled"));
+    setButtonKind(m_install, ButtonKind::filled);
     setStyleProperty(m_install, "destructive", true);
     connect(m_install, &QPushButton::clicked, this,
             [this] { m_tasks.start(launchUpdate(), QStringLiteral("[AppConfig] update")); });

@@ -8,6 +8,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "features/register/state/offline_preload_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/shell/sync_view_style.h"
@@ -85,8 +86,7 @@ SyncDataDialog::SyncDataDialog(ProviderContainer &container, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_close = new QPushButton(this);
-    m_close->setProperty("kind", u"text"_s);
+    m_close = makeButton(ButtonKind::text, QString(), this);
     connect(m_close, &QPushButton::clicked, this, &SyncDataDialog::reject);
     buttons->addWidget(m_close);
     m_syncNow = new QPushButton(u"Sync Now"_s, this);

@@ -9,6 +9,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "features/sync/state/sync_engine_provider.h"
 #include "features/sync/state/sync_failed_items_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/shell/sync_view_style.h"
 
@@ -110,17 +111,15 @@ SyncStatusDialog::SyncStatusDialog(ProviderContainer &container, bool online, QW
     layout->addWidget(m_errorBox);
 
     auto *buttons = new QHBoxLayout;
-    m_retryFailed = new QPushButton(u"Retry Failed"_s, this);
+    m_retryFailed = makeButton(ButtonKind::text, u"Retry Failed"_s, this);
     m_retryFailed->setObjectName(u"retryFailedButton"_s);
-    m_retryFailed->setProperty("kind", u"text"_s);
     connect(m_retryFailed, &QPushButton::clicked, this, [this] {
         const auto retry = m_container.read(retryFailedSyncProvider);
         m_tasks->start(retry(), u"SyncStatusDialog.retryFailed"_s);
     });
     buttons->addWidget(m_retryFailed);
     buttons->addStretch(1);
-    m_close = new QPushButton(u"Close"_s, this);
-    m_close->setProperty("kind", u"text"_s);
+    m_close = makeButton(ButtonKind::text, u"Close"_s, this);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_close);
     if (m_online) {

@@ -2,6 +2,7 @@
 
 #include "foundation/theme/app_theme.h"
 #include "ui_common/shell/theme_option_row.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -58,8 +59,7 @@ ThemeModeDialog::ThemeModeDialog(ThemeMode activeMode, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_close = new QPushButton(u"Close"_s, this);
-    m_close->setProperty("kind", u"text"_s);
+    m_close = makeButton(ButtonKind::text, u"Close"_s, this);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);

@@ -2,6 +2,7 @@
 
 #include "services/in_app_updater/auto_update_notifier.h"
 #include "foundation/state/provider_container.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 
@@ -21,10 +22,9 @@ namespace {
 constexpr int kNarrowWindow = 480;
 constexpr int kDialogWidth = 400;
 
-QPushButton *button(const QString &text, const char *kind, QWidget *parent)
+QPushButton *button(const QString &text, ButtonKind kind, QWidget *parent)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setProperty("kind", QString::fromLatin1(kind));
+    QPushButton *b = makeButton(kind, text, parent);
     b->setVisible(false);
     return b;
 }
@@ -78,12 +78,12 @@ UpdateProgressDialog::UpdateProgressDialog(ProviderContainer &container,
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = button(QStringLiteral("Cancel"), "text", this);
-    m_later = button(QStringLiteral("Later"), "text", this);
-    m_install = button(QStringLiteral("Install Now"), "filled", this);
-    m_close = button(QStringLiteral("Close"), "text", this);
-    m_retry = button(QStringLiteral("Retry"), "filled", this);
-    m_restart = button(QStringLiteral("Restart Now"), "filled", this);
+    m_cancel = button(QStringLiteral("Cancel"), ButtonKind::text, this);
+    m_later = button(QStringLiteral("Later"), ButtonKind::text, this);
+    m_install = button(QStringLiteral("Install Now"), ButtonKind::filled, this);
+    m_close = button(QStringLiteral("Close"), ButtonKind::text, this);
+    m_retry = button(QStringLiteral("Retry"), ButtonKind::filled, this);
+    m_restart = button(QStringLiteral("Restart Now"), ButtonKind::filled, this);
     for (QPushButton *b : {m_cancel, m_later, m_close, m_install, m_retry, m_restart})
         buttons->addWidget(b);
     layout->addLayout(buttons);

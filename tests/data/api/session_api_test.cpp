@@ -44,12 +44,13 @@ protected:
 TEST_F(SessionApiTest, OptionalKeysAreLeftOutAndBackdatedTimesGoInUtc)
 {
     const QDateTime local(QDate(2026, 3, 1), QTime(9, 30), QTimeZone(5 * 3600));
-    await(api->openSession(Money::fromReal(150), std::nullopt, std::nullopt, QString(), Json::object(), local));
+    await(api->openSession(Money::fromReal(150), std::nullopt, std::nullopt, QString(),
+                           Json::object(), local));
     EXPECT_EQ(backend.lastRequest().json(),
               (Json{{"opening_balance", 150.0}, {"opened_at", "2026-03-01T04:30:00.000Z"}}));
 
-    await(api->openSession(Money::fromReal(150), QStringLiteral("L1"), QStringLiteral("R1"), QStringLiteral("n"),
-                           Json{{"100", 1}}));
+    await(api->openSession(Money::fromReal(150), QStringLiteral("L1"), QStringLiteral("R1"),
+                           QStringLiteral("n"), Json{{"100", 1}}));
     const Json open = backend.lastRequest().json();
     EXPECT_EQ(open.dump(), Json({{"opening_balance", 150.0}, {"register_id", "R1"},
                                  {"location_id", "L1"}, {"notes", "n"},
@@ -63,8 +64,8 @@ TEST_F(SessionApiTest, OptionalKeysAreLeftOutAndBackdatedTimesGoInUtc)
     await(api->closeSession(closing));
     EXPECT_EQ(backend.lastRequest().json(), (Json{{"closing_balance", 90.0}}));
 
-    await(api->recordCashMovement(QStringLiteral("S1"), QStringLiteral("cash_in"), Money::fromReal(5), QString(),
-                                  QString()));
+    await(api->recordCashMovement(QStringLiteral("S1"), QStringLiteral("cash_in"),
+                                  Money::fromReal(5), QString(), QString()));
     EXPECT_EQ(backend.lastRequest().json().dump(),
               Json({{"type", "cash_in"}, {"amount", 5.0}, {"reason", ""}}).dump());
 }

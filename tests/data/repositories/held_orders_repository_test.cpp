@@ -9,6 +9,7 @@
 #include "features/customers/state/customer_repository_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/held_order_recall.h"
+#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
 
 #include "foundation/errors/exceptions.h"

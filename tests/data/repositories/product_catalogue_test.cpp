@@ -1,6 +1,6 @@
 #include "data/repositories/product_catalogue.h"
 
-#include "data/repositories/product_cache_codec.h"
+#include "data/models/product_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -25,9 +25,8 @@ TEST_F(SessionDemoRoutesTest, OpenCashOutAndCloseWithAVariance)
     const auto repository = std::make_shared<SessionRepository>(
         std::make_shared<SessionApi>(client), database, [] { return true; }, clock);
     EXPECT_FALSE(await(repository->getCurrentSession()));
-    const SessionModel opened = await(
-        repository->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                Money::fromReal(150)));
+    const SessionModel opened = await(repository->openSession(
+        std::nullopt, std::nullopt, std::nullopt, std::nullopt, Money::fromReal(150)));
     EXPECT_FALSE(SessionModel::isOfflineId(opened.id()));
     await(repository->recordCashMovement(QStringLiteral("bank"), opened.id(),
                                          QStringLiteral("cash_out"), Money::fromReal(20)));

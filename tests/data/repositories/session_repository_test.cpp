@@ -180,8 +180,8 @@ TEST_F(SessionRepositoryTest, OfflineOpenQueuesTheOpeningAndCachesForADay)
     EXPECT_FALSE(openedAt.contains(QLatin1Char('+')));
 
     // A second opening reuses the known open session.
-    EXPECT_EQ(await(repository->openSession(std::nullopt, std::nullopt, std::nullopt,
-                                            std::nullopt, Money::fromReal(50)))
+    EXPECT_EQ(await(repository->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                            Money::fromReal(50)))
                   .id(),
               opened.id());
     EXPECT_EQ(queued(sync_queue::entitySession).size(), 1u);
@@ -204,9 +204,9 @@ TEST_F(SessionRepositoryTest, OfflineCashOutLowersExpectedCashAndQueuesAMovement
     await(repository->getCurrentSession());
     online = false;
     backend.on("POST", kSessionMovementRoute, FakeResponse::json(503, Json::object()));
-    const CashMovement movement = await(
-        repository->recordCashMovement(QStringLiteral("float"), QStringLiteral("S1"),
-                                       QStringLiteral("cash_out"), Money::fromReal(20)));
+    const CashMovement movement =
+        await(repository->recordCashMovement(QStringLiteral("float"), QStringLiteral("S1"),
+                                             QStringLiteral("cash_out"), Money::fromReal(20)));
     const SessionModel session = *await(repository->getCurrentSession());
     EXPECT_EQ(session.currentBalanceValue(), 80.0);
     EXPECT_EQ(session.cashMovements().last().id(), movement.id());
@@ -231,11 +231,13 @@ TEST_F(SessionRepositoryTest, ClosingByAnswer)
                FakeResponse::json(200, Json{{"data", sessionRepoTestSession("S1")}}));
 
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(422, Json{{"message", "X"}}));
-    EXPECT_EQ(failureText(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9))),
-              QStringLiteral("X"));
+    EXPECT_EQ(
+        failureText(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9))),
+        QStringLiteral("X"));
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(422, Json::object()));
-    EXPECT_EQ(failureText(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9))),
-              QStringLiteral("Failed to close session"));
+    EXPECT_EQ(
+        failureText(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 99.9))),
+        QStringLiteral("Failed to close session"));
     EXPECT_TRUE(queued(sync_queue::entitySession).empty());
 
     backend.on("PUT", kSessionCloseRoute, FakeResponse::json(200, Json{{"data", Json::array()}}));
@@ -296,8 +298,8 @@ TEST_F(SessionRepositoryTest, AnUnreadableCloseAnswerKeepsTheSessionAndQueuesUnl
         ASSERT_TRUE(await(repository->getCurrentSession(true))) << c.name;
         backend.on("PUT", kSessionCloseRoute, c.answer);
         backend.on("GET", kSessionCurrentRoute, c.reread);
-        const SessionModel closed = await(repository->closeSession(
-            sessionRepoTestClosing(QStringLiteral("S1"), 240)));
+        const SessionModel closed =
+            await(repository->closeSession(sessionRepoTestClosing(QStringLiteral("S1"), 240)));
         EXPECT_EQ(closed.status(), QStringLiteral("closed")) << c.name;
         EXPECT_EQ(closed.openingBalance(), QStringLiteral("100.00")) << c.name;
         EXPECT_EQ(closed.countedCash(), QStringLiteral("240.00")) << c.name;
@@ -335,9 +337,9 @@ TEST_F(SessionRepositoryTest, ForceCloseUsesTheStepUpTokenAndKeepsOtherSessions)
     backend.on("POST", kSessionForceCloseRoute,
                FakeResponse::json(200, Json{{"data", Json{{"id", "S2"}, {"status", "closed"},
                                                           {"variance", -12.5}}}}));
-    const SessionModel closed = await(repository->forceCloseSession(
-        QStringLiteral("step-up"), QString(), QStringLiteral("left"), QStringLiteral("S2"),
-        Money::fromReal(87.5)));
+    const SessionModel closed = await(
+        repository->forceCloseSession(QStringLiteral("step-up"), QString(), QStringLiteral("left"),
+                                      QStringLiteral("S2"), Money::fromReal(87.5)));
     EXPECT_EQ(closed.variance(), -12.5);
     const RecordedRequest request = backend.lastRequest();
     EXPECT_EQ(request.header("authorization"), QByteArray("Bearer step-up"));

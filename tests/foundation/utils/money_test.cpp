@@ -52,7 +52,8 @@ TEST(Money, TheRealAtTheJsonEdgeHasTodaysBytes)
     const double amounts[] = {12, 12.5, 0.1 + 0.2, 1.005, -7.125, 0, 999999.99, 1e9};
     for (const double amount : amounts) {
         const Money money = Money::fromReal(amount, QStringLiteral("USD"));
-        EXPECT_EQ(json::dump(Json(money.toReal())), json::dump(Json(centsToDouble(toCents(amount)))))
+        EXPECT_EQ(json::dump(Json(money.toReal())),
+                  json::dump(Json(centsToDouble(toCents(amount)))))
             << amount;
     }
     EXPECT_EQ(json::dump(Json(Money::fromCents(1200).toReal())), QByteArray("12.0"));
@@ -67,7 +68,7 @@ TEST(Money, ArithmeticStaysInCentsAndSaturatesAtTheEdges)
         qint64 a, b, sum, difference;
     };
     const Case cases[] = {
-        {1050, 250, 1300, 800},   {-500, 125, -375, -625},     {most, 1, most, most - 1},
+        {1050, 250, 1300, 800},        {-500, 125, -375, -625},  {most, 1, most, most - 1},
         {least, -1, least, least + 1}, {-1, least, least, most}, {0, 0, 0, 0},
     };
     for (const Case &c : cases) {
@@ -93,7 +94,7 @@ TEST(Money, ArithmeticStaysInCentsAndSaturatesAtTheEdges)
         qint64 cents, quantity, product;
     };
     const Scale scales[] = {
-        {1250, 3, 3750},  {1250, -2, -2500}, {-333, 3, -999},      {1250, 0, 0},
+        {1250, 3, 3750},         {1250, -2, -2500}, {-333, 3, -999},   {1250, 0, 0},
         {most / 2 + 1, 2, most}, {most, -2, least}, {least, -1, most}, {least, 2, least},
     };
     for (const Scale &s : scales) {

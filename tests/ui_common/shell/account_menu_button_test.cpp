@@ -9,7 +9,7 @@
 #include "ui_common/shell/show_account_menu.h"
 #include "ui_common/shell/theme_mode_dialog.h"
 #include "ui_common/shell/theme_option_row.h"
-#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/shell/app_update_dialog.h"
 #include "support/widget_snapshot.h"

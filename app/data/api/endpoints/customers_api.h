@@ -6,6 +6,7 @@
 
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
+#include "data/models/customer_address_write.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -38,24 +39,6 @@ struct CustomerWrite {
     std::optional<double> creditLimit;
     // A step-up token: sent as this one request's bearer token when not empty.
     std::optional<QString> elevatedToken;
-};
-
-// What an address add or update sends. An update has no country code.
-struct AddressWrite {
-    AddressWrite() {}
-
-    QString address1;
-    std::optional<QString> address2;
-    QString city;
-    std::optional<QString> province;
-    QString country;
-    QString countryCode;
-    std::optional<QString> zip;
-    std::optional<QString> firstName;
-    std::optional<QString> lastName;
-    std::optional<QString> phone;
-    std::optional<QString> company;
-    bool isDefault = false;
 };
 
 // A credit repayment; the key goes in the body and as the "Idempotency-Key" header.

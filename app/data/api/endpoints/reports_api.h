@@ -3,43 +3,18 @@
 // come back with the name the backend gives them.
 
 #include "foundation/state/provider.h"
+#include "data/models/reports/report_export.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace kelvra {
 
 class ApiClient;
-
-// A downloaded file: its content and the name it is to be saved under.
-struct ReportExportBytes {
-    QByteArray bytes;
-    QString filename;
-
-    bool operator==(const ReportExportBytes &) const = default;
-};
-
-// The backend answered a file request with JSON instead of the file. Its text is the message
-// alone.
-class ReportExportException : public std::exception {
-public:
-    explicit ReportExportException(QString message)
-        : m_message(std::move(message))
-        , m_what(m_message.toStdString())
-    {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.c_str(); }
-
-private:
-    QString m_message;
-    std::string m_what;
-};
 
 class ReportsApi {
 public:

@@ -3,11 +3,11 @@
 // actions begin, narrow and end the session. Actions never raise unless noted: a failure
 // ends in the state (`errorMessage`) and a false result.
 //
-// The actions live in several files by area: restore (auth_notifier_restore.cpp), account
-// sign-in and second factor (auth_notifier_sign_in.cpp), verification and recovery
-// (auth_notifier_verification.cpp), store selection (auth_notifier_store_selection.cpp),
-// staff PIN sign-in and store switch (auth_notifier_staff.cpp), sign-out, lock, expiry and
-// the readable error rule (auth_notifier_sign_out.cpp).
+// The holder keeps the state and hands each action to the part that owns that work, each
+// reaching the state through the holder (AuthFlowHost): SessionRestore, AccountSignIn (and
+// the second factor), AccountVerification (and recovery), AccountStores (the joined store
+// list), StoreSelection, StaffSwitching (PIN sign-in and store switch) and SessionEnd
+// (sign-out, lock, expiry); the readable error rule is authErrorMessage.
 
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -25,11 +25,17 @@
 
 namespace kelvra {
 
+class AccountSignIn;
+class AccountStores;
+class AccountVerification;
 class AuthRepository;
 class PlatformRepository;
 class ProviderContainer;
 class RestaurantPlatformRepository;
-class RestaurantStaffModel;
+class SessionEnd;
+class SessionRestore;
+class StaffSwitching;
+class StoreSelection;
 
 class AuthNotifier : public Notifier<AuthState> {
 public:
@@ -114,33 +120,24 @@ protected:
     void update(const std::function<void(AuthState::Fields &)> &change);
 
 private:
-    struct RestaurantFanOut {
-        QList<UnifiedStore> stores;
-        std::optional<FlagMap> profileIncomplete;
-    };
-
-    // One account request of the verification screens: the error text is cleared first, a
-    // failure becomes the error text, success applies `onSuccess`. Gives the request's answer.
-    using AccountRequest = std::function<QCoro::Task<bool>(PlatformRepository &)>;
-    using AccountChange = std::function<void(AuthState::Fields &)>;
-    QCoro::Task<bool> accountStep(AccountRequest request, AccountChange onSuccess = {});
-
-    QCoro::Task<> checkInitialAuth();
-    QCoro::Task<RestaurantFanOut> fanOutRestaurantLoad(QList<PlatformStore> platformStores);
-    QCoro::Task<bool> completeAccountSignIn(PlatformLoginResponse response);
-    QCoro::Task<bool> selectRestaurantStore(UnifiedStore store);
-    QCoro::Task<> refreshRestaurantLocalization();
-    static StaffModel restaurantStaffIdentity(const RestaurantStaffModel &staff);
-    QCoro::Task<bool> hasRestaurantPosSession();
-    QCoro::Task<> stopNotificationsForStoreSwitch();
-    QCoro::Task<bool> restaurantPinLogin(QString pin);
-    // Runs the clear-all operation (clearAllCachesProvider).
+    // The parts' way to the state and the collaborators.
+    class Host;
+    void buildParts();
     QCoro::Task<> clearAll();
 
     std::shared_ptr<AuthRepository> m_repository;
     std::shared_ptr<PlatformRepository> m_platformRepository;
     std::shared_ptr<RestaurantPlatformRepository> m_restaurantPlatformRepository;
     ProviderContainer *m_container = nullptr;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<AccountStores> m_stores;
+    std::unique_ptr<StoreSelection> m_storeSelection;
+    std::unique_ptr<AccountSignIn> m_signIn;
+    std::unique_ptr<AccountVerification> m_verification;
+    std::unique_ptr<StaffSwitching> m_staff;
+    std::unique_ptr<SessionEnd> m_sessionEnd;
+    std::unique_ptr<SessionRestore> m_restore;
+    // Last, so it ends first.
     TaskScope m_tasks;
 };
 

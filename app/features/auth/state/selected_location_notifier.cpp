@@ -4,6 +4,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/log.h"
 #include "data/repositories/location_repository.h"
@@ -128,6 +129,27 @@ const NotifierProvider<SelectedLocationNotifier> selectedLocationProvider(
     },
     ProviderOptions{QStringLiteral("selectedLocationProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+// Through the holder when it is built, so what it shows is emptied too.
+QCoro::Task<> forgetSelectedLocation(ProviderContainer *container)
+{
+    if (container->exists(selectedLocationProvider)) {
+        auto clearing = container->notifier(selectedLocationProvider)->clearLocation();
+        co_await std::move(clearing);
+    } else {
+        const auto storage = container->read(secureStorageProvider);
+        co_await storage->remove(kKey);
+    }
+}
+
+const StoreScopedForget kSelectedLocationForget(ForgetStage::selection, 20,
+                                                [](ProviderContainer *container, LifeToken) {
+                                                    return forgetSelectedLocation(container);
+                                                });
+
+} // namespace
 
 const Provider<std::optional<QString>> selectedLocationIdProvider(
     [](Ref &ref) -> std::optional<QString> {

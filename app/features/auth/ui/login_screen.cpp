@@ -9,6 +9,7 @@
 #include "features/auth/ui/error_snack_bar.h"
 #include "features/auth/ui/limited_width_column.h"
 #include "features/auth/ui/version_text.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/secret_field.h"
@@ -110,10 +111,9 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     auto segment = [&](const QString &text, LineIcon icon, const QString &name) {
-        auto *button = new QPushButton(text, segments);
+        auto *button = makeButton(ButtonKind::outlined, text, segments);
         button->setObjectName(name);
         button->setCheckable(true);
-        button->setProperty("kind", u"outlined"_s);
         button->setIcon(lineIcon(icon, colors.primary, muted));
         group->addButton(button);
         segmentRow->addWidget(button, 1);
@@ -201,15 +201,14 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
 
     m_signIn = new BusyButton(u"Sign In"_s, body);
     m_signIn->setObjectName(u"signInButton"_s);
-    m_signIn->setProperty("kind", u"filled"_s);
+    setButtonKind(m_signIn, ButtonKind::filled);
     m_signIn->setFixedHeight(52);
     column->addWidget(m_signIn);
     connect(m_signIn, &QPushButton::clicked, this,
             [this] { m_tasks.start(handleLogin(), u"[Auth] sign in"_s); });
 
-    m_forgot = new QPushButton(u"Forgot password?"_s, body);
+    m_forgot = makeButton(ButtonKind::text, u"Forgot password?"_s, body);
     m_forgot->setObjectName(u"forgotPasswordButton"_s);
-    m_forgot->setProperty("kind", u"text"_s);
     column->addWidget(m_forgot, 0, Qt::AlignRight);
     connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::openForgotPassword);
     // Both are offered once their screens are built.
@@ -221,9 +220,8 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     auto *noAccount = new QLabel(u"Don't have an account? "_s, body);
     noAccount->setProperty("muted", true);
     registerRow->addWidget(noAccount);
-    m_createAccount = new QPushButton(u"Create Account"_s, body);
+    m_createAccount = makeButton(ButtonKind::text, u"Create Account"_s, body);
     m_createAccount->setObjectName(u"createAccountButton"_s);
-    m_createAccount->setProperty("kind", u"text"_s);
     registerRow->addWidget(m_createAccount);
     registerRow->addStretch(1);
     column->addLayout(registerRow);
@@ -233,9 +231,8 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
         m_createAccount->hide();
     }
 
-    m_back = new QPushButton(u"Back to Welcome"_s, body);
+    m_back = makeButton(ButtonKind::text, u"Back to Welcome"_s, body);
     m_back->setObjectName(u"backToWelcomeButton"_s);
-    m_back->setProperty("kind", u"text"_s);
     m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.primary));
     column->addWidget(m_back, 0, Qt::AlignHCenter);
     connect(m_back, &QPushButton::clicked, this, [this] { go(u"/welcome"_s); });

@@ -6,6 +6,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/limited_width_column.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
@@ -124,29 +125,26 @@ MfaVerifyScreen::MfaVerifyScreen(ProviderContainer &container, Router &router, Q
 
     m_verify = new BusyButton(u"Verify"_s, body, 20, 2.0);
     m_verify->setObjectName(u"verifyButton"_s);
-    m_verify->setProperty("kind", u"filled"_s);
+    setButtonKind(m_verify, ButtonKind::filled);
     m_verify->setMinimumHeight(48);
     column->addWidget(m_verify);
     connect(m_verify, &QPushButton::clicked, this,
             [this] { m_tasks.start(handleVerify(), u"[Auth] verify second factor"_s); });
 
-    m_resend = new QPushButton(body);
+    m_resend = makeButton(ButtonKind::outlined, QString(), body);
     m_resend->setObjectName(u"resendButton"_s);
-    m_resend->setProperty("kind", u"outlined"_s);
     column->addWidget(m_resend);
     connect(m_resend, &QPushButton::clicked, this, [this] {
         m_tasks.start(handleResend(method()), u"[Auth] resend second-factor code"_s);
     });
 
-    m_recoveryToggle = new QPushButton(body);
+    m_recoveryToggle = makeButton(ButtonKind::text, QString(), body);
     m_recoveryToggle->setObjectName(u"recoveryToggle"_s);
-    m_recoveryToggle->setProperty("kind", u"text"_s);
     column->addWidget(m_recoveryToggle, 0, Qt::AlignHCenter);
     connect(m_recoveryToggle, &QPushButton::clicked, this, &MfaVerifyScreen::toggleRecoveryMode);
 
-    m_cancel = new QPushButton(u"Cancel and sign in again"_s, body);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel and sign in again"_s, body);
     m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
     connect(m_cancel, &QPushButton::clicked, this, &MfaVerifyScreen::handleCancel);
     column->addStretch(1);

@@ -10,6 +10,8 @@
 #include "features/auth/state/pin_login_actions.h"
 #include "features/auth/ui/pin_dots.h"
 #include "features/auth/ui/pin_pad.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -110,24 +112,19 @@ PinLoginScreen::~PinLoginScreen()
 QWidget *PinLoginScreen::buildAppBar()
 {
     const ColorScheme &colors = appliedTheme().colors();
-    auto *bar = new QWidget(this);
+    auto *bar = new AppBar(this, {.themed = false});
     bar->setObjectName(u"pinLoginAppBar"_s);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 8, 8);
 
-    m_changeStore = new QToolButton(bar);
-    m_changeStore->setObjectName(u"changeStoreButton"_s);
-    m_changeStore->setToolTip(u"Change Store"_s);
-    m_changeStore->setAutoRaise(true);
-    m_changeStore->setFocusPolicy(Qt::NoFocus);
-    m_changeStore->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
-    m_changeStore->setIconSize(QSize(22, 22));
+    m_changeStore = bar->addButton({.objectName = u"changeStoreButton"_s,
+                                    .icon = LineIcon::arrowBack,
+                                    .toolTip = u"Change Store"_s,
+                                    .mutedWhenDisabled = true,
+                                    .takesFocus = false});
     connect(m_changeStore, &QToolButton::clicked, this,
             [this] { m_tasks.start(handleSwitchUser(), u"[PinLogin] change store"_s); });
-    row->addWidget(m_changeStore);
-    row->addStretch(1);
+    bar->addStretch(1);
 
-    m_timeClock = buildActionButton(u"Time Clock"_s, "text", bar);
+    m_timeClock = buildActionButton(u"Time Clock"_s, ButtonKind::text, bar);
     m_timeClock->setObjectName(u"timeClockButton"_s);
     m_timeClock->setIcon(lineIcon(LineIcon::punchClock, colors.primary, colors.outline));
     connect(m_timeClock, &QPushButton::clicked, this, [this] {
@@ -136,26 +133,22 @@ QWidget *PinLoginScreen::buildAppBar()
         refresh();
         Q_EMIT timeClockRequested();
     });
-    row->addWidget(m_timeClock);
+    bar->addWidget(m_timeClock);
 
-    m_logout = new QToolButton(bar);
-    m_logout->setObjectName(u"logoutButton"_s);
-    m_logout->setToolTip(u"Logout"_s);
-    m_logout->setAutoRaise(true);
-    m_logout->setFocusPolicy(Qt::NoFocus);
-    m_logout->setIcon(lineIcon(LineIcon::logout, colors.onSurface, colors.outline));
-    m_logout->setIconSize(QSize(22, 22));
+    m_logout = bar->addButton({.objectName = u"logoutButton"_s,
+                               .icon = LineIcon::logout,
+                               .toolTip = u"Logout"_s,
+                               .mutedWhenDisabled = true,
+                               .takesFocus = false});
     connect(m_logout, &QToolButton::clicked, this,
             [this] { m_tasks.start(handleLogout(), u"[PinLogin] logout"_s); });
-    row->addWidget(m_logout);
     return bar;
 }
 
-QPushButton *PinLoginScreen::buildActionButton(const QString &text, const char *kind,
+QPushButton *PinLoginScreen::buildActionButton(const QString &text, ButtonKind kind,
                                                QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setProperty("kind", QString::fromLatin1(kind));
+    QPushButton *button = makeButton(kind, text, parent);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoDefault(false);
     return button;
@@ -193,12 +186,13 @@ QWidget *PinLoginScreen::buildChoiceView()
     m_choiceMessage->setProperty("error", true);
     layout->addWidget(m_choiceMessage);
     layout->addSpacing(8);
-    m_continueAsMe = buildActionButton(u"Continue as me"_s, "filled", column);
+    m_continueAsMe = buildActionButton(u"Continue as me"_s, ButtonKind::filled, column);
     m_continueAsMe->setObjectName(u"continueAsMeButton"_s);
     connect(m_continueAsMe, &QPushButton::clicked, this,
             [this] { m_tasks.start(continueAsMe(), u"[PinLogin] continue as me"_s); });
     layout->addWidget(m_continueAsMe);
-    m_sharedTerminal = buildActionButton(u"Shared terminal - staff PIN"_s, "outlined", column);
+    m_sharedTerminal =
+        buildActionButton(u"Shared terminal - staff PIN"_s, ButtonKind::outlined, column);
     m_sharedTerminal->setObjectName(u"sharedTerminalButton"_s);
     connect(m_sharedTerminal, &QPushButton::clicked, this,
             [this] { m_tasks.start(useSharedTerminal(), u"[PinLogin] shared terminal"_s); });
@@ -283,7 +277,7 @@ QWidget *PinLoginScreen::buildPinLayout()
     m_pad = buildNumpad(column);
     m_pinColumn->addWidget(m_pad, 0, Qt::AlignHCenter);
 
-    m_switchStore = buildActionButton(u"Switch Store"_s, "text", column);
+    m_switchStore = buildActionButton(u"Switch Store"_s, ButtonKind::text, column);
     m_switchStore->setObjectName(u"switchStoreButton"_s);
     m_switchStore->setIcon(lineIcon(LineIcon::swap, colors.primary, colors.outline));
     connect(m_switchStore, &QPushButton::clicked, this,

@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+enum class ButtonKind;
 class AuthState;
 class PinDots;
 class PinPad;
@@ -102,7 +103,7 @@ private:
     QWidget *buildStoreBadge(QWidget *parent);
     QWidget *buildPinDotsAndStatus(QWidget *parent);
     PinPad *buildNumpad(QWidget *parent);
-    QPushButton *buildActionButton(const QString &text, const char *kind, QWidget *parent);
+    QPushButton *buildActionButton(const QString &text, ButtonKind kind, QWidget *parent);
 
     bool isBusy() const;
     bool isRestaurant() const;

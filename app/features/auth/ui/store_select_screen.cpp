@@ -12,6 +12,8 @@
 #include "features/auth/ui/limited_width_column.h"
 #include "features/auth/ui/store_card.h"
 #include "features/auth/ui/store_type_presentation.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -57,25 +59,14 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(8, 8, 16, 8);
-    m_logout = new QToolButton(appBar);
-    m_logout->setObjectName(u"logoutButton"_s);
-    m_logout->setToolTip(u"Logout"_s);
-    m_logout->setAutoRaise(true);
-    m_logout->setIcon(lineIcon(LineIcon::logout, colors.onSurface));
-    m_logout->setIconSize(QSize(22, 22));
-    bar->addWidget(m_logout);
-    auto *title = new QLabel(u"Select Store"_s, appBar);
-    title->setProperty("appBarTitle", true);
-    bar->addWidget(title, 1);
+    auto *appBar = new AppBar(this, {.margins = {8, 8, 16, 8}});
+    m_logout = appBar->addButton(
+        {.objectName = u"logoutButton"_s, .icon = LineIcon::logout, .toolTip = u"Logout"_s});
+    appBar->addTitle(u"Select Store"_s);
     m_account = plainLabel(QString(), appBar);
     m_account->setObjectName(u"accountName"_s);
     m_account->setProperty("muted", true);
-    bar->addWidget(m_account);
+    appBar->addWidget(m_account);
     layout->addWidget(appBar);
     connect(m_logout, &QToolButton::clicked, this,
             [this] { m_tasks.start(handleLogout(), u"[Auth] sign out"_s); });
@@ -99,9 +90,8 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
 
-    m_createNew = new QPushButton(u"Create New Store"_s, body);
+    m_createNew = makeButton(ButtonKind::outlined, u"Create New Store"_s, body);
     m_createNew->setObjectName(u"createNewStoreButton"_s);
-    m_createNew->setProperty("kind", u"outlined"_s);
     m_createNew->setIcon(lineIcon(LineIcon::plus, colors.primary));
     column->addWidget(m_createNew);
     connect(m_createNew, &QPushButton::clicked, this, [this] { go(u"/create-store"_s); });
@@ -110,7 +100,7 @@ StoreSelectScreen::StoreSelectScreen(ProviderContainer &container, Router &route
 
     m_continue = new BusyButton(u"Continue"_s, body);
     m_continue->setObjectName(u"continueButton"_s);
-    m_continue->setProperty("kind", u"filled"_s);
+    setButtonKind(m_continue, ButtonKind::filled);
     m_continue->setFixedHeight(52);
     column->addWidget(m_continue);
     connect(m_continue, &QPushButton::clicked, this,
@@ -213,9 +203,8 @@ void StoreSelectScreen::rebuild(const AuthState &state)
         hint->setProperty("muted", true);
         hint->setHidden(!m_canCreateStore);
         empty->addWidget(hint, 0, Qt::AlignHCenter);
-        m_emptyCreate = new QPushButton(u"Create Store"_s, m_emptyState);
+        m_emptyCreate = makeButton(ButtonKind::outlined, u"Create Store"_s, m_emptyState);
         m_emptyCreate->setObjectName(u"emptyCreateStoreButton"_s);
-        m_emptyCreate->setProperty("kind", u"outlined"_s);
         m_emptyCreate->setIcon(lineIcon(LineIcon::plus, colors.primary));
         m_emptyCreate->setHidden(!m_canCreateStore);
         empty->addWidget(m_emptyCreate, 0, Qt::AlignHCenter);

@@ -6,6 +6,7 @@
 #include "features/auth/ui/app_mark.h"
 #include "features/auth/ui/limited_width_column.h"
 #include "features/auth/ui/version_text.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/router/built_screens.h"
@@ -117,15 +118,13 @@ WelcomeScreen::WelcomeScreen(ProviderContainer &container, Router &router, QWidg
     column->addWidget(panel);
     column->addSpacing(8);
 
-    m_createAccount = new QPushButton(u"Create Account"_s, body);
+    m_createAccount = makeButton(ButtonKind::filled, u"Create Account"_s, body);
     m_createAccount->setObjectName(u"createAccountButton"_s);
-    m_createAccount->setProperty("kind", u"filled"_s);
     m_createAccount->setIcon(lineIcon(LineIcon::rocket, colors.onPrimary));
     m_createAccount->setFixedHeight(56);
     column->addWidget(m_createAccount);
-    m_signIn = new QPushButton(u"Sign In"_s, body);
+    m_signIn = makeButton(ButtonKind::outlined, u"Sign In"_s, body);
     m_signIn->setObjectName(u"signInButton"_s);
-    m_signIn->setProperty("kind", u"outlined"_s);
     m_signIn->setIcon(lineIcon(LineIcon::signIn, colors.primary));
     m_signIn->setFixedHeight(56);
     column->addWidget(m_signIn);

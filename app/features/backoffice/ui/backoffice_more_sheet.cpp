@@ -1,6 +1,7 @@
 #include "features/backoffice/ui/backoffice_more_sheet.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -66,9 +67,8 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
     names->addLayout(storeRow);
     row->addLayout(names, 1);
 
-    auto *lock = new QPushButton(u"Lock screen"_s, header);
+    auto *lock = makeButton(ButtonKind::text, u"Lock screen"_s, header);
     lock->setObjectName(u"lockScreenButton"_s);
-    lock->setProperty("kind", u"text"_s);
     lock->setIcon(lineIcon(LineIcon::lock, colors.primary));
     connect(lock, &QPushButton::clicked, this, [onLock = std::move(onLock)] {
         if (onLock)

@@ -1,4 +1,5 @@
 #include "features/backoffice/ui/date_range_dialog.h"
+#include "ui_common/buttons.h"
 
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QDialogButtonBox>
@@ -41,8 +42,8 @@ DateRangeDialog::DateRangeDialog(const QDate &first, const QDate &last, const QD
     form->addRow(u"End"_s, m_end);
     column->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setProperty("kind", u"filled"_s);
-    buttons->button(QDialogButtonBox::Cancel)->setProperty("kind", u"text"_s);
+    setButtonKind(buttons->button(QDialogButtonBox::Ok), ButtonKind::filled);
+    setButtonKind(buttons->button(QDialogButtonBox::Cancel), ButtonKind::text);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);

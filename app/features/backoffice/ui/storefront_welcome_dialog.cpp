@@ -1,6 +1,7 @@
 #include "features/backoffice/ui/storefront_welcome_dialog.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
@@ -41,9 +42,8 @@ StorefrontWelcomeDialog::StorefrontWelcomeDialog(QWidget *panel, QWidget *parent
     line->setProperty("muted", true);
     texts->addWidget(line);
     row->addLayout(texts, 1);
-    auto *later = new QPushButton(u"Later"_s, bar);
+    auto *later = makeButton(ButtonKind::text, u"Later"_s, bar);
     later->setObjectName(u"laterButton"_s);
-    later->setProperty("kind", u"text"_s);
     connect(later, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(later);
     m_later = later;

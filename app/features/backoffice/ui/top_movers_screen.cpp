@@ -11,6 +11,7 @@
 #include "features/backoffice/state/dashboard_providers.h"
 #include "features/backoffice/ui/date_range_dialog.h"
 #include "features/backoffice/ui/top_mover_tile.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"
@@ -74,10 +75,9 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     m_body->busyBar()->setObjectName(u"topMoversProgress"_s);
     column->addWidget(m_body);
 
-    auto *retry = new QPushButton(u"Retry"_s);
+    auto *retry = makeButton(ButtonKind::text, u"Retry"_s);
     retry->setObjectName(u"retryButton"_s);
     retry->setIcon(lineIcon(LineIcon::refresh, colors.primary));
-    retry->setProperty("kind", u"text"_s);
     connect(retry, &QPushButton::clicked, this, &TopMoversScreen::refresh);
     m_retry = retry;
     m_body->setPage(PageState::error, centredPage(retry));
@@ -125,10 +125,9 @@ TopMoversScreen::TopMoversScreen(ProviderContainer &container, Router &router,
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     auto segment = [&](const QString &label, LineIcon icon, const QString &name) {
-        auto *button = new QPushButton(label, m_dataPage);
+        auto *button = makeButton(ButtonKind::outlined, label, m_dataPage);
         button->setObjectName(name);
         button->setCheckable(true);
-        button->setProperty("kind", u"outlined"_s);
         button->setIcon(lineIcon(icon, colors.secondary));
         group->addButton(button);
         segments->addWidget(button);

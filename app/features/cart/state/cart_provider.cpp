@@ -2,9 +2,12 @@
 
 #include "foundation/errors/exceptions.h"
 #include "services/multi_window/multi_window_service.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/log.h"
+#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -13,94 +16,6 @@
 #include "features/cart/state/tax_provider.h"
 
 namespace kelvra {
-
-namespace {
-
-const Json &cartMapMember(const Json &map, const char *key)
-{
-    return json::member(map, key);
-}
-
-std::optional<QString> cartMapText(const Json &map, const char *key)
-{
-    return field::OptionalText::read(cartMapMember(map, key),
-                                     QStringLiteral("CartState.") + QLatin1String(key));
-}
-
-const char *const kCartSaleAttemptKey = "saleAttempt";
-
-// An attempt that cannot be read is none: the cart itself still loads.
-std::optional<CartSaleAttempt> cartSaleAttemptFromMap(const Json &map)
-{
-    const Json &attempt = cartMapMember(map, kCartSaleAttemptKey);
-    const Json &requestId = json::member(attempt, "requestId");
-    const Json &sale = json::member(attempt, "sale");
-    if (!requestId.is_string() || !sale.is_string() ||
-        requestId.get_ref<const std::string &>().empty())
-        return std::nullopt;
-    return CartSaleAttempt{json::toQString(requestId), json::toQString(sale)};
-}
-
-Json cartMapWithAttempt(const CartState &state, const std::optional<CartSaleAttempt> &attempt)
-{
-    Json map = cartStateToMap(state);
-    if (attempt)
-        map[kCartSaleAttemptKey] = Json{{"requestId", json::fromQString(attempt->requestId)},
-                                        {"sale", json::fromQString(attempt->sale)}};
-    return map;
-}
-
-} // namespace
-
-Json cartStateToMap(const CartState &state)
-{
-    Json map = Json::object();
-    Json items = Json::array();
-    for (const CartItem &item : state.items())
-        items.push_back(item.toJson());
-    map["items"] = std::move(items);
-    map["customer"] = state.customer() ? state.customer()->toJson() : Json(nullptr);
-    map["discountCode"] = json::fromOptionalQString(state.discountCode());
-    map["discountAmount"] = state.discountAmount();
-    map["isManualDiscount"] = state.isManualDiscount();
-    map["manualDiscountReason"] = json::fromOptionalQString(state.manualDiscountReason());
-    map["note"] = json::fromOptionalQString(state.note());
-    map["taxRate"] = state.taxRate();
-    map["fulfillmentType"] = json::fromOptionalQString(state.fulfillmentType());
-    map["shippingMethod"] =
-        state.shippingMethod() ? state.shippingMethod()->toJson() : Json(nullptr);
-    return map;
-}
-
-CartState cartStateFromMap(const Json &map)
-{
-    if (!map.is_object())
-        record::fail(QStringLiteral("CartState"), QStringLiteral("expected an object"));
-    CartState::Fields f;
-    f.items = field::RecordList<CartItem>::read(cartMapMember(map, "items"),
-                                                QStringLiteral("CartState.items"));
-    f.customer = field::OptionalRecord<CustomerModel>::read(cartMapMember(map, "customer"),
-                                                            QStringLiteral("CartState.customer"));
-    f.discountCode = cartMapText(map, "discountCode");
-    f.discountAmount = cart_field::RealOrZero::read(cartMapMember(map, "discountAmount"),
-                                                    QStringLiteral("CartState.discountAmount"));
-    f.isManualDiscount = field::Flag::read(cartMapMember(map, "isManualDiscount"),
-                                           QStringLiteral("CartState.isManualDiscount"));
-    f.manualDiscountReason = cartMapText(map, "manualDiscountReason");
-    f.note = cartMapText(map, "note");
-    f.taxRate = cart_field::OptionalReal::read(cartMapMember(map, "taxRate"),
-                                               QStringLiteral("CartState.taxRate"))
-                    .value_or(cart_field::TaxRate::initial());
-    f.fulfillmentType = cartMapText(map, "fulfillmentType");
-    f.shippingMethod = field::OptionalRecord<SelectedShippingMethod>::read(
-        cartMapMember(map, "shippingMethod"), QStringLiteral("CartState.shippingMethod"));
-    return CartState(std::move(f));
-}
-
-Json cartSnapshotFromMap(const Json &map)
-{
-    return cartMapWithAttempt(cartStateFromMap(map), cartSaleAttemptFromMap(map));
-}
 
 CartNotifier::CartNotifier(std::shared_ptr<AppDatabase> database)
     : Notifier<CartState>(CartState())
@@ -584,6 +499,28 @@ const NotifierProvider<CartNotifier> cartProvider(
         return holder;
     },
     ProviderOptions{QStringLiteral("cartProvider")});
+
+namespace {
+
+// The holder writes the empty cart under "persisted_cart" again. A holder still reading the
+// saved cart is waited for, so that read cannot bring the old sale back afterwards.
+QCoro::Task<> forgetCart(ProviderContainer *container, LifeToken life)
+{
+    if (!container->exists(cartProvider))
+        co_return;
+    const auto cart = container->notifier(cartProvider);
+    auto reading = cart->hydrated();
+    co_await std::move(reading);
+    if (!life)
+        co_return;
+    cart->clearCart();
+}
+
+const StoreScopedForget kPersistedCartForget(ForgetStage::localCopies, 100,
+                                             forgetCacheEntry(cache_keys::persistedCart));
+const StoreScopedForget kCartForget(ForgetStage::holders, 10, forgetCart);
+
+} // namespace
 
 const NotifierProvider<SkipAutomaticDiscountsNotifier> skipAutomaticDiscountsProvider(
     [](Ref &) { return std::make_shared<SkipAutomaticDiscountsNotifier>(); },

@@ -13,6 +13,7 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/task_scope.h"
 #include "data/models/sale/cart_state.h"
+#include "data/models/sale/cart_state_json.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -22,27 +23,6 @@
 namespace kelvra {
 
 class AppDatabase;
-
-// The map form kept in the cache and in cart tabs: camelCase keys, lines in their JSON form,
-// no addresses.
-Json cartStateToMap(const CartState &state);
-// Throws RecordFormatException on a value of the wrong type anywhere.
-CartState cartStateFromMap(const Json &map);
-
-// The request id a Complete of this cart was made under, kept with the cart (in
-// "persisted_cart" and in a tab's snapshot, beside the cart map) from before the sale's first
-// request until the sale is recorded, so a cart that comes back after a crash completes
-// under the id of the sale it may already be. `sale` tells which sale the id belongs to (the
-// checkout's fingerprint of the cart and its tenders).
-struct CartSaleAttempt {
-    QString requestId;
-    QString sale;
-    bool operator==(const CartSaleAttempt &) const = default;
-};
-
-// A snapshot (cart map with its sale attempt) read and written again in its clean form.
-// Throws like cartStateFromMap.
-Json cartSnapshotFromMap(const Json &map);
 
 class CartNotifier final : public Notifier<CartState> {
 public:

@@ -3,6 +3,7 @@
 #include "foundation/state/provider_container.h"
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 
 #include <memory>

@@ -7,6 +7,7 @@
 #include "data/api/uncertain_outcome.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/held_order_recall.h"
+#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
 
 using namespace Qt::StringLiterals;

@@ -3,10 +3,12 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -447,5 +449,12 @@ const NotifierProvider<OpenCartsNotifier> openCartsProvider(
     },
     ProviderOptions{QStringLiteral("openCartsProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+const StoreScopedForget kOpenCartsForget(ForgetStage::localCopies, 110,
+                                         forgetCacheEntry(cache_keys::openCarts));
+
+} // namespace
 
 } // namespace kelvra

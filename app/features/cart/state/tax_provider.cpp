@@ -1,6 +1,8 @@
 #include "features/cart/state/tax_provider.h"
 
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
@@ -73,21 +75,6 @@ TaxCalculationItem taxItemOf(const CartItem &item)
 
 } // namespace
 
-double TaxSummary::subtotal() const
-{
-    return centsToDouble(subtotalCents);
-}
-
-double TaxSummary::taxAmount() const
-{
-    return centsToDouble(taxCents);
-}
-
-double TaxSummary::total() const
-{
-    return centsToDouble(totalCents);
-}
-
 QString formatTaxRateDisplay(const std::optional<TaxConfiguration> &configuration,
                              const std::optional<TaxSettings> &settings)
 {
@@ -125,6 +112,23 @@ const Provider<std::shared_ptr<TaxRepository>> taxRepositoryProvider(
             *ref.read(clockProvider));
     },
     ProviderOptions{QStringLiteral("taxRepositoryProvider")});
+
+namespace {
+
+// The tax rules of every store, in memory and on the device; built if need be, as the
+// device's entries are there whether or not the repository is.
+QCoro::Task<> forgetTaxRepository(ProviderContainer *container)
+{
+    auto clearing = container->read(taxRepositoryProvider)->clearAllCache();
+    co_await std::move(clearing);
+}
+
+const StoreScopedForget kTaxRepositoryForget(ForgetStage::repositories, 50,
+                                             [](ProviderContainer *container, LifeToken) {
+                                                 return forgetTaxRepository(container);
+                                             });
+
+} // namespace
 
 const FutureProvider<bool> taxConfigInitProvider(
     [](Ref &ref) -> QCoro::Task<bool> {

@@ -7,6 +7,7 @@
 
 #include "foundation/state/future_provider.h"
 #include "foundation/state/provider.h"
+#include "data/models/sale/tax_summary.h"
 #include "data/models/tax_model.h"
 #include "data/repositories/tax_repository.h"
 
@@ -30,39 +31,9 @@ extern const FutureProvider<TaxSettings> taxSettingsProvider;
 extern const FutureProvider<TaxConfiguration> taxConfigNotifierProvider;
 extern const FutureProvider<TaxSettings> taxSettingsNotifierProvider;
 
-// The sale's discounts as the checkout total subtracts them, in cents: what the till entered
-// (line discounts, a manual order discount) and what the server's preview grants.
-struct CheckoutDiscounts {
-    std::int64_t manualCents = 0;
-    std::int64_t automaticCents = 0;
-    bool isLoading = false;
-    bool hasDiscount() const { return manualCents + automaticCents > 0; }
-    bool operator==(const CheckoutDiscounts &) const = default;
-};
-
 // The discounts the checkout total and the display mirror read: the effective discount summary
 // (the till's part and the server preview's part) taken to cents.
 extern const Provider<CheckoutDiscounts> checkoutDiscountsProvider;
-
-// The checkout total: the one figure the cart panel, the customer display, held carts and the
-// payment screen show and charge. Amounts are cents; the tax is taken from the rates in reals
-// and rounded once, so what is shown is what is charged.
-struct TaxSummary {
-    // The discounted subtotal; net of the tax when prices include it.
-    std::int64_t subtotalCents = 0;
-    std::int64_t taxCents = 0;
-    // Discounted subtotal, plus the tax when it is added, plus shipping (never taxed).
-    std::int64_t totalCents = 0;
-    bool taxesIncluded = false;
-    QString taxLabel = QStringLiteral("Tax");
-    bool isLoading = false;
-    bool isTaxExempt = false;
-
-    double subtotal() const;
-    double taxAmount() const;
-    double total() const;
-    bool operator==(const TaxSummary &) const = default;
-};
 
 // The caption of the tax row: "Tax", a single rate's label, or "Tax (7.0%)" for the sum of
 // several; " (incl.)" when prices include tax.

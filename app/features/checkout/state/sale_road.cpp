@@ -4,6 +4,7 @@
 #include "data/repositories/order_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
+#include "features/checkout/state/offline_order_service_provider.h"
 #include "features/checkout/state/sale_order_request.h"
 #include "features/checkout/state/sale_snapshot.h"
 #include "features/orders/state/order_custom_fields_provider.h"

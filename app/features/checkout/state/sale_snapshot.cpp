@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/cart/state/tax_provider.h"
 #include "features/orders/state/order_custom_fields_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/state/provider_container.h"

@@ -6,11 +6,11 @@
 
 #include "data/models/checkout_credit_models.h"
 #include "data/models/sale/cart_state.h"
+#include "data/models/sale/tax_summary.h"
 #include "data/models/session_model.h"
 #include "data/models/split_payment_model.h"
 #include "features/auth/state/auth_state.h"
 #include "features/cart/state/discount_preview_provider.h"
-#include "features/cart/state/tax_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"

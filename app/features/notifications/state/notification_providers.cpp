@@ -2,6 +2,7 @@
 
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/restaurant_device_token_api.h"
@@ -76,6 +77,19 @@ const Provider<std::shared_ptr<NotificationPoller>> notificationPollerProvider(
         return poller;
     },
     storeScoped(u"notificationPollerProvider"_s));
+
+namespace {
+
+// Only a poller already built is polling; reading it here would start one just to stop it.
+const StoreScopedForget
+    kNotificationPollerForget(ForgetStage::repositories, 10,
+                              [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
+                                  if (container->exists(notificationPollerProvider))
+                                      container->read(notificationPollerProvider)->stop();
+                                  co_return;
+                              });
+
+} // namespace
 
 const Provider<std::shared_ptr<PushNotificationService>> pushNotificationServiceProvider(
     [](Ref &ref) {

@@ -12,15 +12,16 @@
 #include "features/notifications/state/notification_providers.h"
 #include "features/notifications/ui/notification_link.h"
 #include "features/notifications/ui/notification_tile.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtGui/QMouseEvent>
-#include <QtGui/QWheelEvent>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -34,11 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
-
-// Wheel travel (in eighths of a degree) or drag distance (pixels) past the top that
-// counts as pulling the list down.
-constexpr int kWheelPull = 360;
-constexpr int kDragPull = 80;
 
 using Feed = AsyncValue<QList<AppNotification>>;
 
@@ -70,27 +66,15 @@ NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(16, 8, 8, 8);
-    auto *title = new QLabel(u"Notifications"_s, appBar);
-    title->setProperty("appBarTitle", true);
-    bar->addWidget(title, 1);
-    m_refresh = new QToolButton(appBar);
-    m_refresh->setObjectName(u"refreshButton"_s);
-    m_refresh->setToolTip(u"Refresh"_s);
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurface));
-    m_refresh->setIconSize(QSize(22, 22));
-    bar->addWidget(m_refresh);
-    m_markAll = new QPushButton(u"Mark all read"_s, appBar);
+    auto *appBar = new AppBar(this, {.margins = {16, 8, 8, 8}});
+    appBar->addTitle(u"Notifications"_s);
+    m_refresh = appBar->addButton(
+        {.objectName = u"refreshButton"_s, .icon = LineIcon::refresh, .toolTip = u"Refresh"_s});
+    m_markAll = makeButton(ButtonKind::text, u"Mark all read"_s, appBar);
     m_markAll->setObjectName(u"markAllReadButton"_s);
-    m_markAll->setProperty("kind", u"text"_s);
     m_markAll->setIcon(lineIcon(LineIcon::doneAll, colors.primary, colors.outline));
     m_markAll->setEnabled(false);
-    bar->addWidget(m_markAll);
+    appBar->addWidget(m_markAll);
     layout->addWidget(appBar);
     layout->addWidget(divider(this));
 
@@ -100,12 +84,14 @@ NotificationsInboxScreen::NotificationsInboxScreen(ProviderContainer &container,
     m_scroll = new QScrollArea(m_body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->viewport()->installEventFilter(this);
+    auto *pull = new PullToRefreshWatcher(m_scroll);
     for (const PageState state : {PageState::error, PageState::empty, PageState::list})
         m_body->setPage(state, m_scroll);
     layout->addWidget(m_body, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &NotificationsInboxScreen::refresh);
+    connect(pull, &PullToRefreshWatcher::refreshRequested, this,
+            &NotificationsInboxScreen::refresh);
     connect(m_markAll, &QPushButton::clicked, this,
             [this] { m_tasks.start(markAllRead(), u"[Notifications] mark all read"_s); });
 
@@ -276,41 +262,6 @@ QCoro::Task<> NotificationsInboxScreen::markAllRead()
         if (self && self->isVisible())
             SnackBar::show(self, u"Failed to mark all read: "_s + failureText(error));
     }
-}
-
-bool NotificationsInboxScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_scroll->viewport())
-        return QWidget::eventFilter(watched, event);
-    const bool atTop =
-        m_scroll->verticalScrollBar()->value() == m_scroll->verticalScrollBar()->minimum();
-    switch (event->type()) {
-    case QEvent::Wheel: {
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (!atTop || dy <= 0) {
-            m_pullDistance = 0;
-            break;
-        }
-        m_pullDistance += dy;
-        if (m_pullDistance >= kWheelPull) {
-            m_pullDistance = 0;
-            refresh();
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-        m_pressY = atTop ? std::optional<int>(static_cast<QMouseEvent *>(event)->position().y())
-                         : std::nullopt;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_pressY && static_cast<QMouseEvent *>(event)->position().y() - *m_pressY >= kDragPull)
-            refresh();
-        m_pressY.reset();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kelvra

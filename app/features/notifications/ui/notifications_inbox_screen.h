@@ -49,9 +49,6 @@ public:
     QCoro::Task<> open(AppNotification notification);
     QCoro::Task<> markAllRead();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void onFeedChanged();
     void rebuild();
@@ -63,8 +60,6 @@ private:
     Subscription m_feed;
     Subscription m_count;
     bool m_pollAfterFeed = false;
-    int m_pullDistance = 0;
-    std::optional<int> m_pressY;
 
     QToolButton *m_refresh = nullptr;
     QPushButton *m_markAll = nullptr;

@@ -1,6 +1,7 @@
 #include "features/register/ui/address_form_dialog.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -186,14 +187,13 @@ AddressFormDialog::AddressFormDialog(QWidget *parent, AddressFormOptions options
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setObjectName(u"cancel"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     m_cancel->setAutoDefault(false);
     m_confirm =
         new QPushButton(options.confirmLabel.value_or(editing ? u"Save"_s : u"Add"_s), this);
     m_confirm->setObjectName(u"confirm"_s);
-    m_confirm->setProperty("kind", u"filled"_s);
+    setButtonKind(m_confirm, ButtonKind::filled);
     m_confirm->setDefault(true);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);

@@ -12,6 +12,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "ui_common/buttons.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -603,10 +604,10 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
 
     // Payment buttons.
     if (m_services.offers(RegisterDialogs::Dialog::HeldOrders)) {
-        m_heldOrders = new QPushButton(lineIcon(LineIcon::productBox, colors.primary),
-                                       tr("View Held Orders"), columnWidget);
+        m_heldOrders =
+            makeButton(ButtonKind::outlined, lineIcon(LineIcon::productBox, colors.primary),
+                       tr("View Held Orders"), columnWidget);
         m_heldOrders->setObjectName(u"cartViewHeldOrders"_s);
-        m_heldOrders->setProperty("kind", u"outlined"_s);
         connect(m_heldOrders, &QPushButton::clicked, this, [this] {
             m_tasks.start(openHeldOrdersOver(m_services.dialogs, this), u"[POS] held orders"_s);
         });
@@ -614,19 +615,19 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     }
     auto *buttons = new QHBoxLayout;
     if (m_services.offers(RegisterDialogs::Dialog::HoldCart)) {
-        m_hold = new QPushButton(lineIcon(LineIcon::pause, colors.primary, colors.outline),
-                                 tr("Hold"), columnWidget);
+        m_hold = makeButton(ButtonKind::outlined,
+                            lineIcon(LineIcon::pause, colors.primary, colors.outline), tr("Hold"),
+                            columnWidget);
         m_hold->setObjectName(u"cartHold"_s);
-        m_hold->setProperty("kind", u"outlined"_s);
         connect(m_hold, &QPushButton::clicked, this,
                 [this] { m_tasks.start(hold(), u"[POS] hold cart"_s); });
         buttons->addWidget(m_hold, 1);
     }
     if (container.read(builtScreensProvider).offers(router, u"/payment"_s)) {
-        m_checkout = new QPushButton(lineIcon(LineIcon::shoppingBag, colors.onPrimary),
-                                     tr("Checkout"), columnWidget);
+        m_checkout =
+            makeButton(ButtonKind::filled, lineIcon(LineIcon::shoppingBag, colors.onPrimary),
+                       tr("Checkout"), columnWidget);
         m_checkout->setObjectName(u"cartCheckout"_s);
-        m_checkout->setProperty("kind", u"filled"_s);
         connect(m_checkout, &QPushButton::clicked, this,
                 [this] { m_tasks.start(openPaymentScreen(), u"[POS] payment"_s); });
         buttons->addWidget(m_checkout, 2);

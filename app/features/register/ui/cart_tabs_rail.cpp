@@ -182,7 +182,6 @@ CartTabsRail::CartTabsRail(ProviderContainer &container, QWidget *parent)
 
     m_newCart = new QToolButton(this);
     m_newCart->setObjectName(u"cartTabsNewCart"_s);
-    m_newCart->setProperty("kind", u"tonal"_s);
     m_newCart->setIcon(lineIcon(LineIcon::plus, colors.onSecondaryContainer,
                                 colors.onSurfaceVariant));
     m_newCart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

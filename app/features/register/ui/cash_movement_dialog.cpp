@@ -6,6 +6,7 @@
 #include "foundation/utils/format/parsing.h"
 #include "features/sessions/state/session_provider.h"
 #include "ui_common/amount_input_filter.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
@@ -94,9 +95,8 @@ CashMovementDialog::CashMovementDialog(bool cashIn, const QString &currency, QWi
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setObjectName(u"posCashMovementCancel"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
@@ -161,8 +161,7 @@ QCoro::Task<> showCashMovementDialog(QWidget *screen, ProviderContainer &contain
                        liftedSnackOptions(SnackBarTone::error, LineIcon::error));
         co_return;
     }
-    SnackBar::show(mounted,
-                   (cashIn ? u"Added "_s : u"Removed "_s) + amount.toText(),
+    SnackBar::show(mounted, (cashIn ? u"Added "_s : u"Removed "_s) + amount.toText(),
                    liftedSnackOptions(SnackBarTone::success, LineIcon::checkCircle));
 }
 

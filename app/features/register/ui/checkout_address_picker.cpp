@@ -2,12 +2,13 @@
 
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "data/api/endpoints/customers_api.h"
+#include "data/models/customer_address_write.h"
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "features/register/ui/address_form_dialog.h"
 #include "ui_common/phone/country_chooser_sheet.h"
+#include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -85,7 +86,7 @@ CheckoutChoiceTile *checkoutAddressRow(LineIcon icon, const QString &label,
                                        bool overridden, QWidget *parent)
 {
     auto *row = new CheckoutChoiceTile(parent);
-    row->setProperty("kind", QStringLiteral("text"));
+    setButtonKind(row, ButtonKind::text);
     row->setLeading(icon);
     row->setTitle(label);
     row->setBadge(overridden ? QStringLiteral("one-off") : QString());
@@ -151,7 +152,7 @@ CheckoutAddressSheet::CheckoutAddressSheet(QWidget *parent, ProviderContainer &c
 
     m_custom = new CheckoutChoiceTile(content);
     m_custom->setObjectName(QStringLiteral("checkoutAddressCustom"));
-    m_custom->setProperty("kind", QStringLiteral("text"));
+    setButtonKind(m_custom, ButtonKind::text);
     m_custom->setLeading(LineIcon::addLocation);
     m_custom->setTitle(QStringLiteral("Use a custom address…"));
     m_custom->setSubtitle(
@@ -162,7 +163,7 @@ CheckoutAddressSheet::CheckoutAddressSheet(QWidget *parent, ProviderContainer &c
     if (current) {
         m_clear = new CheckoutChoiceTile(content);
         m_clear->setObjectName(QStringLiteral("checkoutAddressClear"));
-        m_clear->setProperty("kind", QStringLiteral("text"));
+        setButtonKind(m_clear, ButtonKind::text);
         m_clear->setLeading(LineIcon::close);
         m_clear->setTitle(QStringLiteral("Clear address override"));
         m_clear->setSubtitle(QStringLiteral("Fall back to the customer’s default at order time."),

@@ -1,6 +1,7 @@
 #include "features/register/ui/checkout_choice_tile.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
@@ -24,7 +25,7 @@ QLabel *choiceTileText(QWidget *parent)
 
 CheckoutChoiceTile::CheckoutChoiceTile(QWidget *parent) : QPushButton(parent)
 {
-    setProperty("kind", QStringLiteral("outlined"));
+    setButtonKind(this, ButtonKind::outlined);
     setAutoDefault(false);
     setCursor(Qt::PointingHandCursor);
     auto *row = new QHBoxLayout(this);

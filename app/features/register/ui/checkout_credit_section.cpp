@@ -5,6 +5,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -93,12 +94,10 @@ CreditRepaymentDialog::CreditRepaymentDialog(const QString &currency, QWidget *p
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), this);
     m_cancel->setAutoDefault(false);
     buttons->addWidget(m_cancel);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
-    m_save->setProperty("kind", QStringLiteral("filled"));
+    m_save = makeButton(ButtonKind::filled, QStringLiteral("Save"), this);
     m_save->setAutoDefault(false);
     buttons->addWidget(m_save);
     column->addLayout(buttons);
@@ -173,9 +172,8 @@ CheckoutCreditSection::CheckoutCreditSection(ProviderContainer &container, Check
     m_figuresLayout->addStretch(1);
     column->addWidget(m_figures);
 
-    m_repay = new QPushButton(QStringLiteral("Record Repayment"), this);
+    m_repay = makeButton(ButtonKind::outlined, QStringLiteral("Record Repayment"), this);
     m_repay->setObjectName(QStringLiteral("creditRecordRepayment"));
-    m_repay->setProperty("kind", QStringLiteral("outlined"));
     m_repay->setAutoDefault(false);
     m_repay->setIcon(lineIcon(LineIcon::payments, colors.primary, colors.onSurfaceVariant));
     m_repay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -5,6 +5,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
@@ -78,8 +79,7 @@ void CheckoutOptionSection::paintHeader(const QColor &color)
 QPushButton *checkoutSectionTextButton(const QString &text, std::optional<LineIcon> icon,
                                        const QColor &color, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setProperty("kind", QStringLiteral("text"));
+    auto *button = makeButton(ButtonKind::text, text, parent);
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     if (icon)

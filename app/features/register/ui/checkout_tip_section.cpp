@@ -5,6 +5,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/checkout_tip.h"
+#include "ui_common/buttons.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
 
@@ -111,12 +112,10 @@ CustomTipDialog::CustomTipDialog(const QString &currency, const QString &prefill
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), this);
     m_cancel->setAutoDefault(false);
     buttons->addWidget(m_cancel);
-    m_apply = new QPushButton(QStringLiteral("Apply"), this);
-    m_apply->setProperty("kind", QStringLiteral("filled"));
+    m_apply = makeButton(ButtonKind::filled, QStringLiteral("Apply"), this);
     m_apply->setAutoDefault(false);
     buttons->addWidget(m_apply);
     column->addLayout(buttons);

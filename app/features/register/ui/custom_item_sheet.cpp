@@ -5,6 +5,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "ui_common/amount_input_filter.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -152,12 +153,10 @@ CustomItemSheet::CustomItemSheet(const QString &currency, AddLine addLine, QWidg
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), content);
     m_cancel->setAutoDefault(false);
-    m_add = new QPushButton(QStringLiteral("Add to cart"), content);
+    m_add = makeButton(ButtonKind::filled, QStringLiteral("Add to cart"), content);
     m_add->setObjectName(QStringLiteral("customItemAdd"));
-    m_add->setProperty("kind", QStringLiteral("filled"));
     m_add->setIcon(lineIcon(LineIcon::cart, colors.onPrimary));
     m_add->setAutoDefault(false);
     buttons->addWidget(m_cancel);

@@ -4,6 +4,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "features/navigation/state/router_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -178,9 +179,8 @@ CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget
     auto *title = plainLabel(QStringLiteral("Select Customer"), m_panel);
     title->setProperty("textStyle", QStringLiteral("titleLarge"));
     header->addWidget(title, 1);
-    m_removeWide = new QPushButton(QStringLiteral("Remove"), m_panel);
+    m_removeWide = makeButton(ButtonKind::text, QStringLiteral("Remove"), m_panel);
     m_removeWide->setObjectName(QStringLiteral("customerRemove"));
-    m_removeWide->setProperty("kind", QStringLiteral("text"));
     m_removeWide->setIcon(lineIcon(LineIcon::person, colors.error));
     m_removeWide->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
     m_removeWide->setAutoDefault(false);
@@ -276,27 +276,24 @@ CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget
     layout->addWidget(m_banner);
 
     m_bottom = new QStackedWidget(m_panel);
-    m_newCustomer = new QPushButton(QStringLiteral("New Customer"), m_bottom);
+    m_newCustomer = makeButton(ButtonKind::outlined, QStringLiteral("New Customer"), m_bottom);
     m_newCustomer->setObjectName(QStringLiteral("customerNew"));
-    m_newCustomer->setProperty("kind", QStringLiteral("outlined"));
     m_newCustomer->setIcon(lineIcon(LineIcon::plus, colors.primary));
     m_newCustomer->setAutoDefault(false);
     m_bottom->addWidget(m_newCustomer);
     auto *formButtons = new QWidget(m_bottom);
     auto *formButtonsLayout = new QHBoxLayout(formButtons);
     formButtonsLayout->setContentsMargins(0, 0, 0, 0);
-    m_back = new QPushButton(QStringLiteral("Back to Search"), formButtons);
+    m_back = makeButton(ButtonKind::text, QStringLiteral("Back to Search"), formButtons);
     m_back->setObjectName(QStringLiteral("customerBack"));
-    m_back->setProperty("kind", QStringLiteral("text"));
     m_back->setAutoDefault(false);
     formButtonsLayout->addWidget(m_back);
     formButtonsLayout->addStretch(1);
     m_createRing = new ProgressRing(16, 2.0, QColor(), formButtons);
     m_createRing->setObjectName(QStringLiteral("customerCreateBusy"));
     formButtonsLayout->addWidget(m_createRing);
-    m_create = new QPushButton(QStringLiteral("Create Customer"), formButtons);
+    m_create = makeButton(ButtonKind::filled, QStringLiteral("Create Customer"), formButtons);
     m_create->setObjectName(QStringLiteral("customerCreate"));
-    m_create->setProperty("kind", QStringLiteral("filled"));
     m_create->setAutoDefault(false);
     formButtonsLayout->addWidget(m_create);
     m_bottom->addWidget(formButtons);

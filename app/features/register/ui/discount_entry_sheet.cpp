@@ -7,6 +7,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "ui_common/amount_input_filter.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
@@ -227,9 +228,8 @@ QWidget *DiscountEntrySheet::buildCodeTab()
                       QLineEdit::LeadingPosition);
     m_code->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
     row->addWidget(m_code, 1);
-    m_check = new QPushButton(u"Check"_s, tab);
+    m_check = makeButton(ButtonKind::filled, u"Check"_s, tab);
     m_check->setObjectName(u"discountCheck"_s);
-    m_check->setProperty("kind", u"filled"_s);
     m_check->setAutoDefault(false);
     m_check->setMinimumWidth(m_check->fontMetrics().horizontalAdvance(m_check->text()) + 48);
     row->addWidget(m_check);
@@ -308,7 +308,7 @@ QWidget *DiscountEntrySheet::buildManualTab()
     for (QPushButton *button : {m_percentage, m_fixed}) {
         button->setCheckable(true);
         button->setAutoDefault(false);
-        button->setProperty("kind", u"outlined"_s);
+        setButtonKind(button, ButtonKind::outlined);
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 64);
         group->addButton(button);
         types->addWidget(button, 1);

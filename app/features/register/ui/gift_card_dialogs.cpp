@@ -2,6 +2,7 @@
 
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -84,10 +85,9 @@ QHBoxLayout *tenderOrderTotalRow(const QString &total, QWidget *parent)
     return row;
 }
 
-QPushButton *tenderButton(const QString &text, const QString &kind, QWidget *parent)
+QPushButton *tenderButton(const QString &text, ButtonKind kind, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setProperty("kind", kind);
+    QPushButton *button = makeButton(kind, text, parent);
     button->setAutoDefault(false);
     button->setMinimumHeight(40);
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) + 48);
@@ -156,11 +156,11 @@ TenderAmountWidgets tenderAmountSection(const QString &boxTitle, const QString &
     layout->addWidget(w.helper);
 
     auto *quick = new QHBoxLayout;
-    w.fullAmount = tenderButton(u"Use Balance"_s, u"outlined"_s, w.section);
+    w.fullAmount = tenderButton(u"Use Balance"_s, ButtonKind::outlined, w.section);
     w.fullAmount->setObjectName(u"tenderFullAmount"_s);
     w.fullAmount->setMinimumWidth(
         w.fullAmount->fontMetrics().horizontalAdvance(u"Full Amount"_s) + 48);
-    w.orderTotal = tenderButton(u"Order Total"_s, u"outlined"_s, w.section);
+    w.orderTotal = tenderButton(u"Order Total"_s, ButtonKind::outlined, w.section);
     w.orderTotal->setObjectName(u"tenderOrderTotalButton"_s);
     quick->addWidget(w.fullAmount, 1);
     quick->addWidget(w.orderTotal, 1);
@@ -195,17 +195,17 @@ QHBoxLayout *tenderActions(QPushButton **remove, QPushButton **cancel, QPushButt
 {
     auto *row = new QHBoxLayout;
     if (canRemove) {
-        *remove = tenderButton(u"Remove"_s, u"text"_s, parent);
+        *remove = tenderButton(u"Remove"_s, ButtonKind::text, parent);
         (*remove)->setObjectName(u"tenderRemove"_s);
         (*remove)->setStyleSheet(u"QPushButton { color: %1; font-weight: bold; }"_s.arg(
             appliedTheme().colors().error.name()));
         row->addWidget(*remove);
     }
     row->addStretch(1);
-    *cancel = tenderButton(u"Cancel"_s, u"text"_s, parent);
+    *cancel = tenderButton(u"Cancel"_s, ButtonKind::text, parent);
     (*cancel)->setObjectName(u"tenderCancel"_s);
     row->addWidget(*cancel);
-    *apply = tenderButton(u"Apply"_s, u"filled"_s, parent);
+    *apply = tenderButton(u"Apply"_s, ButtonKind::filled, parent);
     (*apply)->setObjectName(u"tenderApply"_s);
     (*apply)->setIcon(lineIcon(LineIcon::check, appliedTheme().colors().onPrimary));
     row->addWidget(*apply);
@@ -354,7 +354,7 @@ GiftCardDialog::GiftCardDialog(std::shared_ptr<GiftCardRepository> repository, Q
     m_changeCode->setAutoRaise(true);
     codeRow->addWidget(m_changeCode);
     root->addLayout(codeRow);
-    m_validate = tenderButton(u"Validate"_s, u"filled"_s, this);
+    m_validate = tenderButton(u"Validate"_s, ButtonKind::filled, this);
     m_validate->setObjectName(u"giftCardValidate"_s);
     m_validate->setIcon(lineIcon(LineIcon::check, colors.onPrimary));
     root->addWidget(m_validate);

@@ -7,6 +7,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -140,12 +141,10 @@ HoldCartDialog::HoldCartDialog(ProviderContainer &container, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
-    m_cancel->setProperty("kind", u"text"_s);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setAutoDefault(false);
-    m_hold = new QPushButton(u"Hold Order"_s, this);
+    m_hold = makeButton(ButtonKind::filled, u"Hold Order"_s, this);
     m_hold->setObjectName(u"holdCartHold"_s);
-    m_hold->setProperty("kind", u"filled"_s);
     m_hold->setIcon(lineIcon(LineIcon::save, colors.onPrimary));
     m_hold->setDefault(true);
     buttons->addWidget(m_cancel);
@@ -439,9 +438,8 @@ HeldOrdersSheet::HeldOrdersSheet(ProviderContainer &container, Clock &clock, QWi
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setProperty("muted", true);
     errorLayout->addWidget(m_errorText);
-    auto *retry = new QPushButton(u"Retry"_s, error);
+    auto *retry = makeButton(ButtonKind::elevated, u"Retry"_s, error);
     retry->setObjectName(u"heldOrdersRetry"_s);
-    retry->setProperty("kind", u"tonal"_s);
     errorLayout->addWidget(retry, 0, Qt::AlignHCenter);
     errorLayout->addStretch(1);
     m_body->addWidget(error);

@@ -1,6 +1,7 @@
 #include "features/register/ui/manual_barcode_entry_dialog.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -54,11 +55,9 @@ ManualBarcodeEntryDialog::ManualBarcodeEntryDialog(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), this);
     m_cancel->setAutoDefault(false);
-    m_search = new QPushButton(QStringLiteral("Search"), this);
-    m_search->setProperty("kind", QStringLiteral("filled"));
+    m_search = makeButton(ButtonKind::filled, QStringLiteral("Search"), this);
     m_search->setAutoDefault(false);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_search);

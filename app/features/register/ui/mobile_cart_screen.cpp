@@ -5,6 +5,8 @@
 #include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -27,12 +29,11 @@ namespace kelvra {
 
 namespace {
 
-QPushButton *mobileCartButton(const QIcon &icon, const QString &text, const QString &kind,
+QPushButton *mobileCartButton(const QIcon &icon, const QString &text, ButtonKind kind,
                               const QString &name, QWidget *parent)
 {
-    auto *button = new QPushButton(icon, text, parent);
+    QPushButton *button = makeButton(kind, icon, text, parent);
     button->setObjectName(name);
-    button->setProperty("kind", kind);
     button->setMinimumHeight(44);
     return button;
 }
@@ -55,40 +56,33 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     root->setSpacing(0);
 
     // App bar.
-    auto *bar = new QWidget(this);
+    auto *bar = new AppBar(this, {.margins = {4, 6, 8, 6}, .themed = false});
     bar->setObjectName(u"mobileCartAppBar"_s);
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(4, 6, 8, 6);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(u"mobileCartBack"_s);
-    back->setAutoRaise(true);
-    back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
-    back->setToolTip(tr("Back"));
+    QToolButton *back =
+        bar->addButton({.objectName = u"mobileCartBack"_s, .toolTip = tr("Back"), .iconSize = 0});
     connect(back, &QToolButton::clicked, this, &MobileCartScreen::leave);
-    barRow->addWidget(back);
-    auto *title = plainLabel(tr("Cart"), bar);
+    QLabel *title = bar->addTitle(tr("Cart"), {.themed = false, .stretch = 0});
     QFont titleFont = appliedTheme().font(TextStyleRole::titleLarge);
     titleFont.setBold(true);
     title->setFont(titleFont);
-    barRow->addWidget(title);
     m_badge = plainLabel(QString(), bar);
     m_badge->setObjectName(u"mobileCartBadge"_s);
     m_badge->setStyleSheet(u"#mobileCartBadge { background: %1; color: %2; border-radius: 9px;"
                            u" padding: 1px 7px; }"_s
                                .arg(colors.primary.name(), colors.onPrimary.name()));
     m_badge->setFixedHeight(20);
-    barRow->addWidget(m_badge);
-    barRow->addStretch();
-    m_clear = mobileCartButton(lineIcon(LineIcon::bin, colors.error), tr("Clear"), u"text"_s,
+    bar->addWidget(m_badge);
+    bar->addStretch();
+    m_clear = mobileCartButton(lineIcon(LineIcon::bin, colors.error), tr("Clear"), ButtonKind::text,
                                u"mobileCartClear"_s, bar);
     m_clear->setMinimumHeight(36);
     connect(m_clear, &QPushButton::clicked, this,
             [this] { m_tasks.start(askToClear(), u"[POS] clear phone cart"_s); });
-    barRow->addWidget(m_clear);
+    bar->addWidget(m_clear);
     if (m_services.offers(RegisterDialogs::Dialog::SaveQuotation)) {
         m_saveQuotation = makeSaveQuotationButton(u"mobileCartSaveQuotation"_s, m_services.dialogs,
                                               m_tasks, this, bar);
-        barRow->addWidget(m_saveQuotation);
+        bar->addWidget(m_saveQuotation);
     }
     root->addWidget(bar);
 
@@ -138,14 +132,14 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
         hint->setProperty("muted", true);
         column->addWidget(hint, 0, Qt::AlignHCenter);
         column->addSpacing(16);
-        auto *backToPos = mobileCartButton(lineIcon(LineIcon::arrowBack, colors.onPrimary),
-                                           tr("Back to POS"), u"filled"_s,
-                                           u"mobileCartBackToPos"_s, m_empty);
+        auto *backToPos =
+            mobileCartButton(lineIcon(LineIcon::arrowBack, colors.onPrimary), tr("Back to POS"),
+                             ButtonKind::filled, u"mobileCartBackToPos"_s, m_empty);
         connect(backToPos, &QPushButton::clicked, this, &MobileCartScreen::leave);
         column->addWidget(backToPos, 0, Qt::AlignHCenter);
         if (m_services.offers(RegisterDialogs::Dialog::HeldOrders)) {
             auto *held = mobileCartButton(lineIcon(LineIcon::productBox, colors.primary),
-                                          tr("View Held Orders"), u"outlined"_s,
+                                          tr("View Held Orders"), ButtonKind::outlined,
                                           u"mobileCartEmptyHeldOrders"_s, m_empty);
             connect(held, &QPushButton::clicked, this, [this] {
                 m_tasks.start(openHeldOrdersOver(m_services.dialogs, this), u"[POS] held orders"_s);
@@ -164,24 +158,24 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     auto *buttons = new QHBoxLayout;
     if (m_services.offers(RegisterDialogs::Dialog::HoldCart)) {
         m_hold = mobileCartButton(lineIcon(LineIcon::pause, colors.primary), tr("Hold"),
-                                  u"outlined"_s, u"mobileCartHold"_s, m_bottom);
+                                  ButtonKind::outlined, u"mobileCartHold"_s, m_bottom);
         connect(m_hold, &QPushButton::clicked, this,
                 [this] { m_tasks.start(hold(), u"[POS] hold cart"_s); });
         buttons->addWidget(m_hold, 1);
     }
     if (container.read(builtScreensProvider).offers(router, u"/payment"_s)) {
-        m_checkout = mobileCartButton(lineIcon(LineIcon::shoppingBag, colors.onPrimary),
-                                      tr("Checkout"), u"filled"_s, u"mobileCartCheckout"_s,
-                                      m_bottom);
+        m_checkout =
+            mobileCartButton(lineIcon(LineIcon::shoppingBag, colors.onPrimary), tr("Checkout"),
+                             ButtonKind::filled, u"mobileCartCheckout"_s, m_bottom);
         connect(m_checkout, &QPushButton::clicked, this,
                 [this] { m_router.push(u"/payment"_s); });
         buttons->addWidget(m_checkout, 2);
     }
     bottom->addLayout(buttons);
     if (m_services.offers(RegisterDialogs::Dialog::HeldOrders)) {
-        auto *held = mobileCartButton(lineIcon(LineIcon::productBox, colors.primary),
-                                      tr("View Held Orders"), u"text"_s,
-                                      u"mobileCartHeldOrders"_s, m_bottom);
+        auto *held =
+            mobileCartButton(lineIcon(LineIcon::productBox, colors.primary), tr("View Held Orders"),
+                             ButtonKind::text, u"mobileCartHeldOrders"_s, m_bottom);
         connect(held, &QPushButton::clicked, this, [this] {
             m_tasks.start(openHeldOrdersOver(m_services.dialogs, this), u"[POS] held orders"_s);
         });

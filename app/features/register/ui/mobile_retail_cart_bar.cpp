@@ -7,6 +7,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -80,10 +81,10 @@ MobileRetailCartBar::MobileRetailCartBar(ProviderContainer &container, Router &r
     row->addWidget(m_area, 1);
 
     if (container.read(builtScreensProvider).offers(router, u"/payment"_s)) {
-        m_checkout = new QPushButton(lineIcon(LineIcon::shoppingBag, colors.onPrimary),
-                                     tr("Checkout"), this);
+        m_checkout =
+            makeButton(ButtonKind::filled, lineIcon(LineIcon::shoppingBag, colors.onPrimary),
+                       tr("Checkout"), this);
         m_checkout->setObjectName(u"mobileCartBarCheckout"_s);
-        m_checkout->setProperty("kind", u"filled"_s);
         m_checkout->setMinimumHeight(44);
         connect(m_checkout, &QPushButton::clicked, this,
                 [this] { m_tasks.start(openPayment(), u"[POS] payment"_s); });

@@ -7,6 +7,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/cart/state/pending_order.h"
+#include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -55,10 +56,9 @@ PayLaterSheet::PayLaterSheet(QWidget *parent, QList<SplitPaymentMethod> methods,
     m_group->setExclusive(true);
     for (qsizetype i = 0; i < m_methods.size(); ++i) {
         const SplitPaymentMethod method = m_methods[i];
-        auto *chip = new QPushButton(splitPaymentLabel(method), content);
+        auto *chip = makeButton(ButtonKind::outlined, splitPaymentLabel(method), content);
         chip->setObjectName(QStringLiteral("payLaterMethod"));
         chip->setCheckable(true);
-        chip->setProperty("kind", QStringLiteral("outlined"));
         chip->setIcon(lineIcon(paymentMethodIcon(method), colors.primary));
         chip->setAutoDefault(false);
         chip->setChecked(method == selected);
@@ -81,12 +81,10 @@ PayLaterSheet::PayLaterSheet(QWidget *parent, QList<SplitPaymentMethod> methods,
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), content);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), content);
     m_cancel->setAutoDefault(false);
-    m_save = new QPushButton(QStringLiteral("Save"), content);
+    m_save = makeButton(ButtonKind::filled, QStringLiteral("Save"), content);
     m_save->setObjectName(QStringLiteral("payLaterSave"));
-    m_save->setProperty("kind", QStringLiteral("filled"));
     m_save->setIcon(lineIcon(LineIcon::check, colors.onPrimary));
     m_save->setAutoDefault(false);
     buttons->addWidget(m_cancel);

@@ -5,6 +5,7 @@
 #include "foundation/theme/material_palette.h"
 #include "data/repositories/payment_proof_repository.h"
 #include "features/checkout/state/payment_proof_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -29,8 +30,7 @@ const QStringList kPaymentProofImageTypes{QStringLiteral("jpg"), QStringLiteral(
 
 QPushButton *paymentProofSourceTile(LineIcon icon, const QString &caption, QWidget *parent)
 {
-    auto *tile = new QPushButton(parent);
-    tile->setProperty("kind", QStringLiteral("outlined"));
+    auto *tile = makeButton(ButtonKind::outlined, QString(), parent);
     tile->setAutoDefault(false);
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(8, 12, 8, 12);
@@ -145,9 +145,8 @@ PaymentProofUploadSheet::PaymentProofUploadSheet(QWidget *parent, ProviderContai
     m_dateLabel = plainLabel(QStringLiteral("Transfer date"), content);
     m_dateLabel->setObjectName(QStringLiteral("proofDate"));
     dateRow->addWidget(m_dateLabel, 1);
-    m_pickDate = new QPushButton(QStringLiteral("Pick"), content);
+    m_pickDate = makeButton(ButtonKind::text, QStringLiteral("Pick"), content);
     m_pickDate->setObjectName(QStringLiteral("proofPickDate"));
-    m_pickDate->setProperty("kind", QStringLiteral("text"));
     m_pickDate->setAutoDefault(false);
     dateRow->addWidget(m_pickDate);
     layout->addLayout(dateRow);
@@ -161,13 +160,11 @@ PaymentProofUploadSheet::PaymentProofUploadSheet(QWidget *parent, ProviderContai
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), content);
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), content);
     m_cancel->setObjectName(QStringLiteral("proofCancel"));
-    m_cancel->setProperty("kind", QStringLiteral("text"));
     m_cancel->setAutoDefault(false);
-    m_upload = new QPushButton(QStringLiteral("Upload"), content);
+    m_upload = makeButton(ButtonKind::filled, QStringLiteral("Upload"), content);
     m_upload->setObjectName(QStringLiteral("proofUpload"));
-    m_upload->setProperty("kind", QStringLiteral("filled"));
     m_upload->setAutoDefault(false);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_upload);

@@ -14,6 +14,8 @@
 #include "features/cart/state/tax_provider.h"
 #include "features/register/ui/payment_order_card.h"
 #include "features/register/ui/payment_tender_column.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 #include "features/register/ui/pay_later_sheet.h"
@@ -119,26 +121,18 @@ QString PaymentScreen::currency() const
 QWidget *PaymentScreen::buildTitleBar()
 {
     const ColorScheme &colors = appliedTheme().colors();
-    auto *bar = new QWidget(this);
+    auto *bar = new AppBar(this, {.margins = {8, 8, 16, 8}, .themed = false, .spacing = 8});
     bar->setObjectName(u"paymentTitleBar"_s);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(8, 8, 16, 8);
-    row->setSpacing(8);
-    m_back = new QToolButton(bar);
-    m_back->setObjectName(u"paymentBack"_s);
-    m_back->setToolTip(u"Back"_s);
-    m_back->setAutoRaise(true);
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
-    m_back->setIconSize(QSize(22, 22));
+    m_back = bar->addButton({.objectName = u"paymentBack"_s,
+                             .toolTip = u"Back"_s,
+                             .mutedWhenDisabled = true,
+                             .takesFocus = false});
     connect(m_back, &QToolButton::clicked, this, [this] { goBack(); });
-    row->addWidget(m_back);
-    m_title = paymentText(u"Checkout"_s, "titleLarge", bar);
+    m_title = bar->addTitle(u"Checkout"_s, {.themed = false, .textStyle = u"titleLarge"_s});
     m_title->setObjectName(u"paymentTitle"_s);
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
-    row->addWidget(m_title, 1);
 
     m_shortcuts = new QFrame(bar);
     m_shortcuts->setObjectName(u"paymentShortcuts"_s);
@@ -157,7 +151,7 @@ QWidget *PaymentScreen::buildTitleBar()
     QLabel *chipText = paymentText(u"Shortcuts"_s, "labelMedium", m_shortcuts);
     chipText->setObjectName(u"paymentShortcutsText"_s);
     chip->addWidget(chipText);
-    row->addWidget(m_shortcuts);
+    bar->addWidget(m_shortcuts);
     return bar;
 }
 
@@ -181,9 +175,8 @@ QWidget *PaymentScreen::buildEmptyCart()
     line->setProperty("muted", true);
     line->setAlignment(Qt::AlignCenter);
     column->addWidget(line);
-    m_startShopping = new QPushButton(u"Start Shopping"_s, m_empty);
+    m_startShopping = makeButton(ButtonKind::filled, u"Start Shopping"_s, m_empty);
     m_startShopping->setObjectName(u"paymentStartShopping"_s);
-    m_startShopping->setProperty("kind", u"filled"_s);
     m_startShopping->setMinimumHeight(44);
     connect(m_startShopping, &QPushButton::clicked, this, [this] {
         if (m_router)

@@ -10,6 +10,7 @@
 #include "features/orders/state/order_custom_fields_provider.h"
 #include "features/register/ui/payment_figures.h"
 #include "features/register/ui/payment_order_card.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
@@ -576,9 +577,8 @@ QWidget *PaymentTenderColumn::buildPaymentsSection()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
     auto *header = tenderHeading(LineIcon::longReceipt, u"Payments Added"_s, box);
-    m_clearAll = new QPushButton(u"Clear All"_s, box);
+    m_clearAll = makeButton(ButtonKind::text, u"Clear All"_s, box);
     m_clearAll->setObjectName(u"paymentClearAll"_s);
-    m_clearAll->setProperty("kind", u"text"_s);
     m_clearAll->setStyleSheet(u"color: %1;"_s.arg(paymentCss(colors.error)));
     m_clearAll->setFocusPolicy(Qt::NoFocus);
     connect(m_clearAll, &QPushButton::clicked, this, [this] { m_model.clearAllPayments(); });
@@ -665,9 +665,8 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     auto *simple = new QVBoxLayout(m_simpleActions);
     simple->setContentsMargins(0, 0, 0, 0);
     simple->setSpacing(10);
-    m_split = new QPushButton(u"Split Payment"_s, m_simpleActions);
+    m_split = makeButton(ButtonKind::outlined, u"Split Payment"_s, m_simpleActions);
     m_split->setObjectName(u"paymentSplit"_s);
-    m_split->setProperty("kind", u"outlined"_s);
     m_split->setIcon(lineIcon(LineIcon::swap, colors.primary));
     m_split->setMinimumHeight(48);
     m_split->setFocusPolicy(Qt::NoFocus);
@@ -742,18 +741,17 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     });
     row->addWidget(m_complete, 2);
     split->addLayout(row);
-    m_cancelSplit = new QPushButton(u"Cancel Split Payment"_s, m_splitActions);
+    m_cancelSplit = makeButton(ButtonKind::text, u"Cancel Split Payment"_s, m_splitActions);
     m_cancelSplit->setObjectName(u"paymentCancelSplit"_s);
-    m_cancelSplit->setProperty("kind", u"text"_s);
     m_cancelSplit->setStyleSheet(u"color: %1;"_s.arg(paymentCss(colors.error)));
     m_cancelSplit->setFocusPolicy(Qt::NoFocus);
     connect(m_cancelSplit, &QPushButton::clicked, this, [this] { m_model.setSplitMode(false); });
     split->addWidget(m_cancelSplit, 0, Qt::AlignHCenter);
     column->addWidget(m_splitActions);
 
-    m_sendForPayment = new QPushButton(u"Create Order && Send for Payment"_s, section);
+    m_sendForPayment =
+        makeButton(ButtonKind::outlined, u"Create Order && Send for Payment"_s, section);
     m_sendForPayment->setObjectName(u"paymentSendForPayment"_s);
-    m_sendForPayment->setProperty("kind", u"outlined"_s);
     m_sendForPayment->setIcon(lineIcon(LineIcon::send, colors.primary, colors.outline));
     m_sendForPayment->setFixedHeight(64);
     m_sendForPayment->setFocusPolicy(Qt::NoFocus);

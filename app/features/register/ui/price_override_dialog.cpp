@@ -5,6 +5,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "ui_common/amount_input_filter.h"
+#include "ui_common/buttons.h"
 #include "ui_common/decimal_keypad.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -171,8 +172,8 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         auto *chips = new QGridLayout;
         int index = 0;
         for (const PriceOverrideQuickReason &reason : priceOverrideQuickReasons()) {
-            auto *chip = new QPushButton(lineIcon(LineIcon::plus, colors.primary), reason.label, this);
-            chip->setProperty("kind", u"outlined"_s);
+            auto *chip = makeButton(ButtonKind::outlined, lineIcon(LineIcon::plus, colors.primary),
+                                    reason.label, this);
             connect(chip, &QPushButton::clicked, this, [this, reason] {
                 m_controller->chooseQuickReason(reason);
                 const QSignalBlocker quiet(m_reason);

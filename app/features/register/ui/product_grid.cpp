@@ -8,6 +8,7 @@
 #include "features/register/state/inventory_refresh_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/register/state/variant_stock_levels_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/product_image.h"
 #include "ui_common/product_image_viewer.h"
@@ -436,8 +437,8 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     errorLayout->addWidget(productGridText(tr("Failed to load products"), error, true));
     m_errorText = productGridText(QString(), error);
     errorLayout->addWidget(m_errorText);
-    m_retry = new QPushButton(lineIcon(LineIcon::refresh, colors.onPrimary), tr("Retry"), error);
-    m_retry->setProperty("kind", u"filled"_s);
+    m_retry = makeButton(ButtonKind::filled, lineIcon(LineIcon::refresh, colors.onPrimary),
+                         tr("Retry"), error);
     errorLayout->addWidget(m_retry, 0, Qt::AlignCenter);
     errorLayout->addStretch();
     m_stack->addWidget(error);
@@ -455,8 +456,8 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     emptyLayout->addWidget(productGridIcon(LineIcon::productBox, colors.onSurfaceVariant, 64, empty));
     emptyLayout->addWidget(productGridText(tr("No products found"), empty, true));
     emptyLayout->addWidget(productGridText(tr("Create your first product to start selling"), empty));
-    m_create = new QPushButton(lineIcon(LineIcon::plus, colors.onPrimary), tr("Create Product"), empty);
-    m_create->setProperty("kind", u"filled"_s);
+    m_create = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
+                          tr("Create Product"), empty);
     emptyLayout->addWidget(m_create, 0, Qt::AlignCenter);
     emptyLayout->addWidget(productGridText(tr("Pull down to refresh"), empty));
     emptyLayout->addStretch();

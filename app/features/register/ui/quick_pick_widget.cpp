@@ -4,6 +4,7 @@
 #include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -276,9 +277,8 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
     m_refresh->setToolTip(QStringLiteral("Refresh"));
     m_refresh->setAutoRaise(true);
     headerLayout->addWidget(m_refresh);
-    m_allProducts = new QPushButton(QStringLiteral("All Products"), header);
+    m_allProducts = makeButton(ButtonKind::text, QStringLiteral("All Products"), header);
     m_allProducts->setObjectName(QStringLiteral("quickPickAllProducts"));
-    m_allProducts->setProperty("kind", QStringLiteral("text"));
     m_allProducts->setIcon(lineIcon(LineIcon::dashboard, colors.primary));
     m_allProducts->setVisible(false);
     headerLayout->addWidget(m_allProducts);
@@ -296,9 +296,8 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
 
     m_errorText = plainLabel(QString());
     m_errorText->setObjectName(QStringLiteral("quickPickError"));
-    m_retry = new QPushButton(QStringLiteral("Retry"));
+    m_retry = makeButton(ButtonKind::filled, QStringLiteral("Retry"));
     m_retry->setObjectName(QStringLiteral("quickPickRetry"));
-    m_retry->setProperty("kind", QStringLiteral("filled"));
     m_retry->setIcon(lineIcon(LineIcon::refresh, colors.onPrimary));
     m_stack->addWidget(quickPickNotice(LineIcon::error, colors.error,
                                        QStringLiteral("Failed to load popular items"),

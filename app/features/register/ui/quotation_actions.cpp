@@ -12,6 +12,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/quotation_from_cart.h"
 #include "features/navigation/state/router_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -68,19 +69,16 @@ QuotationSavedDialog::QuotationSavedDialog(const QuotationModel &quotation, bool
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_continue = new QPushButton(u"Continue selling"_s, this);
-    m_continue->setProperty("kind", u"text"_s);
+    m_continue = makeButton(ButtonKind::text, u"Continue selling"_s, this);
     m_continue->setAutoDefault(false);
     buttons->addWidget(m_continue);
-    m_share = new QPushButton(u"Share PDF"_s, this);
-    m_share->setProperty("kind", u"outlined"_s);
+    m_share = makeButton(ButtonKind::outlined, u"Share PDF"_s, this);
     m_share->setAutoDefault(false);
     buttons->addWidget(m_share);
     connect(m_continue, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_share, &QPushButton::clicked, this, [this] { done(SharePdf); });
     if (offerView) {
-        m_view = new QPushButton(u"View"_s, this);
-        m_view->setProperty("kind", u"filled"_s);
+        m_view = makeButton(ButtonKind::filled, u"View"_s, this);
         m_view->setDefault(true);
         buttons->addWidget(m_view);
         connect(m_view, &QPushButton::clicked, this, [this] { done(View); });

@@ -9,6 +9,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
@@ -86,7 +87,7 @@ RegisterScanButton::RegisterScanButton(bool compact, int height, QWidget *parent
     : QPushButton(parent)
 {
     setObjectName(compact ? u"posCompactScanButton"_s : u"posScanButton"_s);
-    setProperty("kind", u"outlined"_s);
+    setButtonKind(this, ButtonKind::outlined);
     setAccessibleName(u"Scan"_s);
     setAutoDefault(false);
     setFocusPolicy(Qt::NoFocus);
@@ -472,9 +473,8 @@ void RegisterTopBar::makeCustom(bool compact)
 {
     if (!m_offersCustom)
         return;
-    m_custom = new QPushButton(u"Custom"_s, this);
+    m_custom = makeButton(ButtonKind::outlined, u"Custom"_s, this);
     m_custom->setObjectName(compact ? u"posCompactCustomButton"_s : u"posCustomButton"_s);
-    m_custom->setProperty("kind", u"outlined"_s);
     m_custom->setAutoDefault(false);
     m_custom->setFocusPolicy(Qt::NoFocus);
     m_custom->setIcon(lineIcon(LineIcon::plus, appliedTheme().colors().primary));

@@ -7,6 +7,7 @@
 #include "features/checkout/state/checkout_model.h"
 #include "features/settings/state/print_service.h"
 #include "features/settings/state/receipt_settings_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/printing/pos_receipt_dialog.h"
@@ -29,14 +30,11 @@ namespace {
 constexpr int kSaleOutcomeWidth = 400;
 constexpr int kSaleOutcomeNarrowWindow = 480;
 
-QPushButton *saleOutcomeButton(const QString &text, LineIcon icon, const char *kind,
-                               QWidget *parent)
+QPushButton *saleOutcomeButton(const QString &text, LineIcon icon, ButtonKind kind, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setProperty("kind", QString::fromLatin1(kind));
-    const QColor color = QString::fromLatin1(kind) == u"filled"_s
-                             ? Qt::white
-                             : parent->palette().buttonText().color();
+    QPushButton *button = makeButton(kind, text, parent);
+    const QColor color =
+        kind == ButtonKind::filled ? Qt::white : parent->palette().buttonText().color();
     button->setIcon(lineIcon(icon, color, parent->palette().color(QPalette::Disabled,
                                                                    QPalette::ButtonText)));
     return button;
@@ -154,7 +152,7 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     m_changePanel->setVisible(m_view.changeDue.has_value());
     layout->addWidget(m_changePanel);
 
-    m_print = saleOutcomeButton(u"Print"_s, LineIcon::print, "outlined", this);
+    m_print = saleOutcomeButton(u"Print"_s, LineIcon::print, ButtonKind::outlined, this);
     layout->addWidget(m_print);
 
     auto *choice = plainLabel(kSaleReceiptChoiceText, this);
@@ -168,12 +166,11 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     auto *choices = new QGridLayout;
     choices->setHorizontalSpacing(8);
     choices->setVerticalSpacing(4);
-    m_email = saleOutcomeButton(u"Email receipt"_s, LineIcon::envelope, "outlined", this);
+    m_email = saleOutcomeButton(u"Email receipt"_s, LineIcon::envelope, ButtonKind::outlined, this);
     m_email->setEnabled(m_view.emailEnabled);
-    m_text = saleOutcomeButton(u"Text receipt"_s, LineIcon::message, "outlined", this);
+    m_text = saleOutcomeButton(u"Text receipt"_s, LineIcon::message, ButtonKind::outlined, this);
     m_text->setEnabled(m_view.textEnabled);
-    m_noReceipt = new QPushButton(u"No digital receipt"_s, this);
-    m_noReceipt->setProperty("kind", u"text"_s);
+    m_noReceipt = makeButton(ButtonKind::text, u"No digital receipt"_s, this);
     choices->addWidget(m_email, 0, 0);
     if (stacked) {
         choices->addWidget(m_text, 1, 0);
@@ -190,12 +187,13 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     m_hint->setVisible(m_view.channelsHint);
     layout->addWidget(m_hint);
 
-    m_proof = saleOutcomeButton(u"Upload Payment Proof"_s, LineIcon::longReceipt, "outlined", this);
+    m_proof = saleOutcomeButton(u"Upload Payment Proof"_s, LineIcon::longReceipt,
+                                ButtonKind::outlined, this);
     m_proof->setObjectName(u"saleUploadProof"_s);
     m_proof->setVisible(m_view.proofUpload);
     layout->addWidget(m_proof);
 
-    m_done = saleOutcomeButton(u"Done / New sale"_s, LineIcon::check, "filled", this);
+    m_done = saleOutcomeButton(u"Done / New sale"_s, LineIcon::check, ButtonKind::filled, this);
     m_done->setDefault(true);
     layout->addWidget(m_done);
 
@@ -288,8 +286,7 @@ PaymentErrorBanner::PaymentErrorBanner(QWidget *parent)
     m_text->setWordWrap(true);
     m_text->setStyleSheet(u"color: %1;"_s.arg(red.darker(130).name()));
     row->addWidget(m_text, 1);
-    m_close = new QPushButton(this);
-    m_close->setProperty("kind", u"text"_s);
+    m_close = makeButton(ButtonKind::text, QString(), this);
     m_close->setIcon(lineIcon(LineIcon::close, red));
     m_close->setToolTip(u"Dismiss"_s);
     m_close->setFixedSize(28, 28);

@@ -3,6 +3,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "features/sessions/state/session_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -118,9 +119,8 @@ SessionMenuSheet::SessionMenuSheet(const SessionState &session, const QString &c
             column->addWidget(open);
         }
         if (offers.viewSessions) {
-            auto *past = new QPushButton(u"View past sessions"_s, content);
+            auto *past = makeButton(ButtonKind::text, u"View past sessions"_s, content);
             past->setObjectName(u"posMenu_viewSessions"_s);
-            past->setProperty("kind", u"text"_s);
             past->setAutoDefault(false);
             m_entries.insert(SessionMenuAction::viewSessions, past);
             connect(past, &QPushButton::clicked, this,

@@ -3,10 +3,11 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/api/endpoints/shipping_api.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/checkout/state/checkout_shipping.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -84,16 +85,14 @@ ShippingPickerSheet::ShippingPickerSheet(QWidget *parent, ProviderContainer &con
     layout->addWidget(scroll, 1);
 
     auto *buttons = new QHBoxLayout;
-    m_remove = new QPushButton(QStringLiteral("Remove shipping"), content);
+    m_remove = makeButton(ButtonKind::text, QStringLiteral("Remove shipping"), content);
     m_remove->setObjectName(QStringLiteral("shippingRemove"));
-    m_remove->setProperty("kind", QStringLiteral("text"));
     m_remove->setIcon(lineIcon(LineIcon::close, appliedTheme().colors().primary));
     m_remove->setAutoDefault(false);
     buttons->addWidget(m_remove);
     buttons->addStretch(1);
-    m_close = new QPushButton(QStringLiteral("Close"), content);
+    m_close = makeButton(ButtonKind::outlined, QStringLiteral("Close"), content);
     m_close->setObjectName(QStringLiteral("shippingClose"));
-    m_close->setProperty("kind", QStringLiteral("outlined"));
     m_close->setAutoDefault(false);
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
@@ -124,11 +123,11 @@ void ShippingPickerSheet::showEvent(QShowEvent *event)
 QCoro::Task<void> ShippingPickerSheet::load()
 {
     QPointer<ShippingPickerSheet> self(this);
-    std::shared_ptr<ShippingApi> api = m_container.read(shippingApiProvider);
+    auto loading = checkoutShippingZones(m_container);
     QList<ShippingZone> zones;
     std::optional<QString> error;
     try {
-        zones = co_await api->listZonesWithRates();
+        zones = co_await std::move(loading);
     } catch (const std::exception &failure) {
         error = QString::fromUtf8(failure.what());
     }

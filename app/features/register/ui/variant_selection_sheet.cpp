@@ -3,6 +3,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
@@ -204,9 +205,8 @@ QWidget *VariantSelectionSheet::buildFooter(QWidget *parent)
     totals->addWidget(m_total, 0, Qt::AlignRight);
     row->addLayout(totals);
     layout->addLayout(row);
-    m_add = new QPushButton(footer);
+    m_add = makeButton(ButtonKind::filled, QString(), footer);
     m_add->setObjectName(QStringLiteral("variantSheetAdd"));
-    m_add->setProperty("kind", QStringLiteral("filled"));
     m_add->setIcon(lineIcon(LineIcon::cart, colors.onPrimary));
     m_add->setAutoDefault(false);
     m_add->setFixedHeight(m_shape.landscape ? 40 : (m_shape.compact ? 48 : 56));

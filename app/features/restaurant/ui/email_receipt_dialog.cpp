@@ -1,6 +1,7 @@
 #include "features/restaurant/ui/email_receipt_dialog.h"
 
 #include "foundation/errors/exceptions.h"
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 
@@ -66,13 +67,11 @@ EmailRestaurantReceiptDialog::EmailRestaurantReceiptDialog(QWidget *parent,
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     m_cancel->setAutoDefault(false);
-    m_send = new QPushButton(this);
+    m_send = makeButton(ButtonKind::filled, QString(), this);
     m_send->setObjectName(u"sendButton"_s);
-    m_send->setProperty("kind", u"filled"_s);
     m_send->setAutoDefault(false);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_send);

@@ -2,6 +2,7 @@
 
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/theme_applier.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/clock_provider.h"
@@ -62,12 +63,10 @@ RestaurantBarcodeScanDialog::RestaurantBarcodeScanDialog(ProviderContainer &cont
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setProperty("kind", QStringLiteral("text"));
+    m_cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), this);
     m_cancel->setAutoDefault(false);
-    m_find = new QPushButton(lineIcon(LineIcon::search, colors.onPrimary), QStringLiteral("Find item"),
-                             this);
-    m_find->setProperty("kind", QStringLiteral("filled"));
+    m_find = makeButton(ButtonKind::filled, lineIcon(LineIcon::search, colors.onPrimary),
+                        QStringLiteral("Find item"), this);
     m_find->setAutoDefault(false);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_find);

@@ -1,33 +1,9 @@
 #include "features/root/state/clear_all_caches_provider.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "services/notification_poller.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
-#include "foundation/utils/clock_provider.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/utils/log.h"
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/daos/customers_dao.h"
-#include "data/local/daos/products_dao.h"
-#include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
-#include "data/repositories/customer_repository.h"
-#include "data/repositories/location_repository.h"
-#include "data/repositories/product_repository.h"
-#include "data/repositories/session_repository.h"
-#include "data/repositories/staff_pin_cache.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
-#include "data/repositories/tax_repository.h"
-#include "features/auth/state/location_repository_provider.h"
-#include "features/notifications/state/notification_providers.h"
-#include "features/register/state/product_repository_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
-#include "features/sessions/state/session_repository_provider.h"
-#include "features/cart/state/tax_provider.h"
-#include "storage/secure_storage_provider.h"
-#include "storage/secure_storage_service.h"
 
 #include <exception>
 #include <vector>
@@ -58,95 +34,61 @@ QCoro::Task<> allOf(std::vector<QCoro::Task<>> tasks)
         std::rethrow_exception(firstFailure);
 }
 
+// The steps are copied first and kept until they have ended: a step may be a coroutine of
+// its own closure.
+QCoro::Task<> forgetInTurn(ForgetStage stage, ProviderContainer *container, LifeToken life)
+{
+    const std::vector<ForgetStep> steps = StoreScopedForget::steps(stage);
+    for (const ForgetStep &step : steps) {
+        auto forgetting = step(container, life);
+        co_await std::move(forgetting);
+        if (!life)
+            co_return;
+    }
+}
+
+QCoro::Task<> forgetTogether(ForgetStage stage, ProviderContainer *container, LifeToken life)
+{
+    const std::vector<ForgetStep> steps = StoreScopedForget::steps(stage);
+    std::vector<QCoro::Task<>> removals;
+    for (const ForgetStep &step : steps)
+        removals.push_back(step(container, life));
+    co_await allOf(std::move(removals));
+}
+
 QCoro::Task<> clearAllCaches(ProviderContainer *container, LifeToken life)
 {
     clearCachesLog("Starting cache clear...");
 
-    // Only entries already built hold anything in memory; reading them here would build
-    // (and start) them just to empty them.
-    if (container->exists(notificationPollerProvider))
-        container->read(notificationPollerProvider)->stop();
-
-    // The catalogue copies go whether or not the repository was built this run.
-    if (container->exists(productRepositoryProvider)) {
-        auto clearing = container->read(productRepositoryProvider)->clearCache();
-        co_await std::move(clearing);
-    } else {
-        auto clearing = ProductRepository::removeLocalCopies(container->read(databaseProvider));
-        co_await std::move(clearing);
-    }
-    if (!life)
-        co_return;
-    // The customer repository's memory and its "customers" entry.
-    if (container->exists(customerRepositoryProvider)) {
-        auto clearing = container->read(customerRepositoryProvider)->clearCache();
-        co_await std::move(clearing);
-        if (!life)
-            co_return;
-    }
-
-    if (container->exists(locationRepositoryProvider))
-        container->read(locationRepositoryProvider)->clearCache();
-
-    // The tax rules of every store, in memory and on the device; built if need be, as the
-    // device's entries are there whether or not the repository is.
+    // The steps are the owners' own (StoreScopedForget); each knows whether its entry is built.
     {
-        auto clearing = container->read(taxRepositoryProvider)->clearAllCache();
-        co_await std::move(clearing);
+        auto forgetting = forgetInTurn(ForgetStage::repositories, container, life);
+        co_await std::move(forgetting);
     }
     if (!life)
         co_return;
-
-    const auto database = container->read(databaseProvider);
-    const auto storage = container->read(secureStorageProvider);
-    Clock &clock = *container->read(clockProvider);
-    const auto pinCache = std::make_shared<StaffPinCache>(storage, clock);
-    CacheDao &cache = database->cacheDao();
-    std::vector<QCoro::Task<>> removals;
-    removals.push_back(database->productsDao().clearAll());
-    removals.push_back(database->customersDao().clearAll());
-    removals.push_back(cache.remove(cache_keys::locations));
-    removals.push_back(cache.remove(cache_keys::customers));
-    removals.push_back(cache.removeByPrefix(cache_keys::inventoryPrefix));
-    for (const QString &key : {cache_keys::receiptSettings, cache_keys::barcodeSettings,
-                               cache_keys::barcodeSettingsOverrides, cache_keys::heldOrders,
-                               cache_keys::persistedCart, cache_keys::openCarts})
-        removals.push_back(cache.remove(key));
-    // The offline PIN cache together with its failed-attempt count.
-    removals.push_back(pinCache->clear());
-    co_await allOf(std::move(removals));
+    {
+        auto forgetting = forgetTogether(ForgetStage::localCopies, container, life);
+        co_await std::move(forgetting);
+    }
     if (!life)
         co_return;
     clearCachesLog("Cleared store-scoped repository and local caches");
 
-    // The till session's memory copy and its "current_session" entry.
-    if (container->exists(sessionRepositoryProvider)) {
-        auto clearing = container->read(sessionRepositoryProvider)->clearCache();
-        co_await std::move(clearing);
-        if (!life)
-            co_return;
-    }
-
-    if (container->exists(selectedLocationProvider)) {
-        auto clearing = container->notifier(selectedLocationProvider)->clearLocation();
-        co_await std::move(clearing);
-    } else {
-        co_await storage->remove(StorageKeys::selectedLocationId);
+    {
+        auto forgetting = forgetInTurn(ForgetStage::selection, container, life);
+        co_await std::move(forgetting);
     }
     if (!life)
         co_return;
     clearCachesLog("Cleared selected location");
 
-    // The holder writes the empty cart under "persisted_cart" again. A holder still reading
-    // the saved cart is waited for, so that read cannot bring the old sale back afterwards.
-    if (container->exists(cartProvider)) {
-        const auto cart = container->notifier(cartProvider);
-        auto reading = cart->hydrated();
-        co_await std::move(reading);
-        if (!life)
-            co_return;
-        cart->clearCart();
+    {
+        auto forgetting = forgetInTurn(ForgetStage::holders, container, life);
+        co_await std::move(forgetting);
     }
+    if (!life)
+        co_return;
 
     container->invalidateTagged(QString::fromLatin1(kStoreScopedTag));
     clearCachesLog("Invalidated all providers");

@@ -17,21 +17,11 @@
 #include "features/cart/state/tax_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
 #include "features/root/state/theme_mode_provider.h"
-#include "features/auth/ui/sign_in_screens.h"
-#include "features/auth/ui/staff_sign_in_screens.h"
-#include "features/backoffice/ui/backoffice_screens.h"
-#include "features/notifications/ui/notification_screens.h"
-#include "features/register/ui/mobile_cart_screens.h"
-#include "features/register/ui/payment_screens.h"
-#include "features/register/ui/register_screens.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "features/root/ui/config_check_wrapper.h"
-#include "features/settings/ui/settings_screens.h"
-#include "features/sessions/ui/session_screens.h"
-#include "features/sessions/ui/session_admin_screens.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/shell/force_update_screen.h"
 
@@ -59,18 +49,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_router = m_container->read(routerProvider);
+    // Each feature's module registered its screens (features/<area>/ui/<area>_module.cpp).
     ScreenRegistry screens;
-    addNotificationScreens(screens, *m_container);
-    addBackOfficeScreens(screens, *m_container);
-    addSignInScreens(screens, *m_container);
-    addStaffSignInScreens(screens, *m_container);
-    addSessionScreens(screens, *m_container);
-    addRestaurantScreens(screens, *m_container);
-    addSettingsScreens(screens, *m_container);
-    addSessionAdminScreens(screens, *m_container);
-    addRegisterScreens(screens, *m_container);
-    addMobileCartScreens(screens, *m_container);
-    addPaymentScreens(screens, *m_container);
+    ScreenModule::addAllScreens(screens, *m_container);
     auto *routed = new RouterView(*m_router, std::move(screens));
     m_gate =
         new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);

@@ -80,6 +80,17 @@ QCoro::Task<> SessionNotifier::loadCurrentSession()
         setState(state().copyWith(std::nullopt, false, errorText(failure)));
 }
 
+QCoro::Task<> SessionNotifier::reloadCurrentSession()
+{
+    const LifeToken alive = lifeToken();
+    auto repository = m_repository;
+    auto reread = repository->getCurrentSession(true);
+    co_await std::move(reread);
+    if (!alive)
+        co_return;
+    co_await loadCurrentSession();
+}
+
 QCoro::Task<bool> SessionNotifier::openSession(std::optional<QString> locationId,
                                                std::optional<QString> notes,
                                                std::optional<QDateTime> openedAt,
@@ -105,8 +116,7 @@ QCoro::Task<bool> SessionNotifier::openSession(std::optional<QString> locationId
     co_return false;
 }
 
-QCoro::Task<std::optional<SessionModel>>
-SessionNotifier::closeSession(SessionClosing closing)
+QCoro::Task<std::optional<SessionModel>> SessionNotifier::closeSession(SessionClosing closing)
 {
     if (!state().currentSession) {
         setState(state().copyWith(std::nullopt, std::nullopt,

@@ -50,10 +50,12 @@ public:
     SessionNotifier(std::shared_ptr<SessionRepository> repository, OnlineCheck isOnline);
 
     QCoro::Task<> loadCurrentSession();
+    // After the server answered that a session is already open: the repository fetches the
+    // current session past its copy, then the state is loaded. The fetch's failure is raised.
+    QCoro::Task<> reloadCurrentSession();
     QCoro::Task<bool> openSession(std::optional<QString> locationId, std::optional<QString> notes,
                                   std::optional<QDateTime> openedAt,
-                                  std::optional<Json> openingDenominations,
-                                  Money openingBalance);
+                                  std::optional<Json> openingDenominations, Money openingBalance);
     // Closes the current session: `closing.sessionId` is set to its id.
     QCoro::Task<std::optional<SessionModel>> closeSession(SessionClosing closing);
     QCoro::Task<bool> cashIn(QString reason, Money amount);

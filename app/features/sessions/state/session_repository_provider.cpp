@@ -1,7 +1,9 @@
 #include "features/sessions/state/session_repository_provider.h"
 
 #include "services/connectivity_service.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/session_api.h"
@@ -20,5 +22,23 @@ const Provider<std::shared_ptr<SessionRepository>> sessionRepositoryProvider(
     },
     ProviderOptions{QStringLiteral("sessionRepositoryProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+// The till session's memory copy and its "current_session" entry.
+QCoro::Task<> forgetSessionRepository(ProviderContainer *container)
+{
+    if (!container->exists(sessionRepositoryProvider))
+        co_return;
+    auto clearing = container->read(sessionRepositoryProvider)->clearCache();
+    co_await std::move(clearing);
+}
+
+const StoreScopedForget kSessionRepositoryForget(ForgetStage::selection, 10,
+                                                 [](ProviderContainer *container, LifeToken) {
+                                                     return forgetSessionRepository(container);
+                                                 });
+
+} // namespace
 
 } // namespace kelvra

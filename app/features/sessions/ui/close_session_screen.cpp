@@ -11,6 +11,8 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "ui_common/amount_input_filter.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
@@ -196,9 +198,8 @@ SessionClosedDialog::SessionClosedDialog(const SessionModel &session, const QStr
         column->addWidget(panel);
     }
 
-    m_done = new QPushButton(u"Done"_s, this);
+    m_done = makeButton(ButtonKind::filled, u"Done"_s, this);
     m_done->setObjectName(u"sessionClosedDone"_s);
-    m_done->setProperty("kind", u"filled"_s);
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(m_done, 0, Qt::AlignRight);
@@ -241,26 +242,16 @@ CloseSessionScreen::~CloseSessionScreen()
 
 QWidget *CloseSessionScreen::buildAppBar()
 {
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(8, 8, 8, 8);
-    m_back = new QToolButton(appBar);
-    m_back->setObjectName(u"closeSessionBack"_s);
-    m_back->setToolTip(u"Back"_s);
-    m_back->setAutoRaise(true);
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
-    m_back->setIconSize(QSize(22, 22));
+    auto *appBar = new AppBar(this);
+    m_back = appBar->addButton({.objectName = u"closeSessionBack"_s,
+                                .toolTip = u"Back"_s,
+                                .mutedWhenDisabled = true,
+                                .takesFocus = false});
     connect(m_back, &QToolButton::clicked, this, [this] { goBack(); });
-    bar->addWidget(m_back);
-    QLabel *title = sessionText(u"Close Session"_s, "titleLarge", appBar);
-    title->setProperty("appBarTitle", true);
-    title->setAlignment(Qt::AlignCenter);
-    bar->addWidget(title, 1);
-    bar->addSpacing(m_back->sizeHint().width());
+    appBar->addTitle(u"Close Session"_s,
+                     {.textStyle = u"titleLarge"_s, .alignment = Qt::AlignCenter});
+    // As wide as the back button, so the title sits in the middle of the bar.
+    appBar->addSpacing(m_back->sizeHint().width());
     return appBar;
 }
 
@@ -411,9 +402,8 @@ QWidget *CloseSessionScreen::buildForm()
     connect(m_close, &QPushButton::clicked, this,
             [this] { m_tasks.start(handleCloseSession(), u"[CloseSession] close"_s); });
     column->addWidget(m_close);
-    m_cancel = new QPushButton(u"Cancel"_s, m_column);
+    m_cancel = makeButton(ButtonKind::outlined, u"Cancel"_s, m_column);
     m_cancel->setObjectName(u"closeSessionCancel"_s);
-    m_cancel->setProperty("kind", u"outlined"_s);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] { goBack(); });
     column->addWidget(m_cancel);

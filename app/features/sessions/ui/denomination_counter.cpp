@@ -2,6 +2,7 @@
 
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
@@ -63,9 +64,8 @@ DenominationCounter::DenominationCounter(const QString &currency,
     bold.setBold(true);
     heading->setFont(bold);
     header->addWidget(heading, 1);
-    m_clear = new QPushButton(u"Clear"_s, this);
+    m_clear = makeButton(ButtonKind::text, u"Clear"_s, this);
     m_clear->setObjectName(u"denominationClearButton"_s);
-    m_clear->setProperty("kind", u"text"_s);
     m_clear->setAutoDefault(false);
     m_clear->setIcon(lineIcon(LineIcon::close, colors.primary, colors.outline));
     connect(m_clear, &QPushButton::clicked, this, &DenominationCounter::clearAll);
@@ -219,15 +219,13 @@ DenominationCounterSheet::DenominationCounterSheet(QWidget *parent, const QStrin
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_cancel = new QPushButton(u"Cancel"_s, content);
+    m_cancel = makeButton(ButtonKind::outlined, u"Cancel"_s, content);
     m_cancel->setObjectName(u"denominationCancelButton"_s);
-    m_cancel->setProperty("kind", u"outlined"_s);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel, 1);
-    m_use = new QPushButton(content);
+    m_use = makeButton(ButtonKind::filled, QString(), content);
     m_use->setObjectName(u"denominationUseButton"_s);
-    m_use->setProperty("kind", u"filled"_s);
     m_use->setAutoDefault(false);
     m_use->setIcon(lineIcon(LineIcon::check, colors.onPrimary, colors.outline));
     connect(m_use, &QPushButton::clicked, this, [this] {

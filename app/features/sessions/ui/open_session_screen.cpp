@@ -9,11 +9,11 @@
 #include "foundation/utils/format/parsing.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
-#include "data/repositories/session_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
-#include "features/sessions/state/session_repository_provider.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/divider.h"
@@ -113,31 +113,20 @@ OpenSessionScreen::~OpenSessionScreen()
 QWidget *OpenSessionScreen::buildAppBar()
 {
     const ColorScheme &colors = appliedTheme().colors();
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(8, 8, 8, 8);
-    m_back = new QToolButton(appBar);
-    m_back->setObjectName(u"backToBackofficeButton"_s);
-    m_back->setToolTip(u"Back to Backoffice"_s);
-    m_back->setAutoRaise(true);
-    m_back->setFocusPolicy(Qt::NoFocus);
-    m_back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface, colors.outline));
-    m_back->setIconSize(QSize(22, 22));
+    auto *appBar = new AppBar(this);
+    m_back = appBar->addButton({.objectName = u"backToBackofficeButton"_s,
+                                .toolTip = u"Back to Backoffice"_s,
+                                .mutedWhenDisabled = true,
+                                .takesFocus = false});
     connect(m_back, &QToolButton::clicked, this, [this] { leaveTo(u"/backoffice/dashboard"_s); });
-    bar->addWidget(m_back);
-    QLabel *title = sessionText(u"Open Session"_s, "titleLarge", appBar);
-    title->setProperty("appBarTitle", true);
-    bar->addWidget(title, 1);
-    m_backoffice = new QPushButton(u"Backoffice"_s, appBar);
+    appBar->addTitle(u"Open Session"_s, {.textStyle = u"titleLarge"_s});
+    m_backoffice = makeButton(ButtonKind::text, u"Backoffice"_s, appBar);
     m_backoffice->setObjectName(u"backofficeButton"_s);
-    m_backoffice->setProperty("kind", u"text"_s);
     m_backoffice->setAutoDefault(false);
     m_backoffice->setIcon(lineIcon(LineIcon::dashboard, colors.primary, colors.outline));
     connect(m_backoffice, &QPushButton::clicked, this,
             [this] { leaveTo(u"/backoffice/dashboard"_s); });
-    bar->addWidget(m_backoffice);
+    appBar->addWidget(m_backoffice);
     return appBar;
 }
 
@@ -284,9 +273,8 @@ QWidget *OpenSessionScreen::buildForm()
     auto *quickRow = new QHBoxLayout;
     quickRow->setSpacing(8);
     for (const int amount : kOpenSessionQuickAmounts) {
-        auto *chip = new QPushButton(m_column);
+        auto *chip = makeButton(ButtonKind::outlined, QString(), m_column);
         chip->setObjectName(u"quickAmount_"_s + QString::number(amount));
-        chip->setProperty("kind", u"outlined"_s);
         chip->setAutoDefault(false);
         // Four to a row: the amount needs the room more than the padding does.
         chip->setStyleSheet(u"QPushButton { padding-left: 4px; padding-right: 4px; }"_s);
@@ -541,13 +529,9 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
         } else {
             const std::optional<QString> error = m_container.read(sessionProvider).error;
             if (error && error->toLower().contains(u"already have an open session"_s)) {
-                auto repository = m_container.read(sessionRepositoryProvider);
-                auto reread = repository->getCurrentSession(true);
-                co_await std::move(reread);
-                if (!self)
-                    co_return;
                 auto notifierAgain = m_container.notifier(sessionProvider);
-                co_await notifierAgain->loadCurrentSession();
+                auto reloading = notifierAgain->reloadCurrentSession();
+                co_await std::move(reloading);
                 if (!self)
                     co_return;
                 showSessionMessage(this, u"You already have an open session"_s,

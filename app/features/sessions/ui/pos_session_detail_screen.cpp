@@ -8,6 +8,9 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_orders_provider.h"
 #include "features/sessions/state/session_provider.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
+#include "ui_common/pull_to_refresh.h"
 #include "ui_common/reports_widgets.h"
 #include "features/sessions/ui/session_admin_text.h"
 #include "ui_common/divider.h"
@@ -19,7 +22,6 @@
 #include "ui_common/orders/order_details_sheet_opener.h"
 
 #include <QtGui/QMouseEvent>
-#include <QtGui/QWheelEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -39,9 +41,6 @@ namespace {
 
 using SessionDetailValue = AsyncValue<SessionModel>;
 using SessionOrdersValue = AsyncValue<QList<OrderModel>>;
-
-constexpr int kSessionDetailWheelPull = 360;
-constexpr int kSessionDetailDragPull = 80;
 
 QLabel *sessionDetailLabel(const QString &text, QWidget *parent, const QString &style = {},
                     bool muted = false, const QString &css = {})
@@ -313,47 +312,25 @@ PosSessionDetailScreen::PosSessionDetailScreen(ProviderContainer &container, Rou
     , m_id(std::move(id))
 {
     setObjectName(u"posSessionDetailScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(8, 8, 8, 8);
+    auto *appBar = new AppBar(this);
     if (router.canPop()) {
-        auto *back = new QToolButton(appBar);
-        back->setObjectName(u"backButton"_s);
-        back->setAutoRaise(true);
-        back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
-        back->setIconSize(QSize(22, 22));
+        QToolButton *back = appBar->addButton({.objectName = u"backButton"_s});
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_router)
                 m_router->pop();
         });
-        bar->addWidget(back);
     }
-    bar->addSpacing(30);
-    auto *title = new QLabel(u"POS Session"_s, appBar);
-    title->setProperty("appBarTitle", true);
-    title->setAlignment(Qt::AlignCenter);
-    bar->addWidget(title, 1);
-    m_refresh = new QToolButton(appBar);
-    m_refresh->setObjectName(u"refreshButton"_s);
-    m_refresh->setToolTip(u"Refresh"_s);
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurface));
-    m_refresh->setIconSize(QSize(22, 22));
-    bar->addWidget(m_refresh);
-    m_zReport = new QToolButton(appBar);
-    m_zReport->setObjectName(u"zReportButton"_s);
-    m_zReport->setToolTip(u"Z-Report"_s);
-    m_zReport->setAutoRaise(true);
-    m_zReport->setIcon(lineIcon(LineIcon::download, colors.onSurface));
-    m_zReport->setIconSize(QSize(22, 22));
+    appBar->addSpacing(30);
+    appBar->addTitle(u"POS Session"_s, {.alignment = Qt::AlignCenter});
+    m_refresh = appBar->addButton(
+        {.objectName = u"refreshButton"_s, .icon = LineIcon::refresh, .toolTip = u"Refresh"_s});
+    m_zReport = appBar->addButton(
+        {.objectName = u"zReportButton"_s, .icon = LineIcon::download, .toolTip = u"Z-Report"_s});
     m_zReport->setPopupMode(QToolButton::InstantPopup);
     m_zReportMenu = new QMenu(m_zReport);
     QAction *a4 = m_zReportMenu->addAction(u"Z-Report PDF (A4)"_s);
@@ -361,7 +338,6 @@ PosSessionDetailScreen::PosSessionDetailScreen(ProviderContainer &container, Rou
     QAction *receipt = m_zReportMenu->addAction(u"Z-Report PDF (Receipt)"_s);
     receipt->setObjectName(u"zReportReceipt"_s);
     m_zReport->setMenu(m_zReportMenu);
-    bar->addWidget(m_zReport);
     layout->addWidget(appBar);
 
     m_tabBar = new QTabBar(this);
@@ -381,7 +357,8 @@ PosSessionDetailScreen::PosSessionDetailScreen(ProviderContainer &container, Rou
     m_ordersBody = new PageStateView(m_tabs);
     m_ordersBody->busyBar()->setObjectName(u"ordersProgress"_s);
     m_ordersScroll = sessionDetailScroll(m_ordersBody);
-    m_ordersScroll->viewport()->installEventFilter(this);
+    connect(new PullToRefreshWatcher(m_ordersScroll), &PullToRefreshWatcher::refreshRequested, this,
+            &PosSessionDetailScreen::reloadOrders);
     for (const PageState state : {PageState::error, PageState::empty, PageState::list})
         m_ordersBody->setPage(state, m_ordersScroll);
     m_cash = sessionDetailScroll(m_tabs);
@@ -556,9 +533,8 @@ QWidget *PosSessionDetailScreen::errorPage(const QString &text, QPushButton **re
     column->addWidget(message);
     if (retry == &m_retry)
         m_message = message;
-    auto *button = new QPushButton(u"Retry"_s, page);
+    auto *button = makeButton(ButtonKind::filled, u"Retry"_s, page);
     button->setObjectName(u"retryButton"_s);
-    button->setProperty("kind", u"filled"_s);
     button->setIcon(lineIcon(LineIcon::refresh, colors.onPrimary));
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(2);
@@ -809,42 +785,6 @@ QCoro::Task<> PosSessionDetailScreen::downloadZReport(QString paper)
         co_return;
     }
     exporter.saveBytes(this, *file);
-}
-
-bool PosSessionDetailScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_ordersScroll->viewport())
-        return QWidget::eventFilter(watched, event);
-    const bool atTop = m_ordersScroll->verticalScrollBar()->value() ==
-                       m_ordersScroll->verticalScrollBar()->minimum();
-    switch (event->type()) {
-    case QEvent::Wheel: {
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (!atTop || dy <= 0) {
-            m_pullDistance = 0;
-            break;
-        }
-        m_pullDistance += dy;
-        if (m_pullDistance >= kSessionDetailWheelPull) {
-            m_pullDistance = 0;
-            reloadOrders();
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-        m_pressY = atTop ? std::optional<int>(static_cast<QMouseEvent *>(event)->position().y())
-                         : std::nullopt;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_pressY && static_cast<QMouseEvent *>(event)->position().y() - *m_pressY >=
-                            kSessionDetailDragPull)
-            reloadOrders();
-        m_pressY.reset();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kelvra

@@ -85,9 +85,6 @@ public:
     // Fetches the Z-report for `paper` ("a4" or "receipt") and saves it in Downloads.
     QCoro::Task<> downloadZReport(QString paper);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void rebuild();
     void rebuildOrders();
@@ -102,8 +99,6 @@ private:
     Subscription m_session;
     Subscription m_orders;
     bool m_ordersListening = false;
-    std::optional<int> m_pressY;
-    int m_pullDistance = 0;
 
     QToolButton *m_refresh = nullptr;
     QToolButton *m_zReport = nullptr;

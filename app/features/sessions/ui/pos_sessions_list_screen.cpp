@@ -10,6 +10,9 @@
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/state/session_repository_provider.h"
 #include "features/sessions/ui/session_admin_text.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
+#include "ui_common/pull_to_refresh.h"
 #include "ui_common/step_up_dialog.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
@@ -22,7 +25,6 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtGui/QWheelEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -41,10 +43,6 @@ namespace kelvra {
 namespace {
 
 using SessionsPage = AsyncValue<PaginatedSessions>;
-
-// Wheel travel or drag distance past the top that counts as pulling the list down.
-constexpr int kSessionsListWheelPull = 360;
-constexpr int kSessionsListDragPull = 80;
 
 std::optional<QString> sessionCashierName(const SessionModel &session)
 {
@@ -212,13 +210,11 @@ ForceCloseDialog::ForceCloseDialog(const SessionModel &session, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setObjectName(u"forceCloseCancel"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     buttons->addWidget(m_cancel);
-    m_continue = new QPushButton(u"Continue"_s, this);
+    m_continue = makeButton(ButtonKind::filled, u"Continue"_s, this);
     m_continue->setObjectName(u"forceCloseContinue"_s);
-    m_continue->setProperty("kind", u"filled"_s);
     m_continue->setIcon(lineIcon(LineIcon::shield, colors.onPrimary));
     m_continue->setDefault(true);
     buttons->addWidget(m_continue);
@@ -378,42 +374,24 @@ PosSessionsListScreen::PosSessionsListScreen(ProviderContainer &container, Route
     , m_router(&router)
 {
     setObjectName(u"posSessionsListScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *appBar = new QWidget(this);
-    appBar->setProperty("appBar", true);
-    appBar->setAttribute(Qt::WA_StyledBackground);
-    auto *bar = new QHBoxLayout(appBar);
-    bar->setContentsMargins(8, 8, 8, 8);
+    auto *appBar = new AppBar(this);
     if (router.canPop()) {
-        auto *back = new QToolButton(appBar);
-        back->setObjectName(u"backButton"_s);
-        back->setAutoRaise(true);
-        back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
-        back->setIconSize(QSize(22, 22));
+        QToolButton *back = appBar->addButton({.objectName = u"backButton"_s});
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_router)
                 m_router->pop();
         });
-        bar->addWidget(back);
     } else {
-        bar->addSpacing(30);
+        appBar->addSpacing(30);
     }
-    auto *title = new QLabel(u"POS Sessions"_s, appBar);
-    title->setProperty("appBarTitle", true);
-    title->setAlignment(Qt::AlignCenter);
-    bar->addWidget(title, 1);
-    m_refresh = new QToolButton(appBar);
-    m_refresh->setObjectName(u"refreshButton"_s);
-    m_refresh->setToolTip(u"Refresh"_s);
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurface));
-    m_refresh->setIconSize(QSize(22, 22));
-    bar->addWidget(m_refresh);
+    appBar->addTitle(u"POS Sessions"_s, {.alignment = Qt::AlignCenter});
+    m_refresh = appBar->addButton(
+        {.objectName = u"refreshButton"_s, .icon = LineIcon::refresh, .toolTip = u"Refresh"_s});
     layout->addWidget(appBar);
     layout->addWidget(divider(this));
 
@@ -422,12 +400,10 @@ PosSessionsListScreen::PosSessionsListScreen(ProviderContainer &container, Route
     segments->setSpacing(0);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
-    auto segment = [&](const QString &label, const QString &name,
-                       std::optional<QString> status) {
-        auto *button = new QPushButton(label, this);
+    auto segment = [&](const QString &label, const QString &name, std::optional<QString> status) {
+        auto *button = makeButton(ButtonKind::outlined, label, this);
         button->setObjectName(name);
         button->setCheckable(true);
-        button->setProperty("kind", u"outlined"_s);
         group->addButton(button);
         segments->addWidget(button, 1);
         connect(button, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
@@ -444,12 +420,13 @@ PosSessionsListScreen::PosSessionsListScreen(ProviderContainer &container, Route
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->installEventFilter(this);
+    auto *pull = new PullToRefreshWatcher(m_scroll);
     for (const PageState state : {PageState::error, PageState::empty, PageState::list})
         m_body->setPage(state, m_scroll);
     layout->addWidget(m_body, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &PosSessionsListScreen::refresh);
+    connect(pull, &PullToRefreshWatcher::refreshRequested, this, &PosSessionsListScreen::refresh);
 
     m_filter = m_container.listen(posSessionsFilterProvider,
                                   [this](const PosSessionsFilter *, const PosSessionsFilter &) {
@@ -597,9 +574,8 @@ QWidget *PosSessionsListScreen::messagePage(bool error, const QString &title,
     m_message->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_message);
     if (error) {
-        m_retry = new QPushButton(u"Retry"_s, page);
+        m_retry = makeButton(ButtonKind::filled, u"Retry"_s, page);
         m_retry->setObjectName(u"retryButton"_s);
-        m_retry->setProperty("kind", u"filled"_s);
         m_retry->setIcon(lineIcon(LineIcon::refresh, colors.onPrimary));
         connect(m_retry, &QPushButton::clicked, this, &PosSessionsListScreen::refresh);
         column->addWidget(m_retry, 0, Qt::AlignHCenter);
@@ -657,42 +633,6 @@ QCoro::Task<> PosSessionsListScreen::forceCloseFlow(SessionModel session)
     }
     SnackBar::show(this, u"Session force-closed (variance: "_s +
                              formatAmount(closed->variance().value_or(0)) + u")."_s);
-}
-
-bool PosSessionsListScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_scroll->viewport())
-        return QWidget::eventFilter(watched, event);
-    const bool atTop =
-        m_scroll->verticalScrollBar()->value() == m_scroll->verticalScrollBar()->minimum();
-    switch (event->type()) {
-    case QEvent::Wheel: {
-        const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        if (!atTop || dy <= 0) {
-            m_pullDistance = 0;
-            break;
-        }
-        m_pullDistance += dy;
-        if (m_pullDistance >= kSessionsListWheelPull) {
-            m_pullDistance = 0;
-            refresh();
-        }
-        break;
-    }
-    case QEvent::MouseButtonPress:
-        m_pressY = atTop ? std::optional<int>(static_cast<QMouseEvent *>(event)->position().y())
-                         : std::nullopt;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_pressY &&
-            static_cast<QMouseEvent *>(event)->position().y() - *m_pressY >= kSessionsListDragPull)
-            refresh();
-        m_pressY.reset();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kelvra

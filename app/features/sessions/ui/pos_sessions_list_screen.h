@@ -118,9 +118,6 @@ public:
     // The whole force close of one open session; returns when it ends.
     QCoro::Task<> forceCloseFlow(SessionModel session);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void rebuild();
     void syncSegments();
@@ -131,8 +128,6 @@ private:
     Subscription m_list;
     Subscription m_filter;
     bool m_filterReload = false;
-    int m_pullDistance = 0;
-    std::optional<int> m_pressY;
 
     QToolButton *m_refresh = nullptr;
     QPushButton *m_all = nullptr;

@@ -5,6 +5,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "data/models/store_model.h"
 #include "features/auth/state/auth_state.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
@@ -195,9 +196,8 @@ SessionCountControl::SessionCountControl(const QString &buttonLabel, QWidget *pa
     const ColorScheme &colors = appliedTheme().colors();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    m_button = new QPushButton(buttonLabel, this);
+    m_button = makeButton(ButtonKind::outlined, buttonLabel, this);
     m_button->setObjectName(u"countByDenominationButton"_s);
-    m_button->setProperty("kind", u"outlined"_s);
     m_button->setAutoDefault(false);
     m_button->setIcon(lineIcon(LineIcon::calculator, colors.primary, colors.outline));
     connect(m_button, &QPushButton::clicked, this, &SessionCountControl::countRequested);
@@ -211,9 +211,8 @@ SessionCountControl::SessionCountControl(const QString &buttonLabel, QWidget *pa
     auto *chipRow = new QHBoxLayout(m_chipFrame);
     chipRow->setContentsMargins(4, 0, 4, 0);
     chipRow->setSpacing(0);
-    m_chip = new QPushButton(m_chipFrame);
+    m_chip = makeButton(ButtonKind::text, QString(), m_chipFrame);
     m_chip->setObjectName(u"countedChipButton"_s);
-    m_chip->setProperty("kind", u"text"_s);
     m_chip->setAutoDefault(false);
     m_chip->setIcon(lineIcon(LineIcon::calculator, colors.onSecondaryContainer, colors.outline));
     connect(m_chip, &QPushButton::clicked, this, &SessionCountControl::countRequested);
@@ -282,9 +281,8 @@ SessionBackdateCard::SessionBackdateCard(const QString &title, QWidget *parent)
     m_note->hide();
     column->addWidget(m_note);
 
-    m_time = new QPushButton(this);
+    m_time = makeButton(ButtonKind::text, QString(), this);
     m_time->setObjectName(u"backdateTime"_s);
-    m_time->setProperty("kind", u"text"_s);
     m_time->setAutoDefault(false);
     m_time->setIcon(lineIcon(LineIcon::dateRange, colors.primary, colors.outline));
     m_time->hide();

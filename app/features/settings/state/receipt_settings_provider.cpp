@@ -3,10 +3,12 @@
 #include "foundation/errors/exceptions.h"
 #include "services/connectivity_service.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/pos_api.h"
+#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -254,6 +256,14 @@ const NotifierProvider<ReceiptSettingsNotifier> receiptSettingsProvider(
             ref.watch(connectivityServiceProvider), *ref.read(clockProvider), std::move(key));
     },
     receiptSettingsEntryOptions(u"receiptSettingsProvider"_s));
+
+namespace {
+
+// The unscoped entry; the entries kept per backend and store stay.
+const StoreScopedForget kReceiptSettingsForget(ForgetStage::localCopies, 60,
+                                               forgetCacheEntry(cache_keys::receiptSettings));
+
+} // namespace
 
 const Provider<ReceiptSettingsModel> effectiveReceiptSettingsProvider(
     [](Ref &ref) { return ref.watch(receiptSettingsProvider).receipt; },

@@ -5,7 +5,6 @@
 #include "services/printing/receipt_pdf_generator.h"
 #include "services/printing/receipt_raster_renderer.h"
 #include "foundation/utils/async/background_task.h"
-#include "foundation/utils/async/first_within.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
@@ -19,7 +18,6 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
-#include <QtNetwork/QTcpSocket>
 
 #include <algorithm>
 #include <exception>
@@ -43,36 +41,6 @@ QString thermalFailureText(const std::exception_ptr &failure)
     }
 }
 
-// Waits for the socket to connect, or to hand every buffered byte to the OS; an empty text
-// means it did. The limit runs on the clock, so a silent peer cannot hold the caller.
-QCoro::Task<QString> awaitThermalSocket(QTcpSocket *socket, Clock &clock,
-                                        std::chrono::milliseconds limit, bool writing,
-                                        QString timeoutText)
-{
-    auto result = std::make_shared<SharedResult<QString>>();
-    auto context = std::make_unique<QObject>();
-    if (writing) {
-        QObject::connect(socket, &QTcpSocket::bytesWritten, context.get(), [socket, result] {
-            if (socket->bytesToWrite() == 0)
-                result->setValue(QString());
-        });
-    } else {
-        QObject::connect(socket, &QTcpSocket::connected, context.get(),
-                         [result] { result->setValue(QString()); });
-    }
-    QObject::connect(socket, &QTcpSocket::errorOccurred, context.get(), [socket, result] {
-        result->setValue(socket->errorString());
-    });
-    QObject::connect(socket, &QObject::destroyed, context.get(),
-                     [result] { result->setValue(QStringLiteral("connection closed")); });
-    auto timer = clock.createTimer();
-    timer->start(limit, false, [result, timeoutText] { result->setValue(timeoutText); });
-    if (writing && socket->bytesToWrite() == 0)
-        result->setValue(QString());
-    QString outcome = co_await result->wait();
-    co_return outcome;
-}
-
 // The receipt laid out for the printer's roll whatever roll the store chose. Kept out of the
 // coroutine: no JSON value lives across a suspension.
 ReceiptSettingsModel thermalSettingsOnRoll(const ReceiptSettingsModel &settings,
@@ -83,22 +51,18 @@ ReceiptSettingsModel thermalSettingsOnRoll(const ReceiptSettingsModel &settings,
     return ReceiptSettingsModel::fromJson(json);
 }
 
-struct ThermalUsbOutcome {
-    bool ok = false;
-    QString error;
-};
-
 } // namespace
 
 ThermalPrinterNotifier::ThermalPrinterNotifier(Clock &clock, spooler::Spooler &spooler)
     : Notifier<ThermalPrinterState>(ThermalPrinterState{})
     , m_clock(clock)
     , m_spooler(spooler)
+    , m_socket(clock)
 {}
 
 ThermalPrinterNotifier::~ThermalPrinterNotifier()
 {
-    dropSocket();
+    m_socket.drop();
     closeBluetoothDetached();
 }
 
@@ -110,16 +74,6 @@ void ThermalPrinterNotifier::update(const ThermalPrinterState::Changes &changes)
 void ThermalPrinterNotifier::setError(const QString &error)
 {
     update({.error = error});
-}
-
-void ThermalPrinterNotifier::dropSocket()
-{
-    if (!m_socket)
-        return;
-    QTcpSocket *socket = std::exchange(m_socket, nullptr);
-    socket->disconnect();
-    socket->abort();
-    socket->deleteLater();
 }
 
 void ThermalPrinterNotifier::closeBluetoothDetached()
@@ -141,7 +95,7 @@ void ThermalPrinterNotifier::closeBluetoothDetached()
 
 void ThermalPrinterNotifier::configure(ThermalPrinterConfig config)
 {
-    dropSocket();
+    m_socket.drop();
     closeBluetoothDetached();
     m_generator.emplace();
     ThermalPrinterState next = state();
@@ -201,31 +155,27 @@ QCoro::Task<bool> ThermalPrinterNotifier::connectNetwork()
                 .error = QStringLiteral("Printer IP address not configured")});
         co_return false;
     }
-    dropSocket();
+    m_socket.drop();
     const LifeToken life = lifeToken();
-    auto *socket = new QTcpSocket();
-    m_socket = socket;
     // A printer that goes away between jobs (restarted, unplugged) is reconnected by the next
     // job instead of being written into a dead connection.
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-        if (m_socket != socket || state().status != PrinterStatus::connected)
-            return;
-        dropSocket();
-        update({.status = PrinterStatus::disconnected});
-    });
-    socket->connectToHost(*config.address, static_cast<quint16>(config.port));
-    Clock &clock = m_clock;
-    const QString failure = co_await awaitThermalSocket(socket, clock, kConnectTimeout, false,
-                                                        QStringLiteral("Connection timed out"));
+    const std::uint64_t connection =
+        m_socket.open(*config.address, static_cast<quint16>(config.port), [this] {
+            if (state().status != PrinterStatus::connected)
+                return;
+            m_socket.drop();
+            update({.status = PrinterStatus::disconnected});
+        });
+    const QString failure = co_await m_socket.connected(kConnectTimeout);
     if (!life)
         co_return false;
-    if (m_socket != socket) {
+    if (!m_socket.isCurrent(connection)) {
         update({.status = PrinterStatus::error,
                 .error = QStringLiteral("Connection failed: connection replaced")});
         co_return false;
     }
     if (!failure.isEmpty()) {
-        dropSocket();
+        m_socket.drop();
         update({.status = PrinterStatus::error, .error = "Network error: " + failure});
         co_return false;
     }
@@ -238,7 +188,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::connectNetwork()
 
 QCoro::Task<> ThermalPrinterNotifier::disconnect()
 {
-    dropSocket();
+    m_socket.drop();
     const LifeToken life = lifeToken();
     if (state().config && state().config->connectionType == PrinterConnectionType::bluetooth) {
         BluetoothPrinterService bluetooth = m_bluetooth;
@@ -288,22 +238,14 @@ QCoro::Task<bool> ThermalPrinterNotifier::sendBytes(QByteArray bytes)
 
 QCoro::Task<bool> ThermalPrinterNotifier::sendToNetwork(QByteArray bytes)
 {
-    if (!m_socket) {
+    if (!m_socket.isOpen()) {
         setError(QStringLiteral("Not connected to printer"));
         co_return false;
     }
-    QTcpSocket *socket = m_socket;
     const LifeToken life = lifeToken();
-    QString failure;
-    if (socket->write(bytes) != bytes.size()) {
-        failure = socket->errorString();
-    } else {
-        Clock &clock = m_clock;
-        failure = co_await awaitThermalSocket(socket, clock, kNetworkWriteTimeout, true,
-                                              QStringLiteral("write timed out"));
-        if (!life)
-            co_return false;
-    }
+    const QString failure = co_await m_socket.write(bytes, kNetworkWriteTimeout);
+    if (!life)
+        co_return false;
     if (failure.isEmpty())
         co_return true;
     setError("Network send failed: " + failure);
@@ -320,26 +262,13 @@ QCoro::Task<bool> ThermalPrinterNotifier::sendToUsb(QByteArray bytes)
     }
     const QString target = address->trimmed();
     const LifeToken life = lifeToken();
-    spooler::Spooler *spooler = &m_spooler;
-    // The spooler may block for as long as it likes; it does so on the pool, and the job is
-    // given up after a while so the till goes on.
-    auto job = runInThreadPool([spooler, name = target.toStdString(),
-                                raw = bytes.toStdString()]() -> ThermalUsbOutcome {
-        if (spooler::sendRawBytesToWindowsPrinter(*spooler, name, raw))
-            return {true, {}};
-        const std::optional<std::string> device = spooler::rawDevicePathFor(name);
-        if (!device)
-            return {false, {}};
-        std::string error;
-        if (!spooler->writeExistingDevice(*device, raw, error))
-            throw std::runtime_error(error);
-        return {true, {}};
-    });
-    std::optional<ThermalUsbOutcome> outcome;
+    // The job is given up after a while so the till goes on.
+    auto job = sendRawPrinterJob(m_clock, m_spooler, target, std::move(bytes), kSpoolerTimeout,
+                                 QStringLiteral("ThermalPrinterNotifier.sendToUsb"));
+    std::optional<bool> outcome;
     QString failure;
     try {
-        outcome = co_await firstWithin(m_clock, kSpoolerTimeout, std::move(job),
-                                       QStringLiteral("ThermalPrinterNotifier.sendToUsb"));
+        outcome = co_await std::move(job);
         if (!outcome)
             failure = QStringLiteral("timed out");
     } catch (...) {
@@ -351,7 +280,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::sendToUsb(QByteArray bytes)
         setError("USB print failed: " + failure);
         co_return false;
     }
-    if (outcome->ok)
+    if (*outcome)
         co_return true;
     setError("Windows spooler could not resolve printer \"" + target
              + "\". Use an installed printer name or USB port like USB004.");
@@ -538,6 +467,67 @@ const FutureProvider<bool> printerSettingsInitProvider(
         co_return true;
     },
     ProviderOptions{QStringLiteral("printerSettingsInitProvider")});
+
+QCoro::Task<std::optional<QString>> storedReceiptPrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto reading = database->cacheDao().get(cache_keys::thermalPrinterConfig);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<bool> storedAutoPrint(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto reading = database->cacheDao().get(cache_keys::autoPrintReceipt);
+    const std::optional<QString> text = co_await std::move(reading);
+    co_return text && *text == u"true";
+}
+
+QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto reading = database->cacheDao().get(cache_keys::invoicePrinterProfile);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<> storeReceiptPrinter(ProviderContainer &container, ThermalPrinterConfig config,
+                                  bool autoPrint)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    const QDateTime now = database->clock().now();
+    const QString configText = QString::fromStdString(config.toJson().dump());
+    const QString autoText = autoPrint ? QStringLiteral("true") : QStringLiteral("false");
+    auto writing = database->transaction([configText, autoText, now](SqliteConnection &connection) {
+        CacheDao::set(connection, cache_keys::thermalPrinterConfig, configText, std::nullopt, now);
+        CacheDao::set(connection, cache_keys::autoPrintReceipt, autoText, std::nullopt, now);
+    });
+    co_await std::move(writing);
+}
+
+QCoro::Task<> forgetReceiptPrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto removing = database->transaction([](SqliteConnection &connection) {
+        CacheDao::remove(connection, cache_keys::thermalPrinterConfig);
+        CacheDao::remove(connection, cache_keys::autoPrintReceipt);
+    });
+    co_await std::move(removing);
+}
+
+QCoro::Task<> storeInvoicePrinter(ProviderContainer &container, InvoicePrinterProfile profile)
+{
+    const QString text = QString::fromStdString(profile.toJson().dump());
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto writing = database->cacheDao().set(cache_keys::invoicePrinterProfile, text);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> forgetInvoicePrinter(ProviderContainer &container)
+{
+    const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
+    auto removing = database->cacheDao().remove(cache_keys::invoicePrinterProfile);
+    co_await std::move(removing);
+}
 
 QCoro::Task<> ThermalReceiptPrinterPort::ensureSettingsLoaded()
 {

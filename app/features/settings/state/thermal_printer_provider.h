@@ -1,9 +1,10 @@
 #pragma once
-// The device's receipt printer holder: its configuration, the kept-open TCP connection of a
-// network printer, the transport of each job (TCP, spooler queue or raw port, Bluetooth),
-// receipts as raster jobs and the drawer kick. No operation throws: a false result leaves
-// the reason in the state's error. No printer may hold the till up: every wait has a limit
-// on the clock and the heavy work runs off the event loop.
+// The device's receipt printer holder: its configuration and status, the transport of each
+// job (the network printer's kept-open connection, a spooler queue or raw port, Bluetooth;
+// the drivers are in services/printing), receipts as raster jobs and the drawer kick. No
+// operation throws: a false result leaves the reason in the state's error. No printer may
+// hold the till up: every wait has a limit on the clock and the heavy work runs off the event
+// loop.
 
 #include "foundation/platform/raw_print_spooler.h"
 #include "services/printing/bluetooth_printer_service.h"
@@ -11,9 +12,11 @@
 #include "services/printing/receipt_data.h"
 #include "services/printing/system_printing.h"
 #include "services/printing/thermal_printer_config.h"
+#include "services/printing/thermal_printer_transport.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "data/models/invoice/invoice_settings_model.h"
 #include "data/models/receipt/receipt_settings_model.h"
 
 #include <QtCore/QByteArray>
@@ -22,8 +25,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-
-class QTcpSocket;
 
 namespace kelvra {
 
@@ -58,7 +59,6 @@ public:
 private:
     void update(const ThermalPrinterState::Changes &changes);
     void setError(const QString &error);
-    void dropSocket();
     void closeBluetoothDetached();
     QCoro::Task<bool> connectNetwork();
     QCoro::Task<bool> sendBytes(QByteArray bytes);
@@ -69,7 +69,7 @@ private:
     spooler::Spooler &m_spooler;
     BluetoothPrinterService m_bluetooth;
     std::optional<EscPosGenerator> m_generator;
-    QTcpSocket *m_socket = nullptr;
+    ThermalPrinterSocket m_socket;
 };
 
 // App-lifetime; made on first use with no configuration.
@@ -88,6 +88,21 @@ extern const NotifierProvider<AutoPrintEnabledNotifier> autoPrintEnabledProvider
 
 // Once at start-up: the stored printer configuration and the automatic-print switch.
 extern const FutureProvider<bool> printerSettingsInitProvider;
+
+// This device's stored printer settings, read and written for the settings screen so that no
+// screen touches the cache: the receipt printer with the automatic-print switch, which the
+// entries above run, and the invoice printer the print service uses. A read answers the
+// stored text, none when nothing is stored; failures of the cache are raised.
+QCoro::Task<std::optional<QString>> storedReceiptPrinter(ProviderContainer &container);
+// Whether the stored switch is "true".
+QCoro::Task<bool> storedAutoPrint(ProviderContainer &container);
+QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &container);
+// Both keys or neither: the holder never runs a printer other than the stored one.
+QCoro::Task<> storeReceiptPrinter(ProviderContainer &container, ThermalPrinterConfig config,
+                                  bool autoPrint);
+QCoro::Task<> forgetReceiptPrinter(ProviderContainer &container);
+QCoro::Task<> storeInvoicePrinter(ProviderContainer &container, InvoicePrinterProfile profile);
+QCoro::Task<> forgetInvoicePrinter(ProviderContainer &container);
 
 // The print service's way to this device's receipt printer: waits for the stored
 // configuration, then prints through the holder above. The program installs it over

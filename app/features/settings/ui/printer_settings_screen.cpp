@@ -9,13 +9,10 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
 #include "data/models/invoice/invoice_settings_model.h"
 #include "features/settings/state/print_service.h"
 #include "features/settings/state/thermal_printer_provider.h"
+#include "ui_common/app_bar.h"
 #include "ui_common/confirm_dialog.h"
 #include "features/settings/ui/settings_screen_parts.h"
 #include "ui_common/line_icon.h"
@@ -111,21 +108,16 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     outer->setSpacing(0);
 
     // App bar.
-    auto *bar = new QWidget(this);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 8, 8);
+    auto *bar = new AppBar(this, {.themed = false});
     if (!m_embedded) {
-        auto *back = new QToolButton(bar);
-        back->setObjectName(QStringLiteral("printerBack"));
-        back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
-        back->setToolTip(QStringLiteral("Back"));
-        back->setAutoRaise(true);
+        QToolButton *back = bar->addButton({.objectName = QStringLiteral("printerBack"),
+                                            .toolTip = QStringLiteral("Back"),
+                                            .iconSize = 0});
         // Only a way back to a page this build has: the settings hub, or the restaurant
         // screen that pushed this one.
         back->setVisible(m_container.read(builtScreensProvider)
                              .offers(m_router, QStringLiteral("/backoffice/settings"))
                          || (m_restaurantMode && m_router.canPop()));
-        barLayout->addWidget(back);
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_router.canPop())
                 m_router.pop();
@@ -133,15 +125,13 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
                 m_router.go(QStringLiteral("/backoffice/settings"));
         });
     }
-    auto *title = plainLabel(m_restaurantMode ? QStringLiteral("Receipt printer")
-                                              : QStringLiteral("Printer Settings"),
-                             bar);
-    title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    barLayout->addWidget(title, 1);
+    bar->addTitle(m_restaurantMode ? QStringLiteral("Receipt printer")
+                                   : QStringLiteral("Printer Settings"),
+                  {.themed = false, .textStyle = QStringLiteral("titleLarge")});
     m_savingIndicator = plainLabel(QStringLiteral("Saving…"), bar);
     m_savingIndicator->setObjectName(QStringLiteral("printerSaving"));
     m_savingIndicator->hide();
-    barLayout->addWidget(m_savingIndicator);
+    bar->addWidget(m_savingIndicator);
     m_save = new QToolButton(bar);
     m_save->setObjectName(QStringLiteral("printerSave"));
     m_save->setText(QStringLiteral("Save"));
@@ -149,7 +139,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_save->setAutoRaise(true);
     m_save->setVisible(!m_restaurantMode);
-    barLayout->addWidget(m_save);
+    bar->addWidget(m_save);
     m_more = new QToolButton(bar);
     m_more->setObjectName(QStringLiteral("printerMore"));
     m_more->setToolTip(QStringLiteral("More"));
@@ -159,7 +149,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     auto *menu = new QMenu(m_more);
     m_removeAction = menu->addAction(QStringLiteral("Remove printer"));
     m_more->setMenu(menu);
-    barLayout->addWidget(m_more);
+    bar->addWidget(m_more);
     outer->addWidget(bar);
 
     m_stack = new QStackedWidget(this);
@@ -780,9 +770,7 @@ QCoro::Task<> PrinterSettingsScreen::restoreSettings()
 QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
 {
     QPointer<PrinterSettingsScreen> self(this);
-    const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
-    CacheDao &cache = database->cacheDao();
-    auto readingConfig = cache.get(cache_keys::thermalPrinterConfig);
+    auto readingConfig = storedReceiptPrinter(m_container);
     const std::optional<QString> stored = co_await std::move(readingConfig);
     if (!self)
         co_return;
@@ -808,15 +796,14 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
             message(QStringLiteral("Could not load printer settings: ") + error, QStringLiteral("error"));
         }
     }
-    auto readingAutoPrint = cache.get(cache_keys::autoPrintReceipt);
-    const std::optional<QString> autoText = co_await std::move(readingAutoPrint);
+    auto readingAutoPrint = storedAutoPrint(m_container);
+    const bool autoPrint = co_await std::move(readingAutoPrint);
     if (!self)
         co_return;
-    auto readingProfile = cache.get(cache_keys::invoicePrinterProfile);
+    auto readingProfile = storedInvoicePrinter(m_container);
     const std::optional<QString> profileText = co_await std::move(readingProfile);
     if (!self)
         co_return;
-    const bool autoPrint = autoText && *autoText == u"true";
     m_autoPrint->setChecked(autoPrint);
     if (profileText) {
         try {
@@ -892,15 +879,7 @@ QCoro::Task<bool> PrinterSettingsScreen::saveConfig(bool notify)
         if (!allowed) {
             message(kPrinterSettingsUsbAllowList, QStringLiteral("error"));
         } else {
-            const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
-            const QDateTime now = database->clock().now();
-            const QString configText = QString::fromStdString(config.toJson().dump());
-            const QString autoText = autoPrint ? QStringLiteral("true") : QStringLiteral("false");
-            // Both keys or neither: the holder never runs a printer other than the stored one.
-            auto writing = database->transaction([configText, autoText, now](SqliteConnection &connection) {
-                CacheDao::set(connection, cache_keys::thermalPrinterConfig, configText, std::nullopt, now);
-                CacheDao::set(connection, cache_keys::autoPrintReceipt, autoText, std::nullopt, now);
-            });
+            auto writing = storeReceiptPrinter(m_container, config, autoPrint);
             co_await std::move(writing);
             if (!self)
                 co_return false;
@@ -937,9 +916,7 @@ QCoro::Task<> PrinterSettingsScreen::saveSelectedConfig()
         json["printer_name"] =
             m_invoicePrinterName ? Json(m_invoicePrinterName->toStdString()) : Json(nullptr);
         json["number_of_copies"] = m_invoiceCopies;
-        const QString text = QString::fromStdString(InvoicePrinterProfile::fromJson(json).toJson().dump());
-        const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
-        auto writing = database->cacheDao().set(cache_keys::invoicePrinterProfile, text);
+        auto writing = storeInvoicePrinter(m_container, InvoicePrinterProfile::fromJson(json));
         co_await std::move(writing);
         if (self)
             message(QStringLiteral("Invoice printer settings saved"), QStringLiteral("success"));
@@ -1089,11 +1066,7 @@ QCoro::Task<> PrinterSettingsScreen::resetPrinter()
     m_saving = true;
     updateEnabled();
     try {
-        const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
-        auto removing = database->transaction([](SqliteConnection &connection) {
-            CacheDao::remove(connection, cache_keys::thermalPrinterConfig);
-            CacheDao::remove(connection, cache_keys::autoPrintReceipt);
-        });
+        auto removing = forgetReceiptPrinter(m_container);
         co_await std::move(removing);
         const std::shared_ptr<ThermalPrinterNotifier> printer = m_printer;
         auto forgetting = printer->clearConfig();
@@ -1135,9 +1108,8 @@ QCoro::Task<> PrinterSettingsScreen::resetInvoicePrinter()
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || isBusy())
         co_return;
-    const std::shared_ptr<AppDatabase> database = m_container.read(databaseProvider);
     try {
-        auto removing = database->cacheDao().remove(cache_keys::invoicePrinterProfile);
+        auto removing = forgetInvoicePrinter(m_container);
         co_await std::move(removing);
     } catch (...) {
         if (self)

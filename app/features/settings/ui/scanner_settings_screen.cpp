@@ -10,6 +10,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "features/settings/ui/settings_screen_parts.h"
+#include "ui_common/app_bar.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
@@ -99,31 +100,25 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     outer->setSpacing(0);
 
     // App bar.
-    auto *bar = new QWidget(this);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 16, 8);
-    auto *back = new QToolButton(bar);
-    back->setObjectName(QStringLiteral("scannerBack"));
-    back->setIcon(lineIcon(LineIcon::arrowBack, colors.onSurface));
-    back->setToolTip(QStringLiteral("Back to Settings"));
-    back->setAutoRaise(true);
+    auto *bar = new AppBar(this, {.margins = {8, 8, 16, 8}, .themed = false});
+    QToolButton *back = bar->addButton({.objectName = QStringLiteral("scannerBack"),
+                                        .toolTip = QStringLiteral("Back to Settings"),
+                                        .iconSize = 0});
     // Only a way back to a settings hub that this build has.
     back->setVisible(
         container.read(builtScreensProvider).offers(router, QStringLiteral("/backoffice/settings")));
-    barLayout->addWidget(back);
-    auto *title = plainLabel(QStringLiteral("Scanner Settings"), bar);
-    title->setProperty("textStyle", QStringLiteral("titleLarge"));
-    barLayout->addWidget(title, 1);
+    bar->addTitle(QStringLiteral("Scanner Settings"),
+                  {.themed = false, .textStyle = QStringLiteral("titleLarge")});
     m_saving = plainLabel(QStringLiteral("Saving…"), bar);
     m_saving->hide();
-    barLayout->addWidget(m_saving);
+    bar->addWidget(m_saving);
     m_save = new QToolButton(bar);
     m_save->setObjectName(QStringLiteral("scannerSave"));
     m_save->setText(QStringLiteral("Save"));
     m_save->setIcon(lineIcon(LineIcon::save, colors.primary));
     m_save->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_save->setAutoRaise(true);
-    barLayout->addWidget(m_save);
+    bar->addWidget(m_save);
     outer->addWidget(bar);
 
     auto *scroll = new QScrollArea(this);

@@ -12,7 +12,7 @@
 #include "features/navigation/state/router_provider.h"
 #include "features/auth/ui/pin_login_screen.h"
 #include "features/auth/ui/staff_sign_in_screens.h"
-#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"

@@ -9,6 +9,7 @@
 #include "data/api/endpoints/pos_api.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/held_orders_controller.h"
+#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "support/demo_routes.h"
 

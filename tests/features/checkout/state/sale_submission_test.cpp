@@ -794,10 +794,9 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
 {
     retail.clearRoutes();
     registerDemoRetailRoutes(retail);
-    ASSERT_TRUE(
-        await(container.notifier(sessionProvider)
-                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                Money::fromReal(100))));
+    ASSERT_TRUE(await(container.notifier(sessionProvider)
+                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                        Money::fromReal(100))));
     sell(4250);
     tender(SplitPaymentMethod::cash, "50");
     completeSimple();
@@ -822,10 +821,9 @@ TEST_F(SaleSubmissionTest, ADemoSaleCarriesItsCustomer)
     retail.clearRoutes();
     registerDemoRetailRoutes(retail);
     store->set(StorageKeys::authTokenRetail, u"demo"_s);
-    ASSERT_TRUE(
-        await(container.notifier(sessionProvider)
-                  ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                Money::fromReal(100))));
+    ASSERT_TRUE(await(container.notifier(sessionProvider)
+                          ->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                        Money::fromReal(100))));
     const QList<CustomerSearchResult> hits =
         await(container.read(customerRepositoryProvider)->searchCustomerResults(u"mariyam"_s));
     ASSERT_EQ(hits.size(), 1);

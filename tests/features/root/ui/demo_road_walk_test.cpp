@@ -29,7 +29,7 @@
 #include "features/root/ui/kelvra_pos_app.h"
 #include "ui_common/shell/account_menu.h"
 #include "features/auth/ui/pin_pad.h"
-#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/router/route_error_page.h"

@@ -86,6 +86,21 @@ TEST_F(SessionNotifierTest, FailuresLandInErrorWithoutThePrefix)
               QStringLiteral("Failed to open session"));
 }
 
+TEST_F(SessionNotifierTest, AReloadReadsPastTheRepositorysFreshCopy)
+{
+    holdSession("S1");
+    backend.on("GET", kSessionNotifierCurrentRoute,
+               FakeResponse::json(200, Json{{"data", Json{{"id", "S9"}, {"status", "open"},
+                                                          {"expected_cash", 80}}}}));
+    await(notifier->loadCurrentSession());
+    EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S1")) << "the fresh copy";
+
+    await(notifier->reloadCurrentSession());
+    EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S9"));
+    EXPECT_FALSE(notifier->state().isLoading);
+    EXPECT_EQ(backend.requests().size(), 2);
+}
+
 TEST_F(SessionNotifierTest, NoSessionRefusalsMakeNoRequest)
 {
     EXPECT_FALSE(await(notifier->cashOut(QStringLiteral("r"), Money::fromReal(5))));

@@ -1,4 +1,4 @@
-#include "features/auth/ui/staff_switch_dialog.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -6,6 +6,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "features/auth/state/auth_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -118,9 +119,8 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
                       colors.primaryContainer.name()));
     column->addLayout(boxRow);
 
-    m_showPinButton = new QPushButton(this);
+    m_showPinButton = makeButton(ButtonKind::text, QString(), this);
     m_showPinButton->setObjectName(u"showPinButton"_s);
-    m_showPinButton->setProperty("kind", u"text"_s);
     m_showPinButton->setAutoDefault(false);
     m_showPinButton->setFocusPolicy(Qt::NoFocus);
     connect(m_showPinButton, &QPushButton::clicked, this, [this] {
@@ -157,16 +157,14 @@ StaffSwitchDialog::StaffSwitchDialog(ProviderContainer &container, QWidget *pare
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setProperty("kind", u"text"_s);
     m_cancel->setAutoDefault(false);
     m_cancel->setFocusPolicy(Qt::NoFocus);
     connect(m_cancel, &QPushButton::clicked, this, &StaffSwitchDialog::reject);
     actions->addWidget(m_cancel);
-    m_switch = new QPushButton(u"Switch"_s, this);
+    m_switch = makeButton(ButtonKind::filled, u"Switch"_s, this);
     m_switch->setObjectName(u"switchButton"_s);
-    m_switch->setProperty("kind", u"filled"_s);
     m_switch->setAutoDefault(false);
     m_switch->setFocusPolicy(Qt::NoFocus);
     auto *face = new QHBoxLayout(m_switch);

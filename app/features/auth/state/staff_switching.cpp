@@ -1,8 +1,12 @@
 // The person at the till: a staff PIN sign-in (retail, with the offline fallback, or a
 // restaurant's shared terminal), the account user working as themselves, and the store switch.
 
+#include "features/auth/state/staff_switching.h"
+
+#include "features/auth/state/auth_error_message.h"
+#include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/auth_notifier_shared.h"
-#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/store_selection.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
@@ -48,17 +52,22 @@ StoreModel storeAfterPinSignIn(const std::optional<StoreModel> &selected, const 
 
 } // namespace
 
-QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
+StaffSwitching::StaffSwitching(AuthFlowHost &host, StoreSelection &storeSelection)
+    : m_host(host)
+    , m_storeSelection(storeSelection)
+{}
+
+QCoro::Task<bool> StaffSwitching::pinLogin(QString pin)
 {
-    requireCollaborators();
-    if (state().selectedStoreBackend() == StoreBackend::restaurant)
+    m_host.requireCollaborators();
+    if (m_host.state().selectedStoreBackend() == StoreBackend::restaurant)
         co_return co_await restaurantPinLogin(std::move(pin));
 
-    const LifeToken alive = lifeToken();
-    const auto repository = m_repository;
+    const LifeToken alive = m_host.lifeToken();
+    const auto repository = m_host.repository();
     // The staff switch dialog signs a new member in over the one at work.
-    const bool switching = state().status() == AuthStatus::staffLoggedIn;
-    update([](AuthState::Fields &f) {
+    const bool switching = m_host.state().status() == AuthStatus::staffLoggedIn;
+    m_host.update([](AuthState::Fields &f) {
         f.status = AuthStatus::loading;
         f.errorMessage.reset();
     });
@@ -71,13 +80,14 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
         signedIn = true;
         if (!alive)
             co_return false;
-        const StoreModel store = storeAfterPinSignIn(state().selectedStore(), response.store());
+        const StoreModel store =
+            storeAfterPinSignIn(m_host.state().selectedStore(), response.store());
         // An offline answer carries an empty store: nothing to save then.
         if (!store.id().isEmpty())
             co_await repository->saveStore(store);
         if (!alive)
             co_return false;
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::staffLoggedIn;
             f.selectedStore = store;
             f.staff = staffOfUser(response.user());
@@ -91,11 +101,11 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
 
     if (failure) {
         if (alive) {
-            const QString text = getErrorMessage(failure);
+            const QString text = authErrorMessage(failure);
             // A wrong PIN leaves the member at work signed in. Once the repository has signed
             // the new member in, their token is the stored one: then the till asks for a PIN.
             const bool keepMember = switching && !signedIn;
-            update([&](AuthState::Fields &f) {
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = keepMember ? AuthStatus::staffLoggedIn : AuthStatus::storeSelected;
                 f.errorMessage = text;
             });
@@ -103,10 +113,10 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
         co_return false;
     }
 
-    auth_steps::startNotifications(*m_container, m_tasks);
+    auth_steps::startNotifications(m_host.container(), m_host.tasks());
     // The sign-in stands whatever happens to the optional location restore.
     try {
-        const auto location = m_container->notifier(selectedLocationProvider);
+        const auto location = m_host.container().notifier(selectedLocationProvider);
         co_await location->loadSavedLocation();
     } catch (...) {
         qCWarning(lcAuth).noquote()
@@ -117,58 +127,58 @@ QCoro::Task<bool> AuthNotifier::pinLogin(QString pin)
     if (!alive)
         co_return true;
     try {
-        auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
+        auto clearing = m_host.container().read(sessionRepositoryProvider)->clearCache();
         co_await std::move(clearing);
         if (alive)
-            co_await m_container->notifier(sessionProvider)->loadCurrentSession();
+            co_await m_host.container().notifier(sessionProvider)->loadCurrentSession();
     } catch (...) {
     }
     co_return true;
 }
 
-QCoro::Task<bool> AuthNotifier::restaurantPinLogin(QString pin)
+QCoro::Task<bool> StaffSwitching::restaurantPinLogin(QString pin)
 {
-    if (!state().selectedStore())
+    if (!m_host.state().selectedStore())
         co_return false;
-    const QString restaurantId = state().selectedStore()->id();
-    const LifeToken alive = lifeToken();
-    const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
-    const auto storage = m_container->read(secureStorageProvider);
+    const QString restaurantId = m_host.state().selectedStore()->id();
+    const LifeToken alive = m_host.lifeToken();
+    const auto staffSessions = m_host.container().read(restaurantStaffSessionRepositoryProvider);
+    const auto storage = m_host.container().read(secureStorageProvider);
     try {
         auto signIn = staffSessions->switchStaff(restaurantId, std::move(pin));
         const RestaurantStaffModel member = co_await std::move(signIn);
         co_await storage->remove(StorageKeys::restaurantStaffLocked);
         if (!alive)
             co_return false;
-        co_await clearAll();
+        co_await m_host.clearAll();
         if (!alive)
             co_return false;
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::staffLoggedIn;
-            f.staff = restaurantStaffIdentity(member);
+            f.staff = StoreSelection::restaurantStaffIdentity(member);
             f.permissions.clear();
             f.errorMessage.reset();
         });
         co_return true;
     } catch (...) {
         if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
+            const QString text = authErrorMessage(std::current_exception());
+            m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
         }
     }
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
+QCoro::Task<bool> StaffSwitching::continueAsAccountUser()
 {
-    requireCollaborators();
-    const std::optional<StoreModel> store = state().selectedStore();
-    if (!store || state().selectedStoreBackend() == StoreBackend::restaurant)
+    m_host.requireCollaborators();
+    const std::optional<StoreModel> store = m_host.state().selectedStore();
+    if (!store || m_host.state().selectedStoreBackend() == StoreBackend::restaurant)
         co_return false;
 
-    const LifeToken alive = lifeToken();
-    const auto repository = m_repository;
-    update([](AuthState::Fields &f) {
+    const LifeToken alive = m_host.lifeToken();
+    const auto repository = m_host.repository();
+    m_host.update([](AuthState::Fields &f) {
         f.status = AuthStatus::loading;
         f.errorMessage.reset();
     });
@@ -180,25 +190,25 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
         const LoginDataResponse answer = co_await std::move(start);
         if (!alive)
             co_return false;
-        co_await clearAll();
+        co_await m_host.clearAll();
         if (!alive)
             co_return false;
         // Read after the clear-all, which may have replaced the location holder.
-        const auto location = m_container->notifier(selectedLocationProvider);
+        const auto location = m_host.container().notifier(selectedLocationProvider);
         co_await location->loadSavedLocation();
         if (!alive)
             co_return false;
         // Forget the till session cached before and load the current one.
         try {
-            auto clearing = m_container->read(sessionRepositoryProvider)->clearCache();
+            auto clearing = m_host.container().read(sessionRepositoryProvider)->clearCache();
             co_await std::move(clearing);
             if (alive)
-                co_await m_container->notifier(sessionProvider)->loadCurrentSession();
+                co_await m_host.container().notifier(sessionProvider)->loadCurrentSession();
         } catch (...) {
         }
         if (!alive)
             co_return false;
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::staffLoggedIn;
             f.user = answer.user();
             f.selectedStore = answer.store();
@@ -208,7 +218,7 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
             f.retailSessionMode = RetailSessionMode::personal;
             f.errorMessage.reset();
         });
-        auth_steps::startNotifications(*m_container, m_tasks);
+        auth_steps::startNotifications(m_host.container(), m_host.tasks());
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -222,8 +232,8 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
                                            describe(std::current_exception());
     }
     if (alive) {
-        const QString text = getErrorMessage(failure);
-        update([&](AuthState::Fields &f) {
+        const QString text = authErrorMessage(failure);
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::storeSelected;
             f.staff.reset();
             f.permissions.clear();
@@ -234,29 +244,29 @@ QCoro::Task<bool> AuthNotifier::continueAsAccountUser()
     co_return false;
 }
 
-QCoro::Task<> AuthNotifier::switchStore()
+QCoro::Task<> StaffSwitching::switchStore()
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
     // A storage failure here reaches the caller with nothing changed.
-    if (co_await hasRestaurantPosSession() || !alive)
+    if (co_await m_storeSelection.hasRestaurantPosSession() || !alive)
         co_return;
 
-    const auto repository = m_repository;
-    const auto platform = m_platformRepository;
-    const auto storage = m_container->read(secureStorageProvider);
+    const auto repository = m_host.repository();
+    const auto platform = m_host.platformRepository();
+    const auto storage = m_host.container().read(secureStorageProvider);
     std::exception_ptr failure;
     try {
         co_await repository->clearStaffSession();
         co_await storage->remove(StorageKeys::selectedStoreBackend);
         if (!alive)
             co_return;
-        co_await clearAll();
+        co_await m_host.clearAll();
         if (!alive)
             co_return;
 
         // A session restored at start has no store list yet: load it for the selection.
-        if (state().platformStores().isEmpty() && !state().platformUser()) {
+        if (m_host.state().platformStores().isEmpty() && !m_host.state().platformUser()) {
             std::optional<PlatformUser> user;
             try {
                 auto load = platform->getCurrentUser();
@@ -269,7 +279,7 @@ QCoro::Task<> AuthNotifier::switchStore()
             if (!alive)
                 co_return;
             if (user) {
-                update([&](AuthState::Fields &f) {
+                m_host.update([&](AuthState::Fields &f) {
                     f.status = AuthStatus::authenticated;
                     f.platformUser = user;
                     f.platformStores = user->stores();
@@ -282,7 +292,7 @@ QCoro::Task<> AuthNotifier::switchStore()
                 co_return;
             }
         }
-        update([](AuthState::Fields &f) {
+        m_host.update([](AuthState::Fields &f) {
             f.status = AuthStatus::authenticated;
             f.selectedStore.reset();
             f.staff.reset();
@@ -295,8 +305,8 @@ QCoro::Task<> AuthNotifier::switchStore()
         failure = std::current_exception();
     }
     if (alive) {
-        const QString text = getErrorMessage(failure);
-        update([&](AuthState::Fields &f) { f.errorMessage = text; });
+        const QString text = authErrorMessage(failure);
+        m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
     }
 }
 

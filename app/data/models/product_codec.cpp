@@ -1,4 +1,4 @@
-#include "data/repositories/product_cache_codec.h"
+#include "data/models/product_codec.h"
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/json.h"
@@ -22,6 +22,38 @@ bool isCachedProductsBlank(char c)
 }
 
 } // namespace
+
+QList<ProductModel> productsOfAnswerList(const Json &data)
+{
+    if (data.is_null())
+        return {};
+    if (!data.is_array())
+        throw FormatException(QStringLiteral("Products answer without a list"));
+    QList<ProductModel> out;
+    out.reserve(qsizetype(data.size()));
+    for (const Json &element : data)
+        out.append(ProductModel::fromJson(element));
+    return out;
+}
+
+const Json &recordOfAnswer(const Json &answer)
+{
+    const Json &data = json::member(answer, "data");
+    if (!data.is_object())
+        throw FormatException(QStringLiteral("Answer without a record"));
+    return data;
+}
+
+Json withoutNullMembers(const Json &map)
+{
+    Json out = Json::object();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it.value().is_null() || (it.value().is_array() && it.value().empty()))
+            continue;
+        out[it.key()] = it.value();
+    }
+    return out;
+}
 
 QList<ProductModel> decodeCachedProducts(const QByteArray &bytes)
 {
@@ -124,6 +156,47 @@ QByteArray encodeCachedProducts(const QList<ProductModel> &products)
         out.append(part);
     out.append(']');
     return out;
+}
+
+QList<CollectionModel> decodeCachedCollections(const QString &text)
+{
+    const Json parsed = json::parse(text);
+    if (!parsed.is_array())
+        return {};
+    QList<CollectionModel> out;
+    for (const Json &element : parsed)
+        out.append(CollectionModel::fromJson(element));
+    return out;
+}
+
+QString encodeCachedCollections(const QList<CollectionModel> &collections)
+{
+    Json stored = Json::array();
+    for (const CollectionModel &collection : collections)
+        stored.push_back(collection.toJson());
+    return QString::fromUtf8(json::dump(stored));
+}
+
+std::optional<QStringList> decodeCachedCollectionIds(const QString &text)
+{
+    const Json parsed = json::parse(text);
+    if (!parsed.is_array())
+        return std::nullopt;
+    QStringList ids;
+    for (const Json &id : parsed) {
+        if (!id.is_string())
+            throw FormatException(QStringLiteral("Collection ids not texts"));
+        ids << json::toQString(id);
+    }
+    return ids;
+}
+
+QString encodeCachedCollectionIds(const QStringList &ids)
+{
+    Json stored = Json::array();
+    for (const QString &id : ids)
+        stored.push_back(id.toStdString());
+    return QString::fromUtf8(json::dump(stored));
 }
 
 } // namespace kelvra

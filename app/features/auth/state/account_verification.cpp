@@ -1,8 +1,7 @@
-// Verification of the account's e-mail address and phone number, the e-mail change, the
-// profile-completion and verification dismissals, and password recovery. Success changes only
-// the flags the router reads; the status stays.
+#include "features/auth/state/account_verification.h"
 
-#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_error_message.h"
+#include "features/auth/state/auth_flow_host.h"
 
 #include "foundation/errors/exceptions.h"
 #include "data/repositories/platform_repository.h"
@@ -11,34 +10,38 @@
 
 namespace kelvra {
 
-QCoro::Task<bool> AuthNotifier::accountStep(AccountRequest request, AccountChange onSuccess)
+AccountVerification::AccountVerification(AuthFlowHost &host)
+    : m_host(host)
+{}
+
+QCoro::Task<bool> AccountVerification::accountStep(AccountRequest request, AccountChange onSuccess)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
+    const auto platform = m_host.platformRepository();
+    m_host.update([](AuthState::Fields &f) { f.errorMessage.reset(); });
     try {
         const bool answer = co_await request(*platform);
         if (alive && onSuccess)
-            update(onSuccess);
+            m_host.update(onSuccess);
         co_return answer;
     } catch (...) {
         if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
+            const QString text = authErrorMessage(std::current_exception());
+            m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
         }
     }
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::requestEmailVerification()
+QCoro::Task<bool> AccountVerification::requestEmailVerification()
 {
     return accountStep([](PlatformRepository &platform) -> QCoro::Task<bool> {
         co_return co_await platform.requestKelvraAuthEmailVerification();
     });
 }
 
-QCoro::Task<bool> AuthNotifier::confirmEmailVerification(QString code)
+QCoro::Task<bool> AccountVerification::confirmEmailVerification(QString code)
 {
     return accountStep(
         [code = code.trimmed()](PlatformRepository &platform) -> QCoro::Task<bool> {
@@ -52,7 +55,7 @@ QCoro::Task<bool> AuthNotifier::confirmEmailVerification(QString code)
         });
 }
 
-QCoro::Task<bool> AuthNotifier::requestPhoneVerification()
+QCoro::Task<bool> AccountVerification::requestPhoneVerification()
 {
     return accountStep([](PlatformRepository &platform) -> QCoro::Task<bool> {
         co_await platform.requestKelvraAuthPhoneVerification();
@@ -60,7 +63,7 @@ QCoro::Task<bool> AuthNotifier::requestPhoneVerification()
     });
 }
 
-QCoro::Task<bool> AuthNotifier::confirmPhoneVerification(QString code)
+QCoro::Task<bool> AccountVerification::confirmPhoneVerification(QString code)
 {
     return accountStep(
         [code = code.trimmed()](PlatformRepository &platform) -> QCoro::Task<bool> {
@@ -74,7 +77,7 @@ QCoro::Task<bool> AuthNotifier::confirmPhoneVerification(QString code)
         });
 }
 
-QCoro::Task<bool> AuthNotifier::updateKelvraAuthEmail(QString newEmail)
+QCoro::Task<bool> AccountVerification::updateKelvraAuthEmail(QString newEmail)
 {
     // Sent as typed: the service decides what an address is.
     return accountStep([newEmail](PlatformRepository &platform) -> QCoro::Task<bool> {
@@ -83,7 +86,7 @@ QCoro::Task<bool> AuthNotifier::updateKelvraAuthEmail(QString newEmail)
     });
 }
 
-QCoro::Task<bool> AuthNotifier::confirmEmailChange(QString code, QString newEmail)
+QCoro::Task<bool> AccountVerification::confirmEmailChange(QString code, QString newEmail)
 {
     return accountStep(
         [code = code.trimmed(), newEmail](PlatformRepository &platform) -> QCoro::Task<bool> {
@@ -101,24 +104,24 @@ QCoro::Task<bool> AuthNotifier::confirmEmailChange(QString code, QString newEmai
         });
 }
 
-QCoro::Task<> AuthNotifier::dismissProfileCompletion()
+QCoro::Task<> AccountVerification::dismissProfileCompletion()
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
+    const auto platform = m_host.platformRepository();
     co_await platform->dismissProfileCompletion();
     if (alive)
-        update([](AuthState::Fields &f) { f.profileCompletionDismissed = true; });
+        m_host.update([](AuthState::Fields &f) { f.profileCompletionDismissed = true; });
 }
 
-void AuthNotifier::dismissEmailVerification()
+void AccountVerification::dismissEmailVerification()
 {
-    update([](AuthState::Fields &f) { f.emailVerificationDismissed = true; });
+    m_host.update([](AuthState::Fields &f) { f.emailVerificationDismissed = true; });
 }
 
-void AuthNotifier::dismissPhoneVerification()
+void AccountVerification::dismissPhoneVerification()
 {
-    update([](AuthState::Fields &f) { f.phoneVerificationDismissed = true; });
+    m_host.update([](AuthState::Fields &f) { f.phoneVerificationDismissed = true; });
 }
 
 namespace {
@@ -126,15 +129,15 @@ namespace {
 // Recovery failures reach the screen as a plain failure carrying the readable text.
 [[noreturn]] void raiseReadable(std::exception_ptr error)
 {
-    throw std::runtime_error(AuthNotifier::getErrorMessage(error).toStdString());
+    throw std::runtime_error(authErrorMessage(error).toStdString());
 }
 
 } // namespace
 
-QCoro::Task<QString> AuthNotifier::requestPasswordReset(QString identifier)
+QCoro::Task<QString> AccountVerification::requestPasswordReset(QString identifier)
 {
-    requireCollaborators();
-    const auto platform = m_platformRepository;
+    m_host.requireCollaborators();
+    const auto platform = m_host.platformRepository();
     try {
         co_return co_await platform->requestPasswordReset(std::move(identifier));
     } catch (...) {
@@ -142,10 +145,10 @@ QCoro::Task<QString> AuthNotifier::requestPasswordReset(QString identifier)
     }
 }
 
-QCoro::Task<QString> AuthNotifier::verifyPasswordResetOtp(QString identifier, QString code)
+QCoro::Task<QString> AccountVerification::verifyPasswordResetOtp(QString identifier, QString code)
 {
-    requireCollaborators();
-    const auto platform = m_platformRepository;
+    m_host.requireCollaborators();
+    const auto platform = m_host.platformRepository();
     try {
         co_return co_await platform->verifyPasswordResetOtp(std::move(identifier), std::move(code));
     } catch (...) {
@@ -153,12 +156,12 @@ QCoro::Task<QString> AuthNotifier::verifyPasswordResetOtp(QString identifier, QS
     }
 }
 
-QCoro::Task<QString> AuthNotifier::submitPasswordReset(QString password,
-                                                       QString passwordConfirmation,
-                                                       QString resetToken)
+QCoro::Task<QString> AccountVerification::submitPasswordReset(QString password,
+                                                              QString passwordConfirmation,
+                                                              QString resetToken)
 {
-    requireCollaborators();
-    const auto platform = m_platformRepository;
+    m_host.requireCollaborators();
+    const auto platform = m_host.platformRepository();
     try {
         co_return co_await platform->resetPassword(
             std::move(password), std::move(passwordConfirmation), std::move(resetToken));

@@ -1,4 +1,4 @@
-#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/session_restore.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
@@ -10,7 +10,9 @@
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "features/notifications/state/notification_providers.h"
+#include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "features/auth/state/store_selection.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
@@ -138,16 +140,21 @@ void logRestore(const QString &text)
 
 } // namespace
 
-QCoro::Task<> AuthNotifier::checkInitialAuth()
+SessionRestore::SessionRestore(AuthFlowHost &host, StoreSelection &storeSelection)
+    : m_host(host)
+    , m_storeSelection(storeSelection)
+{}
+
+QCoro::Task<> SessionRestore::run()
 {
     // After every await the holder may be gone; its collaborators are held here.
-    const LifeToken life = lifeToken();
-    const auto repository = m_repository;
-    const auto platformRepository = m_platformRepository;
-    ProviderContainer *container = m_container;
+    const LifeToken life = m_host.lifeToken();
+    const auto repository = m_host.repository();
+    const auto platformRepository = m_host.platformRepository();
+    ProviderContainer *container = &m_host.container();
 
     const auto signedOut = [this](std::optional<QString> errorMessage) {
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::unauthenticated;
             f.errorMessage = std::move(errorMessage);
         });
@@ -196,7 +203,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
             }
             if (!life)
                 co_return;
-            update([&](AuthState::Fields &f) {
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = AuthStatus::storeSelected;
                 f.user = current->user();
                 f.selectedStore = current->store();
@@ -237,7 +244,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 co_return;
             const bool locked = lockedFor == *storeId;
 
-            update([&](AuthState::Fields &f) {
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = locked ? AuthStatus::storeSelected : AuthStatus::staffLoggedIn;
                 f.user = storedUser(info);
                 f.selectedStore = storedRestaurant(info);
@@ -248,9 +255,9 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
-            m_tasks.start(container->read(notificationLifecycleProvider)->onLogin(),
-                          QStringLiteral("[Auth] notifications after restore"));
-            co_await refreshRestaurantLocalization();
+            m_host.tasks().start(container->read(notificationLifecycleProvider)->onLogin(),
+                                 QStringLiteral("[Auth] notifications after restore"));
+            co_await m_storeSelection.refreshRestaurantLocalization();
             co_return;
         }
 
@@ -262,7 +269,7 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 co_await repository->getRetailSessionMode();
             if (!life)
                 co_return;
-            update([&](AuthState::Fields &f) {
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = AuthStatus::staffLoggedIn;
                 f.user = storedUser(info);
                 f.selectedStore = storedRetailStore(info, storeType);
@@ -272,10 +279,10 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
                 f.profileIncomplete = profileIncomplete;
                 f.profileCompletionDismissed = profileDismissed;
             });
-            m_tasks.start(container->notifier(selectedLocationProvider)->loadSavedLocation(),
-                          QStringLiteral("[Auth] saved location after restore"));
+            m_host.tasks().start(container->notifier(selectedLocationProvider)->loadSavedLocation(),
+                                 QStringLiteral("[Auth] saved location after restore"));
         } else {
-            update([&](AuthState::Fields &f) {
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = AuthStatus::storeSelected;
                 f.user = storedUser(info);
                 f.selectedStore = storedRetailStore(info, storeType);
@@ -284,11 +291,11 @@ QCoro::Task<> AuthNotifier::checkInitialAuth()
             });
         }
 
-        const AuthStatus status = state().status();
+        const AuthStatus status = m_host.state().status();
         if (status == AuthStatus::authenticated || status == AuthStatus::storeSelected ||
             status == AuthStatus::staffLoggedIn)
-            m_tasks.start(container->read(notificationLifecycleProvider)->onLogin(),
-                          QStringLiteral("[Auth] notifications after restore"));
+            m_host.tasks().start(container->read(notificationLifecycleProvider)->onLogin(),
+                                 QStringLiteral("[Auth] notifications after restore"));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,5 +1,5 @@
-// Store selection across both backends: the joined store list, selecting a retail store or a
-// restaurant on its own backend, and the restaurant's name, currency and time zone.
+// Store selection across both backends: selecting a retail store or a restaurant on its own
+// backend, and the restaurant's name, currency and time zone.
 //
 // The session keys a selection writes (store, backend, tokens, user, profile flags, staff
 // member and session mode) are read first and put back when it fails (a key that cannot be
@@ -10,8 +10,11 @@
 // store-scoped exchange must answer for the store chosen, and without one the account's own token
 // serves.
 
+#include "features/auth/state/store_selection.h"
+
+#include "features/auth/state/auth_error_message.h"
+#include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/auth_notifier_shared.h"
-#include "features/auth/state/auth_provider.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
@@ -169,23 +172,27 @@ bool storeChanges(const AuthState &state, const QString &id)
 
 } // namespace
 
-QCoro::Task<bool> AuthNotifier::hasRestaurantPosSession()
+StoreSelection::StoreSelection(AuthFlowHost &host)
+    : m_host(host)
+{}
+
+QCoro::Task<bool> StoreSelection::hasRestaurantPosSession()
 {
-    const LifeToken alive = lifeToken();
-    const auto storage = m_container->read(secureStorageProvider);
+    const LifeToken alive = m_host.lifeToken();
+    const auto storage = m_host.container().read(secureStorageProvider);
     const std::optional<QString> session =
         co_await storage->readRequired(StorageKeys::restaurantStaffSession);
     if (!session)
         co_return false;
     if (alive)
-        update([](AuthState::Fields &f) { f.errorMessage = kSharedTerminalRefusal; });
+        m_host.update([](AuthState::Fields &f) { f.errorMessage = kSharedTerminalRefusal; });
     co_return true;
 }
 
-QCoro::Task<> AuthNotifier::stopNotificationsForStoreSwitch()
+QCoro::Task<> StoreSelection::stopNotificationsForStoreSwitch()
 {
-    const auto lifecycle = m_container->read(notificationLifecycleProvider);
-    const auto poller = m_container->read(notificationPollerProvider);
+    const auto lifecycle = m_host.container().read(notificationLifecycleProvider);
+    const auto poller = m_host.container().read(notificationPollerProvider);
     try {
         co_await lifecycle->onLogout();
     } catch (...) {
@@ -193,68 +200,17 @@ QCoro::Task<> AuthNotifier::stopNotificationsForStoreSwitch()
     }
 }
 
-QCoro::Task<> AuthNotifier::refreshPlatformStores()
+QCoro::Task<bool> StoreSelection::selectUnifiedStore(UnifiedStore store)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    try {
-        auto load = platform->getCurrentUser();
-        const PlatformUser user = co_await std::move(load);
-        if (!alive)
-            co_return;
-        auto fanOut = fanOutRestaurantLoad(user.stores());
-        const RestaurantFanOut joined = co_await std::move(fanOut);
-        if (!alive)
-            co_return;
-        update([&](AuthState::Fields &f) {
-            if (f.status == AuthStatus::initial)
-                f.status = AuthStatus::authenticated;
-            f.platformUser = user;
-            f.platformStores = user.stores();
-            f.restaurantStores = auth_steps::restaurantEntries(joined.stores);
-            f.unifiedStores = joined.stores;
-        });
-    } catch (...) {
-        qCWarning(lcAuth).noquote()
-            << QStringLiteral("[Auth] Failed to refresh platform stores: ") +
-                   describe(std::current_exception());
-    }
-}
-
-void AuthNotifier::appendRestaurantStore(UnifiedStore store)
-{
-    if (store.backend() != StoreBackend::restaurant)
-        return;
-    update([&](AuthState::Fields &f) {
-        QList<UnifiedStore> restaurants;
-        for (const UnifiedStore &entry : f.restaurantStores) {
-            if (entry.id() != store.id())
-                restaurants << entry;
-        }
-        restaurants << store;
-        QList<UnifiedStore> unified;
-        for (const UnifiedStore &entry : f.unifiedStores) {
-            if (entry.backend() != StoreBackend::restaurant || entry.id() != store.id())
-                unified << entry;
-        }
-        unified << store;
-        f.restaurantStores = restaurants;
-        f.unifiedStores = unified;
-    });
-}
-
-QCoro::Task<bool> AuthNotifier::selectUnifiedStore(UnifiedStore store)
-{
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
     if (co_await hasRestaurantPosSession() || !alive)
         co_return false;
     if (store.backend() == StoreBackend::restaurant)
         co_return co_await selectRestaurantStore(std::move(store));
 
     std::optional<PlatformStore> platformStore;
-    for (const PlatformStore &candidate : state().platformStores()) {
+    for (const PlatformStore &candidate : m_host.state().platformStores()) {
         if (candidate.id() == store.id()) {
             platformStore = candidate;
             break;
@@ -265,17 +221,17 @@ QCoro::Task<bool> AuthNotifier::selectUnifiedStore(UnifiedStore store)
     co_return co_await selectPlatformStore(std::move(chosen));
 }
 
-QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
+QCoro::Task<bool> StoreSelection::selectPlatformStore(PlatformStore store)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
     if (co_await hasRestaurantPosSession() || !alive)
         co_return false;
 
-    const auto repository = m_repository;
-    const auto storage = m_container->read(secureStorageProvider);
-    const bool changes = storeChanges(state(), store.id());
-    update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
+    const auto repository = m_host.repository();
+    const auto storage = m_host.container().read(secureStorageProvider);
+    const bool changes = storeChanges(m_host.state(), store.id());
+    m_host.update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
     std::optional<StoredValues> before;
     std::exception_ptr failure;
@@ -312,12 +268,12 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
         if (!alive)
             co_return false;
         if (changes)
-            co_await clearAll();
+            co_await m_host.clearAll();
         co_await repository->resetRetailSessionChoice();
         if (!alive)
             co_return false;
 
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::storeSelected;
             f.selectedStore = selected;
             f.selectedStoreBackend = StoreBackend::retail;
@@ -334,7 +290,7 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
             }
         });
         if (changes)
-            auth_steps::startNotifications(*m_container, m_tasks);
+            auth_steps::startNotifications(m_host.container(), m_host.tasks());
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -343,8 +299,8 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
     if (before)
         co_await restoreSelectionKeys(storage, *before);
     if (alive) {
-        const QString text = getErrorMessage(failure);
-        update([&](AuthState::Fields &f) {
+        const QString text = authErrorMessage(failure);
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::authenticated;
             f.errorMessage = text;
             f.permissions.clear();
@@ -353,17 +309,17 @@ QCoro::Task<bool> AuthNotifier::selectPlatformStore(PlatformStore store)
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
+QCoro::Task<bool> StoreSelection::selectStore(StoreModel store)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
     if (co_await hasRestaurantPosSession() || !alive)
         co_return false;
 
-    const auto repository = m_repository;
-    const auto storage = m_container->read(secureStorageProvider);
-    const bool changes = storeChanges(state(), store.id());
-    update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
+    const auto repository = m_host.repository();
+    const auto storage = m_host.container().read(secureStorageProvider);
+    const bool changes = storeChanges(m_host.state(), store.id());
+    m_host.update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
     std::optional<StoredValues> before;
     std::exception_ptr failure;
@@ -379,11 +335,11 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
         if (!alive)
             co_return false;
         if (changes)
-            co_await clearAll();
+            co_await m_host.clearAll();
         if (!alive)
             co_return false;
 
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::storeSelected;
             f.selectedStore = store;
             f.staff.reset();
@@ -394,7 +350,7 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
                 f.permissions.clear();
         });
         if (changes)
-            auth_steps::startNotifications(*m_container, m_tasks);
+            auth_steps::startNotifications(m_host.container(), m_host.tasks());
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -403,8 +359,8 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
     if (before)
         co_await restoreSelectionKeys(storage, *before);
     if (alive) {
-        const QString text = getErrorMessage(failure);
-        update([&](AuthState::Fields &f) {
+        const QString text = authErrorMessage(failure);
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::authenticated;
             f.errorMessage = text;
             f.permissions.clear();
@@ -413,14 +369,14 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
+QCoro::Task<bool> StoreSelection::selectRestaurantStore(UnifiedStore store)
 {
-    const LifeToken alive = lifeToken();
-    const auto repository = m_repository;
-    const auto restaurants = m_restaurantPlatformRepository;
-    const auto storage = m_container->read(secureStorageProvider);
-    const bool changes = storeChanges(state(), store.id());
-    update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
+    const LifeToken alive = m_host.lifeToken();
+    const auto repository = m_host.repository();
+    const auto restaurants = m_host.restaurantPlatformRepository();
+    const auto storage = m_host.container().read(secureStorageProvider);
+    const bool changes = storeChanges(m_host.state(), store.id());
+    m_host.update([](AuthState::Fields &f) { f.status = AuthStatus::loading; });
 
     std::optional<StoredValues> before;
     std::exception_ptr failure;
@@ -451,17 +407,18 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
         if (!alive)
             co_return false;
         if (changes)
-            co_await clearAll();
+            co_await m_host.clearAll();
         if (!alive)
             co_return false;
         // Read after the clear-all, like every entry used past it.
-        const auto staffSessions = m_container->read(restaurantStaffSessionRepositoryProvider);
+        const auto staffSessions =
+            m_host.container().read(restaurantStaffSessionRepositoryProvider);
         auto current = staffSessions->current();
         const RestaurantStaffModel member = co_await std::move(current);
         if (!alive)
             co_return false;
 
-        update([&](AuthState::Fields &f) {
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::staffLoggedIn;
             f.selectedStore = selected;
             f.staff = restaurantStaffIdentity(member);
@@ -472,7 +429,7 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
         });
         co_await refreshRestaurantLocalization();
         if (changes && alive)
-            auth_steps::startNotifications(*m_container, m_tasks);
+            auth_steps::startNotifications(m_host.container(), m_host.tasks());
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -489,8 +446,8 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
         }
     }
     if (alive) {
-        const QString text = getErrorMessage(failure);
-        update([&](AuthState::Fields &f) {
+        const QString text = authErrorMessage(failure);
+        m_host.update([&](AuthState::Fields &f) {
             f.status = AuthStatus::authenticated;
             f.errorMessage = text;
             f.permissions.clear();
@@ -499,7 +456,7 @@ QCoro::Task<bool> AuthNotifier::selectRestaurantStore(UnifiedStore store)
     co_return false;
 }
 
-StaffModel AuthNotifier::restaurantStaffIdentity(const RestaurantStaffModel &staff)
+StaffModel StoreSelection::restaurantStaffIdentity(const RestaurantStaffModel &staff)
 {
     return StaffModel({
         .id = staff.id(),
@@ -510,10 +467,10 @@ StaffModel AuthNotifier::restaurantStaffIdentity(const RestaurantStaffModel &sta
     });
 }
 
-QCoro::Task<> AuthNotifier::refreshRestaurantLocalization()
+QCoro::Task<> StoreSelection::refreshRestaurantLocalization()
 {
-    const LifeToken alive = lifeToken();
-    const auto api = m_container->read(restaurantSettingsApiProvider);
+    const LifeToken alive = m_host.lifeToken();
+    const auto api = m_host.container().read(restaurantSettingsApiProvider);
     std::exception_ptr failure;
     try {
         auto load = api->getProfile();
@@ -534,14 +491,14 @@ QCoro::Task<> AuthNotifier::refreshRestaurantLocalization()
                                        "[Auth] Restaurant currency/timezone refresh failed: ") +
                                        describe(failure);
     const QString text =
-        QStringLiteral("Restaurant settings could not be refreshed: ") + getErrorMessage(failure);
-    update([&](AuthState::Fields &f) { f.errorMessage = text; });
+        QStringLiteral("Restaurant settings could not be refreshed: ") + authErrorMessage(failure);
+    m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
 }
 
-QCoro::Task<> AuthNotifier::refreshSelectedRestaurantProfile(Json profile)
+QCoro::Task<> StoreSelection::refreshSelectedRestaurantProfile(Json profile)
 {
-    requireCollaborators();
-    const AuthState &current = state();
+    m_host.requireCollaborators();
+    const AuthState &current = m_host.state();
     if (!current.selectedStore() || current.selectedStoreBackend() != StoreBackend::restaurant ||
         IdConverter::fromJson(json::member(profile, "id")) != current.selectedStore()->id())
         co_return;
@@ -565,15 +522,15 @@ QCoro::Task<> AuthNotifier::refreshSelectedRestaurantProfile(Json profile)
         .timezone = json::toQString(timezone),
     });
 
-    const LifeToken alive = lifeToken();
-    const auto repository = m_repository;
+    const LifeToken alive = m_host.lifeToken();
+    const auto repository = m_host.repository();
     co_await repository->saveStore(updated);
     if (!alive)
         co_return;
-    const AuthState &now = state();
+    const AuthState &now = m_host.state();
     if (now.selectedStore() && now.selectedStore()->id() == updated.id() &&
         now.selectedStoreBackend() == StoreBackend::restaurant)
-        update([&](AuthState::Fields &f) { f.selectedStore = updated; });
+        m_host.update([&](AuthState::Fields &f) { f.selectedStore = updated; });
 }
 
 } // namespace kelvra

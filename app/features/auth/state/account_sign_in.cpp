@@ -1,7 +1,11 @@
 // Account sign-in, the second factor and the adoption of a freshly registered account.
 
+#include "features/auth/state/account_sign_in.h"
+
+#include "features/auth/state/account_stores.h"
+#include "features/auth/state/auth_error_message.h"
+#include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/auth_notifier_shared.h"
-#include "features/auth/state/auth_provider.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
@@ -16,12 +20,17 @@
 
 namespace kelvra {
 
-QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString password)
+AccountSignIn::AccountSignIn(AuthFlowHost &host, AccountStores &stores)
+    : m_host(host)
+    , m_stores(stores)
+{}
+
+QCoro::Task<bool> AccountSignIn::platformLogin(QString identifier, QString password)
 {
-    requireCollaborators();
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) {
+    m_host.requireCollaborators();
+    const LifeToken alive = m_host.lifeToken();
+    const auto platform = m_host.platformRepository();
+    m_host.update([](AuthState::Fields &f) {
         f.status = AuthStatus::loading;
         f.errorMessage.reset();
         f.mfaChallenge.reset();
@@ -35,7 +44,7 @@ QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString passwo
     } catch (const KelvraAuthMfaRequiredException &required) {
         if (alive) {
             auto challenge = std::make_shared<const KelvraAuthMfaChallenge>(required.challenge());
-            update([&](AuthState::Fields &f) {
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = AuthStatus::mfaRequired;
                 f.mfaChallenge = challenge;
                 f.errorMessage.reset();
@@ -43,8 +52,8 @@ QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString passwo
         }
     } catch (...) {
         if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) {
+            const QString text = authErrorMessage(std::current_exception());
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = AuthStatus::error;
                 f.errorMessage = text;
             });
@@ -53,20 +62,20 @@ QCoro::Task<bool> AuthNotifier::platformLogin(QString identifier, QString passwo
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::verifyMfaAndLogin(QString code, bool rememberDevice)
+QCoro::Task<bool> AccountSignIn::verifyMfaAndLogin(QString code, bool rememberDevice)
 {
-    requireCollaborators();
-    const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = state().mfaChallenge();
+    m_host.requireCollaborators();
+    const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = m_host.state().mfaChallenge();
     if (!challenge) {
-        update([](AuthState::Fields &f) {
+        m_host.update([](AuthState::Fields &f) {
             f.status = AuthStatus::error;
             f.errorMessage = QStringLiteral("No MFA challenge in progress. Please sign in again.");
         });
         co_return false;
     }
-    const LifeToken alive = lifeToken();
-    const auto platform = m_platformRepository;
-    update([](AuthState::Fields &f) {
+    const LifeToken alive = m_host.lifeToken();
+    const auto platform = m_host.platformRepository();
+    m_host.update([](AuthState::Fields &f) {
         f.status = AuthStatus::loading;
         f.errorMessage.reset();
     });
@@ -80,8 +89,8 @@ QCoro::Task<bool> AuthNotifier::verifyMfaAndLogin(QString code, bool rememberDev
     } catch (...) {
         // The challenge stays, so another code, a resend or a cancel can follow.
         if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) {
+            const QString text = authErrorMessage(std::current_exception());
+            m_host.update([&](AuthState::Fields &f) {
                 f.status = AuthStatus::mfaRequired;
                 f.errorMessage = text;
             });
@@ -90,69 +99,64 @@ QCoro::Task<bool> AuthNotifier::verifyMfaAndLogin(QString code, bool rememberDev
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::requestMfaEmailCode()
+QCoro::Task<bool> AccountSignIn::requestMfaEmailCode()
 {
-    requireCollaborators();
-    const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = state().mfaChallenge();
+    m_host.requireCollaborators();
+    const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = m_host.state().mfaChallenge();
     if (!challenge)
         co_return false;
-    const LifeToken alive = lifeToken();
-    const auto api = m_container->read(kelvraAuthApiProvider);
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
+    const LifeToken alive = m_host.lifeToken();
+    const auto api = m_host.container().read(kelvraAuthApiProvider);
+    m_host.update([](AuthState::Fields &f) { f.errorMessage.reset(); });
     try {
         co_await api->requestMfaEmailCode(challenge->token);
         co_return true;
     } catch (...) {
         if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
+            const QString text = authErrorMessage(std::current_exception());
+            m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
         }
     }
     co_return false;
 }
 
-QCoro::Task<bool> AuthNotifier::requestMfaSmsCode()
+QCoro::Task<bool> AccountSignIn::requestMfaSmsCode()
 {
-    requireCollaborators();
-    const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = state().mfaChallenge();
+    m_host.requireCollaborators();
+    const std::shared_ptr<const KelvraAuthMfaChallenge> challenge = m_host.state().mfaChallenge();
     if (!challenge)
         co_return false;
-    const LifeToken alive = lifeToken();
-    const auto api = m_container->read(kelvraAuthApiProvider);
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
+    const LifeToken alive = m_host.lifeToken();
+    const auto api = m_host.container().read(kelvraAuthApiProvider);
+    m_host.update([](AuthState::Fields &f) { f.errorMessage.reset(); });
     try {
         co_await api->requestMfaSmsCode(challenge->token);
         co_return true;
     } catch (...) {
         if (alive) {
-            const QString text = getErrorMessage(std::current_exception());
-            update([&](AuthState::Fields &f) { f.errorMessage = text; });
+            const QString text = authErrorMessage(std::current_exception());
+            m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
         }
     }
     co_return false;
 }
 
-void AuthNotifier::cancelMfa()
+void AccountSignIn::cancelMfa()
 {
-    update([](AuthState::Fields &f) {
+    m_host.update([](AuthState::Fields &f) {
         f.status = AuthStatus::unauthenticated;
         f.mfaChallenge.reset();
         f.errorMessage.reset();
     });
 }
 
-void AuthNotifier::clearError()
+void AccountSignIn::hydrateAfterRegister(PlatformLoginResponse response)
 {
-    update([](AuthState::Fields &f) { f.errorMessage.reset(); });
-}
-
-void AuthNotifier::hydrateAfterRegister(PlatformLoginResponse response)
-{
-    requireCollaborators();
+    m_host.requireCollaborators();
     QList<UnifiedStore> retailEntries;
     for (const PlatformStore &store : response.stores())
         retailEntries << UnifiedStore::fromPlatformStore(store);
-    update([&](AuthState::Fields &f) {
+    m_host.update([&](AuthState::Fields &f) {
         f.status = AuthStatus::authenticated;
         f.platformUser = response.user();
         f.platformStores = response.stores();
@@ -164,34 +168,35 @@ void AuthNotifier::hydrateAfterRegister(PlatformLoginResponse response)
     });
 
     // The restaurants follow; only the two lists are written, and only while this holder lives.
-    auto follow = [](AuthNotifier *self, LifeToken alive,
-                     QCoro::Task<RestaurantFanOut> running) -> QCoro::Task<> {
-        const RestaurantFanOut joined = co_await std::move(running);
+    auto follow = [](AuthFlowHost *host, LifeToken alive,
+                     QCoro::Task<AccountStores::RestaurantFanOut> running) -> QCoro::Task<> {
+        const AccountStores::RestaurantFanOut joined = co_await std::move(running);
         if (!alive)
             co_return;
-        self->update([&](AuthState::Fields &f) {
+        host->update([&](AuthState::Fields &f) {
             f.unifiedStores = joined.stores;
             f.restaurantStores = auth_steps::restaurantEntries(joined.stores);
         });
     };
-    m_tasks.start(follow(this, lifeToken(), fanOutRestaurantLoad(response.stores())),
-                  QStringLiteral("[Auth] restaurants after registration"));
+    m_host.tasks().start(
+        follow(&m_host, m_host.lifeToken(), m_stores.fanOutRestaurantLoad(response.stores())),
+        QStringLiteral("[Auth] restaurants after registration"));
 }
 
-QCoro::Task<bool> AuthNotifier::completeAccountSignIn(PlatformLoginResponse response)
+QCoro::Task<bool> AccountSignIn::completeAccountSignIn(PlatformLoginResponse response)
 {
-    const LifeToken alive = lifeToken();
-    const auto repository = m_repository;
+    const LifeToken alive = m_host.lifeToken();
+    const auto repository = m_host.repository();
     // The coming store selection starts from a fresh session choice.
     co_await repository->enablePersonalSessionChoice();
     if (!alive)
         co_return false;
-    auto fanOut = fanOutRestaurantLoad(response.stores());
-    const RestaurantFanOut joined = co_await std::move(fanOut);
+    auto fanOut = m_stores.fanOutRestaurantLoad(response.stores());
+    const AccountStores::RestaurantFanOut joined = co_await std::move(fanOut);
     if (!alive)
         co_return false;
 
-    update([&](AuthState::Fields &f) {
+    m_host.update([&](AuthState::Fields &f) {
         f.status = AuthStatus::authenticated;
         f.platformUser = response.user();
         f.platformStores = response.stores();
@@ -204,34 +209,6 @@ QCoro::Task<bool> AuthNotifier::completeAccountSignIn(PlatformLoginResponse resp
         f.mfaChallenge.reset();
     });
     co_return true;
-}
-
-QCoro::Task<AuthNotifier::RestaurantFanOut>
-AuthNotifier::fanOutRestaurantLoad(QList<PlatformStore> platformStores)
-{
-    // Everything it needs is taken now: it may finish after the holder is gone.
-    const auto storage = m_container->read(secureStorageProvider);
-    const auto restaurants = m_restaurantPlatformRepository;
-
-    RestaurantFanOut joined;
-    for (const PlatformStore &store : platformStores)
-        joined.stores << UnifiedStore::fromPlatformStore(store);
-    try {
-        const std::optional<QString> accessToken =
-            co_await storage->read(StorageKeys::kelvraAccessToken);
-        if (accessToken && !accessToken->isEmpty()) {
-            auto exchange = restaurants->exchangeAndLoad(*accessToken);
-            const std::optional<RestaurantExchangeResult> result = co_await std::move(exchange);
-            if (result) {
-                joined.stores += result->restaurants;
-                joined.profileIncomplete = result->profileIncomplete;
-            }
-        }
-    } catch (...) {
-        qCWarning(lcAuth).noquote() << QStringLiteral("[Auth] restaurant fan-out failed: ") +
-                                           describe(std::current_exception());
-    }
-    co_return joined;
 }
 
 } // namespace kelvra

@@ -1,0 +1,45 @@
+#pragma once
+// Products and collections as JSON, both ways: the members of the server's answers read into
+// records, the bodies sent without their empty members, and the catalogue's rows in the
+// key-value cache. The "products_all" row is a JSON array of products in their JSON form; a
+// large catalogue is read one element at a time, so only one product's JSON tree exists at
+// once, and written by joining each product's text. Pure: no I/O, any thread.
+
+#include "data/models/product_model.h"
+#include "foundation/utils/json.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace kelvra {
+
+// ---- answers
+// A list member as the answers carry it: null is an empty list, anything else but a list
+// throws (a malformed answer).
+QList<ProductModel> productsOfAnswerList(const Json &data);
+// The answer's "data" object; throws when it is not one.
+const Json &recordOfAnswer(const Json &answer);
+
+// ---- bodies
+// The top level of a body without its null members and empty lists.
+Json withoutNullMembers(const Json &map);
+
+// ---- cached rows
+// Throws on text that is not a JSON array of product objects.
+QList<ProductModel> decodeCachedProducts(const QByteArray &bytes);
+QByteArray encodeCachedProducts(const QList<ProductModel> &products);
+
+// Text that is not a JSON array (unreadable text too) reads as none.
+QList<CollectionModel> decodeCachedCollections(const QString &text);
+QString encodeCachedCollections(const QList<CollectionModel> &collections);
+
+// The ids of one collection's products. Null when the text is not a JSON array (unreadable
+// text too); throws on an id that is not a text.
+std::optional<QStringList> decodeCachedCollectionIds(const QString &text);
+QString encodeCachedCollectionIds(const QStringList &ids);
+
+} // namespace kelvra

@@ -1,0 +1,106 @@
+#pragma once
+// The retail catalogue on the device: every product the server sent, in memory in order of
+// first arrival (a ProductCatalogue), and its local copy under "products_all" in the key-value
+// cache with one row of product ids per collection. It answers the device's searches, pages,
+// finds and code lookups; it never talks to a server. Only clear (sign-out, store change)
+// removes the copy.
+//
+// The copy is read and decoded off the UI thread, and callers that find memory empty at the
+// same time share that one load; a merge made meanwhile is never replaced by it. Saves are
+// encoded off the UI thread and run one after another, the last state winning. Always held by
+// a shared_ptr: a running operation keeps the index alive to its end.
+
+#include "data/models/product_model.h"
+#include "data/repositories/product_catalogue.h"
+#include "foundation/utils/async/fifo_serializer.h"
+#include "foundation/utils/async/single_flight.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AppDatabase;
+class Clock;
+
+class LocalProductIndex : public std::enable_shared_from_this<LocalProductIndex> {
+public:
+    LocalProductIndex(std::shared_ptr<AppDatabase> database, Clock &clock);
+    ~LocalProductIndex();
+    LocalProductIndex(const LocalProductIndex &) = delete;
+    LocalProductIndex &operator=(const LocalProductIndex &) = delete;
+
+    // ---- memory and the copy
+    // Fills memory from the copy when memory holds nothing; an unreadable copy is an empty one.
+    QCoro::Task<> ensureLoaded();
+    // Each product under its id (see ProductCatalogue::merge); saved unless `save` is false.
+    QCoro::Task<> merge(QList<ProductModel> products, bool save = true);
+    // Writes memory to the copy, unless that state is written already.
+    QCoro::Task<> save();
+    // Removes the product from memory and the copy; nothing when it is not held.
+    QCoro::Task<> remove(QString productId);
+    // The products held, reading the copy without keeping it when memory holds nothing.
+    QCoro::Task<qsizetype> count();
+
+    // ---- freshness: a merge stamps the time, a write or a drop forgets it
+    bool mergedWithin(std::chrono::milliseconds window) const;
+    void expire() { m_mergedAt.reset(); }
+
+    // ---- clearing
+    // Drops memory only; the copy stays.
+    void dropMemory();
+    // Drops memory and removes the copies; a load begun before it brings nothing back.
+    QCoro::Task<> clear();
+    // The removals of clear alone, for a run that has not built the index: the copies of the
+    // products and collections and their sync times.
+    static QCoro::Task<> removeLocalCopies(std::shared_ptr<AppDatabase> database);
+
+    // ---- what memory holds (nothing before a load): synchronous, no I/O
+    bool isLoaded() const { return m_products != nullptr; }
+    bool isEmpty() const { return !m_products || m_products->isEmpty(); }
+    QList<ProductModel> all() const;
+    std::optional<ProductModel> find(const QString &productId) const;
+    // See ProductCatalogue::pageWithStatus and ::search.
+    QList<ProductModel> pageWithStatus(const QString &status, qsizetype from,
+                                       qsizetype count) const;
+    QList<ProductModel> search(const QString &query, const QString &status,
+                               qsizetype limit = -1) const;
+    // A barcode or SKU first, then a PLU code; the code is used as given.
+    std::optional<BarcodeLookupResult> lookupCode(const QString &code) const;
+    // The collection's products by the catalogue's own index, in its order.
+    QList<ProductModel> collectionProducts(const QString &collectionId) const;
+
+    // The collection's products by the catalogue's index or else the copy's row for it, in
+    // catalogue order; none for a collection nobody knows (never the whole catalogue).
+    QCoro::Task<QList<ProductModel>> cachedCollectionProducts(QString collectionId);
+
+private:
+    QCoro::Task<std::shared_ptr<ProductCatalogue>> loadFromLocalCopy();
+
+    std::shared_ptr<AppDatabase> m_database;
+    Clock &m_clock;
+
+    // Null until loaded or merged, and again after a drop or clear.
+    std::shared_ptr<ProductCatalogue> m_products;
+    std::optional<QDateTime> m_mergedAt;
+    // Collection ids read from the copy when the catalogue's own index lacked them.
+    QHash<QString, QStringList> m_cachedCollectionIndex;
+
+    // A clear bumps it, so a load begun before the clear brings nothing back.
+    std::uint64_t m_clearEpoch = 0;
+    std::uint64_t m_version = 0;
+    std::uint64_t m_savedVersion = 0;
+    SingleFlight<std::shared_ptr<ProductCatalogue>> m_load;
+    FifoSerializer m_writes;
+};
+
+} // namespace kelvra

@@ -1,0 +1,23 @@
+// The sign-in road's screens and the staff sign-in. Registered with the router at start-up.
+
+#include "features/auth/ui/sign_in_screens.h"
+#include "features/auth/ui/staff_sign_in_screens.h"
+#include "ui_common/router/screen_module.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+const ScreenModule kAuthScreenModule(u"auth"_s,
+                                     {u"WelcomeScreen"_s, u"LoginScreen"_s, u"MfaVerifyScreen"_s,
+                                      u"StoreSelectScreen"_s, u"PinLoginScreen"_s},
+                                     [](ScreenRegistry &registry, ProviderContainer &container) {
+                                         addSignInScreens(registry, container);
+                                         addStaffSignInScreens(registry, container);
+                                     });
+
+} // namespace
+
+} // namespace kelvra

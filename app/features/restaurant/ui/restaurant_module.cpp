@@ -1,0 +1,21 @@
+// The restaurant side's pages. Registered with the router at start-up.
+
+#include "features/restaurant/ui/restaurant_screens.h"
+#include "ui_common/router/screen_module.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+// Its home page is a stand-in, so it names no built screen.
+const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {},
+                                           [](ScreenRegistry &registry,
+                                              ProviderContainer &container) {
+                                               addRestaurantScreens(registry, container);
+                                           });
+
+} // namespace
+
+} // namespace kelvra

@@ -1,0 +1,73 @@
+#include "ui_common/app_bar.h"
+
+#include "foundation/theme/app_theme.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QToolButton>
+
+namespace kelvra {
+
+AppBar::AppBar(QWidget *parent, const AppBarOptions &options)
+    : QWidget(parent)
+{
+    if (options.themed) {
+        setProperty("appBar", true);
+        // A plain widget paints its style sheet background only when asked to.
+        setAttribute(Qt::WA_StyledBackground);
+    }
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(options.margins);
+    if (options.spacing >= 0)
+        m_row->setSpacing(options.spacing);
+}
+
+QToolButton *AppBar::addButton(const AppBarButton &spec)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *button = new QToolButton(this);
+    button->setObjectName(spec.objectName);
+    if (!spec.toolTip.isEmpty())
+        button->setToolTip(spec.toolTip);
+    button->setAutoRaise(true);
+    if (!spec.takesFocus)
+        button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(
+        lineIcon(spec.icon, colors.onSurface, spec.mutedWhenDisabled ? colors.outline : QColor()));
+    if (spec.iconSize > 0)
+        button->setIconSize(QSize(spec.iconSize, spec.iconSize));
+    m_row->addWidget(button);
+    return button;
+}
+
+QLabel *AppBar::addTitle(const QString &text, const AppBarTitle &title)
+{
+    QLabel *label = plainLabel(text, this);
+    if (!title.textStyle.isEmpty())
+        label->setProperty("textStyle", title.textStyle);
+    if (title.themed)
+        label->setProperty("appBarTitle", true);
+    if (title.alignment)
+        label->setAlignment(title.alignment);
+    m_row->addWidget(label, title.stretch);
+    return label;
+}
+
+void AppBar::addWidget(QWidget *widget, int stretch)
+{
+    m_row->addWidget(widget, stretch);
+}
+
+void AppBar::addSpacing(int size)
+{
+    m_row->addSpacing(size);
+}
+
+void AppBar::addStretch(int stretch)
+{
+    m_row->addStretch(stretch);
+}
+
+} // namespace kelvra

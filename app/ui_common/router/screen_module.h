@@ -1,0 +1,46 @@
+#pragma once
+// The screens of each feature, registered by the feature's own module file
+// (features/<area>/ui/<area>_module.cpp) at static-initialisation time, so that the
+// application's window and the list of built screens name no feature:
+//
+//   const ScreenModule kSessionsScreenModule(
+//       u"sessions"_s, {u"OpenSessionScreen"_s, u"CloseSessionScreen"_s},
+//       [](ScreenRegistry &registry, ProviderContainer &container) {
+//           addSessionScreens(registry, container);
+//       });
+//
+// Modules add their screens in the order of their area names. No two modules add one screen
+// name; if they did, the registry would keep the later one's.
+
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+
+namespace kelvra {
+
+class ProviderContainer;
+class ScreenRegistry;
+
+class ScreenModule {
+public:
+    // Puts the module's factories into the registry; the container must outlive every screen
+    // made from it.
+    using AddScreens = std::function<void(ScreenRegistry &registry, ProviderContainer &container)>;
+
+    // `builtScreens`: the route table's names of the screens this module builds, a hub among
+    // them once the module builds one of its tabs (BuiltScreens::ofThisBuild).
+    ScreenModule(QString area, QStringList builtScreens, AddScreens addScreens);
+    // A module is registered while it lives; made at static-initialisation time, for the
+    // program's life.
+    ~ScreenModule();
+    ScreenModule(const ScreenModule &) = delete;
+    ScreenModule &operator=(const ScreenModule &) = delete;
+
+    // The screens of every module registered now.
+    static void addAllScreens(ScreenRegistry &registry, ProviderContainer &container);
+    static QSet<QString> allBuiltScreens();
+};
+
+} // namespace kelvra

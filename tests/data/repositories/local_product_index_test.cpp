@@ -1,0 +1,148 @@
+#include "data/repositories/local_product_index.h"
+
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "support/async_test.h"
+#include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+ProductModel indexProduct(const char *id, const char *title, Json collectionIds = Json::array())
+{
+    return ProductModel::fromJson(Json{{"id", id},
+                                       {"title", title},
+                                       {"status", "active"},
+                                       {"collection_ids", collectionIds},
+                                       {"variants", Json::array()}});
+}
+
+QStringList indexIds(const QList<ProductModel> &products)
+{
+    QStringList ids;
+    for (const ProductModel &p : products)
+        ids << p.id();
+    return ids;
+}
+
+class LocalProductIndexTest : public ::testing::Test {
+protected:
+    LocalProductIndexTest() { database->setClock(clock); }
+
+    std::shared_ptr<LocalProductIndex> makeIndex()
+    {
+        return std::make_shared<LocalProductIndex>(database, clock);
+    }
+
+    std::optional<QString> row(const QString &key) { return await(database->cacheDao().get(key)); }
+
+    FakeClock clock;
+    std::shared_ptr<AppDatabase> database =
+        std::make_shared<AppDatabase>(AppDatabase::defaultPath());
+    std::shared_ptr<LocalProductIndex> index = makeIndex();
+};
+
+} // namespace
+
+TEST_F(LocalProductIndexTest, WhatIsMergedIsSavedWithItsCollectionRowsAndReadBackAfterARestart)
+{
+    await(index->merge({indexProduct("p1", "Cola", {"c1"}), indexProduct("p2", "Tea")}));
+    await(index->merge({indexProduct("p2", "Green tea", {"c1"}), indexProduct("p3", "Milk")}));
+    EXPECT_EQ(row(cache_keys::collectionProducts(QStringLiteral("c1"))),
+              QStringLiteral("[\"p1\",\"p2\"]"));
+
+    const auto counted = makeIndex();
+    EXPECT_EQ(await(counted->count()), 3);
+    EXPECT_FALSE(counted->isLoaded()) << "counting keeps nothing in memory";
+
+    const auto restarted = makeIndex();
+    await(restarted->ensureLoaded());
+    EXPECT_EQ(indexIds(restarted->all()), (QStringList{"p1", "p2", "p3"})) << "first arrival";
+    EXPECT_EQ(restarted->find(QStringLiteral("p2"))->title(), "Green tea");
+    EXPECT_EQ(indexIds(restarted->collectionProducts(QStringLiteral("c1"))),
+              (QStringList{"p1", "p2"}));
+    EXPECT_EQ(indexIds(restarted->search(QStringLiteral("tea"), QStringLiteral("active"))),
+              QStringList{"p2"});
+
+    await(restarted->remove(QStringLiteral("p1")));
+    await(restarted->remove(QStringLiteral("unknown")));
+    const auto again = makeIndex();
+    await(again->ensureLoaded());
+    EXPECT_EQ(indexIds(again->all()), (QStringList{"p2", "p3"}));
+}
+
+TEST_F(LocalProductIndexTest, AClearDuringALoadBringsNothingBackAndRemovesTheCopies)
+{
+    await(index->merge({indexProduct("p1", "Cola", {"c1"})}));
+    await(database->cacheDao().set(cache_keys::collections, QStringLiteral("[]")));
+
+    const auto loading = makeIndex();
+    auto load = loading->ensureLoaded();
+    auto clearing = loading->clear();
+    await(std::move(load));
+    await(std::move(clearing));
+    EXPECT_FALSE(loading->isLoaded());
+    EXPECT_TRUE(loading->isEmpty());
+    for (const QString &key : {cache_keys::productsAll, cache_keys::collections,
+                               cache_keys::collectionProducts(QStringLiteral("c1"))})
+        EXPECT_FALSE(row(key)) << key.toStdString();
+
+    await(loading->ensureLoaded());
+    EXPECT_TRUE(loading->isLoaded());
+    EXPECT_TRUE(loading->all().isEmpty());
+}
+
+TEST_F(LocalProductIndexTest, AMergeStampsTheWindowAndAnExpiryOrADropForgetsIt)
+{
+    EXPECT_FALSE(index->mergedWithin(300s));
+    await(index->merge({indexProduct("p1", "Cola")}, false));
+    EXPECT_FALSE(row(cache_keys::productsAll)) << "held, not saved";
+    EXPECT_TRUE(index->mergedWithin(300s));
+    clock.advance(300s);
+    EXPECT_FALSE(index->mergedWithin(300s));
+
+    await(index->merge({indexProduct("p2", "Tea")}));
+    EXPECT_TRUE(index->mergedWithin(300s));
+    index->expire();
+    EXPECT_FALSE(index->mergedWithin(300s));
+    EXPECT_TRUE(index->isLoaded()) << "an expiry keeps the products";
+
+    index->dropMemory();
+    EXPECT_FALSE(index->isLoaded());
+    await(index->ensureLoaded());
+    EXPECT_EQ(indexIds(index->all()), (QStringList{"p1", "p2"})) << "the copy stayed";
+}
+
+TEST_F(LocalProductIndexTest, CollectionProductsFallBackToTheCopysRowsNeverToEverything)
+{
+    await(index->merge({indexProduct("p1", "Cola"), indexProduct("p2", "Tea")}));
+    await(database->cacheDao().set(cache_keys::collectionProducts(QStringLiteral("c9")),
+                                   QStringLiteral("[\"p2\",\"gone\"]")));
+    await(database->cacheDao().set(cache_keys::collectionProducts(QStringLiteral("bad")),
+                                   QStringLiteral("[\"p1\", 7]")));
+    await(database->cacheDao().set(cache_keys::collectionProducts(QStringLiteral("odd")),
+                                   QStringLiteral("{\"p1\": true}")));
+
+    const struct {
+        const char *collection;
+        QStringList expected;
+    } cases[] = {
+        {"c9", {"p2"}},
+        {"bad", {}},
+        {"odd", {}},
+        {"unknown", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            indexIds(await(index->cachedCollectionProducts(QString::fromLatin1(c.collection)))),
+            c.expected)
+            << c.collection;
+}
