@@ -1,14 +1,14 @@
 #include "features/checkout/state/sale_outcome.h"
 
+#include "data/api/request_failure.h"
+#include "features/checkout/state/checkout_model.h"
+#include "features/checkout/state/sale_receipt.h"
+#include "features/checkout/state/sale_submission_ui.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/api/request_failure.h"
 #include "services/multi_window/multi_window_service.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/checkout/state/sale_receipt.h"
-#include "features/checkout/state/sale_submission_ui.h"
 
 #include <QtCore/QUuid>
 
@@ -94,9 +94,8 @@ QString saleReceiptRequestId(CheckoutModel &model, const QString &orderId, const
         held != model.sections().receiptRequestIds.constEnd())
         return *held;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    model.updateSections([&key, &id](CheckoutModel::Sections &s) {
-        s.receiptRequestIds.insert(key, id);
-    });
+    model.updateSections(
+        [&key, &id](CheckoutModel::Sections &s) { s.receiptRequestIds.insert(key, id); });
     return id;
 }
 

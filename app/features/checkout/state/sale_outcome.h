@@ -40,7 +40,8 @@ struct SaleOutcome {
     QString currency;
 };
 
-inline const QString kSaleOfflineBadgeText = QStringLiteral("Saved Offline - Will sync when online");
+inline const QString kSaleOfflineBadgeText =
+    QStringLiteral("Saved Offline - Will sync when online");
 inline const QString kSaleReceiptChoiceText =
     QStringLiteral("Choose a receipt: print, email, text, or continue without one.");
 inline const QString kSaleReceiptChannelsHint = QStringLiteral(

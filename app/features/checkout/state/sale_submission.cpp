@@ -1,12 +1,6 @@
 #include "features/checkout/state/sale_submission.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/api/uncertain_outcome.h"
-#include "services/connectivity_service.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
@@ -15,6 +9,12 @@
 #include "features/checkout/state/sale_snapshot.h"
 #include "features/register/state/inventory_refresh_provider.h"
 #include "features/sessions/state/session_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QLoggingCategory>
@@ -187,9 +187,8 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
         const CartState cart = m_container.read(cartProvider);
         if (!allowed || !cart.customer())
             co_return;
-        m_model.replacePayments({SplitPaymentEntry(SplitPaymentMethod::credit,
-                                                   m_model.amountDueAfterCredits(),
-                                                   cart.customer()->id())});
+        m_model.replacePayments({SplitPaymentEntry(
+            SplitPaymentMethod::credit, m_model.amountDueAfterCredits(), cart.customer()->id())});
         auto paying = processPayment();
         co_await std::move(paying);
         co_return;
@@ -213,8 +212,8 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
             co_return;
         }
         const std::shared_ptr<SaleSubmissionUi> ui = m_ui;
-        auto waiting =
-            ui->awaitTransfer(saleCurrency(m_container.read(authProvider)), centsToDouble(legCents));
+        auto waiting = ui->awaitTransfer(saleCurrency(m_container.read(authProvider)),
+                                         centsToDouble(legCents));
         const TransferAwaitResult result = co_await std::move(waiting);
         if (!life)
             co_return;
@@ -224,9 +223,8 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
         }
         if (result.kind == TransferAwaitResult::Kind::matched && result.transfer) {
             const IncomingTransferModel transfer = *result.transfer;
-            m_model.updateSections([&transfer](CheckoutModel::Sections &s) {
-                s.matchedTransfer = transfer;
-            });
+            m_model.updateSections(
+                [&transfer](CheckoutModel::Sections &s) { s.matchedTransfer = transfer; });
             const QString built = saleTransferReference(transfer, legCents);
             if (!reference && !built.isEmpty())
                 reference = built;
@@ -353,9 +351,7 @@ QCoro::Task<> SaleSubmission::processOnlinePayment(std::shared_ptr<SaleSnapshot>
     const Clock &clock = *container.read(clockProvider);
     const QString orderNumber = order->displayOrderNumber();
     const ReceiptData receipt = saleReceipt(*sale, orderNumber, false, clock);
-    m_model.updateSections([&receipt](CheckoutModel::Sections &s) {
-        s.lastReceipt = receipt;
-    });
+    m_model.updateSections([&receipt](CheckoutModel::Sections &s) { s.lastReceipt = receipt; });
 
     if (const std::optional<IncomingTransferModel> transfer = sale->sections.matchedTransfer) {
         m_model.updateSections([](CheckoutModel::Sections &s) { s.matchedTransfer.reset(); });
@@ -413,9 +409,7 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<SaleSnapshot
     const Clock &clock = *container.read(clockProvider);
     const QString orderNumber = record->result.orderNumber().value_or(QString());
     const ReceiptData receipt = saleReceipt(*sale, orderNumber, true, clock);
-    m_model.updateSections([&receipt](CheckoutModel::Sections &s) {
-        s.lastReceipt = receipt;
-    });
+    m_model.updateSections([&receipt](CheckoutModel::Sections &s) { s.lastReceipt = receipt; });
     if (record->netCash.cents() > 0) {
         auto reloading = container.notifier(sessionProvider)->refresh();
         co_await std::move(reloading);

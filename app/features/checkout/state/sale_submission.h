@@ -26,10 +26,10 @@
 // sale_order_request (both request bodies), sale_receipt (the receipt and its printing) and
 // sale_outcome (the outcome dialog, the banner).
 
-#include "foundation/utils/async/task_scope.h"
 #include "features/checkout/state/sale_outcome.h"
 #include "features/checkout/state/sale_submission_ui.h"
 #include "features/checkout/state/sale_tender_checks.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
