@@ -118,7 +118,7 @@ std::optional<QString> CheckoutModel::insuranceValidationMessage() const
 
 qint64 CheckoutModel::orderTotalWithTipCents() const
 {
-    return m_checkoutTotalCents + toCents(m_tipAmount);
+    return m_checkoutTotalCents + m_tipCents;
 }
 
 qint64 CheckoutModel::loyaltyRedemptionCents() const
@@ -410,7 +410,7 @@ void CheckoutModel::updateSplitPaymentState()
                                             : std::nullopt,
                           m_appliedGiftCard ? m_appliedGiftCard->amount : 0)
             .withStoreCredit(m_appliedStoreCredit ? m_appliedStoreCredit->amount : 0)
-            .withTip(m_tipAmount);
+            .withTip(tipAmount());
     changed();
 }
 
@@ -439,7 +439,7 @@ void CheckoutModel::syncAmountToCurrentDueIfAutoFilled()
 
 void CheckoutModel::setTip(double amount, std::optional<int> percentage)
 {
-    m_tipAmount = centsToDouble(toCents(amount));
+    m_tipCents = toCents(amount);
     m_tipPercentage = percentage;
     updateSplitPaymentState();
     syncPaymentToCustomerDisplay();
@@ -521,7 +521,7 @@ CustomerDisplayPayment CheckoutModel::customerDisplayPayment() const
     payment.amountTendered =
         centsToDouble(m_splitPaymentState.totalSplitPaymentsCents() + enteredCents());
     payment.changeAmount = changeAmount();
-    payment.tipAmount = m_tipAmount;
+    payment.tipAmount = tipAmount();
     const qint64 gift = m_appliedGiftCard ? toCents(m_appliedGiftCard->amount) : 0;
     const qint64 store = m_appliedStoreCredit ? toCents(m_appliedStoreCredit->amount) : 0;
     payment.giftCardAmount = centsToDouble(gift + store);

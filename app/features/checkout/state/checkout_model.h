@@ -10,6 +10,7 @@
 
 #include "services/printing/receipt_data.h"
 #include "foundation/state/subscription.h"
+#include "foundation/utils/format/formatting.h"
 #include "data/models/checkout_credit_models.h"
 #include "data/models/split_payment_model.h"
 #include "data/repositories/customer_credit.h"
@@ -87,7 +88,9 @@ public:
     {
         return m_loyaltyRedemption;
     }
-    double tipAmount() const { return m_tipAmount; }
+    // Kept in cents: what setTip rounded is what every sum counts.
+    qint64 tipCents() const { return m_tipCents; }
+    double tipAmount() const { return centsToDouble(m_tipCents); }
     const std::optional<int> &tipPercentage() const { return m_tipPercentage; }
     std::optional<double> lastAutoFilledAmount() const;
 
@@ -214,7 +217,7 @@ private:
     std::optional<AppliedGiftCard> m_appliedGiftCard;
     std::optional<AppliedStoreCredit> m_appliedStoreCredit;
     std::optional<LoyaltyRedemption> m_loyaltyRedemption;
-    double m_tipAmount = 0;
+    qint64 m_tipCents = 0;
     std::optional<int> m_tipPercentage;
     std::optional<qint64> m_lastAutoFilledCents;
     Sections m_sections;

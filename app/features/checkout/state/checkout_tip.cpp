@@ -36,7 +36,7 @@ void clearCheckoutTip(CheckoutModel &model)
 
 bool checkoutHasTip(const CheckoutModel &model)
 {
-    return toCents(model.tipAmount()) > 0;
+    return model.tipCents() > 0;
 }
 
 bool checkoutTipPresetSelected(const CheckoutModel &model, int percentage)

@@ -1,13 +1,75 @@
 #include "features/checkout/state/sale_outcome.h"
 
-#include "foundation/utils/format/formatting.h"
+#include "data/api/request_failure.h"
 #include "features/checkout/state/checkout_model.h"
+#include "features/checkout/state/sale_receipt.h"
+#include "features/checkout/state/sale_submission_ui.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/multi_window/multi_window_service.h"
 
 #include <QtCore/QUuid>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
+
+const QString kSaleUncertainOutcomeMessage =
+    u"The sale may already be recorded. Complete it again to retry the same sale; it will not "
+    u"be recorded twice."_s;
+
+namespace {
+
+QString saleFailureTextForm(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        QString text = u"RequestFailure ["_s + failureKindName(request.kind()) + u"]: "_s +
+                       request.message().value_or(u"null"_s);
+        if (request.error())
+            text += u"\nError: "_s + describe(request.error());
+        return text;
+    } catch (...) {
+    }
+    return describe(failure);
+}
+
+} // namespace
+
+QString saleErrorMessage(std::exception_ptr failure)
+{
+    if (!failure)
+        return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        if (std::optional<QString> message = requestFailureMessage(request))
+            return *message;
+    } catch (const AppException &e) {
+        return e.message();
+    } catch (...) {
+    }
+    const QString text = saleFailureTextForm(failure);
+    const auto has = [&text](const char *part) { return text.contains(QLatin1String(part)); };
+    if (text.startsWith(u"Exception: "_s))
+        return text.mid(11);
+    if (has("401"))
+        return u"Session expired. Please log in again."_s;
+    if (has("422"))
+        return u"Invalid payment details. Please check and try again."_s;
+    if (has("500") || has("502") || has("503"))
+        return u"Server error. Please try again later."_s;
+    if (has("SocketException") || has("Connection"))
+        return u"Unable to connect. Please check your internet connection."_s;
+    if (has("timeout"))
+        return u"Connection timed out. Please try again."_s;
+    if (has("RequestFailure") || has("Exception:"))
+        return u"Payment failed. Please try again."_s;
+    return text;
+}
 
 SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSettingsModel &settings)
 {
@@ -32,10 +94,37 @@ QString saleReceiptRequestId(CheckoutModel &model, const QString &orderId, const
         held != model.sections().receiptRequestIds.constEnd())
         return *held;
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    model.updateSections([&key, &id](CheckoutModel::Sections &s) {
-        s.receiptRequestIds.insert(key, id);
-    });
+    model.updateSections(
+        [&key, &id](CheckoutModel::Sections &s) { s.receiptRequestIds.insert(key, id); });
     return id;
+}
+
+void setSaleDisplayMode(ProviderContainer &container, const QString &mode)
+{
+    const std::shared_ptr<MultiWindowService> display = container.read(multiWindowServiceProvider);
+    if (display)
+        display->tasks().start(display->setCustomerDisplayMode(mode),
+                               u"[SaleSubmission] display mode"_s);
+}
+
+QCoro::Task<> presentSaleOutcome(ProviderContainer &container, std::shared_ptr<SaleSubmissionUi> ui,
+                                 SaleOutcome outcome)
+{
+    const std::optional<ReceiptData> receipt = outcome.receipt;
+    if (!ui || !ui->isShown()) {
+        // The screen went while the sale was being recorded: the receipt still prints.
+        if (receipt)
+            startDetached(autoPrintSaleReceipt(container, *receipt, {}),
+                          u"[SaleSubmission] auto print"_s);
+        co_return;
+    }
+    setSaleDisplayMode(container, u"success"_s);
+    // The outcome is on screen before the printer is asked; the printer never holds it up.
+    auto showing = ui->showOutcome(std::move(outcome));
+    if (receipt)
+        startDetached(autoPrintSaleReceipt(container, *receipt, ui),
+                      u"[SaleSubmission] auto print"_s);
+    co_await std::move(showing);
 }
 
 } // namespace kelvra

@@ -1,20 +1,47 @@
 #pragma once
-// What the outcome dialog of a recorded sale shows and offers, without its widgets: the
-// title, the offline badge, the change panel, which e-receipt channels the store allows,
-// the proof upload, and the one e-receipt request id per order and channel.
+// How a sale ends on screen, without widgets. A recorded sale: the outcome dialog's title,
+// offline badge, change panel, the e-receipt channels the store allows, the proof upload,
+// and the one e-receipt request id per order and channel. A sale not completed: the banner.
 
 #include "data/models/receipt/receipt_settings_model.h"
-#include "features/checkout/state/sale_submission.h"
+#include "services/printing/receipt_data.h"
 
 #include <QtCore/QString>
+#include <qcoro/qcorotask.h>
 
+#include <exception>
+#include <memory>
 #include <optional>
 
 namespace kelvra {
 
 class CheckoutModel;
+class ProviderContainer;
+class SaleSubmissionUi;
 
-inline const QString kSaleOfflineBadgeText = QStringLiteral("Saved Offline - Will sync when online");
+// Shown when a sale's request may have reached the server (no answer, time-out, 408, 5xx).
+extern const QString kSaleUncertainOutcomeMessage;
+
+// The banner text of a failed submission: the first of the checkout's twelve rules that
+// applies (application errors by their message, transport errors by what they carry, then
+// the text form: 401, 422, server errors, connection, timeout, the rest).
+QString saleErrorMessage(std::exception_ptr failure);
+
+// What the outcome dialog shows of a recorded sale.
+struct SaleOutcome {
+    QString orderId;        // the server's id, or the local id offline
+    QString orderNumber;    // "#1003", or "OFF-123456"
+    qint64 changeCents = 0; // cash given back
+    bool isOffline = false;
+    bool isPending = false;
+    // The transfer legs' total (none without a transfer leg); offers the proof upload online.
+    std::optional<double> transferTotal = std::nullopt;
+    std::optional<ReceiptData> receipt = std::nullopt;
+    QString currency;
+};
+
+inline const QString kSaleOfflineBadgeText =
+    QStringLiteral("Saved Offline - Will sync when online");
 inline const QString kSaleReceiptChoiceText =
     QStringLiteral("Choose a receipt: print, email, text, or continue without one.");
 inline const QString kSaleReceiptChannelsHint = QStringLiteral(
@@ -39,5 +66,14 @@ SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSetting
 // The request id of the e-receipt of `orderId` by `channel` ("mail" or "sms"): made once
 // (random UUID) and kept in the checkout, so reopening the dialog repeats the same request.
 QString saleReceiptRequestId(CheckoutModel &model, const QString &orderId, const QString &channel);
+
+// Puts the customer display (when there is one) on "payment", "cart" or "success"; not awaited.
+void setSaleDisplayMode(ProviderContainer &container, const QString &mode);
+
+// A recorded sale on screen: the display on "success", the outcome dialog, and the receipt
+// printed without holding the dialog up; completes when the dialog closes. When the screen has
+// gone (`ui` null or no longer shown) the receipt still prints and nothing else happens.
+QCoro::Task<> presentSaleOutcome(ProviderContainer &container, std::shared_ptr<SaleSubmissionUi> ui,
+                                 SaleOutcome outcome);
 
 } // namespace kelvra

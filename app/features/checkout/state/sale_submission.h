@@ -19,16 +19,21 @@
 // is recorded offline, so the sale is never recorded twice, even when the till restarts with
 // the cart of a sale the server already holds. It is dropped after a recorded sale, after the
 // server's refusal, and whenever the cart or the tenders differ from the attempt's.
+//
+// The submission keeps the order of the steps and the request id; the steps are its pieces:
+// SaleTenderChecks (cash needs a session, credit needs credit, required fields), SaleSnapshot
+// (what is read once), sale_road (online or offline, and each road's recording),
+// sale_order_request (both request bodies), sale_receipt (the receipt and its printing) and
+// sale_outcome (the outcome dialog, the banner).
 
-#include "services/printing/receipt_data.h"
+#include "features/checkout/state/sale_outcome.h"
+#include "features/checkout/state/sale_submission_ui.h"
+#include "features/checkout/state/sale_tender_checks.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/checkout_credit_models.h"
-#include "data/models/split_payment_model.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
@@ -36,59 +41,7 @@ namespace kelvra {
 
 class CheckoutModel;
 class ProviderContainer;
-
-// Shown when a sale's request may have reached the server (no answer, time-out, 408, 5xx).
-extern const QString kSaleUncertainOutcomeMessage;
-
-// The banner text of a failed submission: the first of the checkout's twelve rules that
-// applies (application errors by their message, transport errors by what they carry, then
-// the text form: 401, 422, server errors, connection, timeout, the rest).
-QString saleErrorMessage(std::exception_ptr failure);
-
-enum class SaleNoticeTone { guidance, failure, success };
-
-// What the transfer wait gives back: closed without a choice, a captured transfer chosen, or
-// "continue without a match".
-struct TransferAwaitResult {
-    enum class Kind { dismissed, matched, manual };
-    Kind kind = Kind::manual;
-    std::optional<IncomingTransferModel> transfer = std::nullopt;
-};
-
-// What the outcome dialog shows of a recorded sale.
-struct SaleOutcome {
-    QString orderId;        // the server's id, or the local id offline
-    QString orderNumber;    // "#1003", or "OFF-123456"
-    qint64 changeCents = 0; // cash given back
-    bool isOffline = false;
-    bool isPending = false;
-    // The transfer legs' total (none without a transfer leg); offers the proof upload online.
-    std::optional<double> transferTotal = std::nullopt;
-    std::optional<ReceiptData> receipt = std::nullopt;
-    QString currency;
-};
-
-// What the submission asks of the screen. Every call may outlive the screen; the
-// submission asks isShown() after each wait before it touches anything.
-class SaleSubmissionUi {
-public:
-    virtual ~SaleSubmissionUi() = default;
-    // The checkout is still on screen.
-    virtual bool isShown() const = 0;
-    // The "Open Session Required" dialog; true when the cashier chose "Open Session".
-    virtual QCoro::Task<bool> confirmOpenSession() = 0;
-    // Leaves the checkout for another page ("/session/open").
-    virtual void openRoute(QString location) = 0;
-    // Waits for a captured bank transfer of `amount`. Until transfer capture exists the
-    // answer is "continue without a match".
-    virtual QCoro::Task<TransferAwaitResult> awaitTransfer(QString currency, double amount);
-    // Attaches a chosen transfer to the new order without recording a second payment.
-    virtual QCoro::Task<> matchTransfer(QString orderId, QString transferId);
-    // The outcome dialog; completes when it closes ("Done / New sale").
-    virtual QCoro::Task<> showOutcome(SaleOutcome outcome) = 0;
-    // A 4-second notice.
-    virtual void showNotice(QString text, SaleNoticeTone tone) = 0;
-};
+struct SaleSnapshot;
 
 class SaleSubmission {
 public:
@@ -124,30 +77,20 @@ public:
 
 private:
     struct Attempt;
-    struct Sale;
 
     bool stillShown() const;
     void showBanner(const QString &text);
-    void setDisplayMode(const QString &mode);
-    QString currency() const;
-    QCoro::Task<> processOnlinePayment(std::shared_ptr<Sale> sale);
-    QCoro::Task<> processOfflinePayment(std::shared_ptr<Sale> sale);
-    QCoro::Task<> finishRecordedSale(std::shared_ptr<Sale> sale, SaleOutcome outcome);
+    QCoro::Task<> processOnlinePayment(std::shared_ptr<SaleSnapshot> sale);
+    QCoro::Task<> processOfflinePayment(std::shared_ptr<SaleSnapshot> sale);
     // The kept id when the sale is the attempt's, else a new one kept with the cart first.
-    QCoro::Task<QString> keepRequestIdFor(std::shared_ptr<Sale> sale);
+    QCoro::Task<QString> keepRequestIdFor(std::shared_ptr<SaleSnapshot> sale);
 
     ProviderContainer &m_container;
     CheckoutModel &m_model;
     std::shared_ptr<SaleSubmissionUi> m_ui;
     bool m_submitting = false;
     TaskScope m_tasks;
+    SaleTenderChecks m_checks;
 };
-
-// After a recorded sale, detached from it: waits for the printer settings and the store's
-// receipt settings, then prints on the receipt printer when the device switch, the store's
-// "auto_print" and a configured printer all hold. Failures become "Sale saved, but" notices
-// through `ui` while it is shown; nothing here undoes or repeats the sale.
-QCoro::Task<> autoPrintSaleReceipt(ProviderContainer &container, ReceiptData receipt,
-                                   std::weak_ptr<SaleSubmissionUi> ui);
 
 } // namespace kelvra
