@@ -2,7 +2,7 @@
 // Receipts hold Money; the tests' tables keep the reals they were written in. The real of
 // whole cents is the nearest double to the two-decimal text, so 4.23 compares equal.
 
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 // Readable failure output for records (by their text form), money and date-times. Texts and
 // text lists print through data/local/qt_printers.h.
 
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 
 #include <QtCore/QDateTime>
 #include <ostream>

@@ -4,7 +4,7 @@
 // needs are written, never a false flag.
 
 #include "foundation/utils/json.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 
 #include <QtCore/QString>
 

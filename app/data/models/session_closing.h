@@ -3,7 +3,7 @@
 // the queued closing holds. Amounts stay Money until the payload writer makes them numbers.
 
 #include "foundation/utils/json.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -4,7 +4,7 @@
 // receipt's currency, rounded to cents once when the receipt is built; an absent amount
 // prints no row.
 
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QDateTime>

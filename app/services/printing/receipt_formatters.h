@@ -2,7 +2,7 @@
 // Every amount and date on a receipt goes through these, in the store's own receipt format
 // (separators, currency position, date pattern) rather than the screen's.
 
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "data/models/receipt/receipt_settings_model.h"
 
 #include <QtCore/QDateTime>

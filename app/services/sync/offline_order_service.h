@@ -9,7 +9,7 @@
 // logged). Nothing is written when any check fails. A local id already recorded is never
 // recorded again: the answer is that sale, marked as recorded before.
 
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "data/models/split_payment_model.h"
 #include "data/models/sale/cart_state.h"
 

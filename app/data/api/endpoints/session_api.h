@@ -5,7 +5,7 @@
 
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "data/models/session_closing.h"
 
 #include <QtCore/QDateTime>

@@ -7,7 +7,7 @@
 #include "features/cart/state/pending_order.h"
 #include "features/checkout/state/sale_snapshot.h"
 #include "foundation/utils/format/formatting.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QRegularExpression>

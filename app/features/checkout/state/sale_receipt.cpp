@@ -8,7 +8,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QLoggingCategory>

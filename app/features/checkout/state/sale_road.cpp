@@ -13,7 +13,7 @@
 #include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "foundation/utils/text_utils.h"
 
 using namespace Qt::StringLiterals;

@@ -5,7 +5,7 @@
 
 #include "data/models/order_model.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "services/sync/offline_order_service.h"
 
 #include <QtCore/QString>

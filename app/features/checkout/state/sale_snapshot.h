@@ -14,7 +14,7 @@
 #include "features/checkout/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 
 #include <QtCore/QString>
 

@@ -8,7 +8,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "data/models/session_closing.h"
 #include "data/models/session_model.h"
 

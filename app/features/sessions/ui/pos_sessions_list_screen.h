@@ -5,7 +5,7 @@
 
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 #include "data/models/session_model.h"
 #include "ui_common/page_state.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/utils/money.h"
+#include "data/models/money.h"
 
 #include "foundation/utils/json.h"
 #include "support/record_printers.h"
