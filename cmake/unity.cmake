@@ -5,9 +5,9 @@
 #
 # The generated files include their members relative to the source root ("app/data/x.cpp"),
 # so the same commit gives the same text in every clone and ccache hits across folders. A target
-# whose include root hides part of its folder (app_core sees only the core side of app/) names
-# that root instead: its batches include "data/x.cpp" through it, and the source root stays off
-# its include path, so "app/ui_common/..." does not compile there either.
+# that names its include root (app_core's shows only the core side of app/; app/ for app_ui;
+# tests/ for the tests) has its batches include "data/x.cpp" through that root instead, and the
+# source root stays off its include path, so "app/ui_common/..." does not compile there either.
 # A batch is cut when it is full, and at the start of a new area (a path's folders, the first
 # three at most: app/data/api) once it is half full, so adding a file reshuffles mostly its
 # own area's batches while small areas share one.

@@ -47,7 +47,6 @@ layer_check_test_tree() {
 
 layer_check_test() {
     local root="${1:?usage: layer_check_test <repo-root>}"
-    # shellcheck source=layer_check.sh
     source "$root/scripts/lib/layer_check.sh"
 
     # file | include line added to it as line 3 | what the check says about it
