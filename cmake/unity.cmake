@@ -4,7 +4,10 @@
 # cost several times less CPU.
 #
 # The generated files include their members relative to the source root ("app/data/x.cpp"),
-# so the same commit gives the same text in every clone and ccache hits across folders.
+# so the same commit gives the same text in every clone and ccache hits across folders. A target
+# that names its include root (app_core's shows only the core side of app/; app/ for app_ui;
+# tests/ for the tests) has its batches include "data/x.cpp" through that root instead, and the
+# source root stays off its include path, so "app/ui_common/..." does not compile there either.
 # A batch is cut when it is full, and at the start of a new area (a path's folders, the first
 # three at most: app/data/api) once it is half full, so adding a file reshuffles mostly its
 # own area's batches while small areas share one.
@@ -16,8 +19,10 @@
 option(KELVRA_UNITY_BUILD "Compile sources in batches (unity build)" ON)
 set(KELVRA_UNITY_BATCH "12" CACHE STRING "Source files per unity batch")
 
-# kelvra_unity(<target>)
+# kelvra_unity(<target> [ROOT <dir>]): <dir> is an include root of the target that mirrors the
+# target's source folder.
 function(kelvra_unity target)
+    cmake_parse_arguments(PARSE_ARGV 1 unity "" "ROOT" "")
     if(NOT KELVRA_UNITY_BUILD)
         return()
     endif()
@@ -58,6 +63,9 @@ function(kelvra_unity target)
             set(content "")
         endif()
         set(area "${src_area}")
+        if(unity_ROOT)
+            file(RELATIVE_PATH rel "${source_dir}" "${src}")
+        endif()
         string(APPEND content "#include \"${rel}\"\n")
         math(EXPR count "${count} + 1")
     endforeach()
@@ -78,7 +86,11 @@ function(kelvra_unity target)
     # A member's anonymous types are in an included file now; GCC warns about every template
     # that sees one, though the batch is still one translation unit.
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+    if(unity_ROOT)
+        target_include_directories(${target} PRIVATE "${unity_ROOT}")
+    else()
+        target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}")
+    endif()
 endfunction()
 
 function(_kelvra_unity_write dir index content out_list)

@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
+#include <gtest/gtest.h>
 
 using namespace kelvra;
 using namespace std::chrono_literals;

@@ -1,5 +1,6 @@
 #include "features/register/ui/checkout_insurance_section.h"
 
+#include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"

@@ -4,6 +4,7 @@
 // Give it to SaleSubmission; the screen's error banner shows CheckoutModel::errorMessage().
 
 #include "features/checkout/state/sale_submission.h"
+#include "features/register/ui/sale_outcome_dialog.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
