@@ -1,18 +1,18 @@
 #include "app_main.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/multi_window/multi_window_facility.h"
-#include "services/multi_window/window_arguments.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/log.h"
-#include "features/settings/state/thermal_printer_provider.h"
 #include "features/customer_display/ui/customer_display_app.h"
 #include "features/root/ui/kelvra_pos_app.h"
-#include "ui_common/wheel_guard.h"
-#include "ui_common/printing/qt_system_printing.h"
+#include "features/settings/state/thermal_printer_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/log.h"
+#include "services/multi_window/multi_window_facility.h"
+#include "services/multi_window/window_arguments.h"
 #include "storage/secure_storage_migration.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
+#include "ui_common/printing/qt_system_printing.h"
+#include "ui_common/wheel_guard.h"
 
 #include <QtCore/QCoreApplication>
 

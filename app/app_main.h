@@ -31,6 +31,7 @@ struct AppEnvironment {
 
 // The arguments are the host's command-line arguments after the program name; the
 // application does not read them.
-QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironment environment = {});
+QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments,
+                                              AppEnvironment environment = {});
 
 } // namespace kelvra

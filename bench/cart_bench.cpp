@@ -4,17 +4,17 @@
 //
 // The tax lines of the developer log are switched off here: they would time the terminal.
 
-#include "services/multi_window/multi_window_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/multi_window/multi_window_service.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTemporaryDir>

@@ -3,14 +3,14 @@
 // written once to a real database file. Times are wall-clock, including the hops to the
 // database worker and the thread pool as the till pays them.
 
-#include "foundation/utils/clock.h"
-#include "foundation/utils/parallel_chunks.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
 #include "data/repositories/product_catalogue.h"
 #include "data/repositories/product_repository.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/parallel_chunks.h"
 
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
 // The offline customer search as the till's search box runs it: one query per keystroke over
 // the device copy of 10,000 customers, which the repository keeps decoded between keystrokes.
 
-#include "foundation/utils/clock.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/http_connection.h"
@@ -9,6 +8,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/customer_repository.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The customer display's share of every cart change: the mirror's 200-line cart encoded to
 // the message's JSON text, then decoded and read by the display window.
 
-#include "services/multi_window/customer_display_cart_data.h"
 #include "foundation/utils/json.h"
+#include "services/multi_window/customer_display_cart_data.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,8 @@ Json customerDisplayBenchCart()
         const double price = 0.25 * (i % 40 + 1);
         const std::int64_t quantity = i % 3 + 1;
         Json line = Json::object();
-        line["displayTitle"] = "Product " + std::to_string(i) + " - Variant " + std::to_string(i % 7);
+        line["displayTitle"] =
+            "Product " + std::to_string(i) + " - Variant " + std::to_string(i % 7);
         line["price"] = price;
         line["quantity"] = quantity;
         line["total"] = price * static_cast<double>(quantity);

@@ -1,8 +1,8 @@
 // Speed of a sale's receipt on a network printer: the receipt printer holder lays out a 40-line
 // receipt, rasterises it and sends it over loopback TCP to a listener standing in for port 9100.
 
-#include "foundation/utils/clock.h"
 #include "features/settings/state/thermal_printer_provider.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtNetwork/QHostAddress>
@@ -52,9 +52,8 @@ void BM_ReceiptPrintToLoopbackPrinter(benchmark::State &state)
         return;
     }
     QTcpSocket *peer = nullptr;
-    QObject::connect(&listener, &QTcpServer::newConnection, [&] {
-        peer = listener.nextPendingConnection();
-    });
+    QObject::connect(&listener, &QTcpServer::newConnection,
+                     [&] { peer = listener.nextPendingConnection(); });
     ThermalPrinterNotifier printer(Clock::system());
     ThermalPrinterConfig config;
     config.name = QStringLiteral("Bench");

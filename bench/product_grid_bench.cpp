@@ -3,12 +3,12 @@
 // already decoded, in a desktop window 1200 by 800. One iteration scrolls one viewport down
 // (back to the top at the end) and paints the grid into an image, as a frame does.
 
-#include "foundation/theme/app_theme.h"
 #include "data/images/product_image_loader.h"
-#include "ui_common/theme_applier.h"
 #include "features/register/ui/product_grid.h"
+#include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
@@ -57,12 +57,12 @@ ProductModel productGridBenchProduct(int i, const QUrl &host)
     }
     const std::string photo = host.toString().toStdString() + "/img/" +
                               std::to_string(i % kProductGridBenchPhotos) + ".png";
-    return ProductModel::fromJson(
-        Json{{"id", "p" + std::to_string(i)},
-             {"title", QStringLiteral("Product %1 with a longer name to wrap").arg(i).toStdString()},
-             {"status", "active"},
-             {"images", Json::array({{{"id", "i" + std::to_string(i)}, {"src", photo}}})},
-             {"variants", variants}});
+    return ProductModel::fromJson(Json{
+        {"id", "p" + std::to_string(i)},
+        {"title", QStringLiteral("Product %1 with a longer name to wrap").arg(i).toStdString()},
+        {"status", "active"},
+        {"images", Json::array({{{"id", "i" + std::to_string(i)}, {"src", photo}}})},
+        {"variants", variants}});
 }
 
 void BM_ProductGrid5000Frame(benchmark::State &state)
@@ -89,8 +89,8 @@ void BM_ProductGrid5000Frame(benchmark::State &state)
     // The photos decoded at the tiles' size before the first frame, as after a first scroll.
     const QSize decode(view.metrics().tileWidth, view.metrics().tileWidth);
     for (int n = 0; n < kProductGridBenchPhotos; ++n)
-        test::await(loader->load(host.baseUrl().toString() + QStringLiteral("/img/%1.png").arg(n),
-                                 decode));
+        test::await(
+            loader->load(host.baseUrl().toString() + QStringLiteral("/img/%1.png").arg(n), decode));
     test::drainEvents(10);
 
     QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);

@@ -89,10 +89,10 @@ ReceiptSettingsModel benchReceiptSettings()
 
 ReceiptResolvedBranding benchReceiptBranding()
 {
-    return ReceiptResolvedBranding().copyWith({.address = QStringList{QStringLiteral("12 Harbour Road"),
-                                                                      QStringLiteral("Male")},
-                                               .website = QStringLiteral("kelvra.example.com"),
-                                               .taxId = QStringLiteral("1002003")});
+    return ReceiptResolvedBranding().copyWith(
+        {.address = QStringList{QStringLiteral("12 Harbour Road"), QStringLiteral("Male")},
+         .website = QStringLiteral("kelvra.example.com"),
+         .taxId = QStringLiteral("1002003")});
 }
 
 void BM_ReceiptPdfAndRaster40Lines(benchmark::State &state)
@@ -132,7 +132,8 @@ void BM_ReceiptPdfLayout40Lines(benchmark::State &state)
     const ReceiptResolvedBranding branding = benchReceiptBranding();
     qsizetype bytes = 0;
     for (auto _ : state) {
-        const ReceiptPdfDocument pdf = ReceiptPdfGenerator::layout(data, settings, branding, QImage());
+        const ReceiptPdfDocument pdf =
+            ReceiptPdfGenerator::layout(data, settings, branding, QImage());
         bytes = pdf.bytes.size();
         benchmark::DoNotOptimize(bytes);
     }

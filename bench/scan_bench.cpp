@@ -4,10 +4,6 @@
 // controller; they queue and are handled one at a time until the cart holds 20 lines. A
 // twentieth of the time is one scan as the cashier sees it (cart write included).
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/parallel_chunks.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -15,10 +11,14 @@
 #include "data/models/product_codec.h"
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/settings/state/barcode_settings_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/product_repository_provider.h"
 #include "features/register/state/register_scan_controller.h"
+#include "features/settings/state/barcode_settings_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/parallel_chunks.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -133,7 +133,8 @@ void BM_ScanBurst100kProducts(benchmark::State &state)
                                 [auth](Ref &) -> std::shared_ptr<AuthNotifier> { return auth; });
     auto repository = std::make_shared<ProductRepository>(
         nullptr, database, [] { return false; }, Clock::system());
-    container->overrideProvider(productRepositoryProvider, [repository](Ref &) { return repository; });
+    container->overrideProvider(productRepositoryProvider,
+                                [repository](Ref &) { return repository; });
     // Embedded codes off: every code goes to the catalogue lookup.
     container->overrideProvider(effectiveBarcodeSettingsProvider, [](Ref &) {
         return EffectiveBarcodeSettings({.embeddedBarcodesEnabled = false});
@@ -157,8 +158,8 @@ void BM_ScanBurst100kProducts(benchmark::State &state)
         for (const QString &code : codes) {
             for (const QChar ch : code)
                 controller.handleKey({.key = 0, .text = QString(ch), .timestampMs = stamp += 3});
-            controller.handleKey({.key = Qt::Key_Return, .text = QStringLiteral("\r"),
-                                  .timestampMs = stamp += 3});
+            controller.handleKey(
+                {.key = Qt::Key_Return, .text = QStringLiteral("\r"), .timestampMs = stamp += 3});
         }
         while (cart->state().items().size() < kScanBenchBurst)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

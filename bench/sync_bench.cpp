@@ -2,20 +2,20 @@
 // lines and outbox row in one transaction), and 500 queued 3-line sales replayed by one
 // syncNow against the fake backend on loopback (one batch request, every sale completed).
 
-#include "foundation/config/env_config_provider.h"
-#include "services/connectivity_service.h"
-#include "services/sync/sync_engine.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/sync_queue_constants.h"
-#include "features/register/state/inventory_refresh_provider.h"
-#include "services/sync/offline_order_service.h"
 #include "features/checkout/state/offline_order_service_provider.h"
+#include "features/register/state/inventory_refresh_provider.h"
 #include "features/sync/state/sync_engine_provider.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "services/connectivity_service.h"
+#include "services/sync/offline_order_service.h"
+#include "services/sync/sync_engine.h"
 #include "storage/secure_storage_provider.h"
 #include "support/fake_backend.h"
 #include "support/fake_network_state_source.h"
@@ -50,12 +50,11 @@ struct SyncBenchApp {
             return std::make_shared<SecureStorageService>(
                 std::make_shared<test::InMemorySecureStore>());
         });
-        container.overrideProvider(networkStateSourceProvider,
-                                   [online](Ref &) -> std::shared_ptr<NetworkStateSource> {
-                                       return std::make_shared<test::FakeNetworkStateSource>(
-                                           QList<ConnectionKind>{online ? ConnectionKind::wired
-                                                                        : ConnectionKind::none});
-                                   });
+        container.overrideProvider(
+            networkStateSourceProvider, [online](Ref &) -> std::shared_ptr<NetworkStateSource> {
+                return std::make_shared<test::FakeNetworkStateSource>(
+                    QList<ConnectionKind>{online ? ConnectionKind::wired : ConnectionKind::none});
+            });
         container.overrideProvider(connectivityProbeProvider,
                                    [online](Ref &) -> ConnectivityService::Probe {
                                        return [online]() -> QCoro::Task<bool> { co_return online; };
@@ -92,7 +91,8 @@ OfflineOrderRequest syncBenchSale(int lines)
                                        .productId = QString::number(100 + line),
                                        .title = QStringLiteral("Item %1").arg(line),
                                        .sku = QStringLiteral("SKU%1").arg(line),
-                                       .price = price, .quantity = 1}));
+                                       .price = price,
+                                       .quantity = 1}));
         total += price;
     }
     request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, total + 10)};

@@ -1,13 +1,13 @@
 #include "services/connectivity_service.h"
 
 #include "foundation/config/env_config_provider.h"
-#include "services/connectivity/head_probe.h"
-#include "services/connectivity/qt_network_state_source.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/log.h"
+#include "services/connectivity/head_probe.h"
+#include "services/connectivity/qt_network_state_source.h"
 
 namespace kelvra {
 

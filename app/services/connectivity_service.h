@@ -3,14 +3,14 @@
 // probe when it reports no connection, and the user's forced-offline switch, combined into one
 // status. Repositories call isOnline() before every network request.
 
-#include "services/connectivity/connectivity_status.h"
-#include "services/connectivity/network_state_source.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/state/stream_provider.h"
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
+#include "services/connectivity/connectivity_status.h"
+#include "services/connectivity/network_state_source.h"
 
 #include <qcoro/qcorotask.h>
 

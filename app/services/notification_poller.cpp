@@ -1,9 +1,9 @@
 #include "services/notification_poller.h"
 
+#include "data/repositories/notification_repository.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/log.h"
-#include "data/repositories/notification_repository.h"
 
 #include <QtCore/QPointer>
 

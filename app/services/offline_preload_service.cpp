@@ -105,10 +105,9 @@ QCoro::Task<> OfflinePreloadNotifier::preloadAllData()
     } catch (...) {
         if (!life)
             co_return;
-        apply(generation,
-              {.isPreloading = false,
-               .error = QStringLiteral("Failed to preload some data: ") +
-                        offlinePreloadFailureText(std::current_exception())});
+        apply(generation, {.isPreloading = false,
+                           .error = QStringLiteral("Failed to preload some data: ") +
+                                    offlinePreloadFailureText(std::current_exception())});
     }
 }
 

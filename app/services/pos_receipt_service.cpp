@@ -1,13 +1,13 @@
 #include "services/pos_receipt_service.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/constants/path_segment.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/clock.h"
 #include "data/api/api_client.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/constants/path_segment.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
@@ -79,9 +79,8 @@ std::vector<SyncQueueData> posReceiptRows(std::vector<SyncQueueData> rows, const
 }
 
 // Finds the request's row or writes it; runs on the database worker inside the transaction.
-std::int64_t posReceiptFindOrEnqueue(SqliteConnection &connection,
-                                     const PosReceiptContext &context, const QString &channel,
-                                     bool offline, const QString &orderId,
+std::int64_t posReceiptFindOrEnqueue(SqliteConnection &connection, const PosReceiptContext &context,
+                                     const QString &channel, bool offline, const QString &orderId,
                                      const QString &recipient, const QString &requestKey)
 {
     const auto existing = posReceiptRows(SyncQueueDao::getByEntityLocalId(connection, requestKey),
@@ -95,7 +94,8 @@ std::int64_t posReceiptFindOrEnqueue(SqliteConnection &connection,
             !posReceiptTextIs(payload, kPosReceiptChannel, channel) ||
             !posReceiptTextIs(payload, kPosReceiptRecipient, recipient) ||
             !posReceiptTextIs(payload, orderKey, orderId))
-            posReceiptBadState(u"This request already belongs to a different receipt destination."_s);
+            posReceiptBadState(
+                u"This request already belongs to a different receipt destination."_s);
         return existing.front().id();
     }
 
@@ -109,9 +109,8 @@ std::int64_t posReceiptFindOrEnqueue(SqliteConnection &connection,
             if (!posReceiptOwnedBy(context, payload))
                 posReceiptBadState(u"This offline order belongs to another register context."_s);
             const Json &server = json::member(payload, sync_queue::memberServerOrderId);
-            serverOrderId = server.is_string() && !server.get<std::string>().empty()
-                                ? server
-                                : Json(nullptr);
+            serverOrderId =
+                server.is_string() && !server.get<std::string>().empty() ? server : Json(nullptr);
         }
         localOrderId = orderId.toStdString();
     } else {
@@ -127,8 +126,7 @@ std::int64_t posReceiptFindOrEnqueue(SqliteConnection &connection,
     record[kPosReceiptRecipient] = recipient.toStdString();
     record[kPosReceiptRequestKey] = requestKey.toStdString();
     return SyncQueueDao::enqueue(connection, sync_queue::entityPosReceipt, requestKey,
-                                 sync_queue::operationSend,
-                                 QString::fromUtf8(json::dump(record)),
+                                 sync_queue::operationSend, QString::fromUtf8(json::dump(record)),
                                  sync_queue::priorityDefault);
 }
 
@@ -146,8 +144,7 @@ PosReceiptResult::PosReceiptResult(QString status, std::optional<QString> id,
     : m_status(std::move(status))
     , m_id(std::move(id))
     , m_lastError(std::move(lastError))
-{
-}
+{}
 
 PosReceiptResult PosReceiptResult::fromJson(const Json &json)
 {
@@ -181,14 +178,13 @@ Json PosReceiptResult::toJson() const
 // ---- PosReceiptService ----
 
 PosReceiptService::PosReceiptService(std::shared_ptr<AppDatabase> database,
-                                     std::shared_ptr<ApiClient> client,
-                                     PosReceiptContext context, ContextCheck isContextCurrent)
+                                     std::shared_ptr<ApiClient> client, PosReceiptContext context,
+                                     ContextCheck isContextCurrent)
     : m_database(std::move(database))
     , m_client(std::move(client))
     , m_context(std::move(context))
     , m_isContextCurrent(std::move(isContextCurrent))
-{
-}
+{}
 
 bool PosReceiptService::isContextCurrent() const
 {
@@ -235,7 +231,9 @@ QCoro::Task<PosReceiptResult> PosReceiptService::submit(SyncQueueData row)
     // The request key also as the write's Idempotency-Key, as every outbox write carries its
     // entity local id: a repeated delivery is answered, not sent twice.
     RequestOptions options;
-    options.headers.insert("idempotency-key", posReceiptText(payload, kPosReceiptRequestKey).value_or(row.entityLocalId()).toUtf8());
+    options.headers.insert(
+        "idempotency-key",
+        posReceiptText(payload, kPosReceiptRequestKey).value_or(row.entityLocalId()).toUtf8());
     auto posting = self->m_client->post(ApiConstants::order(*orderId) + u"/pos-receipts"_s,
                                         RequestBody(body), options);
     const HttpResponse answer = co_await std::move(posting);
@@ -257,9 +255,9 @@ QCoro::Task<PosReceiptResult> PosReceiptService::submit(SyncQueueData row)
     co_return result;
 }
 
-QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool offline,
-                                                         bool online, QString orderId,
-                                                         QString recipient, QString requestKey)
+QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool offline, bool online,
+                                                         QString orderId, QString recipient,
+                                                         QString requestKey)
 {
     auto self = shared_from_this();
     if (!isContextCurrent() || m_context.storeId.isEmpty())
@@ -268,8 +266,8 @@ QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool o
         throw std::invalid_argument("Invalid argument: Enter a valid receipt destination.");
     const QString trimmed = recipient.trimmed();
 
-    auto finding = m_database->transaction([context = m_context, channel, offline, orderId,
-                                            trimmed, requestKey](SqliteConnection &c) {
+    auto finding = m_database->transaction([context = m_context, channel, offline, orderId, trimmed,
+                                            requestKey](SqliteConnection &c) {
         return posReceiptFindOrEnqueue(c, context, channel, offline, orderId, trimmed, requestKey);
     });
     const std::int64_t rowId = co_await std::move(finding);
@@ -280,8 +278,7 @@ QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool o
     if (!row)
         posReceiptBadState(u"The saved receipt request is missing."_s);
     Json payload = posReceiptDecode(row->payload());
-    const std::optional<QString> serverOrderId =
-        posReceiptText(payload, sync_queue::memberOrderId);
+    const std::optional<QString> serverOrderId = posReceiptText(payload, sync_queue::memberOrderId);
     const std::optional<QString> deliveryId = posReceiptText(payload, kPosReceiptDeliveryId);
 
     if (online && serverOrderId) {
@@ -319,9 +316,9 @@ QCoro::Task<PosReceiptResult> PosReceiptService::request(QString channel, bool o
     }
     if (deliveryId) {
         const std::optional<QString> lastError = posReceiptText(payload, kPosReceiptLastError);
-        co_return PosReceiptResult(posReceiptText(payload, kPosReceiptDeliveryStatus).value_or(
-                                       QString()),
-                                   deliveryId, lastError);
+        co_return PosReceiptResult(
+            posReceiptText(payload, kPosReceiptDeliveryStatus).value_or(QString()), deliveryId,
+            lastError);
     }
     co_return PosReceiptResult(PosReceiptResult::statusLocalQueued);
 }

@@ -7,8 +7,8 @@
 // backend) and only touches rows written under that same context: rows of another store, staff
 // member or account neither send nor answer until that context is signed in again.
 
-#include "foundation/utils/json.h"
 #include "data/local/tables/sync_queue_table.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -97,8 +97,7 @@ public:
     // known, not yet accepted), refreshes its status (accepted before), or reports what is
     // saved. `orderId` is the server id, or the local one when `offline`.
     QCoro::Task<PosReceiptResult> request(QString channel, bool offline, bool online,
-                                          QString orderId, QString recipient,
-                                          QString requestKey);
+                                          QString orderId, QString recipient, QString requestKey);
 
     // GET <order>/pos-receipts/<delivery id>.
     QCoro::Task<PosReceiptResult> checkStatus(QString orderId, QString deliveryId);

@@ -1,9 +1,9 @@
 #include "services/refund_service.h"
 
+#include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/api/uncertain_outcome.h"
 
 using namespace Qt::StringLiterals;
 

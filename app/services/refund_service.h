@@ -4,9 +4,9 @@
 // whose outcome is unknown (time-out, no answer, 408, 5xx) says so: the screen offers to send
 // the same refund again with the same key, never a new one.
 
-#include "foundation/state/provider.h"
 #include "data/models/order_model.h"
 #include "data/repositories/order_repository.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

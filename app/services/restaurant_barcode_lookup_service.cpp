@@ -1,11 +1,11 @@
 #include "services/restaurant_barcode_lookup_service.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 
 #include <QtCore/QMap>
 
@@ -28,7 +28,8 @@ QString toString(RestaurantBarcodeLookupStatus status)
     return QStringLiteral("RestaurantBarcodeLookupStatus.error");
 }
 
-RestaurantBarcodeLookupService::RestaurantBarcodeLookupService(std::shared_ptr<AppDatabase> database)
+RestaurantBarcodeLookupService::RestaurantBarcodeLookupService(
+    std::shared_ptr<AppDatabase> database)
     : m_database(std::move(database))
 {}
 
@@ -110,8 +111,8 @@ RestaurantBarcodeLookupService::lookup(QString code, QString restaurantId)
         co_return RestaurantBarcodeLookupResult{RestaurantBarcodeLookupStatus::found, item,
                                                 std::nullopt};
     co_return RestaurantBarcodeLookupResult{RestaurantBarcodeLookupStatus::unavailable, item,
-                                            item.name()
-                                                + QStringLiteral(" is currently unavailable.")};
+                                            item.name() +
+                                                QStringLiteral(" is currently unavailable.")};
 }
 
 const Provider<std::shared_ptr<RestaurantBarcodeLookupService>>

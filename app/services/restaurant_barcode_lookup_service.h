@@ -2,8 +2,8 @@
 // Finds the restaurant menu item a scanned or typed code names, in the menu copies the device
 // keeps, so it works offline. Never fails: every outcome is a status with its message.
 
-#include "foundation/state/provider.h"
 #include "data/models/restaurant/menu_model.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -5,10 +5,10 @@
 // Connected with automatic reading on, it repeats the weight every 500 ms on the Clock.
 
 #include "foundation/errors/exceptions.h"
-#include "services/scale_config.h"
 #include "foundation/state/provider.h"
 #include "foundation/state/stream_provider.h"
 #include "foundation/utils/async/broadcast_channel.h"
+#include "services/scale_config.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

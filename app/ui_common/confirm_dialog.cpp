@@ -1,5 +1,5 @@
-#include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/buttons.h"
 
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"

@@ -1,5 +1,5 @@
-#include "ui_common/buttons.h"
 #include "ui_common/decimal_keypad.h"
+#include "ui_common/buttons.h"
 
 #include "foundation/theme/app_theme.h"
 #include "ui_common/line_icon.h"
@@ -7,7 +7,6 @@
 
 #include <QtGui/QValidator>
 #include <QtWidgets/QGridLayout>
-#include <QtGui/QValidator>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 

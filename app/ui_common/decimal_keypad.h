@@ -13,8 +13,8 @@ class QPushButton;
 namespace kelvra {
 
 struct DecimalKeypadRules {
-    int maxDecimals = 2;       // 0: whole numbers only, the point key does nothing
-    int maxIntegerDigits = 9;  // digits before the point
+    int maxDecimals = 2;      // 0: whole numbers only, the point key does nothing
+    int maxIntegerDigits = 9; // digits before the point
 };
 
 // "0" then "5" is "5" (no leading zeros); a digit past the allowed decimals or integer

@@ -24,8 +24,7 @@ public:
         for (const QString &extension : extensions)
             patterns << QStringLiteral("*.") + extension;
         QPointer<QFileDialog> dialog = new QFileDialog(
-            parent, title,
-            QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+            parent, title, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
             QStringLiteral("%1 (%2)").arg(title, patterns.join(QLatin1Char(' '))));
         dialog->setFileMode(QFileDialog::ExistingFile);
         const int result = co_await showModal(dialog);

@@ -26,8 +26,8 @@ class FilePicker {
 public:
     virtual ~FilePicker() = default;
     // None when cancelled. `extensions` without dots ("jpg", "pdf").
-    virtual QCoro::Task<std::optional<PickedFile>>
-    pickFile(QWidget *parent, QString title, QStringList extensions) = 0;
+    virtual QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *parent, QString title,
+                                                            QStringList extensions) = 0;
     virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first,
                                                        QDate last) = 0;
 };

@@ -186,7 +186,8 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconPolyline(p, {{9, 15}, {12.5, 10.5}, {15, 13.5}, {16.5, 12}, {19, 15}});
         break;
     case LineIcon::uploadFile:
-        lineIconPolyline(p, {{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}, {14, 3}, {14, 7}, {18, 7}});
+        lineIconPolyline(p,
+                         {{14, 3}, {6, 3}, {6, 21}, {18, 21}, {18, 7}, {14, 3}, {14, 7}, {18, 7}});
         lineIconSegments(p, {{12, 18, 12, 11}});
         lineIconPolyline(p, {{9, 14}, {12, 11}, {15, 14}});
         break;
@@ -204,8 +205,11 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         break;
     case LineIcon::bank:
         lineIconPolyline(p, {{2.5, 9}, {12, 3.5}, {21.5, 9}, {2.5, 9}});
-        lineIconSegments(p, {{5.5, 11, 5.5, 17}, {10, 11, 10, 17}, {14, 11, 14, 17},
-                             {18.5, 11, 18.5, 17}, {2.5, 20, 21.5, 20}});
+        lineIconSegments(p, {{5.5, 11, 5.5, 17},
+                             {10, 11, 10, 17},
+                             {14, 11, 14, 17},
+                             {18.5, 11, 18.5, 17},
+                             {2.5, 20, 21.5, 20}});
         break;
     case LineIcon::personAdd:
         p.addEllipse(QPointF(10, 8), 3.5, 3.5);
@@ -613,8 +617,11 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconPolyline(p, {{17, 4}, {21, 4}, {21, 8}});
         lineIconPolyline(p, {{21, 16}, {21, 20}, {17, 20}});
         lineIconPolyline(p, {{7, 20}, {3, 20}, {3, 16}});
-        lineIconSegments(p, {{7, 8, 7, 16}, {10, 8, 10, 16}, {12.5, 8, 12.5, 16},
-                             {14.5, 8, 14.5, 16}, {17, 8, 17, 16}});
+        lineIconSegments(p, {{7, 8, 7, 16},
+                             {10, 8, 10, 16},
+                             {12.5, 8, 12.5, 16},
+                             {14.5, 8, 14.5, 16},
+                             {17, 8, 17, 16}});
         break;
     case LineIcon::search:
         p.addEllipse(QPointF(10.5, 10.5), 6, 6);
@@ -683,8 +690,8 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         break;
     case LineIcon::flask:
         lineIconSegments(p, {{8, 3, 16, 3}, {7.5, 14, 16.5, 14}});
-        lineIconPolyline(p, {{10, 3}, {10, 9}, {4.5, 19}, {5.5, 21}, {18.5, 21}, {19.5, 19},
-                             {14, 9}, {14, 3}});
+        lineIconPolyline(
+            p, {{10, 3}, {10, 9}, {4.5, 19}, {5.5, 21}, {18.5, 21}, {19.5, 19}, {14, 9}, {14, 3}});
         break;
     case LineIcon::scale:
         p.addRoundedRect(QRectF(3, 9, 18, 12), 2, 2);

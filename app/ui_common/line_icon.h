@@ -118,16 +118,16 @@ enum class LineIcon {
     uploadFile,    // sheet with an upward arrow
     cloudUpload,   // cloud with an upward arrow
     creditCard,
-    bank,          // columns under a roof
+    bank, // columns under a roof
     personAdd,
-    send,          // paper plane
+    send, // paper plane
     // Cart lines and the cart panel
-    bin,           // waste bin with a lid
-    flask,         // laboratory flask: a stock batch
-    scale,         // weighing scale
-    pause,         // two upright bars
+    bin,   // waste bin with a lid
+    flask, // laboratory flask: a stock batch
+    scale, // weighing scale
+    pause, // two upright bars
     chevronRight,
-    info,          // "i" in a circle
+    info, // "i" in a circle
     // Receipts
     print, // a printer with a sheet coming out
 };

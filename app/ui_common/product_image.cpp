@@ -1,8 +1,8 @@
 #include "ui_common/product_image.h"
 
+#include "data/images/product_image_loader.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
-#include "data/images/product_image_loader.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/product_image_viewer.h"
 #include "ui_common/theme_applier.h"
@@ -48,7 +48,10 @@ QPainterPath productImageBoxPath(const QRectF &box, std::optional<double> radius
 // The press highlight over a tappable picture.
 class ProductImagePressOverlay : public QWidget {
 public:
-    ProductImagePressOverlay(double radius, QWidget *parent) : QWidget(parent), m_radius(radius) {}
+    ProductImagePressOverlay(double radius, QWidget *parent)
+        : QWidget(parent)
+        , m_radius(radius)
+    {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -250,24 +253,26 @@ void CachedProductImage::reload()
     m_fade = 0;
     setState(State::loading);
     update();
-    m_tasks.start([](QPointer<CachedProductImage> self, QPointer<ProductImageLoader> from,
-                     QString url, QSize decode, quint64 gen) -> QCoro::Task<> {
-        if (!from)
-            co_return;
-        const QImage image = co_await from->load(url, decode);
-        if (!self || self->m_generation != gen)
-            co_return;
-        self->m_image = image;
-        self->m_loadedFor = decode;
-        if (image.isNull()) {
-            self->setState(State::failed);
-            self->update();
-            co_return;
-        }
-        self->setState(State::loaded);
-        self->m_fadeAnimation->start();
-    }(QPointer<CachedProductImage>(this), QPointer<ProductImageLoader>(loader), m_url, size,
-      generation), u"[ProductImage] load"_s);
+    m_tasks.start(
+        [](QPointer<CachedProductImage> self, QPointer<ProductImageLoader> from, QString url,
+           QSize decode, quint64 gen) -> QCoro::Task<> {
+            if (!from)
+                co_return;
+            const QImage image = co_await from->load(url, decode);
+            if (!self || self->m_generation != gen)
+                co_return;
+            self->m_image = image;
+            self->m_loadedFor = decode;
+            if (image.isNull()) {
+                self->setState(State::failed);
+                self->update();
+                co_return;
+            }
+            self->setState(State::loaded);
+            self->m_fadeAnimation->start();
+        }(QPointer<CachedProductImage>(this), QPointer<ProductImageLoader>(loader), m_url, size,
+                                      generation),
+        u"[ProductImage] load"_s);
 }
 
 void CachedProductImage::resizeEvent(QResizeEvent *event)
@@ -306,7 +311,8 @@ void CachedProductImage::paintEvent(QPaintEvent *)
     }
     if (photoShare > 0 && !m_image.isNull()) {
         painter.setOpacity(photoShare);
-        const QSizeF scaled = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        const QSizeF scaled =
+            QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(box.center() - QPointF(scaled.width(), scaled.height()) / 2, scaled);
         painter.drawImage(target, m_image);
     }

@@ -1,11 +1,11 @@
 #include "ui_common/product_image_viewer.h"
 
+#include "data/api/standalone_http_client.h"
+#include "data/images/product_image_loader.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/document_share.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/file_save.h"
-#include "data/api/standalone_http_client.h"
-#include "data/images/product_image_loader.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/product_image.h"
 #include "ui_common/show_modal.h"
@@ -57,8 +57,8 @@ QTransform interpolateViewerTransform(const QTransform &from, const QTransform &
 {
     auto mix = [t](double a, double b) { return a + (b - a) * t; };
     return QTransform(mix(from.m11(), to.m11()), mix(from.m12(), to.m12()),
-                      mix(from.m21(), to.m21()), mix(from.m22(), to.m22()),
-                      mix(from.dx(), to.dx()), mix(from.dy(), to.dy()));
+                      mix(from.m21(), to.m21()), mix(from.m22(), to.m22()), mix(from.dx(), to.dx()),
+                      mix(from.dy(), to.dy()));
 }
 
 QToolButton *viewerBarButton(LineIcon icon, const QString &tip, QWidget *parent)
@@ -96,8 +96,8 @@ QString productImageSaveFileName(const QString &title, qint64 epochMs, const QSt
     bool inRun = false;
     for (const QChar c : base) {
         const char16_t u = c.unicode();
-        const bool keep = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-                          (u >= u'0' && u <= u'9');
+        const bool keep =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9');
         if (keep) {
             cleaned.append(c);
             inRun = false;
@@ -148,8 +148,7 @@ QTransform boundedProductImageTransform(const QTransform &transform, QSizeF page
 
 // --- ZoomableProductImage -------------------------------------------------------------------
 
-ZoomableProductImage::ZoomableProductImage(QString url, ProductImageLoader *loader,
-                                           QWidget *parent)
+ZoomableProductImage::ZoomableProductImage(QString url, ProductImageLoader *loader, QWidget *parent)
     : QWidget(parent)
     , m_url(std::move(url))
     , m_loader(loader)

@@ -50,7 +50,7 @@ QTransform productImageDoubleTapTarget(const QTransform &current, std::optional<
 QTransform boundedProductImageTransform(const QTransform &transform, QSizeF page);
 
 struct ProductImageViewerOptions {
-    Clock *clock = nullptr;              // Clock::system() when null
+    Clock *clock = nullptr;               // Clock::system() when null
     ProductImageLoader *loader = nullptr; // the shared loader when null
     // Hands the saved bytes to the system; shareOrDownloadBytes when empty.
     std::function<QCoro::Task<>(QByteArray, QString)> share;

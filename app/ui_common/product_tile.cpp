@@ -127,8 +127,9 @@ ProductTileFacts productTileFacts(const ProductModel &product, const QString &cu
     }
     if (!product.images().isEmpty())
         facts.imageUrl = product.images().front().src();
-    facts.outOfStock = std::none_of(product.variants().begin(), product.variants().end(),
-                                    [&](const VariantModel &v) { return isVariantSellable(v, live); });
+    facts.outOfStock =
+        std::none_of(product.variants().begin(), product.variants().end(),
+                     [&](const VariantModel &v) { return isVariantSellable(v, live); });
     if (facts.outOfStock || product.variants().size() > 1 || !first)
         return facts;
     const double figure = tileStockFigure(product, live);
@@ -189,10 +190,10 @@ QPixmap ProductTileDelegate::tileBody(const TileBody &body, qreal ratio) const
                        int(std::ceil(body.size.height() * ratio)));
     if (pixels.isEmpty())
         return {};
-    const size_t themeKey = qHashMulti(0, colors.surface.rgba(), colors.primary.rgba(),
-                                       colors.outlineVariant.rgba(), colors.error.rgba(),
-                                       colors.onError.rgba(), colors.surfaceContainerHighest.rgba(),
-                                       colors.onSurfaceVariant.rgba());
+    const size_t themeKey =
+        qHashMulti(0, colors.surface.rgba(), colors.primary.rgba(), colors.outlineVariant.rgba(),
+                   colors.error.rgba(), colors.onError.rgba(),
+                   colors.surfaceContainerHighest.rgba(), colors.onSurfaceVariant.rgba());
     const QString key = QStringLiteral("%1:%2:%3x%4:%5:%6:%7:%8")
                             .arg(body.photoKey)
                             .arg(int(body.mark))
@@ -216,8 +217,8 @@ QPixmap ProductTileDelegate::tileBody(const TileBody &body, qreal ratio) const
     painter.fillPath(outline, colors.surface);
 
     const QRectF imageArea(tile.left(), tile.top(), tile.width(), body.imageHeight);
-    const QPixmap photo = body.photo.isNull() && !body.image.isNull() ? QPixmap::fromImage(body.image)
-                                                                        : body.photo;
+    const QPixmap photo =
+        body.photo.isNull() && !body.image.isNull() ? QPixmap::fromImage(body.image) : body.photo;
     if (!photo.isNull()) {
         paintTilePhoto(painter, photo, imageArea, colors.surfaceContainerHighest);
     } else {
@@ -229,8 +230,9 @@ QPixmap ProductTileDelegate::tileBody(const TileBody &body, qreal ratio) const
             paintLineIcon(painter, mark, LineIcon::productBox, colors.onSurfaceVariant);
         else
             paintProductImageGlyph(painter, mark,
-                                   body.mark == TileMark::brokenPhoto ? ProductImageGlyph::brokenPhoto
-                                                                      : ProductImageGlyph::photo,
+                                   body.mark == TileMark::brokenPhoto
+                                       ? ProductImageGlyph::brokenPhoto
+                                       : ProductImageGlyph::photo,
                                    colors.onSurfaceVariant);
     }
     QColor border = body.hovered ? colors.primary : colors.outlineVariant;
@@ -253,9 +255,10 @@ QPixmap ProductTileDelegate::tileBody(const TileBody &body, qreal ratio) const
     if (body.outOfStock) {
         const QString badge = tr("Out of Stock");
         const QFontMetrics badgeMetrics(body.badgeFont);
-        const QRectF badgeRect(tile.right() - kTilePadding - badgeMetrics.horizontalAdvance(badge) - 12,
-                               tile.top() + kTilePadding, badgeMetrics.horizontalAdvance(badge) + 12,
-                               badgeMetrics.height() + 4);
+        const QRectF badgeRect(
+            tile.right() - kTilePadding - badgeMetrics.horizontalAdvance(badge) - 12,
+            tile.top() + kTilePadding, badgeMetrics.horizontalAdvance(badge) + 12,
+            badgeMetrics.height() + 4);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colors.error);
         painter.drawRoundedRect(badgeRect, 4, 4);
@@ -333,9 +336,9 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setPen(colors.onSurface);
     const QStringList titleShown = elidedLines(facts.title, titleFont, width, titleLines);
     for (qsizetype line = 0; line < titleShown.size(); ++line)
-        painter->drawText(QRectF(left, y + line * titleMetrics.lineSpacing(), width,
-                                 titleMetrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignVCenter, titleShown.at(line));
+        painter->drawText(
+            QRectF(left, y + line * titleMetrics.lineSpacing(), width, titleMetrics.lineSpacing()),
+            Qt::AlignLeft | Qt::AlignVCenter, titleShown.at(line));
     y += titleLines * titleMetrics.lineSpacing();
     // A price is drawn smaller rather than cut ("MVR 145.…" hides what the item costs).
     if (priceMetrics.horizontalAdvance(facts.priceText) > width)
@@ -376,7 +379,8 @@ bool ProductTileDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const bool same = m_pressed.isValid() && m_pressed == index;
     m_pressed = QPersistentModelIndex();
-    if (mouse->button() != Qt::LeftButton || !same || !option.rect.contains(mouse->position().toPoint()))
+    if (mouse->button() != Qt::LeftButton || !same ||
+        !option.rect.contains(mouse->position().toPoint()))
         return true;
     const auto facts = index.data(kProductTileFactsRole).value<ProductTileFacts>();
     if (facts.outOfStock)

@@ -22,11 +22,11 @@ enum class TileStockTone { muted, low, oversell };
 
 struct ProductTileFacts {
     QString title;
-    QString priceText;          // "MVR 12.00"; measured items per unit, "MVR 120.00/kg"
-    QString imageUrl;           // src of the first image, empty when none
-    bool outOfStock = false;    // drawn faded with a badge, ignores taps
+    QString priceText;       // "MVR 12.00"; measured items per unit, "MVR 120.00/kg"
+    QString imageUrl;        // src of the first image, empty when none
+    bool outOfStock = false; // drawn faded with a badge, ignores taps
     bool showsStock = false;
-    QString stockText;          // "7", "2.500 kg", "Oversell"
+    QString stockText; // "7", "2.500 kg", "Oversell"
     TileStockTone stockTone = TileStockTone::muted;
 };
 
@@ -89,10 +89,10 @@ private:
     struct TileBody {
         QSize size;
         int imageHeight = 0;
-        QPixmap photo;                    // the picture as a pixmap or as an image;
-        QImage image;                     // both null: a mark instead
+        QPixmap photo; // the picture as a pixmap or as an image;
+        QImage image;  // both null: a mark instead
         qint64 photoKey = -1;
-        TileMark mark = TileMark::photo;  // while loading, failed, or no photo at all
+        TileMark mark = TileMark::photo; // while loading, failed, or no photo at all
         bool hovered = false;
         bool outOfStock = false;
         bool zoom = false;

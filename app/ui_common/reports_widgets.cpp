@@ -1,9 +1,9 @@
 #include "ui_common/reports_widgets.h"
 
+#include "data/repositories/reports_repository.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/file_save.h"
-#include "data/repositories/reports_repository.h"
 #include "ui_common/snack_bar.h"
 
 #include <QtCore/QDir>

@@ -2,8 +2,8 @@
 // Saving a server-made report file for the user: into Downloads (else Documents) under a
 // fresh name, never over an existing file, then a lasting message with an "Open" action.
 
-#include "foundation/state/provider.h"
 #include "data/models/reports/report_export.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 

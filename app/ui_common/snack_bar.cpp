@@ -4,8 +4,8 @@
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>
@@ -106,8 +106,8 @@ SnackBar::SnackBar(QWidget *window, const QString &text, SnackBarOptions options
         const QColor iconColor =
             toneColor.isValid() ? QColor(Qt::white) : palette().color(QPalette::WindowText);
         m_icon = new QLabel(this);
-        m_icon->setPixmap(lineIconPixmap(*options.icon, iconColor, kSnackIconSize,
-                                         devicePixelRatioF()));
+        m_icon->setPixmap(
+            lineIconPixmap(*options.icon, iconColor, kSnackIconSize, devicePixelRatioF()));
         m_icon->setFixedSize(kSnackIconSize, kSnackIconSize);
         layout->addWidget(m_icon, 0, Qt::AlignVCenter);
     }

@@ -12,8 +12,8 @@
 //   RequestOptions options;
 //   options.headers.insert("Authorization", "Bearer " + approval->token().toUtf8());
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/step_up_result.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

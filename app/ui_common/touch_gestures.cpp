@@ -3,8 +3,8 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/progress_ring.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -63,7 +63,7 @@ std::optional<GesturePointerStep> gesturePointerStep(QEvent *event)
         const auto *touch = static_cast<QTouchEvent *>(event);
         if (touch->points().isEmpty())
             return std::nullopt;
-        const auto kind = event->type() == QEvent::TouchBegin  ? GesturePointerStep::press
+        const auto kind = event->type() == QEvent::TouchBegin ? GesturePointerStep::press
                           : event->type() == QEvent::TouchEnd ? GesturePointerStep::release
                                                               : GesturePointerStep::move;
         return GesturePointerStep{kind, touch->points().front().globalPosition()};
@@ -107,7 +107,8 @@ bool SwipeToDeleteTracker::shouldDelete(double velocityX) const
 {
     if (m_offset >= 0)
         return false;
-    return -m_offset >= gesture::kSwipeDeleteFraction * m_width || velocityX <= -gesture::kFlingSpeed;
+    return -m_offset >= gesture::kSwipeDeleteFraction * m_width ||
+           velocityX <= -gesture::kFlingSpeed;
 }
 
 void DragDismissTracker::moveBy(double dy)

@@ -27,12 +27,12 @@ class Clock;
 class ClockTimer;
 
 namespace gesture {
-inline constexpr double kTouchSlop = 8;                      // px before a drag counts
+inline constexpr double kTouchSlop = 8; // px before a drag counts
 inline constexpr std::chrono::milliseconds kLongPressDelay{500};
-inline constexpr double kFlingSpeed = 700;                   // px per second
-inline constexpr double kSwipeDeleteFraction = 0.4;          // of the row's width
-inline constexpr double kPullRefreshDistance = 80;           // px pulled past the top
-inline constexpr double kDismissDistance = 120;              // px dragged down
+inline constexpr double kFlingSpeed = 700;          // px per second
+inline constexpr double kSwipeDeleteFraction = 0.4; // of the row's width
+inline constexpr double kPullRefreshDistance = 80;  // px pulled past the top
+inline constexpr double kDismissDistance = 120;     // px dragged down
 inline constexpr double kDismissMinOffset = -80;
 inline constexpr double kDismissMaxOffset = 600;
 inline constexpr std::chrono::milliseconds kVelocityWindow{100};
@@ -56,7 +56,9 @@ private:
 // A row dragged from the end towards the start; only that direction moves it.
 class SwipeToDeleteTracker {
 public:
-    explicit SwipeToDeleteTracker(double rowWidth = 0) : m_width(rowWidth) {}
+    explicit SwipeToDeleteTracker(double rowWidth = 0)
+        : m_width(rowWidth)
+    {}
     void setRowWidth(double width) { m_width = width; }
     // `dx`: the pointer's movement since the press (negative towards the start).
     void moveTo(double dx);

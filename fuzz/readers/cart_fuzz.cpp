@@ -2,9 +2,9 @@
 // carry what the server sent, their free-form properties among them): read, summed, its lines
 // compared and hashed, and written again.
 
-#include "fuzz/fuzz_answer.h"
-#include "features/cart/state/cart_provider.h"
 #include "data/models/sale/cart_state.h"
+#include "features/cart/state/cart_provider.h"
+#include "fuzz/fuzz_answer.h"
 
 #include <QtCore/QHash>
 

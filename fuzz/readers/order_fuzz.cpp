@@ -1,11 +1,11 @@
 // The order answers (one order, a page of orders), each order then turned into the receipt
 // printed after the sale.
 
-#include "services/printing/receipt_data.h"
-#include "foundation/utils/clock.h"
 #include "data/models/order_model.h"
 #include "data/models/paginated_result.h"
+#include "foundation/utils/clock.h"
 #include "fuzz/fuzz_answer.h"
+#include "services/printing/receipt_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

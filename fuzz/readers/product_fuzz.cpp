@@ -3,9 +3,9 @@
 // line per variant and the cart's sums.
 
 #include "data/models/product_model.h"
+#include "data/models/sale/cart_state.h"
 #include "data/repositories/product_catalogue.h"
 #include "fuzz/fuzz_answer.h"
-#include "data/models/sale/cart_state.h"
 
 namespace {
 

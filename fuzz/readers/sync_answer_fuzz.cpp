@@ -1,8 +1,8 @@
 // The replay's answers: the offline sales batch read against the sales sent, with the server
 // ids as the replay stores them, and the id a created session or customer comes back with.
 
-#include "services/sync/offline_sales_answer.h"
 #include "fuzz/fuzz_answer.h"
+#include "services/sync/offline_sales_answer.h"
 
 #include <vector>
 

@@ -2,8 +2,6 @@
 // the demo routes give must be ones the application's readers accept, from the account
 // sign-in to a staff member signed in by PIN on both backends.
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/api/endpoints/notification_api.h"
@@ -17,6 +15,8 @@
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "data/repositories/restaurant_platform_repository.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"

@@ -83,7 +83,8 @@ TEST_F(ConnectivityServiceTest, AConnectedListGoesOnlineWithoutProbing)
 
 TEST_F(ConnectivityServiceTest, NoConnectionProbesAndDecidesFromTheAnswer)
 {
-    for (const Kinds &kinds : {Kinds{}, kNone, Kinds{ConnectionKind::wired, ConnectionKind::none}}) {
+    for (const Kinds &kinds :
+         {Kinds{}, kNone, Kinds{ConnectionKind::wired, ConnectionKind::none}}) {
         for (const bool reachable : {true, false}) {
             probe = ManualProbe();
             auto service = make(kinds);

@@ -1,6 +1,6 @@
+#include "foundation/state/provider_container.h"
 #include "services/multi_window/customer_display_app_state.h"
 #include "services/multi_window/multi_window_facility.h"
-#include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 #include "support/log_capture.h"
 
@@ -53,7 +53,8 @@ protected:
 
     RecordingDisplayControl control;
     ProviderContainer container;
-    std::shared_ptr<CustomerDisplayAppNotifier> display = container.notifier(customerDisplayAppProvider);
+    std::shared_ptr<CustomerDisplayAppNotifier> display =
+        container.notifier(customerDisplayAppProvider);
 };
 
 Json cartText(const char *object)
@@ -85,8 +86,8 @@ TEST_F(CustomerDisplayAppStateTest, ReadyFollowsTheStartUpPlacement)
         EXPECT_EQ(e.code(), QStringLiteral("display_setup_failed"));
         EXPECT_EQ(e.message(), QStringLiteral("Bad state: Monitor 3 is unavailable."));
     }
-    EXPECT_TRUE(log.entries().contains(QStringLiteral(
-        "Error setting up window handler: Bad state: Monitor 3 is unavailable.")));
+    EXPECT_TRUE(log.entries().contains(
+        QStringLiteral("Error setting up window handler: Bad state: Monitor 3 is unavailable.")));
 }
 
 TEST_F(CustomerDisplayAppStateTest, UnknownMethodsAndMissingArguments)
@@ -103,10 +104,12 @@ TEST_F(CustomerDisplayAppStateTest, UnknownMethodsAndMissingArguments)
     EXPECT_EQ(state(), CustomerDisplayAppState{});
     EXPECT_FALSE(errorOf(QStringLiteral("configureWindow")).isEmpty());
 
-    EXPECT_EQ(send(QStringLiteral("configureWindow"), Json::parse(R"({"fullScreen":false})")), Json(true));
+    EXPECT_EQ(send(QStringLiteral("configureWindow"), Json::parse(R"({"fullScreen":false})")),
+              Json(true));
     EXPECT_EQ(control.placements.last(), (std::pair<int, bool>{1, false}));
     EXPECT_FALSE(state().configured); // configureWindow leaves the start-up flag alone
-    EXPECT_FALSE(errorOf(QStringLiteral("configureWindow"), Json::parse(R"({"displayIndex":"1"})")).isEmpty());
+    EXPECT_FALSE(errorOf(QStringLiteral("configureWindow"), Json::parse(R"({"displayIndex":"1"})"))
+                     .isEmpty());
     control.failWith = QStringLiteral("Bad state: Monitor 4 is unavailable.");
     EXPECT_EQ(errorOf(QStringLiteral("configureWindow"), Json::parse(R"({"displayIndex":3})")),
               QStringLiteral("Bad state: Monitor 4 is unavailable."));
@@ -119,8 +122,10 @@ TEST_F(CustomerDisplayAppStateTest, CartUpdatesLeaveIdleOnlyWithItems)
 {
     send(QStringLiteral("updateCart"), cartText(R"({"items":[],"total":0})"));
     EXPECT_EQ(state().mode, CustomerDisplayMode::idle);
-    send(QStringLiteral("updateCart"),
-         cartText(R"({"items":[{"displayTitle":"Tea","price":2,"quantity":3,"total":6}],"totalItems":3,"total":6,"tipAmount":1})"));
+    send(
+        QStringLiteral("updateCart"),
+        cartText(
+            R"({"items":[{"displayTitle":"Tea","price":2,"quantity":3,"total":6}],"totalItems":3,"total":6,"tipAmount":1})"));
     EXPECT_EQ(state().mode, CustomerDisplayMode::cart);
     EXPECT_EQ(state().cart.totalItems, 3);
     EXPECT_EQ(state().cart.tipAmount, 1.0);
@@ -156,8 +161,10 @@ TEST_F(CustomerDisplayAppStateTest, PaymentFiguresMergeIntoTheCart)
 {
     send(QStringLiteral("updateCart"),
          cartText(R"({"items":[{"quantity":1}],"total":10,"tipAmount":3,"currency":"USD"})"));
-    send(QStringLiteral("updatePayment"),
-         cartText(R"({"giftCardAmount":15,"giftCardCode":"GC","paymentMethod":"cash","amountTendered":20,"changeAmount":5})"));
+    send(
+        QStringLiteral("updatePayment"),
+        cartText(
+            R"({"giftCardAmount":15,"giftCardCode":"GC","paymentMethod":"cash","amountTendered":20,"changeAmount":5})"));
     const CustomerDisplayCartData &cart = state().cart;
     EXPECT_EQ(cart.amountDue, 10.0); // no amountDue: the cart total
     EXPECT_EQ(cart.tipAmount, 0.0);  // every payment figure is replaced

@@ -35,7 +35,7 @@ TEST(CustomerDisplayBounds, WindowedIsCentredAndClampedFullScreenTakesTheMonitor
     const Case cases[] = {
         {{1920, 1040}, {2380, 160, 1000, 720}},
         {{1280, 720}, {1920 + 140, 60, 1000, 600}},
-        {{700, 500}, {1920, 0, 700, 500}},  // smaller than the minimum: the whole work area
+        {{700, 500}, {1920, 0, 700, 500}}, // smaller than the minimum: the whole work area
         {{1023.75, 750}, {1920 + 102.375, 75, 819, 600}},
     };
     for (const Case &c : cases) {
@@ -47,7 +47,8 @@ TEST(CustomerDisplayBounds, WindowedIsCentredAndClampedFullScreenTakesTheMonitor
                                     workAreaMonitor({1920, 0}, {1920, 1040})};
     EXPECT_EQ(customerDisplayBounds(two, 1, true), QRectF(1920, 0, 1920, 1080));
     // Without a work area size the full size stands in.
-    const QList<DisplayMonitor> noWork{DisplayMonitor{QPointF(0, 0), QSizeF(1280, 720), std::nullopt}};
+    const QList<DisplayMonitor> noWork{
+        DisplayMonitor{QPointF(0, 0), QSizeF(1280, 720), std::nullopt}};
     EXPECT_EQ(customerDisplayBounds(noWork, 0, false), QRectF(140, 60, 1000, 600));
 }
 

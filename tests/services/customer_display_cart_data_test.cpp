@@ -28,10 +28,11 @@ TEST(CustomerDisplayCartData, AbsentKeysTakeDefaultsAndIntegersWiden)
 
 TEST(CustomerDisplayCartData, AValueOfTheWrongKindFailsTheWholeRead)
 {
-    for (const char *text : {R"({"items": [{"quantity": "2"}]})", R"({"items": [{"quantity": 2.5}]})",
-                             R"({"items": [{"price": "1.00"}]})", R"({"items": [{"displayTitle": 5}]})",
-                             R"({"items": ["Tea"]})", R"({"items": {}})", R"({"total": "10"})",
-                             R"({"totalItems": 3.0})", R"({"currency": 462})", R"([])"}) {
+    for (const char *text :
+         {R"({"items": [{"quantity": "2"}]})", R"({"items": [{"quantity": 2.5}]})",
+          R"({"items": [{"price": "1.00"}]})", R"({"items": [{"displayTitle": 5}]})",
+          R"({"items": ["Tea"]})", R"({"items": {}})", R"({"total": "10"})",
+          R"({"totalItems": 3.0})", R"({"currency": 462})", R"([])"}) {
         EXPECT_THROW(CustomerDisplayCartData::fromJson(Json::parse(text)), FormatException) << text;
     }
 }
@@ -46,12 +47,9 @@ TEST(CustomerDisplayCartData, AmountShownAddsAnOpenTipAndNeverGoesBelowZero)
         const char *label;
     };
     const Case cases[] = {
-        {10, 0, false, 0, 10, "TOTAL"},
-        {10, 2, false, 0, 12, "AMOUNT DUE"},
-        {10, 2, true, 0, 10, "AMOUNT DUE"},
-        {10, 2, false, 15, 0, "AMOUNT DUE"},
-        {10, 2, false, 12, 0, "AMOUNT DUE"},
-        {10.1, 0.2, false, 0.3, 10, "AMOUNT DUE"},
+        {10, 0, false, 0, 10, "TOTAL"},      {10, 2, false, 0, 12, "AMOUNT DUE"},
+        {10, 2, true, 0, 10, "AMOUNT DUE"},  {10, 2, false, 15, 0, "AMOUNT DUE"},
+        {10, 2, false, 12, 0, "AMOUNT DUE"}, {10.1, 0.2, false, 0.3, 10, "AMOUNT DUE"},
     };
     for (const Case &c : cases) {
         CustomerDisplayCartData cart;

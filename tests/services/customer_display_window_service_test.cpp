@@ -69,8 +69,9 @@ TEST_F(CustomerDisplayWindowServiceTest, ReusesTheOpenWindowAndMovesIt)
     EXPECT_TRUE(open(0, false));
     EXPECT_EQ(windows.created, 1);
     ASSERT_EQ(windows.methods(), QStringList({"ready", "configureWindow"}));
-    EXPECT_EQ(windows.calls.at(1).argument,
-              Json::parse(R"({"windowType":"customerDisplay","displayIndex":0,"fullScreen":false})"));
+    EXPECT_EQ(
+        windows.calls.at(1).argument,
+        Json::parse(R"({"windowType":"customerDisplay","displayIndex":0,"fullScreen":false})"));
 }
 
 TEST_F(CustomerDisplayWindowServiceTest, MissingMonitorFailsWithoutAWindow)
@@ -111,9 +112,8 @@ TEST_F(CustomerDisplayWindowServiceTest, DisplayThatNeverGetsReadyIsClosed)
 TEST_F(CustomerDisplayWindowServiceTest, ReadinessFailuresAreTriedAgainOrEndTheOpen)
 {
     // A window without a handler yet, then answering: the open succeeds.
-    facility->setWindowFactory([](MultiWindowFacility &owner, const WindowDefinition &d) {
-        owner.attachWindow(d, {});
-    });
+    facility->setWindowFactory(
+        [](MultiWindowFacility &owner, const WindowDefinition &d) { owner.attachWindow(d, {}); });
     bool handled = false;
     auto opening = service.openCustomerDisplay(1, true);
     for (int i = 0; i < 10 && !handled; ++i) {
@@ -132,15 +132,17 @@ TEST_F(CustomerDisplayWindowServiceTest, ReadinessFailuresAreTriedAgainOrEndTheO
     test::ScriptedDisplayWindows failing(otherFacility);
     failing.answer = [](qint64, const QString &method, const Json &) -> Json {
         if (method == QLatin1String("ready"))
-            throw WindowCallError(WindowCallError::Kind::failure,
-                                  QStringLiteral("display_setup_failed"),
-                                  QStringLiteral("Bad state: The selected monitor did not report valid screen bounds."));
+            throw WindowCallError(
+                WindowCallError::Kind::failure, QStringLiteral("display_setup_failed"),
+                QStringLiteral(
+                    "Bad state: The selected monitor did not report valid screen bounds."));
         return true;
     };
     CustomerDisplayWindowService third(otherFacility, clock);
     EXPECT_FALSE(test::runOnFakeClock(third.openCustomerDisplay(1, true), clock));
-    EXPECT_EQ(third.lastError(),
-              QStringLiteral("Bad state: The selected monitor did not report valid screen bounds."));
+    EXPECT_EQ(
+        third.lastError(),
+        QStringLiteral("Bad state: The selected monitor did not report valid screen bounds."));
     EXPECT_EQ(failing.methods(), QStringList({"ready", "requestClose"}));
 }
 
@@ -163,9 +165,10 @@ TEST_F(CustomerDisplayWindowServiceTest, FailedCleanupHidesTheWindowAndSaysSo)
         return method != QLatin1String("ready");
     };
     EXPECT_FALSE(open(1, true));
-    EXPECT_EQ(service.lastError(),
-              QStringLiteral("Bad state: The customer display did not become ready: "
-                             "initialization timed out Display cleanup also failed: close refused"));
+    EXPECT_EQ(
+        service.lastError(),
+        QStringLiteral("Bad state: The customer display did not become ready: "
+                       "initialization timed out Display cleanup also failed: close refused"));
     EXPECT_EQ(windows.hidden.size(), 1);
 }
 
@@ -205,10 +208,12 @@ TEST_F(CustomerDisplayWindowServiceTest, SendsGoOnlyToAnOpenWindowAndAFailureClo
 
     ASSERT_TRUE(open(1, true));
     windows.calls.clear();
-    test::runOnFakeClock(service.updateCustomerDisplayPayment(
-                             {.paymentMethod = QStringLiteral("cash"), .amountDue = 10.5,
-                              .tipAmount = 1, .giftCardCode = {}}),
-                         clock);
+    test::runOnFakeClock(
+        service.updateCustomerDisplayPayment({.paymentMethod = QStringLiteral("cash"),
+                                              .amountDue = 10.5,
+                                              .tipAmount = 1,
+                                              .giftCardCode = {}}),
+        clock);
     test::runOnFakeClock(service.setCustomerDisplayMode(QStringLiteral("payment")), clock);
     ASSERT_EQ(windows.methods(), QStringList({"updatePayment", "setDisplayMode"}));
     EXPECT_EQ(windows.calls.at(0).argument.get<std::string>(),
@@ -238,5 +243,6 @@ TEST_F(CustomerDisplayWindowServiceTest, CloseSendsRequestCloseAndForgetsEvenOnF
     EXPECT_EQ(windows.methods(), QStringList({"requestClose"}));
     EXPECT_FALSE(service.isCustomerDisplayOpen());
     EXPECT_FALSE(service.displayWindowId());
-    EXPECT_TRUE(log.all().contains(QStringLiteral("Error closing customer display: already closed")));
+    EXPECT_TRUE(
+        log.all().contains(QStringLiteral("Error closing customer display: already closed")));
 }

@@ -1,10 +1,10 @@
 #include "services/connectivity/head_probe.h"
 
 #include "support/async_test.h"
+#include "support/closed_port.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/raw_tcp_fake.h"
-#include "support/closed_port.h"
 
 #include <gtest/gtest.h>
 

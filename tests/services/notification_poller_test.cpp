@@ -1,8 +1,8 @@
 // The unread-count poller on a fake clock against a loopback backend: what it publishes,
 // when it polls, and that answers from before a start or stop are dropped.
 
-#include "services/notification_poller.h"
 #include "features/notifications/state/notification_providers.h"
+#include "services/notification_poller.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 

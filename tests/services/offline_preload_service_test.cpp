@@ -65,9 +65,8 @@ protected:
 
     test::FakeClock clock;
     std::shared_ptr<HeldPreloadSources> sources = std::make_shared<HeldPreloadSources>(clock);
-    const NotifierProvider<OfflinePreloadNotifier> preloadUnderTest{[this](Ref &) {
-        return std::make_shared<OfflinePreloadNotifier>(sources, clock);
-    }};
+    const NotifierProvider<OfflinePreloadNotifier> preloadUnderTest{
+        [this](Ref &) { return std::make_shared<OfflinePreloadNotifier>(sources, clock); }};
     ProviderContainer container;
 };
 

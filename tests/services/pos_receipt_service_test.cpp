@@ -1,8 +1,8 @@
 #include "services/pos_receipt_service.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/sync_queue_constants.h"
+#include "foundation/errors/exceptions.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/retail_client_fixture.h"
@@ -57,10 +57,9 @@ protected:
 
     std::int64_t queueOfflineOrder(const QString &localId, Json payload)
     {
-        return await(database->syncQueueDao().enqueue(sync_queue::entityOrder, localId,
-                                                      sync_queue::operationCreate,
-                                                      QString::fromUtf8(json::dump(payload)),
-                                                      sync_queue::priorityOrder));
+        return await(database->syncQueueDao().enqueue(
+            sync_queue::entityOrder, localId, sync_queue::operationCreate,
+            QString::fromUtf8(json::dump(payload)), sync_queue::priorityOrder));
     }
 
     std::shared_ptr<PosReceiptService> cashierA = serviceFor("3", "u1:9");
@@ -70,16 +69,15 @@ TEST_F(PosReceiptServiceTest, OnlineRequestPostsAtOnceAndCompletesTheRow)
 {
     backend.onJson("POST", kPosReceiptTestPost, posReceiptTestAccepted());
 
-    const PosReceiptResult result = await(
-        cashierA->request("sms", false, true, "O1", "  +9607771234 ", "key-1"));
+    const PosReceiptResult result =
+        await(cashierA->request("sms", false, true, "O1", "  +9607771234 ", "key-1"));
 
     EXPECT_EQ(result, PosReceiptResult("queued", QString("D1")));
     ASSERT_EQ(backend.count("POST", kPosReceiptTestPost), 1);
     const RecordedRequest sent = backend.lastRequest();
     EXPECT_EQ(sent.path, "/api/v1/orders/O1/pos-receipts");
-    EXPECT_EQ(sent.json(), (Json{{"channel", "sms"},
-                                 {"recipient", "+9607771234"},
-                                 {"request_key", "key-1"}}));
+    EXPECT_EQ(sent.json(),
+              (Json{{"channel", "sms"}, {"recipient", "+9607771234"}, {"request_key", "key-1"}}));
     EXPECT_EQ(sent.header("Idempotency-Key"), "key-1");
 
     const auto saved = rows("key-1");
@@ -105,16 +103,16 @@ TEST_F(PosReceiptServiceTest, RepeatedRequestChecksTheStatusInsteadOfPostingAgai
     backend.onJson("GET", kPosReceiptTestStatus,
                    Json{{"data", {{"status", "failed"}, {"id", "D1"}, {"last_error", "bounced"}}}});
 
-    const PosReceiptResult online = await(cashierA->request("mail", false, true, "O1", "a@b.mv",
-                                                            "key-1"));
+    const PosReceiptResult online =
+        await(cashierA->request("mail", false, true, "O1", "a@b.mv", "key-1"));
     EXPECT_EQ(online, PosReceiptResult("failed", QString("D1"), QString("bounced")));
     EXPECT_EQ(backend.count("POST", kPosReceiptTestPost), 1);
     EXPECT_EQ(backend.lastRequest().path, "/api/v1/orders/O1/pos-receipts/D1");
 
     // Offline the saved answer is given without asking the server.
     backend.clearRequests();
-    const PosReceiptResult offline = await(cashierA->request("mail", false, false, "O1",
-                                                             "a@b.mv", "key-1"));
+    const PosReceiptResult offline =
+        await(cashierA->request("mail", false, false, "O1", "a@b.mv", "key-1"));
     EXPECT_EQ(offline, online);
     EXPECT_TRUE(backend.requests().isEmpty());
     const auto saved = rows("key-1");
@@ -125,8 +123,7 @@ TEST_F(PosReceiptServiceTest, RepeatedRequestChecksTheStatusInsteadOfPostingAgai
 
     // A status check that fails leaves the accepted row completed: nothing to post again.
     backend.onJson("GET", kPosReceiptTestStatus, Json{{"message", "down"}}, 500);
-    EXPECT_NE(failureOf(cashierA->request("mail", false, true, "O1", "a@b.mv", "key-1")),
-              nullptr);
+    EXPECT_NE(failureOf(cashierA->request("mail", false, true, "O1", "a@b.mv", "key-1")), nullptr);
     EXPECT_EQ(rows("key-1")[0].status(), "completed");
     EXPECT_EQ(rows("key-1")[0].attempts(), 0);
 }
@@ -135,8 +132,8 @@ TEST_F(PosReceiptServiceTest, UnsyncedOfflineSaleWaitsInTheOutbox)
 {
     queueOfflineOrder("L1", Json{{"store_id", "3"}, {"actor", "u1:9"}, {"total", 10}});
 
-    const PosReceiptResult result = await(
-        cashierA->request("sms", true, true, "L1", "+9607771234", "key-2"));
+    const PosReceiptResult result =
+        await(cashierA->request("sms", true, true, "L1", "+9607771234", "key-2"));
 
     EXPECT_EQ(result, PosReceiptResult("local_queued"));
     EXPECT_TRUE(backend.requests().isEmpty());
@@ -158,8 +155,8 @@ TEST_F(PosReceiptServiceTest, SynchronisedOfflineSaleIsSubmittedUnderItsServerId
     queueOfflineOrder("L1", Json{{"store_id", "3"}, {"actor", "u1:9"}, {"server_order_id", "S9"}});
     backend.onJson("POST", kPosReceiptTestPost, posReceiptTestAccepted("sent"));
 
-    const PosReceiptResult result = await(
-        cashierA->request("mail", true, true, "L1", "a@b.mv", "key-3"));
+    const PosReceiptResult result =
+        await(cashierA->request("mail", true, true, "L1", "a@b.mv", "key-3"));
 
     EXPECT_EQ(result.status(), "sent");
     EXPECT_EQ(backend.lastRequest().path, "/api/v1/orders/S9/pos-receipts");
@@ -206,8 +203,8 @@ TEST_F(PosReceiptServiceTest, RowsBelongToTheContextThatWroteThem)
     const QString foreign = "Bad state: This receipt belongs to another register context.";
     EXPECT_EQ(posReceiptTestFailure(failureOf(cashierB->savedRequest("key-5"))), foreign);
     EXPECT_EQ(posReceiptTestFailure(failureOf(cashierB->submit(row))), foreign);
-    EXPECT_EQ(posReceiptTestFailure(failureOf(
-                  cashierB->request("sms", false, false, "O1", "+9607771234", "key-5"))),
+    EXPECT_EQ(posReceiptTestFailure(
+                  failureOf(cashierB->request("sms", false, false, "O1", "+9607771234", "key-5"))),
               "Bad state: This request already belongs to a different receipt destination.");
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_EQ(await(cashierA->savedRequest("key-5")), std::optional<Json>(payload));
@@ -311,13 +308,20 @@ TEST(PosReceiptRecipient, FollowsTheChannelRule)
         bool valid;
     };
     const Case cases[] = {
-        {"sms", "+96077712", true},          {"sms", "+123456789012345", true},
-        {"sms", " +9607771234 ", true},      {"sms", "+9607771", false},
-        {"sms", "+1234567890123456", false}, {"sms", "+0607771234", false},
-        {"sms", "9607771234", false},        {"sms", "+960 7771234", false},
-        {"mail", "a@b.mv", true},            {"mail", "  a.b@shop.example.mv ", true},
-        {"mail", "a@bmv", false},            {"mail", "a b@c.mv", false},
-        {"mail", "a@b@c.mv", false},         {"mail", "a@.mv", false},
+        {"sms", "+96077712", true},
+        {"sms", "+123456789012345", true},
+        {"sms", " +9607771234 ", true},
+        {"sms", "+9607771", false},
+        {"sms", "+1234567890123456", false},
+        {"sms", "+0607771234", false},
+        {"sms", "9607771234", false},
+        {"sms", "+960 7771234", false},
+        {"mail", "a@b.mv", true},
+        {"mail", "  a.b@shop.example.mv ", true},
+        {"mail", "a@bmv", false},
+        {"mail", "a b@c.mv", false},
+        {"mail", "a@b@c.mv", false},
+        {"mail", "a@.mv", false},
         {"fax", "+96077712", false},
     };
     for (const Case &c : cases)

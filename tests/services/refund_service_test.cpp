@@ -1,8 +1,8 @@
 // Refunds: the local eligibility rules in their order, and the refund call turned into a
 // result that says when the outcome is unknown, so the screen offers the same refund again.
 
-#include "services/refund_service.h"
 #include "data/api/http_connection.h"
+#include "services/refund_service.h"
 #include "support/backend_session_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "services/restaurant_barcode_lookup_service.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
+#include "services/restaurant_barcode_lookup_service.h"
 #include "support/async_test.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +26,10 @@ struct MenuLookupFixture {
     }
     void menus(const Json &items)
     {
-        const Json menu = {{"id", "M1"},
-                           {"name", "Lunch"},
-                           {"categories", Json::array({{{"id", "C1"}, {"name", "Mains"},
-                                                        {"items", items}}})}};
+        const Json menu = {
+            {"id", "M1"},
+            {"name", "Lunch"},
+            {"categories", Json::array({{{"id", "C1"}, {"name", "Mains"}, {"items", items}}})}};
         store(cache_keys::menus(QStringLiteral("R1")),
               QString::fromUtf8(json::dump(Json::array({menu}))));
     }

@@ -38,8 +38,10 @@ TEST(WindowDefinition, ReadsTheFacilityFlagsOnly)
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->windowId, 7);
     EXPECT_EQ(read->arguments, def.arguments);
-    EXPECT_EQ(WindowDefinitionSource::withoutWindowFlags(args), QStringList{QStringLiteral("--user-flag")});
-    EXPECT_FALSE(WindowDefinitionSource::fromProcessArguments({QStringLiteral("--kelvra-window-id=x")}));
+    EXPECT_EQ(WindowDefinitionSource::withoutWindowFlags(args),
+              QStringList{QStringLiteral("--user-flag")});
+    EXPECT_FALSE(
+        WindowDefinitionSource::fromProcessArguments({QStringLiteral("--kelvra-window-id=x")}));
     const auto mainWindow = WindowDefinitionSource::fromProcessArguments({});
     ASSERT_TRUE(mainWindow.has_value());
     EXPECT_EQ(mainWindow->windowId, 0);
@@ -48,8 +50,8 @@ TEST(WindowDefinition, ReadsTheFacilityFlagsOnly)
 
 TEST(WindowArguments, AKeyOfTheWrongKindIsAFailure)
 {
-    for (const char *text : {R"({"displayIndex":"1"})", R"({"fullScreen":1})", R"({"windowType":2})",
-                             R"({"displayIndex":1.5})"}) {
+    for (const char *text : {R"({"displayIndex":"1"})", R"({"fullScreen":1})",
+                             R"({"windowType":2})", R"({"displayIndex":1.5})"}) {
         EXPECT_FALSE(WindowArguments::tryParse(QString::fromUtf8(text)).has_value()) << text;
         EXPECT_THROW(WindowArguments::fromJson(Json::parse(text)), FormatException) << text;
     }

@@ -18,7 +18,9 @@
 namespace kelvra::test {
 
 struct AwaitTimeout : std::runtime_error {
-    AwaitTimeout() : std::runtime_error("task did not finish in time") {}
+    AwaitTimeout()
+        : std::runtime_error("task did not finish in time")
+    {}
 };
 
 template<typename T>

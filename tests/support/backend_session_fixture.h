@@ -2,11 +2,11 @@
 // The three connections as the container builds them, pointed at loopback fakes, on a fake
 // clock and an in-memory secure store; the request log is off unless a test turns it on.
 
-#include "foundation/config/env_config_provider.h"
-#include "foundation/utils/async/background_task.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/http_providers.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/clock_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"

@@ -214,13 +214,12 @@ std::string &catalogueDemoImageOrigin()
 
 Json catalogueDemoImagesJson(const CatalogueDemoProduct &product)
 {
-    return Json::array(
-        {Json{{"id", std::string(product.id) + "-img"},
-              {"src", catalogueDemoImageOrigin() + "/demo/images/" + std::string(product.id) +
-                          ".png"},
-              {"alt", product.title},
-              {"position", 1},
-              {"variant_ids", Json::array()}}});
+    return Json::array({Json{
+        {"id", std::string(product.id) + "-img"},
+        {"src", catalogueDemoImageOrigin() + "/demo/images/" + std::string(product.id) + ".png"},
+        {"alt", product.title},
+        {"position", 1},
+        {"variant_ids", Json::array()}}});
 }
 
 std::pair<double, double> catalogueDemoPriceRange(const CatalogueDemoProduct &product)

@@ -8,24 +8,23 @@ namespace kelvra::test {
 
 void registerDemoCustomerFieldRoutes(FakeBackend &retail)
 {
-    retail.onJson(
-        "GET", QStringLiteral("/api/v1/pos/app-config/customer-fields"),
-        Json{{"data",
-              {{"custom_fields",
-                {{{"key", "loyalty_card"},
-                  {"label", "Loyalty card"},
-                  {"type", "text"},
-                  {"placeholder", "LC-00000"},
-                  {"required", true}},
-                 {{"key", "birthday"},
-                  {"label", "Birthday"},
-                  {"type", "date"},
-                  {"placeholder", "YYYY-MM-DD"}},
-                 {{"key", "contact_channel"},
-                  {"label", "Preferred contact"},
-                  {"type", "select"},
-                  {"options", {"SMS", "Email", "Phone call"}}},
-                 {{"key", "note"}, {"label", "Note"}, {"type", "textarea"}}}}}}});
+    retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config/customer-fields"),
+                  Json{{"data",
+                        {{"custom_fields",
+                          {{{"key", "loyalty_card"},
+                            {"label", "Loyalty card"},
+                            {"type", "text"},
+                            {"placeholder", "LC-00000"},
+                            {"required", true}},
+                           {{"key", "birthday"},
+                            {"label", "Birthday"},
+                            {"type", "date"},
+                            {"placeholder", "YYYY-MM-DD"}},
+                           {{"key", "contact_channel"},
+                            {"label", "Preferred contact"},
+                            {"type", "select"},
+                            {"options", {"SMS", "Email", "Phone call"}}},
+                           {{"key", "note"}, {"label", "Note"}, {"type", "textarea"}}}}}}});
 }
 
 } // namespace kelvra::test

@@ -14,8 +14,8 @@ namespace kelvra::test {
 namespace {
 
 struct DemoEreceiptState {
-    QHash<QString, Json> deliveries;     // delivery id -> delivery
-    QHash<QString, QString> idsByKey;    // order id + "/" + request key -> delivery id
+    QHash<QString, Json> deliveries;  // delivery id -> delivery
+    QHash<QString, QString> idsByKey; // order id + "/" + request key -> delivery id
     int nextId = 1;
 };
 
@@ -30,28 +30,27 @@ QString demoEreceiptText(const Json &body, const char *key)
 void registerDemoEreceiptRoutes(FakeBackend &retail)
 {
     auto state = std::make_shared<DemoEreceiptState>();
-    retail.on("POST", QStringLiteral("/api/v1/orders/:id/pos-receipts"),
-              [state](const RecordedRequest &request, const RouteParams &params) {
-                  const Json body = request.json();
-                  const QString channel = demoEreceiptText(body, "channel");
-                  const QString recipient = demoEreceiptText(body, "recipient");
-                  const QString key = demoEreceiptText(body, "request_key");
-                  if ((channel != "sms" && channel != "mail") || recipient.isEmpty() ||
-                      key.isEmpty())
-                      return FakeResponse::json(
-                          422, Json{{"message", "The receipt destination is invalid."}});
-                  const QString slot = params.value("id") + '/' + key;
-                  if (const auto known = state->idsByKey.constFind(slot);
-                      known != state->idsByKey.constEnd())
-                      return FakeResponse::json(200, Json{{"data", state->deliveries[*known]}});
-                  const QString id = QStringLiteral("rcpt-%1").arg(state->nextId++);
-                  const Json delivery{{"status", "queued"},
-                                      {"id", id.toStdString()},
-                                      {"last_error", nullptr}};
-                  state->deliveries.insert(id, delivery);
-                  state->idsByKey.insert(slot, id);
-                  return FakeResponse::json(201, Json{{"data", delivery}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/orders/:id/pos-receipts"),
+        [state](const RecordedRequest &request, const RouteParams &params) {
+            const Json body = request.json();
+            const QString channel = demoEreceiptText(body, "channel");
+            const QString recipient = demoEreceiptText(body, "recipient");
+            const QString key = demoEreceiptText(body, "request_key");
+            if ((channel != "sms" && channel != "mail") || recipient.isEmpty() || key.isEmpty())
+                return FakeResponse::json(422,
+                                          Json{{"message", "The receipt destination is invalid."}});
+            const QString slot = params.value("id") + '/' + key;
+            if (const auto known = state->idsByKey.constFind(slot);
+                known != state->idsByKey.constEnd())
+                return FakeResponse::json(200, Json{{"data", state->deliveries[*known]}});
+            const QString id = QStringLiteral("rcpt-%1").arg(state->nextId++);
+            const Json delivery{
+                {"status", "queued"}, {"id", id.toStdString()}, {"last_error", nullptr}};
+            state->deliveries.insert(id, delivery);
+            state->idsByKey.insert(slot, id);
+            return FakeResponse::json(201, Json{{"data", delivery}});
+        });
     retail.on("GET", QStringLiteral("/api/v1/orders/:id/pos-receipts/:delivery"),
               [state](const RecordedRequest &, const RouteParams &params) {
                   const auto found = state->deliveries.find(params.value("delivery"));

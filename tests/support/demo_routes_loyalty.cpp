@@ -22,22 +22,20 @@ struct DemoLoyaltyState {
 
 Json demoLoyaltyRewards()
 {
-    return Json::array({{{"id", "rw-coffee"},
-                         {"name", "Free coffee"},
-                         {"type", "fixed_amount"},
-                         {"points_cost", 300},
-                         {"value", 4.5},
-                         {"active", true}},
-                        {{"id", "rw-ten"},
-                         {"name", "10% off the basket"},
-                         {"type", "percentage"},
-                         {"points_cost", 1200},
-                         {"value", 10},
-                         {"minimum_order_amount", 50}},
-                        {{"id", "rw-hamper"},
-                         {"name", "Festive hamper"},
-                         {"points_cost", 2750},
-                         {"value", 60}}});
+    return Json::array(
+        {{{"id", "rw-coffee"},
+          {"name", "Free coffee"},
+          {"type", "fixed_amount"},
+          {"points_cost", 300},
+          {"value", 4.5},
+          {"active", true}},
+         {{"id", "rw-ten"},
+          {"name", "10% off the basket"},
+          {"type", "percentage"},
+          {"points_cost", 1200},
+          {"value", 10},
+          {"minimum_order_amount", 50}},
+         {{"id", "rw-hamper"}, {"name", "Festive hamper"}, {"points_cost", 2750}, {"value", 60}}});
 }
 
 Json demoLoyaltyRedemption(DemoLoyaltyState &state, qint64 points, double amount)
@@ -62,14 +60,16 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                      {"redemption_mode", "both"}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
                   {{"data", {{"available_points", 2500}}}});
-    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/rewards"), {{"data", demoLoyaltyRewards()}});
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/rewards"),
+                  {{"data", demoLoyaltyRewards()}});
     retail.on("POST", QStringLiteral("/api/v1/loyalty/rewards/:id/redeem"),
               [state](const RecordedRequest &, const RouteParams &params) {
                   for (const Json &reward : demoLoyaltyRewards())
                       if (json::textOf(reward["id"]) == params.value(QStringLiteral("id")))
                           return FakeResponse::json(
-                              200, demoLoyaltyRedemption(*state, reward["points_cost"].get<qint64>(),
-                                                         reward["value"].get<double>()));
+                              200,
+                              demoLoyaltyRedemption(*state, reward["points_cost"].get<qint64>(),
+                                                    reward["value"].get<double>()));
                   return FakeResponse::json(404, {{"message", "Reward not found"}});
               });
     retail.on("POST", QStringLiteral("/api/v1/loyalty/points/redeem"),
@@ -92,8 +92,9 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
     retail.onJson("GET", QStringLiteral("/api/v1/settings/pos"),
                   {{"data", {{"insurance_enabled", true}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/insurance/payers"),
-                  {{"data", {{"payers", Json::array({{{"id", 1}, {"name", "Aasandha"}},
-                                                     {{"id", 2}, {"name", "Allied Insurance"}}})}}}});
+                  {{"data",
+                    {{"payers", Json::array({{{"id", 1}, {"name", "Aasandha"}},
+                                             {{"id", 2}, {"name", "Allied Insurance"}}})}}}});
     retail.on("GET", QStringLiteral("/api/v1/customers/:id/insurance-policies"),
               [state](const RecordedRequest &, const RouteParams &params) {
                   const auto found = state->policies.find(params.value(QStringLiteral("id")));
@@ -105,9 +106,8 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                   Json policy = request.json();
                   policy["id"] = "pol-" + std::to_string(state->nextPolicy++);
                   const Json payerId = json::member(policy, "payer_id");
-                  policy["payer_name"] = json::textOf(payerId) == QLatin1String("2")
-                                             ? "Allied Insurance"
-                                             : "Aasandha";
+                  policy["payer_name"] =
+                      json::textOf(payerId) == QLatin1String("2") ? "Allied Insurance" : "Aasandha";
                   policy["is_active"] = true;
                   Json &list = state->policies[params.value(QStringLiteral("id"))];
                   if (!list.is_array())

@@ -60,8 +60,7 @@ void registerDemoQuotationRoutes(FakeBackend &retail)
                   const QString id = params.value(QStringLiteral("id"));
                   if (!state->byId.contains(id))
                       return FakeResponse::json(404, Json{{"message", "Quotation not found"}});
-                  const QString number =
-                      json::toQString(state->byId.value(id)["quotation_number"]);
+                  const QString number = json::toQString(state->byId.value(id)["quotation_number"]);
                   return FakeResponse::raw(200, demoQuotationPdf(number), "application/pdf");
               });
 }

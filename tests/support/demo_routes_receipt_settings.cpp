@@ -22,11 +22,14 @@ Json demoReceiptSettingsChanges(const RecordedRequest &request)
 
 const Json &demoReceiptSettingsBranding()
 {
-    static const Json branding{{"logo_url", nullptr},  {"header_text", "Kelvra Demo Store"},
+    static const Json branding{{"logo_url", nullptr},
+                               {"header_text", "Kelvra Demo Store"},
                                {"store_name", "Kelvra Demo Store"},
                                {"address", {"1 Harbour Road"}},
-                               {"phone", "+960 300 0000"}, {"email", nullptr},
-                               {"website", nullptr},      {"tax_id", nullptr}};
+                               {"phone", "+960 300 0000"},
+                               {"email", nullptr},
+                               {"website", nullptr},
+                               {"tax_id", nullptr}};
     return branding;
 }
 
@@ -41,16 +44,14 @@ void registerDemoSettingsDocument(FakeBackend &retail, const QString &path, cons
             data["resolved"] = demoReceiptSettingsBranding();
         return FakeResponse::json(200, Json{{"data", data}});
     };
-    retail.on("GET", path,
-              [stored, answer](const RecordedRequest &, const RouteParams &) {
-                  return answer(*stored);
-              });
-    retail.on("PUT", path,
-              [stored, answer](const RecordedRequest &request, const RouteParams &) {
-                  for (const auto &[name, value] : demoReceiptSettingsChanges(request).items())
-                      (*stored)[name] = value;
-                  return answer(*stored);
-              });
+    retail.on("GET", path, [stored, answer](const RecordedRequest &, const RouteParams &) {
+        return answer(*stored);
+    });
+    retail.on("PUT", path, [stored, answer](const RecordedRequest &request, const RouteParams &) {
+        for (const auto &[name, value] : demoReceiptSettingsChanges(request).items())
+            (*stored)[name] = value;
+        return answer(*stored);
+    });
     retail.on("POST", path + QStringLiteral("/reset"),
               [stored, answer](const RecordedRequest &, const RouteParams &) {
                   *stored = Json::object();

@@ -21,8 +21,8 @@ constexpr int kRegisterDemoImageSize = 160;
 QByteArray registerDemoPicture(const QString &name)
 {
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5);
-    const QColor base = QColor::fromHsv(static_cast<unsigned char>(digest[0]) * 359 / 255, 150,
-                                        200);
+    const QColor base =
+        QColor::fromHsv(static_cast<unsigned char>(digest[0]) * 359 / 255, 150, 200);
     const QColor disc = base.lighter(150);
     QImage image(kRegisterDemoImageSize, kRegisterDemoImageSize, QImage::Format_RGB32);
     const int centre = kRegisterDemoImageSize / 2;

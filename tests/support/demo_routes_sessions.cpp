@@ -17,9 +17,9 @@ namespace kelvra::test {
 namespace {
 
 struct DemoSessionsState {
-    Json current;                   // null while no session is open
-    Json all = Json::array();       // every session, newest last
-    QHash<QByteArray, Json> byKey;  // answered writes by Idempotency-Key
+    Json current;                  // null while no session is open
+    Json all = Json::array();      // every session, newest last
+    QHash<QByteArray, Json> byKey; // answered writes by Idempotency-Key
     int nextId = 1;
 };
 
@@ -83,10 +83,11 @@ void registerDemoSessionRoutes(FakeBackend &retail)
                           data.push_back(session);
                   }
                   const auto total = static_cast<std::int64_t>(data.size());
-                  return FakeResponse::json(
-                      200, Json{{"data", data},
-                                {"meta", Json{{"current_page", 1}, {"last_page", 1},
-                                              {"per_page", 20}, {"total", total}}}});
+                  return FakeResponse::json(200, Json{{"data", data},
+                                                      {"meta", Json{{"current_page", 1},
+                                                                    {"last_page", 1},
+                                                                    {"per_page", 20},
+                                                                    {"total", total}}}});
               });
     retail.on("GET", QStringLiteral("/api/v1/pos/sessions/:id"),
               [state](const RecordedRequest &, const RouteParams &params) {
@@ -100,27 +101,27 @@ void registerDemoSessionRoutes(FakeBackend &retail)
               [state](const RecordedRequest &, const RouteParams &) {
                   return FakeResponse::json(200, Json{{"data", state->current}});
               });
-    retail.on("POST", QStringLiteral("/api/v1/pos/sessions/open"),
-              [state](const RecordedRequest &request, const RouteParams &) {
-                  return demoSessionOnce(*state, request, [&] {
-                      if (!state->current.is_null())
-                          return FakeResponse::json(
-                              422, Json{{"message", "A session is already open"}});
-                      const Json body = demoSessionBody(request);
-                      const double opening = demoSessionCents(demoSessionNumber(body, "opening_balance"));
-                      state->current = Json{
-                          {"id", QStringLiteral("S%1").arg(state->nextId++).toStdString()},
-                          {"location_id", json::member(body, "location_id")},
-                          {"opening_balance", QString::number(opening, 'f', 2).toStdString()},
-                          {"opening_float", opening},
-                          {"expected_cash", opening},
-                          {"status", "open"},
-                          {"cash_movements", Json::array()},
-                          {"opened_at", "2026-01-05T09:00:00Z"}};
-                      demoSessionStore(*state, state->current);
-                      return FakeResponse::json(201, Json{{"data", state->current}});
-                  });
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/pos/sessions/open"),
+        [state](const RecordedRequest &request, const RouteParams &) {
+            return demoSessionOnce(*state, request, [&] {
+                if (!state->current.is_null())
+                    return FakeResponse::json(422, Json{{"message", "A session is already open"}});
+                const Json body = demoSessionBody(request);
+                const double opening = demoSessionCents(demoSessionNumber(body, "opening_balance"));
+                state->current =
+                    Json{{"id", QStringLiteral("S%1").arg(state->nextId++).toStdString()},
+                         {"location_id", json::member(body, "location_id")},
+                         {"opening_balance", QString::number(opening, 'f', 2).toStdString()},
+                         {"opening_float", opening},
+                         {"expected_cash", opening},
+                         {"status", "open"},
+                         {"cash_movements", Json::array()},
+                         {"opened_at", "2026-01-05T09:00:00Z"}};
+                demoSessionStore(*state, state->current);
+                return FakeResponse::json(201, Json{{"data", state->current}});
+            });
+        });
     retail.on("POST", QStringLiteral("/api/v1/pos/sessions/:id/cash-movement"),
               [state](const RecordedRequest &request, const RouteParams &params) {
                   return demoSessionOnce(*state, request, [&] {

@@ -13,8 +13,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <type_traits>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace kelvra::test {
@@ -34,7 +34,8 @@ struct DisplayCall {
 // Windows the facility creates answer through `answer`; every call is recorded.
 class ScriptedDisplayWindows {
 public:
-    using Answer = std::function<Json(qint64 windowId, const QString &method, const Json &argument)>;
+    using Answer =
+        std::function<Json(qint64 windowId, const QString &method, const Json &argument)>;
 
     explicit ScriptedDisplayWindows(std::shared_ptr<MultiWindowFacility> facility)
         : m_facility(std::move(facility))

@@ -123,8 +123,7 @@ void FakeBackend::start(quint16 port)
     m_server = std::make_unique<Server>(this);
     m_port = m_server->listen(QHostAddress::LocalHost, port);
     if (m_port == 0) {
-        throw std::runtime_error("FakeBackend: cannot listen on 127.0.0.1:" +
-                                 std::to_string(port));
+        throw std::runtime_error("FakeBackend: cannot listen on 127.0.0.1:" + std::to_string(port));
     }
 }
 

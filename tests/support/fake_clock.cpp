@@ -6,7 +6,10 @@ namespace kelvra::test {
 
 class FakeClockTimer final : public ClockTimer {
 public:
-    explicit FakeClockTimer(FakeClock &clock) : m_clock(&clock), m_clockAlive(clock.m_alive) {}
+    explicit FakeClockTimer(FakeClock &clock)
+        : m_clock(&clock)
+        , m_clockAlive(clock.m_alive)
+    {}
     ~FakeClockTimer() override { stop(); }
 
     void start(std::chrono::milliseconds interval, bool repeat,
@@ -52,7 +55,9 @@ private:
     std::function<void()> m_onTimeout;
 };
 
-FakeClock::FakeClock(QDateTime start) : m_now(std::move(start)) {}
+FakeClock::FakeClock(QDateTime start)
+    : m_now(std::move(start))
+{}
 
 FakeClock::~FakeClock() = default;
 
@@ -83,8 +88,8 @@ QCoro::Task<> FakeClock::sleepFor(std::chrono::milliseconds duration)
         {
             clock->schedule(dueMs, [h] {
                 // Resume from the event loop so the test's advance() is not re-entered.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
             });
         }
         void await_resume() const noexcept {}

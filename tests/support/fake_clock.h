@@ -16,7 +16,8 @@ namespace kelvra::test {
 
 class FakeClock final : public Clock {
 public:
-    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::LocalTime));
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 15), QTime(9, 0),
+                                                   Qt::LocalTime));
     ~FakeClock() override;
 
     QDateTime now() const override { return m_now; }

@@ -117,8 +117,7 @@ QByteArray FakeResponse::serialize(bool headRequest, bool keepAlive) const
         typeOverridden =
             typeOverridden || header.first.compare("content-type", Qt::CaseInsensitive) == 0;
 
-    QByteArray out =
-        "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!type.isEmpty() && !typeOverridden)
         out += "Content-Type: " + type + "\r\n";
     if (mayHaveBody(status))

@@ -171,10 +171,14 @@ QStringList InMemorySecureStore::callLog() const
 QStringList InMemorySecureStore::callLogWithoutSessionReads() const
 {
     static const QStringList sessionKeys{
-        QStringLiteral("auth_token_retail"),       QStringLiteral("auth_token"),
-        QStringLiteral("store_id"),                QStringLiteral("store_slug"),
-        QStringLiteral("user_id"),                 QStringLiteral("staff_id"),
-        QStringLiteral("auth_token_restaurant"),   QStringLiteral("selected_restaurant_id"),
+        QStringLiteral("auth_token_retail"),
+        QStringLiteral("auth_token"),
+        QStringLiteral("store_id"),
+        QStringLiteral("store_slug"),
+        QStringLiteral("user_id"),
+        QStringLiteral("staff_id"),
+        QStringLiteral("auth_token_restaurant"),
+        QStringLiteral("selected_restaurant_id"),
         QStringLiteral("restaurant_staff_session"),
     };
     QStringList lines;

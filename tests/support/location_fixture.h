@@ -2,8 +2,6 @@
 // A location repository on a loopback backend, a real SQLite file in the test's home, a fake
 // clock and a connectivity service the test switches online and offline.
 
-#include "services/connectivity_service.h"
-#include "foundation/utils/clock.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/http_connection.h"
@@ -11,6 +9,8 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/location_repository.h"
+#include "foundation/utils/clock.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

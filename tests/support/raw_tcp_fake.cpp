@@ -178,8 +178,7 @@ void RawTcpFake::accept()
             read(socket);
             socket->deleteLater();
         });
-        connect(socket, &QObject::destroyed, this,
-                [this, socket] { m_connections.erase(socket); });
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.erase(socket); });
 
         if (connection.step.kind == Kind::DelayThenRespond) {
             connection.timer = m_clock->createTimer();

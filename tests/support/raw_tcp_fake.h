@@ -60,10 +60,8 @@ public:
     void clearReceived();
 
     // Runs the event loop until that much has arrived (over all connections) or time is up.
-    bool waitForBytes(qsizetype count,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
-    bool waitForConnections(int count,
-                            std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForBytes(qsizetype count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool waitForConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 Q_SIGNALS:
     void bytesReceived();

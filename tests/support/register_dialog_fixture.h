@@ -3,14 +3,14 @@
 // clock: the cart holder, held orders, the checkout total without tax rules, and the session
 // holder a test sets.
 
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/local/database/database_provider.h"
+#include "data/repositories/held_orders_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
-#include "data/repositories/held_orders_repository.h"
 #include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/clock_provider.h"
 #include "support/fake_multi_window_service.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"

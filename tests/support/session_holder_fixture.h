@@ -4,11 +4,11 @@
 // test's home, the fake clock, the in-memory secure store, and a connectivity service that
 // sees a wired link and reachable backends.
 
-#include "services/connectivity_service.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
 #include "features/auth/state/auth_provider.h"
+#include "services/connectivity_service.h"
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"
 

@@ -3,11 +3,11 @@
 // backends, an asynchronous in-memory secure store (so nothing completes inside the holder's
 // constructor), a fake network that is always up and the database in the test's home.
 
+#include "features/auth/state/auth_provider.h"
+#include "features/notifications/state/notification_providers.h"
 #include "foundation/config/env_config_provider.h"
 #include "services/connectivity_service.h"
 #include "services/notification_poller.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/notifications/state/notification_providers.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"

@@ -3,17 +3,17 @@
 // staff "st3") on the loopback retail fake, the database in the test's home on the fake clock,
 // a network that is up, and the offline-sales batch of a server that honours offline ids.
 
-#include "services/sync/sync_engine.h"
-#include "foundation/state/ref.h"
-#include "services/sync/sync_status.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/sync_queue_constants.h"
-#include "features/register/state/inventory_refresh_provider.h"
-#include "services/sync/offline_order_service.h"
 #include "features/checkout/state/offline_order_service_provider.h"
+#include "features/register/state/inventory_refresh_provider.h"
 #include "features/sync/state/sync_engine_provider.h"
+#include "foundation/state/ref.h"
+#include "services/sync/offline_order_service.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_status.h"
 #include "support/fake_pos_sync.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
@@ -71,8 +71,12 @@ protected:
         request.storeId = storeId;
         request.customerId = std::move(customerId);
         request.sessionId = std::move(sessionId);
-        request.items = {CartItem({.id = "l1", .variantId = "v1", .productId = "p1",
-                                   .title = "Tea", .price = amount, .quantity = 1})};
+        request.items = {CartItem({.id = "l1",
+                                   .variantId = "v1",
+                                   .productId = "p1",
+                                   .title = "Tea",
+                                   .price = amount,
+                                   .quantity = 1})};
         request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, amount)};
         request.amountPaid = Money::fromReal(amount);
         request.subtotal = Money::fromReal(amount);

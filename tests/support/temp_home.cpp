@@ -16,7 +16,8 @@ std::unique_ptr<QTemporaryDir> g_home;
 class TempHomeListener final : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override
     {
-        g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kelvra-home-XXXXXX"));
+        g_home = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                 QStringLiteral("/kelvra-home-XXXXXX"));
         const QString home = g_home->path();
         QDir(home).mkpath(QStringLiteral("Documents"));
         QDir(home).mkpath(QStringLiteral("Downloads"));
@@ -43,7 +44,13 @@ void installTempHomePerTest()
     ::testing::UnitTest::GetInstance()->listeners().Append(new TempHomeListener);
 }
 
-QString tempHome() { return g_home ? g_home->path() : QString(); }
-QString tempDocuments() { return tempHome() + QStringLiteral("/Documents"); }
+QString tempHome()
+{
+    return g_home ? g_home->path() : QString();
+}
+QString tempDocuments()
+{
+    return tempHome() + QStringLiteral("/Documents");
+}
 
 } // namespace kelvra::test

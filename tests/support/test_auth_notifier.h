@@ -1,8 +1,8 @@
 #pragma once
 // A session holder whose state a test sets directly, for code that only watches the session.
 
-#include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
+#include "foundation/state/provider_container.h"
 
 #include <memory>
 
@@ -17,9 +17,8 @@ public:
 };
 
 // Replaces authProvider in `container`; the returned holder stays valid while it is there.
-inline std::shared_ptr<TestAuthNotifier> overrideAuth(ProviderContainer &container,
-                                                      AuthState initial = AuthState(
-                                                          AuthState::Fields{}))
+inline std::shared_ptr<TestAuthNotifier>
+overrideAuth(ProviderContainer &container, AuthState initial = AuthState(AuthState::Fields{}))
 {
     auto notifier = std::make_shared<TestAuthNotifier>(std::move(initial));
     container.overrideProvider(authProvider, [notifier](Ref &) { return notifier; });

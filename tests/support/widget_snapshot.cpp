@@ -1,10 +1,10 @@
 #include "support/widget_snapshot.h"
 
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
-#include "foundation/theme/app_theme.h"
-#include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>

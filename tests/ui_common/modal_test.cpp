@@ -6,8 +6,8 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/themed_widget_test.h"
 
-#include <QtTest/QTest>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>

@@ -6,15 +6,15 @@
 #include "ui_common/product_image_viewer.h"
 
 #include "data/images/product_image_loader.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/touch_gestures.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/manual_animation_driver.h"
 #include "support/solid_png.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/themed_widget_test.h"
+#include "ui_common/touch_gestures.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>

@@ -30,10 +30,14 @@ ProductModel sellingKitProduct(Json variant, Json extra = Json::object())
 TEST(SellingKitRules, WidthClassesSplitAt600_900_1200)
 {
     const std::pair<int, WidthClass> cases[] = {
-        {0, WidthClass::phone},           {599, WidthClass::phone},
-        {600, WidthClass::tablet},        {899, WidthClass::tablet},
-        {900, WidthClass::compactDesktop}, {1199, WidthClass::compactDesktop},
-        {1200, WidthClass::desktop},      {2560, WidthClass::desktop},
+        {0, WidthClass::phone},
+        {599, WidthClass::phone},
+        {600, WidthClass::tablet},
+        {899, WidthClass::tablet},
+        {900, WidthClass::compactDesktop},
+        {1199, WidthClass::compactDesktop},
+        {1200, WidthClass::desktop},
+        {2560, WidthClass::desktop},
     };
     for (const auto &[width, expected] : cases)
         EXPECT_EQ(widthClassFor(width), expected) << width;
@@ -50,11 +54,11 @@ TEST(SellingKitRules, KeypadKeysKeepANumberWithinTheAllowedDecimals)
         const char *expected;
     };
     const Case cases[] = {
-        {"", "5", 2, "5"},          {"0", "5", 2, "5"},        {"0", "0", 2, "0"},
-        {"", ".", 2, "0."},         {"12", ".", 2, "12."},     {"12.", ".", 2, "12."},
+        {"", "5", 2, "5"},          {"0", "5", 2, "5"},         {"0", "0", 2, "0"},
+        {"", ".", 2, "0."},         {"12", ".", 2, "12."},      {"12.", ".", 2, "12."},
         {"12.3", "4", 2, "12.34"},  {"12.34", "5", 2, "12.34"}, {"0.5", "0", 3, "0.50"},
-        {"0.500", "1", 3, "0.500"}, {"7", ".", 0, "7"},        {"123456789", "1", 2, "123456789"},
-        {"12.5", "<", 2, "12."},    {"", "<", 2, ""},          {"0.", "3", 2, "0.3"},
+        {"0.500", "1", 3, "0.500"}, {"7", ".", 0, "7"},         {"123456789", "1", 2, "123456789"},
+        {"12.5", "<", 2, "12."},    {"", "<", 2, ""},           {"0.", "3", 2, "0.3"},
     };
     for (const Case &c : cases) {
         const DecimalKeypadRules rules{.maxDecimals = c.decimals};
@@ -117,31 +121,59 @@ TEST(SellingKitRules, TileStockLineAndSellable)
         const char *priceText = "USD 5.00";
     };
     const Case cases[] = {
-        {"ten shown", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 10}}, false, true, "10",
+        {"ten shown",
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 10}},
+         false,
+         true,
+         "10",
          TileStockTone::muted},
-        {"eleven hidden", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 11}}, false, false, "",
+        {"eleven hidden",
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 11}},
+         false,
+         false,
+         "",
          TileStockTone::muted},
-        {"three low", {{"id", "v"}, {"price", 5}, {"inventory_quantity", 3}}, false, true, "3",
+        {"three low",
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 3}},
+         false,
+         true,
+         "3",
          TileStockTone::low},
         {"none left",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"location_inventory_quantity", 0}},
-         true, false, "", TileStockTone::muted},
+         true,
+         false,
+         "",
+         TileStockTone::muted},
         {"oversell at zero",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"inventory_policy", "continue"}},
-         false, true, "Oversell", TileStockTone::oversell},
+         false,
+         true,
+         "Oversell",
+         TileStockTone::oversell},
         {"oversell above ten",
          {{"id", "v"}, {"price", 5}, {"inventory_quantity", 40}, {"inventory_policy", "continue"}},
-         false, true, "40", TileStockTone::muted},
+         false,
+         true,
+         "40",
+         TileStockTone::muted},
         {"weighed",
          {{"id", "v"},
           {"price", 5},
           {"sell_by_weight", true},
           {"inventory_selling_quantity", 2.5},
           {"inventory_selling_unit_code", "kg"}},
-         false, true, "2.500 kg", TileStockTone::low, "USD 5.00/kg"},
+         false,
+         true,
+         "2.500 kg",
+         TileStockTone::low,
+         "USD 5.00/kg"},
         {"location unknown uses the flag",
-         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"in_stock", true}}, false, true,
-         "0", TileStockTone::low},
+         {{"id", "v"}, {"price", 5}, {"inventory_quantity", 0}, {"in_stock", true}},
+         false,
+         true,
+         "0",
+         TileStockTone::low},
     };
     for (const Case &c : cases) {
         const ProductTileFacts facts =
@@ -197,9 +229,12 @@ TEST(SellingKitRules, TilePriceStockAndLiveQuantity)
     EXPECT_TRUE(bare.outOfStock);
 
     // Live stock wins over the record, and a fraction has three decimals.
-    const ProductModel counted = sellingKitProduct(
-        {{"id", "v"}, {"price", 5}, {"inventory_quantity", 50}, {"location_inventory_quantity", 50}},
-        {{"images", Json::array({{{"id", "i"}, {"src", "http://img/1.png"}}})}});
+    const ProductModel counted =
+        sellingKitProduct({{"id", "v"},
+                           {"price", 5},
+                           {"inventory_quantity", 50},
+                           {"location_inventory_quantity", 50}},
+                          {{"images", Json::array({{{"id", "i"}, {"src", "http://img/1.png"}}})}});
     const LiveAvailability live = [](const VariantModel &) { return std::optional<double>(2.5); };
     const ProductTileFacts liveFacts = productTileFacts(counted, QStringLiteral("MVR"), live);
     EXPECT_EQ(liveFacts.stockText, QStringLiteral("2.500"));
@@ -210,11 +245,16 @@ TEST(SellingKitRules, TilePriceStockAndLiveQuantity)
     // Two variants: never a stock line, sellable when either is.
     Json two{{"id", "p"},
              {"title", "Shirt"},
-             {"variants",
-              Json::array({{{"id", "a"}, {"title", "S"}, {"price", 7}, {"inventory_quantity", 0},
-                            {"location_inventory_quantity", 0}},
-                           {{"id", "b"}, {"title", "M"}, {"price", 8}, {"inventory_quantity", 2},
-                            {"location_inventory_quantity", 2}}})}};
+             {"variants", Json::array({{{"id", "a"},
+                                        {"title", "S"},
+                                        {"price", 7},
+                                        {"inventory_quantity", 0},
+                                        {"location_inventory_quantity", 0}},
+                                       {{"id", "b"},
+                                        {"title", "M"},
+                                        {"price", 8},
+                                        {"inventory_quantity", 2},
+                                        {"location_inventory_quantity", 2}}})}};
     const ProductTileFacts shirt = productTileFacts(ProductModel::fromJson(two), QString());
     EXPECT_FALSE(shirt.outOfStock);
     EXPECT_FALSE(shirt.showsStock);

@@ -1,11 +1,11 @@
 // The selling widgets on screen: keypad, stepper, product tiles in a grid view.
 
+#include "support/async_test.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/decimal_keypad.h"
 #include "ui_common/product_tile.h"
 #include "ui_common/quantity_stepper.h"
-#include "support/async_test.h"
-#include "support/widget_snapshot.h"
 #include "ui_common/themed_widget_test.h"
 
 #include <QtGui/QPainter>
@@ -213,7 +213,8 @@ TEST_F(SellingKitWidgetsTest, TilesReactToTapsOnlyWhenSellable)
     EXPECT_EQ(activated.count(), 2);
 
     // A press on one tile released on another is no tap.
-    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(0, 0)).center());
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(model.index(0, 0)).center());
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, riceRect.center());
     EXPECT_EQ(activated.count(), 2);
 

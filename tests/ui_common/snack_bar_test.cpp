@@ -1,8 +1,8 @@
-#include "ui_common/snack_bar.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/snack_bar.h"
 
-#include "support/fake_clock.h"
 #include "support/async_test.h"
+#include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/themed_widget_test.h"
 
@@ -15,7 +15,6 @@ using namespace kelvra;
 using namespace std::chrono_literals;
 
 namespace {
-
 
 class SnackBarTest : public test::ThemedWidgetTest {
 protected:
@@ -177,8 +176,8 @@ TEST_F(SnackBarTest, LiftedTonesCarryTheirColourIconAndTime)
 TEST_F(SnackBarTest, PersistsUntilItsActionWhenAsked)
 {
     int searches = 0;
-    SnackBarOptions o = liftedSnackOptions(SnackBarTone::warning, LineIcon::warning,
-                                           snack_duration::brief);
+    SnackBarOptions o =
+        liftedSnackOptions(SnackBarTone::warning, LineIcon::warning, snack_duration::brief);
     o.clock = &clock;
     o.actionLabel = QStringLiteral("Search");
     o.onAction = [&] { ++searches; };
@@ -195,8 +194,8 @@ TEST_F(SnackBarTest, PersistsUntilItsActionWhenAsked)
     EXPECT_TRUE(bar.isNull());
 
     // Without an action there is nothing to wait for: the time applies.
-    SnackBarOptions plain = liftedSnackOptions(SnackBarTone::warning, std::nullopt,
-                                               snack_duration::brief);
+    SnackBarOptions plain =
+        liftedSnackOptions(SnackBarTone::warning, std::nullopt, snack_duration::brief);
     plain.clock = &clock;
     plain.persistUntilAction = true;
     QPointer<SnackBar> timed = SnackBar::show(child, QStringLiteral("Low stock"), plain);

@@ -2,13 +2,13 @@
 // of the caller's next protected request, the server's refusals show their fixed texts, the
 // Authorise rules per mode, and nothing typed survives the dialog.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
-#include "ui_common/step_up_dialog.h"
-#include "ui_common/themed_widget_test.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/step_up_dialog.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

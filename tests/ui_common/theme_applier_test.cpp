@@ -1,9 +1,9 @@
 #include "ui_common/theme_applier.h"
 
-#include "ui_common/plain_label.h"
-#include "ui_common/snack_bar.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>

@@ -4,9 +4,9 @@
 #include "ui_common/touch_gestures.h"
 
 #include "foundation/theme/app_theme.h"
-#include "ui_common/theme_applier.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>

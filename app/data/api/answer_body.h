@@ -2,8 +2,8 @@
 // The body of an answer that must have one: API classes whose callers read every answer
 // refuse an empty one here, so a caller never mistakes "nothing" for a record.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
+#include "foundation/errors/exceptions.h"
 
 #include <QtCore/QString>
 

@@ -16,16 +16,14 @@ QCoro::Task<HttpResponse> ApiClient::get(QString path, QueryParameters queryPara
                 std::move(options), std::move(cancelToken));
 }
 
-QCoro::Task<HttpResponse> ApiClient::post(QString path, RequestBody data,
-                                          RequestOptions options,
+QCoro::Task<HttpResponse> ApiClient::post(QString path, RequestBody data, RequestOptions options,
                                           std::optional<CancelToken> cancelToken)
 {
     return send("POST", std::move(path), {}, std::move(data), std::move(options),
                 std::move(cancelToken));
 }
 
-QCoro::Task<HttpResponse> ApiClient::put(QString path, RequestBody data,
-                                         RequestOptions options)
+QCoro::Task<HttpResponse> ApiClient::put(QString path, RequestBody data, RequestOptions options)
 {
     return send("PUT", std::move(path), {}, std::move(data), std::move(options), std::nullopt);
 }
@@ -35,8 +33,7 @@ QCoro::Task<HttpResponse> ApiClient::patch(QString path, RequestBody data)
     return send("PATCH", std::move(path), {}, std::move(data), {}, std::nullopt);
 }
 
-QCoro::Task<HttpResponse> ApiClient::del(QString path, RequestBody data,
-                                         RequestOptions options)
+QCoro::Task<HttpResponse> ApiClient::del(QString path, RequestBody data, RequestOptions options)
 {
     return send("DELETE", std::move(path), {}, std::move(data), std::move(options), std::nullopt);
 }

@@ -3,11 +3,11 @@
 // method over one connection. Answers carry the decoded body; failures are RequestFailure.
 // `data` is JSON (sent as JSON) or a MultipartForm (sent as multipart/form-data).
 
-#include "foundation/utils/json.h"
 #include "data/api/cancel_token.h"
 #include "data/api/request_body.h"
 #include "data/api/request_failure.h"
 #include "data/api/request_options.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -30,15 +30,12 @@ public:
     QCoro::Task<HttpResponse> get(QString path, QueryParameters queryParameters = {},
                                   RequestOptions options = {},
                                   std::optional<CancelToken> cancelToken = std::nullopt);
-    QCoro::Task<HttpResponse> post(QString path, RequestBody data = {},
-                                   RequestOptions options = {},
+    QCoro::Task<HttpResponse> post(QString path, RequestBody data = {}, RequestOptions options = {},
                                    std::optional<CancelToken> cancelToken = std::nullopt);
-    QCoro::Task<HttpResponse> put(QString path, RequestBody data = {},
-                                  RequestOptions options = {});
+    QCoro::Task<HttpResponse> put(QString path, RequestBody data = {}, RequestOptions options = {});
     QCoro::Task<HttpResponse> patch(QString path, RequestBody data = {});
     // "delete" is a C++ keyword; a body may go with the deletion.
-    QCoro::Task<HttpResponse> del(QString path, RequestBody data = {},
-                                  RequestOptions options = {});
+    QCoro::Task<HttpResponse> del(QString path, RequestBody data = {}, RequestOptions options = {});
 
 private:
     QCoro::Task<HttpResponse> send(QByteArray method, QString path, QueryParameters query,

@@ -3,10 +3,10 @@
 // and an ordered chain of interceptors. Redirects are never followed and certificate errors
 // are never ignored.
 
-#include "foundation/utils/async/fifo_serializer.h"
 #include "data/api/cancel_token.h"
 #include "data/api/interceptor.h"
 #include "data/api/request_failure.h"
+#include "foundation/utils/async/fifo_serializer.h"
 
 #include <QtCore/QUrl>
 #include <qcoro/qcorotask.h>

@@ -1,13 +1,13 @@
 #include "data/api/http_providers.h"
 
-#include "foundation/config/env_config_provider.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/interceptors/auth_interceptor.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 #include "data/api/interceptors/logging_interceptor.h"
 #include "data/api/interceptors/restaurant_auth_interceptor.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
 
 namespace kelvra {
 
@@ -27,9 +27,9 @@ std::unique_ptr<Interceptor> makeLogging(Ref &ref)
 
 } // namespace
 
-const Provider<bool> requestLogEnabledProvider(
-    [](Ref &) { return LoggingInterceptor::developmentBuild(); },
-    ProviderOptions{QStringLiteral("requestLogEnabledProvider")});
+const Provider<bool>
+    requestLogEnabledProvider([](Ref &) { return LoggingInterceptor::developmentBuild(); },
+                              ProviderOptions{QStringLiteral("requestLogEnabledProvider")});
 
 const Provider<std::shared_ptr<HttpConnection>> retailHttpProvider(
     [](Ref &ref) {

@@ -2,9 +2,9 @@
 // The three backend connections and the two request clients, one each for the whole run.
 // Nothing here is rebuilt on sign-in or store change: the steps read the session per request.
 
-#include "foundation/state/provider.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
+#include "foundation/state/provider.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 // An endpoint whose path carries an identifier builds it inside its own coroutine, so a
 // refused identifier fails the endpoint's task, as every other failure does.
 
-#include "foundation/utils/json.h"
 #include "data/api/api_client.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

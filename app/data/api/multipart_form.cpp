@@ -58,8 +58,8 @@ QByteArray MultipartForm::encode() const
         out += "--" + m_boundary + "\r\n";
         if (!isFile) {
             const Field &field = m_fields.at(nextField++);
-            out += "Content-Disposition: form-data; name=" + quotedFormValue(field.name) +
-                   "\r\n\r\n";
+            out +=
+                "Content-Disposition: form-data; name=" + quotedFormValue(field.name) + "\r\n\r\n";
             out += field.value.toUtf8() + "\r\n";
             continue;
         }

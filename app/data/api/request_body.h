@@ -2,8 +2,8 @@
 // What a write sends: nothing, JSON (a map or a list) or a multipart form. Converts from
 // either, so callers pass a Json or a MultipartForm straight to ApiClient.
 
-#include "foundation/utils/json.h"
 #include "data/api/multipart_form.h"
+#include "foundation/utils/json.h"
 
 #include <optional>
 #include <utility>

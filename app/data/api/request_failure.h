@@ -2,8 +2,8 @@
 // What travels through a connection: the request as sent, the answer as received, and the
 // failure a caller gets when a request does not succeed.
 
-#include "foundation/utils/json.h"
 #include "data/api/multipart_form.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -28,7 +28,7 @@ struct HttpRequest {
     QString path; // relative to baseUrl, or an absolute URL used unchanged
     QList<QPair<QString, QString>> queryParameters;
     HttpHeaders headers;
-    std::optional<Json> body;    // sent as JSON
+    std::optional<Json> body; // sent as JSON
     // Sent instead of `body`, under its own multipart content type.
     std::optional<MultipartForm> multipart;
     Json extra = Json::object(); // per-request flags read by interceptors

@@ -2,8 +2,8 @@
 // Per-request options: headers that add to or replace the defaults, flags for the
 // interceptors, and a content type.
 
-#include "foundation/utils/json.h"
 #include "data/api/request_failure.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 

@@ -196,9 +196,9 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
                 QStringLiteral("Cannot write the download: %1").arg(sink->errorString()));
         }
         if (tooLarge) {
-            throw RequestFailure(described, FailureKind::BadResponse, std::nullopt, nullptr,
-                                 QStringLiteral("The answer is larger than %1 bytes.")
-                                     .arg(*options.maxBodyBytes));
+            throw RequestFailure(
+                described, FailureKind::BadResponse, std::nullopt, nullptr,
+                QStringLiteral("The answer is larger than %1 bytes.").arg(*options.maxBodyBytes));
         }
         // A reply that finished before our abort reached it keeps its own outcome.
         if (abortReason && reply.endedByAbort()) {
@@ -218,9 +218,9 @@ QCoro::Task<QByteArray> StandaloneHttpClient::transfer(QUrl url, Options options
         const int status = statusAttribute.toInt();
         const QByteArray rest = raw->readAll();
         if (overLimit(bodyBytes + rest.size())) {
-            throw RequestFailure(described, FailureKind::BadResponse, std::nullopt, nullptr,
-                                 QStringLiteral("The answer is larger than %1 bytes.")
-                                     .arg(*options.maxBodyBytes));
+            throw RequestFailure(
+                described, FailureKind::BadResponse, std::nullopt, nullptr,
+                QStringLiteral("The answer is larger than %1 bytes.").arg(*options.maxBodyBytes));
         }
         if (sink && isSuccess(status)) {
             if (!rest.isEmpty() && sink->write(rest) != rest.size()) {

@@ -1,7 +1,7 @@
 #include "data/api/uncertain_outcome.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
+#include "foundation/errors/exceptions.h"
 
 #include <QtCore/QUuid>
 

@@ -1,9 +1,9 @@
 #include "data/local/cache_forget_steps.h"
 
-#include "foundation/state/provider_container.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
 
 #include <memory>
 #include <utility>

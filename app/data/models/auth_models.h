@@ -4,10 +4,10 @@
 // member fails the whole record with a RecordFormatException. The text form of a record
 // that holds a token leaves the token out, so a record can be logged.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
 #include "data/models/store_model.h"
 #include "data/models/user_model.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -2,8 +2,8 @@
 // How price- and weight-embedded barcodes are laid out: the store's settings as the server
 // sends them, this device's overrides and extra prefixes, and the merge the scanner path reads.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -4,8 +4,7 @@
 
 namespace kelvra {
 
-AppliedGiftCard AppliedGiftCard::fromValidation(const GiftCardValidation &validation,
-                                                double amount)
+AppliedGiftCard AppliedGiftCard::fromValidation(const GiftCardValidation &validation, double amount)
 {
     return AppliedGiftCard{.code = validation.code,
                            .balance = validation.balance,

@@ -1,7 +1,7 @@
 #include "data/models/discount_preview_model.h"
 
-#include "foundation/utils/format/formatting.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/format/formatting.h"
 
 namespace kelvra {
 

@@ -3,8 +3,8 @@
 // customer's account, the reward catalogue and a reserved redemption. Read leniently: a
 // missing or odd value gives the field's default, never a failure.
 
-#include "foundation/utils/json.h"
 #include "data/models/checkout_credit_models.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

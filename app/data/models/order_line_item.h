@@ -3,8 +3,8 @@
 // cart line, a tender or the manual order entry) and written once; only the keys a line
 // needs are written, never a false flag.
 
-#include "foundation/utils/json.h"
 #include "data/models/money.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -3,8 +3,8 @@
 // retail backend. Plain values built only from JSON; a text field holding another kind of
 // value fails the whole read.
 
-#include "foundation/utils/json.h"
 #include "data/models/location_model.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

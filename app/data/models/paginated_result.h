@@ -2,8 +2,8 @@
 // One page of a server list and where it stands in the whole list. Every paged list of the
 // retail backend answers {"data": [...], "meta": {...}} and is read the same way.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -3,8 +3,8 @@
 // sign-in result, a created store, the slug check and the options offered when a store is
 // created. Read from the retail backend's platform answers.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

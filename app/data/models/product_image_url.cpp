@@ -9,8 +9,8 @@ std::optional<QString> resolveVariantImageUrl(const ProductModel &product,
         for (const ProductImage &image : product.images())
             if (!image.src().isEmpty() && image.variantIds().contains(variant->id()))
                 return image.src();
-        const QString own = variant->image() ? variant->image()->src()
-                                             : variant->imageUrl().value_or(QString());
+        const QString own =
+            variant->image() ? variant->image()->src() : variant->imageUrl().value_or(QString());
         if (!own.isEmpty())
             return own;
     }

@@ -2,8 +2,8 @@
 // A quotation on the retail backend, as far as the till reads one: the record's id and its
 // number. The quotations area adds its other fields here.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

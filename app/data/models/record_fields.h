@@ -6,9 +6,9 @@
 // "Foo(a: 1, b: null)", plus JSON reading and writing where the record has them. The field
 // kind says how a JSON value is read and written, so keys, types and rules cannot drift apart.
 
-#include "foundation/utils/json.h"
 #include "data/models/change.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHashFunctions>

@@ -2,8 +2,8 @@
 // A till's closing as the cashier counted it: what the session call sends and, offline, what
 // the queued closing holds. Amounts stay Money until the payload writer makes them numbers.
 
-#include "foundation/utils/json.h"
 #include "data/models/money.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -2,8 +2,8 @@
 // The staff member acting at the till, and the retail backend's answer about the current
 // staff member with their till permissions.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/json.h"
 
 namespace kelvra {
 

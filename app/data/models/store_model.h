@@ -1,8 +1,8 @@
 #pragma once
 // The selected store as the retail backend describes it, with its postal address.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

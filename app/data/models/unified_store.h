@@ -2,9 +2,9 @@
 // One entry of the store list that spans both backends. An entry is its identifier on its
 // backend: a retail store and a restaurant may share an identifier and are still two stores.
 
+#include "data/models/record_fields.h"
 #include "foundation/constants/store_backend.h"
 #include "foundation/utils/json.h"
-#include "data/models/record_fields.h"
 
 namespace kelvra {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The signed-in user as the retail backend describes it.
 
-#include "foundation/utils/json.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/json.h"
 
 namespace kelvra {
 

@@ -1,5 +1,8 @@
 #include "data/repositories/app_config_repository.h"
 
+#include "data/api/api_client.h"
+#include "data/api/http_providers.h"
+#include "data/repositories/release_policy/app_release_service.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
@@ -9,9 +12,6 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/log.h"
-#include "data/api/api_client.h"
-#include "data/api/http_providers.h"
-#include "data/repositories/release_policy/app_release_service.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

@@ -4,9 +4,9 @@
 // the installed version, and the user's earlier "skip" and "remind later" answers. Every
 // problem but an unreadable installed version ends in a usable state.
 
+#include "data/models/app_config_model.h"
 #include "foundation/platform/package_info.h"
 #include "foundation/state/provider.h"
-#include "data/models/app_config_model.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

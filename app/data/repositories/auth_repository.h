@@ -9,11 +9,11 @@
 // order. Operations do not guard against each other; the session holder calls them one
 // action at a time.
 
-#include "foundation/state/provider.h"
 #include "data/models/auth_models.h"
 #include "data/models/retail_session_mode.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QString>

@@ -1,7 +1,5 @@
 #include "data/repositories/customer_repository.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/clock.h"
 #include "data/api/request_failure.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
@@ -9,6 +7,8 @@
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QUuid>

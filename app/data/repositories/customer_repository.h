@@ -5,10 +5,10 @@
 // record plus an outbox row the replay sends later), and runs the credit-account calls,
 // which work online only.
 
-#include "foundation/utils/async/fifo_serializer.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/models/customer_model.h"
 #include "data/repositories/customer_credit.h"
+#include "foundation/utils/async/fifo_serializer.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDate>

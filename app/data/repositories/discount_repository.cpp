@@ -1,13 +1,13 @@
 #include "data/repositories/discount_repository.h"
 
+#include "data/api/api_client.h"
+#include "data/api/http_providers.h"
+#include "data/models/record_fields.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/api/api_client.h"
-#include "data/api/http_providers.h"
-#include "data/models/record_fields.h"
 
 #include <exception>
 

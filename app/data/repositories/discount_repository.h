@@ -4,11 +4,11 @@
 // refusal by the server is a result (invalid, with a reason to show); only unexpected
 // failures are raised.
 
-#include "foundation/state/provider.h"
-#include "foundation/utils/json.h"
 #include "data/api/cancel_token.h"
 #include "data/models/discount_model.h"
 #include "data/models/discount_preview_model.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

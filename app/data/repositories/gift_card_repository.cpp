@@ -1,10 +1,10 @@
 #include "data/repositories/gift_card_repository.h"
 
+#include "data/api/endpoints/pos_api.h"
+#include "data/api/request_failure.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "data/api/endpoints/pos_api.h"
-#include "data/api/request_failure.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 // Whether a gift card can be used and what balance remains. Never raises: a refusal, an
 // unreadable answer and a failed request all come back as an invalid result with a message.
 
-#include "foundation/state/provider.h"
 #include "data/models/credit_validation_model.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

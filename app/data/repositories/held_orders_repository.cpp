@@ -1,7 +1,5 @@
 #include "data/repositories/held_orders_repository.h"
 
-#include "foundation/utils/clock.h"
-#include "foundation/utils/log.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
@@ -9,6 +7,8 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/record_fields.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/log.h"
 
 #include <QtCore/QUuid>
 
@@ -117,8 +117,8 @@ QCoro::Task<Json> readHeldOrdersList(std::shared_ptr<AppDatabase> database)
 
 QCoro::Task<> writeHeldOrdersList(std::shared_ptr<AppDatabase> database, Json list)
 {
-    auto writing = database->cacheDao().set(cache_keys::heldOrders,
-                                            QString::fromUtf8(json::dump(list)));
+    auto writing =
+        database->cacheDao().set(cache_keys::heldOrders, QString::fromUtf8(json::dump(list)));
     co_await std::move(writing);
 }
 
@@ -210,7 +210,8 @@ std::int64_t HeldOrderData::totalQuantity() const
 {
     std::int64_t count = 0;
     for (const Json &entry : heldItems(m_fields.cartData))
-        count += heldLineIsUnit(entry) ? 1 : IntConverter::fromJson(json::member(entry, "quantity"));
+        count +=
+            heldLineIsUnit(entry) ? 1 : IntConverter::fromJson(json::member(entry, "quantity"));
     return count;
 }
 
@@ -221,8 +222,8 @@ QList<CartItem> HeldOrderData::cartItems() const
         const bool unit = heldLineIsUnit(entry);
         CartItem::Fields f;
         const QString variantId = IdConverter::fromJson(json::member(entry, "variant_id"));
-        f.id = heldText(entry, "id").value_or(QString::number(nextCartLineStamp()) +
-                                              QLatin1Char('_') + variantId);
+        f.id = heldText(entry, "id")
+                   .value_or(QString::number(nextCartLineStamp()) + QLatin1Char('_') + variantId);
         f.variantId = variantId;
         f.productId = IdConverter::fromJson(json::member(entry, "product_id"));
         f.title = heldText(entry, "title").value_or(QStringLiteral("Product"));
@@ -282,8 +283,8 @@ HeldOrdersRepository::HeldOrdersRepository(std::shared_ptr<PosApi> api,
 {}
 
 Json HeldOrdersRepository::heldCartMap(const QList<CartItem> &items,
-                                       const std::optional<QString> &discountCode,
-                                       double discount, double subtotal, double tax, double total)
+                                       const std::optional<QString> &discountCode, double discount,
+                                       double subtotal, double tax, double total)
 {
     Json lineItems = Json::array();
     Json shown = Json::array();
@@ -358,8 +359,8 @@ QCoro::Task<HeldOrderData> HeldOrdersRepository::storeLocally(Json cart,
     });
     const std::shared_ptr<AppDatabase> database = m_database;
     // Unreadable entries stay in the list as they are: only the new record is added.
-    auto appending = heldOrdersInTurn(
-        m_localChanges, [database, record]() -> QCoro::Task<HeldOrderData> {
+    auto appending =
+        heldOrdersInTurn(m_localChanges, [database, record]() -> QCoro::Task<HeldOrderData> {
             auto reading = readHeldOrdersList(database);
             Json list = co_await std::move(reading);
             list.push_back(record.toJson());

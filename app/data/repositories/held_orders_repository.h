@@ -8,9 +8,9 @@
 // the caller retries with the same Idempotency-Key. Changes of the local list run one at a
 // time, each reading the list its predecessor wrote.
 
+#include "data/models/sale/cart_state.h"
 #include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/json.h"
-#include "data/models/sale/cart_state.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -96,9 +96,8 @@ public:
     // other failure, and a failed local write, is raised.
     QCoro::Task<HeldOrderData> holdOrder(QList<CartItem> items, std::optional<QString> customerId,
                                          std::optional<QString> discountCode,
-                                         std::optional<QString> name,
-                                         std::optional<QString> note, double discount,
-                                         double subtotal, double tax, double total,
+                                         std::optional<QString> name, std::optional<QString> note,
+                                         double discount, double subtotal, double tax, double total,
                                          QString idempotencyKey = {});
     // The device's held orders first, then the server's; never fails.
     QCoro::Task<QList<HeldOrderData>> getHeldOrders();

@@ -1,13 +1,13 @@
 #include "data/repositories/insurance_repository.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/admin_settings_api.h"
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/api/http_providers.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,12 @@
 #include "data/repositories/location_repository.h"
 
-#include "foundation/utils/clock.h"
-#include "foundation/utils/log.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/log.h"
 
 #include <cmath>
 

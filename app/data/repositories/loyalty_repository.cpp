@@ -1,8 +1,8 @@
 #include "data/repositories/loyalty_repository.h"
 
+#include "data/api/endpoints/loyalty_api.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "data/api/endpoints/loyalty_api.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,8 +44,7 @@ QCoro::Task<QList<LoyaltyReward>> LoyaltyRepository::getRewards(std::optional<bo
     co_return rewards;
 }
 
-QCoro::Task<LoyaltyRedemption> LoyaltyRepository::redeemReward(QString customerId,
-                                                               QString rewardId,
+QCoro::Task<LoyaltyRedemption> LoyaltyRepository::redeemReward(QString customerId, QString rewardId,
                                                                QString idempotencyKey)
 {
     auto api = m_api;

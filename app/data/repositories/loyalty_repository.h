@@ -2,8 +2,8 @@
 // Loyalty as the checkout uses it: reads the answers' "data" into records. The server does
 // every loyalty sum; nothing is kept here, and failures reach the caller unchanged.
 
-#include "foundation/state/provider.h"
 #include "data/models/loyalty_model.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -30,8 +30,7 @@ public:
     QCoro::Task<LoyaltyRedemption> redeemReward(QString customerId, QString rewardId,
                                                 QString idempotencyKey = {});
     QCoro::Task<LoyaltyRedemption> redeemPoints(QString customerId, qint64 points,
-                                                double eligibleAmount,
-                                                QString idempotencyKey = {});
+                                                double eligibleAmount, QString idempotencyKey = {});
     QCoro::Task<LoyaltyRedemption> cancelRedemption(QString redemptionId);
 
 private:

@@ -1,13 +1,13 @@
 #include "data/repositories/order_repository.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/text_utils.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/http_providers.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/text_utils.h"
 
 #include <stdexcept>
 

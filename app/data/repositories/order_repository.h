@@ -4,13 +4,13 @@
 // no cache. A missing "data" raises the server's "message", else the operation's sentence.
 // Request failures pass through unchanged (isUncertainOutcome tells a retry from a refusal).
 
-#include "foundation/state/provider.h"
-#include "foundation/utils/json.h"
 #include "data/models/customer_model.h"
 #include "data/models/order_line_item.h"
 #include "data/models/order_model.h"
 #include "data/models/order_timeline_model.h"
 #include "data/models/shipping_model.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>

@@ -1,11 +1,11 @@
 #include "data/repositories/platform_repository.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/auth_api.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

@@ -10,11 +10,11 @@
 // missing access token, FormatException / RecordFormatException for a wrong shape, and the
 // second-factor failure of the service's sign-in before anything is stored.
 
-#include "foundation/state/provider.h"
-#include "foundation/utils/json.h"
 #include "data/api/endpoints/platform_api.h"
 #include "data/models/platform_models.h"
 #include "data/models/record_fields.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,8 +1,5 @@
 #include "data/repositories/product_repository.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/text_utils.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -10,6 +7,9 @@
 #include "data/repositories/local_product_index.h"
 #include "data/repositories/product_lookup_unavailable_exception.h"
 #include "data/repositories/product_writes.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/text_utils.h"
 
 namespace kelvra {
 

@@ -7,11 +7,11 @@
 // removes it. Scans are ProductScanLookup's, writes ProductWrites'; this class composes them.
 // Always held by a shared_ptr: a running operation keeps the repository alive to its end.
 
-#include "foundation/utils/json.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"
 #include "data/models/product_mutation_model.h"
 #include "data/repositories/product_scan_lookup.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

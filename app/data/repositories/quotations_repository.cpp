@@ -1,9 +1,9 @@
 #include "data/repositories/quotations_repository.h"
 
+#include "data/api/endpoints/quotations_api.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "data/api/endpoints/quotations_api.h"
 
 using namespace Qt::StringLiterals;
 

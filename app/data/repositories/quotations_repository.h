@@ -2,9 +2,9 @@
 // Quotations on the retail backend. The till creates one from a cart and fetches its PDF;
 // the quotations area adds listing and editing here.
 
+#include "data/models/quotation_model.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
-#include "data/models/quotation_model.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -17,7 +17,8 @@ QCoro::Task<ReportExportBytes> ReportsRepository::getZReportPdf(QString sessionI
     auto download = api->getZReportPdf(sessionId, paper);
     ReportExportBytes file = co_await std::move(download);
     // The name comes from the server: never a path, never another kind of file.
-    file.filename = cleanFileName(file.filename, u"pdf"_s, cleanFileName(u"z-report_"_s + sessionId));
+    file.filename =
+        cleanFileName(file.filename, u"pdf"_s, cleanFileName(u"z-report_"_s + sessionId));
     co_return file;
 }
 

@@ -2,8 +2,8 @@
 // The reports area's data access. So far the till session's Z-report PDF, whose server-given
 // name is reduced to a clean ".pdf" base name before anyone saves it.
 
-#include "foundation/state/provider.h"
 #include "data/api/endpoints/reports_api.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -1,9 +1,9 @@
 #include "data/repositories/restaurant_platform_repository.h"
 
+#include "data/api/endpoints/restaurant_platform_api.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
-#include "data/api/endpoints/restaurant_platform_api.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

@@ -7,11 +7,11 @@
 // failed one), account-level, or scoped to "selected_restaurant_id". The repository keeps no
 // state of its own; everything lasting is in secure storage.
 
-#include "foundation/state/provider.h"
-#include "foundation/utils/json.h"
 #include "data/models/platform_models.h"
 #include "data/models/record_fields.h"
 #include "data/models/unified_store.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,7 +1,5 @@
 #include "data/repositories/session_repository.h"
 
-#include "foundation/utils/clock.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/api/request_failure.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
@@ -9,6 +7,8 @@
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QUuid>
@@ -85,8 +85,8 @@ std::int64_t sessionTextInt(const Json &meta, const char *key, std::int64_t fall
     if (value.is_null())
         return fallback;
     if (!value.is_number())
-        throw RecordFormatException(QStringLiteral("Session page: \"%1\" is not a number")
-                                        .arg(QLatin1String(key)));
+        throw RecordFormatException(
+            QStringLiteral("Session page: \"%1\" is not a number").arg(QLatin1String(key)));
     if (value.is_number_integer())
         return value.get<std::int64_t>();
     // Checked before the cast, which would overflow past the qint64 range.
@@ -172,9 +172,9 @@ QCoro::Task<> SessionRepository::writeLocal(SessionModel session)
     if (!m_database)
         co_return;
     try {
-        auto write = m_database->cacheDao().set(
-            cache_keys::currentSession, QString::fromUtf8(json::dump(session.toJson())),
-            std::chrono::seconds(kSessionCacheTtlSeconds));
+        auto write = m_database->cacheDao().set(cache_keys::currentSession,
+                                                QString::fromUtf8(json::dump(session.toJson())),
+                                                std::chrono::seconds(kSessionCacheTtlSeconds));
         co_await std::move(write);
     } catch (...) {
         qCWarning(lcSessionRepository) << "Could not write the local session copy";
@@ -277,11 +277,11 @@ QCoro::Task<std::optional<SessionModel>> SessionRepository::getCurrentSession(bo
     try {
         std::rethrow_exception(failure);
     } catch (const RequestFailure &request) {
-        noOpenSession = sessionFailureStatus(request) == 404 ||
-                        sessionServerMessage(request)
-                            .value_or(QString())
-                            .contains(QLatin1String("No open session")) ||
-                        QString::fromUtf8(request.what()).contains(QLatin1String("No open session"));
+        noOpenSession =
+            sessionFailureStatus(request) == 404 ||
+            sessionServerMessage(request).value_or(QString()).contains(
+                QLatin1String("No open session")) ||
+            QString::fromUtf8(request.what()).contains(QLatin1String("No open session"));
     } catch (const std::exception &e) {
         noOpenSession = QString::fromUtf8(e.what()).contains(QLatin1String("No open session"));
     } catch (...) {
@@ -330,7 +330,8 @@ QCoro::Task<SessionModel> SessionRepository::openSession(std::optional<QString> 
         co_return session;
     } catch (const RequestFailure &failure) {
         if (sessionIsRefusal(failure))
-            sessionFail(sessionServerMessage(failure).value_or(QStringLiteral("Failed to open session")));
+            sessionFail(
+                sessionServerMessage(failure).value_or(QStringLiteral("Failed to open session")));
         if (openedAt)
             sessionFail(kSessionBackdatedOpenMessage);
     } catch (...) {
@@ -414,7 +415,8 @@ QCoro::Task<SessionModel> SessionRepository::closeSession(SessionClosing closing
         co_return closed;
     } catch (const RequestFailure &failure) {
         if (sessionIsRefusal(failure))
-            sessionFail(sessionServerMessage(failure).value_or(QStringLiteral("Failed to close session")));
+            sessionFail(
+                sessionServerMessage(failure).value_or(QStringLiteral("Failed to close session")));
         if (closedAt)
             sessionFail(kSessionBackdatedCloseMessage);
     } catch (...) {

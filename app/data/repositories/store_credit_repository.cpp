@@ -1,9 +1,9 @@
 #include "data/repositories/store_credit_repository.h"
 
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/repositories/gift_card_repository.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 // Whether the customer's store credit can be used and its balance. Never raises: a refusal,
 // an unreadable answer and a failed request all come back as an unavailable result.
 
-#include "foundation/state/provider.h"
 #include "data/models/credit_validation_model.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

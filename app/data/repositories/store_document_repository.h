@@ -4,10 +4,10 @@
 // till starts with it offline. The holders keep their state, texts and freshness rules; the
 // requests, the cache row and the decoding live here once.
 
-#include "foundation/utils/json.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

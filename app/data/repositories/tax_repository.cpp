@@ -1,11 +1,11 @@
 #include "data/repositories/tax_repository.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/clock.h"
 #include "data/api/endpoints/tax_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
 
 #include <QtCore/QLoggingCategory>
 

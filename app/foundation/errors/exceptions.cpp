@@ -3,7 +3,9 @@
 namespace kelvra {
 
 AppException::AppException(QString message, std::optional<QString> code, std::exception_ptr cause)
-    : m_message(std::move(message)), m_code(std::move(code)), m_cause(std::move(cause))
+    : m_message(std::move(message))
+    , m_code(std::move(code))
+    , m_cause(std::move(cause))
 {
     m_what = toString().toStdString();
 }
@@ -12,23 +14,25 @@ AppException::~AppException() = default;
 
 QString AppException::toString() const
 {
-    return QStringLiteral("AppException: ") + m_message + QStringLiteral(" (code: ")
-           + (m_code ? *m_code : QStringLiteral("null")) + QLatin1Char(')');
+    return QStringLiteral("AppException: ") + m_message + QStringLiteral(" (code: ") +
+           (m_code ? *m_code : QStringLiteral("null")) + QLatin1Char(')');
 }
 
-const char *AppException::what() const noexcept { return m_what.c_str(); }
+const char *AppException::what() const noexcept
+{
+    return m_what.c_str();
+}
 
 ApiException::ApiException(QString message, std::optional<QString> code, std::exception_ptr cause,
                            std::optional<int> statusCode, std::optional<FieldErrors> errors)
-    : AppException(std::move(message), std::move(code), std::move(cause)),
-      m_statusCode(statusCode), m_errors(std::move(errors))
-{
-}
+    : AppException(std::move(message), std::move(code), std::move(cause))
+    , m_statusCode(statusCode)
+    , m_errors(std::move(errors))
+{}
 
 FormatException::FormatException(const QString &message)
     : std::runtime_error(message.toStdString())
-{
-}
+{}
 
 QString describe(std::exception_ptr error)
 {

@@ -49,10 +49,9 @@ public:
     // The HTTP status, when an answer arrived, so callers can tell a rejected request.
     NetworkException(QString message, std::optional<QString> code, std::exception_ptr cause,
                      std::optional<int> statusCode)
-        : AppException(std::move(message), std::move(code), std::move(cause)),
-          m_statusCode(statusCode)
-    {
-    }
+        : AppException(std::move(message), std::move(code), std::move(cause))
+        , m_statusCode(statusCode)
+    {}
 
     const std::optional<int> &statusCode() const { return m_statusCode; }
 

@@ -15,8 +15,8 @@ void AppLifecycle::notify(Qt::ApplicationState state)
     Q_EMIT stateChanged(state);
 }
 
-const Provider<std::shared_ptr<AppLifecycle>> appLifecycleProvider(
-    [](Ref &) { return std::make_shared<AppLifecycle>(); },
-    ProviderOptions{QStringLiteral("appLifecycleProvider")});
+const Provider<std::shared_ptr<AppLifecycle>>
+    appLifecycleProvider([](Ref &) { return std::make_shared<AppLifecycle>(); },
+                         ProviderOptions{QStringLiteral("appLifecycleProvider")});
 
 } // namespace kelvra

@@ -43,8 +43,8 @@ bool looksLikePortName(std::string_view text)
         if (upper.compare(0, prefix.size(), prefix) != 0)
             continue;
         const std::string_view digits = std::string_view(upper).substr(prefix.size());
-        return !digits.empty() && digits.size() <= 3
-            && std::all_of(digits.begin(), digits.end(),
+        return !digits.empty() && digits.size() <= 3 &&
+               std::all_of(digits.begin(), digits.end(),
                            [](unsigned char c) { return std::isdigit(c) != 0; });
     }
     return false;
@@ -86,8 +86,9 @@ std::optional<std::string> resolvePrinterName(Spooler &spooler, std::string_view
     return std::nullopt;
 }
 
-bool sendRawBytesToWindowsPrinter(Spooler &spooler, std::string_view printerName, const std::string &bytes,
-                  const std::function<void()> &onWriteStarted)
+bool sendRawBytesToWindowsPrinter(Spooler &spooler, std::string_view printerName,
+                                  const std::string &bytes,
+                                  const std::function<void()> &onWriteStarted)
 {
     const std::optional<std::string> queue = resolvePrinterName(spooler, printerName);
     if (!queue || queue->empty())

@@ -61,8 +61,9 @@ std::optional<std::string> resolvePrinterName(Spooler &spooler, std::string_view
 // True only when the spooler took the whole byte array as one job. `onWriteStarted` runs at
 // most once, right before the bytes are handed over. Every opened job, page and handle is
 // ended and closed on every path, a throwing callback included.
-bool sendRawBytesToWindowsPrinter(Spooler &spooler, std::string_view printerName, const std::string &bytes,
-                  const std::function<void()> &onWriteStarted = {});
+bool sendRawBytesToWindowsPrinter(Spooler &spooler, std::string_view printerName,
+                                  const std::string &bytes,
+                                  const std::function<void()> &onWriteStarted = {});
 
 // The installed queues, in the spooler's order, without nameless entries.
 std::vector<PrinterQueue> listWindowsPrinters(Spooler &spooler);

@@ -45,17 +45,16 @@ public:
     bool startDoc(Handle printer, const char *documentName, const char *) override
     {
         auto *job = static_cast<CupsJob *>(printer);
-        job->jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, job->queue.c_str(), documentName, 0,
-                                   nullptr);
+        job->jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, job->queue.c_str(), documentName, 0, nullptr);
         return job->jobId > 0;
     }
 
     bool startPage(Handle printer) override
     {
         auto *job = static_cast<CupsJob *>(printer);
-        job->documentOpen = cupsStartDocument(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->jobId,
-                                              kRawJobDocumentName, CUPS_FORMAT_RAW, 1)
-            == HTTP_STATUS_CONTINUE;
+        job->documentOpen =
+            cupsStartDocument(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->jobId,
+                              kRawJobDocumentName, CUPS_FORMAT_RAW, 1) == HTTP_STATUS_CONTINUE;
         if (!job->documentOpen)
             cupsCancelJob2(CUPS_HTTP_DEFAULT, job->queue.c_str(), job->jobId, 0);
         return job->documentOpen;

@@ -16,8 +16,8 @@ std::wstring winSpoolerWide(const std::string &text)
 {
     if (text.empty())
         return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
     if (size > 0)
         MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
@@ -49,8 +49,8 @@ public:
         if (needed == 0)
             return {};
         std::vector<BYTE> buffer(needed);
-        if (!EnumPrintersW(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)
-            || returned == 0)
+        if (!EnumPrintersW(flags, nullptr, 2, buffer.data(), needed, &needed, &returned) ||
+            returned == 0)
             return {};
         const auto *info = reinterpret_cast<const PRINTER_INFO_2W *>(buffer.data());
         std::vector<PrinterQueue> queues;
@@ -80,9 +80,8 @@ public:
         info.pDocName = document.data();
         info.pOutputFile = nullptr;
         info.pDatatype = type.data();
-        return StartDocPrinterW(static_cast<HANDLE>(printer), 1,
-                                reinterpret_cast<LPBYTE>(&info))
-            != 0;
+        return StartDocPrinterW(static_cast<HANDLE>(printer), 1, reinterpret_cast<LPBYTE>(&info)) !=
+               0;
     }
 
     bool startPage(Handle printer) override
@@ -122,8 +121,8 @@ public:
             DWORD count = 0;
             const DWORD chunk = static_cast<DWORD>(bytes.size() - offset);
             if (!WriteFile(device, bytes.data() + offset, chunk, &count, nullptr) || count == 0) {
-                error = "write to " + path + " failed (error " + std::to_string(GetLastError())
-                    + ")";
+                error =
+                    "write to " + path + " failed (error " + std::to_string(GetLastError()) + ")";
                 return false;
             }
             offset += count;

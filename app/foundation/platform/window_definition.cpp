@@ -2,8 +2,8 @@
 
 namespace kelvra {
 
-std::optional<WindowDefinition> WindowDefinitionSource::fromProcessArguments(
-    const QStringList &arguments)
+std::optional<WindowDefinition>
+WindowDefinitionSource::fromProcessArguments(const QStringList &arguments)
 {
     WindowDefinition def;
     for (const QString &arg : arguments) {

@@ -1,8 +1,8 @@
 #include "foundation/router/path_pattern.h"
 
-#include "foundation/router/location.h"
 #include "foundation/constants/invalid_path_argument.h"
 #include "foundation/constants/path_segment.h"
+#include "foundation/router/location.h"
 
 namespace kelvra {
 

@@ -1,8 +1,8 @@
 #include "foundation/router/router.h"
 
+#include "foundation/constants/invalid_path_argument.h"
 #include "foundation/router/location.h"
 #include "foundation/router/path_pattern.h"
-#include "foundation/constants/invalid_path_argument.h"
 
 #include <QtCore/QUrl>
 

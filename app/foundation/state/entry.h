@@ -69,7 +69,7 @@ public:
     bool building = false;
     bool dirtyWhileBuilding = false;
     bool forgetWhenDirty = false;
-    quint64 version = 0; // bumped whenever the value changes
+    quint64 version = 0;       // bumped whenever the value changes
     quint64 alwaysVersion = 0; // the version whose listeners hear it even when equal
     std::exception_ptr error;
 

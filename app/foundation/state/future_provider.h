@@ -77,15 +77,16 @@ private:
 
 } // namespace detail
 
-template<typename T> class FutureProvider : public detail::BuildingProvider<std::function<QCoro::Task<T>(Ref &)>> {
+template<typename T>
+class FutureProvider : public detail::BuildingProvider<std::function<QCoro::Task<T>(Ref &)>> {
 public:
     using Value = AsyncValue<T>;
     using Entry = detail::FutureEntry<T>;
 
     FutureProvider(std::function<QCoro::Task<T>(Ref &)> build, ProviderOptions options = {})
-        : detail::BuildingProvider<std::function<QCoro::Task<T>(Ref &)>>(std::move(build), std::move(options))
-    {
-    }
+        : detail::BuildingProvider<std::function<QCoro::Task<T>(Ref &)>>(std::move(build),
+                                                                         std::move(options))
+    {}
 };
 
 } // namespace kelvra

@@ -55,17 +55,15 @@ private:
 } // namespace detail
 
 template<typename N>
-class NotifierProvider
-    : public detail::BuildingProvider<std::function<std::shared_ptr<N>(Ref &)>> {
+class NotifierProvider : public detail::BuildingProvider<std::function<std::shared_ptr<N>(Ref &)>> {
 public:
     using Value = typename N::State;
     using Entry = detail::NotifierEntry<N>;
 
     NotifierProvider(std::function<std::shared_ptr<N>(Ref &)> create, ProviderOptions options = {})
         : detail::BuildingProvider<std::function<std::shared_ptr<N>(Ref &)>>(std::move(create),
-                                                                            std::move(options))
-    {
-    }
+                                                                             std::move(options))
+    {}
 };
 
 } // namespace kelvra

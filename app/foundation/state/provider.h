@@ -40,8 +40,7 @@ public:
 
     Provider(std::function<T(Ref &)> build, ProviderOptions options = {})
         : detail::BuildingProvider<std::function<T(Ref &)>>(std::move(build), std::move(options))
-    {
-    }
+    {}
 };
 
 } // namespace kelvra

@@ -27,8 +27,7 @@ private:
 
 // A provider kind with its build function, shared by the entries it creates so a build
 // outlives a provider copy.
-template<typename BuildFn>
-class BuildingProvider : public ProviderBase {
+template<typename BuildFn> class BuildingProvider : public ProviderBase {
 public:
     using Build = BuildFn;
 
@@ -38,8 +37,7 @@ protected:
     BuildingProvider(Build build, ProviderOptions options)
         : ProviderBase(std::move(options))
         , m_build(std::make_shared<const Build>(std::move(build)))
-    {
-    }
+    {}
 
 private:
     std::shared_ptr<const Build> m_build;

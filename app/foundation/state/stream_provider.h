@@ -91,15 +91,16 @@ private:
     std::weak_ptr<detail::StreamTarget<T>> m_target;
 };
 
-template<typename T> class StreamProvider : public detail::BuildingProvider<std::function<void(Ref &, StreamSink<T>)>> {
+template<typename T>
+class StreamProvider : public detail::BuildingProvider<std::function<void(Ref &, StreamSink<T>)>> {
 public:
     using Value = AsyncValue<T>;
     using Entry = detail::StreamEntry<T>;
 
     StreamProvider(std::function<void(Ref &, StreamSink<T>)> build, ProviderOptions options = {})
-        : detail::BuildingProvider<std::function<void(Ref &, StreamSink<T>)>>(std::move(build), std::move(options))
-    {
-    }
+        : detail::BuildingProvider<std::function<void(Ref &, StreamSink<T>)>>(std::move(build),
+                                                                              std::move(options))
+    {}
 };
 
 } // namespace kelvra

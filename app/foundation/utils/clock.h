@@ -29,10 +29,7 @@ public:
     virtual QDateTime now() const = 0;
     // Microseconds since the epoch, for identifiers finer than QDateTime's milliseconds. The
     // default reads now() and so has millisecond steps.
-    virtual std::int64_t nowMicrosSinceEpoch() const
-    {
-        return now().toMSecsSinceEpoch() * 1000;
-    }
+    virtual std::int64_t nowMicrosSinceEpoch() const { return now().toMSecsSinceEpoch() * 1000; }
     virtual QCoro::Task<> sleepFor(std::chrono::milliseconds duration) = 0;
     virtual std::unique_ptr<ClockTimer> createTimer() = 0;
 

@@ -14,7 +14,8 @@ QString cleanFileName(const QString &suggested, const QString &requiredExtension
 {
     // Only the last path element counts, whichever separator the sender used.
     QString name = suggested;
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
     if (cut >= 0)
         name = name.mid(cut + 1);
     static const QRegularExpression unsafe(QStringLiteral("[\\x00-\\x1F<>:\"|?*]"));
@@ -44,7 +45,8 @@ QString saveUniqueFile(const QString &folder, const QString &name, const QByteAr
 {
     QDir dir(folder);
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        throw AppException(QStringLiteral("Could not create the folder ") + folder + QLatin1Char('.'),
+        throw AppException(QStringLiteral("Could not create the folder ") + folder +
+                               QLatin1Char('.'),
                            QStringLiteral("FILE_SAVE_ERROR"));
     const QFileInfo info(name);
     const QString base = info.completeBaseName();
@@ -66,8 +68,8 @@ QString saveUniqueFile(const QString &folder, const QString &name, const QByteAr
         file.close();
         return file.fileName();
     }
-    throw AppException(QStringLiteral("Could not save ") + name + QStringLiteral(" in ") + folder
-                           + QLatin1Char('.'),
+    throw AppException(QStringLiteral("Could not save ") + name + QStringLiteral(" in ") + folder +
+                           QLatin1Char('.'),
                        QStringLiteral("FILE_SAVE_ERROR"));
 }
 

@@ -18,12 +18,22 @@ const QRegularExpression &whitespaceRun()
 QChar foldedLetter(QChar c)
 {
     switch (c.unicode()) {
-    case 0x00D8: case 0x00F8: return QLatin1Char('o'); // Ø ø
-    case 0x0110: case 0x0111: return QLatin1Char('d'); // Đ đ
-    case 0x0141: case 0x0142: return QLatin1Char('l'); // Ł ł
-    case 0x0126: case 0x0127: return QLatin1Char('h'); // Ħ ħ
-    case 0x0131: return QLatin1Char('i');              // ı
-    default: return c;
+    case 0x00D8:
+    case 0x00F8:
+        return QLatin1Char('o'); // Ø ø
+    case 0x0110:
+    case 0x0111:
+        return QLatin1Char('d'); // Đ đ
+    case 0x0141:
+    case 0x0142:
+        return QLatin1Char('l'); // Ł ł
+    case 0x0126:
+    case 0x0127:
+        return QLatin1Char('h'); // Ħ ħ
+    case 0x0131:
+        return QLatin1Char('i'); // ı
+    default:
+        return c;
     }
 }
 
@@ -35,19 +45,19 @@ QString toLocalIso8601(const QDateTime &time)
     const int offsetMinutes = local.offsetFromUtc() / 60;
     const int absMinutes = std::abs(offsetMinutes);
     // QDateTime keeps milliseconds only, so the microsecond digits are always zero and omitted.
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"))
-           + (offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-           + QStringLiteral("%1:%2")
-                 .arg(absMinutes / 60, 2, 10, QLatin1Char('0'))
-                 .arg(absMinutes % 60, 2, 10, QLatin1Char('0'));
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+           (offsetMinutes < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(absMinutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(absMinutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString normalizeProductSearchText(const QString &text)
 {
     // Plain ASCII has nothing to decompose or fold: the common case, taken without the
     // normalisation pass.
-    const bool ascii = std::all_of(text.cbegin(), text.cend(),
-                                   [](QChar c) { return c.unicode() < 0x80; });
+    const bool ascii =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii)
         return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -69,7 +79,7 @@ QStringList productSearchWords(const QString &query)
 QString productTitleSearchQuery(const QString &query)
 {
     return normalizeProductSearchText(query).trimmed().replace(whitespaceRun(),
-                                                                QStringLiteral(" "));
+                                                               QStringLiteral(" "));
 }
 
 bool matchesNormalizedProductSearchText(const QStringList &words, const QString &normalizedText)
@@ -126,8 +136,7 @@ QString maskGiftCardCode(const QString &code)
 
 int productTitleSearchRank(const QString &query, const QString &title)
 {
-    return productTitleSearchRankPrepared(productTitleSearchQuery(query),
-                                          productSearchWords(query),
+    return productTitleSearchRankPrepared(productTitleSearchQuery(query), productSearchWords(query),
                                           normalizeProductSearchText(title));
 }
 

@@ -1,8 +1,8 @@
 #include "services/in_app_updater/auto_update_notifier.h"
 
+#include "data/api/request_failure.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
-#include "data/api/request_failure.h"
 
 namespace kelvra {
 

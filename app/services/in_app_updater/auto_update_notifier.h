@@ -3,11 +3,11 @@
 // An installer started detached ends in `installerStarted`; whoever shows the state then
 // quits the program so the installer can replace its files.
 
-#include "services/in_app_updater/auto_update_service.h"
-#include "services/in_app_updater/auto_update_state.h"
+#include "data/api/cancel_token.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
-#include "data/api/cancel_token.h"
+#include "services/in_app_updater/auto_update_service.h"
+#include "services/in_app_updater/auto_update_state.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -4,9 +4,9 @@
 // (std::runtime_error) whose text the update dialog shows; a cancelled transfer is a
 // RequestFailure of kind Cancelled.
 
-#include "foundation/state/provider.h"
 #include "data/api/cancel_token.h"
 #include "data/api/standalone_http_client.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -1,8 +1,8 @@
 #include "services/multi_window/customer_display_app_state.h"
 
 #include "foundation/errors/exceptions.h"
-#include "services/multi_window/multi_window_facility.h"
 #include "foundation/utils/log.h"
+#include "services/multi_window/multi_window_facility.h"
 
 namespace kelvra {
 namespace {
@@ -44,8 +44,8 @@ QString customerDisplayModeName(CustomerDisplayMode mode)
 
 CustomerDisplayMode customerDisplayModeNamed(const QString &name)
 {
-    for (const CustomerDisplayMode mode : {CustomerDisplayMode::cart, CustomerDisplayMode::payment,
-                                           CustomerDisplayMode::success}) {
+    for (const CustomerDisplayMode mode :
+         {CustomerDisplayMode::cart, CustomerDisplayMode::payment, CustomerDisplayMode::success}) {
         if (customerDisplayModeName(mode) == name)
             return mode;
     }
@@ -54,8 +54,7 @@ CustomerDisplayMode customerDisplayModeNamed(const QString &name)
 
 CustomerDisplayAppNotifier::CustomerDisplayAppNotifier()
     : Notifier<CustomerDisplayAppState>(CustomerDisplayAppState{})
-{
-}
+{}
 
 QCoro::Task<> CustomerDisplayAppNotifier::setUp(std::optional<WindowArguments> arguments)
 {
@@ -196,8 +195,8 @@ void CustomerDisplayAppNotifier::setMessages(const Json &argument)
     setState(std::move(next));
 }
 
-const NotifierProvider<CustomerDisplayAppNotifier> customerDisplayAppProvider(
-    [](Ref &) { return std::make_shared<CustomerDisplayAppNotifier>(); },
-    ProviderOptions{QStringLiteral("customerDisplayAppProvider")});
+const NotifierProvider<CustomerDisplayAppNotifier>
+    customerDisplayAppProvider([](Ref &) { return std::make_shared<CustomerDisplayAppNotifier>(); },
+                               ProviderOptions{QStringLiteral("customerDisplayAppProvider")});
 
 } // namespace kelvra

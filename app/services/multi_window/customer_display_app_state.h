@@ -3,10 +3,10 @@
 // It lives in the display window's own container; the window's widgets only draw it and
 // place the window.
 
-#include "services/multi_window/customer_display_cart_data.h"
-#include "services/multi_window/window_arguments.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "services/multi_window/customer_display_cart_data.h"
+#include "services/multi_window/window_arguments.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -16,8 +16,8 @@ namespace {
 
 bool isUsableDisplaySize(const std::optional<QSizeF> &size)
 {
-    return size && std::isfinite(size->width()) && std::isfinite(size->height())
-           && size->width() > 0 && size->height() > 0;
+    return size && std::isfinite(size->width()) && std::isfinite(size->height()) &&
+           size->width() > 0 && size->height() > 0;
 }
 
 } // namespace
@@ -32,16 +32,18 @@ QRectF customerDisplayBounds(const QList<DisplayMonitor> &monitors, int displayI
                 .arg(static_cast<qint64>(displayIndex) + 1));
     }
     const DisplayMonitor &monitor = monitors.at(displayIndex);
-    if (!monitor.visiblePosition || !std::isfinite(monitor.visiblePosition->x())
-        || !std::isfinite(monitor.visiblePosition->y()) || !isUsableDisplaySize(monitor.fullSize))
-        throwDisplayBoundsState(QStringLiteral("The selected monitor did not report valid screen bounds."));
+    if (!monitor.visiblePosition || !std::isfinite(monitor.visiblePosition->x()) ||
+        !std::isfinite(monitor.visiblePosition->y()) || !isUsableDisplaySize(monitor.fullSize))
+        throwDisplayBoundsState(
+            QStringLiteral("The selected monitor did not report valid screen bounds."));
     const QPointF origin = *monitor.visiblePosition;
     if (fullScreen)
         return QRectF(origin, *monitor.fullSize);
 
     const std::optional<QSizeF> work = monitor.visibleSize ? monitor.visibleSize : monitor.fullSize;
     if (!isUsableDisplaySize(work))
-        throwDisplayBoundsState(QStringLiteral("The selected monitor did not report a valid work area."));
+        throwDisplayBoundsState(
+            QStringLiteral("The selected monitor did not report a valid work area."));
     const double workWidth = work->width();
     const double workHeight = work->height();
     const double width = std::min(std::max(workWidth * 0.8, std::min(workWidth, 800.0)), 1000.0);

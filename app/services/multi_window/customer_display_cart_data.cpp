@@ -15,7 +15,9 @@ double realOr(const Json &object, std::string_view key, double fallback)
     if (value.is_null())
         return fallback;
     if (!value.is_number())
-        throw FormatException(QStringLiteral("%1 is not a number").arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
+        throw FormatException(
+            QStringLiteral("%1 is not a number")
+                .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
     return value.get<double>();
 }
 
@@ -25,7 +27,9 @@ std::int64_t integerOr(const Json &object, std::string_view key, std::int64_t fa
     if (value.is_null())
         return fallback;
     if (!value.is_number_integer())
-        throw FormatException(QStringLiteral("%1 is not a whole number").arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
+        throw FormatException(
+            QStringLiteral("%1 is not a whole number")
+                .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
     return value.get<std::int64_t>();
 }
 
@@ -35,7 +39,9 @@ std::optional<QString> optionalText(const Json &object, std::string_view key)
     if (value.is_null())
         return std::nullopt;
     if (!value.is_string())
-        throw FormatException(QStringLiteral("%1 is not a text").arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
+        throw FormatException(
+            QStringLiteral("%1 is not a text")
+                .arg(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()))));
     return QString::fromStdString(value.get<std::string>());
 }
 
@@ -104,8 +110,8 @@ QString CustomerDisplayCartData::amountLabel() const
 QString formatDisplayMoney(double amount, const QString &currency)
 {
     const QString sign = amount < 0 ? QStringLiteral("-") : QString();
-    return sign + currency + QLatin1Char(' ')
-           + formatAmountSeparated(std::abs(amount), QStringLiteral(","), QStringLiteral("."));
+    return sign + currency + QLatin1Char(' ') +
+           formatAmountSeparated(std::abs(amount), QStringLiteral(","), QStringLiteral("."));
 }
 
 } // namespace kelvra

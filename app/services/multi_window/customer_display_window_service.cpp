@@ -1,18 +1,18 @@
 #include "services/multi_window/customer_display_window_service.h"
 
 #include "foundation/errors/exceptions.h"
-#include "services/multi_window/customer_display_bounds.h"
-#include "services/multi_window/multi_window_facility.h"
 #include "foundation/utils/async/first_within.h"
 #include "foundation/utils/log.h"
+#include "services/multi_window/customer_display_bounds.h"
+#include "services/multi_window/multi_window_facility.h"
 
 namespace kelvra {
 
 CustomerDisplayWindowService::CustomerDisplayWindowService(
     std::shared_ptr<MultiWindowFacility> facility, Clock &clock)
-    : m_facility(std::move(facility)), m_clock(clock)
-{
-}
+    : m_facility(std::move(facility))
+    , m_clock(clock)
+{}
 
 CustomerDisplayWindowService::~CustomerDisplayWindowService()
 {
@@ -100,8 +100,8 @@ QCoro::Task<bool> CustomerDisplayWindowService::open(int displayIndex, bool full
             co_return false;
         if (cleanupFailure) {
             m_facility->hideWindow(*window);
-            m_lastError = *m_lastError + QStringLiteral(" Display cleanup also failed: ")
-                          + windowCallFailureText(cleanupFailure);
+            m_lastError = *m_lastError + QStringLiteral(" Display cleanup also failed: ") +
+                          windowCallFailureText(cleanupFailure);
             qCWarning(lcCustomerDisplay).noquote() << *m_lastError;
         }
     }
@@ -141,8 +141,8 @@ QCoro::Task<> CustomerDisplayWindowService::waitUntilReady(qint64 windowId)
             co_return;
     }
     throw std::logic_error(
-        (QStringLiteral("Bad state: The customer display did not become ready: ")
-         + lastFailure.value_or(QStringLiteral("initialization timed out")))
+        (QStringLiteral("Bad state: The customer display did not become ready: ") +
+         lastFailure.value_or(QStringLiteral("initialization timed out")))
             .toStdString());
 }
 
@@ -157,8 +157,8 @@ std::optional<qint64> CustomerDisplayWindowService::findCustomerDisplayWindow() 
         }
     } catch (...) {
         qCWarning(lcCustomerDisplay).noquote()
-            << QStringLiteral("Could not list existing windows: ")
-                   + windowCallFailureText(std::current_exception());
+            << QStringLiteral("Could not list existing windows: ") +
+                   windowCallFailureText(std::current_exception());
     }
     return std::nullopt;
 }
@@ -180,9 +180,9 @@ void CustomerDisplayWindowService::checkWindow()
         return;
     try {
         const QList<WindowEntry> windows = m_facility->windows();
-        const bool present = std::any_of(windows.begin(), windows.end(), [this](const WindowEntry &w) {
-            return w.id == *m_window;
-        });
+        const bool present =
+            std::any_of(windows.begin(), windows.end(),
+                        [this](const WindowEntry &w) { return w.id == *m_window; });
         if (present) {
             startWindowMonitor();
             return;
@@ -190,8 +190,8 @@ void CustomerDisplayWindowService::checkWindow()
         forgetWindow();
         qCInfo(lcCustomerDisplay) << "Customer display window was closed";
     } catch (...) {
-        m_lastError = QStringLiteral("Could not monitor customer display: ")
-                      + windowCallFailureText(std::current_exception());
+        m_lastError = QStringLiteral("Could not monitor customer display: ") +
+                      windowCallFailureText(std::current_exception());
         qCWarning(lcCustomerDisplay).noquote() << *m_lastError;
         forgetWindow();
     }
@@ -213,8 +213,8 @@ QCoro::Task<> CustomerDisplayWindowService::closeCustomerDisplay()
         co_await m_facility->invokeMethod(*window, QStringLiteral("requestClose"), Json());
     } catch (...) {
         qCWarning(lcCustomerDisplay).noquote()
-            << QStringLiteral("Error closing customer display: ")
-                   + windowCallFailureText(std::current_exception());
+            << QStringLiteral("Error closing customer display: ") +
+                   windowCallFailureText(std::current_exception());
     }
     if (alive.expired())
         co_return;
@@ -232,8 +232,8 @@ QCoro::Task<> CustomerDisplayWindowService::sendToCustomerDisplay(QString method
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         qCWarning(lcCustomerDisplay).noquote()
-            << QStringLiteral("Error sending to customer display: ")
-                   + windowCallFailureText(failure);
+            << QStringLiteral("Error sending to customer display: ") +
+                   windowCallFailureText(failure);
         // Only the window this send went to: a newer one opened meanwhile stays.
         if (!alive.expired() && m_window == window)
             forgetWindow();

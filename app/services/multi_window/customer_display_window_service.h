@@ -3,9 +3,9 @@
 // time, readiness awaited before it counts as open, and a check every 2 s that it is still
 // there.
 
+#include "foundation/utils/clock.h"
 #include "services/multi_window/multi_window_service.h"
 #include "services/multi_window/window_arguments.h"
-#include "foundation/utils/clock.h"
 
 #include <memory>
 #include <optional>

@@ -12,10 +12,11 @@
 namespace kelvra {
 
 WindowCallError::WindowCallError(Kind kind, QString code, QString message)
-    : std::runtime_error((code + QStringLiteral(": ") + message).toStdString()),
-      m_kind(kind), m_code(std::move(code)), m_message(std::move(message))
-{
-}
+    : std::runtime_error((code + QStringLiteral(": ") + message).toStdString())
+    , m_kind(kind)
+    , m_code(std::move(code))
+    , m_message(std::move(message))
+{}
 
 QString windowCallFailureText(std::exception_ptr error)
 {
@@ -60,8 +61,7 @@ QList<WindowEntry> MultiWindowFacility::windows() const
     return out;
 }
 
-QCoro::Task<Json> MultiWindowFacility::invokeMethod(qint64 windowId, QString method,
-                                                    Json argument)
+QCoro::Task<Json> MultiWindowFacility::invokeMethod(qint64 windowId, QString method, Json argument)
 {
     const std::weak_ptr<MultiWindowFacility> weak = weak_from_this();
     // Queued: the window handles the call on a later turn of the loop, never inside the
@@ -78,10 +78,9 @@ QCoro::Task<Json> MultiWindowFacility::invokeMethod(qint64 windowId, QString met
                               QStringLiteral("Window %1 is not open.").arg(windowId));
     }
     if (!found->second.handler) {
-        throw WindowCallError(WindowCallError::Kind::missingHandler, QStringLiteral("no_handler"),
-                              QStringLiteral("No handler for method %1 on window %2")
-                                  .arg(method)
-                                  .arg(windowId));
+        throw WindowCallError(
+            WindowCallError::Kind::missingHandler, QStringLiteral("no_handler"),
+            QStringLiteral("No handler for method %1 on window %2").arg(method).arg(windowId));
     }
     // A copy: the window may replace or drop its handler while this call runs.
     const WindowMethodHandler handler = found->second.handler;
@@ -138,8 +137,8 @@ QList<DisplayMonitor> screenMonitors()
     return out;
 }
 
-const Provider<std::shared_ptr<MultiWindowFacility>> multiWindowFacilityProvider(
-    [](Ref &) { return MultiWindowFacility::process(); },
-    ProviderOptions{QStringLiteral("multiWindowFacilityProvider")});
+const Provider<std::shared_ptr<MultiWindowFacility>>
+    multiWindowFacilityProvider([](Ref &) { return MultiWindowFacility::process(); },
+                                ProviderOptions{QStringLiteral("multiWindowFacilityProvider")});
 
 } // namespace kelvra

@@ -8,9 +8,9 @@
 // installs the factory that makes a window, and each window registers its own handler.
 
 #include "foundation/platform/window_definition.h"
-#include "services/multi_window/customer_display_bounds.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
+#include "services/multi_window/customer_display_bounds.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

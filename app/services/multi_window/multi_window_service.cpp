@@ -1,9 +1,9 @@
 #include "services/multi_window/multi_window_service.h"
 
-#include "services/multi_window/customer_display_window_service.h"
-#include "services/multi_window/multi_window_facility.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/multi_window/customer_display_window_service.h"
+#include "services/multi_window/multi_window_facility.h"
 
 namespace kelvra {
 
@@ -48,8 +48,8 @@ QCoro::Task<> MultiWindowService::setCustomerDisplayMode(QString mode)
 
 const Provider<std::shared_ptr<MultiWindowService>> multiWindowServiceProvider(
     [](Ref &ref) -> std::shared_ptr<MultiWindowService> {
-        return std::make_shared<CustomerDisplayWindowService>(
-            ref.read(multiWindowFacilityProvider), *ref.read(clockProvider));
+        return std::make_shared<CustomerDisplayWindowService>(ref.read(multiWindowFacilityProvider),
+                                                              *ref.read(clockProvider));
     },
     ProviderOptions{QStringLiteral("multiWindowServiceProvider")});
 

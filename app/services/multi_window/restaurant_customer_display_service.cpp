@@ -15,10 +15,10 @@ bool isKnownRestaurant(const std::optional<QString> &id)
 
 RestaurantCustomerDisplayService::RestaurantCustomerDisplayService(
     std::shared_ptr<MultiWindowService> multiWindow, ReportError reportError, IsEnabled isEnabled)
-    : m_multiWindow(std::move(multiWindow)), m_reportError(std::move(reportError)),
-      m_isEnabled(std::move(isEnabled))
-{
-}
+    : m_multiWindow(std::move(multiWindow))
+    , m_reportError(std::move(reportError))
+    , m_isEnabled(std::move(isEnabled))
+{}
 
 RestaurantCustomerDisplayService::~RestaurantCustomerDisplayService()
 {
@@ -95,9 +95,8 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::send(QString label, QCoro::T
     if (!failure)
         co_return true;
     if (!alive.expired() && m_reportError) {
-        m_reportError(QStringLiteral("Customer display failed to ") + label + QStringLiteral(": ")
-                      + windowCallFailureText(failure)
-                      + QStringLiteral(". Payment can continue."));
+        m_reportError(QStringLiteral("Customer display failed to ") + label + QStringLiteral(": ") +
+                      windowCallFailureText(failure) + QStringLiteral(". Payment can continue."));
     }
     co_return false;
 }
@@ -108,22 +107,24 @@ void RestaurantCustomerDisplayService::clearNotice()
         m_reportError(std::nullopt);
 }
 
-QCoro::Task<bool> RestaurantCustomerDisplayService::publishOrder(
-    std::optional<RestaurantDisplayOrder> order, std::optional<QString> fallbackCurrency,
-    std::optional<QString> restaurantId)
+QCoro::Task<bool>
+RestaurantCustomerDisplayService::publishOrder(std::optional<RestaurantDisplayOrder> order,
+                                               std::optional<QString> fallbackCurrency,
+                                               std::optional<QString> restaurantId)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const std::shared_ptr<MultiWindowService> display = m_multiWindow;
     const std::optional<QString> restaurant = order ? order->storeId : restaurantId;
-    if (isKnownRestaurant(restaurant) && isKnownRestaurant(m_lastRestaurantId)
-        && *restaurant != *m_lastRestaurantId) {
+    if (isKnownRestaurant(restaurant) && isKnownRestaurant(m_lastRestaurantId) &&
+        *restaurant != *m_lastRestaurantId) {
         if (!co_await send(QStringLiteral("clear previous restaurant display"),
                            display->setCustomerDisplayMode(QStringLiteral("idle"))))
             co_return false;
         if (alive.expired())
             co_return false;
-        if (!co_await send(QStringLiteral("clear previous restaurant order"),
-                           display->updateCustomerDisplayCart(serializeOrder(std::nullopt, std::nullopt))))
+        if (!co_await send(
+                QStringLiteral("clear previous restaurant order"),
+                display->updateCustomerDisplayCart(serializeOrder(std::nullopt, std::nullopt))))
             co_return false;
         if (alive.expired())
             co_return false;
@@ -176,9 +177,11 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantDispla
     co_return true;
 }
 
-QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(
-    RestaurantDisplayOrder order, QString currency, QString paymentMethod, double amountTendered,
-    double change)
+QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(RestaurantDisplayOrder order,
+                                                                       QString currency,
+                                                                       QString paymentMethod,
+                                                                       double amountTendered,
+                                                                       double change)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const std::shared_ptr<MultiWindowService> display = m_multiWindow;
@@ -201,7 +204,8 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(
     if (alive.expired())
         co_return false;
     // Money still due sends the customer back to the order, not to the thank-you screen.
-    const QString mode = order.amountDue > 0.005 ? QStringLiteral("cart") : QStringLiteral("success");
+    const QString mode =
+        order.amountDue > 0.005 ? QStringLiteral("cart") : QStringLiteral("success");
     if (!co_await send(QStringLiteral("show restaurant payment result"),
                        display->setCustomerDisplayMode(mode)))
         co_return false;

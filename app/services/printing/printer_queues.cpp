@@ -12,7 +12,8 @@ QCoro::Task<QList<PrinterQueueEntry>> listWindowsPrinters(Clock &clock, spooler:
     auto listing = runInThreadPool([system] {
         QList<PrinterQueueEntry> entries;
         for (const spooler::PrinterQueue &queue : spooler::listWindowsPrinters(*system))
-            entries.append({QString::fromStdString(queue.name), QString::fromStdString(queue.port)});
+            entries.append(
+                {QString::fromStdString(queue.name), QString::fromStdString(queue.port)});
         return entries;
     });
     auto limited = firstWithin(clock, kPrinterQueueListTimeout, std::move(listing),

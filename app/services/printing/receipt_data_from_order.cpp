@@ -1,7 +1,7 @@
 #include "services/printing/receipt_data.h"
 
-#include "foundation/utils/clock.h"
 #include "data/models/order_model.h"
+#include "foundation/utils/clock.h"
 
 namespace kelvra {
 

@@ -1,10 +1,10 @@
 #include "services/printing/receipt_logo_loader.h"
 
+#include "data/api/cancel_token.h"
+#include "data/api/standalone_http_client.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
-#include "data/api/cancel_token.h"
-#include "data/api/standalone_http_client.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QUrl>
@@ -67,8 +67,8 @@ QCoro::Task<ReceiptLogoLoader::Result> ReceiptLogoLoader::load(QString address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    const bool allowed = scheme == QLatin1String("https")
-                         || (!m_options.httpsOnly && scheme == QLatin1String("http"));
+    const bool allowed = scheme == QLatin1String("https") ||
+                         (!m_options.httpsOnly && scheme == QLatin1String("http"));
     if (!url.isValid() || url.host().isEmpty() || !allowed)
         co_return receiptLogoFailure(QStringLiteral("only https addresses are fetched"));
 
@@ -78,8 +78,8 @@ QCoro::Task<ReceiptLogoLoader::Result> ReceiptLogoLoader::load(QString address)
             co_return Result{found->image, QString()};
         if (found->pending)
             co_return co_await found->pending->wait();
-        if (found->failedAt.isValid()
-            && found->failedAt.msecsTo(m_clock.now()) < m_options.failureMemory.count()) {
+        if (found->failedAt.isValid() &&
+            found->failedAt.msecsTo(m_clock.now()) < m_options.failureMemory.count()) {
             co_return receiptLogoFailure(found->error);
         }
     }

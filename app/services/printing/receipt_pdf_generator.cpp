@@ -1,10 +1,10 @@
 #include "services/printing/receipt_pdf_generator.h"
 
+#include "foundation/utils/text_utils.h"
 #include "services/printing/receipt_codes.h"
 #include "services/printing/receipt_fonts.h"
 #include "services/printing/receipt_formatters.h"
 #include "services/printing/receipt_logo_loader.h"
-#include "foundation/utils/text_utils.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QLoggingCategory>
@@ -196,8 +196,8 @@ public:
     void pair(const QString &label, const ReceiptTextStyle &labelStyle, const QString &value,
               const ReceiptTextStyle &valueStyle)
     {
-        const bool singleLines = !label.contains(QLatin1Char('\n'))
-                                 && !value.contains(QLatin1Char('\n'));
+        const bool singleLines =
+            !label.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\n'));
         // Laid out once on one unbounded line: measured and, when the pair fits, drawn.
         const ReceiptLaidText first = lay(label, labelStyle, 1e6, Qt::AlignLeft, 1);
         const ReceiptLaidText second = lay(value, valueStyle, 1e6, Qt::AlignLeft, 1);
@@ -242,8 +242,8 @@ public:
         double x = m_left;
         double height = 0;
         for (int i = 0; i < 4; ++i) {
-            const ReceiptLaidText laid =
-                lay(cells[i]->text, cells[i]->style, widths[i], cells[i]->align, cells[i]->maxLines);
+            const ReceiptLaidText laid = lay(cells[i]->text, cells[i]->style, widths[i],
+                                             cells[i]->align, cells[i]->maxLines);
             draw(laid, x, m_y);
             height = qMax(height, laid.height);
             x += widths[i];
@@ -315,8 +315,7 @@ public:
     {
         constexpr double padding = 8;
         ReceiptCanvas inner(m_metrics, m_painter, m_laidTexts, m_family, m_scale,
-                            m_left + 1 + padding, m_y + 1 + padding,
-                            m_width - 2 * (1 + padding));
+                            m_left + 1 + padding, m_y + 1 + padding, m_width - 2 * (1 + padding));
         content(inner);
         const double height = inner.y() + padding + 1 - m_y;
         fill(QRectF(m_left, m_y, m_width, 1), border);
@@ -494,8 +493,7 @@ private:
                         receiptBold(9));
         if (m_settings.showDateTime()) {
             canvas.pair(QStringLiteral("Date:"), receiptRegular(9),
-                        ReceiptFormatters::dateTime(m_data.date(), m_settings),
-                        receiptRegular(9));
+                        ReceiptFormatters::dateTime(m_data.date(), m_settings), receiptRegular(9));
         }
         if (const QString staff = receiptText(m_data.staffName());
             m_settings.showCashierName() && !staff.isEmpty()) {
@@ -514,8 +512,8 @@ private:
             for (const QString &modifier : item.modifiers())
                 canvas.text(QStringLiteral("+ ") + modifier, detail, Qt::AlignLeft, 8);
         }
-        if (m_settings.showOriginalPrice() && item.originalPrice()
-            && *item.originalPrice() > item.unitPrice()) {
+        if (m_settings.showOriginalPrice() && item.originalPrice() &&
+            *item.originalPrice() > item.unitPrice()) {
             ReceiptTextStyle struck = detail;
             struck.strike = true;
             canvas.text(QStringLiteral("Was: ") + money(*item.originalPrice()), struck,
@@ -535,8 +533,8 @@ private:
 
     void items(ReceiptCanvas &canvas) const
     {
-        const bool compact = m_settings.paperSize() == QLatin1String("58mm")
-                             || m_settings.fontSize() == QLatin1String("large");
+        const bool compact = m_settings.paperSize() == QLatin1String("58mm") ||
+                             m_settings.fontSize() == QLatin1String("large");
         if (compact) {
             canvas.text(QStringLiteral("Items"), receiptBold(8), Qt::AlignLeft);
         } else {
@@ -607,9 +605,8 @@ private:
             // The code is a bearer secret: paper shows its last four characters only.
             const QString code = receiptText(m_data.giftCardCode());
             totalsRow(canvas,
-                      code.isEmpty()
-                          ? QStringLiteral("Gift Card")
-                          : QStringLiteral("Gift Card (%1)").arg(maskGiftCardCode(code)),
+                      code.isEmpty() ? QStringLiteral("Gift Card")
+                                     : QStringLiteral("Gift Card (%1)").arg(maskGiftCardCode(code)),
                       -*m_data.giftCardAmount());
         }
         if (receiptAbove0(m_data.storeCreditAmount()))
@@ -638,8 +635,8 @@ private:
                         money(*m_data.creditAmount()), receiptBold(9));
         }
         if (m_settings.showChangeDue() && receiptAbove0(m_data.changeAmount())) {
-            canvas.pair(QStringLiteral("Change:"), receiptRegular(9),
-                        money(*m_data.changeAmount()), receiptBold(9));
+            canvas.pair(QStringLiteral("Change:"), receiptRegular(9), money(*m_data.changeAmount()),
+                        receiptBold(9));
         }
     }
 
@@ -745,8 +742,8 @@ private:
 QByteArray receiptPdfWithExactSize(QByteArray pdf, QSizeF size)
 {
     const auto number = [](double value) { return QByteArray::number(value, 'f', 6); };
-    const QByteArray rounded = "/MediaBox [0 0 " + number(qRound(size.width())) + ' '
-                               + number(qRound(size.height())) + ']';
+    const QByteArray rounded = "/MediaBox [0 0 " + number(qRound(size.width())) + ' ' +
+                               number(qRound(size.height())) + ']';
     const qsizetype at = pdf.indexOf(rounded);
     if (at < 0 || pdf.indexOf(rounded, at + 1) >= 0)
         return pdf;
@@ -808,12 +805,12 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
                               format.margin, contentWidth);
         column.build(measure);
         // Whole points, as the writer keeps them, so the content sits where it was measured.
-        const double height = format.height ? *format.height
-                                            : std::ceil(measure.y() + format.margin);
+        const double height =
+            format.height ? *format.height : std::ceil(measure.y() + format.margin);
         pageSize = QSizeF(format.width, height);
-        writer.setPageLayout(QPageLayout(
-            QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
-            QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(pageSize, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
 
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::Antialiasing, false);

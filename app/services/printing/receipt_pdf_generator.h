@@ -3,8 +3,8 @@
 // and, rasterised, to the thermal printer, so both roads print alike. Roll paper pages are as
 // tall as their content; A4 and Letter pages keep their size and cut off what does not fit.
 
-#include "services/printing/receipt_data.h"
 #include "data/models/receipt/receipt_settings_model.h"
+#include "services/printing/receipt_data.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QSizeF>

@@ -1,8 +1,8 @@
 #include "services/printing/receipt_raster_renderer.h"
 
-#include "services/printing/receipt_pdf_generator.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/parallel_chunks.h"
+#include "services/printing/receipt_pdf_generator.h"
 
 #include <QtCore/QBuffer>
 #include <QtPdf/QPdfDocument>
@@ -41,7 +41,8 @@ RasterAreaMap rasterAreaMap(int source, int target)
         for (int i = static_cast<int>(from); i < source && i < to; ++i) {
             const double overlap = std::min(to, i + 1.0) - std::max(from, double(i));
             if (overlap > 1e-9) {
-                const int weight = static_cast<int>(std::lround(overlap / scale * kRasterWeightOne));
+                const int weight =
+                    static_cast<int>(std::lround(overlap / scale * kRasterWeightOne));
                 map.index.push_back(i);
                 map.weight.push_back(weight);
                 given += weight;
@@ -66,8 +67,8 @@ void appendRasterBlock(QByteArray &out, const std::vector<uchar> &bits, int byte
     out.append(static_cast<char>((bytesPerRow >> 8) & 0xff));
     out.append(static_cast<char>(rows & 0xff));
     out.append(static_cast<char>((rows >> 8) & 0xff));
-    out.append(reinterpret_cast<const char *>(bits.data())
-                   + static_cast<qsizetype>(firstRow) * bytesPerRow,
+    out.append(reinterpret_cast<const char *>(bits.data()) +
+                   static_cast<qsizetype>(firstRow) * bytesPerRow,
                static_cast<qsizetype>(rows) * bytesPerRow);
 }
 
@@ -93,10 +94,9 @@ QList<QImage> ReceiptRasterRenderer::rasterisePages(const QByteArray &pdf)
     QPdfDocument document;
     document.load(&buffer);
     if (document.status() == QPdfDocument::Status::Error) {
-        throw std::runtime_error(
-            QStringLiteral("Could not read receipt PDF (error %1)")
-                .arg(static_cast<int>(document.error()))
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Could not read receipt PDF (error %1)")
+                                     .arg(static_cast<int>(document.error()))
+                                     .toStdString());
     }
     QList<QImage> pages;
     for (int page = 0; page < document.pageCount(); ++page) {
@@ -129,9 +129,10 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
     // Wider than the roll: scaled to its width, the height in proportion. Narrower: as it is,
     // with paper to its right.
     const bool shrink = sourceWidth > dotWidth;
-    const int height = shrink ? qMax(1, static_cast<int>(std::lround(double(dotWidth) * sourceHeight
-                                                                     / sourceWidth)))
-                              : sourceHeight;
+    const int height =
+        shrink
+            ? qMax(1, static_cast<int>(std::lround(double(dotWidth) * sourceHeight / sourceWidth)))
+            : sourceHeight;
     const RasterAreaMap across = rasterAreaMap(sourceWidth, dotWidth);
     const RasterAreaMap down = rasterAreaMap(sourceHeight, height);
     // Fitting a page to a roll of nearly its width gives every roll dot at most three
@@ -182,7 +183,8 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
             for (int x = 0; x < sourceWidth; ++x) {
                 // Most of a receipt is untouched page: runs of clear pixels are paper, four at
                 // a time.
-                if (x + 4 <= sourceWidth && (line[x] | line[x + 1] | line[x + 2] | line[x + 3]) == 0) {
+                if (x + 4 <= sourceWidth &&
+                    (line[x] | line[x + 1] | line[x + 2] | line[x + 3]) == 0) {
                     greys[x] = greys[x + 1] = greys[x + 2] = greys[x + 3] = paperGrey;
                     x += 3;
                     continue;
@@ -206,8 +208,8 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
                     const int *g = greys + tap[t];
                     const auto &w = weights[t];
                     acrossRow[static_cast<size_t>(t)] =
-                        (w[0] * g[0] + w[1] * g[1] + w[2] * g[2] + kRasterWeightOne / 2)
-                        / kRasterWeightOne;
+                        (w[0] * g[0] + w[1] * g[1] + w[2] * g[2] + kRasterWeightOne / 2) /
+                        kRasterWeightOne;
                 }
                 return true;
             }
@@ -256,10 +258,10 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
             uchar *out = bits.data() + static_cast<size_t>(y) * bytesPerRow;
             const int *g = grey.data();
             for (int byte = 0; byte < bytesPerRow; ++byte, g += 8) {
-                out[byte] = static_cast<uchar>((int(g[0] < limit) << 7) | (int(g[1] < limit) << 6)
-                                               | (int(g[2] < limit) << 5) | (int(g[3] < limit) << 4)
-                                               | (int(g[4] < limit) << 3) | (int(g[5] < limit) << 2)
-                                               | (int(g[6] < limit) << 1) | int(g[7] < limit));
+                out[byte] = static_cast<uchar>((int(g[0] < limit) << 7) | (int(g[1] < limit) << 6) |
+                                               (int(g[2] < limit) << 5) | (int(g[3] < limit) << 4) |
+                                               (int(g[4] < limit) << 3) | (int(g[5] < limit) << 2) |
+                                               (int(g[6] < limit) << 1) | int(g[7] < limit));
             }
         }
     });
@@ -279,8 +281,8 @@ QByteArray ReceiptRasterRenderer::encodePage(const QImage &page, int dotWidth, d
     return out;
 }
 
-QByteArray ReceiptRasterRenderer::frame(const QList<QByteArray> &blocks, bool cut,
-                                        bool openDrawer, bool beep)
+QByteArray ReceiptRasterRenderer::frame(const QList<QByteArray> &blocks, bool cut, bool openDrawer,
+                                        bool beep)
 {
     QByteArray job("\x1b\x40\x1b\x61\x01", 5);
     for (const QByteArray &block : blocks)

@@ -70,8 +70,7 @@ public:
     // white paper, fitted to `dotWidth` (shrunk by area average, or padded with paper on the
     // right), grey, thresholded, trailing paper trimmed, the leftmost dot in the high bit.
     static QByteArray encodePage(const QImage &page, int dotWidth, double threshold);
-    static QByteArray frame(const QList<QByteArray> &blocks, bool cut, bool openDrawer,
-                            bool beep);
+    static QByteArray frame(const QList<QByteArray> &blocks, bool cut, bool openDrawer, bool beep);
 };
 
 } // namespace kelvra

@@ -3,8 +3,8 @@
 // dialog and a direct print to a named printer, each given finished PDF bytes. The widgets
 // side supplies the real one (QPrinter); the default here has no printers and prints nothing.
 
-#include "services/printing/receipt_pdf_generator.h"
 #include "foundation/state/provider.h"
+#include "services/printing/receipt_pdf_generator.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

@@ -14,8 +14,8 @@ const Json *thermalConfigMember(const Json &json, const char *key)
 
 [[noreturn]] void thermalConfigWrongKind(const char *key)
 {
-    throw std::invalid_argument(std::string("Printer configuration \"") + key
-                                + "\" has the wrong type");
+    throw std::invalid_argument(std::string("Printer configuration \"") + key +
+                                "\" has the wrong type");
 }
 
 QString thermalConfigText(const Json &value, const char *key)

@@ -2,8 +2,8 @@
 // The device's one receipt printer: how it is reached and what the holder knows of it. The
 // configuration is device-local and stored with camelCase keys.
 
-#include "services/printing/paper_width.h"
 #include "foundation/utils/json.h"
+#include "services/printing/paper_width.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

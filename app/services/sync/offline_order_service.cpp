@@ -1,8 +1,5 @@
 #include "services/sync/offline_order_service.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/orders_dao.h"
@@ -10,6 +7,9 @@
 #include "data/models/sale/cart_state_json.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/session_repository.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
@@ -131,7 +131,8 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
     bool oneGateway = true;
     bool firstTransaction = true;
     for (const Json &transaction : transactions) {
-        const qint64 cents = toCents(DoubleConverter::fromJson(json::member(transaction, "amount")));
+        const qint64 cents =
+            toCents(DoubleConverter::fromJson(json::member(transaction, "amount")));
         const QString gateway = json::toQString(json::member(transaction, "gateway"));
         paidCents += cents;
         if (gateway == QLatin1String("cash"))
@@ -247,8 +248,7 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
             co_await std::move(reduce);
         } catch (...) {
             qCWarning(lcOfflineOrder).noquote()
-                << "[OfflineOrder] sale" << localId
-                << "recorded; the cached stock was not lowered:"
+                << "[OfflineOrder] sale" << localId << "recorded; the cached stock was not lowered:"
                 << describe(std::current_exception());
         }
     }

@@ -10,8 +10,8 @@
 // recorded again: the answer is that sale, marked as recorded before.
 
 #include "data/models/money.h"
-#include "data/models/split_payment_model.h"
 #include "data/models/sale/cart_state.h"
+#include "data/models/split_payment_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -37,9 +37,8 @@ Json buildOfflineOrderSyncPayload(const QString &offlineId, const Json &payload)
             session.is_null() ? Json(nullptr) : Json(json::textOf(session).toStdString());
     entry["tip_amount"] = given("tip_amount") ? payload.at("tip_amount") : Json(0);
     entry["created_at"] = json::member(payload, "created_at");
-    for (const char *key :
-         {"location_id", "customer_id", "note", "gift_card_code", "gift_card_amount",
-          "discount_codes"}) {
+    for (const char *key : {"location_id", "customer_id", "note", "gift_card_code",
+                            "gift_card_amount", "discount_codes"}) {
         if (given(key))
             entry[key] = payload.at(key);
     }

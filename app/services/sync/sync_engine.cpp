@@ -1,10 +1,5 @@
 #include "services/sync/sync_engine.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/sync/offline_order_sync_payload.h"
-#include "services/sync/offline_sales_answer.h"
-#include "services/sync/sync_status.h"
-#include "foundation/utils/clock.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/endpoints/session_api.h"
@@ -14,6 +9,11 @@
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
+#include "services/sync/offline_order_sync_payload.h"
+#include "services/sync/offline_sales_answer.h"
+#include "services/sync/sync_status.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>

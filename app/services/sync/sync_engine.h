@@ -10,10 +10,10 @@
 // counts an attempt. A sales batch refused as a whole is split until the refused sales stand
 // alone, so the others go through.
 
-#include "services/connectivity_service.h"
+#include "data/local/tables/sync_queue_table.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
-#include "data/local/tables/sync_queue_table.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

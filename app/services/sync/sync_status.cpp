@@ -1,11 +1,11 @@
 #include "services/sync/sync_status.h"
 
-#include "foundation/state/ref.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
 
 namespace kelvra {
 
@@ -84,8 +84,8 @@ const NotifierProvider<SyncStatusNotifier> syncStatusProvider(
 const StreamProvider<std::int64_t> pendingSyncCountProvider(
     [](Ref &ref, StreamSink<std::int64_t> sink) {
         const auto database = ref.watch(databaseProvider);
-        auto subscription = std::make_shared<WatchSubscription>(
-            database->syncQueueDao().watchPendingCount(
+        auto subscription =
+            std::make_shared<WatchSubscription>(database->syncQueueDao().watchPendingCount(
                 [sink](std::int64_t count) { sink.add(count); },
                 [sink](std::exception_ptr error) { sink.addError(error); }));
         ref.onDispose([subscription] { subscription->cancel(); });

@@ -2,8 +2,8 @@
 // Where a list that shows orders opens one order's detail sheet. Empty until the order
 // sheet exists: callers then offer no way to open an order at all.
 
-#include "foundation/state/provider.h"
 #include "data/models/order_model.h"
+#include "foundation/state/provider.h"
 
 #include <functional>
 

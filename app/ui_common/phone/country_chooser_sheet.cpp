@@ -52,9 +52,8 @@ CountryChooserSheet::CountryChooserSheet(QWidget *parent, Mode mode)
 
     connect(m_search, &QLineEdit::textChanged, this,
             [this](const QString &text) { fill(text.trimmed()); });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        choose(item->data(kIsoRole).toString());
-    });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { choose(item->data(kIsoRole).toString()); });
     fill(QString());
 }
 

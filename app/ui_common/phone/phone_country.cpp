@@ -68,8 +68,8 @@ QList<PhoneCountry> buildTable()
             continue;
         const QString iso = QString::fromStdString(region);
         rows.push_back({code, region == mainRegion,
-                        PhoneCountry{iso, QString::number(code), countryName(iso),
-                                     flagSymbol(iso), shortest, longest}});
+                        PhoneCountry{iso, QString::number(code), countryName(iso), flagSymbol(iso),
+                                     shortest, longest}});
     }
     std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         if (a.code != b.code)

@@ -1,14 +1,14 @@
 #include "ui_common/printing/pos_receipt_dialog.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "features/settings/state/pos_receipt_service_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "ui_common/buttons.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/phone/country_chooser_sheet.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -116,8 +116,8 @@ PosReceiptDialog::PosReceiptDialog(QWidget *parent, ProviderContainer &container
     m_progress->setTextVisible(false);
     m_progress->setMaximumHeight(4);
     layout->addWidget(m_progress);
-    m_submitted = posReceiptDialogNote(u"This receipt request has already been submitted."_s,
-                                       this, u"submittedNote"_s);
+    m_submitted = posReceiptDialogNote(u"This receipt request has already been submitted."_s, this,
+                                       u"submittedNote"_s);
     layout->addWidget(m_submitted);
     m_error = plainLabel(QString(), this);
     m_error->setObjectName(u"errorText"_s);

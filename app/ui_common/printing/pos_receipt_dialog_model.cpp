@@ -23,8 +23,7 @@ PosReceiptDialogModel::SplitPhone PosReceiptDialogModel::splitPhone(const QStrin
         return {std::nullopt, trimmed};
     QList<PhoneCountry> matches;
     for (const PhoneCountry &country : phoneCountries()) {
-        if (!country.callingCode.isEmpty() &&
-            trimmed.startsWith(u'+' + country.callingCode))
+        if (!country.callingCode.isEmpty() && trimmed.startsWith(u'+' + country.callingCode))
             matches.append(country);
     }
     if (matches.isEmpty())
@@ -58,8 +57,8 @@ void PosReceiptDialogModel::loaded(const std::optional<Json> &saved)
     if (!saved)
         return;
     const Json &recipient = json::member(*saved, "recipient");
-    m_recipient = recipient.is_string() ? QString::fromStdString(recipient.get<std::string>())
-                                        : QString();
+    m_recipient =
+        recipient.is_string() ? QString::fromStdString(recipient.get<std::string>()) : QString();
     applySplit(m_recipient);
     m_locked = true;
     const Json &deliveryId = json::member(*saved, "delivery_id");
@@ -81,8 +80,7 @@ std::optional<QString> PosReceiptDialogModel::beginSend()
     if (composePhone && m_nationalNumber.trimmed().startsWith(u'+'))
         applySplit(m_nationalNumber);
     const QString national = m_nationalNumber.trimmed();
-    const QString recipient = composePhone ? u'+' + m_country.callingCode + national
-                                           : m_recipient;
+    const QString recipient = composePhone ? u'+' + m_country.callingCode + national : m_recipient;
     const bool lengthFits = !composePhone || (national.size() >= m_country.minLength &&
                                               national.size() <= m_country.maxLength);
     if (!lengthFits || !PosReceiptService::validRecipient(m_args.channel, recipient)) {

@@ -3,8 +3,8 @@
 // the phone number split into country and national number, and the steps of loading a saved
 // request and sending. The dialog only mirrors this state and runs the service calls.
 
-#include "services/pos_receipt_service.h"
 #include "foundation/utils/json.h"
+#include "services/pos_receipt_service.h"
 #include "ui_common/phone/phone_country.h"
 
 #include <QtCore/QString>

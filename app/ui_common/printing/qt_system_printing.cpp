@@ -28,13 +28,14 @@ QSizeF qtPrintPageSize(const ReceiptPageFormat &format, const QByteArray &pdf)
     return QSizeF(format.width, height > 0 ? height : format.width * 3);
 }
 
-void qtPrintApplyFormat(QPrinter &printer, const ReceiptPageFormat &format,
-                        const QByteArray &pdf, const QString &jobName)
+void qtPrintApplyFormat(QPrinter &printer, const ReceiptPageFormat &format, const QByteArray &pdf,
+                        const QString &jobName)
 {
     const QSizeF size = qtPrintPageSize(format, pdf);
     const QPageSize pageSize(size, QPageSize::Point, QString(), QPageSize::ExactMatch);
     const QMarginsF margins(format.margin, format.margin, format.margin, format.margin);
-    printer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait, margins, QPageLayout::Point));
+    printer.setPageLayout(
+        QPageLayout(pageSize, QPageLayout::Portrait, margins, QPageLayout::Point));
     printer.setDocName(jobName);
 }
 
@@ -66,8 +67,8 @@ bool QtSystemPrinting::paintPdf(QPrinter &printer, const QByteArray &pdf)
         if (page > 0 && !printer.newPage())
             return false;
         const QSizeF points = document.pagePointSize(page);
-        const double scale = std::min(target.width() / points.width(),
-                                      target.height() / points.height());
+        const double scale =
+            std::min(target.width() / points.width(), target.height() / points.height());
         const QSize pixels = (points * scale).toSize();
         const QImage image = document.render(page, pixels);
         painter.drawImage(QRect(QPoint(0, 0), pixels), image);
@@ -76,7 +77,7 @@ bool QtSystemPrinting::paintPdf(QPrinter &printer, const QByteArray &pdf)
 }
 
 QCoro::Task<bool> QtSystemPrinting::printWithDialog(QByteArray pdf, QString jobName,
-                                                   ReceiptPageFormat format)
+                                                    ReceiptPageFormat format)
 {
     QPrinter printer(QPrinter::HighResolution);
     qtPrintApplyFormat(printer, format, pdf, jobName);
@@ -88,7 +89,7 @@ QCoro::Task<bool> QtSystemPrinting::printWithDialog(QByteArray pdf, QString jobN
 }
 
 QCoro::Task<bool> QtSystemPrinting::printDirect(QString printerName, QByteArray pdf,
-                                               QString jobName, ReceiptPageFormat format)
+                                                QString jobName, ReceiptPageFormat format)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(printerName);

@@ -3,16 +3,16 @@
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"
 
+#include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
-#include "features/root/state/app_config_provider.h"
-#include "ui_common/shell/account_menu.h"
-#include "ui_common/shell/account_menu_text.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_mark.h"
+#include "ui_common/shell/account_menu.h"
+#include "ui_common/shell/account_menu_text.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QVariantAnimation>

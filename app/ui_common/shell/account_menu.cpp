@@ -1,7 +1,7 @@
 #include "ui_common/shell/account_menu.h"
 
-#include "ui_common/shell/account_menu_text.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/shell/account_menu_text.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>

@@ -1,7 +1,7 @@
 #include "ui_common/shell/account_menu_actions.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/shell/sync_data_dialog.h"
 

@@ -1,8 +1,8 @@
 #include "ui_common/shell/account_menu_button.h"
 
+#include "features/auth/state/auth_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/auth/state/auth_provider.h"
 #include "ui_common/shell/account_menu_text.h"
 #include "ui_common/theme_applier.h"
 

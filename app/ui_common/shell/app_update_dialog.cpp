@@ -1,14 +1,14 @@
 #include "ui_common/shell/app_update_dialog.h"
 
+#include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/root/state/app_config_provider.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/show_modal.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/shell/update_links.h"
 #include "ui_common/shell/update_progress_dialog.h"
 #include "ui_common/shell/update_version_box.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QDesktopServices>

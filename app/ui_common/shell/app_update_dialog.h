@@ -2,8 +2,8 @@
 // Offers a newer release with the urgency of its severity. Built from the state current when
 // it opens; later changes of the state do not reach it.
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QUrl>
 #include <QtWidgets/QDialog>

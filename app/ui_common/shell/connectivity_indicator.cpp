@@ -1,14 +1,14 @@
 #include "ui_common/shell/connectivity_indicator.h"
 
-#include "services/connectivity_service.h"
-#include "services/sync/sync_status.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
+#include "services/sync/sync_status.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/snack_bar.h"
 #include "ui_common/shell/sync_status_dialog.h"
 #include "ui_common/shell/sync_view_style.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -33,7 +33,8 @@ ConnectivityIndicator::ConnectivityIndicator(ProviderContainer &container, QWidg
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setToolTip(u"Tap for sync status, long press to switch forced offline mode"_s);
-    setStyleSheet(u"#connectivityIndicator { border: 1px solid palette(mid); border-radius: 14px; }"_s);
+    setStyleSheet(
+        u"#connectivityIndicator { border: 1px solid palette(mid); border-radius: 14px; }"_s);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);

@@ -1,13 +1,13 @@
 #include "ui_common/shell/force_update_screen.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/root/state/app_config_provider.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/shell/update_links.h"
 #include "ui_common/shell/update_progress_dialog.h"
 #include "ui_common/shell/update_version_box.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 // Stands in for the whole routed application while a critical update is required.
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
+#include "foundation/utils/async/task_scope.h"
 #include "ui_common/shell/app_update_dialog.h"
 
 #include <QtWidgets/QWidget>

@@ -1,8 +1,8 @@
 #include "ui_common/shell/maintenance_dialog.h"
 
 #include "ui_common/plain_label.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/show_modal.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>

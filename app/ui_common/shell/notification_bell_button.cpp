@@ -1,9 +1,9 @@
 #include "ui_common/shell/notification_bell_button.h"
 
+#include "features/notifications/state/notification_providers.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/notifications/state/notification_providers.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 

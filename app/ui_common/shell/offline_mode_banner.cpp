@@ -1,8 +1,8 @@
 #include "ui_common/shell/offline_mode_banner.h"
 
+#include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "services/sync/sync_status.h"
-#include "foundation/state/provider_container.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/shell/sync_view_style.h"
 
@@ -29,8 +29,9 @@ OfflineModeBanner::OfflineModeBanner(ProviderContainer &container, QWidget *pare
     row->addWidget(m_text, 1);
     m_badge = plainLabel(QString(), this);
     m_badge->setObjectName(u"offlineBannerBadge"_s);
-    m_badge->setStyleSheet(u"QLabel { background: white; color: %1; border-radius: 10px; "
-                           "padding: 2px 8px; font-weight: 600; }"_s.arg(sync_view::kOffline.name()));
+    m_badge->setStyleSheet(
+        u"QLabel { background: white; color: %1; border-radius: 10px; "
+        "padding: 2px 8px; font-weight: 600; }"_s.arg(sync_view::kOffline.name()));
     row->addWidget(m_badge);
 
     const auto changed = [this](const auto *, const auto &) { refresh(); };

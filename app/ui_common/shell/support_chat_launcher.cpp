@@ -4,8 +4,8 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
-#include "ui_common/shell/support_chat_button_location.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/shell/support_chat_button_location.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 

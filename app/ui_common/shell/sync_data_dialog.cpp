@@ -1,17 +1,17 @@
 #include "ui_common/shell/sync_data_dialog.h"
 
-#include "services/connectivity_service.h"
-#include "services/offline_preload_service.h"
+#include "features/register/state/offline_preload_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/register/state/offline_preload_provider.h"
+#include "services/connectivity_service.h"
+#include "services/offline_preload_service.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/show_modal.h"
 #include "ui_common/shell/sync_view_style.h"
+#include "ui_common/show_modal.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -217,8 +217,7 @@ void SyncDataDialog::rebuild()
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(10);
         if (!spinner)
-            line->addWidget(
-                sync_view::iconLabel(icon, palette().windowText().color(), 20, row));
+            line->addWidget(sync_view::iconLabel(icon, palette().windowText().color(), 20, row));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto *titleLabel = plainLabel(title, row);
@@ -281,10 +280,10 @@ void SyncDataDialog::rebuild()
         QLabel *done = addText(u"All data synced successfully!"_s, box);
         sync_view::setColoredText(done, done->text(), sync_view::kOnline);
         lines->addWidget(done);
-        const QStringList bullets{
-            QString::number(preload.productCount()) + u" products cached"_s,
-            QString::number(preload.customerCount()) + u" customers cached"_s,
-            u"Locations and inventory updated"_s, u"Tax configuration updated"_s};
+        const QStringList bullets{QString::number(preload.productCount()) + u" products cached"_s,
+                                  QString::number(preload.customerCount()) + u" customers cached"_s,
+                                  u"Locations and inventory updated"_s,
+                                  u"Tax configuration updated"_s};
         for (const QString &bullet : bullets)
             lines->addWidget(addText(u"\u2022 "_s + bullet, box));
         m_bodyLayout->addWidget(box);

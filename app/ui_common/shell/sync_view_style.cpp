@@ -1,7 +1,7 @@
 #include "ui_common/shell/sync_view_style.h"
 
-#include "services/connectivity_service.h"
 #include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "ui_common/plain_label.h"
 
 #include <QtWidgets/QLabel>

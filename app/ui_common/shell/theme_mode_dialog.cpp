@@ -1,10 +1,10 @@
 #include "ui_common/shell/theme_mode_dialog.h"
 
 #include "foundation/theme/app_theme.h"
-#include "ui_common/shell/theme_option_row.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/shell/theme_option_row.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QBoxLayout>

@@ -1,7 +1,7 @@
 #include "ui_common/shell/update_progress_dialog.h"
 
-#include "services/in_app_updater/auto_update_notifier.h"
 #include "foundation/state/provider_container.h"
+#include "services/in_app_updater/auto_update_notifier.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"

@@ -3,9 +3,9 @@
 // download after its first frame and follows the updater's state. When an installer was
 // started (not yet installed) it quits the program so the installer can replace the files.
 
-#include "services/in_app_updater/auto_update_state.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "services/in_app_updater/auto_update_state.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>

@@ -1,8 +1,8 @@
 #include "ui_common/shell/update_version_box.h"
 
 #include "ui_common/plain_label.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/shell/update_links.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>

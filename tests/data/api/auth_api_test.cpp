@@ -2,12 +2,12 @@
 
 #include "data/api/endpoints/auth_api.h"
 
+#include "data/api/request_failure.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/invalid_path_argument.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
-#include "data/api/request_failure.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 

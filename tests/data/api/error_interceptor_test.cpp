@@ -1,8 +1,8 @@
 #include "data/api/interceptors/error_interceptor.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

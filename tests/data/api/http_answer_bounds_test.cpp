@@ -2,9 +2,9 @@
 // turning meanwhile. Time is measured as CPU time (of the GUI thread, or of the process), so a
 // loaded machine that preempts the test changes nothing.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

@@ -1,11 +1,11 @@
 #include "data/api/http_providers.h"
 
+#include "data/api/endpoints/restaurant_device_token_api.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
-#include "data/api/endpoints/restaurant_device_token_api.h"
-#include "support/async_test.h"
 #include "storage/secure_storage_provider.h"
+#include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/in_memory_secure_store.h"
 
@@ -40,17 +40,17 @@ TEST(HttpProviders, EachClientTalksToItsOwnBackendThroughOneConnection)
 
     const auto retailClient = container.read(apiClientProvider);
     EXPECT_EQ(await(retailClient->get(QStringLiteral("/api/v1/ping"))).body["who"], "retail");
-    EXPECT_EQ(await(container.read(restaurantApiClientProvider)->get(QStringLiteral("/api/v1/ping")))
-                  .body["who"],
-              "restaurant");
+    EXPECT_EQ(
+        await(container.read(restaurantApiClientProvider)->get(QStringLiteral("/api/v1/ping")))
+            .body["who"],
+        "restaurant");
     HttpRequest request;
     request.method = "GET";
     request.path = QStringLiteral("/api/auth/ping");
     EXPECT_EQ(await(container.read(kelvraAuthHttpProvider)->send(request)).body["who"], "auth");
 
     EXPECT_EQ(container.read(apiClientProvider), retailClient);
-    EXPECT_EQ(container.read(retailHttpProvider).get(),
-              container.read(retailHttpProvider).get());
+    EXPECT_EQ(container.read(retailHttpProvider).get(), container.read(retailHttpProvider).get());
     // The push-token client rides the restaurant client, not a connection of its own.
     EXPECT_EQ(container.read(restaurantDeviceTokenApiProvider)->client(),
               container.read(restaurantApiClientProvider));

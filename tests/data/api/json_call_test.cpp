@@ -65,10 +65,8 @@ TEST(JsonCallReaders, EmptyAnswersAreReadOrRefusedByTheReader)
         Json orEmptyObject;
     };
     const Case cases[] = {
-        {"none", Json(), true, Json::object()},
-        {"empty text", Json(""), true, Json("")},
-        {"text", Json("ok"), false, Json("ok")},
-        {"zero", Json(0), false, Json(0)},
+        {"none", Json(), true, Json::object()},        {"empty text", Json(""), true, Json("")},
+        {"text", Json("ok"), false, Json("ok")},       {"zero", Json(0), false, Json(0)},
         {"list", Json::array(), false, Json::array()},
     };
     for (const Case &c : cases) {

@@ -1,17 +1,17 @@
 #include "data/api/endpoints/kelvra_auth_api.h"
 
+#include "data/api/http_connection.h"
+#include "data/api/interceptors/error_interceptor.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/invalid_path_argument.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
-#include "data/api/http_connection.h"
-#include "data/api/interceptors/error_interceptor.h"
 #include "support/async_test.h"
+#include "support/closed_port.h"
 #include "support/failure_of.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
-#include "support/closed_port.h"
 
 #include <QtCore/QLoggingCategory>
 #include <gtest/gtest.h>

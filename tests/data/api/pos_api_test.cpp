@@ -34,8 +34,8 @@ TEST_F(PosApiTest, EachCallReachesItsPathAndYieldsTheWholeAnswer)
         {"GET", "/api/v1/inventory/locations", [](PosApi &api) { return api.getLocations(); }, ""},
         {"GET", "/api/v1/inventory/locations/L%201/levels",
          [](PosApi &api) {
-             return api.getInventoryByLocation(QStringLiteral("L 1"), 100, 1,
-                                               QStringLiteral("all"), false, std::nullopt);
+             return api.getInventoryByLocation(QStringLiteral("L 1"), 100, 1, QStringLiteral("all"),
+                                               false, std::nullopt);
          },
          ""},
         {"GET", "/api/v1/pos/app-config/receipt-settings",

@@ -2,12 +2,12 @@
 
 #include "data/api/endpoints/product_api.h"
 
-#include "foundation/constants/invalid_path_argument.h"
-#include "foundation/constants/storage_keys.h"
-#include "foundation/errors/exceptions.h"
 #include "data/api/multipart_form.h"
 #include "data/api/request_failure.h"
 #include "data/models/product_model.h"
+#include "foundation/constants/invalid_path_argument.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"

@@ -1,8 +1,8 @@
 // The status a failure carries, read from the failure rather than its text: the answer's, the
 // wrapped failure's, or the error family's code.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
+#include "foundation/errors/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "support/async_test.h"
+#include "support/closed_port.h"
 #include "support/fake_clock.h"
 #include "support/raw_tcp_fake.h"
-#include "support/closed_port.h"
 
 #include <gtest/gtest.h>
 

@@ -52,8 +52,10 @@ TEST_F(SessionApiTest, OptionalKeysAreLeftOutAndBackdatedTimesGoInUtc)
     await(api->openSession(Money::fromReal(150), QStringLiteral("L1"), QStringLiteral("R1"),
                            QStringLiteral("n"), Json{{"100", 1}}));
     const Json open = backend.lastRequest().json();
-    EXPECT_EQ(open.dump(), Json({{"opening_balance", 150.0}, {"register_id", "R1"},
-                                 {"location_id", "L1"}, {"notes", "n"},
+    EXPECT_EQ(open.dump(), Json({{"opening_balance", 150.0},
+                                 {"register_id", "R1"},
+                                 {"location_id", "L1"},
+                                 {"notes", "n"},
                                  {"opening_denominations", Json{{"100", 1}}}})
                                .dump());
 

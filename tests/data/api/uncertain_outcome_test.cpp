@@ -1,8 +1,8 @@
 // Which failed writes may still have happened: the one rule every retrying caller asks.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
+#include "foundation/errors/exceptions.h"
 
 #include <gtest/gtest.h>
 

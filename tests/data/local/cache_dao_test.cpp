@@ -1,12 +1,12 @@
 // The persistent key-value cache: expiry, prefix reads and deletes, and the store clear-out.
 
-#include "foundation/state/provider_container.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/qt_printers.h"
 #include "features/root/state/theme_mode_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 
@@ -124,12 +124,17 @@ TEST_F(CacheDaoTest, ClearStoreCacheKeepsOnlyDeviceAndJournalKeys)
         cache_keys::restaurantOfflineDrawer("5", "op"),
     };
     const QStringList dropped = {
-        cache_keys::invoiceSettings, cache_keys::appThemeMode,
+        cache_keys::invoiceSettings,
+        cache_keys::appThemeMode,
         cache_keys::barcodeSettingsOverrides,
-        cache_keys::barcodeSettings, cache_keys::productsAll,
-        cache_keys::customers,       cache_keys::inventory("3"),
-        cache_keys::currentSession,  cache_keys::receiptSettingsFor("retail", "1"),
-        cache_keys::menus("5"),      "thermal_printer_config_old",
+        cache_keys::barcodeSettings,
+        cache_keys::productsAll,
+        cache_keys::customers,
+        cache_keys::inventory("3"),
+        cache_keys::currentSession,
+        cache_keys::receiptSettingsFor("retail", "1"),
+        cache_keys::menus("5"),
+        "thermal_printer_config_old",
     };
     for (const QString &key : kept + dropped)
         set(key, "v");

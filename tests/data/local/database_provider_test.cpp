@@ -1,5 +1,5 @@
-#include "foundation/state/provider_container.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 #include "support/temp_home.h"
 

@@ -6,9 +6,9 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_exception.h"
 #include "data/local/database/invalid_data_exception.h"
+#include "data/local/database_probe.h"
 #include "data/local/qt_printers.h"
 #include "support/async_test.h"
-#include "data/local/database_probe.h"
 #include "support/fake_clock.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "data/local/daos/customers_dao.h"
 #include "data/local/daos/products_dao.h"
 #include "data/local/database/app_database.h"
+#include "data/local/database_probe.h"
 #include "data/local/qt_printers.h"
 #include "support/async_test.h"
-#include "data/local/database_probe.h"
 
 #include <gtest/gtest.h>
 

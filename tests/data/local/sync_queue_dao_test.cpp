@@ -1,12 +1,12 @@
 // The outbox: queueing, pending order, attempts and statuses, id patching and the completion
 // of an order with its receipts.
 
-#include "foundation/utils/json.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/invalid_data_exception.h"
 #include "data/local/qt_printers.h"
 #include "data/local/sync_queue_constants.h"
+#include "foundation/utils/json.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"

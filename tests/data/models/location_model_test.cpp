@@ -59,7 +59,7 @@ TEST(InventoryLevelTest, RoundTripsKeepingIntegersAndRealsApart)
     EXPECT_EQ(json::dump(written["on_hand"]), "3");
     EXPECT_EQ(InventoryLevel::fromJson(written), level);
     EXPECT_TRUE(level.toString().startsWith("InventoryLevel(variantId: 12, productId: , "));
-    for (const Json &bad : {Json{{"available", "3"}}, Json{{"location_id", 4}},
-                            Json{{"product_title", 1}}})
+    for (const Json &bad :
+         {Json{{"available", "3"}}, Json{{"location_id", 4}}, Json{{"product_title", 1}}})
         EXPECT_ANY_THROW(InventoryLevel::fromJson(bad)) << bad.dump();
 }

@@ -39,8 +39,9 @@ TEST(ProductImageUrl, LinkedImageThenOwnImageThenFirst)
                   product, imageUrlVariant("9", {{"image", {{"id", "x"}, {"src", "https://own"}}},
                                                  {"image_url", "https://address"}})),
               "https://own");
-    EXPECT_EQ(resolveVariantImageUrl(product, imageUrlVariant("9", {{"image_url", "https://address"}})),
-              "https://address");
+    EXPECT_EQ(
+        resolveVariantImageUrl(product, imageUrlVariant("9", {{"image_url", "https://address"}})),
+        "https://address");
     EXPECT_EQ(resolveVariantImageUrl(product, imageUrlVariant("9")), "https://cdn/a.png");
     EXPECT_EQ(resolveVariantImageUrl(product), "https://cdn/a.png");
 

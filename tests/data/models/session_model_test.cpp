@@ -106,14 +106,40 @@ TEST(SessionModelTest, WriterKeepsTableOrderAndReadsBackEqual)
     EXPECT_EQ(s.id(), QStringLiteral("12"));
     EXPECT_EQ(s.paymentBreakdown().first().gateway(), QStringLiteral("unknown"));
     const Json written = s.toJson();
-    const std::vector<std::string> expectedKeys = {
-        "id", "staff_id", "register_id", "location_id", "opening_balance", "current_balance",
-        "closing_balance", "counted_cash", "opening_denominations", "closing_denominations",
-        "expected_balance", "variance", "status", "cash_movements", "summary", "opened_at",
-        "closed_at", "order_count", "total_sales", "staff", "location", "duration_minutes",
-        "opening_float", "expected_cash", "actual_cash", "cash_difference", "closing_notes",
-        "orders_count", "cash_sales", "card_sales", "other_sales", "totals", "payment_breakdown",
-        "cash_reconciliation"};
+    const std::vector<std::string> expectedKeys = {"id",
+                                                   "staff_id",
+                                                   "register_id",
+                                                   "location_id",
+                                                   "opening_balance",
+                                                   "current_balance",
+                                                   "closing_balance",
+                                                   "counted_cash",
+                                                   "opening_denominations",
+                                                   "closing_denominations",
+                                                   "expected_balance",
+                                                   "variance",
+                                                   "status",
+                                                   "cash_movements",
+                                                   "summary",
+                                                   "opened_at",
+                                                   "closed_at",
+                                                   "order_count",
+                                                   "total_sales",
+                                                   "staff",
+                                                   "location",
+                                                   "duration_minutes",
+                                                   "opening_float",
+                                                   "expected_cash",
+                                                   "actual_cash",
+                                                   "cash_difference",
+                                                   "closing_notes",
+                                                   "orders_count",
+                                                   "cash_sales",
+                                                   "card_sales",
+                                                   "other_sales",
+                                                   "totals",
+                                                   "payment_breakdown",
+                                                   "cash_reconciliation"};
     EXPECT_EQ(sessionModelTestKeys(written), expectedKeys);
     EXPECT_EQ(sessionModelTestKeys(written["staff"]), (std::vector<std::string>{"id", "name"}));
     EXPECT_TRUE(written["closing_balance"].is_null());
@@ -153,7 +179,8 @@ TEST(CashMovementTest, NoteTypeAndAmountReadings)
         EXPECT_EQ(CashMovement::fromJson(json).amount(), c.expected) << json.dump();
     }
     EXPECT_THROW(CashMovement::fromJson(Json{{"type", nullptr}}), RecordFormatException);
-    EXPECT_THROW(CashMovement::fromJson(Json{{"type", "in"}, {"reason", 4}}), RecordFormatException);
+    EXPECT_THROW(CashMovement::fromJson(Json{{"type", "in"}, {"reason", 4}}),
+                 RecordFormatException);
 }
 
 TEST(CashMovementTest, TypeTestsAreExactAndCaseSensitive)

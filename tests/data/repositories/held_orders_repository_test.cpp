@@ -6,25 +6,25 @@
 
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/held_order_recall.h"
 #include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/customers/state/customer_repository_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/repositories/customer_repository.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "support/closed_port.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/fake_multi_window_service.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"
-#include "support/closed_port.h"
 
 #include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
@@ -86,8 +86,7 @@ protected:
             std::move(api), database, [this] { return online; }, clock);
     }
 
-    QCoro::Task<HeldOrderData> hold(std::optional<QString> name = std::nullopt,
-                                    QString key = {},
+    QCoro::Task<HeldOrderData> hold(std::optional<QString> name = std::nullopt, QString key = {},
                                     std::optional<QString> code = std::nullopt)
     {
         return holdWith(repository, std::move(name), std::move(key), std::move(code));
@@ -155,8 +154,8 @@ TEST_F(HeldOrdersRepositoryTest, OnlineHoldsPostTheHeldCartWithTheirKey)
     QStringList cartKeys;
     for (const auto &[key, value] : body["cart"].items())
         cartKeys << QString::fromStdString(key);
-    EXPECT_EQ(cartKeys, (QStringList{"line_items", "items", "discount", "discount_code",
-                                     "subtotal", "tax", "total"}));
+    EXPECT_EQ(cartKeys, (QStringList{"line_items", "items", "discount", "discount_code", "subtotal",
+                                     "tax", "total"}));
     EXPECT_EQ(body["cart"]["items"][0].begin().key(), "id");
     EXPECT_FALSE(body["cart"]["line_items"][0].contains("title"));
     EXPECT_EQ(body["cart"]["items"][0]["title"], "Line 7");
@@ -304,12 +303,11 @@ TEST_F(HeldOrdersRepositoryTest, TheDemoBackendParksARetriedHoldOnceUntilItIsDel
 TEST(HeldOrderDataTest, HeldLinesReadBackWithTheirFiguresAndFallbacks)
 {
     const Json plain{{"id", "l1"}, {"variant_id", 7}, {"price", 2.5}, {"quantity", 2}};
-    const Json weighed{{"id", "w1"},        {"variant_id", "apples"}, {"price", 10},
-                       {"quantity", 0.35},  {"sold_by_weight", true}, {"sold_by_unit", true},
-                       {"unit_price", 10},  {"weight_value", 0.35},   {"entered_quantity", 0.35}};
-    const HeldOrderData order =
-        HeldOrderData::fromJson(Json{
-            {"id", "1"}, {"cart_data", Json{{"items", Json::array({plain, weighed})}}}});
+    const Json weighed{{"id", "w1"},       {"variant_id", "apples"}, {"price", 10},
+                       {"quantity", 0.35}, {"sold_by_weight", true}, {"sold_by_unit", true},
+                       {"unit_price", 10}, {"weight_value", 0.35},   {"entered_quantity", 0.35}};
+    const HeldOrderData order = HeldOrderData::fromJson(
+        Json{{"id", "1"}, {"cart_data", Json{{"items", Json::array({plain, weighed})}}}});
     EXPECT_DOUBLE_EQ(order.subtotal(), 8.5);
     EXPECT_FALSE(order.storedTotal().has_value());
     EXPECT_EQ(order.totalQuantity(), 3);
@@ -330,9 +328,8 @@ TEST(HeldOrderDataTest, HeldLinesReadBackWithTheirFiguresAndFallbacks)
     };
     for (const Case &c : {Case{"3", 3}, Case{"x", 0}, Case{2.9, 2}}) {
         const Json entry{{"variant_id", 17}, {"price", 1}, {"quantity", c.quantity}};
-        const HeldOrderData one = HeldOrderData::fromJson(
-            Json{{"id", "2"},
-                 {"cart_data", Json{{"total", "12.5"}, {"items", Json::array({entry})}}}});
+        const HeldOrderData one = HeldOrderData::fromJson(Json{
+            {"id", "2"}, {"cart_data", Json{{"total", "12.5"}, {"items", Json::array({entry})}}}});
         const CartItem line = one.cartItems().first();
         EXPECT_EQ(line.quantity(), c.expected);
         EXPECT_TRUE(QRegularExpression("^[0-9]{13}_17$").match(line.id()).hasMatch());
@@ -350,13 +347,13 @@ TEST(HeldOrderDataTest, TheServerFormIsReadLenientlyAndTheDeviceFormStrictly)
     EXPECT_ANY_THROW(HeldOrderData::fromLocalJson(server));
     EXPECT_ANY_THROW(HeldOrderData::fromJson(Json{{"id", 1}, {"cart_data", "x"}}));
 
-    const HeldOrderData local(HeldOrderData::Fields{
-        .id = "local_1",
-        .name = "A",
-        .cartData = Json{{"items", Json::array()}},
-        .customerId = std::nullopt,
-        .note = std::nullopt,
-        .createdAt = QDateTime(QDate(2026, 12, 15), QTime(9, 5), Qt::UTC)});
+    const HeldOrderData local(
+        HeldOrderData::Fields{.id = "local_1",
+                              .name = "A",
+                              .cartData = Json{{"items", Json::array()}},
+                              .customerId = std::nullopt,
+                              .note = std::nullopt,
+                              .createdAt = QDateTime(QDate(2026, 12, 15), QTime(9, 5), Qt::UTC)});
     EXPECT_EQ(HeldOrderData::fromLocalJson(local.toJson()), local);
 }
 
@@ -387,11 +384,10 @@ protected:
                                    [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
                                        co_return std::nullopt;
                                    });
-        container.overrideProvider(
-            multiWindowServiceProvider,
-            [](Ref &) -> std::shared_ptr<MultiWindowService> {
-                return std::make_shared<FakeMultiWindowService>();
-            });
+        container.overrideProvider(multiWindowServiceProvider,
+                                   [](Ref &) -> std::shared_ptr<MultiWindowService> {
+                                       return std::make_shared<FakeMultiWindowService>();
+                                   });
         backend.onJson("GET", "/api/v1/customers/9",
                        Json{{"data", Json{{"id", 9}, {"first_name", "Ann"}}}});
         backend.onJson("GET", "/api/v1/customers/404", Json{{"message", "Not found"}}, 404);
@@ -405,11 +401,11 @@ protected:
             {heldTestLine("l1", "7", 2.5, 1), heldTestLine("l2", "7", 2.5, 2),
              heldTestWeighedLine()},
             code ? std::optional<QString>(code) : std::nullopt, 2.0, 11.0, 0, 9.0);
-        return HeldOrderData::fromJson(Json{{"id", 42},
-                                            {"cart_data", cartData},
-                                            {"customer_id",
-                                             customerId ? Json(customerId) : Json(nullptr)},
-                                            {"note", "gift wrap"}});
+        return HeldOrderData::fromJson(
+            Json{{"id", 42},
+                 {"cart_data", cartData},
+                 {"customer_id", customerId ? Json(customerId) : Json(nullptr)},
+                 {"note", "gift wrap"}});
     }
 
     ProviderContainer container;

@@ -1,10 +1,10 @@
 // Insurance against a loopback backend: query flags, bodies, the step-up and idempotency
 // headers, and answers that lack what is expected.
 
-#include "foundation/state/provider_container.h"
 #include "data/api/endpoints/admin_settings_api.h"
 #include "data/models/record_format_exception.h"
 #include "data/repositories/insurance_repository.h"
+#include "foundation/state/provider_container.h"
 #include "support/backend_session_fixture.h"
 
 #include <gtest/gtest.h>

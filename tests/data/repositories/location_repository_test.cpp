@@ -1,7 +1,7 @@
 #include "data/repositories/location_repository.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/local/cache_keys.h"
+#include "foundation/errors/exceptions.h"
 #include "support/location_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,10 @@ using LocationRepositoryTest = LocationFixture;
 
 TEST_F(LocationRepositoryTest, FetchesActiveLocationsCachesThemAndServesMemoryFor30Minutes)
 {
-    backend.onJson("GET", kLocations,
-                   Json{{"data", {location("a", "Main"), location("b", "Shut", false),
-                                  location("c", "Depot")}}});
+    backend.onJson(
+        "GET", kLocations,
+        Json{{"data",
+              {location("a", "Main"), location("b", "Shut", false), location("c", "Depot")}}});
 
     EXPECT_EQ(idsOf(await(repository->getLocations())), (QStringList{"a", "c"}));
     const Json stored = json::parse(*cached(cache_keys::locations));
@@ -120,8 +121,9 @@ TEST_F(LocationRepositoryTest, StockIsPagedInBothAnswerShapes)
     const Case cases[] = {
         {"nested, three pages",
          [](int page) {
-             return Json{{"data", {{"data", {level(std::to_string(page).c_str(), page)}},
-                                   {"last_page", 3}}}};
+             return Json{
+                 {"data",
+                  {{"data", {level(std::to_string(page).c_str(), page)}}, {"last_page", 3}}}};
          },
          {"1=1", "2=2", "3=3"},
          3},
@@ -177,8 +179,7 @@ TEST_F(LocationRepositoryTest, AStockFailureServesTheCachedCopyUnlessStaleIsRefu
     const std::vector<std::pair<const char *, FakeResponse>> answers = {
         {"server error", FakeResponse::json(500, Json{{"message", "Down"}})},
         {"data a text", FakeResponse::json(200, Json{{"data", "oops"}})},
-        {"level with a text quantity",
-         FakeResponse::json(200, Json{{"data", {level("v1", "3")}}})},
+        {"level with a text quantity", FakeResponse::json(200, Json{{"data", {level("v1", "3")}}})},
     };
     for (const auto &[name, answer] : answers) {
         SCOPED_TRACE(name);
@@ -231,12 +232,16 @@ TEST_F(LocationRepositoryTest, OfflineStockComesFromTheCacheAndProductReadsRerea
 
 TEST_F(LocationRepositoryTest, AnOfflineSaleLowersTheHeldAndCachedStock)
 {
-    backend.onJson("GET", kLevels,
-                   Json{{"data",
-                         {level("a", 5), level("b", 3), level("c", 0), level("d", -2),
-                          level("e", 4), level("f", 2.5),
-                          {{"variant_id", "g"}, {"available", 6}, {"on_hand", 8},
-                           {"committed", 1}}}}});
+    backend.onJson(
+        "GET", kLevels,
+        Json{{"data",
+              {level("a", 5),
+               level("b", 3),
+               level("c", 0),
+               level("d", -2),
+               level("e", 4),
+               level("f", 2.5),
+               {{"variant_id", "g"}, {"available", 6}, {"on_hand", 8}, {"committed", 1}}}}});
     await(repository->getInventoryLevels("L"));
     goOffline();
 
@@ -244,8 +249,7 @@ TEST_F(LocationRepositoryTest, AnOfflineSaleLowersTheHeldAndCachedStock)
         "L", {{"a", 7}, {"b", 2}, {"c", 1}, {"d", 1}, {"e", 0}, {"f", 1}, {"g", 2}}));
 
     const auto held = await(repository->getInventoryLevels("L"));
-    EXPECT_EQ(variantsOf(held),
-              (QStringList{"a=0", "b=1", "c=0", "d=-2", "e=4", "f=1.5", "g=4"}));
+    EXPECT_EQ(variantsOf(held), (QStringList{"a=0", "b=1", "c=0", "d=-2", "e=4", "f=1.5", "g=4"}));
     EXPECT_EQ(held[6].onHand(), StockQuantity(8));
     EXPECT_EQ(held[6].committed(), StockQuantity(1));
     const Json stored = json::parse(*cached(cache_keys::inventory("L")));

@@ -29,12 +29,13 @@ TEST_F(LoyaltyRepositoryTest, ReadsTheProgrammeAccountAndRewardsLeniently)
     EXPECT_DOUBLE_EQ(fallback.redeemCurrencyPerPoint, 0.01);
     EXPECT_EQ(fallback.redemptionMode, "reward_catalog");
 
-    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/settings"),
-                  {{"data",
-                    {{"enabled", true},
-                     {"points_name", "Stars"},
-                     {"redemption_mode", "both"},
-                     {"settings", {{"redemption_mode", "  "}, {"redeem_currency_per_point", "0.05"}}}}}});
+    retail.onJson(
+        "GET", QStringLiteral("/api/v1/loyalty/settings"),
+        {{"data",
+          {{"enabled", true},
+           {"points_name", "Stars"},
+           {"redemption_mode", "both"},
+           {"settings", {{"redemption_mode", "  "}, {"redeem_currency_per_point", "0.05"}}}}}});
     const LoyaltyProgram program = await(repository.getSettings());
     EXPECT_TRUE(program.enabled);
     EXPECT_EQ(program.pointsName, "Stars");
@@ -46,8 +47,8 @@ TEST_F(LoyaltyRepositoryTest, ReadsTheProgrammeAccountAndRewardsLeniently)
         Json points;
         qint64 expected;
     };
-    for (const Case &c : {Case{2500, 2500}, Case{99.6, 100}, Case{"42", 42}, Case{"x", 0},
-                          Case{nullptr, 0}}) {
+    for (const Case &c :
+         {Case{2500, 2500}, Case{99.6, 100}, Case{"42", 42}, Case{"x", 0}, Case{nullptr, 0}}) {
         retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
                       {{"data", {{"available_points", c.points}}}});
         EXPECT_EQ(await(repository.getAccount(QStringLiteral("c/1"))).availablePoints, c.expected)
@@ -75,8 +76,12 @@ TEST_F(LoyaltyRepositoryTest, ReadsTheProgrammeAccountAndRewardsLeniently)
 TEST_F(LoyaltyRepositoryTest, ReservesWithItsKeyAndCancelsWithoutABody)
 {
     retail.onJson("POST", QStringLiteral("/api/v1/loyalty/rewards/:id/redeem"),
-                  {{"data", {{"id", 9}, {"status", "reserved"}, {"points", "300"}, {"amount", "4.50"},
-                             {"code", "LY-9"}}}});
+                  {{"data",
+                    {{"id", 9},
+                     {"status", "reserved"},
+                     {"points", "300"},
+                     {"amount", "4.50"},
+                     {"code", "LY-9"}}}});
     const LoyaltyRedemption redemption =
         await(repository.redeemReward(QStringLiteral("c1"), QStringLiteral("w 1"), "key-1"));
     EXPECT_EQ(redemption, (LoyaltyRedemption{"9", "reserved", 300, 4.5, QStringLiteral("LY-9")}));

@@ -1,10 +1,10 @@
 // The feed client and repository against a loopback backend: request shapes, lenient
 // answers, and no request at all without a retail store.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/endpoints/notification_api.h"
 #include "data/api/http_providers.h"
 #include "data/repositories/notification_repository.h"
+#include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 

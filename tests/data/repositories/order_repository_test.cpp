@@ -2,12 +2,12 @@
 // reads them, answers unwrapped, the optimistic check of corrections, and one key per write
 // across its retries.
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/text_utils.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/order_repository.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/text_utils.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"

@@ -1,10 +1,10 @@
 // Payment proofs against a loopback backend: the upload form, the lists, and the keys that
 // keep an upload or an approval from happening twice.
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/endpoints/payment_proof_api.h"
 #include "data/models/record_format_exception.h"
 #include "data/repositories/payment_proof_repository.h"
+#include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
 
 #include <QtCore/QFile>

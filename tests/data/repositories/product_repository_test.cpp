@@ -1,6 +1,5 @@
 #include "data/repositories/product_repository.h"
 
-#include "services/connectivity_service.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/api/http_connection.h"
@@ -9,6 +8,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/product_lookup_unavailable_exception.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

@@ -5,8 +5,8 @@
 #include "support/demo_routes.h"
 #include "support/retail_client_fixture.h"
 
-#include <QtPdf/QPdfDocument>
 #include <QtCore/QBuffer>
+#include <QtPdf/QPdfDocument>
 
 #include <gtest/gtest.h>
 

@@ -43,7 +43,9 @@ std::vector<std::string> sessionRepoTestKeys(const Json &object)
 
 Json sessionRepoTestSession(const char *id, double expectedCash = 100)
 {
-    return Json{{"id", id}, {"opening_balance", "100.00"}, {"status", "open"},
+    return Json{{"id", id},
+                {"opening_balance", "100.00"},
+                {"status", "open"},
                 {"expected_cash", expectedCash}};
 }
 
@@ -70,9 +72,8 @@ protected:
         auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
         connection->addInterceptor(std::make_unique<ErrorInterceptor>());
         auto client = std::make_shared<ApiClient>(connection);
-        repository = std::make_shared<SessionRepository>(std::make_shared<SessionApi>(client),
-                                                         database, [this] { return online; },
-                                                         clock);
+        repository = std::make_shared<SessionRepository>(
+            std::make_shared<SessionApi>(client), database, [this] { return online; }, clock);
     }
 
     std::vector<SyncQueueData> queued(const QString &type)
@@ -227,8 +228,7 @@ TEST_F(SessionRepositoryTest, OfflineCashOutLowersExpectedCashAndQueuesAMovement
 
     await(repository->updateBalanceForOfflineOrder(Money::fromReal(10)));
     await(repository->updateBalanceForOfflineOrder(Money::fromReal(15.1)));
-    EXPECT_EQ(toCents(await(repository->getCurrentSession())->currentBalanceValue()),
-              10510);
+    EXPECT_EQ(toCents(await(repository->getCurrentSession())->currentBalanceValue()), 10510);
 }
 
 TEST_F(SessionRepositoryTest, ClosingByAnswer)
@@ -340,9 +340,10 @@ TEST_F(SessionRepositoryTest, ForceCloseUsesTheStepUpTokenAndKeepsOtherSessions)
     backend.on("GET", kSessionCurrentRoute,
                FakeResponse::json(200, Json{{"data", sessionRepoTestSession("S1")}}));
     await(repository->getCurrentSession());
-    backend.on("POST", kSessionForceCloseRoute,
-               FakeResponse::json(200, Json{{"data", Json{{"id", "S2"}, {"status", "closed"},
-                                                          {"variance", -12.5}}}}));
+    backend.on(
+        "POST", kSessionForceCloseRoute,
+        FakeResponse::json(
+            200, Json{{"data", Json{{"id", "S2"}, {"status", "closed"}, {"variance", -12.5}}}}));
     const SessionModel closed = await(
         repository->forceCloseSession(QStringLiteral("step-up"), QString(), QStringLiteral("left"),
                                       QStringLiteral("S2"), Money::fromReal(87.5)));
@@ -361,10 +362,10 @@ TEST_F(SessionRepositoryTest, ForceCloseUsesTheStepUpTokenAndKeepsOtherSessions)
 
 TEST_F(SessionRepositoryTest, ListPageSkipsNonObjectsAndDefaultsItsFigures)
 {
-    backend.on("GET", kSessionListRoute,
-               FakeResponse::json(200, Json{{"data", Json::array({sessionRepoTestSession("A"),
-                                                                  "junk",
-                                                                  sessionRepoTestSession("B")})}}));
+    backend.on(
+        "GET", kSessionListRoute,
+        FakeResponse::json(200, Json{{"data", Json::array({sessionRepoTestSession("A"), "junk",
+                                                           sessionRepoTestSession("B")})}}));
     const PaginatedSessions page = await(repository->getSessionsPaginated(std::nullopt));
     EXPECT_EQ(page.sessions.size(), 2);
     EXPECT_EQ(page.currentPage, 1);

@@ -6,7 +6,8 @@ using namespace kelvra;
 
 TEST(AppException, TextFormCarriesMessageAndCode)
 {
-    const CacheException e(QStringLiteral("Store unavailable."), QStringLiteral("SECURE_STORAGE_ERROR"));
+    const CacheException e(QStringLiteral("Store unavailable."),
+                           QStringLiteral("SECURE_STORAGE_ERROR"));
     EXPECT_EQ(e.toString(),
               QStringLiteral("AppException: Store unavailable. (code: SECURE_STORAGE_ERROR)"));
     EXPECT_STREQ(e.what(), "AppException: Store unavailable. (code: SECURE_STORAGE_ERROR)");
@@ -39,8 +40,8 @@ TEST(AppException, ValidationKeepsFieldErrorsInServerOrder)
 TEST(Describe, TextFormsOfCaughtFailures)
 {
     EXPECT_EQ(describe(nullptr), QString());
-    EXPECT_EQ(describe(std::make_exception_ptr(NotFoundException(QStringLiteral("Gone"),
-                                                                 QStringLiteral("NOT_FOUND")))),
+    EXPECT_EQ(describe(std::make_exception_ptr(
+                  NotFoundException(QStringLiteral("Gone"), QStringLiteral("NOT_FOUND")))),
               QStringLiteral("AppException: Gone (code: NOT_FOUND)"));
     EXPECT_EQ(describe(std::make_exception_ptr(std::runtime_error("boom"))),
               QStringLiteral("Exception: boom"));

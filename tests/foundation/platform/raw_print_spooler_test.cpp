@@ -21,13 +21,10 @@ TEST(RawPrintSpoolerTest, PortNamesResolveToTheQueueOnThatPort)
         const char *name;
         std::optional<std::string> queue;
     };
+    // A queue name that merely starts like a port ("Comandas") is a queue.
     const Case cases[] = {
-        {"usb004", "Receipt"},
-        {"  \\\\.\\USB003 ", "Receipt"},
-        {"lpt1", "Kitchen"},
-        {"USB002", std::nullopt},
-        {"Comandas", "Comandas"}, // a queue name that merely starts like a port
-        {"   ", std::nullopt},
+        {"usb004", "Receipt"},    {"  \\\\.\\USB003 ", "Receipt"}, {"lpt1", "Kitchen"},
+        {"USB002", std::nullopt}, {"Comandas", "Comandas"},        {"   ", std::nullopt},
     };
     for (const Case &c : cases) {
         FakeSpooler fake;
@@ -49,7 +46,7 @@ TEST(RawPrintSpoolerTest, OnlyBarePortsAreRawDevices)
 TEST(RawPrintSpoolerTest, OneRawJobUnderTheProgramsDocumentName)
 {
     FakeSpooler fake;
-        fake.queues = spoolerTestQueues();
+    fake.queues = spoolerTestQueues();
     int started = 0;
     EXPECT_TRUE(sendRawBytesToWindowsPrinter(fake, "usb004", "\x1b@hello", [&] { ++started; }));
     EXPECT_EQ(started, 1);
@@ -60,7 +57,7 @@ TEST(RawPrintSpoolerTest, OneRawJobUnderTheProgramsDocumentName)
 TEST(RawPrintSpoolerTest, AShortWriteFailsButEndsTheJobAndClosesTheQueue)
 {
     FakeSpooler fake;
-        fake.queues = spoolerTestQueues();
+    fake.queues = spoolerTestQueues();
     fake.shortWriteAt = 1;
     EXPECT_FALSE(sendRawBytesToWindowsPrinter(fake, "Receipt", "abc"));
     EXPECT_EQ(fake.calls().mid(fake.calls().indexOf("write 3")),
@@ -70,8 +67,9 @@ TEST(RawPrintSpoolerTest, AShortWriteFailsButEndsTheJobAndClosesTheQueue)
 TEST(RawPrintSpoolerTest, AThrowingCallbackStillClosesEverything)
 {
     FakeSpooler fake;
-        fake.queues = spoolerTestQueues();
-    EXPECT_THROW(sendRawBytesToWindowsPrinter(fake, "Receipt", "abc", [] { throw std::runtime_error("boom"); }),
+    fake.queues = spoolerTestQueues();
+    EXPECT_THROW(sendRawBytesToWindowsPrinter(fake, "Receipt", "abc",
+                                              [] { throw std::runtime_error("boom"); }),
                  std::runtime_error);
     EXPECT_EQ(fake.calls().mid(3), (QStringList{"endPage", "endDoc", "close"}));
 }

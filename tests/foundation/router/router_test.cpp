@@ -1,7 +1,7 @@
 #include "features/navigation/state/app_router.h"
+#include "foundation/constants/invalid_path_argument.h"
 #include "foundation/router/refresh_listenable.h"
 #include "foundation/router/router.h"
-#include "foundation/constants/invalid_path_argument.h"
 
 #include <gtest/gtest.h>
 

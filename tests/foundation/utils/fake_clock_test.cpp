@@ -24,8 +24,8 @@ TEST(FakeClock, FiresTimersAndSleepsInTimeOrder)
     EXPECT_TRUE(log.isEmpty());
     clock.advance(31s);
     test::drainEvents();
-    EXPECT_EQ(log, (QStringList{QStringLiteral("tick"), QStringLiteral("woke"),
-                                QStringLiteral("tick")}));
+    EXPECT_EQ(
+        log, (QStringList{QStringLiteral("tick"), QStringLiteral("woke"), QStringLiteral("tick")}));
     EXPECT_EQ(start.secsTo(clock.now()), 60);
 
     repeating->stop();

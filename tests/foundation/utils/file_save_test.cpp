@@ -11,7 +11,11 @@ using namespace kelvra;
 
 TEST(CleanFileName, ReducesOutsideNamesToACleanBaseName)
 {
-    struct Case { const char *in; const char *ext; const char *out; };
+    struct Case {
+        const char *in;
+        const char *ext;
+        const char *out;
+    };
     const Case cases[] = {
         {"../../etc/passwd", "", "passwd"},
         {"C:\\Users\\x\\report.pdf", "pdf", "report.pdf"},

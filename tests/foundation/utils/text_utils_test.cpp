@@ -9,7 +9,9 @@ namespace {
 // Runs with TZ set, restoring it afterwards.
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const char *tz) : m_old(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+    explicit ScopedTimeZone(const char *tz)
+        : m_old(qgetenv("TZ"))
+        , m_had(qEnvironmentVariableIsSet("TZ"))
     {
         qputenv("TZ", tz);
         tzset();
@@ -54,7 +56,11 @@ TEST(ProductSearch, NormalizesAccentsAndCase)
 
 TEST(ProductSearch, TitleRankTable)
 {
-    struct Case { const char *query; const char *title; int rank; };
+    struct Case {
+        const char *query;
+        const char *title;
+        int rank;
+    };
     const Case cases[] = {
         {"  Crème   brûlée ", "Creme Brulee Large", 1},
         {"brûlée crème", "Creme Brulee Large", 3},

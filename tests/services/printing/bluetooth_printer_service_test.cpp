@@ -19,8 +19,8 @@ QString bluetoothFailureOf(QCoro::Task<> task)
 TEST(BluetoothPrinterServiceTest, EveryRadioCallFailsWithTheUnsupportedSentence)
 {
     BluetoothPrinterService service;
-    const QString expected =
-        QStringLiteral("Unsupported operation: Bluetooth thermal printing is supported on Android only.");
+    const QString expected = QStringLiteral(
+        "Unsupported operation: Bluetooth thermal printing is supported on Android only.");
     EXPECT_EQ(bluetoothFailureOf(service.connect(QStringLiteral("00:11:22:33:44:55"))), expected);
     EXPECT_EQ(bluetoothFailureOf(service.write("abc")), expected);
     EXPECT_EQ(bluetoothFailureOf(service.testConnection(QStringLiteral("00:11:22:33:44:55"))),
@@ -33,9 +33,10 @@ TEST(BluetoothPrinterServiceTest, PrintBytesFailsBeforeTheWriteStarts)
 {
     BluetoothPrinterService service;
     bool writeStarted = false;
-    EXPECT_FALSE(bluetoothFailureOf(service.printBytes(QStringLiteral("00:11:22:33:44:55"), "abc",
-                                                       [&] { writeStarted = true; }))
-                     .isEmpty());
+    EXPECT_FALSE(
+        bluetoothFailureOf(service.printBytes(QStringLiteral("00:11:22:33:44:55"), "abc", [&] {
+            writeStarted = true;
+        })).isEmpty());
     EXPECT_FALSE(writeStarted);
 }
 

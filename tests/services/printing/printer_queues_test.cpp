@@ -14,10 +14,10 @@ TEST(PrinterQueuesTest, ListsNamedQueuesInTheSpoolersOrder)
     test::FakeClock clock;
     test::FakeSpooler spooler;
     spooler.queues = {{"Receipt", "USB004"}, {"", "USB009"}, {"Comandas", "USB001, USB002"}};
-    EXPECT_EQ(test::await(listWindowsPrinters(clock, spooler)),
-              (QList<PrinterQueueEntry>{{QStringLiteral("Receipt"), QStringLiteral("USB004")},
-                                        {QStringLiteral("Comandas"),
-                                         QStringLiteral("USB001, USB002")}}));
+    EXPECT_EQ(
+        test::await(listWindowsPrinters(clock, spooler)),
+        (QList<PrinterQueueEntry>{{QStringLiteral("Receipt"), QStringLiteral("USB004")},
+                                  {QStringLiteral("Comandas"), QStringLiteral("USB001, USB002")}}));
 }
 
 } // namespace

@@ -27,28 +27,49 @@ Json receiptFromOrderTestOrder()
         {"note", "Gift wrap"},
         {"created_at", "2026-11-02T10:30:00Z"},
         {"customer", {{"id", "C1"}, {"name", "Aisha"}, {"email", "aisha@mail.mv"}}},
-        {"line_items",
-         Json::array({
-             {{"id", "L1"}, {"title", "Tea"}, {"variant_title", "Large"}, {"sku", "T-L"},
-              {"quantity", 2}, {"price", 3.5}, {"subtotal", 0}, {"total_discount", 1}},
-             {{"id", "L2"}, {"title", "Rice"}, {"quantity", 1}, {"price", 8},
-              {"subtotal", 6.5}, {"entered_quantity", 0.75}, {"total_discount", 0}},
-             {{"id", "L3"}, {"title", "Tuna"}, {"quantity", 0.5}, {"price", 120},
-              {"unit_price", 120}, {"subtotal", 60}, {"sold_by_weight", true},
-              {"sold_by_unit", true}, {"entered_quantity", 0.5}, {"price_unit_code", "kg"}},
-         })},
+        {"line_items", Json::array({
+                           {{"id", "L1"},
+                            {"title", "Tea"},
+                            {"variant_title", "Large"},
+                            {"sku", "T-L"},
+                            {"quantity", 2},
+                            {"price", 3.5},
+                            {"subtotal", 0},
+                            {"total_discount", 1}},
+                           {{"id", "L2"},
+                            {"title", "Rice"},
+                            {"quantity", 1},
+                            {"price", 8},
+                            {"subtotal", 6.5},
+                            {"entered_quantity", 0.75},
+                            {"total_discount", 0}},
+                           {{"id", "L3"},
+                            {"title", "Tuna"},
+                            {"quantity", 0.5},
+                            {"price", 120},
+                            {"unit_price", 120},
+                            {"subtotal", 60},
+                            {"sold_by_weight", true},
+                            {"sold_by_unit", true},
+                            {"entered_quantity", 0.5},
+                            {"price_unit_code", "kg"}},
+                       })},
     };
 }
 
 TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
 {
     FakeClock clock;
-    const ReceiptData receipt = ReceiptData::fromOrder(
-        OrderModel::fromJson(receiptFromOrderTestOrder()),
-        {.paymentMethod = "Card", .staffName = "Mina", .storeAddress = "Majeedhee Magu",
-         .storeEmail = "shop@shop.mv", .amountPaid = 110, .storeName = "Kelvra Shop",
-         .storePhone = "+9603000000"},
-        clock);
+    const ReceiptData receipt =
+        ReceiptData::fromOrder(OrderModel::fromJson(receiptFromOrderTestOrder()),
+                               {.paymentMethod = "Card",
+                                .staffName = "Mina",
+                                .storeAddress = "Majeedhee Magu",
+                                .storeEmail = "shop@shop.mv",
+                                .amountPaid = 110,
+                                .storeName = "Kelvra Shop",
+                                .storePhone = "+9603000000"},
+                               clock);
 
     EXPECT_EQ(receipt.orderNumber(), "#1042");
     EXPECT_EQ(receipt.date(), QDateTime(QDate(2026, 11, 2), QTime(10, 30), Qt::UTC));

@@ -210,10 +210,11 @@ TEST(ReceiptPdfGenerator, EverySwitchOffStillPrintsTheBareReceipt)
     const ReceiptData data = receiptPdfSample().copyWith(
         {.creditBalance = Money::fromReal(12.0), .customerName = QStringLiteral("Aisha")});
     const QString text = receiptPdfText(receiptPdfLayout(data, settings));
-    for (const char *shown : {"Kelvra Corner Shop", "Item 1", "TOTAL", "Thank you for your business!"})
+    for (const char *shown :
+         {"Kelvra Corner Shop", "Item 1", "TOTAL", "Thank you for your business!"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown;
-    for (const char *hidden : {"Order:", "Subtotal", "Discount", "Tax", "Payment Method:",
-                               "Account / Credit Summary", "Customer:", "Tel:"})
+    for (const char *hidden : {"Order:", "Subtotal", "Discount", "Tax",
+                               "Payment Method:", "Account / Credit Summary", "Customer:", "Tel:"})
         EXPECT_FALSE(text.contains(QString::fromLatin1(hidden))) << hidden;
 
     // With the defaults the customer block and the credit section appear.
@@ -227,13 +228,15 @@ TEST(ReceiptPdfGenerator, EverySwitchOffStillPrintsTheBareReceipt)
 
 TEST(ReceiptPdfGenerator, TheCompactFormServesNarrowPaperAndLargeText)
 {
-    const QString narrow = receiptPdfText(receiptPdfLayout(
-        receiptPdfSample(), ReceiptSettingsModel().copyWith({.paperSize = QStringLiteral("58mm")})));
+    const QString narrow = receiptPdfText(
+        receiptPdfLayout(receiptPdfSample(),
+                         ReceiptSettingsModel().copyWith({.paperSize = QStringLiteral("58mm")})));
     EXPECT_TRUE(narrow.contains(QStringLiteral("Items")));
     EXPECT_TRUE(narrow.contains(QStringLiteral("1 x MVR 10.00")));
     EXPECT_FALSE(narrow.contains(QStringLiteral("Qty")));
-    const QString large = receiptPdfText(receiptPdfLayout(
-        receiptPdfSample(), ReceiptSettingsModel().copyWith({.fontSize = QStringLiteral("large")})));
+    const QString large = receiptPdfText(
+        receiptPdfLayout(receiptPdfSample(),
+                         ReceiptSettingsModel().copyWith({.fontSize = QStringLiteral("large")})));
     EXPECT_FALSE(large.contains(QStringLiteral("Qty")));
 }
 

@@ -137,7 +137,8 @@ TEST(ReceiptRasterRenderer, DensityChoosesTheGreyThatPrintsBlack)
         uchar firstByte;
     } cases[] = {{"light", 0x00}, {"normal", 0x80}, {"dark", 0x80}};
     for (const auto &c : cases) {
-        const double threshold = ReceiptRasterRenderer::densityThreshold(QString::fromLatin1(c.density));
+        const double threshold =
+            ReceiptRasterRenderer::densityThreshold(QString::fromLatin1(c.density));
         EXPECT_EQ(static_cast<uchar>(ReceiptRasterRenderer::encodePage(grey, 8, threshold).at(8)),
                   c.firstByte)
             << c.density;
@@ -230,8 +231,7 @@ TEST(ReceiptRasterRenderer, APdfPageComesBackOutOfTheJobAsRendered)
     const auto darkAt = [](const QImage &image, int x, int y, bool decoded) {
         if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
             return false;
-        return decoded ? image.pixel(x, y) == qRgb(0, 0, 0)
-                       : qGray(image.pixel(x, y)) < 0.55 * 255;
+        return decoded ? image.pixel(x, y) == qRgb(0, 0, 0) : qGray(image.pixel(x, y)) < 0.55 * 255;
     };
     const auto near = [&darkAt](const QImage &image, int x, int y, bool decoded) {
         for (int dy = -1; dy <= 1; ++dy) {
@@ -249,7 +249,8 @@ TEST(ReceiptRasterRenderer, APdfPageComesBackOutOfTheJobAsRendered)
             const bool printed = darkAt(raster.image, x, y, true);
             const bool expected = darkAt(reference, x, y, false);
             dark += expected ? 1 : 0;
-            if ((printed && !near(reference, x, y, false)) || (expected && !near(raster.image, x, y, true)))
+            if ((printed && !near(reference, x, y, false)) ||
+                (expected && !near(raster.image, x, y, true)))
                 ++unmatched;
         }
     }

@@ -2,13 +2,13 @@
 // amounts in cents (halves away from zero), the payment legs checked against the total, the
 // cash added to the cached till session; and the batch entry built from a queued sale.
 
-#include "services/sync/offline_order_sync_payload.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/repositories/session_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/sessions/state/session_repository_provider.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/sync/offline_order_sync_payload.h"
 #include "support/sync_engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +31,13 @@ protected:
         request.actor = u"u7:st3"_s;
         request.storeId = u"11"_s;
         request.sessionId = u"S1"_s;
-        request.items = {CartItem({.id = "l1", .variantId = "v1", .productId = "12",
-                                   .title = "Tea", .sku = "TEA", .price = total, .quantity = 1})};
+        request.items = {CartItem({.id = "l1",
+                                   .variantId = "v1",
+                                   .productId = "12",
+                                   .title = "Tea",
+                                   .sku = "TEA",
+                                   .price = total,
+                                   .quantity = 1})};
         request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, tendered)};
         request.amountPaid = Money::fromReal(tendered);
         request.change = Money::fromReal(change);
@@ -60,8 +65,8 @@ protected:
                     c.queryValue(u"SELECT paid_amount_in_cents FROM orders"_s));
                 row.change = std::get<std::int64_t>(
                     c.queryValue(u"SELECT change_amount_in_cents FROM orders"_s));
-                row.total = std::get<std::int64_t>(
-                    c.queryValue(u"SELECT total_in_cents FROM orders"_s));
+                row.total =
+                    std::get<std::int64_t>(c.queryValue(u"SELECT total_in_cents FROM orders"_s));
                 row.paymentMethod =
                     std::get<QString>(c.queryValue(u"SELECT payment_method FROM orders"_s));
             }
@@ -112,12 +117,26 @@ TEST_F(OfflineOrderServiceTest, CashSaleIsWrittenWholeInCentsWithItsOutboxRow)
     std::vector<std::string> keys;
     for (auto it = payload.begin(); it != payload.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "local_id", "store_id", "actor", "order_number", "customer_id",
-                        "line_items", "payment_legs_version", "transactions", "subtotal",
-                        "tax_total", "discount_total", "total", "discount_codes", "note",
-                        "staff_id", "pos_session_id", "location_id", "tip_amount", "source",
-                        "created_at"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"local_id",
+                                              "store_id",
+                                              "actor",
+                                              "order_number",
+                                              "customer_id",
+                                              "line_items",
+                                              "payment_legs_version",
+                                              "transactions",
+                                              "subtotal",
+                                              "tax_total",
+                                              "discount_total",
+                                              "total",
+                                              "discount_codes",
+                                              "note",
+                                              "staff_id",
+                                              "pos_session_id",
+                                              "location_id",
+                                              "tip_amount",
+                                              "source",
+                                              "created_at"}));
     EXPECT_EQ(toCents(cachedBalance()), 14230);
 }
 
@@ -208,17 +227,23 @@ TEST_F(OfflineOrderServiceTest, WeighedLineAndCustomerIdKeepTheirForms)
 {
     OfflineOrderRequest request = cashSale(15, 15, 0);
     request.customerId = u"5d0c6f3e-0000-4000-8000-000000000001"_s;
-    request.items = {CartItem({.id = "w1", .variantId = "v9", .productId = "p9",
-                               .title = "Rice", .price = 20, .quantity = 1,
-                               .soldByWeight = true, .weight = 0.75, .unitPrice = 20})};
+    request.items = {CartItem({.id = "w1",
+                               .variantId = "v9",
+                               .productId = "p9",
+                               .title = "Rice",
+                               .price = 20,
+                               .quantity = 1,
+                               .soldByWeight = true,
+                               .weight = 0.75,
+                               .unitPrice = 20})};
     ASSERT_TRUE(create(request).success());
-    const auto [quantity, unitCents, customer] =
-        await(container.read(databaseProvider)->run([](SqliteConnection &c) {
-            return std::tuple{
-                std::get<double>(c.queryValue(u"SELECT quantity FROM order_items"_s)),
-                std::get<std::int64_t>(c.queryValue(u"SELECT unit_price_in_cents FROM order_items"_s)),
-                c.queryValue(u"SELECT customer_id FROM orders"_s)};
-        }));
+    const auto [quantity, unitCents,
+                customer] = await(container.read(databaseProvider)->run([](SqliteConnection &c) {
+        return std::tuple{
+            std::get<double>(c.queryValue(u"SELECT quantity FROM order_items"_s)),
+            std::get<std::int64_t>(c.queryValue(u"SELECT unit_price_in_cents FROM order_items"_s)),
+            c.queryValue(u"SELECT customer_id FROM orders"_s)};
+    }));
     EXPECT_EQ(quantity, 0.75);
     EXPECT_EQ(unitCents, 2000);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(customer));

@@ -6,8 +6,8 @@
 #include "support/sync_engine_fixture.h"
 
 #include "storage/secure_storage_provider.h"
-#include "support/crash_child.h"
 #include "support/child_limits.h"
+#include "support/crash_child.h"
 #include "support/in_memory_secure_store.h"
 #include "support/temp_home.h"
 

@@ -5,8 +5,8 @@
 
 #include "support/sync_engine_fixture.h"
 
-#include "services/sync/offline_order_sync_payload.h"
 #include "data/api/endpoints/session_api.h"
+#include "services/sync/offline_order_sync_payload.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ protected:
         retail.onJson("POST", kSyncTestMovementRoute, Json{{"data", {{"id", 61}}}});
         retail.onJson("PUT", kSyncTestCloseRoute, Json{{"data", {{"id", 501}}}});
         retail.onJson("POST", kSyncTestCustomersRoute, Json{{"data", {{"id", "c900"}}}});
-        retail.onJson("POST", kSyncTestReceiptRoute,
-                      Json{{"data", {{"status", "queued"}, {"id", "d1"}, {"last_error", nullptr}}}});
+        retail.onJson(
+            "POST", kSyncTestReceiptRoute,
+            Json{{"data", {{"status", "queued"}, {"id", "d1"}, {"last_error", nullptr}}}});
     }
     std::int64_t queueOfflineSession(const char *offlineId)
     {
@@ -133,17 +134,18 @@ TEST_F(SyncEngineTest, SeededOutboxReplaysInItsOrderWithTheServersIds)
     QStringList sent;
     for (const RecordedRequest &request : retail.requests())
         sent << QString::fromLatin1(request.method) + u' ' + request.path;
-    EXPECT_EQ(sent, (QStringList{"POST /api/v1/pos/sessions/open",
-                                 "POST /api/v1/pos/sessions/501/cash-movement",
-                                 "POST /api/v1/customers", "POST /api/v1/pos/sync",
-                                 "PUT /api/v1/pos/sessions/501/close",
-                                 "POST /api/v1/orders/9001/pos-receipts"}));
+    EXPECT_EQ(sent,
+              (QStringList{"POST /api/v1/pos/sessions/open",
+                           "POST /api/v1/pos/sessions/501/cash-movement", "POST /api/v1/customers",
+                           "POST /api/v1/pos/sync", "PUT /api/v1/pos/sessions/501/close",
+                           "POST /api/v1/orders/9001/pos-receipts"}));
     const auto requests = retail.requests();
     ASSERT_EQ(requests.size(), 6);
     // Opened at the queued local time, sent in UTC, under the id it was queued with.
     EXPECT_EQ(requests[0].header("idempotency-key"), "offline_S1");
-    EXPECT_EQ(json::toQString(requests[0].json()["opened_at"]),
-              SessionApi::utcText(QDateTime::fromString("2026-03-01T09:00:00.000", Qt::ISODateWithMs)));
+    EXPECT_EQ(
+        json::toQString(requests[0].json()["opened_at"]),
+        SessionApi::utcText(QDateTime::fromString("2026-03-01T09:00:00.000", Qt::ISODateWithMs)));
     EXPECT_EQ(requests[1].header("idempotency-key"), "offline_M1");
     EXPECT_EQ(requests[2].header("idempotency-key"), "offline_C1");
     const Json entries = requests[3].json()["orders"];
@@ -189,11 +191,9 @@ TEST_P(SyncEngineUncertainTest, RowsStayPendingAndGoAgainWithTheSameIds)
     else
         sync.failNext(c.answer, 100);
     bool customersDown = true;
-    retail.on("POST", kSyncTestCustomersRoute,
-              [&](const RecordedRequest &, const RouteParams &) {
-                  return customersDown ? c.answer
-                                       : FakeResponse::json(201, Json{{"data", {{"id", "c1"}}}});
-              });
+    retail.on("POST", kSyncTestCustomersRoute, [&](const RecordedRequest &, const RouteParams &) {
+        return customersDown ? c.answer : FakeResponse::json(201, Json{{"data", {{"id", "c1"}}}});
+    });
 
     engine();
     for (const QString &id : {first, second}) {
@@ -738,10 +738,9 @@ TEST_F(SyncEngineTest, RestaurantStoreHandsTheRunToItsUpload)
         int calls = 0;
     };
     auto upload = std::make_shared<CountingUpload>();
-    container.overrideProvider(restaurantOfflineSyncProvider,
-                               [upload](Ref &) -> std::shared_ptr<RestaurantOfflineSync> {
-                                   return upload;
-                               });
+    container.overrideProvider(
+        restaurantOfflineSyncProvider,
+        [upload](Ref &) -> std::shared_ptr<RestaurantOfflineSync> { return upload; });
     AuthState restaurantSession = syncTestSession("r1");
     session->set(restaurantSession.copyWith({.selectedStoreBackend = StoreBackend::restaurant}));
     sell(5);

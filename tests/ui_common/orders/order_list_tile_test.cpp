@@ -5,9 +5,9 @@
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/orders/order_list_tile.h"
 
-#include "ui_common/themed_widget_test.h"
 #include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>

@@ -43,7 +43,7 @@ TEST(PhoneCountry, CheckWantsDigitsAKnownCodeAndALengthWithinBounds)
     const Case cases[] = {
         {"+9607771234", "7771234", true},
         {"+9607771234567", "7771234567", true},
-        {"+960777123", "777123", false},        // shorter than 7
+        {"+960777123", "777123", false},           // shorter than 7
         {"+96077712345678", "77712345678", false}, // longer than 10
         {"+960777 1234", "777 1234", false},
         {"+960777-1234", "777-1234", false},

@@ -1,18 +1,18 @@
 #include "ui_common/printing/pos_receipt_dialog.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "features/settings/state/pos_receipt_service_provider.h"
-#include "ui_common/snack_bar.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/themed_widget_test.h"
 
 #include <QtCore/QTemporaryDir>
@@ -46,8 +46,7 @@ protected:
         service = std::make_shared<PosReceiptService>(
             database, std::make_shared<ApiClient>(connection), PosReceiptContext{"3", "u1:9"},
             [] { return true; });
-        container.overrideProvider(posReceiptServiceProvider,
-                                   [this](Ref &) { return service; });
+        container.overrideProvider(posReceiptServiceProvider, [this](Ref &) { return service; });
         container.overrideProvider(isOnlineProvider, [this](Ref &) { return online; });
         window.resize(900, 700);
         window.show();

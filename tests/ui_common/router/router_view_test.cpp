@@ -1,14 +1,14 @@
+#include "data/local/qt_printers.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
-#include "data/local/qt_printers.h"
+#include "support/shown_texts.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/router/route_error_page.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/router/shell_placeholder_frame.h"
-#include "support/shown_texts.h"
-#include "support/widget_snapshot.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>

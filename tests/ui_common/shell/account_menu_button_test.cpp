@@ -3,16 +3,16 @@
 #include "ui_common/shell/account_menu_fixture.h"
 
 #include "data/local/qt_printers.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
 #include "ui_common/shell/about_dialog.h"
 #include "ui_common/shell/account_menu.h"
 #include "ui_common/shell/account_menu_button.h"
+#include "ui_common/shell/app_update_dialog.h"
 #include "ui_common/shell/show_account_menu.h"
+#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/shell/theme_mode_dialog.h"
 #include "ui_common/shell/theme_option_row.h"
-#include "ui_common/shell/staff_switch_dialog.h"
-#include "ui_common/confirm_dialog.h"
-#include "ui_common/shell/app_update_dialog.h"
-#include "support/widget_snapshot.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -151,8 +151,8 @@ TEST_F(AccountMenuTest, OffersWhatThisBuildHasAndSwitchStaffOpensTheDialog)
     button->show();
     AccountMenu *menu = button->openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about", "switch",
-                                           "switch_store", "lock", "logout"}));
+    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about",
+                                           "switch", "switch_store", "lock", "logout"}));
     ASSERT_TRUE(menu->item("switch"));
     menu->item("switch")->trigger();
     menu->close();

@@ -7,24 +7,24 @@
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"
 
+#include "data/repositories/app_config_repository.h"
 #include "features/navigation/state/app_router.h"
+#include "features/navigation/state/router_provider.h"
+#include "features/root/state/app_config_provider.h"
+#include "features/root/state/theme_mode_provider.h"
 #include "foundation/config/env_config_provider.h"
-#include "foundation/router/router.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/external_url_opener.h"
+#include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/repositories/app_config_repository.h"
-#include "features/root/state/app_config_provider.h"
-#include "features/navigation/state/router_provider.h"
-#include "features/root/state/theme_mode_provider.h"
-#include "ui_common/shell/account_menu_actions.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/router/built_screens.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/test_auth_notifier.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/shell/account_menu_actions.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

@@ -1,12 +1,12 @@
 // The bell: its badge follows the polled unread count, and pressing it opens the inbox.
 
 #include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
 #include "features/notifications/state/notification_providers.h"
-#include "ui_common/shell/notification_bell_button.h"
+#include "foundation/router/router.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/shell/notification_bell_button.h"
 
 #include <QtTest/QTest>
 

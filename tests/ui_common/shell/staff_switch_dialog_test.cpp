@@ -2,12 +2,12 @@
 // with their automatic submit and backspace rules, a refused switch, and cancelling.
 
 #include "foundation/theme/app_theme.h"
-#include "ui_common/shell/staff_switch_dialog.h"
-#include "ui_common/theme_applier.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/shell/staff_switch_dialog.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

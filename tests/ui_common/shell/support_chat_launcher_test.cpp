@@ -2,9 +2,9 @@
 
 #include "ui_common/shell/account_menu_fixture.h"
 
+#include "support/widget_snapshot.h"
 #include "ui_common/shell/support_chat_button_location.h"
 #include "ui_common/shell/support_chat_launcher.h"
-#include "support/widget_snapshot.h"
 
 using namespace kelvra;
 using namespace kelvra::test;

@@ -6,16 +6,16 @@
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"
 
-#include "services/connectivity_service.h"
-#include "services/sync/sync_status.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/sync/state/sync_engine_provider.h"
 #include "features/sync/state/sync_failed_items_provider.h"
-#include "ui_common/theme_applier.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "services/connectivity_service.h"
+#include "services/sync/sync_status.h"
 #include "support/async_test.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -37,12 +37,10 @@ protected:
         m_font = QApplication::font();
         m_style = QApplication::style()->name();
         applyTheme(*qApp, AppTheme::light());
-        container.overrideProvider(connectivityProbeProvider,
-                                   [this](Ref &) -> ConnectivityService::Probe {
-                                       return [this]() -> QCoro::Task<bool> {
-                                           co_return reachable;
-                                       };
-                                   });
+        container.overrideProvider(
+            connectivityProbeProvider, [this](Ref &) -> ConnectivityService::Probe {
+                return [this]() -> QCoro::Task<bool> { co_return reachable; };
+            });
         container.overrideProvider(pendingSyncCountProvider,
                                    [this](Ref &, StreamSink<std::int64_t> sink) {
                                        pendingSink = sink;
@@ -86,10 +84,8 @@ protected:
     {
         Json products = Json::array();
         for (const char *id : {"p1", "p2", "p3"})
-            products.push_back(Json{{"id", id},
-                                    {"title", id},
-                                    {"status", "active"},
-                                    {"variants", Json::array()}});
+            products.push_back(
+                Json{{"id", id}, {"title", id}, {"status", "active"}, {"variants", Json::array()}});
         retail.onJson("GET", "/api/v1/products",
                       Json{{"data", products}, {"meta", {{"last_page", 1}}}});
         retail.onJson("GET", "/api/v1/collections",
@@ -139,7 +135,10 @@ protected:
         if (failedSink)
             failedSink->add(count);
     }
-    std::shared_ptr<SyncStatusNotifier> syncStatus() { return container.notifier(syncStatusProvider); }
+    std::shared_ptr<SyncStatusNotifier> syncStatus()
+    {
+        return container.notifier(syncStatusProvider);
+    }
 
     std::shared_ptr<TestAuthNotifier> session;
     bool reachable = true;

@@ -4,15 +4,15 @@
 
 #include "ui_common/shell/sync_views_fixture.h"
 
-#include "services/offline_preload_service.h"
 #include "features/register/state/offline_preload_provider.h"
+#include "services/offline_preload_service.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu_actions.h"
-#include "ui_common/snack_bar.h"
 #include "ui_common/shell/connectivity_indicator.h"
 #include "ui_common/shell/offline_mode_banner.h"
 #include "ui_common/shell/sync_data_dialog.h"
 #include "ui_common/shell/sync_status_dialog.h"
-#include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -129,7 +129,8 @@ TEST_F(SyncViewsTest, TheChipAnswersATapAndAHeldPressDifferently)
     EXPECT_TRUE(host->findChildren<SyncStatusDialog *>().isEmpty());
 
     // A right click is the same long press.
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), chip->mapToGlobal(QPoint(4, 4)));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                 chip->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(chip, &rightClick);
     EXPECT_FALSE(container.read(forcedOfflineModeProvider));
 
@@ -253,8 +254,7 @@ TEST_F(SyncViewsTest, TheDataDialogRefreshesEverythingAndSaysSoOnlyWhenAllOfItLo
 TEST_F(SyncViewsTest, ADataRefreshWithALoadMissingSaysWhatDidNotLoad)
 {
     retail.onJson("GET", "/api/v1/customers", Json{{"message", "Server Error"}}, 500);
-    retail.onJson("GET", "/api/v1/inventory/locations/:id/levels", Json{{"message", "Down"}},
-                  503);
+    retail.onJson("GET", "/api/v1/inventory/locations/:id/levels", Json{{"message", "Down"}}, 503);
     SyncDataDialog dialog(container);
 
     await(dialog.syncNow());

@@ -1,9 +1,9 @@
 #include "ui_common/shell/update_progress_dialog.h"
 
 #include "foundation/platform/process_launcher_provider.h"
-#include "services/in_app_updater/auto_update_notifier.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/in_app_updater/auto_update_notifier.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

@@ -1,7 +1,7 @@
 #include "data/api/endpoints/admin_settings_api_provider.h"
 
-#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/state/provider.h"
 #include "data/api/endpoints/admin_settings_api.h"
+#include "foundation/state/provider.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "data/api/endpoints/auth_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -1,12 +1,12 @@
 #include "data/api/endpoints/customer_import_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,9 +4,9 @@
 // JSON object body fails (except a deletion, which gives an empty object). Failures are the
 // client's RequestFailure.
 
+#include "data/models/customer_address_write.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
-#include "data/models/customer_address_write.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

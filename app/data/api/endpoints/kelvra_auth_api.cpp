@@ -1,11 +1,11 @@
 #include "data/api/endpoints/kelvra_auth_api.h"
 
+#include "data/api/http_connection.h"
+#include "data/api/http_providers.h"
 #include "foundation/config/env_config.h"
 #include "foundation/constants/path_segment.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/log.h"
-#include "data/api/http_connection.h"
-#include "data/api/http_providers.h"
 
 #include <stdexcept>
 

@@ -8,8 +8,8 @@
 // for an answer that contradicts itself, std::runtime_error for a message the service
 // gives instead of a result, and KelvraAuthMfaRequiredException from login.
 
-#include "foundation/state/provider.h"
 #include "data/models/kelvra_auth_models.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,10 +1,10 @@
 #include "data/api/endpoints/loyalty_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,8 +59,8 @@ QCoro::Task<Json> LoyaltyApi::redeemReward(QString customerId, QString rewardId,
     co_return co_await std::move(call);
 }
 
-QCoro::Task<Json> LoyaltyApi::redeemPoints(QString customerId, qint64 points,
-                                           double eligibleAmount, QString idempotencyKey)
+QCoro::Task<Json> LoyaltyApi::redeemPoints(QString customerId, qint64 points, double eligibleAmount,
+                                           QString idempotencyKey)
 {
     Json body = Json::object();
     body["customer_id"] = customerId.toStdString();

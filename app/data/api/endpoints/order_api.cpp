@@ -1,9 +1,9 @@
 #include "data/api/endpoints/order_api.h"
 #include "data/api/json_call.h"
 
+#include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
 #include "foundation/errors/exceptions.h"
-#include "data/api/uncertain_outcome.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 // Idempotency-Key, made once per sale or dialog and resent on every retry. An answer without
 // a body fails every operation; request failures are the client's own.
 
-#include "foundation/utils/json.h"
 #include "data/api/api_client.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

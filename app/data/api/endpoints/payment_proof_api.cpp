@@ -1,11 +1,11 @@
 #include "data/api/endpoints/payment_proof_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
 #include "data/api/uncertain_outcome.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/errors/exceptions.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QLocale>

@@ -1,10 +1,10 @@
 #include "data/api/endpoints/platform_api.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -1,13 +1,13 @@
 #include "data/api/endpoints/pos_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 
@@ -137,8 +137,8 @@ QCoro::Task<Json> PosApi::deleteHeldOrder(QString id)
     HttpResponse response = co_await std::move(request);
     // A 204 is a deletion done: calling it a failure would keep a cart whose held order the
     // server has already dropped, and the recall would lose it.
-    if (response.body.is_null()
-        || (response.body.is_string() && response.body.get_ref<const std::string &>().empty()))
+    if (response.body.is_null() ||
+        (response.body.is_string() && response.body.get_ref<const std::string &>().empty()))
         co_return Json::object();
     co_return std::move(response.body);
 }
@@ -173,8 +173,8 @@ QCoro::Task<Json> PosApi::getOrderFields()
                    });
 }
 
-const Provider<std::shared_ptr<PosApi>> posApiProvider(
-    [](Ref &ref) { return std::make_shared<PosApi>(ref.read(apiClientProvider)); },
-    ProviderOptions{QStringLiteral("posApiProvider")});
+const Provider<std::shared_ptr<PosApi>>
+    posApiProvider([](Ref &ref) { return std::make_shared<PosApi>(ref.read(apiClientProvider)); },
+                   ProviderOptions{QStringLiteral("posApiProvider")});
 
 } // namespace kelvra

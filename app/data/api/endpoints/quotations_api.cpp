@@ -1,12 +1,12 @@
 #include "data/api/endpoints/quotations_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
 #include "data/api/uncertain_outcome.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "data/api/endpoints/reports_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
@@ -35,8 +35,9 @@ QCoro::Task<ReportExportBytes> ReportsApi::getZReportPdf(QString sessionId, QStr
     const QString name =
         fileNameFromDisposition(response.headers.value("content-disposition")).value_or(fallback);
     if (response.headers.value("content-type").trimmed().toLower().startsWith("application/json")) {
-        throw ReportExportException(jsonErrorText(response.bytes)
-                                        .value_or(u"Server returned JSON instead of "_s + fallback));
+        throw ReportExportException(
+            jsonErrorText(response.bytes)
+                .value_or(u"Server returned JSON instead of "_s + fallback));
     }
     co_return ReportExportBytes{response.bytes, name};
 }
@@ -45,9 +46,8 @@ std::optional<QString> ReportsApi::fileNameFromDisposition(const QByteArray &hea
 {
     if (header.isEmpty())
         return std::nullopt;
-    static const QRegularExpression pattern(
-        u"filename\\*?=(?:UTF-8'[^']*')?\"?([^\";]+)\"?"_s,
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(u"filename\\*?=(?:UTF-8'[^']*')?\"?([^\";]+)\"?"_s,
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(header));
     if (!match.hasMatch())
         return std::nullopt;

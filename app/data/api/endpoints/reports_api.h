@@ -2,8 +2,8 @@
 // The retail backend's report files. So far the one till session Z-report PDF; the bytes
 // come back with the name the backend gives them.
 
-#include "foundation/state/provider.h"
 #include "data/models/reports/report_export.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #include "data/api/endpoints/restaurant_device_token_api.h"
 
-#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -1,9 +1,9 @@
 #include "data/api/endpoints/restaurant_platform_api.h"
 
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -1,8 +1,8 @@
 #include "data/api/endpoints/returns_api.h"
 
-#include "foundation/constants/api_constants.h"
 #include "data/api/api_client.h"
 #include "data/api/json_call.h"
+#include "foundation/constants/api_constants.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "data/api/endpoints/session_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -3,10 +3,10 @@
 // unchanged; an answer without one is a plain failure, an error status the client's
 // RequestFailure. Optional body keys are left out, never sent as null.
 
-#include "foundation/state/provider.h"
-#include "foundation/utils/json.h"
 #include "data/models/money.h"
 #include "data/models/session_closing.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

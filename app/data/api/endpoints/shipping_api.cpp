@@ -1,10 +1,10 @@
 #include "data/api/endpoints/shipping_api.h"
 
-#include "foundation/constants/api_constants.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "foundation/constants/api_constants.h"
+#include "foundation/state/ref.h"
 
 #include <exception>
 #include <vector>

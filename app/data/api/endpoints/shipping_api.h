@@ -3,8 +3,8 @@
 // zones with their rates, and the rates that apply to one destination. Failures are the
 // client's; an answer without a "data" list is an empty list.
 
-#include "foundation/state/provider.h"
 #include "data/models/shipping_model.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

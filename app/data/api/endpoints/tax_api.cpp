@@ -1,10 +1,10 @@
 #include "data/api/endpoints/tax_api.h"
 
-#include "foundation/state/ref.h"
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "foundation/state/ref.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "data/api/interceptors/auth_interceptor.h"
 
-#include "foundation/constants/storage_keys.h"
 #include "data/api/interceptors/request_headers.h"
+#include "foundation/constants/storage_keys.h"
 #include "storage/secure_storage_service.h"
 
 namespace kelvra {

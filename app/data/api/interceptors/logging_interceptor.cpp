@@ -1,8 +1,8 @@
 #include "data/api/interceptors/logging_interceptor.h"
 
+#include "data/api/interceptors/request_log.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/log.h"
-#include "data/api/interceptors/request_log.h"
 
 namespace kelvra {
 

@@ -5,8 +5,8 @@
 // word is one of the secret words ("reset_token", "accessToken", "X-Api-Key", but not
 // "tokens" or "shipping").
 
-#include "foundation/utils/json.h"
 #include "data/api/request_failure.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -1,9 +1,9 @@
 #include "data/api/interceptors/restaurant_auth_interceptor.h"
 
+#include "data/api/interceptors/request_headers.h"
 #include "foundation/config/env_config.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
-#include "data/api/interceptors/request_headers.h"
 #include "storage/secure_storage_service.h"
 
 namespace kelvra {

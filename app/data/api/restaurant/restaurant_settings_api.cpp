@@ -1,7 +1,7 @@
 #include "data/api/restaurant/restaurant_settings_api.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/api_client.h"
+#include "foundation/errors/exceptions.h"
 
 namespace kelvra {
 namespace {

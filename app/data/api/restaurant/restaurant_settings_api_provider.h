@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/state/provider.h"
 #include "data/api/restaurant/restaurant_settings_api.h"
+#include "foundation/state/provider.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "data/api/restaurant/staff_api.h"
 
-#include "foundation/config/env_config.h"
 #include "data/api/api_client.h"
+#include "foundation/config/env_config.h"
 
 #include <stdexcept>
 

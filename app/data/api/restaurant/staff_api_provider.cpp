@@ -1,7 +1,7 @@
 #include "data/api/restaurant/staff_api_provider.h"
 
-#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

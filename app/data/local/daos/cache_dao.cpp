@@ -1,10 +1,10 @@
 #include "data/local/daos/cache_dao.h"
 
-#include "foundation/utils/clock.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/app_database.h"
 #include "data/local/tables/cache_table.h"
 #include "data/local/tables/table_writer.h"
+#include "foundation/utils/clock.h"
 
 namespace kelvra {
 namespace {
@@ -92,8 +92,9 @@ std::optional<QByteArray> CacheDao::getUtf8(SqliteConnection &connection, const 
                                             const QDateTime &now)
 {
     {
-        auto statement = connection.prepare(QStringLiteral(
-            "SELECT CAST(\"data\" AS BLOB), \"expires_at\" FROM \"cache_entries\" WHERE \"key\" = ?"));
+        auto statement =
+            connection.prepare(QStringLiteral("SELECT CAST(\"data\" AS BLOB), \"expires_at\" FROM "
+                                              "\"cache_entries\" WHERE \"key\" = ?"));
         statement.bind(1, key);
         if (!statement.step())
             return std::nullopt;
@@ -174,14 +175,13 @@ void CacheDao::clearStoreCache(SqliteConnection &connection)
                        "AND \"key\" NOT LIKE ? AND \"key\" NOT LIKE ? "
                        "AND \"key\" NOT LIKE ?");
     const QString any = QStringLiteral("%");
-    noteChange(connection, connection.execute(sql, {cache_keys::thermalPrinterConfig,
-                                                    cache_keys::autoPrintReceipt,
-                                                    cache_keys::invoicePrinterProfile,
-                                                    cache_keys::scannerConfig,
-                                                    cache_keys::scaleConfig,
-                                                    cache_keys::restaurantPrintJobsPrefix + any,
-                                                    cache_keys::restaurantPrintProfilePrefix + any,
-                                                    cache_keys::restaurantOfflinePrefix + any}));
+    noteChange(connection,
+               connection.execute(
+                   sql, {cache_keys::thermalPrinterConfig, cache_keys::autoPrintReceipt,
+                         cache_keys::invoicePrinterProfile, cache_keys::scannerConfig,
+                         cache_keys::scaleConfig, cache_keys::restaurantPrintJobsPrefix + any,
+                         cache_keys::restaurantPrintProfilePrefix + any,
+                         cache_keys::restaurantOfflinePrefix + any}));
 }
 
 } // namespace kelvra

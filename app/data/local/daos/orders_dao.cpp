@@ -1,10 +1,10 @@
 #include "data/local/daos/orders_dao.h"
 
-#include "foundation/utils/clock.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
 #include "data/local/tables/table_writer.h"
+#include "foundation/utils/clock.h"
 
 namespace kelvra {
 

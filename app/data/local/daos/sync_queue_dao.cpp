@@ -1,12 +1,12 @@
 #include "data/local/daos/sync_queue_dao.h"
 
-#include "foundation/utils/clock.h"
-#include "foundation/utils/json.h"
-#include "foundation/utils/log.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/invalid_data_exception.h"
 #include "data/local/sync_queue_constants.h"
 #include "data/local/tables/table_writer.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/log.h"
 
 namespace kelvra {
 namespace {
@@ -312,10 +312,10 @@ bool SyncQueueDao::returnToPending(SqliteConnection &connection, std::int64_t id
     const QString set = QStringLiteral("\"status\" = CASE WHEN \"status\" IN (?, ?) THEN ? "
                                        "ELSE \"status\" END");
     if (!error)
-        return changeRow(connection, set,
-                         {sync_queue::statusPending, sync_queue::statusProcessing,
-                          sync_queue::statusPending},
-                         id);
+        return changeRow(
+            connection, set,
+            {sync_queue::statusPending, sync_queue::statusProcessing, sync_queue::statusPending},
+            id);
     return changeRow(connection,
                      set + QStringLiteral(", \"last_error\" = ?, \"last_attempt_at\" = ?"),
                      {sync_queue::statusPending, sync_queue::statusProcessing,

@@ -1,7 +1,5 @@
 #include "data/local/database/app_database.h"
 
-#include "foundation/utils/clock.h"
-#include "foundation/utils/log.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/customers_dao.h"
 #include "data/local/daos/orders_dao.h"
@@ -9,6 +7,8 @@
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/database_worker.h"
 #include "data/local/database/schema.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/log.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

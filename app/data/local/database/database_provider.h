@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/state/provider.h"
 #include "data/local/database/app_database.h"
+#include "foundation/state/provider.h"
 
 #include <memory>
 

@@ -1,6 +1,5 @@
 #include "data/local/database/schema.h"
 
-#include "foundation/utils/log.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/tables/cache_table.h"
 #include "data/local/tables/categories_table.h"
@@ -14,6 +13,7 @@
 #include "data/local/tables/sessions_table.h"
 #include "data/local/tables/sync_log_table.h"
 #include "data/local/tables/sync_queue_table.h"
+#include "foundation/utils/log.h"
 
 namespace kelvra {
 namespace {

@@ -1,7 +1,7 @@
 #include "data/local/database/sqlite_connection.h"
 
-#include "foundation/utils/log.h"
 #include "data/local/database/database_exception.h"
+#include "foundation/utils/log.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>

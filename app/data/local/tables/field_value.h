@@ -2,9 +2,9 @@
 // Field types of row records and change sets, and the conversions between them and SQLite
 // values, text forms and JSON maps.
 
-#include "foundation/utils/json.h"
 #include "data/local/database/sql_value.h"
 #include "data/local/tables/table_info.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHashFunctions>

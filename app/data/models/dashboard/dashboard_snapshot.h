@@ -2,8 +2,8 @@
 // The dashboard figures of one period, as far as the back office reads them: the period the
 // server answered for and its best-selling products.
 
-#include "foundation/utils/json.h"
 #include "data/models/dashboard/dashboard_top_product.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -1,9 +1,9 @@
 #pragma once
 // The body with which a restaurant staff member is created or changed.
 
-#include "foundation/utils/json.h"
 #include "data/models/restaurant/restaurant_staff_role.h"
 #include "data/models/restaurant/staff_status.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

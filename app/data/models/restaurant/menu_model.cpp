@@ -100,10 +100,10 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
 
 bool MenuItemModel::operator==(const MenuItemModel &other) const
 {
-    return m_fields.id == other.m_fields.id && m_fields.name == other.m_fields.name
-           && m_fields.sku == other.m_fields.sku && m_fields.barcode == other.m_fields.barcode
-           && m_fields.isActive == other.m_fields.isActive
-           && m_fields.isSoldOut == other.m_fields.isSoldOut;
+    return m_fields.id == other.m_fields.id && m_fields.name == other.m_fields.name &&
+           m_fields.sku == other.m_fields.sku && m_fields.barcode == other.m_fields.barcode &&
+           m_fields.isActive == other.m_fields.isActive &&
+           m_fields.isSoldOut == other.m_fields.isSoldOut;
 }
 
 MenuCategoryModel MenuCategoryModel::fromJson(const Json &json)

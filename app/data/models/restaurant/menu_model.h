@@ -25,7 +25,9 @@ public:
     };
 
     MenuItemModel() = default;
-    explicit MenuItemModel(Fields fields) : m_fields(std::move(fields)) {}
+    explicit MenuItemModel(Fields fields)
+        : m_fields(std::move(fields))
+    {}
 
     const QString &id() const { return m_fields.id; }
     const QString &name() const { return m_fields.name; }

@@ -3,9 +3,9 @@
 // records this one is read strictly: a wrong JSON kind or an unknown role or status fails the
 // read instead of falling back, so a bad answer is seen rather than shown as a wrong member.
 
-#include "foundation/utils/json.h"
 #include "data/models/restaurant/restaurant_staff_role.h"
 #include "data/models/restaurant/staff_status.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

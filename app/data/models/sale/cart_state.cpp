@@ -439,7 +439,7 @@ std::int64_t nextCartLineStamp()
 namespace {
 
 CartItem::Fields cartVariantLineBase(const VariantModel &variant, const QString &productTitle,
-                                 const std::optional<QString> &imageUrl)
+                                     const std::optional<QString> &imageUrl)
 {
     CartItem::Fields f;
     f.variantId = variant.id();

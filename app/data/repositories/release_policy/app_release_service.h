@@ -3,9 +3,9 @@
 // the last good copy in secure storage when it is at most 7 days old. A cached copy never
 // replaces a valid live answer; nothing here ever fails.
 
-#include "foundation/state/provider.h"
 #include "data/api/standalone_http_client.h"
 #include "data/repositories/release_policy/app_release_policy.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QUrl>
 #include <qcoro/qcorotask.h>

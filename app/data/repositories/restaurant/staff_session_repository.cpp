@@ -1,8 +1,8 @@
 #include "data/repositories/restaurant/staff_session_repository.h"
 
+#include "data/api/restaurant/staff_api.h"
 #include "foundation/config/env_config.h"
 #include "foundation/constants/storage_keys.h"
-#include "data/api/restaurant/staff_api.h"
 #include "storage/secure_storage_service.h"
 
 namespace kelvra {

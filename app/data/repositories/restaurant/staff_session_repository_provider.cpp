@@ -1,7 +1,7 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 
-#include "foundation/state/ref.h"
 #include "data/api/restaurant/staff_api_provider.h"
+#include "foundation/state/ref.h"
 #include "storage/secure_storage_provider.h"
 
 namespace kelvra {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/state/provider.h"
 #include "data/repositories/restaurant/staff_session_repository.h"
+#include "foundation/state/provider.h"
 
 #include <memory>
 

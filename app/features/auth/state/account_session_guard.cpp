@@ -3,6 +3,12 @@
 
 #include "features/auth/state/account_session_guard.h"
 
+#include "data/api/api_client.h"
+#include "data/api/endpoints/kelvra_auth_api.h"
+#include "data/api/http_providers.h"
+#include "data/api/request_failure.h"
+#include "data/api/request_options.h"
+#include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -11,12 +17,6 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/log.h"
-#include "data/api/api_client.h"
-#include "data/api/endpoints/kelvra_auth_api.h"
-#include "data/api/http_providers.h"
-#include "data/api/request_failure.h"
-#include "data/api/request_options.h"
-#include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

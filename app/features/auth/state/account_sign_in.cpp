@@ -7,15 +7,15 @@
 #include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/auth_notifier_shared.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/log.h"
 #include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/models/kelvra_auth_models.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/log.h"
 #include "storage/secure_storage_provider.h"
 
 namespace kelvra {

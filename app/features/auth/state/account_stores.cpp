@@ -6,11 +6,11 @@
 #include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/auth_notifier_shared.h"
 
+#include "data/repositories/platform_repository.h"
+#include "data/repositories/restaurant_platform_repository.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/log.h"
-#include "data/repositories/platform_repository.h"
-#include "data/repositories/restaurant_platform_repository.h"
 #include "storage/secure_storage_provider.h"
 
 namespace kelvra {

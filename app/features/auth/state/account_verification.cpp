@@ -3,8 +3,8 @@
 #include "features/auth/state/auth_error_message.h"
 #include "features/auth/state/auth_flow_host.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/repositories/platform_repository.h"
+#include "foundation/errors/exceptions.h"
 
 #include <stdexcept>
 

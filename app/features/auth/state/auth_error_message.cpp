@@ -1,8 +1,8 @@
 #include "features/auth/state/auth_error_message.h"
 
+#include "data/api/request_failure.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/log.h"
-#include "data/api/request_failure.h"
 
 #include <stdexcept>
 

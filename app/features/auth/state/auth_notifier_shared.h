@@ -1,11 +1,11 @@
 #pragma once
 // Small steps that several parts of the session holder's implementation share.
 
-#include "services/notification_lifecycle.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/unified_store.h"
 #include "features/notifications/state/notification_providers.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/task_scope.h"
+#include "services/notification_lifecycle.h"
 
 #include <QtCore/QList>
 

@@ -1,7 +1,5 @@
 #include "features/auth/state/auth_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
@@ -15,6 +13,8 @@
 #include "features/auth/state/staff_switching.h"
 #include "features/auth/state/store_selection.h"
 #include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,6 @@
 // signed in, which store is selected, and the permission and role questions asked of it.
 // One immutable value; every session action replaces it with a modified copy.
 
-#include "foundation/constants/store_backend.h"
 #include "data/models/platform_models.h"
 #include "data/models/record_fields.h"
 #include "data/models/report_category.h"
@@ -12,6 +11,7 @@
 #include "data/models/store_model.h"
 #include "data/models/unified_store.h"
 #include "data/models/user_model.h"
+#include "foundation/constants/store_backend.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,16 +1,16 @@
 #include "features/auth/state/location_repository_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/location_repository.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 
 namespace kelvra {
 

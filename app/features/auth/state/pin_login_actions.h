@@ -4,9 +4,9 @@
 // yet, starting shared-terminal mode and storing a first PIN. The PIN passes through to the
 // server and is kept nowhere.
 
-#include "foundation/state/provider.h"
 #include "data/models/staff_model.h"
 #include "data/repositories/auth_repository.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -3,11 +3,11 @@
 // inventory screens. Its id is kept in secure storage under "selected_location_id" and
 // restored per store after sign-in.
 
+#include "data/models/location_model.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
-#include "data/models/location_model.h"
 
 #include <qcoro/qcorotask.h>
 

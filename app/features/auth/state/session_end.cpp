@@ -3,12 +3,12 @@
 #include "features/auth/state/auth_error_message.h"
 #include "features/auth/state/auth_flow_host.h"
 
+#include "data/repositories/auth_repository.h"
+#include "features/notifications/state/notification_providers.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/log.h"
-#include "data/repositories/auth_repository.h"
-#include "features/notifications/state/notification_providers.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

@@ -1,9 +1,9 @@
 #include "features/auth/state/step_up_provider.h"
 
+#include "data/api/endpoints/auth_api.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/api/endpoints/auth_api.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,8 +4,8 @@
 // from the retail backend. The approver keeps nothing: the token goes to the caller, who
 // sends it with its protected request.
 
-#include "foundation/state/provider.h"
 #include "data/models/step_up_result.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

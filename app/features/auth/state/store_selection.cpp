@@ -16,12 +16,6 @@
 #include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/auth_notifier_shared.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/errors/exceptions.h"
-#include "services/notification_lifecycle.h"
-#include "services/notification_poller.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/log.h"
 #include "data/api/restaurant/restaurant_settings_api_provider.h"
 #include "data/models/restaurant/staff_model.h"
 #include "data/repositories/auth_repository.h"
@@ -29,6 +23,12 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "data/repositories/restaurant_platform_repository.h"
 #include "features/notifications/state/notification_providers.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/log.h"
+#include "services/notification_lifecycle.h"
+#include "services/notification_poller.h"
 #include "storage/secure_storage_provider.h"
 
 #include <QtCore/QRegularExpression>

@@ -4,11 +4,11 @@
 // selected restaurant's name, currency and time zone. A selection that fails puts back the
 // session keys it had read first (see store_selection.cpp).
 
-#include "foundation/utils/json.h"
 #include "data/models/platform_models.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "data/models/unified_store.h"
+#include "foundation/utils/json.h"
 
 #include <qcoro/qcorotask.h>
 

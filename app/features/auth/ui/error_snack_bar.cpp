@@ -13,10 +13,10 @@ SnackBar *showErrorSnackBar(QWidget *anchor, const QString &text)
         return nullptr;
     const ColorScheme &colors = appliedTheme().colors();
     bar->setProperty("tone", QStringLiteral("error"));
-    bar->setStyleSheet(QStringLiteral("QFrame[snackBar=\"true\"] { background-color: %1; }\n"
-                                      "QLabel { color: %2; }")
-                           .arg(colors.error.name(QColor::HexArgb),
-                                colors.onError.name(QColor::HexArgb)));
+    bar->setStyleSheet(
+        QStringLiteral("QFrame[snackBar=\"true\"] { background-color: %1; }\n"
+                       "QLabel { color: %2; }")
+            .arg(colors.error.name(QColor::HexArgb), colors.onError.name(QColor::HexArgb)));
     return bar;
 }
 

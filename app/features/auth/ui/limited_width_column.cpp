@@ -14,8 +14,7 @@ LimitedWidthColumn::LimitedWidthColumn(int maxContentWidth, QWidget *parent, boo
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(24, 24, 24, 24);
-    row->addWidget(m_content, 0,
-                   fillHeight ? Qt::AlignHCenter : Qt::AlignHCenter | Qt::AlignTop);
+    row->addWidget(m_content, 0, fillHeight ? Qt::AlignHCenter : Qt::AlignHCenter | Qt::AlignTop);
     m_column->setContentsMargins(0, 0, 0, 0);
 }
 

@@ -1,22 +1,22 @@
 #include "features/auth/ui/login_screen.h"
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/ui/app_mark.h"
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/error_snack_bar.h"
 #include "features/auth/ui/limited_width_column.h"
 #include "features/auth/ui/version_text.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/secret_field.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "ui_common/phone/country_chooser_sheet.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QAction>

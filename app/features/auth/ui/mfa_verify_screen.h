@@ -4,9 +4,9 @@
 // or giving up. Verification puts the session into loading, which disables every control;
 // a resend does not.
 
+#include "data/models/kelvra_auth_models.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/kelvra_auth_models.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>

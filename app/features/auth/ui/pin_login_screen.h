@@ -8,9 +8,9 @@
 // The PIN lives only in this page's state and is never drawn: the dots show how many
 // digits were typed.
 
+#include "data/models/staff_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/staff_model.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>

@@ -1,9 +1,9 @@
 #include "features/auth/ui/store_card.h"
 
-#include "foundation/theme/app_theme.h"
 #include "data/models/platform_models.h"
 #include "data/models/unified_store.h"
 #include "features/auth/ui/store_type_presentation.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 

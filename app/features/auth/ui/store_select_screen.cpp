@@ -1,9 +1,5 @@
 #include "features/auth/ui/store_select_screen.h"
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/log.h"
 #include "data/api/standalone_http_client.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/store_logo_loader.h"
@@ -12,12 +8,16 @@
 #include "features/auth/ui/limited_width_column.h"
 #include "features/auth/ui/store_card.h"
 #include "features/auth/ui/store_type_presentation.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/log.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QFrame>

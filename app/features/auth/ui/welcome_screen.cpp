@@ -1,15 +1,15 @@
 #include "features/auth/ui/welcome_screen.h"
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/ui/app_mark.h"
 #include "features/auth/ui/limited_width_column.h"
 #include "features/auth/ui/version_text.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/theme_applier.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>

@@ -1,7 +1,5 @@
 #include "features/backoffice/ui/backoffice_screens.h"
 
-#include "foundation/router/router_page.h"
-#include "foundation/state/provider_container.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
 #include "features/backoffice/ui/channels_hub_screen.h"
 #include "features/backoffice/ui/customers_hub_screen.h"
@@ -10,10 +8,12 @@
 #include "features/backoffice/ui/products_hub_screen.h"
 #include "features/backoffice/ui/reports_hub_screen.h"
 #include "features/backoffice/ui/settings_hub_screen.h"
-#include "ui_common/shell/show_account_menu.h"
+#include "foundation/router/router_page.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/screen_registry.h"
+#include "ui_common/shell/show_account_menu.h"
 
 #include <QtCore/QDateTime>
 

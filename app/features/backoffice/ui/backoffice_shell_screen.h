@@ -5,9 +5,9 @@
 // current one follows the router's location. The account menu and the lock action come in
 // through BackofficeShellActions. A theme change restyles the rail and the bar.
 
+#include "features/backoffice/ui/backoffice_destination.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "features/backoffice/ui/backoffice_destination.h"
 #include "ui_common/theme_redraw.h"
 
 #include <QtCore/QPointer>

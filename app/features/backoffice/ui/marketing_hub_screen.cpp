@@ -1,7 +1,7 @@
 #include "features/backoffice/ui/marketing_hub_screen.h"
 
-#include "foundation/theme/app_theme.h"
 #include "features/backoffice/ui/hub_tabs.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 

@@ -1,8 +1,8 @@
 #include "features/backoffice/ui/products_hub_screen.h"
 
-#include "foundation/theme/app_theme.h"
 #include "features/backoffice/ui/hub_tabs.h"
 #include "features/backoffice/ui/top_movers_screen.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 

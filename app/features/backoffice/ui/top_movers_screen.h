@@ -3,10 +3,10 @@
 // figures. The third tab of the products hub. Re-sorting by the other metric reuses the loaded
 // figures; a new period is a new dashboard entry.
 
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/dashboard/dashboard_range.h"
 #include "data/models/dashboard/dashboard_snapshot.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
 #include "ui_common/page_state.h"
 
 #include <QtCore/QDate>

@@ -1,12 +1,5 @@
 #include "features/cart/state/cart_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/multi_window/multi_window_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/utils/format/formatting.h"
-#include "foundation/utils/log.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
@@ -14,6 +7,13 @@
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/log.h"
+#include "services/multi_window/multi_window_service.h"
 
 namespace kelvra {
 
@@ -97,7 +97,7 @@ bool CartNotifier::addVariant(const VariantModel &variant, const QString &produc
                               std::optional<double> availableQuantity)
 {
     return addItem(variant, productTitle, imageUrl ? imageUrl : variant.imageUrl(), quantity,
-            availableQuantity);
+                   availableQuantity);
 }
 
 bool CartNotifier::addItem(const VariantModel &variant, const QString &productTitle,

@@ -7,13 +7,13 @@
 // read (or a snapshot loaded); whoever adds lines at start-up awaits hydrated() first, or the
 // saved cart read afterwards would replace them.
 
+#include "data/models/sale/cart_state.h"
+#include "data/models/sale/cart_state_json.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/sale/cart_state.h"
-#include "data/models/sale/cart_state_json.h"
 
 #include <qcoro/qcorotask.h>
 

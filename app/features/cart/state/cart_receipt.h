@@ -2,9 +2,9 @@
 // The receipt of a cart that has just been paid. It sits with the cart because it reads the
 // cart's lines; the receipt record itself lives in the printing services below this layer.
 
-#include "services/printing/receipt_data.h"
 #include "data/models/customer_model.h"
 #include "data/models/sale/cart_state.h"
+#include "services/printing/receipt_data.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

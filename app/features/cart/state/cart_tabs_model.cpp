@@ -1,7 +1,7 @@
 #include "features/cart/state/cart_tabs_model.h"
 
-#include "foundation/utils/format/formatting.h"
 #include "data/models/sale/cart_state.h"
+#include "foundation/utils/format/formatting.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,8 +94,7 @@ std::optional<CartTabCloseQuestion> cartTabCloseQuestion(const CartTabData &tab,
 {
     if (tab.itemCount == 0)
         return std::nullopt;
-    const QString start =
-        u"\""_s + tab.label() + u"\" has "_s + cartTabItemsText(tab.itemCount);
+    const QString start = u"\""_s + tab.label() + u"\" has "_s + cartTabItemsText(tab.itemCount);
     if (onlyCart)
         return CartTabCloseQuestion{u"Clear cart?"_s, start + u". It will be cleared."_s,
                                     u"Clear"_s};

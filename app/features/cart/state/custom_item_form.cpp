@@ -1,7 +1,7 @@
 #include "features/cart/state/custom_item_form.h"
 
-#include "foundation/utils/format/formatting.h"
 #include "features/cart/state/cart_provider.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -48,8 +48,7 @@ std::optional<QString> customItemOptionalText(const QString &text)
 
 CustomItemForm::CustomItemForm(const QString &currency)
     : m_currency(currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency)
-{
-}
+{}
 
 std::optional<CustomItemEntry> CustomItemForm::submit()
 {
@@ -80,8 +79,8 @@ std::optional<CustomItemEntry> CustomItemForm::submit()
 
 void CustomItemForm::addTo(CartNotifier &cart, const CustomItemEntry &entry)
 {
-    cart.addCustomItem(entry.note, entry.quantity, entry.requiresShipping, entry.sku,
-                       entry.taxable, entry.price, entry.title);
+    cart.addCustomItem(entry.note, entry.quantity, entry.requiresShipping, entry.sku, entry.taxable,
+                       entry.price, entry.title);
 }
 
 } // namespace kelvra

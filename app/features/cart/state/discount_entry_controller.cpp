@@ -1,13 +1,13 @@
 #include "features/cart/state/discount_entry_controller.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/format/formatting.h"
-#include "foundation/utils/format/parsing.h"
 #include "data/repositories/discount_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -73,13 +73,13 @@ DiscountEntryController::DiscountEntryController(ProviderContainer &container)
 {
     const AuthState auth = container.read(authProvider);
     m_currency = discountEntryCurrency(auth);
-    m_staffName = auth.staff() && !auth.staff()->name().isEmpty() ? auth.staff()->name()
-                                                                   : u"Staff"_s;
+    m_staffName =
+        auth.staff() && !auth.staff()->name().isEmpty() ? auth.staff()->name() : u"Staff"_s;
     const QString code = cart().discountCode().value_or(QString());
     if (!isManualDiscountCode(code))
         m_codeText = code;
-    m_cartWatch = container.listen(cartProvider,
-                                   [this](const CartState *, const CartState &) { changed(); });
+    m_cartWatch =
+        container.listen(cartProvider, [this](const CartState *, const CartState &) { changed(); });
     m_skipWatch = container.listen(skipAutomaticDiscountsProvider,
                                    [this](const bool *, const bool &) { changed(); });
 }
@@ -174,7 +174,8 @@ std::optional<QString> DiscountEntryController::valueText() const
     if (discount.isPercentage())
         return discount.displayValue();
     // An amount in the store's own currency, never the model's "$".
-    if (const auto amount = parseDecimal(discount.value().trimmed(), ParseOptions{.maxDecimals = -1}))
+    if (const auto amount =
+            parseDecimal(discount.value().trimmed(), ParseOptions{.maxDecimals = -1}))
         return formatMoney(*amount, m_currency);
     return m_currency + u' ' + discount.value();
 }
@@ -343,8 +344,8 @@ QCoro::Task<> DiscountEntryController::applyManual()
         changed();
         co_return;
     }
-    finish({u"Manual discount of "_s + formatMoney(amount, m_currency) + u" applied by "_s
-                + m_staffName,
+    finish({u"Manual discount of "_s + formatMoney(amount, m_currency) + u" applied by "_s +
+                m_staffName,
             true});
 }
 

@@ -5,10 +5,10 @@
 // Every change goes through the cart holder; once the sheet is closed an answer still on its
 // way changes and tells nothing.
 
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/discount_model.h"
 #include "data/models/sale/cart_state.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -95,8 +95,8 @@ public:
     QString staffLine() const; // "Applying as: Aisha"
     DiscountEntryType type() const { return m_type; }
     void setType(DiscountEntryType type);
-    QString amountLabel() const;  // "Percentage Off" / "Amount Off"
-    QString amountHint() const;   // "e.g., 10" / "e.g., 50.00"
+    QString amountLabel() const; // "Percentage Off" / "Amount Off"
+    QString amountHint() const;  // "e.g., 10" / "e.g., 50.00"
     const QString &amountText() const { return m_amountText; }
     void setAmountText(const QString &text);
     const QString &reasonText() const { return m_reasonText; }

@@ -1,11 +1,11 @@
 #include "features/cart/state/discount_preview_provider.h"
 
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/api/cancel_token.h"
 #include "data/repositories/discount_repository.h"
 #include "features/cart/state/cart_provider.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QStringList>
 

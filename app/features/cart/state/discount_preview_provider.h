@@ -3,11 +3,11 @@
 // and the split of the sale's discounts into the till's own (manual) part and the server's
 // (automatic) part that the checkout total subtracts.
 
+#include "data/models/discount_preview_model.h"
+#include "data/models/sale/cart_state.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
-#include "data/models/discount_preview_model.h"
-#include "data/models/sale/cart_state.h"
 
 #include <optional>
 

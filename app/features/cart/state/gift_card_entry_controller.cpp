@@ -51,8 +51,7 @@ QString tenderAmountKeptPart(const QString &text)
 
 // --- TenderAmountEntry ---------------------------------------------------------------------
 
-TenderAmountEntry::TenderAmountEntry(QString currency, double amountToCover,
-                                     QString coversFullText)
+TenderAmountEntry::TenderAmountEntry(QString currency, double amountToCover, QString coversFullText)
     : m_currency(tenderCurrencyOr(std::move(currency)))
     , m_amountToCover(amountToCover)
     , m_coversFullText(std::move(coversFullText))
@@ -76,7 +75,7 @@ QString TenderAmountEntry::proposal(double balance) const
 QString TenderAmountEntry::fullAmountLabel(bool valid, double balance) const
 {
     return valid && toCents(balance) >= toCents(m_amountToCover) ? u"Full Amount"_s
-                                                                  : u"Use Balance"_s;
+                                                                 : u"Use Balance"_s;
 }
 
 void TenderAmountEntry::useFullAmount(bool valid, double balance)
@@ -113,11 +112,10 @@ TenderAmountEntry::Checked TenderAmountEntry::check(double balance,
     if (cents <= 0)
         return {std::nullopt, u"Please enter a valid amount"_s};
     if (cents > toCents(balance))
-        return {std::nullopt, u"Amount exceeds "_s + balanceWord + u" balance ("_s
-                                  + formatMoney(balance, m_currency) + u')'};
+        return {std::nullopt, u"Amount exceeds "_s + balanceWord + u" balance ("_s +
+                                  formatMoney(balance, m_currency) + u')'};
     if (cents > toCents(m_amountToCover))
-        return {std::nullopt,
-                u"Amount exceeds order total ("_s + orderTotalText() + u')'};
+        return {std::nullopt, u"Amount exceeds order total ("_s + orderTotalText() + u')'};
     return {amount, QString()};
 }
 
@@ -135,8 +133,8 @@ GiftCardEntryController::GiftCardEntryController(std::shared_ptr<GiftCardReposit
         // Trusted as it was applied: no new lookup.
         m_codeText = applied->code;
         m_amount.setAmountText(formatAmount(applied->amount));
-        m_validation = GiftCardValidation(true, applied->code, applied->balance,
-                                          applied->currency, std::nullopt);
+        m_validation = GiftCardValidation(true, applied->code, applied->balance, applied->currency,
+                                          std::nullopt);
         m_codeLocked = true;
     }
 }

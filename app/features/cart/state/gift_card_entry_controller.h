@@ -7,11 +7,11 @@
 // The answer says applied, removed or cancelled, so payment drops a tender only when the
 // cashier pressed "Remove", never on a "Cancel" or a tap outside.
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/checkout_credit_models.h"
 #include "data/models/customer_model.h"
 #include "data/repositories/gift_card_repository.h"
 #include "data/repositories/store_credit_repository.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -177,9 +177,9 @@ private:
 
 class StoreCreditEntryController : public TenderEntryLifecycle<StoreCreditDialogResult> {
 public:
-    StoreCreditEntryController(std::shared_ptr<StoreCreditRepository> repository,
-                               QString currency, CustomerModel customer,
-                               std::optional<AppliedStoreCredit> applied, double amountToCover);
+    StoreCreditEntryController(std::shared_ptr<StoreCreditRepository> repository, QString currency,
+                               CustomerModel customer, std::optional<AppliedStoreCredit> applied,
+                               double amountToCover);
     ~StoreCreditEntryController();
 
     TenderAmountEntry &amount() { return m_amount; }

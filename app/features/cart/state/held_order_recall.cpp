@@ -1,10 +1,10 @@
 #include "features/cart/state/held_order_recall.h"
 
-#include "foundation/state/provider_container.h"
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/held_orders_repository_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
+#include "foundation/state/provider_container.h"
 
 #include <memory>
 

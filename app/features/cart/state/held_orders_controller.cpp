@@ -1,14 +1,14 @@
 #include "features/cart/state/held_orders_controller.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/api/uncertain_outcome.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/held_order_recall.h"
 #include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,8 +51,8 @@ QCoro::Task<bool> HoldCartController::hold(QString name)
         const TaxSummary total = m_container.read(taxSummaryProvider);
         const QString trimmed = name.trimmed();
         auto holding = repository->holdOrder(
-            state.items(), state.customer() ? std::optional<QString>(state.customer()->id())
-                                            : std::nullopt,
+            state.items(),
+            state.customer() ? std::optional<QString>(state.customer()->id()) : std::nullopt,
             state.discountCode(),
             trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed), state.note(),
             state.discountAmount(), state.subtotal(), total.taxAmount(), total.total(), m_key);
@@ -111,8 +111,7 @@ QString heldOrderSummary(const HeldOrderData &order, const QString &currency)
 
 QString heldOrderDeleteQuestion(const HeldOrderData &order)
 {
-    const QString name = order.name() && !order.name()->isEmpty() ? *order.name()
-                                                                   : u"this order"_s;
+    const QString name = order.name() && !order.name()->isEmpty() ? *order.name() : u"this order"_s;
     return u"Are you sure you want to delete \""_s + name + u"\"? This action cannot be undone."_s;
 }
 

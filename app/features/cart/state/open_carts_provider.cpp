@@ -1,5 +1,12 @@
 #include "features/cart/state/open_carts_provider.h"
 
+#include "data/local/cache_forget_steps.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/tax_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -8,13 +15,6 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/local/cache_forget_steps.h"
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/cart/state/tax_provider.h"
 
 #include <algorithm>
 
@@ -149,10 +149,9 @@ OpenCartsState openCartsFromStored(const Json &stored, const OpenCartsState &bas
 
     const Json &storedActiveSlot = json::member(stored, "activeSlotNumber");
     const std::int64_t activeSlotNumber =
-        storedActiveSlot.is_null()
-            ? base.activeSlotNumber()
-            : open_cart_field::RequiredWhole::read(storedActiveSlot,
-                                                   openCartsWhere("activeSlotNumber"));
+        storedActiveSlot.is_null() ? base.activeSlotNumber()
+                                   : open_cart_field::RequiredWhole::read(
+                                         storedActiveSlot, openCartsWhere("activeSlotNumber"));
     const std::optional<QDateTime> activeCreatedAt = field::DateTime::read(
         json::member(stored, "activeCreatedAt"), openCartsWhere("activeCreatedAt"));
 
@@ -261,9 +260,8 @@ std::optional<OpenCartsNotifier::Change> OpenCartsNotifier::planNewCart() const
         return std::nullopt;
     const OpenCartSlot captured = captureActive();
     const QDateTime now = m_clock.now();
-    const QString id = QStringLiteral("cart_%1_%2")
-                           .arg(tabs.nextSlotNumber())
-                           .arg(m_clock.nowMicrosSinceEpoch());
+    const QString id =
+        QStringLiteral("cart_%1_%2").arg(tabs.nextSlotNumber()).arg(m_clock.nowMicrosSinceEpoch());
     QList<OpenCartSlot> slots = tabs.inactiveSlots();
     slots.append(captured);
     QStringList order = tabs.slotOrder();
@@ -322,9 +320,8 @@ std::optional<OpenCartsNotifier::Change> OpenCartsNotifier::planClose(const QStr
                 }
             }
         }
-        auto next = std::find_if(slots.begin(), slots.end(), [&nextId](const OpenCartSlot &s) {
-            return s.id() == nextId;
-        });
+        auto next = std::find_if(slots.begin(), slots.end(),
+                                 [&nextId](const OpenCartSlot &s) { return s.id() == nextId; });
         if (next == slots.end())
             next = std::prev(slots.end());
         const OpenCartSlot target = *next;
@@ -441,8 +438,8 @@ QCoro::Task<> OpenCartsNotifier::closeCart(QString id)
 
 const NotifierProvider<OpenCartsNotifier> openCartsProvider(
     [](Ref &ref) {
-        auto holder = std::make_shared<OpenCartsNotifier>(ref.read(databaseProvider),
-                                                          ref.container(), *ref.read(clockProvider));
+        auto holder = std::make_shared<OpenCartsNotifier>(
+            ref.read(databaseProvider), ref.container(), *ref.read(clockProvider));
         holder->tasks().start(holder->initialize(),
                               QStringLiteral("[OpenCartsNotifier] read stored tabs"));
         return holder;

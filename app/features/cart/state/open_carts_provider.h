@@ -7,13 +7,13 @@
 // cart holder cannot read, leaves tabs, cart and both rows as they were and fails to the
 // caller. Operations run one at a time, in call order, after the stored tabs have been read.
 
+#include "data/models/record_fields.h"
+#include "data/models/sale/cart_state.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
-#include "data/models/record_fields.h"
-#include "data/models/sale/cart_state.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

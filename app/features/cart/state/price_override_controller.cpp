@@ -1,7 +1,7 @@
 #include "features/cart/state/price_override_controller.h"
 
-#include "foundation/utils/format/formatting.h"
 #include "features/auth/state/auth_state.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <utility>
 
@@ -25,9 +25,8 @@ bool mayOverridePrice(const AuthState &auth)
     return auth.hasPermission(u"pos:price_override"_s) || auth.hasPermission(u"pos:discount"_s);
 }
 
-PriceOverrideController::PriceOverrideController(CartItem item, QString currency,
-                                                 QString staffName, bool permitted,
-                                                 Actions actions)
+PriceOverrideController::PriceOverrideController(CartItem item, QString currency, QString staffName,
+                                                 bool permitted, Actions actions)
     : m_item(std::move(item))
     , m_currency(currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : std::move(currency))
     , m_staffName(staffName.isEmpty() ? u"Staff"_s : std::move(staffName))
@@ -125,8 +124,8 @@ std::optional<QString> PriceOverrideController::apply()
     m_closed = true;
     if (m_actions.overridePrice)
         m_actions.overridePrice(m_item.id(), reason, price);
-    return u"Price overridden to "_s + formatMoney(price, m_currency) + unitSuffix() + u" by "_s
-           + m_staffName;
+    return u"Price overridden to "_s + formatMoney(price, m_currency) + unitSuffix() + u" by "_s +
+           m_staffName;
 }
 
 std::optional<QString> PriceOverrideController::reset()

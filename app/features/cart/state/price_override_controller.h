@@ -43,14 +43,14 @@ public:
     bool isClosed() const { return m_closed; }
     const CartItem &item() const { return m_item; }
 
-    QString unitSuffix() const;          // "/kg", "/each" or empty
+    QString unitSuffix() const; // "/kg", "/each" or empty
     double currentPrice() const;
     double referencePrice() const;
-    QString referencePriceText() const;  // "MVR 20.00/kg"
+    QString referencePriceText() const; // "MVR 20.00/kg"
     QString currentPriceText() const;
-    QString staffLine() const;           // "Overriding as: Aisha"
-    QString priceLabel() const;          // "New Price (per unit)" / "New Price"
-    QString pricePrefix() const;         // "MVR "
+    QString staffLine() const;   // "Overriding as: Aisha"
+    QString priceLabel() const;  // "New Price (per unit)" / "New Price"
+    QString pricePrefix() const; // "MVR "
     static QString refusalText();
 
     const QString &priceText() const { return m_priceText; }

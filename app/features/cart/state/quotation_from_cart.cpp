@@ -1,7 +1,7 @@
 #include "features/cart/state/quotation_from_cart.h"
 
-#include "features/auth/state/auth_state.h"
 #include "data/models/sale/cart_state.h"
+#include "features/auth/state/auth_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +23,8 @@ std::string quotationLocalDate(const QDateTime &at)
 Json quotationLine(const CartItem &item)
 {
     Json line = Json::object();
-    line["product_id"] = item.productId().isEmpty() ? Json(nullptr)
-                                                     : json::fromQString(item.productId());
+    line["product_id"] =
+        item.productId().isEmpty() ? Json(nullptr) : json::fromQString(item.productId());
     line["variant_id"] = json::fromQString(item.variantId());
     line["title"] = json::fromQString(item.title());
     if (quotationHasText(item.variantTitle()))

@@ -1,17 +1,17 @@
 #include "features/cart/state/tax_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock_provider.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/api/endpoints/tax_api.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/tax_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QLoggingCategory>
 

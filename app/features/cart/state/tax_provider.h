@@ -5,11 +5,11 @@
 // the repository is store-scoped: the clear-all discards them and the next reader fetches the
 // new store's rules.
 
-#include "foundation/state/future_provider.h"
-#include "foundation/state/provider.h"
 #include "data/models/sale/tax_summary.h"
 #include "data/models/tax_model.h"
 #include "data/repositories/tax_repository.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QString>
 

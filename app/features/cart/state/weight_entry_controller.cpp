@@ -31,7 +31,8 @@ std::optional<double> weightEntryKgPerUnit(const QString &unit)
 
 QString weightEntryUnitOf(const VariantModel &variant)
 {
-    for (const auto &unit : {variant.sellingUnitCode(), variant.sellingUnit(), variant.weightUnit()}) {
+    for (const auto &unit :
+         {variant.sellingUnitCode(), variant.sellingUnit(), variant.weightUnit()}) {
         if (unit)
             return *unit;
     }
@@ -65,7 +66,8 @@ WeightEntryProductInfo WeightEntryProductInfo::fromProduct(const ProductModel &p
     return info;
 }
 
-WeightEntryProductInfo WeightEntryProductInfo::fromLookupProduct(const BarcodeLookupProduct &product)
+WeightEntryProductInfo
+WeightEntryProductInfo::fromLookupProduct(const BarcodeLookupProduct &product)
 {
     WeightEntryProductInfo info{product.title(), std::nullopt};
     if (!product.images().isEmpty())
@@ -88,8 +90,8 @@ WeightEntryController::WeightEntryController(WeightEntryProductInfo info, Varian
     // The status is read once; a scale connected later is not picked up by an open dialog.
     if (m_weighed && m_scale && m_scale->status() == ScaleConnectionStatus::connected) {
         m_scaleConnected = true;
-        m_readings = m_scale->weightStream(
-            [this](const ScaleReading &reading) { takeReading(reading); });
+        m_readings =
+            m_scale->weightStream([this](const ScaleReading &reading) { takeReading(reading); });
     }
 }
 

@@ -3,9 +3,9 @@
 // typed entry, the scale's readings, the tare, the price and the line it hands to the cart.
 // Once closed it ignores everything still arriving (a late scale read, a queued reading).
 
-#include "services/scale_service.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/product_model.h"
+#include "foundation/utils/async/task_scope.h"
+#include "services/scale_service.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -76,16 +76,16 @@ public:
     double totalPrice() const;
     bool canAdd() const { return net() > 0; }
 
-    QString title() const;           // "Enter Weight" / "Enter Quantity"
-    QString subtitle() const;        // "Sold by weight" / "Sold by unit"
-    QString unitPriceText() const;   // "MVR 45.00 / kg"
-    QString weightText() const;      // the gross, "1.000 kg"
-    QString tareText() const;        // "Tare: 0.250 kg"
-    QString netText() const;         // "Net: 1.250 kg"
-    QString totalText() const;       // "MVR 15.00"
-    QString addButtonText() const;   // "Add MVR 15.00", or the title while it can't add
-    QString statusText() const;      // "Scale Connected" / "Manual Entry"
-    QString tareButtonText() const;  // "Set Tare (T)" / "Clear Tare"
+    QString title() const;          // "Enter Weight" / "Enter Quantity"
+    QString subtitle() const;       // "Sold by weight" / "Sold by unit"
+    QString unitPriceText() const;  // "MVR 45.00 / kg"
+    QString weightText() const;     // the gross, "1.000 kg"
+    QString tareText() const;       // "Tare: 0.250 kg"
+    QString netText() const;        // "Net: 1.250 kg"
+    QString totalText() const;      // "MVR 15.00"
+    QString addButtonText() const;  // "Add MVR 15.00", or the title while it can't add
+    QString statusText() const;     // "Scale Connected" / "Manual Entry"
+    QString tareButtonText() const; // "Set Tare (T)" / "Clear Tare"
 
     void appendDigit(int digit);
     void appendPoint();

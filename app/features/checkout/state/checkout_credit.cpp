@@ -1,14 +1,14 @@
 #include "features/checkout/state/checkout_credit.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/format/parsing.h"
 #include "data/repositories/customer_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/customers/state/customer_repository_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <cmath>
 
@@ -38,9 +38,10 @@ bool mayRecordCreditRepayment(const AuthState &auth)
     return auth.isAdmin() || auth.hasPermission(QStringLiteral("customers:write"));
 }
 
-std::optional<CreditRepaymentFormData>
-checkCreditRepaymentForm(const QString &amountText, const QString &paymentMethod,
-                         const QString &reference, const QString &note)
+std::optional<CreditRepaymentFormData> checkCreditRepaymentForm(const QString &amountText,
+                                                                const QString &paymentMethod,
+                                                                const QString &reference,
+                                                                const QString &note)
 {
     const std::optional<double> amount =
         parseDecimal(amountText.trimmed(), ParseOptions{.maxDecimals = -1});
@@ -53,7 +54,8 @@ checkCreditRepaymentForm(const QString &amountText, const QString &paymentMethod
 }
 
 CheckoutCreditActions::CheckoutCreditActions(ProviderContainer &container, CheckoutModel &model)
-    : m_container(container), m_model(model)
+    : m_container(container)
+    , m_model(model)
 {}
 
 bool CheckoutCreditActions::canRecordRepayment() const
@@ -111,8 +113,7 @@ CheckoutCreditActions::recordRepayment(CreditRepaymentFormData form)
                                                      checkoutCreditOptional(form.note));
         co_await std::move(recording);
     } catch (...) {
-        outcome = {CreditRepaymentStatus::failed,
-                   userMessage(std::current_exception()).trimmed()};
+        outcome = {CreditRepaymentStatus::failed, userMessage(std::current_exception()).trimmed()};
     }
     if (!life)
         co_return CreditRepaymentOutcome{.status = CreditRepaymentStatus::gone, .message = {}};

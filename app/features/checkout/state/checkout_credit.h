@@ -44,9 +44,10 @@ struct CreditRepaymentFormData {
 };
 
 // None unless the trimmed amount is a finite number above zero.
-std::optional<CreditRepaymentFormData>
-checkCreditRepaymentForm(const QString &amountText, const QString &paymentMethod,
-                         const QString &reference, const QString &note);
+std::optional<CreditRepaymentFormData> checkCreditRepaymentForm(const QString &amountText,
+                                                                const QString &paymentMethod,
+                                                                const QString &reference,
+                                                                const QString &note);
 
 enum class CreditRepaymentStatus {
     recorded,

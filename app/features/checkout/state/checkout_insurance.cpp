@@ -1,15 +1,15 @@
 #include "features/checkout/state/checkout_insurance.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/async_value.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/format/formatting.h"
-#include "foundation/utils/text_utils.h"
 #include "data/repositories/gift_card_repository.h"
 #include "data/repositories/insurance_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/async_value.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/text_utils.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,13 +74,13 @@ CheckoutInsurance::CheckoutInsurance(ProviderContainer &container, CheckoutModel
     , m_model(model)
     , m_ui(std::move(ui))
 {
-    m_model.setInsuranceValidation([this] {
-        return checkoutInsuranceValidation(m_model, customerId().has_value());
-    });
-    m_base.push_back(m_container.listen(insuranceSettingsProvider, [this](const auto *, const auto &) {
-        follow();
-        notifyChanged();
-    }));
+    m_model.setInsuranceValidation(
+        [this] { return checkoutInsuranceValidation(m_model, customerId().has_value()); });
+    m_base.push_back(
+        m_container.listen(insuranceSettingsProvider, [this](const auto *, const auto &) {
+            follow();
+            notifyChanged();
+        }));
     m_base.push_back(m_container.listen(cartProvider, [this](const auto *, const auto &) {
         if (customerId() != m_watchedCustomer) {
             follow();
@@ -115,8 +115,8 @@ void CheckoutInsurance::notifyChanged()
 void CheckoutInsurance::follow()
 {
     const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
-    const bool available = settings.hasValue() &&
-                           json::member(settings.value(), "insurance_enabled") == Json(true);
+    const bool available =
+        settings.hasValue() && json::member(settings.value(), "insurance_enabled") == Json(true);
     if (!available) {
         m_payers.reset();
         m_policies.reset();
@@ -169,8 +169,8 @@ InsuranceSectionView CheckoutInsurance::view() const
 {
     InsuranceSectionView view;
     const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
-    view.available = settings.hasValue() &&
-                     json::member(settings.value(), "insurance_enabled") == Json(true);
+    view.available =
+        settings.hasValue() && json::member(settings.value(), "insurance_enabled") == Json(true);
     const CheckoutModel::Sections &s = m_model.sections();
     view.enabled = s.insuranceEnabled;
     view.controlsEnabled = !m_model.isProcessing();
@@ -214,8 +214,7 @@ InsuranceSectionView CheckoutInsurance::view() const
                 view.payerValue = id;
         }
         view.payerChoices << InsuranceChoice{kInsuranceOtherPayerValue, u"Other"_s};
-        view.payersFailed =
-            m_payers && m_container.read(insurancePayersProvider(false)).hasError();
+        view.payersFailed = m_payers && m_container.read(insurancePayersProvider(false)).hasError();
     }
     const AuthState auth = m_container.read(authProvider);
     const QString currency = auth.selectedStore() && hasText(auth.selectedStore()->currency())

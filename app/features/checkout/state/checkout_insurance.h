@@ -8,10 +8,10 @@
 // The choice lists mix server records with one fixed entry each; the reserved values below
 // stand for those entries and never reach the model or the server.
 
+#include "data/models/customer_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
-#include "data/models/customer_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -43,8 +43,8 @@ struct InsuranceChoice {
 };
 
 struct InsuranceSectionView {
-    bool available = false; // the store's settings enable insurance
-    bool enabled = false;   // the switch
+    bool available = false;      // the store's settings enable insurance
+    bool enabled = false;        // the switch
     bool controlsEnabled = true; // customer and policy buttons; off while a sale runs
     bool hasCustomer = false;
     QString customerInitial;
@@ -71,9 +71,8 @@ struct InsuranceCheckoutUi {
     // The customer search; it sets or clears the cart's customer itself.
     std::function<QCoro::Task<std::optional<CustomerModel>>()> searchCustomer;
     // The policy dialog: the map to save, or none when cancelled.
-    std::function<QCoro::Task<std::optional<Json>>(QList<Json> payers,
-                                                   std::optional<QString> preferredPayerId,
-                                                   std::optional<Json> existing)>
+    std::function<QCoro::Task<std::optional<Json>>(
+        QList<Json> payers, std::optional<QString> preferredPayerId, std::optional<Json> existing)>
         editPolicy;
     // The manager's approval: the elevated token, or none when cancelled.
     std::function<QCoro::Task<std::optional<QString>>()> stepUp;

@@ -1,15 +1,15 @@
 #include "features/checkout/state/checkout_loyalty.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/async/background_task.h"
-#include "foundation/utils/format/formatting.h"
-#include "foundation/utils/text_utils.h"
 #include "data/repositories/loyalty_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_submission.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/text_utils.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QUuid>
 
@@ -57,8 +57,7 @@ std::optional<QString> loyaltyIneligibleReason(const LoyaltyAccount &account,
     if (account.availablePoints < reward.pointsCost)
         return QString::number(reward.pointsCost - account.availablePoints) +
                u" more points needed"_s;
-    if (reward.minimumOrderAmount &&
-        orderTotalWithTipCents < toCents(*reward.minimumOrderAmount))
+    if (reward.minimumOrderAmount && orderTotalWithTipCents < toCents(*reward.minimumOrderAmount))
         return u"Minimum "_s + formatMoney(*reward.minimumOrderAmount, currency);
     if (reward.usageLimit && reward.usageCount >= *reward.usageLimit)
         return u"Usage limit reached"_s;
@@ -81,8 +80,7 @@ LoyaltyPointsPlan loyaltyPointsPlan(double eligibleAmount, double rate, qint64 a
 }
 
 LoyaltyPointsDialogText loyaltyPointsDialogText(const LoyaltyPointsPlan &plan,
-                                                const QString &pointsName,
-                                                const QString &currency)
+                                                const QString &pointsName, const QString &currency)
 {
     const QString name = pointsName.toLower();
     LoyaltyPointsDialogText text;
@@ -176,9 +174,9 @@ LoyaltySectionView CheckoutLoyalty::view() const
     if (view.applied) {
         const std::optional<LoyaltyReward> reward = selectedReward();
         view.rewardName = reward ? reward->name : u"Reserved reward"_s;
-        view.amountLine = u"-%1 (%2 points)"_s
-                              .arg(formatMoneyCents(m_model.loyaltyRedemptionCents(), currency()))
-                              .arg(m_model.loyaltyRedemption()->points);
+        view.amountLine =
+            u"-%1 (%2 points)"_s.arg(formatMoneyCents(m_model.loyaltyRedemptionCents(), currency()))
+                .arg(m_model.loyaltyRedemption()->points);
         view.actionsEnabled = !view.busy && may;
         view.hint.reset();
     }
@@ -335,8 +333,8 @@ QCoro::Task<> CheckoutLoyalty::showRedemptionSheet()
     if (!co_await std::move(replacing))
         co_return;
     try {
-        auto redeeming = repository->redeemReward(customer->id(), reward->id,
-                                                  loyaltyIdempotencyKey());
+        auto redeeming =
+            repository->redeemReward(customer->id(), reward->id, loyaltyIdempotencyKey());
         LoyaltyRedemption redemption = co_await std::move(redeeming);
         if (shown(token))
             apply(*reward, std::move(redemption));
@@ -403,9 +401,8 @@ QCoro::Task<> CheckoutLoyalty::showPointsDialog(QString code, CustomerModel cust
     if (!co_await std::move(replacing))
         co_return;
     try {
-        auto redeeming = repository->redeemPoints(customer.id(),
-                                                  std::min(*answer, plan.usablePoints), eligible,
-                                                  loyaltyIdempotencyKey());
+        auto redeeming = repository->redeemPoints(
+            customer.id(), std::min(*answer, plan.usablePoints), eligible, loyaltyIdempotencyKey());
         LoyaltyRedemption redemption = co_await std::move(redeeming);
         if (shown(token))
             apply(std::nullopt, std::move(redemption));

@@ -8,9 +8,9 @@
 // with the real sheets and with a test's answers. After every wait they stop quietly when the
 // controller or the screen is gone.
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/customer_model.h"
 #include "data/models/loyalty_model.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -55,8 +55,7 @@ struct LoyaltyPointsDialogText {
     QString initialText;   // the usable points
 };
 LoyaltyPointsDialogText loyaltyPointsDialogText(const LoyaltyPointsPlan &plan,
-                                                const QString &pointsName,
-                                                const QString &currency);
+                                                const QString &pointsName, const QString &currency);
 // The line under the field, following what is typed.
 QString loyaltyPointsPreview(const QString &typed, const LoyaltyPointsPlan &plan,
                              const QString &pointsName, const QString &currency);
@@ -86,8 +85,7 @@ struct LoyaltyCheckoutUi {
     // The customer search; whoever is picked becomes the cart's customer.
     std::function<QCoro::Task<std::optional<CustomerModel>>()> selectCustomer;
     std::function<QCoro::Task<std::optional<LoyaltyRedemptionMode>>()> pickMode;
-    std::function<QCoro::Task<std::optional<LoyaltyReward>>(LoyaltyRewardPickerRequest)>
-        pickReward;
+    std::function<QCoro::Task<std::optional<LoyaltyReward>>(LoyaltyRewardPickerRequest)> pickReward;
     // The points dialog: the answer read as a whole number, or none (cancelled, not a number).
     std::function<QCoro::Task<std::optional<qint64>>(LoyaltyPointsRequest)> askPoints;
     // A 4-second snack bar: orange guidance, or the plain look.
@@ -103,8 +101,8 @@ struct LoyaltySectionView {
     bool busy = false;
     std::optional<QString> hint;
     // With a redemption.
-    QString rewardName;   // "Reserved reward" for points
-    QString amountLine;   // "-MVR 18.00 (1800 points)"
+    QString rewardName;          // "Reserved reward" for points
+    QString amountLine;          // "-MVR 18.00 (1800 points)"
     bool actionsEnabled = false; // "Change" and "Remove"
 };
 

@@ -1,12 +1,12 @@
 #include "features/checkout/state/checkout_model.h"
 
-#include "services/multi_window/multi_window_service.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/tax_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "foundation/utils/text_utils.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/cart/state/tax_provider.h"
+#include "services/multi_window/multi_window_service.h"
 
 #include <QtCore/qnamespace.h>
 

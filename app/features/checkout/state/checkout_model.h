@@ -8,12 +8,12 @@
 // whole cents (toCents), so what is compared and summed is what the screen shows: a tip of
 // 5.9994 counts as 6.00 and a final leg typed as the remaining amount always settles it.
 
-#include "services/printing/receipt_data.h"
-#include "foundation/state/subscription.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/models/checkout_credit_models.h"
 #include "data/models/split_payment_model.h"
 #include "data/repositories/customer_credit.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/printing/receipt_data.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

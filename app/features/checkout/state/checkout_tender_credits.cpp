@@ -1,7 +1,7 @@
 #include "features/checkout/state/checkout_tender_credits.h"
 
-#include "foundation/utils/format/formatting.h"
 #include "features/checkout/state/checkout_model.h"
+#include "foundation/utils/format/formatting.h"
 
 namespace kelvra {
 

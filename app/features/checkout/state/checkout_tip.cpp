@@ -1,8 +1,8 @@
 #include "features/checkout/state/checkout_tip.h"
 
+#include "features/checkout/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
-#include "features/checkout/state/checkout_model.h"
 
 #include <cmath>
 
@@ -15,8 +15,8 @@ void applyCheckoutTipPercentage(CheckoutModel &model, double subtotal, int perce
 
 double parseCheckoutCustomTip(const QString &text)
 {
-    const std::optional<double> value = parseDecimal(
-        text.trimmed(), ParseOptions{.maxDecimals = -1, .allowNegative = true});
+    const std::optional<double> value =
+        parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1, .allowNegative = true});
     return value.value_or(0);
 }
 

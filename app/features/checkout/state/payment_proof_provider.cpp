@@ -1,8 +1,8 @@
 #include "features/checkout/state/payment_proof_provider.h"
 
+#include "data/api/http_providers.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "data/api/http_providers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,11 +3,11 @@
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/sync_queue_constants.h"
+#include "data/models/money.h"
 #include "features/cart/state/cart_order_lines.h"
 #include "features/cart/state/pending_order.h"
 #include "features/checkout/state/sale_snapshot.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/models/money.h"
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QRegularExpression>

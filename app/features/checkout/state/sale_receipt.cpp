@@ -1,5 +1,6 @@
 #include "features/checkout/state/sale_receipt.h"
 
+#include "data/models/money.h"
 #include "features/cart/state/cart_receipt.h"
 #include "features/checkout/state/sale_snapshot.h"
 #include "features/checkout/state/sale_submission_ui.h"
@@ -8,7 +9,6 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
-#include "data/models/money.h"
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QLoggingCategory>

@@ -1,6 +1,7 @@
 #include "features/checkout/state/sale_road.h"
 
 #include "data/local/database/database_provider.h"
+#include "data/models/money.h"
 #include "data/repositories/order_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
@@ -13,7 +14,6 @@
 #include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
-#include "data/models/money.h"
 #include "foundation/utils/text_utils.h"
 
 using namespace Qt::StringLiterals;

@@ -3,9 +3,9 @@
 // under the sale's request id; offline the device records it under the same id as its local
 // id. Either way the cart is emptied the moment the sale exists.
 
+#include "data/models/money.h"
 #include "data/models/order_model.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/money.h"
 #include "services/sync/offline_order_service.h"
 
 #include <QtCore/QString>

@@ -5,6 +5,7 @@
 // never from the live state, so what is sent, recorded and printed is one sale.
 
 #include "data/models/checkout_credit_models.h"
+#include "data/models/money.h"
 #include "data/models/sale/cart_state.h"
 #include "data/models/sale/tax_summary.h"
 #include "data/models/session_model.h"
@@ -14,7 +15,6 @@
 #include "features/checkout/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
-#include "data/models/money.h"
 
 #include <QtCore/QString>
 

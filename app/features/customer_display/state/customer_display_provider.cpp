@@ -1,9 +1,9 @@
 #include "features/customer_display/state/customer_display_provider.h"
 
-#include "services/multi_window/multi_window_facility.h"
-#include "services/multi_window/multi_window_service.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/multi_window/multi_window_facility.h"
+#include "services/multi_window/multi_window_service.h"
 
 namespace kelvra {
 
@@ -16,9 +16,9 @@ const Provider<QList<DisplayMonitor>> customerDisplaysProvider(
     ProviderOptions{.name = QStringLiteral("customerDisplaysProvider"), .autoDispose = true});
 
 CustomerDisplayNotifier::CustomerDisplayNotifier(Clock &clock)
-    : Notifier<CustomerDisplayState>(CustomerDisplayState{}), m_clock(clock)
-{
-}
+    : Notifier<CustomerDisplayState>(CustomerDisplayState{})
+    , m_clock(clock)
+{}
 
 CustomerDisplayNotifier::~CustomerDisplayNotifier()
 {

@@ -3,15 +3,15 @@
 // state of the settings screen, the monitor list, and the restaurant display service with
 // its notice.
 
-#include "services/multi_window/customer_display_app_state.h"
-#include "services/multi_window/customer_display_bounds.h"
-#include "services/multi_window/customer_display_config.h"
-#include "services/multi_window/restaurant_customer_display_service.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/clock.h"
+#include "services/multi_window/customer_display_app_state.h"
+#include "services/multi_window/customer_display_bounds.h"
+#include "services/multi_window/customer_display_config.h"
+#include "services/multi_window/restaurant_customer_display_service.h"
 
 #include <QtCore/QList>
 

@@ -1,12 +1,12 @@
 #include "features/customer_display/ui/customer_display_app.h"
 
+#include "features/customer_display/ui/customer_display_screen.h"
 #include "foundation/errors/exceptions.h"
-#include "services/multi_window/customer_display_bounds.h"
-#include "services/multi_window/multi_window_facility.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/log.h"
-#include "features/customer_display/ui/customer_display_screen.h"
+#include "services/multi_window/customer_display_bounds.h"
+#include "services/multi_window/multi_window_facility.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -42,8 +42,10 @@ CustomerDisplayApp::CustomerDisplayApp(std::shared_ptr<MultiWindowFacility> faci
                                        WindowDefinition definition,
                                        std::function<void(ProviderContainer &)> configure,
                                        QWidget *parent)
-    : QWidget(parent), m_facility(std::move(facility)), m_definition(std::move(definition)),
-      m_container(std::make_unique<ProviderContainer>())
+    : QWidget(parent)
+    , m_facility(std::move(facility))
+    , m_definition(std::move(definition))
+    , m_container(std::make_unique<ProviderContainer>())
 {
     if (configure)
         configure(*m_container);
@@ -85,7 +87,8 @@ CustomerDisplayApp::CustomerDisplayApp(std::shared_ptr<MultiWindowFacility> faci
         [weak = std::weak_ptr<CustomerDisplayAppNotifier>(m_state)](QString method, Json argument) {
             return handleCustomerDisplayMessage(weak, std::move(method), std::move(argument));
         });
-    const std::optional<WindowArguments> arguments = WindowArguments::tryParse(m_definition.arguments);
+    const std::optional<WindowArguments> arguments =
+        WindowArguments::tryParse(m_definition.arguments);
     QTimer::singleShot(0, this, [self, arguments] {
         if (!self)
             return;
@@ -119,11 +122,10 @@ QCoro::Task<> CustomerDisplayApp::configureWindow(int displayIndex, bool fullScr
     if (!self)
         throw std::runtime_error("The customer display window is gone.");
     QWidget *target = self->window();
-    target->setWindowState(target->windowState()
-                           & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+    target->setWindowState(target->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
     // The normal title bar with its buttons; changing flags hides a window, so only when needed.
-    const Qt::WindowFlags normal = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags normal = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     if (target->windowFlags() != normal)
         target->setWindowFlags(normal);
     const QRect rect = bounds.toRect();
@@ -138,8 +140,8 @@ QCoro::Task<> CustomerDisplayApp::configureWindow(int displayIndex, bool fullScr
     if (fullScreen)
         target->setWindowState(target->windowState() | Qt::WindowFullScreen);
     const Qt::WindowStates states = target->windowState();
-    if (((states & Qt::WindowFullScreen) != 0) != fullScreen
-        || (!fullScreen && (states & Qt::WindowMaximized)))
+    if (((states & Qt::WindowFullScreen) != 0) != fullScreen ||
+        (!fullScreen && (states & Qt::WindowMaximized)))
         throwWindowModeNotApplied();
     if (states & Qt::WindowMinimized)
         target->setWindowState(states & ~Qt::WindowMinimized);

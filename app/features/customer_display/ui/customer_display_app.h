@@ -4,9 +4,9 @@
 // messages it receives on its window channel.
 
 #include "foundation/platform/window_definition.h"
-#include "services/multi_window/customer_display_app_state.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "services/multi_window/customer_display_app_state.h"
 
 #include <QtWidgets/QWidget>
 

@@ -6,7 +6,6 @@
 
 #include <QtCore/QLocale>
 
-#include <algorithm>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -18,6 +17,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 namespace kelvra {
 namespace {
@@ -87,7 +87,10 @@ class CustomerDisplayBadge final : public QWidget {
 public:
     CustomerDisplayBadge(LineIcon icon, const QColor &fill, const QColor &stroke, int size,
                          QWidget *parent)
-        : QWidget(parent), m_icon(icon), m_fill(fill), m_stroke(stroke)
+        : QWidget(parent)
+        , m_icon(icon)
+        , m_fill(fill)
+        , m_stroke(stroke)
     {
         setFixedSize(size, size);
     }
@@ -160,7 +163,8 @@ public:
                           Qt::AlignLeft | Qt::AlignVCenter, title);
         painter->setFont(detailFont);
         painter->setPen(kDisplayMuted);
-        painter->drawText(text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(text.adjusted(0, text.height() / 2, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(CustomerDisplayCartModel::priceLineRole).toString());
         painter->setFont(titleFont);
         painter->setPen(kDisplayGreen);
@@ -184,8 +188,7 @@ QWidget *centredColumn(QWidget *parent, QVBoxLayout *&column)
 
 CustomerDisplayCartModel::CustomerDisplayCartModel(QObject *parent)
     : QAbstractListModel(parent)
-{
-}
+{}
 
 void CustomerDisplayCartModel::setCart(const CustomerDisplayCartData &cart)
 {
@@ -211,8 +214,8 @@ QVariant CustomerDisplayCartModel::data(const QModelIndex &index, int role) cons
     case Qt::DisplayRole:
         return item.displayTitle;
     case priceLineRole:
-        return formatDisplayMoney(item.price, m_currency) + QStringLiteral(" \u00D7 ")
-               + QString::number(item.quantity);
+        return formatDisplayMoney(item.price, m_currency) + QStringLiteral(" \u00D7 ") +
+               QString::number(item.quantity);
     case totalRole:
         return formatDisplayMoney(item.total, m_currency);
     default:
@@ -221,7 +224,8 @@ QVariant CustomerDisplayCartModel::data(const QModelIndex &index, int role) cons
 }
 
 CustomerDisplayContent::CustomerDisplayContent(Clock &clock, QWidget *parent)
-    : QWidget(parent), m_clock(clock)
+    : QWidget(parent)
+    , m_clock(clock)
 {
     setObjectName(QStringLiteral("customerDisplayContent"));
     auto *layout = new QVBoxLayout(this);
@@ -246,17 +250,17 @@ QWidget *CustomerDisplayContent::buildIdleView()
     QVBoxLayout *column = nullptr;
     QWidget *page = centredColumn(this, column);
     page->setObjectName(QStringLiteral("customerDisplayIdleView"));
-    column->addWidget(displayBadgeIcon(LineIcon::storefront, kDisplayPanel, kDisplayAccent, 120,
-                                       false, page));
+    column->addWidget(
+        displayBadgeIcon(LineIcon::storefront, kDisplayPanel, kDisplayAccent, 120, false, page));
     m_welcome = displayLabel(QString(), 40, true, kDisplayText, page);
     m_welcome->setObjectName(QStringLiteral("customerDisplayWelcome"));
     m_welcome->setAlignment(Qt::AlignCenter);
     m_welcome->setWordWrap(true);
     column->addWidget(m_welcome);
     // The date is taken when the view is built.
-    m_date = displayLabel(displayLocale().toString(m_clock.now().date(),
-                                                   QStringLiteral("dddd, MMMM d, yyyy")),
-                          18, false, kDisplayMuted, page);
+    m_date = displayLabel(
+        displayLocale().toString(m_clock.now().date(), QStringLiteral("dddd, MMMM d, yyyy")), 18,
+        false, kDisplayMuted, page);
     m_date->setAlignment(Qt::AlignCenter);
     column->addWidget(m_date);
     m_time = displayLabel(QString(), 32, true, kDisplayAccent, page);
@@ -293,7 +297,8 @@ QWidget *CustomerDisplayContent::buildCartView()
     QVBoxLayout *emptyColumn = nullptr;
     QWidget *empty = centredColumn(m_itemsArea, emptyColumn);
     emptyColumn->addWidget(displayIcon(LineIcon::shoppingBag, kDisplayMuted, 72, empty));
-    QLabel *emptyText = displayLabel(QStringLiteral("Cart is empty"), 18, false, kDisplayMuted, empty);
+    QLabel *emptyText =
+        displayLabel(QStringLiteral("Cart is empty"), 18, false, kDisplayMuted, empty);
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);
     m_itemsArea->addWidget(empty);
@@ -320,12 +325,13 @@ QWidget *CustomerDisplayContent::buildCartView()
                               .arg(kDisplayPanel.name()));
     auto *summary = new QWidget(scroll);
     summary->setObjectName(QStringLiteral("customerDisplaySummary"));
-    summary->setStyleSheet(QStringLiteral("#customerDisplaySummary { background: %1; }")
-                               .arg(kDisplayPanel.name()));
+    summary->setStyleSheet(
+        QStringLiteral("#customerDisplaySummary { background: %1; }").arg(kDisplayPanel.name()));
     auto *summaryColumn = new QVBoxLayout(summary);
     summaryColumn->setContentsMargins(20, 20, 20, 20);
     summaryColumn->setSpacing(12);
-    summaryColumn->addWidget(displayLabel(QStringLiteral("Order Summary"), 18, true, kDisplayText, summary));
+    summaryColumn->addWidget(
+        displayLabel(QStringLiteral("Order Summary"), 18, true, kDisplayText, summary));
     m_summaryRows = new QVBoxLayout();
     m_summaryRows->setSpacing(8);
     summaryColumn->addLayout(m_summaryRows);
@@ -358,8 +364,8 @@ QWidget *CustomerDisplayContent::buildCartView()
     badge->addWidget(m_change, 1);
     summaryColumn->addWidget(m_changeBadge);
     summaryColumn->addStretch(1);
-    summaryColumn->addWidget(
-        displayLabel(QStringLiteral("Powered by Kelvra POS"), 9, false, kDisplayMuted.darker(130), summary));
+    summaryColumn->addWidget(displayLabel(QStringLiteral("Powered by Kelvra POS"), 9, false,
+                                          kDisplayMuted.darker(130), summary));
     scroll->setWidget(summary);
     row->addWidget(scroll);
     return page;
@@ -370,9 +376,11 @@ QWidget *CustomerDisplayContent::buildPaymentView()
     QVBoxLayout *column = nullptr;
     QWidget *page = centredColumn(this, column);
     page->setObjectName(QStringLiteral("customerDisplayPaymentView"));
-    m_paymentBadge = new CustomerDisplayBadge(LineIcon::payments, kDisplayPanel, kDisplayAccent, 120, page);
+    m_paymentBadge =
+        new CustomerDisplayBadge(LineIcon::payments, kDisplayPanel, kDisplayAccent, 120, page);
     column->addWidget(m_paymentBadge, 0, Qt::AlignHCenter);
-    QLabel *title = displayLabel(QStringLiteral("Processing Payment"), 36, true, kDisplayText, page);
+    QLabel *title =
+        displayLabel(QStringLiteral("Processing Payment"), 36, true, kDisplayText, page);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     auto *progress = new QProgressBar(page);
@@ -393,7 +401,8 @@ QWidget *CustomerDisplayContent::buildSuccessView()
     page->setObjectName(QStringLiteral("customerDisplaySuccessView"));
     page->setStyleSheet(QStringLiteral("#customerDisplaySuccessView { background: %1; }")
                             .arg(QColor(0x0F, 0x2A, 0x22).name()));
-    m_successBadge = new CustomerDisplayBadge(LineIcon::check, kDisplayGreen, kDisplayText, 120, page);
+    m_successBadge =
+        new CustomerDisplayBadge(LineIcon::check, kDisplayGreen, kDisplayText, 120, page);
     column->addWidget(m_successBadge, 0, Qt::AlignHCenter);
     m_thankYou = displayLabel(QString(), 36, true, kDisplayText, page);
     m_thankYou->setObjectName(QStringLiteral("customerDisplayThankYou"));
@@ -412,7 +421,8 @@ void CustomerDisplayContent::showClock()
     m_time->setText(displayLocale().toString(m_clock.now().time(), QStringLiteral("h:mm:ss AP")));
 }
 
-void CustomerDisplayContent::addSummaryRow(SummaryRow row, const QString &label, const QColor &color)
+void CustomerDisplayContent::addSummaryRow(SummaryRow row, const QString &label,
+                                           const QColor &color)
 {
     QWidget *owner = m_summaryRows->parentWidget();
     auto *rowWidget = new QWidget(owner);
@@ -464,14 +474,16 @@ void CustomerDisplayContent::setDisplayState(const CustomerDisplayAppState &stat
     m_amount->setFont(amountFont);
     m_amount->setText(amount);
     m_changeBadge->setVisible(cart.changeAmount > 0);
-    m_change->setText(QStringLiteral("Change: ") + formatDisplayMoney(cart.changeAmount, cart.currency));
+    m_change->setText(QStringLiteral("Change: ") +
+                      formatDisplayMoney(cart.changeAmount, cart.currency));
     const int page = static_cast<int>(state.mode);
     if (page != m_pages->currentIndex()) {
         fadeIn(m_pages->widget(page));
         if (state.mode == CustomerDisplayMode::payment)
             growBadge(m_paymentBadge, 0.8, std::chrono::milliseconds(800), QEasingCurve::InOutQuad);
         else if (state.mode == CustomerDisplayMode::success)
-            growBadge(m_successBadge, 0.0, std::chrono::milliseconds(600), QEasingCurve::OutElastic);
+            growBadge(m_successBadge, 0.0, std::chrono::milliseconds(600),
+                      QEasingCurve::OutElastic);
     }
     m_pages->setCurrentIndex(page);
 }
@@ -490,7 +502,8 @@ void CustomerDisplayContent::fadeIn(QWidget *page)
     // 25 steps, the last one exactly at the end.
     m_fade->start(fadeDuration / 25, true, [this] {
         const qint64 elapsed = m_fadeStart.msecsTo(m_clock.now());
-        const double shown = std::clamp(static_cast<double>(elapsed) / fadeDuration.count(), 0.0, 1.0);
+        const double shown =
+            std::clamp(static_cast<double>(elapsed) / fadeDuration.count(), 0.0, 1.0);
         if (!m_fading || shown >= 1.0) {
             if (m_fading)
                 m_fading->setGraphicsEffect(nullptr);
@@ -513,13 +526,14 @@ void CustomerDisplayContent::growBadge(QWidget *badge, double from,
         m_grow = m_clock.createTimer();
     const QEasingCurve easing(curve);
     // Steps of 20 ms, the last one exactly at the end.
-    m_grow->start(std::chrono::milliseconds(20), true, [this, grown, from, duration, start, easing] {
-        const double progress = std::clamp(
-            static_cast<double>(start.msecsTo(m_clock.now())) / duration.count(), 0.0, 1.0);
-        grown->setScale(from + (1.0 - from) * easing.valueForProgress(progress));
-        if (progress >= 1.0)
-            m_grow->stop();
-    });
+    m_grow->start(
+        std::chrono::milliseconds(20), true, [this, grown, from, duration, start, easing] {
+            const double progress = std::clamp(
+                static_cast<double>(start.msecsTo(m_clock.now())) / duration.count(), 0.0, 1.0);
+            grown->setScale(from + (1.0 - from) * easing.valueForProgress(progress));
+            if (progress >= 1.0)
+                m_grow->stop();
+        });
 }
 
 } // namespace kelvra

@@ -82,7 +82,8 @@ CustomerInsurancePolicyForm::build(const CustomerInsurancePolicyEntries &entries
     policy["payer_id"] = payerId;
     policy["member_reference"] = entries.memberReference.trimmed().toStdString();
     const QString subscriber = entries.subscriberName.trimmed();
-    policy["subscriber_name"] = subscriber.isEmpty() ? Json(nullptr) : Json(subscriber.toStdString());
+    policy["subscriber_name"] =
+        subscriber.isEmpty() ? Json(nullptr) : Json(subscriber.toStdString());
     policy["relationship_to_subscriber"] = entries.relationship.toStdString();
     policy["coverage_starts_on"] = policyFormDateJson(entries.coverageStartsOn);
     policy["coverage_ends_on"] = policyFormDateJson(entries.coverageEndsOn);

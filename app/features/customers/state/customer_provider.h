@@ -6,11 +6,11 @@
 // The query, the search and the recent list are store-scoped: after a store switch the query
 // is empty and no customer of the previous store is offered.
 
+#include "data/models/customer_model.h"
+#include "data/repositories/customer_repository.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
-#include "data/models/customer_model.h"
-#include "data/repositories/customer_repository.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPair>

@@ -1,11 +1,5 @@
 #include "features/customers/state/customer_repository_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
@@ -13,6 +7,12 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/customer_repository.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 
 namespace kelvra {
 

@@ -1,10 +1,10 @@
 #include "features/customers/state/customer_search_form.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
 #include "data/api/endpoints/pos_api.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 
 #include <utility>
 
@@ -30,8 +30,8 @@ std::optional<QString> customerFormText(const QString &text)
 
 QString customerInitials(const CustomerModel &customer)
 {
-    const QString names = customerInitialOf(customer.firstName()) +
-                          customerInitialOf(customer.lastName());
+    const QString names =
+        customerInitialOf(customer.firstName()) + customerInitialOf(customer.lastName());
     if (!names.isEmpty())
         return names;
     const QString mail = customerInitialOf(customer.email());

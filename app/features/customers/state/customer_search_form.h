@@ -4,10 +4,10 @@
 // or created becomes the current cart's customer before the answer is given. Once closed it
 // ignores whatever still arrives (a late field list, a creation that ends after the close).
 
-#include "foundation/state/subscription.h"
 #include "data/models/customer_model.h"
 #include "data/models/order_custom_field_model.h"
 #include "data/repositories/customer_repository.h"
+#include "foundation/state/subscription.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

@@ -1,10 +1,10 @@
 #include "features/navigation/state/router_provider.h"
 
+#include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_refresh_stream.h"
 #include "features/navigation/state/session_router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
-#include "features/auth/state/auth_provider.h"
 
 namespace kelvra {
 
@@ -14,8 +14,8 @@ const Provider<std::shared_ptr<Router>> routerProvider(
         auto refresh = RouterRefreshStream::fromNotifier(container, authProvider);
         ref.onDispose([refresh] { refresh->dispose(); });
         // The redirect reads the live session; the container outlives the router it holds.
-        return std::shared_ptr<Router>(makeSessionRouter(
-            [&container] { return container.read(authProvider); }, refresh));
+        return std::shared_ptr<Router>(
+            makeSessionRouter([&container] { return container.read(authProvider); }, refresh));
     },
     ProviderOptions{QStringLiteral("routerProvider")});
 

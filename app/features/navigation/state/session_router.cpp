@@ -1,7 +1,7 @@
 #include "features/navigation/state/session_router.h"
 
-#include "foundation/router/router.h"
 #include "features/navigation/state/sign_in_redirect.h"
+#include "foundation/router/router.h"
 
 #include <utility>
 

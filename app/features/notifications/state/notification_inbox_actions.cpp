@@ -1,8 +1,8 @@
 #include "features/notifications/state/notification_inbox_actions.h"
 
+#include "features/notifications/state/notification_providers.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
-#include "features/notifications/state/notification_providers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,13 @@
 #include "features/notifications/state/notification_providers.h"
 
+#include "data/api/endpoints/restaurant_device_token_api.h"
+#include "data/api/http_providers.h"
+#include "features/auth/state/auth_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/api/endpoints/restaurant_device_token_api.h"
-#include "data/api/http_providers.h"
-#include "features/auth/state/auth_provider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,16 +4,16 @@
 // kStoreScopedTag, so the sign-out clear-all discards them (a discarded poller is disposed; the
 // next read makes a new, stopped one).
 
-#include "services/notification_lifecycle.h"
-#include "services/notification_poller.h"
-#include "services/push_notification_service.h"
-#include "foundation/state/future_provider.h"
-#include "foundation/state/provider.h"
-#include "foundation/state/stream_provider.h"
 #include "data/api/endpoints/device_token_api.h"
 #include "data/api/endpoints/notification_api.h"
 #include "data/models/app_notification_model.h"
 #include "data/repositories/notification_repository.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/provider.h"
+#include "foundation/state/stream_provider.h"
+#include "services/notification_lifecycle.h"
+#include "services/notification_poller.h"
+#include "services/push_notification_service.h"
 
 #include <QtCore/QList>
 

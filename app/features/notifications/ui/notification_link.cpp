@@ -1,7 +1,7 @@
 #include "features/notifications/ui/notification_link.h"
 
-#include "foundation/router/router.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/router/router.h"
 #include "foundation/utils/log.h"
 
 #include <QtCore/QUrl>

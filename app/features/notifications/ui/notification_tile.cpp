@@ -144,11 +144,10 @@ void NotificationTile::elideSubtitle()
     if (!m_subtitle || !m_subtitleText)
         return;
     // Before its first layout the label has no width to cut to.
-    m_subtitle->setText(m_subtitle->width() <= 0
-                            ? *m_subtitleText
-                            : elidedLines(*m_subtitleText, m_subtitle->font(), m_subtitle->width(),
-                                          kSubtitleLines)
-                                  .join(u'\n'));
+    m_subtitle->setText(m_subtitle->width() <= 0 ? *m_subtitleText
+                                                 : elidedLines(*m_subtitleText, m_subtitle->font(),
+                                                               m_subtitle->width(), kSubtitleLines)
+                                                       .join(u'\n'));
 }
 
 } // namespace kelvra

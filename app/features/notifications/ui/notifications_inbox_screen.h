@@ -4,9 +4,9 @@
 // the location a notification points to. Pulling the list down (or the refresh button)
 // reloads the feed and then polls the unread count, so the bell follows.
 
+#include "data/models/app_notification_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/app_notification_model.h"
 #include "ui_common/page_state.h"
 
 #include <QtCore/QList>

@@ -1,10 +1,10 @@
 #include "features/orders/state/order_custom_fields_provider.h"
 
+#include "data/api/endpoints/pos_api.h"
+#include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "data/api/endpoints/pos_api.h"
-#include "data/models/record_format_exception.h"
 
 using namespace Qt::StringLiterals;
 

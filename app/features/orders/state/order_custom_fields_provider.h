@@ -3,10 +3,10 @@
 // values the cashier entered and their errors, and the "note_attributes" an online order sends.
 // The entry lives with the session so values survive leaving and reopening the payment screen.
 
+#include "data/models/order_custom_field_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
-#include "data/models/order_custom_field_model.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -2,12 +2,12 @@
 // The entries of an order's return requests. The repository and the per-order lists belong
 // to the signed-in store (kStoreScopedTag): the clear-all discards them.
 
-#include "foundation/state/family.h"
-#include "foundation/state/future_provider.h"
-#include "foundation/state/provider.h"
 #include "data/api/endpoints/returns_api.h"
 #include "data/models/return_model.h"
 #include "data/repositories/returns_repository.h"
+#include "foundation/state/family.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/provider.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,11 +1,11 @@
 #include "features/register/state/frequent_products_provider.h"
 
+#include "data/api/endpoints/product_api.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/api/endpoints/product_api.h"
 
 #include <exception>
 

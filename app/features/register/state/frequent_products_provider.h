@@ -4,12 +4,12 @@
 // The answer is read strictly: a member of the wrong type fails the whole load, and a failed
 // load keeps the products shown before it.
 
+#include "data/models/product_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
-#include "data/models/product_model.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

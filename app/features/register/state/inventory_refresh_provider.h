@@ -2,9 +2,9 @@
 // The selected location's stock as the stock views read it, and the refresh that reloads it
 // from the server after sales reached it.
 
+#include "data/models/inventory_level_model.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/provider.h"
-#include "data/models/inventory_level_model.h"
 
 #include <QtCore/QList>
 #include <qcoro/qcorotask.h>

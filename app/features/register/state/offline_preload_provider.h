@@ -2,9 +2,9 @@
 // The application's one offline preload over the repositories that own the local copies, and
 // the function that runs it.
 
-#include "services/offline_preload_service.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "services/offline_preload_service.h"
 
 #include <qcoro/qcorotask.h>
 

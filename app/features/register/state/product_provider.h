@@ -6,11 +6,11 @@
 // longer the latest is dropped. A page load takes the current number without a new one, so it
 // loses to anything started meanwhile and never makes another load lose.
 
+#include "data/models/product_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/product_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

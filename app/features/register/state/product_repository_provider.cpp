@@ -1,17 +1,17 @@
 #include "features/register/state/product_repository_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/api/http_providers.h"
 #include "data/local/daos/products_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/product_repository.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 
 namespace kelvra {
 

@@ -1,8 +1,8 @@
 #include "features/register/state/quick_pick_controller.h"
 
+#include "features/auth/state/auth_state.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/auth/state/auth_state.h"
 
 #include <exception>
 #include <utility>
@@ -121,8 +121,7 @@ QCoro::Task<> QuickPickController::sell(const ProductModel &product, std::shared
 {
     const QList<VariantModel> &variants = product.variants();
     if (variants.isEmpty()) {
-        tell(open, product.title() + QStringLiteral(" has no variants"),
-             QuickPickMessage::warning);
+        tell(open, product.title() + QStringLiteral(" has no variants"), QuickPickMessage::warning);
         co_return;
     }
     std::optional<QString> image;

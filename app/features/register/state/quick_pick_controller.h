@@ -5,9 +5,9 @@
 // show nothing.
 
 #include "data/models/product_model.h"
-#include "features/register/state/frequent_products_provider.h"
 #include "features/cart/state/variant_selection_form.h"
 #include "features/cart/state/weight_entry_controller.h"
+#include "features/register/state/frequent_products_provider.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -59,7 +59,7 @@ public:
             chooseVariant;
         // The weight dialog, which hands its line to the cart itself.
         std::function<QCoro::Task<std::optional<WeightEntryResult>>(WeightEntryProductInfo,
-                                                                     VariantModel)>
+                                                                    VariantModel)>
             enterWeight;
         // True when the cart took the line (a stock refusal is silent and says false).
         std::function<bool(const std::optional<QString> &imageUrl, const QString &title,

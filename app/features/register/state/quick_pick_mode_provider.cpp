@@ -4,8 +4,8 @@
 
 namespace kelvra {
 
-const NotifierProvider<QuickPickModeNotifier> quickPickModeProvider(
-    [](Ref &) { return std::make_shared<QuickPickModeNotifier>(); },
-    ProviderOptions{QStringLiteral("quickPickModeProvider")});
+const NotifierProvider<QuickPickModeNotifier>
+    quickPickModeProvider([](Ref &) { return std::make_shared<QuickPickModeNotifier>(); },
+                          ProviderOptions{QStringLiteral("quickPickModeProvider")});
 
 } // namespace kelvra

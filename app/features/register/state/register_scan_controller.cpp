@@ -1,21 +1,21 @@
 #include "features/register/state/register_scan_controller.h"
 
+#include "data/repositories/product_lookup_unavailable_exception.h"
+#include "data/repositories/product_repository.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/register/state/product_provider.h"
+#include "features/register/state/product_repository_provider.h"
+#include "features/settings/state/barcode_settings_provider.h"
 #include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "services/embedded_barcode_parser.h"
-#include "services/scanner_input.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/repositories/product_lookup_unavailable_exception.h"
-#include "data/repositories/product_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/settings/state/barcode_settings_provider.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/register/state/product_provider.h"
-#include "features/register/state/product_repository_provider.h"
+#include "services/connectivity_service.h"
+#include "services/embedded_barcode_parser.h"
+#include "services/scanner_input.h"
 
 #include <QtCore/QPointer>
 
@@ -33,7 +33,8 @@ using ScanIcon = RegisterScanSink::Icon;
 const QString kScanLookupUnavailableText = QStringLiteral(
     "Could not reach the product service and this code is not in the offline catalogue. "
     "Check the connection or sync products.");
-const QString kScanBluetoothText = QStringLiteral("Bluetooth scanner support is not available yet.");
+const QString kScanBluetoothText =
+    QStringLiteral("Bluetooth scanner support is not available yet.");
 
 // A lifted bar: floats 100 px above the bottom, over the phone cart bar.
 ScanMessage liftedScanMessage(QString text, ScanTone tone, ScanIcon icon,
@@ -91,8 +92,8 @@ bool isScanCharacter(const QString &text)
 
 } // namespace
 
-RegisterScanController::RegisterScanController(ProviderContainer &container,
-                                               RegisterScanSink &sink, QObject *parent)
+RegisterScanController::RegisterScanController(ProviderContainer &container, RegisterScanSink &sink,
+                                               QObject *parent)
     : QObject(parent)
     , m_container(container)
     , m_sink(sink)
@@ -108,8 +109,8 @@ RegisterScanController::RegisterScanController(ProviderContainer &container,
                   QStringLiteral("RegisterScanController.ready"));
 }
 
-QCoro::Task<> RegisterScanController::waitForScannerSettings(
-    std::shared_ptr<ScannerConfigNotifier> settings)
+QCoro::Task<>
+RegisterScanController::waitForScannerSettings(std::shared_ptr<ScannerConfigNotifier> settings)
 {
     QPointer<RegisterScanController> self(this);
     co_await settings->ready();
@@ -208,10 +209,10 @@ bool RegisterScanController::endWedgeScan()
     const ScannerConfig config = scannerConfig();
     const QString &prefix = config.scannerPrefix();
     const QString &suffix = config.scannerSuffix();
-    const bool looksScanned = (!prefix.isEmpty() && code.startsWith(prefix))
-                              || (!suffix.isEmpty() && code.endsWith(suffix))
-                              || config.scannerMode() == ScannerConfigurationMode::usb
-                              || m_rapidTyping;
+    const bool looksScanned = (!prefix.isEmpty() && code.startsWith(prefix)) ||
+                              (!suffix.isEmpty() && code.endsWith(suffix)) ||
+                              config.scannerMode() == ScannerConfigurationMode::usb ||
+                              m_rapidTyping;
     m_rapidTyping = false;
     if (code.isEmpty() || !looksScanned)
         return false;
@@ -290,10 +291,11 @@ QCoro::Task<> RegisterScanController::submitProductSearch(QString text)
     const QString &prefix = config.scannerPrefix();
     const QString &suffix = config.scannerSuffix();
     const bool looksScanned =
-        (!prefix.isEmpty() && code.startsWith(prefix)) || (!suffix.isEmpty() && code.endsWith(suffix))
-        || (m_searchKeyTimes.size() == code.size()
-            && ScannerInput::isRapidSequence(m_searchKeyTimes,
-                                             std::chrono::milliseconds(config.keystrokeDelayMs())));
+        (!prefix.isEmpty() && code.startsWith(prefix)) ||
+        (!suffix.isEmpty() && code.endsWith(suffix)) ||
+        (m_searchKeyTimes.size() == code.size() &&
+         ScannerInput::isRapidSequence(m_searchKeyTimes,
+                                       std::chrono::milliseconds(config.keystrokeDelayMs())));
     const ScannerConfigurationMode mode = config.scannerMode();
     const bool keyboardAllowed =
         mode == ScannerConfigurationMode::automatic || mode == ScannerConfigurationMode::usb;
@@ -301,9 +303,10 @@ QCoro::Task<> RegisterScanController::submitProductSearch(QString text)
     if (looksScanned && !keyboardAllowed) {
         m_sink.setSearchText(QString());
         handleSearch(QString());
-        message(plainScanMessage(mode == ScannerConfigurationMode::bluetooth
-                                     ? kScanBluetoothText
-                                     : QStringLiteral("Keyboard scans are disabled in Camera mode.")));
+        message(
+            plainScanMessage(mode == ScannerConfigurationMode::bluetooth
+                                 ? kScanBluetoothText
+                                 : QStringLiteral("Keyboard scans are disabled in Camera mode.")));
         co_return;
     }
 
@@ -317,8 +320,8 @@ QCoro::Task<> RegisterScanController::submitProductSearch(QString text)
         if (!self)
             co_return;
         const ProductListState list = m_container.read(productProvider);
-        if (list.isLoading || list.searchQuery != code || m_sink.searchText() != text
-            || list.products.size() != 1)
+        if (list.isLoading || list.searchQuery != code || m_sink.searchText() != text ||
+            list.products.size() != 1)
             co_return;
         const ProductModel product = list.products.front();
         const std::optional<VariantModel> variant = findVariantByExactCode(product, code);
@@ -373,10 +376,10 @@ QCoro::Task<> RegisterScanController::submitScannedCode(QString code, bool keybo
         co_return;
     }
     const std::optional<QString> normalized =
-        keyboardInput ? ScannerInput::normalize(code, config.minBarcodeLength(),
-                                                config.scannerPrefix(), config.scannerSuffix())
-                      : ScannerInput::normalize(code, config.minBarcodeLength(), QString(),
-                                                QString());
+        keyboardInput
+            ? ScannerInput::normalize(code, config.minBarcodeLength(), config.scannerPrefix(),
+                                      config.scannerSuffix())
+            : ScannerInput::normalize(code, config.minBarcodeLength(), QString(), QString());
     if (!normalized) {
         message(plainScanMessage(QStringLiteral("Invalid scanner input. Check the minimum length "
                                                 "and configured scanner prefix/suffix."),
@@ -425,7 +428,7 @@ QCoro::Task<bool> RegisterScanController::confirm(QString title)
     QPointer<RegisterScanController> self(this);
     auto asking = m_sink.confirmScannedProduct(title);
     const bool answer = co_await std::move(asking);
-    co_return answer && self;
+    co_return answer &&self;
 }
 
 QCoro::Task<> RegisterScanController::runPipeline(QString code)
@@ -459,8 +462,8 @@ QCoro::Task<> RegisterScanController::runPipeline(QString code)
         if (!answer) {
             ScanMessage notFound = liftedScanMessage(
                 (isOnline() ? QStringLiteral("Product not found: ")
-                            : QStringLiteral("Product not found in the offline catalogue: "))
-                    + code,
+                            : QStringLiteral("Product not found in the offline catalogue: ")) +
+                    code,
                 ScanTone::warning, ScanIcon::warning, std::chrono::seconds(2));
             notFound.persistUntilAction = true;
             notFound.actionLabel = QStringLiteral("Search");
@@ -520,10 +523,11 @@ QCoro::Task<> RegisterScanController::handleEmbeddedBarcode(QString code,
             co_return;
         if (!answer) {
             message(liftedScanMessage(
-                (isOnline() ? QStringLiteral("Product not found for embedded barcode item code: ")
-                            : QStringLiteral(
-                                  "Embedded barcode item code not found in the offline catalogue: "))
-                    + result.itemCode,
+                (isOnline()
+                     ? QStringLiteral("Product not found for embedded barcode item code: ")
+                     : QStringLiteral(
+                           "Embedded barcode item code not found in the offline catalogue: ")) +
+                    result.itemCode,
                 ScanTone::warning, ScanIcon::warning, std::chrono::seconds(3)));
             co_return;
         }
@@ -568,15 +572,16 @@ QCoro::Task<> RegisterScanController::handleEmbeddedBarcode(QString code,
         message(liftedScanMessage(kScanLookupUnavailableText, ScanTone::error, ScanIcon::none,
                                   std::chrono::seconds(4)));
     } catch (...) {
-        message(liftedScanMessage(QStringLiteral("Error processing embedded barcode: ")
-                                      + describe(failure),
+        message(liftedScanMessage(QStringLiteral("Error processing embedded barcode: ") +
+                                      describe(failure),
                                   ScanTone::error, ScanIcon::none, std::chrono::seconds(4)));
     }
 }
 
 // ---- adding a product
 
-std::optional<double> RegisterScanController::currentAvailableQuantity(const VariantModel &variant) const
+std::optional<double>
+RegisterScanController::currentAvailableQuantity(const VariantModel &variant) const
 {
     if (!variant.isMeasured()) {
         const VariantStockLevels stock = m_sink.stockLevels();
@@ -632,16 +637,16 @@ QCoro::Task<> RegisterScanController::addVariant(ProductModel product, VariantMo
         m_sink.focusSearchForScan();
 }
 
-std::optional<VariantModel> RegisterScanController::findVariantByExactCode(const ProductModel &product,
-                                                                          const QString &code)
+std::optional<VariantModel>
+RegisterScanController::findVariantByExactCode(const ProductModel &product, const QString &code)
 {
     const QString key = code.trimmed().toLower();
     if (key.isEmpty())
         return std::nullopt;
     std::optional<VariantModel> match;
     for (const VariantModel &variant : product.variants()) {
-        if (scanCodeEquals(variant.barcode(), key) || scanCodeEquals(variant.sku(), key)
-            || scanCodeEquals(variant.pluCode(), key)) {
+        if (scanCodeEquals(variant.barcode(), key) || scanCodeEquals(variant.sku(), key) ||
+            scanCodeEquals(variant.pluCode(), key)) {
             if (match)
                 return std::nullopt;
             match = variant;

@@ -13,11 +13,11 @@
 // controller belongs to the screen: once it is destroyed a running lookup shows and changes
 // nothing more. The sink must outlive the controller.
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/product_model.h"
-#include "features/settings/state/scanner_config_provider.h"
 #include "features/cart/state/variant_selection_form.h"
 #include "features/cart/state/weight_entry_controller.h"
+#include "features/settings/state/scanner_config_provider.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -103,8 +103,8 @@ public:
 
     // ---- keyboard-wedge keys (every key press but F9 and auto-repeats)
     struct KeyPress {
-        int key = 0;        // Qt::Key
-        QString text;       // the event's text
+        int key = 0;            // Qt::Key
+        QString text;           // the event's text
         qint64 timestampMs = 0; // the event's time stamp; 0 reads the clock
         bool searchHasFocus = false;
     };

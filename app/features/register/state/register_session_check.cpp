@@ -1,18 +1,18 @@
 #include "features/register/state/register_session_check.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/models/location_model.h"
 #include "data/models/store_model.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/location_repository_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
 #include "features/register/state/product_provider.h"
 #include "features/register/state/product_repository_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QStringList>
 
@@ -148,8 +148,7 @@ QCoro::Task<> RegisterSessionCheck::alignCatalogue(Mounted mounted)
     const std::optional<QString> storeId =
         auth.selectedStore() ? std::optional<QString>(auth.selectedStore()->id()) : std::nullopt;
     const std::optional<QString> locationId = m_container.read(selectedLocationIdProvider);
-    const bool changed =
-        storeId != s_registerLastStoreId || locationId != s_registerLastLocationId;
+    const bool changed = storeId != s_registerLastStoreId || locationId != s_registerLastLocationId;
 
     try {
         auto repository = m_container.read(productRepositoryProvider);

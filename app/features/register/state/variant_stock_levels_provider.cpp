@@ -1,9 +1,9 @@
 #include "features/register/state/variant_stock_levels_provider.h"
 
+#include "features/register/state/inventory_refresh_provider.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "features/register/state/inventory_refresh_provider.h"
 
 namespace kelvra {
 
@@ -22,9 +22,9 @@ const Provider<VariantStockLevels> variantStockLevelsProvider(
     ProviderOptions{QStringLiteral("variantStockLevelsProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
-const Provider<bool> inventoryLoadedProvider(
-    [](Ref &ref) { return ref.watch(variantStockLevelsProvider).loaded; },
-    ProviderOptions{QStringLiteral("inventoryLoadedProvider")});
+const Provider<bool>
+    inventoryLoadedProvider([](Ref &ref) { return ref.watch(variantStockLevelsProvider).loaded; },
+                            ProviderOptions{QStringLiteral("inventoryLoadedProvider")});
 
 std::optional<double> currentAvailableQuantity(const VariantStockLevels &stock,
                                                const VariantModel &variant)

@@ -3,9 +3,9 @@
 // loaded, and each variant's available quantity there. Derived from the location's inventory
 // entry, so a refresh of the levels reaches every tile, sheet and scan.
 
-#include "foundation/state/provider.h"
 #include "data/models/product_model.h"
 #include "features/cart/state/variant_selection_form.h"
+#include "foundation/state/provider.h"
 
 #include <optional>
 

@@ -3,10 +3,10 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
-#include "ui_common/phone/country_chooser_sheet.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>

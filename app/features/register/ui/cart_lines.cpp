@@ -1,15 +1,15 @@
 #include "features/register/ui/cart_lines.h"
 
+#include "features/register/ui/inline_quantity_field.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/product_image.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/product_image.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
-#include "features/register/ui/inline_quantity_field.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -41,8 +41,8 @@ QIcon cartLineMinusIcon(const QColor &color)
     return QIcon(pixmap);
 }
 
-QToolButton *cartLineButton(const QIcon &icon, const QString &tip, const QString &name,
-                            int size, QWidget *parent)
+QToolButton *cartLineButton(const QIcon &icon, const QString &tip, const QString &name, int size,
+                            QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -277,21 +277,21 @@ void CartLineTile::build()
     // Cut at a word in whole lines: a wrapped title clipped to its height showed half lines.
     auto *title = new ElidedLabel(m_item.displayTitle(), m_style.titleLines, m_content);
     title->setObjectName(u"cartLineTitle"_s);
-    QFont titleFont = appliedTheme().font(compact ? TextStyleRole::bodyMedium
-                                                  : TextStyleRole::bodyLarge);
+    QFont titleFont =
+        appliedTheme().font(compact ? TextStyleRole::bodyMedium : TextStyleRole::bodyLarge);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     titleRow->addWidget(title, 1);
     if (unitBased && m_item.enteredAmount()) {
         auto *badge = new QFrame(m_content);
         badge->setObjectName(u"cartLineAmountBadge"_s);
-        badge->setStyleSheet(u"#cartLineAmountBadge { background: %1; border-radius: 4px; }"_s
-                                 .arg(colors.secondaryContainer.name()));
+        badge->setStyleSheet(u"#cartLineAmountBadge { background: %1; border-radius: 4px; }"_s.arg(
+            colors.secondaryContainer.name()));
         auto *badgeRow = new QHBoxLayout(badge);
         badgeRow->setContentsMargins(4, 1, 6, 1);
         badgeRow->setSpacing(3);
-        badgeRow->addWidget(cartLineIconLabel(LineIcon::scale, colors.onSecondaryContainer, 12,
-                                              badge));
+        badgeRow->addWidget(
+            cartLineIconLabel(LineIcon::scale, colors.onSecondaryContainer, 12, badge));
         auto *amount = plainLabel(m_item.displayQuantity(), badge);
         amount->setObjectName(u"cartLineAmount"_s);
         amount->setFont(appliedTheme().font(TextStyleRole::labelSmall));
@@ -327,8 +327,8 @@ void CartLineTile::build()
         auto *reasonRow = new QHBoxLayout;
         reasonRow->setSpacing(4);
         reasonRow->addWidget(cartLineIconLabel(LineIcon::offer, kCartLineOrange, 12, m_content));
-        auto *reason = plainLabel(m_item.priceOverrideReason().value_or(tr("Price override")),
-                                  m_content);
+        auto *reason =
+            plainLabel(m_item.priceOverrideReason().value_or(tr("Price override")), m_content);
         reason->setObjectName(u"cartLineOverrideReason"_s);
         QFont font = appliedTheme().font(TextStyleRole::bodySmall);
         font.setItalic(true);
@@ -353,9 +353,9 @@ void CartLineTile::build()
             connect(batch, &QToolButton::clicked, this, [this] { m_actions->chooseBatch(m_item); });
         batchRow->addWidget(batch);
         if (m_actions && m_actions->clearBatch) {
-            auto *clear = cartLineButton(lineIcon(LineIcon::close, colors.onSurfaceVariant),
-                                         tr("Remove batch"), u"cartLineClearBatch"_s, 18,
-                                         m_content);
+            auto *clear =
+                cartLineButton(lineIcon(LineIcon::close, colors.onSurfaceVariant),
+                               tr("Remove batch"), u"cartLineClearBatch"_s, 18, m_content);
             connect(clear, &QToolButton::clicked, this,
                     [this] { m_actions->clearBatch(m_item.id()); });
             batchRow->addWidget(clear);
@@ -395,8 +395,8 @@ void CartLineTile::build()
                 m_actions->decrement(m_item.id());
         });
         trailing->addWidget(m_minus);
-        m_quantity = new InlineQuantityField(int(m_item.quantity()), kCartLineMaxQuantity,
-                                             m_content);
+        m_quantity =
+            new InlineQuantityField(int(m_item.quantity()), kCartLineMaxQuantity, m_content);
         m_quantity->setFieldWidth(m_style.quantityWidth);
         connect(m_quantity, &InlineQuantityField::quantityChanged, this, [this](int quantity) {
             const QString id = m_item.id();
@@ -543,8 +543,8 @@ CartLinesView::CartLinesView(CartLinesModel *model, CartLineTileStyle style,
 void CartLinesView::insertTiles(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
-        auto *tile = new CartLineTile(m_model->itemAt(row), m_currency, m_style, &m_actions,
-                                      m_column);
+        auto *tile =
+            new CartLineTile(m_model->itemAt(row), m_currency, m_style, &m_actions, m_column);
         m_tiles.insert(row, tile);
         m_layout->insertWidget(row, tile);
     }

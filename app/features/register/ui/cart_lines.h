@@ -75,8 +75,8 @@ struct CartLineActions {
 
 // The texts of a line's price area, worked out without a widget.
 struct CartLinePriceText {
-    QString struck;   // original price of an overridden line, else empty
-    QString price;    // the price text (orange when struck is set)
+    QString struck; // original price of an overridden line, else empty
+    QString price;  // the price text (orange when struck is set)
     bool weighed = false;
 };
 CartLinePriceText cartLinePriceText(const CartItem &item, const QString &currency);

@@ -2,25 +2,25 @@
 
 #include "features/register/ui/shipping_method_picker.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/discount_preview_provider.h"
+#include "features/register/ui/discount_entry_sheet.h"
+#include "features/register/ui/register_dialogs.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/cart/state/discount_preview_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "ui_common/buttons.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/discount_entry_sheet.h"
-#include "features/register/ui/register_dialogs.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
@@ -103,8 +103,9 @@ QCoro::Task<void> openHeldOrdersOver(std::shared_ptr<RegisterDialogs> dialogs,
         co_await dialogs->openHeldOrders(anchor.data());
 }
 
-QToolButton *makeSaveQuotationButton(const QString &objectName, std::shared_ptr<RegisterDialogs> dialogs,
-                                 TaskScope &tasks, QWidget *anchor, QWidget *parent)
+QToolButton *makeSaveQuotationButton(const QString &objectName,
+                                     std::shared_ptr<RegisterDialogs> dialogs, TaskScope &tasks,
+                                     QWidget *anchor, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -310,7 +311,8 @@ CartCustomerTile::CartCustomerTile(ProviderContainer &container,
 
 void CartCustomerTile::setCart(const CartState &cart)
 {
-    if (cart.customer() == m_cart.customer() && !m_cart.items().isEmpty() == !cart.items().isEmpty())
+    if (cart.customer() == m_cart.customer() &&
+        !m_cart.items().isEmpty() == !cart.items().isEmpty())
         return;
     m_cart = cart;
     rebuild();
@@ -386,9 +388,8 @@ void CartCustomerTile::rebuild()
         m_remove->setAutoRaise(true);
         m_remove->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
         m_remove->setToolTip(tr("Remove customer"));
-        connect(m_remove, &QToolButton::clicked, this, [this] {
-            m_container.notifier(cartProvider)->setCustomer(std::nullopt);
-        });
+        connect(m_remove, &QToolButton::clicked, this,
+                [this] { m_container.notifier(cartProvider)->setCustomer(std::nullopt); });
         row->addWidget(m_remove);
     } else if (canSearch) {
         row->addWidget(cartPanelIcon(LineIcon::chevronRight, colors.onSurfaceVariant, 18, this));
@@ -548,15 +549,15 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     m_badge = plainLabel(QString(), columnWidget);
     m_badge->setObjectName(u"cartPanelBadge"_s);
     m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setStyleSheet(u"#cartPanelBadge { background: %1; color: %2; border-radius: 9px;"
-                           u" padding: 1px 7px; }"_s
-                               .arg(colors.primary.name(), colors.onPrimary.name()));
+    m_badge->setStyleSheet(
+        u"#cartPanelBadge { background: %1; color: %2; border-radius: 9px;"
+        u" padding: 1px 7px; }"_s.arg(colors.primary.name(), colors.onPrimary.name()));
     m_badge->setFixedHeight(20);
     header->addWidget(m_badge);
     header->addStretch();
     if (m_services.offers(RegisterDialogs::Dialog::SaveQuotation)) {
-        m_saveQuotation = makeSaveQuotationButton(u"cartSaveQuotation"_s, m_services.dialogs, m_tasks,
-                                              this, columnWidget);
+        m_saveQuotation = makeSaveQuotationButton(u"cartSaveQuotation"_s, m_services.dialogs,
+                                                  m_tasks, this, columnWidget);
         header->addWidget(m_saveQuotation);
     }
     m_clear = new QToolButton(columnWidget);
@@ -579,9 +580,9 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     column->addWidget(m_fulfilment);
 
     m_model = new CartLinesModel(this);
-    m_lines = new CartLinesView(m_model, CartLineTileStyle{},
-                                cartLineActionsFor(container, m_services, this, m_tasks),
-                                columnWidget);
+    m_lines =
+        new CartLinesView(m_model, CartLineTileStyle{},
+                          cartLineActionsFor(container, m_services, this, m_tasks), columnWidget);
     m_lines->setCurrency(m_currency);
     column->addWidget(m_lines, 1);
     m_empty = new QWidget(columnWidget);
@@ -639,13 +640,13 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
 
     m_subscriptions.push_back(container.listen(
         cartProvider, [this](const CartState *, const CartState &next) { showCart(next); }, true));
-    m_subscriptions.push_back(container.listen(authProvider, [this](const AuthState *,
-                                                                    const AuthState &) {
-        m_currency = cartCurrency(m_container);
-        m_lines->setCurrency(m_currency);
-        m_totals->setCurrency(m_currency);
-        showCart(m_container.read(cartProvider));
-    }));
+    m_subscriptions.push_back(
+        container.listen(authProvider, [this](const AuthState *, const AuthState &) {
+            m_currency = cartCurrency(m_container);
+            m_lines->setCurrency(m_currency);
+            m_totals->setCurrency(m_currency);
+            showCart(m_container.read(cartProvider));
+        }));
     setCompact(false);
 }
 
@@ -666,8 +667,8 @@ void CartPanel::setCompact(bool compact)
     for (QPushButton *button : {m_heldOrders, m_hold, m_checkout})
         if (button)
             button->setStyleSheet(compact ? u"QPushButton { padding: 4px 8px; }"_s : QString());
-    m_customer->setOptions({.showHint = !compact, .nameOnOneLine = true,
-                            .avatar = compact ? 32 : 40});
+    m_customer->setOptions(
+        {.showHint = !compact, .nameOnOneLine = true, .avatar = compact ? 32 : 40});
     m_lines->setStyle({.thumbnail = compact ? 40 : 48, .titleLines = 1, .compact = compact});
 }
 
@@ -719,9 +720,9 @@ void CartPanel::showFulfilment(const CartState &cart)
     if (!shown)
         return;
     const bool hasCustomer = cart.customer().has_value();
-    m_fulfilment->setStyleSheet(cartPanelStyleBox(
-        m_fulfilment->objectName(),
-        method ? colors.primaryContainer : colors.surfaceContainerHighest, 10));
+    m_fulfilment->setStyleSheet(
+        cartPanelStyleBox(m_fulfilment->objectName(),
+                          method ? colors.primaryContainer : colors.surfaceContainerHighest, 10));
     row->addWidget(cartPanelIcon(LineIcon::localShipping,
                                  method ? colors.primary : colors.onSurfaceVariant, 22,
                                  m_fulfilment));

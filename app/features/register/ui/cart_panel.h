@@ -5,13 +5,13 @@
 // holder or opens a dialog through RegisterDialogs. A control whose dialog or screen is not
 // built is hidden.
 
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/sale/cart_state.h"
 #include "features/cart/state/tax_provider.h"
-#include "ui_common/theme_redraw.h"
 #include "features/register/ui/cart_lines.h"
 #include "features/register/ui/register_dialogs.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
@@ -65,8 +65,9 @@ QString cartCurrency(ProviderContainer &container);
 bool maySaveQuotation(ProviderContainer &container);
 // The "Save as quotation" tool button of the cart's header or bar; its dialog runs in `tasks`,
 // anchored at `anchor`, and does nothing once `anchor` is gone.
-QToolButton *makeSaveQuotationButton(const QString &objectName, std::shared_ptr<RegisterDialogs> dialogs,
-                                 TaskScope &tasks, QWidget *anchor, QWidget *parent);
+QToolButton *makeSaveQuotationButton(const QString &objectName,
+                                     std::shared_ptr<RegisterDialogs> dialogs, TaskScope &tasks,
+                                     QWidget *anchor, QWidget *parent);
 
 // The held orders, opened over `anchor` while it is still there.
 QCoro::Task<void> openHeldOrdersOver(std::shared_ptr<RegisterDialogs> dialogs,

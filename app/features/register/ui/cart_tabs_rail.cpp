@@ -1,10 +1,10 @@
 #include "features/register/ui/cart_tabs_rail.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -92,8 +92,8 @@ void CartTabTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
 
     const qreal outline = m_tab.isActive ? 2.0 : 1.0;
-    const QRectF frame = QRectF(rect()).adjusted(outline / 2, outline / 2, -outline / 2,
-                                                 -outline / 2);
+    const QRectF frame =
+        QRectF(rect()).adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2);
     painter.setPen(QPen(m_tab.isActive ? colors.primary : colors.outlineVariant, outline));
     painter.setBrush(m_tab.isActive ? colors.primaryContainer : colors.surface);
     painter.drawRoundedRect(frame, 8, 8);
@@ -182,8 +182,8 @@ CartTabsRail::CartTabsRail(ProviderContainer &container, QWidget *parent)
 
     m_newCart = new QToolButton(this);
     m_newCart->setObjectName(u"cartTabsNewCart"_s);
-    m_newCart->setIcon(lineIcon(LineIcon::plus, colors.onSecondaryContainer,
-                                colors.onSurfaceVariant));
+    m_newCart->setIcon(
+        lineIcon(LineIcon::plus, colors.onSecondaryContainer, colors.onSurfaceVariant));
     m_newCart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_newCart->setFixedHeight(36);
     column->addWidget(m_newCart);

@@ -1,17 +1,17 @@
 #include "features/register/ui/cash_movement_dialog.h"
 
+#include "features/register/ui/register_top_bars.h"
+#include "features/sessions/state/session_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
-#include "features/sessions/state/session_provider.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/register_top_bars.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -87,8 +87,7 @@ CashMovementDialog::CashMovementDialog(bool cashIn, const QString &currency, QWi
     m_reason->setObjectName(u"posCashMovementReason"_s);
     m_reason->setAccessibleName(u"Reason"_s);
     m_reason->setTabChangesFocus(true);
-    m_reason->setPlaceholderText(cashIn ? u"e.g., Change for customer"_s
-                                        : u"e.g., Bank deposit"_s);
+    m_reason->setPlaceholderText(cashIn ? u"e.g., Change for customer"_s : u"e.g., Bank deposit"_s);
     // Room for two lines.
     m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 2 + 34);
     column->addWidget(m_reason);

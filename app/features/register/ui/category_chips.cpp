@@ -1,8 +1,8 @@
 #include "features/register/ui/category_chips.h"
 
+#include "features/register/state/product_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/register/state/product_provider.h"
 #include "ui_common/divider.h"
 #include "ui_common/theme_applier.h"
 
@@ -111,8 +111,7 @@ void CategoryChips::bind(ProviderContainer &container)
     m_container = &container;
     m_subscriptions.clear();
     m_subscriptions.push_back(container.listenSelect(
-        productProvider,
-        [](const ProductListState &state) { return state.collections; },
+        productProvider, [](const ProductListState &state) { return state.collections; },
         [this](const QList<CollectionModel> *, const QList<CollectionModel> &collections) {
             setCollections(collections);
         }));
@@ -201,9 +200,9 @@ void CategoryChips::choose(int index)
     Q_EMIT collectionChosen(id);
     if (m_container) {
         auto notifier = m_container->notifier(productProvider);
-        m_tasks.start(notifier->filterByCollection(id.isEmpty() ? std::nullopt
-                                                                : std::optional<QString>(id)),
-                      u"[CategoryChips] filter"_s);
+        m_tasks.start(
+            notifier->filterByCollection(id.isEmpty() ? std::nullopt : std::optional<QString>(id)),
+            u"[CategoryChips] filter"_s);
     }
 }
 

@@ -4,9 +4,9 @@
 // delta, else horizontal), clamped, without animation; the row shows no scroll bar and keeps
 // its offset when the collections are set again.
 
+#include "data/models/product_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/product_model.h"
 #include "ui_common/theme_redraw.h"
 
 #include <QtCore/QList>

@@ -1,20 +1,20 @@
 #include "features/register/ui/checkout_address_picker.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "data/models/customer_address_write.h"
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "features/register/ui/address_form_dialog.h"
-#include "ui_common/phone/country_chooser_sheet.h"
+#include "features/register/ui/checkout_choice_tile.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/checkout_choice_tile.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QBoxLayout>
@@ -130,7 +130,8 @@ CheckoutAddressSheet::CheckoutAddressSheet(QWidget *parent, ProviderContainer &c
     layout->addWidget(heading);
 
     if (m_addresses.isEmpty()) {
-        auto *none = plainLabel(QStringLiteral("No saved addresses on this customer yet."), content);
+        auto *none =
+            plainLabel(QStringLiteral("No saved addresses on this customer yet."), content);
         none->setObjectName(QStringLiteral("checkoutAddressNone"));
         none->setProperty("muted", true);
         layout->addWidget(none);
@@ -235,14 +236,15 @@ QCoro::Task<void> CheckoutAddressSheet::addCustom()
     try {
         std::shared_ptr<CustomerRepository> repository =
             m_container.read(customerRepositoryProvider);
-        const CustomerModel updated = co_await repository->addAddress(
-            m_customer.id(), checkoutAddressWrite(*typed));
+        const CustomerModel updated =
+            co_await repository->addAddress(m_customer.id(), checkoutAddressWrite(*typed));
         chosen = storedCheckoutAddress(updated, *typed);
     } catch (const std::exception &failure) {
         if (self)
-            SnackBar::show(self, QStringLiteral("Failed to save address: %1")
-                                     .arg(QString::fromUtf8(failure.what())),
-                           liftedSnackOptions(SnackBarTone::error, std::nullopt));
+            SnackBar::show(
+                self,
+                QStringLiteral("Failed to save address: %1").arg(QString::fromUtf8(failure.what())),
+                liftedSnackOptions(SnackBarTone::error, std::nullopt));
     }
     if (!self)
         co_return;
@@ -255,8 +257,8 @@ QCoro::Task<std::optional<CheckoutAddressPickResult>>
 showCheckoutAddressPicker(QWidget *parent, CustomerModel customer, ProviderContainer &container,
                           std::optional<CustomerAddress> current, QString title)
 {
-    QPointer<CheckoutAddressSheet> sheet = new CheckoutAddressSheet(
-        parent, container, std::move(customer), std::move(current), title);
+    QPointer<CheckoutAddressSheet> sheet =
+        new CheckoutAddressSheet(parent, container, std::move(customer), std::move(current), title);
     co_await showModal(sheet);
     if (!sheet)
         co_return std::nullopt;

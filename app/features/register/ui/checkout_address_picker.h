@@ -4,8 +4,8 @@
 // be saved to the customer) or no override at all.
 
 #include "data/models/customer_model.h"
-#include "ui_common/bottom_sheet.h"
 #include "features/register/ui/checkout_choice_tile.h"
+#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>

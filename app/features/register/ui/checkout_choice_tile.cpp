@@ -23,7 +23,8 @@ QLabel *choiceTileText(QWidget *parent)
 
 } // namespace
 
-CheckoutChoiceTile::CheckoutChoiceTile(QWidget *parent) : QPushButton(parent)
+CheckoutChoiceTile::CheckoutChoiceTile(QWidget *parent)
+    : QPushButton(parent)
 {
     setButtonKind(this, ButtonKind::outlined);
     setAutoDefault(false);
@@ -62,8 +63,8 @@ CheckoutChoiceTile::CheckoutChoiceTile(QWidget *parent) : QPushButton(parent)
     row->addWidget(m_trailing, 0, Qt::AlignVCenter);
     m_check = choiceTileText(this);
     m_check->setFixedSize(kChoiceTileIconSize, kChoiceTileIconSize);
-    m_check->setPixmap(
-        lineIconPixmap(LineIcon::checkCircle, appliedTheme().colors().primary, kChoiceTileIconSize));
+    m_check->setPixmap(lineIconPixmap(LineIcon::checkCircle, appliedTheme().colors().primary,
+                                      kChoiceTileIconSize));
     m_check->hide();
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     m_end = choiceTileText(this);
@@ -90,8 +91,7 @@ void CheckoutChoiceTile::setTitle(const QString &title)
 {
     m_fullTitle = title;
     // Elided by width so one long name never widens the sheet.
-    const QString elided =
-        m_title->fontMetrics().elidedText(title, Qt::ElideRight, 420);
+    const QString elided = m_title->fontMetrics().elidedText(title, Qt::ElideRight, 420);
     m_title->setText(elided);
     m_title->setToolTip(elided == title ? QString() : title);
     updateGeometry();
@@ -124,10 +124,22 @@ void CheckoutChoiceTile::setCurrent(bool current)
     m_check->setVisible(current);
 }
 
-QString CheckoutChoiceTile::title() const { return m_fullTitle; }
-QString CheckoutChoiceTile::badge() const { return m_badge->text(); }
-QString CheckoutChoiceTile::subtitle() const { return m_subtitle->text(); }
-QString CheckoutChoiceTile::trailing() const { return m_trailing->text(); }
+QString CheckoutChoiceTile::title() const
+{
+    return m_fullTitle;
+}
+QString CheckoutChoiceTile::badge() const
+{
+    return m_badge->text();
+}
+QString CheckoutChoiceTile::subtitle() const
+{
+    return m_subtitle->text();
+}
+QString CheckoutChoiceTile::trailing() const
+{
+    return m_trailing->text();
+}
 
 QSize CheckoutChoiceTile::sizeHint() const
 {

@@ -1,10 +1,10 @@
 #include "features/register/ui/checkout_credit_section.h"
 
+#include "features/cart/state/cart_provider.h"
+#include "features/checkout/state/checkout_model.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
 #include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
@@ -129,7 +129,8 @@ void CreditRepaymentDialog::save()
 
 CheckoutCreditSection::CheckoutCreditSection(ProviderContainer &container, CheckoutModel &model,
                                              QWidget *parent)
-    : CheckoutOptionSection(container, model, parent), m_actions(container, model)
+    : CheckoutOptionSection(container, model, parent)
+    , m_actions(container, model)
 {
     setObjectName(QStringLiteral("checkoutCreditSection"));
     const ColorScheme &colors = appliedTheme().colors();
@@ -203,9 +204,8 @@ void CheckoutCreditSection::refresh()
     const CheckoutModel::Sections &s = m_model.sections();
     m_refresh->setEnabled(!s.isLoadingCreditSummary);
     m_ring->setVisible(s.isLoadingCreditSummary);
-    m_refresh->setIcon(s.isLoadingCreditSummary
-                           ? QIcon()
-                           : lineIcon(LineIcon::refresh, colors.onSurfaceVariant));
+    m_refresh->setIcon(
+        s.isLoadingCreditSummary ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurfaceVariant));
     paintHeader(colors.primary);
 
     const bool showFigures = !s.creditSummaryError && s.creditSummary;
@@ -217,8 +217,7 @@ void CheckoutCreditSection::refresh()
         m_message->setStyleSheet(QStringLiteral("color: %1;").arg(colors.error.name()));
     } else if (!s.creditSummary) {
         m_message->setText(QStringLiteral("Tap refresh to load credit details."));
-        m_message->setStyleSheet(
-            QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
+        m_message->setStyleSheet(QStringLiteral("color: %1;").arg(colors.onSurfaceVariant.name()));
     }
     if (!showFigures)
         return;
@@ -266,8 +265,7 @@ QCoro::Task<void> CheckoutCreditSection::recordCreditRepayment()
     m_dialogOpen = true;
     QPointer<CreditRepaymentDialog> dialog(new CreditRepaymentDialog(currency(), window()));
     co_await showModal(dialog.data());
-    const std::optional<CreditRepaymentFormData> form =
-        dialog ? dialog->answer() : std::nullopt;
+    const std::optional<CreditRepaymentFormData> form = dialog ? dialog->answer() : std::nullopt;
     if (dialog)
         dialog->deleteLater();
     if (!self)

@@ -1,13 +1,13 @@
 #include "features/register/ui/checkout_credits_section.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/checkout_tender_credits.h"
-#include "ui_common/theme_applier.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "features/register/ui/gift_card_dialogs.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -81,8 +81,8 @@ void CheckoutAppliedTenderBox::setTender(const QString &name, const QString &amo
 
 // ---- gift card ---------------------------------------------------------------------------
 
-CheckoutGiftCardSection::CheckoutGiftCardSection(ProviderContainer &container,
-                                                 CheckoutModel &model, QWidget *parent)
+CheckoutGiftCardSection::CheckoutGiftCardSection(ProviderContainer &container, CheckoutModel &model,
+                                                 QWidget *parent)
     : CheckoutOptionSection(container, model, parent)
 {
     setObjectName(QStringLiteral("checkoutGiftCardSection"));
@@ -121,9 +121,9 @@ QCoro::Task<void> CheckoutGiftCardSection::showGiftCardDialog()
 {
     QPointer<CheckoutGiftCardSection> self(this);
     m_dialogOpen = true;
-    auto asking = kelvra::showGiftCardDialog(window(), m_container, currency(),
-                                             m_model.appliedGiftCard(),
-                                             checkoutGiftCardLimit(m_model));
+    auto asking =
+        kelvra::showGiftCardDialog(window(), m_container, currency(), m_model.appliedGiftCard(),
+                                   checkoutGiftCardLimit(m_model));
     const GiftCardDialogResult answer = co_await std::move(asking);
     if (!self)
         co_return;
@@ -137,7 +137,8 @@ CheckoutStoreCreditSection::CheckoutStoreCreditSection(ProviderContainer &contai
                                                        CheckoutModel &model,
                                                        CheckoutStoreCreditHooks hooks,
                                                        QWidget *parent)
-    : CheckoutOptionSection(container, model, parent), m_hooks(std::move(hooks))
+    : CheckoutOptionSection(container, model, parent)
+    , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("checkoutStoreCreditSection"));
     const ColorScheme &colors = appliedTheme().colors();

@@ -1,18 +1,18 @@
 #include "features/register/ui/checkout_insurance_section.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
-#include "ui_common/step_up_dialog.h"
+#include "features/register/ui/customer_insurance_policy_dialog.h"
+#include "features/register/ui/customer_search_dialog.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
+#include "ui_common/step_up_dialog.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/customer_insurance_policy_dialog.h"
-#include "features/register/ui/customer_search_dialog.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QCheckBox>
@@ -97,8 +97,8 @@ CheckoutInsuranceSection::CheckoutInsuranceSection(ProviderContainer &container,
 
     auto *switchRow = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(lineIconPixmap(LineIcon::shield, theme.colors().primary, 22,
-                                   devicePixelRatioF()));
+    icon->setPixmap(
+        lineIconPixmap(LineIcon::shield, theme.colors().primary, 22, devicePixelRatioF()));
     switchRow->addWidget(icon);
     m_switch = new QCheckBox(u"Apply insurance coverage"_s, this);
     switchRow->addWidget(m_switch, 1);
@@ -126,10 +126,10 @@ CheckoutInsuranceSection::CheckoutInsuranceSection(ProviderContainer &container,
     m_avatar->setObjectName(u"insuranceAvatar"_s);
     m_avatar->setFixedSize(36, 36);
     m_avatar->setAlignment(Qt::AlignCenter);
-    m_avatar->setStyleSheet(u"#insuranceAvatar { background: %1; color: %2; border-radius: 18px;"
-                            u" font-weight: bold; }"_s
-                                .arg(theme.colors().primary.lighter(170).name(),
-                                     theme.colors().primary.name()));
+    m_avatar->setStyleSheet(
+        u"#insuranceAvatar { background: %1; color: %2; border-radius: 18px;"
+        u" font-weight: bold; }"_s.arg(theme.colors().primary.lighter(170).name(),
+                                       theme.colors().primary.name()));
     customerRow->addWidget(m_avatar);
     auto *customerTexts = new QVBoxLayout;
     customerTexts->setSpacing(0);
@@ -235,8 +235,7 @@ CheckoutInsuranceSection::CheckoutInsuranceSection(ProviderContainer &container,
         if (!self)
             co_return std::nullopt;
         auto editing = showCustomerInsurancePolicyDialog(self->window(), std::move(payers),
-                                                         std::move(preferred),
-                                                         std::move(existing));
+                                                         std::move(preferred), std::move(existing));
         co_return co_await std::move(editing);
     };
     ui.stepUp = [self]() -> QCoro::Task<std::optional<QString>> {
@@ -352,8 +351,8 @@ void CheckoutInsuranceSection::refresh()
 
         m_policyRow->setVisible(view.hasCustomer);
         insuranceFillChoices(m_policy, view.policyChoices, view.policyValue);
-        m_policyButton->setIcon(lineIcon(view.policyChosen ? LineIcon::edit : LineIcon::plus,
-                                         theme.colors().primary));
+        m_policyButton->setIcon(
+            lineIcon(view.policyChosen ? LineIcon::edit : LineIcon::plus, theme.colors().primary));
         m_policyButton->setToolTip(view.policyChosen ? u"Edit customer policy"_s
                                                      : u"Add customer policy"_s);
         m_policyButton->setEnabled(view.controlsEnabled);
@@ -380,8 +379,9 @@ void CheckoutInsuranceSection::refresh()
         insuranceSetText(m_coverage, s.coverageAmountText);
         m_balance->setText(view.balanceLine);
         QPalette palette = m_balance->palette();
-        palette.setColor(QPalette::WindowText,
-                         view.message ? theme.colors().error : this->palette().color(QPalette::Text));
+        palette.setColor(QPalette::WindowText, view.message
+                                                   ? theme.colors().error
+                                                   : this->palette().color(QPalette::Text));
         m_balance->setPalette(palette);
         m_message->setVisible(view.message.has_value());
         m_message->setText(view.message.value_or(QString()));

@@ -1,21 +1,21 @@
 #include "features/register/ui/checkout_loyalty_section.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/repositories/loyalty_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
-#include "ui_common/progress_ring.h"
+#include "features/register/ui/customer_search_dialog.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/connectivity_service.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/customer_search_dialog.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QIntValidator>
@@ -101,8 +101,8 @@ CheckoutLoyaltySection::CheckoutLoyaltySection(ProviderContainer &container, Che
     m_applied = new QFrame(this);
     m_applied->setObjectName(u"loyaltyAppliedBox"_s);
     m_applied->setStyleSheet(u"#loyaltyAppliedBox { background: %1; border: 1px solid %2;"
-                             u" border-radius: 8px; }"_s
-                                 .arg(kCheckoutLoyaltyTealTint.name(), kCheckoutLoyaltyTeal.name()));
+                             u" border-radius: 8px; }"_s.arg(kCheckoutLoyaltyTealTint.name(),
+                                                             kCheckoutLoyaltyTeal.name()));
     auto *box = new QHBoxLayout(m_applied);
     box->setContentsMargins(10, 8, 6, 8);
     box->addWidget(loyaltyIconLabel(LineIcon::checkCircle, kCheckoutLoyaltyTeal, 20, m_applied));
@@ -194,8 +194,7 @@ CheckoutLoyaltySection::CheckoutLoyaltySection(ProviderContainer &container, Che
         if (m_container.read(cartProvider).customer())
             m_controller->tasks().start(m_controller->showRedemptionSheet(), u"[Loyalty]"_s);
         else
-            m_controller->tasks().start(m_controller->addCustomerThenShowRewards(),
-                                        u"[Loyalty]"_s);
+            m_controller->tasks().start(m_controller->addCustomerThenShowRewards(), u"[Loyalty]"_s);
     });
     connect(m_change, &QToolButton::clicked, this, [this] {
         m_controller->tasks().start(m_controller->showRedemptionSheet(), u"[Loyalty]"_s);
@@ -229,10 +228,10 @@ void CheckoutLoyaltySection::refresh()
     m_button->setVisible(!view.applied);
     m_ring->setVisible(!view.applied && view.busy);
     m_button->setText(view.buttonAddsCustomer ? u"Add Customer"_s : u"Apply"_s);
-    m_button->setIcon(view.busy ? QIcon()
-                                : lineIcon(view.buttonAddsCustomer ? LineIcon::personAdd
-                                                                   : LineIcon::plus,
-                                           theme.colors().primary));
+    m_button->setIcon(view.busy
+                          ? QIcon()
+                          : lineIcon(view.buttonAddsCustomer ? LineIcon::personAdd : LineIcon::plus,
+                                     theme.colors().primary));
     m_button->setEnabled(view.buttonEnabled);
 
     m_hint->setVisible(view.hint.has_value());
@@ -328,9 +327,9 @@ LoyaltyRewardPickerSheet::LoyaltyRewardPickerSheet(std::shared_ptr<LoyaltyReposi
 
     m_failureBox = new QWidget(m_body);
     auto *failure = new QVBoxLayout(m_failureBox);
-    failure->addWidget(loyaltyIconLabel(LineIcon::error, appliedTheme().colors().error, 28,
-                                        m_failureBox),
-                       0, Qt::AlignHCenter);
+    failure->addWidget(
+        loyaltyIconLabel(LineIcon::error, appliedTheme().colors().error, 28, m_failureBox), 0,
+        Qt::AlignHCenter);
     m_failure = plainLabel(QString(), m_failureBox);
     m_failure->setWordWrap(true);
     m_failure->setAlignment(Qt::AlignCenter);

@@ -8,7 +8,8 @@
 //       .rewardNameChanged = [screen](auto name) { screen->setLoyaltyRewardName(name); },
 //   });
 //   screen->addOptionSection(loyalty);
-//   hooks.cancelAppliedLoyaltyRedemption = [loyalty] { loyalty->cancelAppliedLoyaltyRedemption(); };
+//   hooks.cancelAppliedLoyaltyRedemption = [loyalty] { loyalty->cancelAppliedLoyaltyRedemption();
+//   };
 //   // when the checkout is left without a sale (back, another route, closing):
 //   loyalty->cancelPendingRedemption();
 // The section follows the cart, the session and the connection itself; the screen calls

@@ -1,10 +1,10 @@
 #include "features/register/ui/checkout_option_section.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -17,7 +17,9 @@ namespace kelvra {
 
 CheckoutOptionSection::CheckoutOptionSection(ProviderContainer &container, CheckoutModel &model,
                                              QWidget *parent)
-    : QFrame(parent), m_container(container), m_model(model)
+    : QFrame(parent)
+    , m_container(container)
+    , m_model(model)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -42,10 +44,10 @@ void CheckoutOptionSection::notify(const QString &text, SnackBarTone tone)
 
 void CheckoutOptionSection::watchCartAndSession()
 {
-    m_watch.push_back(
-        m_container.listen(cartProvider, [this](const CartState *, const CartState &) { refresh(); }));
-    m_watch.push_back(
-        m_container.listen(authProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
+    m_watch.push_back(m_container.listen(
+        cartProvider, [this](const CartState *, const CartState &) { refresh(); }));
+    m_watch.push_back(m_container.listen(
+        authProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
 }
 
 QHBoxLayout *CheckoutOptionSection::addHeaderRow(LineIcon icon, const QString &title)

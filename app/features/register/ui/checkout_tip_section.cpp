@@ -1,10 +1,10 @@
 #include "features/register/ui/checkout_tip_section.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/checkout_tip.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -28,7 +28,8 @@ QColor checkoutTipBlend(const QColor &from, const QColor &to, qreal share)
 
 } // namespace
 
-TipButton::TipButton(const QString &label, QWidget *parent) : QPushButton(label, parent)
+TipButton::TipButton(const QString &label, QWidget *parent)
+    : QPushButton(label, parent)
 {
     setObjectName(QStringLiteral("tipButton"));
     setAutoDefault(false);

@@ -1,9 +1,9 @@
 #include "features/register/ui/custom_item_sheet.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -43,8 +43,7 @@ QLineEdit *customItemField(const QString &objectName, const QString &label, QWid
 }
 
 // The label above, the field, its message under it.
-QVBoxLayout *customItemColumn(const QString &label, QWidget *field, QLabel *error,
-                              QWidget *parent)
+QVBoxLayout *customItemColumn(const QString &label, QWidget *field, QLabel *error, QWidget *parent)
 {
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
@@ -96,8 +95,8 @@ CustomItemSheet::CustomItemSheet(const QString &currency, AddLine addLine, QWidg
     explanation->setProperty("muted", true);
     layout->addWidget(explanation);
 
-    m_title = customItemField(QStringLiteral("customItemTitle"), QStringLiteral("Title *"),
-                              content);
+    m_title =
+        customItemField(QStringLiteral("customItemTitle"), QStringLiteral("Title *"), content);
     m_title->setPlaceholderText(QStringLiteral("e.g. Custom alteration fee"));
     m_titleError = customItemErrorLine(QStringLiteral("customItemTitleError"), content);
     layout->addLayout(customItemColumn(QStringLiteral("Title *"), m_title, m_titleError, content));
@@ -112,31 +111,29 @@ CustomItemSheet::CustomItemSheet(const QString &currency, AddLine addLine, QWidg
     auto *prefix = plainLabel(m_form.pricePrefix().trimmed(), priceBox);
     prefix->setObjectName(QStringLiteral("customItemPricePrefix"));
     priceBoxLayout->addWidget(prefix);
-    m_price = customItemField(QStringLiteral("customItemPrice"), QStringLiteral("Price *"),
-                              priceBox);
+    m_price =
+        customItemField(QStringLiteral("customItemPrice"), QStringLiteral("Price *"), priceBox);
     applyAmountFilter(m_price);
     priceBoxLayout->addWidget(m_price, 1);
     m_priceError = customItemErrorLine(QStringLiteral("customItemPriceError"), content);
-    priceRow->addLayout(customItemColumn(QStringLiteral("Price *"), priceBox, m_priceError,
-                                         content),
-                        1);
+    priceRow->addLayout(
+        customItemColumn(QStringLiteral("Price *"), priceBox, m_priceError, content), 1);
 
-    m_quantity = customItemField(QStringLiteral("customItemQuantity"), QStringLiteral("Qty"),
-                                 content);
+    m_quantity =
+        customItemField(QStringLiteral("customItemQuantity"), QStringLiteral("Qty"), content);
     m_quantity->setFixedWidth(110);
-    m_quantity->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
+    m_quantity->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_quantity));
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_quantity->setText(m_form.quantity);
     m_quantityError = customItemErrorLine(QStringLiteral("customItemQuantityError"), content);
-    priceRow->addLayout(customItemColumn(QStringLiteral("Qty"), m_quantity, m_quantityError,
-                                         content));
+    priceRow->addLayout(
+        customItemColumn(QStringLiteral("Qty"), m_quantity, m_quantityError, content));
     layout->addLayout(priceRow);
 
-    m_sku = customItemField(QStringLiteral("customItemSku"), QStringLiteral("SKU (optional)"),
-                            content);
-    layout->addLayout(
-        customItemColumn(QStringLiteral("SKU (optional)"), m_sku, nullptr, content));
+    m_sku =
+        customItemField(QStringLiteral("customItemSku"), QStringLiteral("SKU (optional)"), content);
+    layout->addLayout(customItemColumn(QStringLiteral("SKU (optional)"), m_sku, nullptr, content));
     m_note = customItemField(QStringLiteral("customItemNote"), QStringLiteral("Note (optional)"),
                              content);
     layout->addLayout(
@@ -198,8 +195,8 @@ QCoro::Task<void> showCustomItemDialog(QWidget *parent, ProviderContainer &conta
     const QString currency = customItemCurrency(container.read(authProvider));
     std::shared_ptr<CartNotifier> cart = container.notifier(cartProvider);
     QPointer<CustomItemSheet> sheet = new CustomItemSheet(
-        currency,
-        [cart](const CustomItemEntry &entry) { CustomItemForm::addTo(*cart, entry); }, parent);
+        currency, [cart](const CustomItemEntry &entry) { CustomItemForm::addTo(*cart, entry); },
+        parent);
     co_await showModal(sheet);
     if (sheet)
         sheet->deleteLater();

@@ -15,7 +15,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -48,7 +47,8 @@ CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(
     auto *form = new QFormLayout;
     m_payer = new QComboBox(this);
     for (const Json &payer : m_form.payers())
-        m_payer->addItem(policyDialogText(payer, "name"), CustomerInsurancePolicyForm::payerIdOf(payer));
+        m_payer->addItem(policyDialogText(payer, "name"),
+                         CustomerInsurancePolicyForm::payerIdOf(payer));
     m_payer->setCurrentIndex(std::max(0, m_payer->findData(initial.payerId)));
     form->addRow(u"Payer"_s, m_payer);
     m_member = new QLineEdit(initial.memberReference, this);

@@ -1,18 +1,18 @@
 #include "features/register/ui/customer_search_dialog.h"
 
+#include "features/navigation/state/router_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/navigation/state/router_provider.h"
 #include "ui_common/buttons.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/width_class.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -76,8 +76,8 @@ QWidget *customerNotice(LineIcon icon, const QColor &iconColor, const QString &t
     return page;
 }
 
-QLineEdit *customerFormField(const QString &objectName, const QString &placeholder,
-                             LineIcon icon, QWidget *parent)
+QLineEdit *customerFormField(const QString &objectName, const QString &placeholder, LineIcon icon,
+                             QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
@@ -261,8 +261,9 @@ CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget
     m_banner->setAttribute(Qt::WA_StyledBackground);
     QColor bannerBackground = colors.error;
     bannerBackground.setAlpha(30);
-    m_banner->setStyleSheet(QStringLiteral("#customerBanner { background: %1; border-radius: 8px; }")
-                                .arg(bannerBackground.name(QColor::HexArgb)));
+    m_banner->setStyleSheet(
+        QStringLiteral("#customerBanner { background: %1; border-radius: 8px; }")
+            .arg(bannerBackground.name(QColor::HexArgb)));
     auto *bannerLayout = new QHBoxLayout(m_banner);
     bannerLayout->setContentsMargins(10, 8, 10, 8);
     auto *bannerMark = new QLabel(m_banner);
@@ -311,13 +312,11 @@ CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget
     connect(m_removeNarrow, &QToolButton::clicked, this, [this] { m_form->removeCustomer(); });
     connect(m_newCustomer, &QPushButton::clicked, this, [this] { m_form->showCreateForm(); });
     connect(m_back, &QPushButton::clicked, this, [this] { m_form->backToSearch(); });
-    connect(m_create, &QPushButton::clicked, this, [this] {
-        m_tasks.start(m_form->create(), QStringLiteral("[POS] customer create"));
-    });
+    connect(m_create, &QPushButton::clicked, this,
+            [this] { m_tasks.start(m_form->create(), QStringLiteral("[POS] customer create")); });
 
     m_form->setOnChanged([this] { refresh(); });
-    m_form->setOnClosed(
-        [this](const std::optional<CustomerModel> &answer) { closeWith(answer); });
+    m_form->setOnClosed([this](const std::optional<CustomerModel> &answer) { closeWith(answer); });
     m_tasks.start(m_form->loadFields(), QStringLiteral("[POS] customer fields"));
     place();
     refresh();
@@ -413,9 +412,8 @@ void CustomerSearchDialog::buildCustomFields()
     m_customSection->setVisible(!fields.isEmpty());
     for (const OrderCustomFieldModel &field : fields) {
         const QString key = field.key();
-        auto *label = plainLabel(field.label() + (field.required() ? QStringLiteral(" *")
-                                                                   : QString()),
-                                 m_customSection);
+        auto *label = plainLabel(
+            field.label() + (field.required() ? QStringLiteral(" *") : QString()), m_customSection);
         label->setObjectName(QStringLiteral("customerFieldLabel"));
         m_customLabels.insert(key, label);
         m_customLayout->addWidget(label);
@@ -426,9 +424,8 @@ void CustomerSearchDialog::buildCustomFields()
             combo->setCurrentIndex(int(field.options().indexOf(m_form->customText(key))));
             if (field.placeholder())
                 combo->setPlaceholderText(*field.placeholder());
-            connect(combo, &QComboBox::currentTextChanged, this, [this, key](const QString &text) {
-                m_form->setCustomText(key, text);
-            });
+            connect(combo, &QComboBox::currentTextChanged, this,
+                    [this, key](const QString &text) { m_form->setCustomText(key, text); });
             input = combo;
         } else if (field.type() == CustomFieldType::textarea) {
             auto *area = new QPlainTextEdit(m_customSection);
@@ -546,9 +543,9 @@ void CustomerSearchDialog::refresh()
                                      ? QStringLiteral("color: %1;").arg(colors.error.name())
                                      : QString());
         if (QWidget *input = m_customInputs.value(field.key())) {
-            input->setStyleSheet(error.isEmpty() ? QString()
-                                                 : QStringLiteral("border: 1px solid %1;")
-                                                       .arg(colors.error.name()));
+            input->setStyleSheet(
+                error.isEmpty() ? QString()
+                                : QStringLiteral("border: 1px solid %1;").arg(colors.error.name()));
         }
     }
 }
@@ -583,10 +580,10 @@ void CustomerSearchDialog::refreshList(const QList<CustomerSearchResult> &entrie
         avatar->setObjectName(QStringLiteral("customerInitials"));
         avatar->setAlignment(Qt::AlignCenter);
         avatar->setFixedSize(40, 40);
-        avatar->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 20px;"
-                                             " font-weight: 600;")
-                                  .arg(colors.primaryContainer.name(),
-                                       colors.onPrimaryContainer.name()));
+        avatar->setStyleSheet(
+            QStringLiteral("background: %1; color: %2; border-radius: 20px;"
+                           " font-weight: 600;")
+                .arg(colors.primaryContainer.name(), colors.onPrimaryContainer.name()));
         rowLayout->addWidget(avatar, 0, Qt::AlignTop);
 
         auto *text = new QVBoxLayout;
@@ -644,10 +641,9 @@ void CustomerSearchDialog::refreshList(const QList<CustomerSearchResult> &entrie
         }
         if (!m_narrow) {
             auto *chevron = new QLabel(row);
-            chevron->setPixmap(
-                lineIconPixmap(LineIcon::chevronLeft, colors.onSurfaceVariant, 16,
-                               devicePixelRatioF())
-                    .transformed(QTransform().scale(-1, 1)));
+            chevron->setPixmap(lineIconPixmap(LineIcon::chevronLeft, colors.onSurfaceVariant, 16,
+                                              devicePixelRatioF())
+                                   .transformed(QTransform().scale(-1, 1)));
             rowLayout->addWidget(chevron);
         }
         if (at > 0) {

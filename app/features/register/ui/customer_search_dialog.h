@@ -3,8 +3,8 @@
 // create one with the store's extra fields. Whoever is picked or created becomes the current
 // cart's customer before the dialog answers. A tap outside the panel dismisses it.
 
-#include "foundation/utils/async/task_scope.h"
 #include "features/customers/state/customer_search_form.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtWidgets/QDialog>
 #include <qcoro/qcorotask.h>

@@ -1,11 +1,12 @@
 #include "features/register/ui/discount_entry_sheet.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/format/formatting.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
+#include "features/register/ui/register_dialogs.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -13,7 +14,6 @@
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
-#include "features/register/ui/register_dialogs.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -69,8 +69,8 @@ QFrame *discountTintedBox(const QString &objectName, const QColor &tint, const Q
 {
     auto *box = new QFrame(parent);
     box->setObjectName(objectName);
-    box->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }"_s
-                           .arg(objectName, tint.name(), border.name()));
+    box->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }"_s.arg(
+        objectName, tint.name(), border.name()));
     return box;
 }
 
@@ -81,8 +81,8 @@ QPushButton *discountFilledButton(const QString &text, const QColor &color, QWid
     button->setMinimumHeight(40);
     button->setStyleSheet(u"QPushButton { background: %1; color: white; border-radius: 6px;"
                           u" padding: 8px 16px; font-weight: bold; }"
-                          u" QPushButton:disabled { background: %2; }"_s
-                              .arg(color.name(), color.lighter(150).name()));
+                          u" QPushButton:disabled { background: %2; }"_s.arg(
+                              color.name(), color.lighter(150).name()));
     return button;
 }
 
@@ -125,8 +125,8 @@ DiscountEntrySheet::DiscountEntrySheet(ProviderContainer &container, QWidget *pa
     subtitle->setProperty("muted", true);
     titles->addWidget(subtitle);
     header->addLayout(titles, 1);
-    auto *close = new QPushButton(lineIcon(LineIcon::close, colors.onSurfaceVariant), QString(),
-                                  content);
+    auto *close =
+        new QPushButton(lineIcon(LineIcon::close, colors.onSurfaceVariant), QString(), content);
     close->setObjectName(u"discountEntryClose"_s);
     close->setToolTip(u"Close"_s);
     close->setFlat(true);
@@ -136,8 +136,8 @@ DiscountEntrySheet::DiscountEntrySheet(ProviderContainer &container, QWidget *pa
     layout->addLayout(header);
 
     // The active discount, code or manual.
-    m_banner = discountTintedBox(u"discountActiveBanner"_s, kDiscountGreenTint, kDiscountGreen,
-                                 content);
+    m_banner =
+        discountTintedBox(u"discountActiveBanner"_s, kDiscountGreenTint, kDiscountGreen, content);
     auto *bannerRow = new QHBoxLayout(m_banner);
     bannerRow->addWidget(discountIcon(LineIcon::checkCircle, kDiscountGreen, 22, m_banner));
     auto *bannerText = new QVBoxLayout;
@@ -157,8 +157,9 @@ DiscountEntrySheet::DiscountEntrySheet(ProviderContainer &container, QWidget *pa
     m_remove->setObjectName(u"discountRemove"_s);
     m_remove->setAutoDefault(false);
     m_remove->setFlat(true);
-    m_remove->setStyleSheet(u"QPushButton { color: %1; font-weight: bold; padding: 6px 12px; }"_s
-                                .arg(kDiscountRed.name()));
+    m_remove->setStyleSheet(
+        u"QPushButton { color: %1; font-weight: bold; padding: 6px 12px; }"_s.arg(
+            kDiscountRed.name()));
     connect(m_remove, &QPushButton::clicked, this, [this] { m_controller->removeDiscount(); });
     bannerRow->addWidget(m_remove);
     layout->addWidget(m_banner);
@@ -237,8 +238,8 @@ QWidget *DiscountEntrySheet::buildCodeTab()
     m_codeError = discountErrorLine(u"discountCodeError"_s, tab);
     layout->addWidget(m_codeError);
 
-    m_validPanel = discountTintedBox(u"discountValidPanel"_s, kDiscountGreenTint,
-                                     kDiscountGreen, tab);
+    m_validPanel =
+        discountTintedBox(u"discountValidPanel"_s, kDiscountGreenTint, kDiscountGreen, tab);
     auto *panel = new QGridLayout(m_validPanel);
     auto *validTitle = new QHBoxLayout;
     validTitle->addWidget(discountIcon(LineIcon::checkCircle, kDiscountGreen, 20, m_validPanel));
@@ -449,8 +450,8 @@ QCoro::Task<void> showDiscountEntryDialog(QWidget *parent, ProviderContainer &co
 
 // --- DiscountBadge -------------------------------------------------------------------------
 
-DiscountBadge::DiscountBadge(ProviderContainer &container,
-                             std::shared_ptr<RegisterDialogs> dialogs, QWidget *parent)
+DiscountBadge::DiscountBadge(ProviderContainer &container, std::shared_ptr<RegisterDialogs> dialogs,
+                             QWidget *parent)
     : QPushButton(parent)
     , m_container(container)
     , m_dialogs(std::move(dialogs))
@@ -463,14 +464,13 @@ DiscountBadge::DiscountBadge(ProviderContainer &container,
         hide();
         return;
     }
-    m_cartWatch = container.listen(cartProvider,
-                                   [this](const CartState *, const CartState &) { refresh(); });
+    m_cartWatch =
+        container.listen(cartProvider, [this](const CartState *, const CartState &) { refresh(); });
     m_summaryWatch = container.listen(
         effectiveDiscountSummaryProvider,
         [this](const EffectiveDiscountSummary *, const EffectiveDiscountSummary &) { refresh(); });
-    connect(this, &QPushButton::clicked, this, [this] {
-        m_tasks.start(m_dialogs->openDiscountEntry(this), u"[POS] discount"_s);
-    });
+    connect(this, &QPushButton::clicked, this,
+            [this] { m_tasks.start(m_dialogs->openDiscountEntry(this), u"[POS] discount"_s); });
     refresh();
 }
 
@@ -492,15 +492,14 @@ void DiscountBadge::refresh()
         setToolTip(m_facts.code);
         setStyleSheet(u"QPushButton { background: %1; color: %2; border: 1px solid %2;"
                       u" border-radius: 16px; padding: 6px 12px; font-weight: bold;"
-                      u" text-align: left; }"_s
-                          .arg(tint.name(), color.name()));
+                      u" text-align: left; }"_s.arg(tint.name(), color.name()));
     } else {
         setIcon(lineIcon(LineIcon::offer, colors.primary));
         setText(u"Add discount"_s);
         setToolTip(QString());
         setStyleSheet(u"QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                      u" border-radius: 16px; padding: 6px 12px; text-align: left; }"_s
-                          .arg(colors.primary.name(), colors.outlineVariant.name()));
+                      u" border-radius: 16px; padding: 6px 12px; text-align: left; }"_s.arg(
+                          colors.primary.name(), colors.outlineVariant.name()));
     }
 }
 

@@ -100,8 +100,8 @@ QWidget *tenderErrorBox(QLabel **text, QWidget *parent)
     const QColor error = appliedTheme().colors().error;
     auto *box = new QFrame(parent);
     box->setObjectName(u"tenderErrorBox"_s);
-    box->setStyleSheet(u"#tenderErrorBox { background: %1; border-radius: 8px; }"_s
-                           .arg(kTenderErrorTint.name()));
+    box->setStyleSheet(
+        u"#tenderErrorBox { background: %1; border-radius: 8px; }"_s.arg(kTenderErrorTint.name()));
     auto *row = new QHBoxLayout(box);
     row->addWidget(tenderIcon(LineIcon::error, error, 20, box));
     *text = plainLabel(QString(), box);
@@ -126,9 +126,9 @@ TenderAmountWidgets tenderAmountSection(const QString &boxTitle, const QString &
 
     auto *box = new QFrame(w.section);
     box->setObjectName(u"tenderBalanceBox"_s);
-    box->setStyleSheet(u"#tenderBalanceBox { background: %1; border: 1px solid %2;"
-                       u" border-radius: 8px; }"_s
-                           .arg(kTenderGreenTint.name(), kTenderGreen.name()));
+    box->setStyleSheet(
+        u"#tenderBalanceBox { background: %1; border: 1px solid %2;"
+        u" border-radius: 8px; }"_s.arg(kTenderGreenTint.name(), kTenderGreen.name()));
     auto *boxRow = new QHBoxLayout(box);
     boxRow->addWidget(tenderIcon(LineIcon::checkCircle, kTenderGreen, 24, box));
     auto *boxText = new QVBoxLayout;
@@ -158,8 +158,8 @@ TenderAmountWidgets tenderAmountSection(const QString &boxTitle, const QString &
     auto *quick = new QHBoxLayout;
     w.fullAmount = tenderButton(u"Use Balance"_s, ButtonKind::outlined, w.section);
     w.fullAmount->setObjectName(u"tenderFullAmount"_s);
-    w.fullAmount->setMinimumWidth(
-        w.fullAmount->fontMetrics().horizontalAdvance(u"Full Amount"_s) + 48);
+    w.fullAmount->setMinimumWidth(w.fullAmount->fontMetrics().horizontalAdvance(u"Full Amount"_s) +
+                                  48);
     w.orderTotal = tenderButton(u"Order Total"_s, ButtonKind::outlined, w.section);
     w.orderTotal->setObjectName(u"tenderOrderTotalButton"_s);
     quick->addWidget(w.fullAmount, 1);
@@ -168,8 +168,8 @@ TenderAmountWidgets tenderAmountSection(const QString &boxTitle, const QString &
     return w;
 }
 
-void refreshTenderAmount(const TenderAmountWidgets &w, const TenderAmountEntry &entry,
-                         bool valid, double balance, const QString &balanceLine,
+void refreshTenderAmount(const TenderAmountWidgets &w, const TenderAmountEntry &entry, bool valid,
+                         double balance, const QString &balanceLine,
                          const std::optional<QString> &helper)
 {
     w.balance->setText(balanceLine);
@@ -220,7 +220,7 @@ struct TenderActionButtons {
 
 // What both tender dialogs wire the same way: the amount field and its shortcuts, the actions,
 // and the controller's change and finish.
-template <typename Controller>
+template<typename Controller>
 void connectTenderDialog(QDialog *dialog, Controller &controller, const TenderAmountWidgets &w,
                          TenderActionButtons buttons, std::function<void()> refresh)
 {
@@ -436,13 +436,13 @@ StoreCreditDialog::StoreCreditDialog(std::shared_ptr<StoreCreditRepository> repo
 {
     const ColorScheme &colors = appliedTheme().colors();
     const StoreCreditEntryController &c = *m_controller;
-    QVBoxLayout *root = tenderDialogRoot(this, parent, u"storeCreditDialog"_s, LineIcon::wallet,
-                                         u"Store Credit"_s);
+    QVBoxLayout *root =
+        tenderDialogRoot(this, parent, u"storeCreditDialog"_s, LineIcon::wallet, u"Store Credit"_s);
 
     auto *card = new QFrame(this);
     card->setObjectName(u"storeCreditCustomer"_s);
-    card->setStyleSheet(u"#storeCreditCustomer { border: 1px solid %1; border-radius: 8px; }"_s
-                            .arg(colors.outlineVariant.name()));
+    card->setStyleSheet(u"#storeCreditCustomer { border: 1px solid %1; border-radius: 8px; }"_s.arg(
+        colors.outlineVariant.name()));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->addWidget(tenderIcon(LineIcon::person, colors.primary, 32, card));
     auto *cardText = new QVBoxLayout;
@@ -553,9 +553,9 @@ showStoreCreditDialog(QWidget *parent, ProviderContainer &container, QString cur
                       CustomerModel customer, std::optional<AppliedStoreCredit> applied,
                       double amountToCover)
 {
-    QPointer<StoreCreditDialog> dialog(new StoreCreditDialog(
-        container.read(storeCreditRepositoryProvider), std::move(currency), std::move(customer),
-        std::move(applied), amountToCover, parent));
+    QPointer<StoreCreditDialog> dialog(
+        new StoreCreditDialog(container.read(storeCreditRepositoryProvider), std::move(currency),
+                              std::move(customer), std::move(applied), amountToCover, parent));
     co_await showModal(dialog.data());
     const StoreCreditDialogResult result =
         dialog ? dialog->controller().result() : StoreCreditDialogResult::cancelled();

@@ -1,12 +1,12 @@
 #include "features/register/ui/held_orders_sheet.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
@@ -128,8 +128,9 @@ HoldCartDialog::HoldCartDialog(ProviderContainer &container, QWidget *parent)
 
     m_errorBox = new QFrame(this);
     m_errorBox->setObjectName(u"holdCartErrorBox"_s);
-    m_errorBox->setStyleSheet(u"#holdCartErrorBox { border: 1px solid %1; border-radius: 8px; }"_s
-                                  .arg(colors.error.name()));
+    m_errorBox->setStyleSheet(
+        u"#holdCartErrorBox { border: 1px solid %1; border-radius: 8px; }"_s.arg(
+            colors.error.name()));
     auto *errorRow = new QHBoxLayout(m_errorBox);
     errorRow->addWidget(heldIconLabel(LineIcon::error, colors.error, 18, m_errorBox));
     m_error = plainLabel(QString(), m_errorBox);
@@ -157,8 +158,8 @@ HoldCartDialog::HoldCartDialog(ProviderContainer &container, QWidget *parent)
             m_tasks.start(runHold(), u"[POS] hold cart"_s);
     });
     m_controller.onChanged = [this] { refresh(); };
-    m_cartSubscription = container.listen(
-        cartProvider, [this](const CartState *, const CartState &) { refresh(); });
+    m_cartSubscription =
+        container.listen(cartProvider, [this](const CartState *, const CartState &) { refresh(); });
     m_name->setFocus();
 }
 
@@ -182,8 +183,7 @@ void HoldCartDialog::refresh()
     m_cancel->setEnabled(!saving);
     m_name->setReadOnly(saving);
     m_hold->setText(saving ? u"Saving..."_s : u"Hold Order"_s);
-    m_hold->setIcon(saving ? QIcon()
-                           : lineIcon(LineIcon::save, appliedTheme().colors().onPrimary));
+    m_hold->setIcon(saving ? QIcon() : lineIcon(LineIcon::save, appliedTheme().colors().onPrimary));
     m_error->setText(m_controller.error());
     m_errorBox->setVisible(!m_controller.error().isEmpty());
 }
@@ -263,8 +263,7 @@ QRect HeldOrderTileDelegate::deleteButtonRect(const QRect &tile)
     return {tile.right() - 72, tile.center().y() - 16, 32, 32};
 }
 
-QSize HeldOrderTileDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                      const QModelIndex &) const
+QSize HeldOrderTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return {option.rect.width(), kHeldTileHeight};
 }
@@ -301,7 +300,8 @@ void HeldOrderTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(colors.onPrimaryContainer);
-    painter->drawText(square, Qt::AlignCenter, index.data(HeldOrdersListModel::QuantityRole).toString());
+    painter->drawText(square, Qt::AlignCenter,
+                      index.data(HeldOrdersListModel::QuantityRole).toString());
 
     // The texts.
     const int textLeft = square.right() + 14;
@@ -318,11 +318,12 @@ void HeldOrderTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const QFontMetrics smallMetrics(small);
     painter->setPen(colors.onSurfaceVariant);
     int y = texts.top() + titleMetrics.height() + 2;
-    for (const int role : {int(HeldOrdersListModel::SummaryRole), int(HeldOrdersListModel::AgeRole)}) {
-        painter->drawText(QRect(texts.left(), y, texts.width(), smallMetrics.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          smallMetrics.elidedText(index.data(role).toString(), Qt::ElideRight,
-                                                  texts.width()));
+    for (const int role :
+         {int(HeldOrdersListModel::SummaryRole), int(HeldOrdersListModel::AgeRole)}) {
+        painter->drawText(
+            QRect(texts.left(), y, texts.width(), smallMetrics.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            smallMetrics.elidedText(index.data(role).toString(), Qt::ElideRight, texts.width()));
         y += smallMetrics.height() + 1;
     }
 
@@ -345,8 +346,7 @@ void HeldOrderTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 }
 
 bool HeldOrderTileDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
-                                      const QStyleOptionViewItem &option,
-                                      const QModelIndex &index)
+                                      const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::ToolTip && deleteButtonRect(option.rect).contains(event->pos())) {
         QToolTip::showText(event->globalPos(), u"Delete"_s, view);
@@ -606,9 +606,8 @@ QCoro::Task<> HeldOrdersSheet::recall(HeldOrderData order)
 QCoro::Task<> HeldOrdersSheet::requestDelete(HeldOrderData order)
 {
     QPointer<HeldOrdersSheet> self(this);
-    const bool yes = co_await confirm(this, u"Delete Held Order?"_s,
-                                      heldOrderDeleteQuestion(order), u"Delete"_s, u"Cancel"_s,
-                                      true);
+    const bool yes = co_await confirm(this, u"Delete Held Order?"_s, heldOrderDeleteQuestion(order),
+                                      u"Delete"_s, u"Cancel"_s, true);
     if (!yes || !self)
         co_return;
     std::exception_ptr failure;

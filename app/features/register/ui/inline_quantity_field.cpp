@@ -121,10 +121,10 @@ void InlineQuantityField::keyPressEvent(QKeyEvent *event)
 void InlineQuantityField::restyle(bool focused)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    setStyleSheet(u"QLineEdit#inlineQuantityField { border: %1px solid %2; border-radius: 6px;"
-                  u" padding: 0px 2px; min-height: 32px; max-height: 32px; }"_s
-                      .arg(focused ? u"1.5"_s : u"1"_s,
-                           (focused ? colors.primary : colors.outline).name()));
+    setStyleSheet(
+        u"QLineEdit#inlineQuantityField { border: %1px solid %2; border-radius: 6px;"
+        u" padding: 0px 2px; min-height: 32px; max-height: 32px; }"_s.arg(
+            focused ? u"1.5"_s : u"1"_s, (focused ? colors.primary : colors.outline).name()));
     setFixedHeight(32);
 }
 

@@ -30,8 +30,8 @@ ManualBarcodeEntryDialog::ManualBarcodeEntryDialog(QWidget *parent)
 
     auto *heading = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(lineIconPixmap(LineIcon::barcodeScanner, colors.primary, 24,
-                                   devicePixelRatioF()));
+    icon->setPixmap(
+        lineIconPixmap(LineIcon::barcodeScanner, colors.primary, 24, devicePixelRatioF()));
     heading->addWidget(icon);
     auto *title = plainLabel(QStringLiteral("Enter Barcode"), this);
     title->setProperty("textStyle", QStringLiteral("headlineSmall"));

@@ -1,19 +1,19 @@
 #include "features/register/ui/mobile_cart_screen.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/register/ui/register_dialogs.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/register_dialogs.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -67,9 +67,9 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     title->setFont(titleFont);
     m_badge = plainLabel(QString(), bar);
     m_badge->setObjectName(u"mobileCartBadge"_s);
-    m_badge->setStyleSheet(u"#mobileCartBadge { background: %1; color: %2; border-radius: 9px;"
-                           u" padding: 1px 7px; }"_s
-                               .arg(colors.primary.name(), colors.onPrimary.name()));
+    m_badge->setStyleSheet(
+        u"#mobileCartBadge { background: %1; color: %2; border-radius: 9px;"
+        u" padding: 1px 7px; }"_s.arg(colors.primary.name(), colors.onPrimary.name()));
     m_badge->setFixedHeight(20);
     bar->addWidget(m_badge);
     bar->addStretch();
@@ -81,7 +81,7 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     bar->addWidget(m_clear);
     if (m_services.offers(RegisterDialogs::Dialog::SaveQuotation)) {
         m_saveQuotation = makeSaveQuotationButton(u"mobileCartSaveQuotation"_s, m_services.dialogs,
-                                              m_tasks, this, bar);
+                                                  m_tasks, this, bar);
         bar->addWidget(m_saveQuotation);
     }
     root->addWidget(bar);
@@ -102,10 +102,14 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     divider->setProperty("divider", true);
     content->addWidget(divider);
     m_model = new CartLinesModel(this);
-    m_lines = new CartLinesView(
-        m_model, {.thumbnail = 56, .titleLines = 2, .compact = false, .batchOnWeighedLines = true,
-                    .quantityWidth = 44},
-        cartLineActionsFor(container, m_services, this, m_tasks), m_content);
+    m_lines =
+        new CartLinesView(m_model,
+                          {.thumbnail = 56,
+                           .titleLines = 2,
+                           .compact = false,
+                           .batchOnWeighedLines = true,
+                           .quantityWidth = 44},
+                          cartLineActionsFor(container, m_services, this, m_tasks), m_content);
     m_lines->setCurrency(m_currency);
     content->addWidget(m_lines, 1);
     m_totals = new CartTotalsBlock(
@@ -167,8 +171,7 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
         m_checkout =
             mobileCartButton(lineIcon(LineIcon::shoppingBag, colors.onPrimary), tr("Checkout"),
                              ButtonKind::filled, u"mobileCartCheckout"_s, m_bottom);
-        connect(m_checkout, &QPushButton::clicked, this,
-                [this] { m_router.push(u"/payment"_s); });
+        connect(m_checkout, &QPushButton::clicked, this, [this] { m_router.push(u"/payment"_s); });
         buttons->addWidget(m_checkout, 2);
     }
     bottom->addLayout(buttons);

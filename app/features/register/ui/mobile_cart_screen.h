@@ -2,10 +2,10 @@
 // The phone cart at "/cart": the same sale as the register's cart panel, full screen, with
 // clearing behind a question, holding, payment, held orders and saving as a quotation.
 
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/sale/cart_state.h"
 #include "features/register/ui/cart_panel.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>

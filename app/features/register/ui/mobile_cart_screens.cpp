@@ -1,7 +1,7 @@
 #include "features/register/ui/mobile_cart_screens.h"
 
-#include "features/register/ui/mobile_cart_screen.h"
 #include "features/register/ui/cart_panel.h"
+#include "features/register/ui/mobile_cart_screen.h"
 #include "ui_common/router/screen_registry.h"
 
 namespace kelvra {

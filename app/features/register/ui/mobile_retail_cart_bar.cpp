@@ -1,18 +1,18 @@
 #include "features/register/ui/mobile_retail_cart_bar.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/tax_provider.h"
+#include "features/register/ui/cart_panel.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/cart/state/tax_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/theme_applier.h"
-#include "features/register/ui/cart_panel.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
@@ -40,8 +40,8 @@ MobileRetailCartBar::MobileRetailCartBar(ProviderContainer &container, Router &r
 {
     setObjectName(u"mobileRetailCartBar"_s);
     const ColorScheme &colors = appliedTheme().colors();
-    setStyleSheet(u"#mobileRetailCartBar { background: %1; border-top: 1px solid %2; }"_s
-                      .arg(colors.surface.name(), colors.outlineVariant.name()));
+    setStyleSheet(u"#mobileRetailCartBar { background: %1; border-top: 1px solid %2; }"_s.arg(
+        colors.surface.name(), colors.outlineVariant.name()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
 
@@ -62,8 +62,8 @@ MobileRetailCartBar::MobileRetailCartBar(ProviderContainer &container, Router &r
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setGeometry(26, 0, 22, 18);
     m_badge->setStyleSheet(u"#mobileCartBarBadge { background: %1; color: %2; border-radius: 9px;"
-                           u" font-size: 11px; font-weight: bold; }"_s
-                               .arg(colors.error.name(), colors.onError.name()));
+                           u" font-size: 11px; font-weight: bold; }"_s.arg(colors.error.name(),
+                                                                           colors.onError.name()));
     area->addWidget(iconBox);
     auto *text = new QVBoxLayout;
     text->setSpacing(0);
@@ -113,11 +113,10 @@ void MobileRetailCartBar::refresh()
 {
     const ColorScheme &colors = appliedTheme().colors();
     const bool has = m_cart.hasItems();
-    m_icon->setPixmap(lineIconPixmap(LineIcon::cart, has ? colors.onPrimaryContainer
-                                                         : colors.onSurfaceVariant, 24));
-    m_icon->setStyleSheet(u"#mobileCartBarIcon { background: %1; border-radius: 10px; }"_s
-                              .arg((has ? colors.primaryContainer : colors.surfaceContainerHighest)
-                                       .name()));
+    m_icon->setPixmap(lineIconPixmap(
+        LineIcon::cart, has ? colors.onPrimaryContainer : colors.onSurfaceVariant, 24));
+    m_icon->setStyleSheet(u"#mobileCartBarIcon { background: %1; border-radius: 10px; }"_s.arg(
+        (has ? colors.primaryContainer : colors.surfaceContainerHighest).name()));
     m_badge->setVisible(has);
     m_badge->setText(QString::number(m_cart.totalItems()));
     m_count->setText(itemsText(has ? m_cart.totalItems() : 0));

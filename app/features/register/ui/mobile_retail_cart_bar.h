@@ -2,9 +2,9 @@
 // The slim bar along the bottom of the register below 900 px: the item count and total, which
 // open the phone cart, and Checkout. Follows the cart holder and the checkout total.
 
+#include "data/models/sale/cart_state.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/sale/cart_state.h"
 
 #include <QtWidgets/QFrame>
 #include <qcoro/qcorotask.h>

@@ -3,9 +3,9 @@
 // change written into the order fields holder, its errors shown under each control. No submit
 // control: the payment screen validates before taking payment.
 
+#include "data/models/order_custom_field_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/order_custom_field_model.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QWidget>

@@ -2,18 +2,18 @@
 
 #include "features/register/ui/payment_method_icon.h"
 
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/pending_order.h"
+#include "features/checkout/state/checkout_model.h"
+#include "features/register/ui/shipping_method_picker.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/cart/state/pending_order.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/shipping_method_picker.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>

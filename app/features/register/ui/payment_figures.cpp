@@ -1,11 +1,11 @@
 #include "features/register/ui/payment_figures.h"
 
-#include "foundation/utils/format/formatting.h"
-#include "foundation/utils/format/parsing.h"
 #include "data/models/sale/cart_state.h"
-#include "features/checkout/state/checkout_model.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/checkout/state/checkout_model.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <algorithm>
 
@@ -61,7 +61,8 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
                          paymentMoney(price, currency)});
     }
     if (const std::optional<AppliedGiftCard> &card = model.appliedGiftCard())
-        rows.append({u"giftCard"_s, compact ? u"Gift Card"_s : u"Gift Card ("_s + card->code + u")"_s,
+        rows.append({u"giftCard"_s,
+                     compact ? u"Gift Card"_s : u"Gift Card ("_s + card->code + u")"_s,
                      paymentDeduction(toCents(card->amount), currency), PaymentRowTone::deduction});
     if (model.appliedStoreCredit())
         rows.append({u"storeCredit"_s, u"Store Credit"_s,
@@ -71,7 +72,8 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
         QString label = u"Loyalty Reward"_s;
         if (!compact && input.loyaltyRewardName)
             label = u"Loyalty ("_s + *input.loyaltyRewardName + u")"_s;
-        rows.append({u"loyalty"_s, label, paymentDeduction(model.loyaltyRedemptionCents(), currency),
+        rows.append({u"loyalty"_s, label,
+                     paymentDeduction(model.loyaltyRedemptionCents(), currency),
                      PaymentRowTone::deduction});
     }
     const qint64 tip = toCents(model.tipAmount());
@@ -116,12 +118,12 @@ PaymentProgress paymentProgress(const CheckoutModel &model)
     progress.totalWithTipCents = model.orderTotalWithTipCents();
     progress.hasLegs = !model.splitPaymentState().payments().isEmpty();
     if (progress.dueCents > 0)
-        progress.fraction = std::clamp(double(progress.paidCents) / double(progress.dueCents), 0.0,
-                                       1.0);
+        progress.fraction =
+            std::clamp(double(progress.paidCents) / double(progress.dueCents), 0.0, 1.0);
     const qint64 covered = model.insuranceCoverageCents() + paymentGiftCardCents(model) +
                            paymentStoreCreditCents(model) + model.loyaltyRedemptionCents();
-    progress.ready = progress.remainingCents <= 0 &&
-                     (progress.hasLegs || covered >= progress.totalWithTipCents);
+    progress.ready =
+        progress.remainingCents <= 0 && (progress.hasLegs || covered >= progress.totalWithTipCents);
     return progress;
 }
 

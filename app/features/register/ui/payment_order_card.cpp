@@ -2,17 +2,17 @@
 
 #include "ui_common/product_image.h"
 
+#include "data/models/sale/cart_state.h"
+#include "features/cart/state/tax_provider.h"
+#include "features/checkout/state/checkout_model.h"
+#include "features/register/ui/checkout_address_picker.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/format/formatting.h"
-#include "data/models/sale/cart_state.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/cart/state/tax_provider.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/checkout_address_picker.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -180,9 +180,9 @@ void PaymentOrderCard::rebuildCustomer(const CartState &cart)
     const ColorScheme &colors = appliedTheme().colors();
     auto *strip = new QFrame(m_customer);
     strip->setObjectName(u"paymentCustomer"_s);
-    strip->setStyleSheet(u"QFrame#paymentCustomer { background-color: %1; border-radius: 10px; }"
-                         u" QLabel { background: transparent; }"_s.arg(
-                             paymentCss(colors.surfaceContainerHighest)));
+    strip->setStyleSheet(
+        u"QFrame#paymentCustomer { background-color: %1; border-radius: 10px; }"
+        u" QLabel { background: transparent; }"_s.arg(paymentCss(colors.surfaceContainerHighest)));
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(12);
@@ -191,10 +191,11 @@ void PaymentOrderCard::rebuildCustomer(const CartState &cart)
     avatar->setObjectName(u"paymentCustomerAvatar"_s);
     avatar->setFixedSize(avatarSize, avatarSize);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setStyleSheet(u"QLabel#paymentCustomerAvatar { background-color: %1; color: %2; "
-                          u"border-radius: %3px; }"_s.arg(paymentCss(colors.primaryContainer),
-                                                           paymentCss(colors.onPrimaryContainer))
-                              .arg(avatarSize / 2));
+    avatar->setStyleSheet(
+        u"QLabel#paymentCustomerAvatar { background-color: %1; color: %2; "
+        u"border-radius: %3px; }"_s
+            .arg(paymentCss(colors.primaryContainer), paymentCss(colors.onPrimaryContainer))
+            .arg(avatarSize / 2));
     row->addWidget(avatar);
     QLabel *name = paymentText(customer->displayName(), "titleSmall", strip);
     name->setObjectName(u"paymentCustomerName"_s);
@@ -205,9 +206,9 @@ void PaymentOrderCard::rebuildCustomer(const CartState &cart)
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(name);
-        const std::optional<QString> contact =
-            customer->email() && !customer->email()->isEmpty() ? customer->email()
-                                                               : customer->phone();
+        const std::optional<QString> contact = customer->email() && !customer->email()->isEmpty()
+                                                   ? customer->email()
+                                                   : customer->phone();
         if (contact && !contact->isEmpty()) {
             QLabel *line = paymentText(*contact, "bodySmall", strip);
             line->setObjectName(u"paymentCustomerContact"_s);
@@ -215,13 +216,13 @@ void PaymentOrderCard::rebuildCustomer(const CartState &cart)
             texts->addWidget(line);
         }
         row->addLayout(texts, 1);
-        QLabel *orders =
-            paymentText(QString::number(customer->ordersCount()) + u" orders"_s, "labelSmall", strip);
+        QLabel *orders = paymentText(QString::number(customer->ordersCount()) + u" orders"_s,
+                                     "labelSmall", strip);
         orders->setObjectName(u"paymentCustomerOrders"_s);
-        orders->setStyleSheet(u"QLabel#paymentCustomerOrders { background-color: %1; color: %2; "
-                              u"border-radius: 10px; padding: 2px 8px; }"_s.arg(
-                                  paymentCss(colors.secondaryContainer),
-                                  paymentCss(colors.onSecondaryContainer)));
+        orders->setStyleSheet(
+            u"QLabel#paymentCustomerOrders { background-color: %1; color: %2; "
+            u"border-radius: 10px; padding: 2px 8px; }"_s.arg(
+                paymentCss(colors.secondaryContainer), paymentCss(colors.onSecondaryContainer)));
         row->addWidget(orders);
     }
     m_customerLayout->addWidget(strip);
@@ -298,7 +299,8 @@ QWidget *PaymentOrderCard::summaryRow(const PaymentSummaryRow &row, const char *
     if (row.key == u"discount"_s)
         line->addWidget(paymentIconLabel(LineIcon::offer, material::green700(), 16, widget));
     else if (row.key == u"shipping"_s)
-        line->addWidget(paymentIconLabel(LineIcon::localShipping, colors.onSurfaceVariant, 16, widget));
+        line->addWidget(
+            paymentIconLabel(LineIcon::localShipping, colors.onSurfaceVariant, 16, widget));
     QLabel *label = paymentText(row.label, role, widget);
     label->setObjectName(u"label"_s);
     line->addWidget(label, 1);
@@ -322,10 +324,10 @@ void PaymentOrderCard::rebuildSummary(const PaymentSummaryInput &input)
         m_summaryLayout->addWidget(summaryRow(row, "bodyMedium", false, m_summary));
     if (m_compact) {
         m_summaryLayout->addWidget(divider(m_summary));
-        QWidget *total = summaryRow(
-            {u"total"_s, u"Total"_s,
-             paymentMoney(paymentCompactTotalCents(input.model), input.currency)},
-            "titleMedium", true, m_summary);
+        QWidget *total =
+            summaryRow({u"total"_s, u"Total"_s,
+                        paymentMoney(paymentCompactTotalCents(input.model), input.currency)},
+                       "titleMedium", true, m_summary);
         total->findChild<QLabel *>(u"value"_s)
             ->setStyleSheet(u"color: %1;"_s.arg(paymentCss(colors.primary)));
         m_summaryLayout->addWidget(total);
@@ -377,8 +379,8 @@ QStringList PaymentOrderCard::rowKeys() const
 
 int PaymentOrderCard::lineCount() const
 {
-    return int(m_lines->findChildren<QWidget *>(u"paymentLine"_s, Qt::FindDirectChildrenOnly)
-                   .size());
+    return int(
+        m_lines->findChildren<QWidget *>(u"paymentLine"_s, Qt::FindDirectChildrenOnly).size());
 }
 
 // ---- progress card -------------------------------------------------------------------------
@@ -445,8 +447,8 @@ void PaymentProgressCard::refresh(const PaymentProgress &progress, const QString
                   u"border-radius: 12px; } QLabel { background: transparent; }"
                   u" QProgressBar { background-color: %3; border: none; border-radius: 3px; }"
                   u" QProgressBar::chunk { background-color: %4; border-radius: 3px; }"_s.arg(
-                      paymentCss(tint), paymentCss(edge), paymentCss(colors.surfaceContainerHighest),
-                      paymentCss(tone)));
+                      paymentCss(tint), paymentCss(edge),
+                      paymentCss(colors.surfaceContainerHighest), paymentCss(tone)));
     m_title->setText(progress.ready ? u"Ready to Complete"_s : u"Amount Due"_s);
     m_remaining->setText(paymentMoney(progress.remainingCents, currency));
     m_remaining->setStyleSheet(u"color: %1;"_s.arg(paymentCss(tone)));

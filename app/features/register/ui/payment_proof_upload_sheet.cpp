@@ -1,10 +1,10 @@
 #include "features/register/ui/payment_proof_upload_sheet.h"
 
+#include "data/repositories/payment_proof_repository.h"
+#include "features/checkout/state/payment_proof_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
-#include "data/repositories/payment_proof_repository.h"
-#include "features/checkout/state/payment_proof_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -128,10 +128,12 @@ PaymentProofUploadSheet::PaymentProofUploadSheet(QWidget *parent, ProviderContai
 
     m_reference = paymentProofField(QStringLiteral("proofReference"),
                                     QStringLiteral("Transfer reference"), content);
-    layout->addLayout(paymentProofColumn(QStringLiteral("Transfer reference"), m_reference, content));
+    layout->addLayout(
+        paymentProofColumn(QStringLiteral("Transfer reference"), m_reference, content));
     m_bankAccount = paymentProofField(QStringLiteral("proofBankAccount"),
                                       QStringLiteral("Bank account (to)"), content);
-    layout->addLayout(paymentProofColumn(QStringLiteral("Bank account (to)"), m_bankAccount, content));
+    layout->addLayout(
+        paymentProofColumn(QStringLiteral("Bank account (to)"), m_bankAccount, content));
     m_amount = paymentProofField(QStringLiteral("proofAmount"), QStringLiteral("Amount"), content);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (suggestedAmount)
@@ -198,8 +200,8 @@ void PaymentProofUploadSheet::refresh()
     m_upload->setIcon(m_uploading ? QIcon() : lineIcon(LineIcon::cloudUpload, colors.onPrimary));
 }
 
-QCoro::Task<void> PaymentProofUploadSheet::pick(const QString &title,
-                                                const QStringList &extensions, bool gallery)
+QCoro::Task<void> PaymentProofUploadSheet::pick(const QString &title, const QStringList &extensions,
+                                                bool gallery)
 {
     QPointer<PaymentProofUploadSheet> self(this);
     std::optional<PickedFile> picked;
@@ -207,9 +209,10 @@ QCoro::Task<void> PaymentProofUploadSheet::pick(const QString &title,
         picked = co_await filePicker().pickFile(this, title, extensions);
     } catch (const std::exception &failure) {
         if (self && gallery)
-            SnackBar::show(self, QStringLiteral("Gallery unavailable: %1")
-                                     .arg(QString::fromUtf8(failure.what())),
-                           liftedSnackOptions(SnackBarTone::error, std::nullopt));
+            SnackBar::show(
+                self,
+                QStringLiteral("Gallery unavailable: %1").arg(QString::fromUtf8(failure.what())),
+                liftedSnackOptions(SnackBarTone::error, std::nullopt));
         co_return;
     }
     if (!self || !picked)

@@ -1,26 +1,26 @@
 #include "features/register/ui/payment_screen.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/discount_preview_provider.h"
+#include "features/cart/state/tax_provider.h"
+#include "features/checkout/state/checkout_model.h"
+#include "features/checkout/state/sale_submission.h"
+#include "features/orders/state/order_custom_fields_provider.h"
+#include "features/register/ui/pay_later_sheet.h"
+#include "features/register/ui/payment_order_card.h"
+#include "features/register/ui/payment_tender_column.h"
+#include "features/register/ui/register_dialogs.h"
+#include "features/register/ui/sale_submission_ui.h"
 #include "foundation/router/router.h"
-#include "services/multi_window/multi_window_service.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/cart/state/discount_preview_provider.h"
-#include "features/orders/state/order_custom_fields_provider.h"
-#include "features/checkout/state/sale_submission.h"
-#include "features/cart/state/tax_provider.h"
-#include "features/register/ui/payment_order_card.h"
-#include "features/register/ui/payment_tender_column.h"
+#include "services/multi_window/multi_window_service.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/pay_later_sheet.h"
-#include "features/register/ui/sale_submission_ui.h"
-#include "features/register/ui/register_dialogs.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -63,9 +63,10 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, Router &router, QWidg
     layout->addWidget(m_stack, 1);
 
     m_model->setOnChanged([this] { refresh(); });
-    m_subscriptions = bindCheckoutModel(
-        container, *m_model,
-        [this](const std::optional<QString> &customerId) { onCustomerChanged(customerId); });
+    m_subscriptions =
+        bindCheckoutModel(container, *m_model, [this](const std::optional<QString> &customerId) {
+            onCustomerChanged(customerId);
+        });
     m_subscriptions.push_back(container.listen(
         cartProvider, [this](const CartState *, const CartState &) { refresh(); }));
     m_subscriptions.push_back(container.listen(
@@ -213,9 +214,9 @@ QWidget *PaymentScreen::buildContent()
                              .sendForPayment = [this] { sendForPayment(); }},
         m_tenderCard);
     tender->addWidget(m_tender);
-    for (QWidget *card : {static_cast<QWidget *>(m_orderCard),
-                          static_cast<QWidget *>(m_compactCard),
-                          static_cast<QWidget *>(m_tenderCard)}) {
+    for (QWidget *card :
+         {static_cast<QWidget *>(m_orderCard), static_cast<QWidget *>(m_compactCard),
+          static_cast<QWidget *>(m_tenderCard)}) {
         // The two columns split the width by their stretch alone.
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_bodyLayout->addWidget(card, 0, Qt::AlignTop);

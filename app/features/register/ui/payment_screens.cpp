@@ -1,11 +1,11 @@
 #include "features/register/ui/payment_screens.h"
 
-#include "features/register/ui/payment_screen.h"
 #include "features/register/ui/checkout_credit_section.h"
 #include "features/register/ui/checkout_credits_section.h"
 #include "features/register/ui/checkout_insurance_section.h"
 #include "features/register/ui/checkout_loyalty_section.h"
 #include "features/register/ui/checkout_tip_section.h"
+#include "features/register/ui/payment_screen.h"
 #include "ui_common/router/screen_registry.h"
 
 #include <QtCore/QPointer>
@@ -61,8 +61,8 @@ void addPaymentSections(PaymentScreen *screen, ProviderContainer &container)
             },
         .refreshSections =
             [insuranceRef, giftCard = QPointer<CheckoutGiftCardSection>(giftCard),
-             storeCredit = QPointer<CheckoutStoreCreditSection>(storeCredit), loyaltyRef,
-             creditRef, tip = QPointer<CheckoutTipSection>(tip)] {
+             storeCredit = QPointer<CheckoutStoreCreditSection>(storeCredit), loyaltyRef, creditRef,
+             tip = QPointer<CheckoutTipSection>(tip)] {
                 if (insuranceRef)
                     insuranceRef->refresh();
                 if (giftCard)

@@ -2,23 +2,23 @@
 
 #include "features/register/ui/payment_method_icon.h"
 
+#include "features/checkout/state/checkout_model.h"
+#include "features/orders/state/order_custom_fields_provider.h"
+#include "features/register/ui/gift_card_dialogs.h"
+#include "features/register/ui/order_custom_fields_widget.h"
+#include "features/register/ui/payment_figures.h"
+#include "features/register/ui/payment_order_card.h"
+#include "features/register/ui/sale_outcome_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/orders/state/order_custom_fields_provider.h"
-#include "features/register/ui/payment_figures.h"
-#include "features/register/ui/payment_order_card.h"
 #include "ui_common/buttons.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/order_custom_fields_widget.h"
-#include "features/register/ui/sale_outcome_dialog.h"
-#include "features/register/ui/gift_card_dialogs.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsDropShadowEffect>
@@ -121,9 +121,9 @@ QString tenderButtonCss(const QString &name, const QColor &background, const QCo
 {
     return u"QPushButton#%1 { background-color: %2; color: %3; border: %5px solid %4; "
            u"border-radius: 12px; padding: 0 12px; } QPushButton#%1 QLabel { background: "
-           u"transparent; color: %3; }"_s.arg(name, paymentCss(background), paymentCss(text),
-                                            paymentCss(border))
-        .arg(width);
+           u"transparent; color: %3; }"_s
+               .arg(name, paymentCss(background), paymentCss(text), paymentCss(border))
+               .arg(width);
 }
 
 } // namespace
@@ -214,7 +214,8 @@ int PaymentFlow::place(int width, bool apply) const
     for (QWidget *item : m_items) {
         const QSize hint = paymentFlowItemSize(item);
         Line &line = lines.last();
-        const int needed = line.items.isEmpty() ? hint.width() : line.width + m_spacing + hint.width();
+        const int needed =
+            line.items.isEmpty() ? hint.width() : line.width + m_spacing + hint.width();
         if (!line.items.isEmpty() && needed > width) {
             lines.append(Line{});
             lines.last().items.append(item);
@@ -321,10 +322,9 @@ void PaymentMethodButton::restyle()
     const QColor text = m_selected ? QColor(Qt::white) : colors.onSurface;
     setIcon(m_showIcon ? lineIcon(paymentMethodIcon(m_method), text) : QIcon());
     QColor outline = colors.outlineVariant;
-    setStyleSheet((m_selected ? tenderButtonCss(objectName(), colors.primary, Qt::white,
-                                                colors.primary)
-                              : tenderButtonCss(objectName(), colors.surface, colors.onSurface,
-                                                outline)) +
+    setStyleSheet((m_selected
+                       ? tenderButtonCss(objectName(), colors.primary, Qt::white, colors.primary)
+                       : tenderButtonCss(objectName(), colors.surface, colors.onSurface, outline)) +
                   u" QPushButton#%1 { padding: 0 4px; font-size: 13px; font-weight: 600; }"_s.arg(
                       objectName()));
     if (m_selected) {
@@ -437,11 +437,11 @@ PaymentTenderColumn::PaymentTenderColumn(ProviderContainer &container, CheckoutM
     m_customFieldsForm = new OrderCustomFieldsWidget(container, m_customFields);
     fields->addWidget(m_customFieldsForm);
     column->addWidget(m_customFields);
-    m_customFieldsWatch = container.listen(
-        orderCustomFieldsProvider,
-        [this](const OrderCustomFieldsState *, const OrderCustomFieldsState &) {
-            refreshCustomFields();
-        });
+    m_customFieldsWatch =
+        container.listen(orderCustomFieldsProvider,
+                         [this](const OrderCustomFieldsState *, const OrderCustomFieldsState &) {
+                             refreshCustomFields();
+                         });
 
     m_error = new PaymentErrorBanner(this);
     connect(m_error, &PaymentErrorBanner::closeRequested, this,
@@ -795,11 +795,10 @@ void PaymentTenderColumn::submitAmount()
 
 void PaymentTenderColumn::pressPay()
 {
-    const bool creditsApplied = (m_model.appliedGiftCard() &&
-                                 toCents(m_model.appliedGiftCard()->amount) > 0) ||
-                                (m_model.appliedStoreCredit() &&
-                                 toCents(m_model.appliedStoreCredit()->amount) > 0) ||
-                                m_model.loyaltyRedemptionCents() > 0;
+    const bool creditsApplied =
+        (m_model.appliedGiftCard() && toCents(m_model.appliedGiftCard()->amount) > 0) ||
+        (m_model.appliedStoreCredit() && toCents(m_model.appliedStoreCredit()->amount) > 0) ||
+        m_model.loyaltyRedemptionCents() > 0;
     if (m_model.amountDueAfterCreditsCents() > 0 || !creditsApplied) {
         if (m_actions.processSimplePayment)
             m_actions.processSimplePayment();
@@ -842,8 +841,8 @@ void PaymentTenderColumn::refreshAmount(const QString &currency, int windowWidth
                                      : u"Amount Tendered"_s);
     m_amountIcon->setPixmap(lineIconPixmap(split ? LineIcon::creditCard : LineIcon::payments,
                                            colors.primary, 20, devicePixelRatioF()));
-    m_amountPrefix->setText((currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency) +
-                            u' ');
+    m_amountPrefix->setText(
+        (currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency) + u' ');
     if (m_amount->text() != m_model.amountText()) {
         const int cursor = m_amount->cursorPosition();
         m_amount->setText(m_model.amountText());
@@ -867,8 +866,7 @@ void PaymentTenderColumn::rebuildQuickAmounts(const QString &currency, bool scro
     const qint64 base =
         splitShown() ? m_model.remainingCents() : m_model.amountDueAfterCreditsCents();
     const qint64 entered = m_model.enteredCents();
-    const QString key =
-        u"%1|%2|%3|%4"_s.arg(base).arg(entered).arg(scrolls ? 1 : 0).arg(currency);
+    const QString key = u"%1|%2|%3|%4"_s.arg(base).arg(entered).arg(scrolls ? 1 : 0).arg(currency);
     if (key == m_quickKey)
         return;
     m_quickKey = key;
@@ -961,12 +959,14 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
             lineIconPixmap(paymentMethodIcon(leg.method()), tone, 20, devicePixelRatioF()));
         QColor tint = tone;
         tint.setAlpha(30);
-        badge->setStyleSheet(u"QLabel#paymentLegIcon { background-color: %1; border-radius: 8px; }"_s
-                                 .arg(paymentCss(tint)));
+        badge->setStyleSheet(
+            u"QLabel#paymentLegIcon { background-color: %1; border-radius: 8px; }"_s.arg(
+                paymentCss(tint)));
         line->addWidget(badge);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(tenderBold(paymentText(splitPaymentLabel(leg.method()), "bodyMedium", row)));
+        texts->addWidget(
+            tenderBold(paymentText(splitPaymentLabel(leg.method()), "bodyMedium", row)));
         if (leg.reference() && !leg.reference()->isEmpty()) {
             QLabel *ref = paymentText(u"Ref: "_s + *leg.reference(), "bodySmall", row);
             ref->setObjectName(u"paymentLegReference"_s);
@@ -974,8 +974,8 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
             texts->addWidget(ref);
         }
         line->addLayout(texts, 1);
-        QLabel *amount = tenderBold(paymentText(paymentMoney(toCents(leg.amount()), currency),
-                                                "titleSmall", row));
+        QLabel *amount = tenderBold(
+            paymentText(paymentMoney(toCents(leg.amount()), currency), "titleSmall", row));
         amount->setObjectName(u"paymentLegAmount"_s);
         amount->setStyleSheet(u"color: %1;"_s.arg(paymentCss(tone)));
         line->addWidget(amount);
@@ -1027,7 +1027,8 @@ void PaymentTenderColumn::refreshOptions()
     const bool any = !applied.isEmpty();
     const bool open = m_model.sections().showMoreOptions;
     m_optionsTitle->setText(any ? u"Payment Options Applied"_s : u"More Options"_s);
-    m_optionsTitle->setStyleSheet(any ? u"color: %1;"_s.arg(paymentCss(colors.primary)) : QString());
+    m_optionsTitle->setStyleSheet(any ? u"color: %1;"_s.arg(paymentCss(colors.primary))
+                                      : QString());
     m_optionsIcon->setPixmap(lineIconPixmap(any ? LineIcon::settings : LineIcon::plus,
                                             colors.primary, 20, devicePixelRatioF()));
     m_optionsSubtitle->setVisible(!open);
@@ -1054,9 +1055,9 @@ void PaymentTenderColumn::refreshCustomFields()
     m_customFields->setVisible(state.hasFields());
     m_customFields->setStyleSheet(
         u"QFrame#paymentCustomFields { background-color: %1; border: 1px solid %2; "
-        u"border-radius: 12px; }"_s.arg(paymentCss(colors.surface),
-                                        paymentCss(state.errors.isEmpty() ? colors.outlineVariant
-                                                                          : colors.error)));
+        u"border-radius: 12px; }"_s.arg(
+            paymentCss(colors.surface),
+            paymentCss(state.errors.isEmpty() ? colors.outlineVariant : colors.error)));
 }
 
 void PaymentTenderColumn::refreshActions(const QString &currency)
@@ -1068,11 +1069,10 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     m_simpleActions->setVisible(!split);
     m_splitActions->setVisible(split);
 
-    const bool creditsApplied = (m_model.appliedGiftCard() &&
-                                 toCents(m_model.appliedGiftCard()->amount) > 0) ||
-                                (m_model.appliedStoreCredit() &&
-                                 toCents(m_model.appliedStoreCredit()->amount) > 0) ||
-                                m_model.loyaltyRedemptionCents() > 0;
+    const bool creditsApplied =
+        (m_model.appliedGiftCard() && toCents(m_model.appliedGiftCard()->amount) > 0) ||
+        (m_model.appliedStoreCredit() && toCents(m_model.appliedStoreCredit()->amount) > 0) ||
+        m_model.loyaltyRedemptionCents() > 0;
     const bool payEnabled =
         !processing && (m_model.canCompleteSimple() ||
                         (creditsApplied && m_model.amountDueAfterCreditsCents() <= 0));
@@ -1083,7 +1083,8 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     m_payRing->setVisible(processing);
     m_payIcon->setVisible(!processing);
     m_payPill->setVisible(!processing);
-    m_payIcon->setPixmap(lineIconPixmap(paymentMethodIcon(method), payText, 24, devicePixelRatioF()));
+    m_payIcon->setPixmap(
+        lineIconPixmap(paymentMethodIcon(method), payText, 24, devicePixelRatioF()));
     if (processing)
         m_payText->setText(u"Processing..."_s);
     else
@@ -1093,9 +1094,9 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     QColor pill = payText;
     pill.setAlpha(40);
     m_payPill->setText(paymentMoney(m_model.enteredCents(), currency));
-    m_payPill->setStyleSheet(u"QLabel#paymentPayPill { background-color: %1; color: %2; "
-                             u"border-radius: 10px; padding: 4px 10px; }"_s.arg(
-                                 paymentCss(pill), paymentCss(payText)));
+    m_payPill->setStyleSheet(
+        u"QLabel#paymentPayPill { background-color: %1; color: %2; "
+        u"border-radius: 10px; padding: 4px 10px; }"_s.arg(paymentCss(pill), paymentCss(payText)));
     placePayBlock();
 
     const bool addEnabled = m_model.canAddPayment() && m_model.remainingCents() > 0;
@@ -1107,10 +1108,10 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     const bool completeEnabled = m_model.canComplete();
     m_complete->setEnabled(completeEnabled);
     m_complete->setText(processing ? QString() : u"Complete"_s);
-    m_complete->setIcon(processing ? QIcon()
-                                   : lineIcon(LineIcon::check, completeEnabled
-                                                                   ? QColor(Qt::white)
-                                                                   : colors.onSurfaceVariant));
+    m_complete->setIcon(processing
+                            ? QIcon()
+                            : lineIcon(LineIcon::check, completeEnabled ? QColor(Qt::white)
+                                                                        : colors.onSurfaceVariant));
     m_completeRing->setVisible(processing);
     const QColor completeFill =
         completeEnabled ? material::green700() : colors.surfaceContainerHighest;
@@ -1133,8 +1134,8 @@ void PaymentTenderColumn::placePayBlock()
     if (!m_pay || !m_payBlock)
         return;
     // Side by side needs the margins, the icon, the text, the amount and the gaps.
-    const int sideBySide = 40 + 24 + 10 + m_payText->sizeHint().width() + 10 +
-                           m_payPill->sizeHint().width();
+    const int sideBySide =
+        40 + 24 + 10 + m_payText->sizeHint().width() + 10 + m_payPill->sizeHint().width();
     const auto direction =
         m_pay->width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_payBlock->direction() != direction) {

@@ -9,8 +9,8 @@
 // optionSectionsSlot(), insurance cover into insuranceSlot(); each slot, and the options
 // panel with it, stays hidden while it holds nothing.
 
-#include "foundation/state/subscription.h"
 #include "data/models/split_payment_model.h"
+#include "foundation/state/subscription.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QPushButton>

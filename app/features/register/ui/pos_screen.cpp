@@ -1,47 +1,46 @@
 #include "features/register/ui/pos_screen.h"
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/async/shared_result.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/offline_preload_provider.h"
 #include "features/register/state/quick_pick_mode_provider.h"
-#include "features/register/state/register_session_check.h"
-#include "features/settings/state/scanner_config_provider.h"
-#include "features/sessions/state/session_provider.h"
-#include "ui_common/divider.h"
-#include "ui_common/line_icon.h"
-#include "ui_common/theme_applier.h"
-#include "foundation/theme/app_theme.h"
 #include "features/register/state/register_scan_controller.h"
+#include "features/register/state/register_session_check.h"
 #include "features/register/state/variant_stock_levels_provider.h"
-#include "ui_common/shell/support_chat_launcher.h"
-#include "ui_common/confirm_dialog.h"
-#include "ui_common/snack_bar.h"
-#include "features/register/ui/manual_barcode_entry_dialog.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/cart_tabs_rail.h"
+#include "features/register/ui/cash_movement_dialog.h"
 #include "features/register/ui/category_chips.h"
+#include "features/register/ui/manual_barcode_entry_dialog.h"
 #include "features/register/ui/mobile_retail_cart_bar.h"
 #include "features/register/ui/product_grid.h"
-#include "features/register/ui/register_key_filter.h"
-#include "features/register/ui/cash_movement_dialog.h"
 #include "features/register/ui/quick_pick_widget.h"
 #include "features/register/ui/register_dialogs.h"
+#include "features/register/ui/register_key_filter.h"
 #include "features/register/ui/register_top_bars.h"
 #include "features/register/ui/session_menu.h"
+#include "features/sessions/state/session_provider.h"
+#include "features/settings/state/scanner_config_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/shared_result.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/divider.h"
+#include "ui_common/line_icon.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/offline_mode_banner.h"
+#include "ui_common/shell/support_chat_launcher.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
-
 
 using namespace Qt::StringLiterals;
 
@@ -126,10 +125,10 @@ public:
     QCoro::Task<bool> confirmScannedProduct(QString title) override
     {
         QPointer<PosScreen> screen = &m_screen;
-        auto asked = confirm(&m_screen, u"Add scanned item?"_s, title, u"Add to cart"_s,
-                             u"Cancel"_s);
+        auto asked =
+            confirm(&m_screen, u"Add scanned item?"_s, title, u"Add to cart"_s, u"Cancel"_s);
         const bool yes = co_await std::move(asked);
-        co_return yes && screen;
+        co_return yes &&screen;
     }
     QCoro::Task<std::optional<QString>> askForCode(bool manualEntry) override
     {
@@ -440,10 +439,10 @@ void PosScreen::buildMobileLayout(bool tablet)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
-    RegisterTopBar *bar = tablet ? static_cast<RegisterTopBar *>(new TabletTopBar(
-                                       m_container, m_search, true, customOffered, m_host))
-                                 : new MobileTopBar(m_container, m_search, true, customOffered,
-                                                    m_host);
+    RegisterTopBar *bar =
+        tablet ? static_cast<RegisterTopBar *>(
+                     new TabletTopBar(m_container, m_search, true, customOffered, m_host))
+               : new MobileTopBar(m_container, m_search, true, customOffered, m_host);
     installTopBar(bar);
     column->addWidget(bar);
     column->addWidget(m_chips);

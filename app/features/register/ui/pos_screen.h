@@ -53,7 +53,10 @@ public:
     QLineEdit *searchField() const { return m_search; }
     OfflineModeBanner *offlineBanner() const { return m_banner; }
     // The desktop layout's right-hand column; null below 900.
-    QWidget *cartColumn() const { return m_cartColumn && m_cartColumn->isVisibleTo(this) ? m_cartColumn : nullptr; }
+    QWidget *cartColumn() const
+    {
+        return m_cartColumn && m_cartColumn->isVisibleTo(this) ? m_cartColumn : nullptr;
+    }
     // The phone layout's bottom bar; null from 900.
     QWidget *cartBar() const;
     // The grid or the quick pick panel, whichever the switch shows.

@@ -1,9 +1,9 @@
 #include "features/register/ui/price_override_dialog.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/decimal_keypad.h"
@@ -52,9 +52,9 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
                                          bool permitted, PriceOverrideController::Actions actions,
                                          QWidget *parent)
     : QDialog(parent)
-    , m_controller(std::make_unique<PriceOverrideController>(
-          std::move(item), std::move(currency), std::move(staffName), permitted,
-          std::move(actions)))
+    , m_controller(std::make_unique<PriceOverrideController>(std::move(item), std::move(currency),
+                                                             std::move(staffName), permitted,
+                                                             std::move(actions)))
 {
     const PriceOverrideController &c = *m_controller;
     const auto &colors = appliedTheme().colors();
@@ -98,8 +98,8 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
     // The line.
     auto *card = new QFrame(this);
     card->setObjectName(u"priceOverrideCard"_s);
-    card->setStyleSheet(u"#priceOverrideCard { border: 1px solid %1; border-radius: 8px; }"_s
-                            .arg(colors.outlineVariant.name()));
+    card->setStyleSheet(u"#priceOverrideCard { border: 1px solid %1; border-radius: 8px; }"_s.arg(
+        colors.outlineVariant.name()));
     auto *cardRow = new QHBoxLayout(card);
     auto *lineText = new QVBoxLayout;
     auto *name = plainLabel(c.item().displayTitle(), card);
@@ -208,8 +208,9 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
     } else {
         auto *refusal = new QFrame(this);
         refusal->setObjectName(u"priceOverrideRefusal"_s);
-        refusal->setStyleSheet(u"#priceOverrideRefusal { background: %1; border-radius: 8px; }"_s
-                                   .arg(QColor(0xFF, 0xEB, 0xEE).name()));
+        refusal->setStyleSheet(
+            u"#priceOverrideRefusal { background: %1; border-radius: 8px; }"_s.arg(
+                QColor(0xFF, 0xEB, 0xEE).name()));
         auto *refusalRow = new QHBoxLayout(refusal);
         refusalRow->addWidget(priceOverrideIcon(LineIcon::lock, kPriceOverrideRed, 20, refusal));
         auto *text = new QLabel(PriceOverrideController::refusalText(), refusal);
@@ -223,8 +224,9 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
         m_reset = new QPushButton(tr("Reset to Original"), this);
         m_reset->setObjectName(u"priceOverrideReset"_s);
         m_reset->setAutoDefault(false);
-        m_reset->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: 1px solid %1;"
-                                 u" border-radius: 6px; padding: 8px 16px; }"_s.arg(kPriceOverrideRed.name()));
+        m_reset->setStyleSheet(
+            u"QPushButton { color: %1; background: transparent; border: 1px solid %1;"
+            u" border-radius: 6px; padding: 8px 16px; }"_s.arg(kPriceOverrideRed.name()));
         connect(m_reset, &QPushButton::clicked, this, [this] {
             if (const auto done = m_controller->reset()) {
                 m_confirmation = *done;
@@ -245,9 +247,9 @@ PriceOverrideDialog::PriceOverrideDialog(CartItem item, QString currency, QStrin
     if (c.permitted()) {
         m_apply = new QPushButton(tr("Apply Override"), this);
         m_apply->setObjectName(u"priceOverrideApply"_s);
-        m_apply->setStyleSheet(u"QPushButton { background: %1; color: white; border-radius: 6px;"
-                               u" padding: 8px 16px; font-weight: bold; }"_s
-                                   .arg(kPriceOverrideOrange.name()));
+        m_apply->setStyleSheet(
+            u"QPushButton { background: %1; color: white; border-radius: 6px;"
+            u" padding: 8px 16px; font-weight: bold; }"_s.arg(kPriceOverrideOrange.name()));
         connect(m_apply, &QPushButton::clicked, this, [this] {
             if (const auto done = m_controller->apply()) {
                 m_confirmation = *done;

@@ -1,20 +1,20 @@
 #include "features/register/ui/product_grid.h"
 
+#include "data/images/product_image_loader.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/navigation/state/router_provider.h"
+#include "features/register/state/inventory_refresh_provider.h"
+#include "features/register/state/variant_stock_levels_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "data/images/product_image_loader.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/register/state/inventory_refresh_provider.h"
-#include "features/navigation/state/router_provider.h"
-#include "features/register/state/variant_stock_levels_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/product_image.h"
 #include "ui_common/product_image_viewer.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -65,7 +65,8 @@ QLabel *productGridText(const QString &text, QWidget *parent, bool title = false
 // A small round busy indicator (24 by 24, stroke 2).
 class ProductGridSpinner : public QWidget {
 public:
-    explicit ProductGridSpinner(QWidget *parent) : QWidget(parent)
+    explicit ProductGridSpinner(QWidget *parent)
+        : QWidget(parent)
     {
         setFixedSize(24, 24);
         m_timer.setInterval(50);
@@ -221,7 +222,8 @@ QVariant ProductGridModel::data(const QModelIndex &index, int role) const
         return m_products.at(row).title();
     case kProductTileImageFailedRole: {
         const QString url = productGridImageUrl(m_products.at(row));
-        return !url.isEmpty() && (m_failed.contains(url) || !ProductImageLoader::isFetchable(QUrl(url)));
+        return !url.isEmpty() &&
+               (m_failed.contains(url) || !ProductImageLoader::isFetchable(QUrl(url)));
     }
     case kProductTileImageRole: {
         const QString url = productGridImageUrl(m_products.at(row));
@@ -250,15 +252,17 @@ void ProductGridModel::requestImage(const QString &url) const
     m_requested.insert(url, true);
     // Completion arrives through imageReady; a failure leaves the placeholder.
     // A decoded photo arrives through imageReady; a failed one is marked here.
-    m_tasks.start([](QPointer<ProductGridModel> self, QPointer<ProductImageLoader> loader,
-                     QString address, QSize size) -> QCoro::Task<> {
-        if (!loader)
-            co_return;
-        const QImage image = co_await loader->load(address, size);
-        if (self && image.isNull())
-            self->markFailed(address);
-    }(QPointer<ProductGridModel>(const_cast<ProductGridModel *>(this)), m_loader, url, m_decodeSize),
-                  u"[ProductGrid] photo"_s);
+    m_tasks.start(
+        [](QPointer<ProductGridModel> self, QPointer<ProductImageLoader> loader, QString address,
+           QSize size) -> QCoro::Task<> {
+            if (!loader)
+                co_return;
+            const QImage image = co_await loader->load(address, size);
+            if (self && image.isNull())
+                self->markFailed(address);
+        }(QPointer<ProductGridModel>(const_cast<ProductGridModel *>(this)), m_loader, url,
+                       m_decodeSize),
+        u"[ProductGrid] photo"_s);
 }
 
 void ProductGridModel::markFailed(const QString &url)
@@ -315,19 +319,20 @@ ProductGridView::ProductGridView(QWidget *parent)
 
     connect(m_delegate, &ProductTileDelegate::tileActivated, this,
             [this](const QModelIndex &index) { activateRow(index.isValid() ? index.row() : -1); });
-    connect(m_delegate, &ProductTileDelegate::zoomRequested, this, [this](const QModelIndex &index) {
-        if (!index.isValid() || index.row() >= m_model->rowCount())
-            return;
-        const ProductModel product = m_model->productAt(index.row());
-        QStringList urls;
-        for (const ProductImage &image : product.images())
-            urls.append(image.src());
-        Q_EMIT imagesRequested(urls, product.title());
-        ProductImageViewerOptions options;
-        options.loader = m_loader;
-        m_tasks.start(showProductImageViewer(this, urls, product.title(), options),
-                      u"[ProductGrid] photo viewer"_s);
-    });
+    connect(m_delegate, &ProductTileDelegate::zoomRequested, this,
+            [this](const QModelIndex &index) {
+                if (!index.isValid() || index.row() >= m_model->rowCount())
+                    return;
+                const ProductModel product = m_model->productAt(index.row());
+                QStringList urls;
+                for (const ProductImage &image : product.images())
+                    urls.append(image.src());
+                Q_EMIT imagesRequested(urls, product.title());
+                ProductImageViewerOptions options;
+                options.loader = m_loader;
+                m_tasks.start(showProductImageViewer(this, urls, product.title(), options),
+                              u"[ProductGrid] photo viewer"_s);
+            });
     // Only scrolling asks for more; the vertical bar's moves are the scroll notifications.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductGridView::checkLoadMore);
     relayoutTiles();
@@ -401,7 +406,8 @@ void ProductGridView::relayoutTiles()
     m_delegate->setMetrics(metrics);
     setGridSize(QSize(metrics.tileWidth + metrics.gap, metrics.tileHeight + metrics.gap));
     const double ratio = devicePixelRatioF();
-    m_model->setImageDecodeSize(QSize(int(metrics.tileWidth * ratio), int(metrics.tileWidth * ratio)));
+    m_model->setImageDecodeSize(
+        QSize(int(metrics.tileWidth * ratio), int(metrics.tileWidth * ratio)));
     doItemsLayout();
 }
 
@@ -453,9 +459,11 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     auto *empty = new QWidget(emptyScroll);
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
-    emptyLayout->addWidget(productGridIcon(LineIcon::productBox, colors.onSurfaceVariant, 64, empty));
+    emptyLayout->addWidget(
+        productGridIcon(LineIcon::productBox, colors.onSurfaceVariant, 64, empty));
     emptyLayout->addWidget(productGridText(tr("No products found"), empty, true));
-    emptyLayout->addWidget(productGridText(tr("Create your first product to start selling"), empty));
+    emptyLayout->addWidget(
+        productGridText(tr("Create your first product to start selling"), empty));
     m_create = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
                           tr("Create Product"), empty);
     emptyLayout->addWidget(m_create, 0, Qt::AlignCenter);
@@ -475,13 +483,14 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     }
     m_emptyPull = new PullToRefresh(emptyScroll);
     connect(m_emptyPull, &PullToRefresh::refreshRequested, this, [this] {
-        m_tasks.start([](QPointer<ProductGridArea> self, std::weak_ptr<bool> alive,
-                         std::shared_ptr<ProductNotifier> notifier) -> QCoro::Task<> {
-            co_await notifier->refresh();
-            if (!alive.expired() && self)
-                self->m_emptyPull->finishRefresh();
-        }(QPointer<ProductGridArea>(this), m_alive, m_container.notifier(productProvider)),
-                      u"[ProductGrid] pull to refresh"_s);
+        m_tasks.start(
+            [](QPointer<ProductGridArea> self, std::weak_ptr<bool> alive,
+               std::shared_ptr<ProductNotifier> notifier) -> QCoro::Task<> {
+                co_await notifier->refresh();
+                if (!alive.expired() && self)
+                    self->m_emptyPull->finishRefresh();
+            }(QPointer<ProductGridArea>(this), m_alive, m_container.notifier(productProvider)),
+            u"[ProductGrid] pull to refresh"_s);
     });
 
     // The grid, with the page indicator under it.
@@ -497,17 +506,19 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     m_stack->addWidget(gridPage);
     connect(m_grid, &ProductGridView::productActivated, this, &ProductGridArea::productActivated);
     connect(m_grid, &ProductGridView::loadMoreRequested, this, [this] {
-        m_tasks.start(m_container.notifier(productProvider)->loadMore(), u"[ProductGrid] next page"_s);
+        m_tasks.start(m_container.notifier(productProvider)->loadMore(),
+                      u"[ProductGrid] next page"_s);
     });
     m_gridPull = new PullToRefresh(m_grid);
     connect(m_gridPull, &PullToRefresh::refreshRequested, this, [this] {
-        m_tasks.start([](QPointer<ProductGridArea> self, std::weak_ptr<bool> alive,
-                         QCoro::Task<> refresh) -> QCoro::Task<> {
-            co_await std::move(refresh);
-            if (!alive.expired() && self)
-                self->m_gridPull->finishRefresh();
-        }(QPointer<ProductGridArea>(this), m_alive, refreshAll()),
-                      u"[ProductGrid] pull to refresh"_s);
+        m_tasks.start(
+            [](QPointer<ProductGridArea> self, std::weak_ptr<bool> alive,
+               QCoro::Task<> refresh) -> QCoro::Task<> {
+                co_await std::move(refresh);
+                if (!alive.expired() && self)
+                    self->m_gridPull->finishRefresh();
+            }(QPointer<ProductGridArea>(this), m_alive, refreshAll()),
+            u"[ProductGrid] pull to refresh"_s);
     });
 
     auto currencyOf = [](const AuthState &auth) {

@@ -6,20 +6,20 @@
 // shown. A tap on a sellable tile is reported (productActivated); the register decides what
 // it adds.
 
+#include "data/models/product_model.h"
+#include "features/cart/state/variant_selection_form.h"
+#include "features/register/state/product_provider.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/product_model.h"
-#include "features/register/state/product_provider.h"
-#include "features/cart/state/variant_selection_form.h"
 #include "ui_common/product_tile.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QCache>
-#include <QtGui/QPixmap>
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QSize>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QWidget>
 
@@ -74,8 +74,8 @@ private:
     QPointer<ProductImageLoader> m_loader;
     QSize m_decodeSize;
     mutable std::vector<std::optional<ProductTileFacts>> m_facts;
-    mutable QHash<QString, bool> m_requested; // addresses asked of the loader
-    QSet<QString> m_failed;                   // addresses whose photo could not be had
+    mutable QHash<QString, bool> m_requested;   // addresses asked of the loader
+    QSet<QString> m_failed;                     // addresses whose photo could not be had
     mutable QCache<QString, QPixmap> m_pixmaps; // by address, cost in KiB
     QHash<QString, QList<int>> m_rowsByUrl;     // made when a photo arrives
     mutable TaskScope m_tasks;

@@ -1,19 +1,19 @@
 #include "features/register/ui/quick_pick_widget.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/register/ui/register_dialogs.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
 #include "ui_common/product_image_viewer.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/register_dialogs.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
@@ -76,8 +76,9 @@ public:
             m_zoom->setIcon(lineIcon(LineIcon::search, colors.onSurface));
             m_zoom->setIconSize(QSize(14, 14));
             m_zoom->setFixedSize(24, 24);
-            m_zoom->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 12px; }")
-                                      .arg(colors.surface.name()));
+            m_zoom->setStyleSheet(
+                QStringLiteral("QToolButton { background: %1; border-radius: 12px; }")
+                    .arg(colors.surface.name()));
             const QStringList urls = view.imageUrls;
             const QString title = view.title;
             connect(m_zoom, &QToolButton::clicked, this, [this, urls, title] {
@@ -96,8 +97,8 @@ public:
         priceRow->setSpacing(4);
         m_price = plainLabel(view.priceText, this);
         m_price->setObjectName(QStringLiteral("quickPickPrice"));
-        m_price->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;")
-                                   .arg(colors.primary.name()));
+        m_price->setStyleSheet(
+            QStringLiteral("color: %1; font-weight: 600;").arg(colors.primary.name()));
         priceRow->addWidget(m_price);
         if (view.pricedPerUnit) {
             auto *scale = new QLabel(this);
@@ -246,9 +247,9 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
                            liftedSnackOptions(SnackBarTone::warning, LineIcon::warning,
                                               snack_duration::brief));
         else
-            SnackBar::show(self, text,
-                           liftedSnackOptions(SnackBarTone::plain, std::nullopt,
-                                              snack_duration::glance));
+            SnackBar::show(
+                self, text,
+                liftedSnackOptions(SnackBarTone::plain, std::nullopt, snack_duration::glance));
     };
     m_controller = std::make_unique<QuickPickController>(
         quickPickCurrency(container.read(authProvider)), std::move(actions));
@@ -290,8 +291,7 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
     // Pages in QuickPickContent order.
     auto *loadingPage = new QWidget(body);
     auto *loadingLayout = new QVBoxLayout(loadingPage);
-    loadingLayout->addWidget(new ProgressRing(36, 3.0, QColor(), loadingPage), 0,
-                             Qt::AlignCenter);
+    loadingLayout->addWidget(new ProgressRing(36, 3.0, QColor(), loadingPage), 0, Qt::AlignCenter);
     m_stack->addWidget(loadingPage);
 
     m_errorText = plainLabel(QString());
@@ -300,8 +300,8 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
     m_retry->setObjectName(QStringLiteral("quickPickRetry"));
     m_retry->setIcon(lineIcon(LineIcon::refresh, colors.onPrimary));
     m_stack->addWidget(quickPickNotice(LineIcon::error, colors.error,
-                                       QStringLiteral("Failed to load popular items"),
-                                       m_errorText, m_retry));
+                                       QStringLiteral("Failed to load popular items"), m_errorText,
+                                       m_retry));
     m_stack->addWidget(quickPickNotice(
         LineIcon::trendingUp, colors.onSurfaceVariant, QStringLiteral("No sales data yet"),
         plainLabel(QStringLiteral("Popular items will appear here\nafter you start selling")),
@@ -396,7 +396,8 @@ void QuickPickWidget::rebuildTiles()
     m_tiles.clear();
     for (const QuickPickTileView &view : std::as_const(m_views)) {
         const QString id = view.productId;
-        auto *tile = new QuickPickTile(view, [this, id] { tapTile(id); }, m_gridHost);
+        auto *tile = new QuickPickTile(
+            view, [this, id] { tapTile(id); }, m_gridHost);
         m_tiles.append(tile);
     }
     m_columns = 0;
@@ -405,8 +406,7 @@ void QuickPickWidget::rebuildTiles()
 
 void QuickPickWidget::layoutTiles()
 {
-    const int available =
-        std::max(1, m_scroll->viewport()->width() - 2 * kQuickPickGridMargin);
+    const int available = std::max(1, m_scroll->viewport()->width() - 2 * kQuickPickGridMargin);
     const int columns = std::max(
         1, int(std::ceil(double(available) / double(kQuickPickMaxTileWidth + kQuickPickTileGap))));
     const int tileWidth = std::max(40, (available - (columns - 1) * kQuickPickTileGap) / columns);

@@ -3,9 +3,9 @@
 // product (through the register's variant sheet or weight dialog when it needs one). The
 // register shows it in the place of the product grid while quick pick is on.
 
+#include "features/register/state/quick_pick_controller.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "features/register/state/quick_pick_controller.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>

@@ -1,23 +1,23 @@
 #include "features/register/ui/quotation_actions.h"
 
-#include "foundation/router/router.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/platform/document_share.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
-#include "foundation/utils/file_save.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/quotations_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/quotation_from_cart.h"
 #include "features/navigation/state/router_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/platform/document_share.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "foundation/utils/file_save.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
@@ -137,7 +137,8 @@ QCoro::Task<> QuotationActions::_showQuotationSavedDialog(QuotationModel quotati
         co_return;
     const std::shared_ptr<Router> router = m_container.read(routerProvider);
     const bool offerView =
-        router && m_container.read(builtScreensProvider).offers(*router, quotationLocation(quotation));
+        router &&
+        m_container.read(builtScreensProvider).offers(*router, quotationLocation(quotation));
     QPointer<QuotationSavedDialog> dialog(new QuotationSavedDialog(quotation, offerView, m_screen));
     const int choice = co_await showModal(dialog.data());
     if (dialog)
@@ -161,8 +162,8 @@ QCoro::Task<> QuotationActions::_shareQuotationPdf(QuotationModel quotation)
 {
     if (!m_screen)
         co_return;
-    QPointer<SnackBar> downloading = SnackBar::show(m_screen, u"Downloading PDF\u2026"_s,
-                                                    quotationSnack(SnackBarTone::plain));
+    QPointer<SnackBar> downloading =
+        SnackBar::show(m_screen, u"Downloading PDF\u2026"_s, quotationSnack(SnackBarTone::plain));
     const Share share = m_share;
     std::exception_ptr failure;
     try {
@@ -173,8 +174,8 @@ QCoro::Task<> QuotationActions::_shareQuotationPdf(QuotationModel quotation)
             co_return;
         quotationDismiss(downloading);
         // The number comes from the server: it never picks a folder.
-        const QString fileName = cleanFileName(quotation.quotationNumber() + u".pdf"_s,
-                                               u"pdf"_s, u"quotation"_s);
+        const QString fileName =
+            cleanFileName(quotation.quotationNumber() + u".pdf"_s, u"pdf"_s, u"quotation"_s);
         auto sharing = share(std::move(bytes), fileName);
         co_await std::move(sharing);
     } catch (...) {

@@ -27,7 +27,8 @@ public:
     enum Choice { SharePdf = 2, View = 3 };
 
     // `offerView` only when the quotation's screen is built.
-    QuotationSavedDialog(const QuotationModel &quotation, bool offerView, QWidget *parent = nullptr);
+    QuotationSavedDialog(const QuotationModel &quotation, bool offerView,
+                         QWidget *parent = nullptr);
 
     QPushButton *continueButton() const { return m_continue; }
     QPushButton *shareButton() const { return m_share; }

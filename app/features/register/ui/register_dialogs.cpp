@@ -1,12 +1,9 @@
 #include "features/register/ui/register_dialogs.h"
 
-#include "foundation/state/provider_container.h"
+#include "data/models/sale/cart_state.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
-#include "data/models/sale/cart_state.h"
 #include "features/cart/state/quotation_from_cart.h"
-#include "ui_common/line_icon.h"
-#include "ui_common/snack_bar.h"
 #include "features/register/ui/custom_item_sheet.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "features/register/ui/discount_entry_sheet.h"
@@ -15,6 +12,9 @@
 #include "features/register/ui/quotation_actions.h"
 #include "features/register/ui/variant_selection_sheet.h"
 #include "features/register/ui/weight_entry_dialog.h"
+#include "foundation/state/provider_container.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtCore/QPointer>
 
@@ -24,7 +24,9 @@ namespace {
 
 class AppRegisterDialogs final : public RegisterDialogs {
 public:
-    explicit AppRegisterDialogs(ProviderContainer &container) : m_container(container) {}
+    explicit AppRegisterDialogs(ProviderContainer &container)
+        : m_container(container)
+    {}
 
     bool offers(Dialog dialog) const override
     {

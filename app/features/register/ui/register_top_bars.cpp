@@ -1,19 +1,19 @@
 #include "features/register/ui/register_top_bars.h"
 
-#include "services/scale_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/scale_service.h"
 #include "ui_common/buttons.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/theme_applier.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/shell/connectivity_indicator.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
@@ -62,12 +62,12 @@ QLabel *registerChipText(QWidget *parent)
 
 void registerChipLook(QPushButton *chip, QColor colour)
 {
-    chip->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px;"
-                                       " background: %2; padding: 0 8px; }"
-                                       " QLabel { color: %1; background: transparent; }")
-                            .arg(colour.name(), QColor(colour.red(), colour.green(),
-                                                       colour.blue(), 24)
-                                                    .name(QColor::HexArgb)));
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px;"
+                       " background: %2; padding: 0 8px; }"
+                       " QLabel { color: %1; background: transparent; }")
+            .arg(colour.name(),
+                 QColor(colour.red(), colour.green(), colour.blue(), 24).name(QColor::HexArgb)));
 }
 
 } // namespace
@@ -104,8 +104,8 @@ RegisterScanButton::RegisterScanButton(bool compact, int height, QWidget *parent
     row->addWidget(m_spinner);
     QLabel *text = registerChipText(this);
     text->setText(u"Scan"_s);
-    text->setStyleSheet(u"color: %1; background: transparent;"_s.arg(
-        appliedTheme().colors().primary.name()));
+    text->setStyleSheet(
+        u"color: %1; background: transparent;"_s.arg(appliedTheme().colors().primary.name()));
     row->addWidget(text);
     setMinimumWidth(row->sizeHint().width());
     setScanState(false, false);
@@ -323,11 +323,9 @@ ScaleIndicator::ScaleIndicator(ProviderContainer &container, QWidget *parent)
     m_spinner = new ProgressRing(10, 1.5, QColor(register_colors::orange), this);
     m_spinner->move(kRegisterChipHeight - 14, 4);
     m_spinner->hide();
-    m_status = m_container.listen(
-        scaleConnectionStatusProvider,
-        [this](const AsyncValue<ScaleConnectionStatus> *, const AsyncValue<ScaleConnectionStatus> &) {
-            refresh();
-        });
+    m_status = m_container.listen(scaleConnectionStatusProvider,
+                                  [this](const AsyncValue<ScaleConnectionStatus> *,
+                                         const AsyncValue<ScaleConnectionStatus> &) { refresh(); });
     refresh();
 }
 
@@ -343,7 +341,8 @@ bool ScaleIndicator::isConnecting() const
 
 void ScaleIndicator::refresh()
 {
-    const AsyncValue<ScaleConnectionStatus> status = m_container.read(scaleConnectionStatusProvider);
+    const AsyncValue<ScaleConnectionStatus> status =
+        m_container.read(scaleConnectionStatusProvider);
     const ScaleConnectionStatus *value = status.valueOrNull();
     if (!value || status.hasError()) {
         m_statusCode = -1;
@@ -453,9 +452,8 @@ void RegisterTopBar::refreshNames()
         m_store->setText(m_store->fontMetrics().elidedText(store, Qt::ElideRight, room));
     }
     if (m_staff) {
-        const QString staff = auth.staff() && !auth.staff()->name().isEmpty()
-                                  ? auth.staff()->name()
-                                  : u"Staff"_s;
+        const QString staff =
+            auth.staff() && !auth.staff()->name().isEmpty() ? auth.staff()->name() : u"Staff"_s;
         m_staff->setMaximumWidth(room);
         m_staff->setText(m_staff->fontMetrics().elidedText(staff, Qt::ElideRight, room));
     }
@@ -482,8 +480,7 @@ void RegisterTopBar::makeCustom(bool compact)
         m_custom->setFixedHeight(kRegisterCompactHeight);
         // The theme's button padding is for 44 px faces.
         m_custom->setStyleSheet(u"QPushButton { padding: 0 10px; min-height: 0; }"_s);
-    }
-    else {
+    } else {
         m_custom->setFixedHeight(kRegisterChipHeight);
         m_custom->setToolTip(u"Add custom item"_s);
     }
@@ -554,8 +551,8 @@ void RegisterTopBar::resizeEvent(QResizeEvent *event)
 
 TopBar::TopBar(ProviderContainer &container, QLineEdit *search, bool compact, bool offersScan,
                bool offersCustom, QWidget *parent)
-    : RegisterTopBar(container, compact ? Form::compactDesktop : Form::desktop, search,
-                     offersScan, offersCustom, parent)
+    : RegisterTopBar(container, compact ? Form::compactDesktop : Form::desktop, search, offersScan,
+                     offersCustom, parent)
 {
     auto *leading = new QWidget(this);
     auto *lead = new QHBoxLayout(leading);

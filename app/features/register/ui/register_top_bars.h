@@ -6,8 +6,8 @@
 // sideways strip of the rest. The search field belongs to the screen: a bar only holds it
 // while it is shown, so a change of layout keeps the text and the focus.
 
-#include "foundation/state/subscription.h"
 #include "data/models/location_model.h"
+#include "foundation/state/subscription.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QPushButton>

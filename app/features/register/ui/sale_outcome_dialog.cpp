@@ -2,19 +2,19 @@
 
 #include "features/register/ui/payment_proof_upload_sheet.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/material_palette.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/settings/state/print_service.h"
 #include "features/settings/state/receipt_settings_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/material_palette.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/printing/pos_receipt_dialog.h"
 
 #include <QtCore/QEasingCurve>
-#include <QtCore/QPropertyAnimation>
 #include <QtCore/QPointer>
+#include <QtCore/QPropertyAnimation>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
@@ -35,8 +35,8 @@ QPushButton *saleOutcomeButton(const QString &text, LineIcon icon, ButtonKind ki
     QPushButton *button = makeButton(kind, text, parent);
     const QColor color =
         kind == ButtonKind::filled ? Qt::white : parent->palette().buttonText().color();
-    button->setIcon(lineIcon(icon, color, parent->palette().color(QPalette::Disabled,
-                                                                   QPalette::ButtonText)));
+    button->setIcon(
+        lineIcon(icon, color, parent->palette().color(QPalette::Disabled, QPalette::ButtonText)));
     return button;
 }
 
@@ -85,8 +85,8 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     m_view = saleOutcomeView(m_outcome, settings);
 
     const QWidget *window = parent ? parent->window() : nullptr;
-    const int width = window && window->width() < kSaleOutcomeNarrowWindow ? window->width()
-                                                                          : kSaleOutcomeWidth;
+    const int width =
+        window && window->width() < kSaleOutcomeNarrowWindow ? window->width() : kSaleOutcomeWidth;
     setFixedWidth(width);
 
     auto *layout = new QVBoxLayout(this);
@@ -133,9 +133,9 @@ SaleOutcomeDialog::SaleOutcomeDialog(QWidget *parent, ProviderContainer &contain
     panel->setObjectName(u"saleChangePanel"_s);
     QColor tint = material::green700();
     tint.setAlphaF(0.1);
-    panel->setStyleSheet(u"#saleChangePanel { background: %1; border: 1px solid %2; "
-                         "border-radius: 12px; }"_s.arg(tint.name(QColor::HexArgb),
-                                                        material::green700().name()));
+    panel->setStyleSheet(
+        u"#saleChangePanel { background: %1; border: 1px solid %2; "
+        "border-radius: 12px; }"_s.arg(tint.name(QColor::HexArgb), material::green700().name()));
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(16, 12, 16, 12);
     panelColumn->setSpacing(4);
@@ -213,9 +213,8 @@ void SaleOutcomeDialog::uploadProof()
 {
     m_tasks.start(
         [](QPointer<SaleOutcomeDialog> self) -> QCoro::Task<> {
-            auto sheet = showPaymentProofUploadSheet(self, self->m_container,
-                                                     self->m_outcome.transferTotal,
-                                                     self->m_outcome.orderId);
+            auto sheet = showPaymentProofUploadSheet(
+                self, self->m_container, self->m_outcome.transferTotal, self->m_outcome.orderId);
             co_await std::move(sheet);
         }(this),
         u"[SaleOutcome] payment proof"_s);
@@ -231,9 +230,8 @@ void SaleOutcomeDialog::finishAnimation()
 
 void SaleOutcomeDialog::print()
 {
-    const std::optional<ReceiptData> receipt = m_model.sections().lastReceipt
-                                                   ? m_model.sections().lastReceipt
-                                                   : m_outcome.receipt;
+    const std::optional<ReceiptData> receipt =
+        m_model.sections().lastReceipt ? m_model.sections().lastReceipt : m_outcome.receipt;
     if (!receipt)
         return;
     const std::shared_ptr<PrintService> printing = m_container.read(printServiceProvider);

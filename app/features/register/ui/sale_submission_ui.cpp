@@ -1,12 +1,12 @@
 #include "features/register/ui/sale_submission_ui.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/navigation/state/router_provider.h"
+#include "features/register/ui/sale_outcome_dialog.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "features/register/ui/sale_outcome_dialog.h"
 
 #include <QtWidgets/QPushButton>
 
@@ -79,7 +79,7 @@ void WidgetSaleSubmissionUi::showNotice(QString text, SaleNoticeTone tone)
 {
     if (!m_screen)
         return;
-    const SnackBarTone snackTone = tone == SaleNoticeTone::success  ? SnackBarTone::success
+    const SnackBarTone snackTone = tone == SaleNoticeTone::success   ? SnackBarTone::success
                                    : tone == SaleNoticeTone::failure ? SnackBarTone::error
                                                                      : SnackBarTone::warning;
     SnackBar::show(m_screen, text, liftedSnackOptions(snackTone, std::nullopt));

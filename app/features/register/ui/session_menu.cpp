@@ -1,13 +1,13 @@
 #include "features/register/ui/session_menu.h"
 
+#include "features/register/ui/register_top_bars.h"
+#include "features/sessions/state/session_provider.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/sessions/state/session_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/register_top_bars.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -161,9 +161,10 @@ void SessionMenuSheet::choose(SessionMenuAction action)
     accept();
 }
 
-QCoro::Task<std::optional<SessionMenuAction>>
-showSessionMenu(QWidget *parent, const SessionState &session, const QString &currency,
-                SessionMenuOffers offers)
+QCoro::Task<std::optional<SessionMenuAction>> showSessionMenu(QWidget *parent,
+                                                              const SessionState &session,
+                                                              const QString &currency,
+                                                              SessionMenuOffers offers)
 {
     QPointer<SessionMenuSheet> sheet = new SessionMenuSheet(session, currency, offers, parent);
     co_await showModal(sheet);

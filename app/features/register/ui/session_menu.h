@@ -29,8 +29,8 @@ struct SessionMenuOffers {
 class SessionMenuSheet : public BottomSheet {
     Q_OBJECT
 public:
-    SessionMenuSheet(const SessionState &session, const QString &currency,
-                     SessionMenuOffers offers, QWidget *parent);
+    SessionMenuSheet(const SessionState &session, const QString &currency, SessionMenuOffers offers,
+                     QWidget *parent);
 
     // Null for an entry the sheet does not show.
     QPushButton *entry(SessionMenuAction action) const { return m_entries.value(action); }
@@ -46,8 +46,9 @@ private:
 };
 
 // Shows the sheet and answers the chosen entry once it has closed; nothing when dismissed.
-QCoro::Task<std::optional<SessionMenuAction>>
-showSessionMenu(QWidget *parent, const SessionState &session, const QString &currency,
-                SessionMenuOffers offers);
+QCoro::Task<std::optional<SessionMenuAction>> showSessionMenu(QWidget *parent,
+                                                              const SessionState &session,
+                                                              const QString &currency,
+                                                              SessionMenuOffers offers);
 
 } // namespace kelvra

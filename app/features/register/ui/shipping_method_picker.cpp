@@ -1,17 +1,17 @@
 #include "features/register/ui/shipping_method_picker.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/checkout/state/checkout_shipping.h"
+#include "features/register/ui/checkout_choice_tile.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_shipping.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
-#include "features/register/ui/checkout_choice_tile.h"
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QBoxLayout>

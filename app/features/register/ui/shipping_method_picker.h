@@ -4,8 +4,8 @@
 // the zones are loaded once per opening.
 
 #include "data/models/shipping_model.h"
-#include "ui_common/bottom_sheet.h"
 #include "features/register/ui/checkout_choice_tile.h"
+#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>

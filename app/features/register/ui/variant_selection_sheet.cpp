@@ -1,8 +1,8 @@
 #include "features/register/ui/variant_selection_sheet.h"
 
+#include "features/auth/state/auth_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/auth/state/auth_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -103,9 +103,8 @@ VariantSelectionSheet::VariantSelectionSheet(VariantSelectionForm form, VariantS
         row->addWidget(variantSheetLine(Qt::Vertical, content));
         auto *right = new QVBoxLayout;
         auto *heading = new QHBoxLayout;
-        heading->addWidget(variantSheetText(QStringLiteral("Select Variant"), "titleMedium",
-                                            content),
-                           1);
+        heading->addWidget(
+            variantSheetText(QStringLiteral("Select Variant"), "titleMedium", content), 1);
         m_close->setParent(content);
         heading->addWidget(m_close);
         right->addLayout(heading);
@@ -116,8 +115,8 @@ VariantSelectionSheet::VariantSelectionSheet(VariantSelectionForm form, VariantS
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(buildHeader(m_shape.compact, content));
         column->addWidget(variantSheetLine(Qt::Horizontal, content));
-        column->addWidget(variantSheetText(QStringLiteral("Select Variant"), "titleMedium",
-                                           content));
+        column->addWidget(
+            variantSheetText(QStringLiteral("Select Variant"), "titleMedium", content));
         column->addWidget(buildList(content), 1);
         column->addWidget(buildFooter(content));
     }
@@ -320,8 +319,7 @@ showVariantSelectionDialog(QWidget *parent, ProviderContainer &container, Produc
     if (parent && parent->screen())
         screen = parent->screen()->size();
     VariantSelectionForm form(std::move(product),
-                              variantSheetCurrency(container.read(authProvider)),
-                              std::move(stock));
+                              variantSheetCurrency(container.read(authProvider)), std::move(stock));
     QPointer<VariantSelectionSheet> sheet =
         new VariantSelectionSheet(std::move(form), variantSheetShape(screen), parent);
     const int code = co_await showModal(sheet);

@@ -1,9 +1,9 @@
 #include "features/register/ui/weight_entry_dialog.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "ui_common/decimal_keypad.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -125,8 +125,9 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
 
     auto *product = new QFrame(body);
     product->setObjectName(u"weightEntryProduct"_s);
-    product->setStyleSheet(u"#weightEntryProduct { border: 1px solid %1; border-radius: 8px; }"_s
-                               .arg(colors.outlineVariant.name()));
+    product->setStyleSheet(
+        u"#weightEntryProduct { border: 1px solid %1; border-radius: 8px; }"_s.arg(
+            colors.outlineVariant.name()));
     auto *productRow = new QHBoxLayout(product);
     // The product's photo from the image cache; the package glyph while it loads or when
     // there is none.
@@ -152,8 +153,8 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
 
     auto *reading = new QFrame(body);
     reading->setObjectName(u"weightEntryReading"_s);
-    reading->setStyleSheet(u"#weightEntryReading { background: %1; border-radius: 8px; }"_s
-                               .arg(colors.surfaceContainerHighest.name()));
+    reading->setStyleSheet(u"#weightEntryReading { background: %1; border-radius: 8px; }"_s.arg(
+        colors.surfaceContainerHighest.name()));
     auto *readingLayout = new QVBoxLayout(reading);
     readingLayout->setAlignment(Qt::AlignHCenter);
     m_weight = new QLabel(reading);
@@ -180,8 +181,9 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     m_total = new QLabel(reading);
     m_total->setObjectName(u"weightEntryTotal"_s);
     m_total->setAlignment(Qt::AlignCenter);
-    m_total->setStyleSheet(u"background: %1; color: %2; border-radius: 14px; padding: 4px 16px;"
-                           u" font-weight: bold;"_s.arg(colors.primary.name(), colors.onPrimary.name()));
+    m_total->setStyleSheet(
+        u"background: %1; color: %2; border-radius: 14px; padding: 4px 16px;"
+        u" font-weight: bold;"_s.arg(colors.primary.name(), colors.onPrimary.name()));
     weightDialogFont(m_total, 16, true);
     readingLayout->addWidget(m_total, 0, Qt::AlignHCenter);
     middle->addWidget(reading);
@@ -193,8 +195,8 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
         connected ? LineIcon::check : (c.weighed() ? LineIcon::warning : LineIcon::note);
     auto *chip = new QFrame(body);
     chip->setObjectName(u"weightEntryChip"_s);
-    chip->setStyleSheet(u"#weightEntryChip { border: 1px solid %1; border-radius: 12px; }"_s
-                            .arg(chipColor.name()));
+    chip->setStyleSheet(
+        u"#weightEntryChip { border: 1px solid %1; border-radius: 12px; }"_s.arg(chipColor.name()));
     auto *chipLayout = new QHBoxLayout(chip);
     chipLayout->setContentsMargins(8, 2, 10, 2);
     chipLayout->addWidget(weightDialogIcon(chipIcon, chipColor, 16, chip));
@@ -242,9 +244,9 @@ WeightEntryDialog::WeightEntryDialog(WeightEntryProductInfo info, VariantModel v
     m_add->setIcon(lineIcon(LineIcon::cart, Qt::white));
     m_add->setStyleSheet(u"QPushButton { background: %1; color: white; border-radius: 6px;"
                          u" padding: 8px; font-weight: bold; }"
-                         u" QPushButton:disabled { background: %2; color: %3; }"_s
-                             .arg(kWeightDialogGreen.name(), colors.surfaceContainerHighest.name(),
-                                  colors.onSurfaceVariant.name()));
+                         u" QPushButton:disabled { background: %2; color: %3; }"_s.arg(
+                             kWeightDialogGreen.name(), colors.surfaceContainerHighest.name(),
+                             colors.onSurfaceVariant.name()));
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (m_controller->add())
             accept();
@@ -286,8 +288,8 @@ void WeightEntryDialog::refresh()
     m_add->setEnabled(c.canAdd());
     // The theme's letter spacing and padding are not in the plain size hint.
     for (QWidget *fitted : std::initializer_list<QWidget *>{m_tare, m_net, m_total, m_status})
-        fitted->setMinimumWidth(fitted->fontMetrics().horizontalAdvance(
-                                    static_cast<QLabel *>(fitted)->text()) + 24);
+        fitted->setMinimumWidth(
+            fitted->fontMetrics().horizontalAdvance(static_cast<QLabel *>(fitted)->text()) + 24);
     m_tareButton->setMinimumWidth(
         m_tareButton->fontMetrics().horizontalAdvance(m_tareButton->text()) + 40);
     // Never squeezed below the theme's height for its text when the middle has to scroll.
@@ -324,9 +326,10 @@ void WeightEntryDialog::done(int result)
     QDialog::done(result);
 }
 
-QCoro::Task<std::optional<WeightEntryResult>>
-showWeightEntryDialog(QWidget *parent, ProviderContainer &container, WeightEntryProductInfo info,
-                      VariantModel variant)
+QCoro::Task<std::optional<WeightEntryResult>> showWeightEntryDialog(QWidget *parent,
+                                                                    ProviderContainer &container,
+                                                                    WeightEntryProductInfo info,
+                                                                    VariantModel variant)
 {
     const AuthState auth = container.read(authProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();

@@ -53,8 +53,9 @@ private:
 
 // Opens the dialog over `parent`; a tap outside does not close it. A result once a line went
 // to the cart, nothing after Cancel, the close button or Escape.
-QCoro::Task<std::optional<WeightEntryResult>>
-showWeightEntryDialog(QWidget *parent, ProviderContainer &container, WeightEntryProductInfo info,
-                      VariantModel variant);
+QCoro::Task<std::optional<WeightEntryResult>> showWeightEntryDialog(QWidget *parent,
+                                                                    ProviderContainer &container,
+                                                                    WeightEntryProductInfo info,
+                                                                    VariantModel variant);
 
 } // namespace kelvra

@@ -1,8 +1,8 @@
 #include "features/restaurant/state/restaurant_barcode_scan_state.h"
 
-#include "services/scanner_input.h"
-#include "foundation/utils/clock.h"
 #include "features/settings/state/scanner_config_provider.h"
+#include "foundation/utils/clock.h"
+#include "services/scanner_input.h"
 
 namespace kelvra {
 
@@ -51,14 +51,14 @@ RestaurantBarcodeScanState::submit(bool explicitManualEntry,
     const QString text = field->trimmed();
     const QString &prefix = config.scannerPrefix();
     const QString &suffix = config.scannerSuffix();
-    const bool marker = (!prefix.isEmpty() && text.startsWith(prefix))
-                        || (!suffix.isEmpty() && text.endsWith(suffix));
-    const bool rapid = m_keystrokeTimes.size() == text.size()
-                       && ScannerInput::isRapidSequence(
+    const bool marker = (!prefix.isEmpty() && text.startsWith(prefix)) ||
+                        (!suffix.isEmpty() && text.endsWith(suffix));
+    const bool rapid = m_keystrokeTimes.size() == text.size() &&
+                       ScannerInput::isRapidSequence(
                            m_keystrokeTimes, std::chrono::milliseconds(config.keystrokeDelayMs()));
     const ScannerConfigurationMode mode = config.scannerMode();
-    const bool accepted = explicitManualEntry || mode == ScannerConfigurationMode::usb
-                          || (mode == ScannerConfigurationMode::automatic && (rapid || marker));
+    const bool accepted = explicitManualEntry || mode == ScannerConfigurationMode::usb ||
+                          (mode == ScannerConfigurationMode::automatic && (rapid || marker));
     if (!accepted) {
         m_errorText = QStringLiteral(
             "Use the Find item button for manual entry, or enable USB/Auto scanner mode.");
@@ -72,7 +72,8 @@ RestaurantBarcodeScanState::submit(bool explicitManualEntry,
         co_return std::nullopt;
     }
     const qint64 now = nowMicroseconds();
-    if (m_lastCode == code && m_lastAcceptedAt && now - *m_lastAcceptedAt < kRepeatWindowMs * 1000) {
+    if (m_lastCode == code && m_lastAcceptedAt &&
+        now - *m_lastAcceptedAt < kRepeatWindowMs * 1000) {
         m_errorText = QStringLiteral("Duplicate scan ignored.");
         co_return std::nullopt;
     }

@@ -30,8 +30,8 @@ public:
     // the scanner settings have loaded, and gives nothing when the dialog went away meanwhile.
     // Gives the accepted code (the busy flag is then set: the dialog closes), or nothing with
     // the error text set, or nothing at all while busy or once closed.
-    QCoro::Task<std::optional<QString>>
-    submit(bool explicitManualEntry, std::function<std::optional<QString>()> fieldText);
+    QCoro::Task<std::optional<QString>> submit(bool explicitManualEntry,
+                                               std::function<std::optional<QString>()> fieldText);
 
     bool busy() const { return m_busy; }
     void setBusy(bool busy) { m_busy = busy; }

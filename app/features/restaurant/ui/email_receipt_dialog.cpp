@@ -20,8 +20,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcRestaurantReceiptEmail, "kelvra.restaurant.receipt_email")
 }
 
-EmailRestaurantReceiptDialog::EmailRestaurantReceiptDialog(QWidget *parent,
-                                                           SendAction sendAction,
+EmailRestaurantReceiptDialog::EmailRestaurantReceiptDialog(QWidget *parent, SendAction sendAction,
                                                            std::optional<QString> initialAddress,
                                                            QString documentWord)
     : QDialog(parent)
@@ -146,9 +145,10 @@ void EmailRestaurantReceiptDialog::refresh()
     m_failure->setVisible(m_form.failure().has_value());
 }
 
-QCoro::Task<bool> showEmailRestaurantReceiptDialog(
-    QWidget *parent, EmailRestaurantReceiptDialog::SendAction sendAction,
-    std::optional<QString> initialAddress, QString documentWord)
+QCoro::Task<bool>
+showEmailRestaurantReceiptDialog(QWidget *parent,
+                                 EmailRestaurantReceiptDialog::SendAction sendAction,
+                                 std::optional<QString> initialAddress, QString documentWord)
 {
     QPointer<EmailRestaurantReceiptDialog> dialog = new EmailRestaurantReceiptDialog(
         parent, std::move(sendAction), std::move(initialAddress), std::move(documentWord));

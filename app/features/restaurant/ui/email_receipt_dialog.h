@@ -2,8 +2,8 @@
 // Asks for the address a restaurant receipt or check is e-mailed to; the caller's send action
 // does the sending. Closes accepted after a send that worked; while one runs nothing closes it.
 
-#include "foundation/utils/async/task_scope.h"
 #include "features/restaurant/ui/email_receipt_form.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtWidgets/QDialog>
 #include <qcoro/qcorotask.h>
@@ -52,8 +52,9 @@ private:
 };
 
 // True once the document was sent; false when cancelled.
-QCoro::Task<bool> showEmailRestaurantReceiptDialog(
-    QWidget *parent, EmailRestaurantReceiptDialog::SendAction sendAction,
-    std::optional<QString> initialAddress, QString documentWord);
+QCoro::Task<bool>
+showEmailRestaurantReceiptDialog(QWidget *parent,
+                                 EmailRestaurantReceiptDialog::SendAction sendAction,
+                                 std::optional<QString> initialAddress, QString documentWord);
 
 } // namespace kelvra

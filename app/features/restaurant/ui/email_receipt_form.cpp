@@ -1,9 +1,9 @@
 #include "features/restaurant/ui/email_receipt_form.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/pos_receipt_service.h"
-#include "foundation/utils/json.h"
 #include "data/api/request_failure.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/json.h"
+#include "services/pos_receipt_service.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,8 +11,7 @@ namespace kelvra {
 
 EmailRestaurantReceiptForm::EmailRestaurantReceiptForm(QString documentWord)
     : m_documentWord(std::move(documentWord))
-{
-}
+{}
 
 QString EmailRestaurantReceiptForm::title() const
 {

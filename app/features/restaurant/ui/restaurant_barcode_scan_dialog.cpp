@@ -1,15 +1,15 @@
 #include "features/restaurant/ui/restaurant_barcode_scan_dialog.h"
 
+#include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "ui_common/buttons.h"
-#include "ui_common/theme_applier.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/clock_provider.h"
-#include "features/settings/state/scanner_config_provider.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
@@ -117,7 +117,8 @@ void RestaurantBarcodeScanDialog::showState()
 QCoro::Task<std::optional<QString>> showRestaurantBarcodeScanDialog(QWidget *parent,
                                                                     ProviderContainer &container)
 {
-    QPointer<RestaurantBarcodeScanDialog> dialog = new RestaurantBarcodeScanDialog(container, parent);
+    QPointer<RestaurantBarcodeScanDialog> dialog =
+        new RestaurantBarcodeScanDialog(container, parent);
     const int result = co_await showModal(dialog);
     std::optional<QString> code;
     if (dialog) {

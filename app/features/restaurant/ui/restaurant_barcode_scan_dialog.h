@@ -2,8 +2,8 @@
 // Reads one menu-item code for a restaurant order: a keyboard-wedge scan on Enter, or a typed
 // code through "Find item". Nothing is looked up here; the caller does that.
 
-#include "foundation/utils/async/task_scope.h"
 #include "features/restaurant/state/restaurant_barcode_scan_state.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>

@@ -1,9 +1,9 @@
 #include "features/restaurant/ui/restaurant_home_page.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
-#include "ui_common/shell/account_menu_button.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/shell/account_menu_button.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>

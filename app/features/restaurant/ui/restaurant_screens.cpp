@@ -1,7 +1,7 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/restaurant/ui/restaurant_home_page.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_registry.h"
 

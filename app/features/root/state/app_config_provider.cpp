@@ -4,6 +4,8 @@
 
 #include "features/root/state/app_config_provider.h"
 
+#include "data/repositories/app_config_repository.h"
+#include "features/root/state/app_config_refresh_schedule.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/app_lifecycle.h"
 #include "foundation/state/life_token.h"
@@ -11,8 +13,6 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/repositories/app_config_repository.h"
-#include "features/root/state/app_config_refresh_schedule.h"
 
 #include <QtCore/QTimer>
 

@@ -4,12 +4,12 @@
 // Overlapping requests collapse into one follow-up; a result from an older business context
 // is dropped.
 
+#include "data/models/app_config_model.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/app_config_model.h"
 
 #include <QtCore/QMetaObject>
 #include <QtCore/QString>

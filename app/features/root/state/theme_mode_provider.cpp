@@ -1,8 +1,8 @@
 #include "features/root/state/theme_mode_provider.h"
 
-#include "foundation/state/ref.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

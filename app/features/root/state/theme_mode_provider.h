@@ -3,13 +3,13 @@
 // device under "app_theme_mode". Clearing the store cache at sign-out removes it with the other
 // local settings, so the next session starts by following the system again.
 
+#include "data/local/cache_keys.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/theme/theme_mode.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/key_value_store.h"
-#include "data/local/cache_keys.h"
 
 #include <memory>
 

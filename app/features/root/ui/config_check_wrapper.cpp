@@ -1,11 +1,11 @@
 #include "features/root/ui/config_check_wrapper.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/root/state/app_config_provider.h"
-#include "ui_common/snack_bar.h"
+#include "foundation/state/provider_container.h"
 #include "ui_common/shell/app_update_dialog.h"
 #include "ui_common/shell/force_update_screen.h"
 #include "ui_common/shell/maintenance_dialog.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QStackedLayout>

@@ -3,8 +3,8 @@
 // forced-update screen while a critical update is required, and otherwise keeps the page and
 // announces maintenance, an update prompt or an update suggestion once per situation.
 
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/app_config_model.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

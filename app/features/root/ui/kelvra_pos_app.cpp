@@ -1,29 +1,29 @@
 #include "features/root/ui/kelvra_pos_app.h"
 
-#include "foundation/router/router.h"
-#include "foundation/platform/app_lifecycle.h"
-#include "foundation/platform/system_theme.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/theme_mode.h"
-#include "services/sync/sync_engine.h"
-#include "foundation/utils/clock_provider.h"
 #include "features/auth/state/account_session_guard.h"
-#include "features/root/state/app_config_provider.h"
-#include "features/settings/state/barcode_settings_provider.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/notifications/state/notification_providers.h"
-#include "features/navigation/state/router_provider.h"
-#include "features/sync/state/sync_engine_provider.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/settings/state/receipt_settings_provider.h"
+#include "features/navigation/state/router_provider.h"
+#include "features/notifications/state/notification_providers.h"
+#include "features/root/state/app_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/config_check_wrapper.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
+#include "features/settings/state/barcode_settings_provider.h"
+#include "features/settings/state/receipt_settings_provider.h"
+#include "features/sync/state/sync_engine_provider.h"
+#include "foundation/platform/app_lifecycle.h"
+#include "foundation/platform/system_theme.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/theme_mode.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/sync/sync_engine.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/shell/force_update_screen.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -63,9 +63,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
                                       });
 
     // Kept alive for the view's life; their values are not used here.
-    m_syncEngine = m_container->listen(
-        syncEngineProvider,
-        [](const std::shared_ptr<SyncEngine> *, const std::shared_ptr<SyncEngine> &) {});
+    m_syncEngine =
+        m_container->listen(syncEngineProvider, [](const std::shared_ptr<SyncEngine> *,
+                                                   const std::shared_ptr<SyncEngine> &) {});
     m_sessionGuard = m_container->listen(accountSessionGuardProvider,
                                          [](const std::shared_ptr<AccountSessionGuard> *,
                                             const std::shared_ptr<AccountSessionGuard> &) {});
@@ -75,9 +75,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_receiptSettingsInit = m_container->listen(
         receiptSettingsInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
     // Every new error of the receipt settings, over whatever screen is open.
-    m_receiptSettingsErrors = m_container->listen(
-        receiptSettingsProvider,
-        [this](const ReceiptSettingsState *previous, const ReceiptSettingsState &next) {
+    m_receiptSettingsErrors =
+        m_container->listen(receiptSettingsProvider, [this](const ReceiptSettingsState *previous,
+                                                            const ReceiptSettingsState &next) {
             if (next.error && (!previous || previous->error != next.error))
                 SnackBar::show(this, *next.error);
         });

@@ -1,8 +1,8 @@
 #include "features/sessions/state/session_orders_provider.h"
 
+#include "data/repositories/order_repository.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "data/repositories/order_repository.h"
 
 namespace kelvra {
 

@@ -2,9 +2,9 @@
 // The orders taken in one till session, for its detail page: the first 25 as the backend
 // orders them. Dropped when no page watches it.
 
+#include "data/models/order_model.h"
 #include "foundation/state/family.h"
 #include "foundation/state/future_provider.h"
-#include "data/models/order_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,11 +1,11 @@
 #include "features/sessions/state/session_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
 #include "data/repositories/session_repository.h"
 #include "features/sessions/state/session_repository_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "services/connectivity_service.h"
 
 #include <exception>
 
@@ -209,17 +209,17 @@ const NotifierProvider<SessionNotifier> sessionProvider(
     ProviderOptions{QStringLiteral("sessionProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
-const Provider<bool> hasOpenSessionProvider(
-    [](Ref &ref) { return ref.watch(sessionProvider).hasOpenSession(); },
-    ProviderOptions{QStringLiteral("hasOpenSessionProvider")});
+const Provider<bool>
+    hasOpenSessionProvider([](Ref &ref) { return ref.watch(sessionProvider).hasOpenSession(); },
+                           ProviderOptions{QStringLiteral("hasOpenSessionProvider")});
 
-const Provider<std::optional<SessionModel>> currentSessionProvider(
-    [](Ref &ref) { return ref.watch(sessionProvider).currentSession; },
-    ProviderOptions{QStringLiteral("currentSessionProvider")});
+const Provider<std::optional<SessionModel>>
+    currentSessionProvider([](Ref &ref) { return ref.watch(sessionProvider).currentSession; },
+                           ProviderOptions{QStringLiteral("currentSessionProvider")});
 
-const NotifierProvider<PosSessionsFilterNotifier> posSessionsFilterProvider(
-    [](Ref &) { return std::make_shared<PosSessionsFilterNotifier>(); },
-    ProviderOptions{QStringLiteral("posSessionsFilterProvider")});
+const NotifierProvider<PosSessionsFilterNotifier>
+    posSessionsFilterProvider([](Ref &) { return std::make_shared<PosSessionsFilterNotifier>(); },
+                              ProviderOptions{QStringLiteral("posSessionsFilterProvider")});
 
 const FutureProvider<PaginatedSessions> posSessionsListProvider(
     [](Ref &ref) -> QCoro::Task<PaginatedSessions> {

@@ -3,14 +3,14 @@
 // and the last error (without a leading "Exception: "). Failures never escape an action;
 // callers read `error` afterwards. Beside it, the back office's session list and detail.
 
+#include "data/models/money.h"
+#include "data/models/session_closing.h"
+#include "data/models/session_model.h"
 #include "foundation/state/family.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
-#include "data/models/money.h"
-#include "data/models/session_closing.h"
-#include "data/models/session_model.h"
 
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>
@@ -38,8 +38,8 @@ struct SessionState {
     // A none keeps the old value; only the clear flags remove the session or the error.
     SessionState copyWith(std::optional<SessionModel> session = std::nullopt,
                           std::optional<bool> loading = std::nullopt,
-                          std::optional<QString> newError = std::nullopt,
-                          bool clearSession = false, bool clearError = false) const;
+                          std::optional<QString> newError = std::nullopt, bool clearSession = false,
+                          bool clearError = false) const;
     bool operator==(const SessionState &) const = default;
 };
 

@@ -1,14 +1,14 @@
 #include "features/sessions/state/session_repository_provider.h"
 
-#include "services/connectivity_service.h"
+#include "data/api/endpoints/session_api.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/session_repository.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/api/endpoints/session_api.h"
-#include "data/local/database/database_provider.h"
-#include "data/repositories/session_repository.h"
+#include "services/connectivity_service.h"
 
 namespace kelvra {
 

@@ -1,5 +1,8 @@
 #include "features/sessions/ui/close_session_screen.h"
 
+#include "features/auth/state/auth_provider.h"
+#include "features/sessions/state/session_provider.h"
+#include "features/sessions/ui/denomination_counter.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -8,8 +11,6 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/sessions/state/session_provider.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -17,7 +18,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
-#include "features/sessions/ui/denomination_counter.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>

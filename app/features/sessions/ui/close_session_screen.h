@@ -4,11 +4,11 @@
 // difference shown as short, over or balanced while typing, a note and, for staff allowed
 // to, an earlier closing time. After the close a summary shows what the session ended with.
 
+#include "data/models/session_model.h"
+#include "features/sessions/ui/denomination_count.h"
+#include "features/sessions/ui/session_screen_parts.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/session_model.h"
-#include "features/sessions/ui/session_screen_parts.h"
-#include "features/sessions/ui/denomination_count.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>

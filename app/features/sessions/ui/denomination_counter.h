@@ -4,8 +4,8 @@
 // total and counts back to the session screens (showDenominationCounterSheet). The figures
 // are always read from the fields; the counter keeps no other copy.
 
-#include "ui_common/bottom_sheet.h"
 #include "features/sessions/ui/denomination_count.h"
+#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>

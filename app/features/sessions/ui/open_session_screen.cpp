@@ -1,5 +1,11 @@
 #include "features/sessions/ui/open_session_screen.h"
 
+#include "data/models/staff_model.h"
+#include "data/models/store_model.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
+#include "features/sessions/state/session_provider.h"
+#include "features/sessions/ui/denomination_counter.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -7,19 +13,13 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
-#include "data/models/staff_model.h"
-#include "data/models/store_model.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
-#include "features/sessions/state/session_provider.h"
+#include "ui_common/amount_input_filter.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
-#include "ui_common/progress_ring.h"
-#include "ui_common/amount_input_filter.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
-#include "features/sessions/ui/denomination_counter.h"
 
 #include <QtCore/QLocale>
 #include <QtWidgets/QComboBox>

@@ -5,11 +5,11 @@
 // time. When a session is already open it never shows the form and goes on to "/".
 // Everything it does goes through the session state holder.
 
+#include "data/models/location_model.h"
+#include "features/sessions/ui/denomination_count.h"
+#include "features/sessions/ui/session_screen_parts.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/location_model.h"
-#include "features/sessions/ui/session_screen_parts.h"
-#include "features/sessions/ui/denomination_count.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>

@@ -1,25 +1,25 @@
 #include "features/sessions/ui/pos_session_detail_screen.h"
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/repositories/reports_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_orders_provider.h"
 #include "features/sessions/state/session_provider.h"
+#include "features/sessions/ui/session_admin_text.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
-#include "ui_common/pull_to_refresh.h"
-#include "ui_common/reports_widgets.h"
-#include "features/sessions/ui/session_admin_text.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/orders/order_details_sheet_opener.h"
 #include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/pull_to_refresh.h"
+#include "ui_common/reports_widgets.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "ui_common/orders/order_details_sheet_opener.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QGridLayout>
@@ -43,7 +43,7 @@ using SessionDetailValue = AsyncValue<SessionModel>;
 using SessionOrdersValue = AsyncValue<QList<OrderModel>>;
 
 QLabel *sessionDetailLabel(const QString &text, QWidget *parent, const QString &style = {},
-                    bool muted = false, const QString &css = {})
+                           bool muted = false, const QString &css = {})
 {
     QLabel *label = plainLabel(text, parent);
     if (!style.isEmpty())
@@ -69,12 +69,12 @@ QColor sessionDetailBadgeColor(const QString &text)
 }
 
 QLabel *sessionDetailPill(const QString &text, const QColor &color, const QColor &background,
-                   QWidget *parent)
+                          QWidget *parent)
 {
     QLabel *pill = plainLabel(text, parent);
     pill->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 10px;"
-                        " padding: 2px 8px; font-size: 12px; font-weight: 600; }"_s
-                            .arg(color.name(), background.name(QColor::HexArgb)));
+                        " padding: 2px 8px; font-size: 12px; font-weight: 600; }"_s.arg(
+                            color.name(), background.name(QColor::HexArgb)));
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return pill;
 }
@@ -97,7 +97,8 @@ QFrame *sessionDetailCard(QWidget *parent, QVBoxLayout **column, const QString &
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(6);
     if (!title.isEmpty()) {
-        layout->addWidget(sessionDetailLabel(title, card, u"titleMedium"_s, false, u"font-weight: 600;"_s));
+        layout->addWidget(
+            sessionDetailLabel(title, card, u"titleMedium"_s, false, u"font-weight: 600;"_s));
         layout->addWidget(divider(card));
     }
     *column = layout;
@@ -105,12 +106,13 @@ QFrame *sessionDetailCard(QWidget *parent, QVBoxLayout **column, const QString &
 }
 
 // Label at the start, value at the end.
-void sessionDetailRow(QVBoxLayout *column, QWidget *parent, const QString &label, const QString &value,
-               bool bold, const std::optional<QColor> &valueColor = std::nullopt)
+void sessionDetailRow(QVBoxLayout *column, QWidget *parent, const QString &label,
+                      const QString &value, bool bold,
+                      const std::optional<QColor> &valueColor = std::nullopt)
 {
     auto *row = new QHBoxLayout;
     row->addWidget(sessionDetailLabel(label, parent, QString(), false,
-                               bold ? u"font-weight: 700;"_s : QString()),
+                                      bold ? u"font-weight: 700;"_s : QString()),
                    1);
     QString css = bold ? u"font-weight: 700;"_s : u"font-weight: 600;"_s;
     if (valueColor)
@@ -209,8 +211,9 @@ QStringList sessionOrderMethodChips(const OrderModel &order, const QString &curr
         if (transaction.status() != u"success"_s || (kind != u"sale"_s && kind != u"capture"_s))
             continue;
         const QString gateway = transaction.gateway().value_or(u"other"_s);
-        auto found = std::find_if(tenders.begin(), tenders.end(),
-                                  [&](const SessionOrderTender &t) { return t.gateway == gateway; });
+        auto found = std::find_if(tenders.begin(), tenders.end(), [&](const SessionOrderTender &t) {
+            return t.gateway == gateway;
+        });
         if (found == tenders.end()) {
             tenders.append({gateway, 0});
             found = tenders.end() - 1;
@@ -252,21 +255,23 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
 
     auto *top = new QHBoxLayout;
     top->addWidget(sessionDetailLabel(order.displayOrderNumber(), this, QString(), false,
-                               u"font-weight: 700;"_s),
+                                      u"font-weight: 700;"_s),
                    1);
-    top->addWidget(sessionDetailLabel(sessionAdminMoney(order.totalPrice(), currency), this, QString(),
-                               false, u"font-weight: 700;"_s));
+    top->addWidget(sessionDetailLabel(sessionAdminMoney(order.totalPrice(), currency), this,
+                                      QString(), false, u"font-weight: 700;"_s));
     column->addLayout(top);
 
     auto *middle = new QHBoxLayout;
     middle->setSpacing(8);
-    const std::optional<QDateTime> when = order.processedAt() ? order.processedAt() : order.createdAt();
+    const std::optional<QDateTime> when =
+        order.processedAt() ? order.processedAt() : order.createdAt();
     if (when && when->isValid())
-        middle->addWidget(sessionDetailLabel(QLocale::c().toString(when->toLocalTime(), u"HH:mm"_s), this,
-                                      u"bodySmall"_s, true));
+        middle->addWidget(sessionDetailLabel(QLocale::c().toString(when->toLocalTime(), u"HH:mm"_s),
+                                             this, u"bodySmall"_s, true));
     const qsizetype items = order.lineItems().size();
-    middle->addWidget(sessionDetailLabel(QString::number(items) + (items == 1 ? u" item"_s : u" items"_s),
-                                  this, u"bodySmall"_s, true));
+    middle->addWidget(
+        sessionDetailLabel(QString::number(items) + (items == 1 ? u" item"_s : u" items"_s), this,
+                           u"bodySmall"_s, true));
     middle->addStretch(1);
     middle->addWidget(sessionDetailStatusBadge(order.financialStatus(), this));
     column->addLayout(middle);
@@ -279,7 +284,7 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
         constexpr int kSessionOrderChipsPerRow = 3;
         for (qsizetype i = 0; i < m_chips.size(); ++i) {
             QLabel *chip = sessionDetailPill(m_chips[i], colors.onSecondaryContainer,
-                                      colors.secondaryContainer, this);
+                                             colors.secondaryContainer, this);
             chip->setObjectName(u"methodChip"_s);
             chips->addWidget(chip, int(i / kSessionOrderChipsPerRow),
                              int(i % kSessionOrderChipsPerRow), Qt::AlignLeft);
@@ -375,10 +380,9 @@ PosSessionDetailScreen::PosSessionDetailScreen(ProviderContainer &container, Rou
             [this] { m_tasks.start(downloadZReport(u"receipt"_s), u"[Sessions] Z-report"_s); });
     connect(m_tabBar, &QTabBar::currentChanged, this, &PosSessionDetailScreen::showTab);
 
-    m_session = m_container.listen(posSessionDetailProvider(m_id),
-                                   [this](const SessionDetailValue *, const SessionDetailValue &) {
-                                       rebuild();
-                                   });
+    m_session = m_container.listen(
+        posSessionDetailProvider(m_id),
+        [this](const SessionDetailValue *, const SessionDetailValue &) { rebuild(); });
     rebuild();
 }
 
@@ -440,10 +444,9 @@ void PosSessionDetailScreen::showTab(int index)
     // The orders are asked for when their tab is first opened.
     if (index == ordersTab && !m_ordersListening && m_body->state() == PageState::list) {
         m_ordersListening = true;
-        m_orders = m_container.listen(sessionOrdersProvider(m_id),
-                                      [this](const SessionOrdersValue *, const SessionOrdersValue &) {
-                                          rebuildOrders();
-                                      });
+        m_orders = m_container.listen(
+            sessionOrdersProvider(m_id),
+            [this](const SessionOrdersValue *, const SessionOrdersValue &) { rebuildOrders(); });
         rebuildOrders();
     }
 }
@@ -542,8 +545,7 @@ QWidget *PosSessionDetailScreen::errorPage(const QString &text, QPushButton **re
     return page;
 }
 
-QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
-                                              const QString &currency)
+QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session, const QString &currency)
 {
     auto *page = new QWidget;
     auto *cards = new QVBoxLayout(page);
@@ -560,7 +562,7 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     const std::optional<QString> staffName =
         session.staff() ? session.staff()->name() : std::optional<QString>();
     who->addWidget(sessionDetailLabel(staffName.value_or(u"—"_s), header, u"titleMedium"_s, false,
-                               u"font-weight: 700;"_s),
+                                      u"font-weight: 700;"_s),
                    1);
     who->addWidget(sessionDetailStatusBadge(session.status(), header));
     column->addLayout(who);
@@ -593,30 +595,33 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
         totals ? totals->orders() : session.ordersCount().value_or(session.orderCount());
     sessionDetailRow(column, summary, u"Orders"_s, QString::number(orders), false);
     sessionDetailRow(column, summary, u"Gross sales"_s,
-              money(totals ? totals->grossSales() : std::nullopt), false);
-    sessionDetailRow(column, summary, u"Net sales"_s, money(totals ? totals->netSales() : std::nullopt),
-              false);
-    sessionDetailRow(column, summary, u"Refunds"_s, money(totals ? totals->refunds() : std::nullopt),
-              false);
-    sessionDetailRow(column, summary, u"Tax"_s, money(totals ? totals->tax() : std::nullopt), false);
-    sessionDetailRow(column, summary, u"Discounts"_s, money(totals ? totals->discounts() : std::nullopt),
-              false);
+                     money(totals ? totals->grossSales() : std::nullopt), false);
+    sessionDetailRow(column, summary, u"Net sales"_s,
+                     money(totals ? totals->netSales() : std::nullopt), false);
+    sessionDetailRow(column, summary, u"Refunds"_s,
+                     money(totals ? totals->refunds() : std::nullopt), false);
+    sessionDetailRow(column, summary, u"Tax"_s, money(totals ? totals->tax() : std::nullopt),
+                     false);
+    sessionDetailRow(column, summary, u"Discounts"_s,
+                     money(totals ? totals->discounts() : std::nullopt), false);
     sessionDetailRow(column, summary, u"Avg order value"_s,
-              money(totals ? totals->avgOrderValue() : std::nullopt), false);
+                     money(totals ? totals->avgOrderValue() : std::nullopt), false);
     cards->addWidget(summary);
 
     // Takings per gateway.
     QFrame *breakdown = sessionDetailCard(page, &column, u"Payment breakdown"_s);
-    column->insertWidget(1, sessionDetailLabel(u"Orders can appear in more than one row for split-tender."_s,
-                                        breakdown, u"bodySmall"_s, true));
+    column->insertWidget(
+        1, sessionDetailLabel(u"Orders can appear in more than one row for split-tender."_s,
+                              breakdown, u"bodySmall"_s, true));
     if (session.paymentBreakdown().isEmpty()) {
-        column->addWidget(sessionDetailLabel(u"No payments recorded."_s, breakdown, QString(), true));
+        column->addWidget(
+            sessionDetailLabel(u"No payments recorded."_s, breakdown, QString(), true));
     } else {
         auto *tableHost = new QWidget;
         auto *table = new QGridLayout(tableHost);
         table->setContentsMargins(0, 0, 0, 0);
         table->setHorizontalSpacing(16);
-        const QStringList headings{u"Gateway"_s, u"Orders"_s, u"Txns"_s,
+        const QStringList headings{u"Gateway"_s, u"Orders"_s,  u"Txns"_s,
                                    u"Sales"_s,   u"Refunds"_s, u"Net"_s};
         for (int c = 0; c < headings.size(); ++c) {
             QLabel *heading = sessionDetailLabel(headings[c], tableHost, u"labelSmall"_s, true);
@@ -660,23 +665,24 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
     };
     const QString plus = u"+ "_s;
     const QString minus = u"− "_s;
-    sessionDetailRow(column, cash, u"Opening float"_s,
-              money(reconValue(&CashReconciliation::openingFloat).value_or(session.openingFloat())),
-              false);
-    sessionDetailRow(column, cash, u"Cash in"_s, plus + money(reconValue(&CashReconciliation::cashIn)),
-              false);
+    sessionDetailRow(
+        column, cash, u"Opening float"_s,
+        money(reconValue(&CashReconciliation::openingFloat).value_or(session.openingFloat())),
+        false);
+    sessionDetailRow(column, cash, u"Cash in"_s,
+                     plus + money(reconValue(&CashReconciliation::cashIn)), false);
     sessionDetailRow(column, cash, u"Cash sales"_s,
-              plus + money(reconValue(&CashReconciliation::cashSales)), false);
+                     plus + money(reconValue(&CashReconciliation::cashSales)), false);
     sessionDetailRow(column, cash, u"Cash tips"_s,
-              plus + money(reconValue(&CashReconciliation::cashTips)), false);
+                     plus + money(reconValue(&CashReconciliation::cashTips)), false);
     sessionDetailRow(column, cash, u"Cash out"_s,
-              minus + money(reconValue(&CashReconciliation::cashOut)), false);
+                     minus + money(reconValue(&CashReconciliation::cashOut)), false);
     sessionDetailRow(column, cash, u"Cash refunds"_s,
-              minus + money(reconValue(&CashReconciliation::cashRefunds)), false);
+                     minus + money(reconValue(&CashReconciliation::cashRefunds)), false);
     column->addWidget(divider(cash));
-    const std::optional<double> expected =
-        reconValue(&CashReconciliation::expectedCash) ? reconValue(&CashReconciliation::expectedCash)
-                                                      : session.expectedCash();
+    const std::optional<double> expected = reconValue(&CashReconciliation::expectedCash)
+                                               ? reconValue(&CashReconciliation::expectedCash)
+                                               : session.expectedCash();
     const std::optional<double> actual = reconValue(&CashReconciliation::actualCash)
                                              ? reconValue(&CashReconciliation::actualCash)
                                              : session.actualCash();
@@ -685,8 +691,9 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session,
                                                : session.variance();
     sessionDetailRow(column, cash, u"Expected cash"_s, money(expected), true);
     sessionDetailRow(column, cash, u"Actual cash"_s, actual ? money(actual) : u"—"_s, true);
-    sessionDetailRow(column, cash, u"Variance"_s, sessionAdminVarianceText(variance, currency, u"—"_s),
-              true, sessionAdminVarianceColor(variance));
+    sessionDetailRow(column, cash, u"Variance"_s,
+                     sessionAdminVarianceText(variance, currency, u"—"_s), true,
+                     sessionAdminVarianceColor(variance));
     cards->addWidget(cash);
 
     if (session.closingNotes() && !session.closingNotes()->isEmpty()) {
@@ -716,8 +723,8 @@ QWidget *PosSessionDetailScreen::cashPage(const SessionModel &session, const QSt
         first = false;
         const bool out = movement.isCashOut() || movement.isRefund();
         const bool in = movement.isCashIn() || movement.isSale() || movement.isTip();
-        const QColor color = out ? sessionAdminColors::red()
-                                 : (in ? sessionAdminColors::green() : colors.onSurface);
+        const QColor color =
+            out ? sessionAdminColors::red() : (in ? sessionAdminColors::green() : colors.onSurface);
         LineIcon icon = LineIcon::swap;
         if (movement.isRefund())
             icon = LineIcon::refresh;
@@ -739,8 +746,8 @@ QWidget *PosSessionDetailScreen::cashPage(const SessionModel &session, const QSt
         tint.setAlpha(36);
         badge->setFixedSize(36, 36);
         badge->setAlignment(Qt::AlignCenter);
-        badge->setStyleSheet(u"QLabel { border-radius: 18px; background: %1; }"_s.arg(
-            tint.name(QColor::HexArgb)));
+        badge->setStyleSheet(
+            u"QLabel { border-radius: 18px; background: %1; }"_s.arg(tint.name(QColor::HexArgb)));
         badge->setPixmap(lineIconPixmap(icon, color, 20, devicePixelRatioF()));
         line->addWidget(badge);
         auto *texts = new QVBoxLayout;
@@ -752,12 +759,12 @@ QWidget *PosSessionDetailScreen::cashPage(const SessionModel &session, const QSt
         if (movement.createdAt())
             subtitle << sessionAdminDateTime(*movement.createdAt());
         if (!subtitle.isEmpty())
-            texts->addWidget(sessionDetailLabel(subtitle.join(u" · "_s), row, u"bodySmall"_s, true));
+            texts->addWidget(
+                sessionDetailLabel(subtitle.join(u" · "_s), row, u"bodySmall"_s, true));
         line->addLayout(texts, 1);
-        line->addWidget(sessionDetailLabel((out ? u"− "_s : QString()) +
-                                        sessionAdminMoney(movement.amount(), currency),
-                                    row, QString(), false,
-                                    u"font-weight: 700; color: %1;"_s.arg(color.name())));
+        line->addWidget(sessionDetailLabel(
+            (out ? u"− "_s : QString()) + sessionAdminMoney(movement.amount(), currency), row,
+            QString(), false, u"font-weight: 700; color: %1;"_s.arg(color.name())));
         list->addWidget(row);
     }
     list->addStretch(1);

@@ -4,10 +4,10 @@
 // movements, on three tabs. The app bar reloads and downloads the Z-report PDF (A4 or
 // receipt paper) into Downloads. The screen holds no state beyond the selected tab.
 
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/order_model.h"
 #include "data/models/session_model.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
 #include "ui_common/page_state.h"
 
 #include <QtCore/QList>

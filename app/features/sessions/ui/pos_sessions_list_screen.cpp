@@ -1,26 +1,26 @@
 #include "features/sessions/ui/pos_sessions_list_screen.h"
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/format/formatting.h"
-#include "foundation/utils/format/parsing.h"
 #include "data/repositories/session_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/state/session_repository_provider.h"
 #include "features/sessions/ui/session_admin_text.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
-#include "ui_common/pull_to_refresh.h"
-#include "ui_common/step_up_dialog.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/pull_to_refresh.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
+#include "ui_common/step_up_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtGui/QMouseEvent>
@@ -89,9 +89,9 @@ QWidget *sessionsListStatusBadge(const QString &status, const QColor &color, QWi
         painter.end();
         symbol->setPixmap(dot);
     } else {
-        symbol->setPixmap(lineIconPixmap(status == u"reconciled"_s ? LineIcon::verifiedShield
-                                                                   : LineIcon::lock,
-                                         color, 12, ratio));
+        symbol->setPixmap(
+            lineIconPixmap(status == u"reconciled"_s ? LineIcon::verifiedShield : LineIcon::lock,
+                           color, 12, ratio));
     }
     row->addWidget(symbol);
     QLabel *text = plainLabel(status, pill);
@@ -282,9 +282,8 @@ PosSessionTile::PosSessionTile(const SessionModel &session, const QString &curre
     m_avatar->setAlignment(Qt::AlignCenter);
     m_avatar->setFixedSize(36, 36);
     m_avatar->setStyleSheet(u"QLabel { border-radius: 18px; background: %1; color: %2;"
-                            " font-weight: 600; }"_s
-                                .arg(colors.primaryContainer.name(),
-                                     colors.onPrimaryContainer.name()));
+                            " font-weight: 600; }"_s.arg(colors.primaryContainer.name(),
+                                                         colors.onPrimaryContainer.name()));
     top->addWidget(m_avatar);
     auto *who = new QVBoxLayout;
     who->setSpacing(0);
@@ -292,14 +291,15 @@ PosSessionTile::PosSessionTile(const SessionModel &session, const QString &curre
     m_name->setObjectName(u"sessionCashier"_s);
     m_name->setStyleSheet(u"font-weight: 700;"_s);
     who->addWidget(m_name);
-    if (session.location() && session.location()->name() && !session.location()->name()->isEmpty()) {
+    if (session.location() && session.location()->name() &&
+        !session.location()->name()->isEmpty()) {
         QLabel *place = sessionsListLabel(*session.location()->name(), this, u"bodySmall"_s, true);
         place->setObjectName(u"sessionLocation"_s);
         who->addWidget(place);
     }
     top->addLayout(who, 1);
-    top->addWidget(sessionsListStatusBadge(session.status(),
-                                           sessionsListStatusColor(session.status()), this));
+    top->addWidget(
+        sessionsListStatusBadge(session.status(), sessionsListStatusColor(session.status()), this));
     if (session.status() == u"open"_s) {
         m_forceClose = new QToolButton(this);
         m_forceClose->setObjectName(u"forceCloseButton"_s);
@@ -331,12 +331,18 @@ PosSessionTile::PosSessionTile(const SessionModel &session, const QString &curre
     auto *figures = new QHBoxLayout;
     const std::int64_t orders = session.ordersCount().value_or(session.orderCount());
     figures->addWidget(sessionsListMetric(u"Orders"_s, QString::number(orders), this), 1);
-    figures->addWidget(sessionsListMetric(
-        u"Sales"_s, sessionAdminMoney(session.totalSales().value_or(0), currency), this), 1);
-    figures->addWidget(sessionsListMetric(
-        u"Cash"_s, sessionAdminMoney(session.cashSales().value_or(0), currency), this), 1);
-    figures->addWidget(sessionsListMetric(
-        u"Card"_s, sessionAdminMoney(session.cardSales().value_or(0), currency), this), 1);
+    figures->addWidget(
+        sessionsListMetric(u"Sales"_s,
+                           sessionAdminMoney(session.totalSales().value_or(0), currency), this),
+        1);
+    figures->addWidget(
+        sessionsListMetric(u"Cash"_s, sessionAdminMoney(session.cashSales().value_or(0), currency),
+                           this),
+        1);
+    figures->addWidget(
+        sessionsListMetric(u"Card"_s, sessionAdminMoney(session.cardSales().value_or(0), currency),
+                           this),
+        1);
     figures->addWidget(
         sessionsListMetric(u"Variance"_s,
                            sessionAdminVarianceText(session.variance(), currency, u"–"_s), this,
@@ -428,10 +434,9 @@ PosSessionsListScreen::PosSessionsListScreen(ProviderContainer &container, Route
     connect(m_refresh, &QToolButton::clicked, this, &PosSessionsListScreen::refresh);
     connect(pull, &PullToRefreshWatcher::refreshRequested, this, &PosSessionsListScreen::refresh);
 
-    m_filter = m_container.listen(posSessionsFilterProvider,
-                                  [this](const PosSessionsFilter *, const PosSessionsFilter &) {
-                                      syncSegments();
-                                  });
+    m_filter = m_container.listen(
+        posSessionsFilterProvider,
+        [this](const PosSessionsFilter *, const PosSessionsFilter &) { syncSegments(); });
     m_list = m_container.listen(posSessionsListProvider,
                                 [this](const SessionsPage *, const SessionsPage &) { rebuild(); });
     syncSegments();
@@ -533,12 +538,11 @@ void PosSessionsListScreen::rebuild()
             });
             list->addWidget(tile);
         }
-        m_footer = sessionsListLabel(
-            QString::number(sessions.total) +
-                (sessions.total == 1 ? u" session"_s : u" sessions"_s) + u" · page "_s +
-                QString::number(sessions.currentPage) + u" of "_s +
-                QString::number(sessions.lastPage),
-            content, u"bodySmall"_s, true);
+        m_footer = sessionsListLabel(QString::number(sessions.total) +
+                                         (sessions.total == 1 ? u" session"_s : u" sessions"_s) +
+                                         u" · page "_s + QString::number(sessions.currentPage) +
+                                         u" of "_s + QString::number(sessions.lastPage),
+                                     content, u"bodySmall"_s, true);
         m_footer->setObjectName(u"sessionsFooter"_s);
         m_footer->setAlignment(Qt::AlignCenter);
         list->addWidget(m_footer);
@@ -549,8 +553,7 @@ void PosSessionsListScreen::rebuild()
     m_body->setState(next);
 }
 
-QWidget *PosSessionsListScreen::messagePage(bool error, const QString &title,
-                                            const QString &detail)
+QWidget *PosSessionsListScreen::messagePage(bool error, const QString &title, const QString &detail)
 {
     const ColorScheme &colors = appliedTheme().colors();
     auto *page = new QWidget;

@@ -3,10 +3,10 @@
 // (all, open, closed), one card each, and a force close of an open session with a manager's
 // step-up approval. The screen holds no state: the filter and the page live in the container.
 
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 #include "data/models/money.h"
 #include "data/models/session_model.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
 #include "ui_common/page_state.h"
 
 #include <QtCore/QList>
@@ -73,8 +73,7 @@ private:
 class PosSessionTile : public QFrame {
     Q_OBJECT
 public:
-    PosSessionTile(const SessionModel &session, const QString &currency,
-                   QWidget *parent = nullptr);
+    PosSessionTile(const SessionModel &session, const QString &currency, QWidget *parent = nullptr);
 
     const SessionModel &session() const { return m_session; }
     QLabel *nameLabel() const { return m_name; }

@@ -1,8 +1,8 @@
 #include "features/sessions/ui/session_admin_screens.h"
 
-#include "foundation/router/router_page.h"
 #include "features/sessions/ui/pos_session_detail_screen.h"
 #include "features/sessions/ui/pos_sessions_list_screen.h"
+#include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
 
 namespace kelvra {

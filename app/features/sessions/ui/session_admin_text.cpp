@@ -1,10 +1,10 @@
 #include "features/sessions/ui/session_admin_text.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/api/request_failure.h"
 #include "features/auth/state/auth_state.h"
 #include "features/sessions/state/session_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
@@ -100,12 +100,30 @@ QString sessionAdminVarianceText(std::optional<double> variance, const QString &
 }
 
 namespace sessionAdminColors {
-QColor green() { return QColor(0x2e, 0x7d, 0x32); }
-QColor orange() { return QColor(0xef, 0x6c, 0x00); }
-QColor red() { return QColor(0xc6, 0x28, 0x28); }
-QColor grey() { return QColor(0x75, 0x75, 0x75); }
-QColor blue() { return QColor(0x15, 0x65, 0xc0); }
-QColor blueGrey() { return QColor(0x54, 0x6e, 0x7a); }
+QColor green()
+{
+    return QColor(0x2e, 0x7d, 0x32);
+}
+QColor orange()
+{
+    return QColor(0xef, 0x6c, 0x00);
+}
+QColor red()
+{
+    return QColor(0xc6, 0x28, 0x28);
+}
+QColor grey()
+{
+    return QColor(0x75, 0x75, 0x75);
+}
+QColor blue()
+{
+    return QColor(0x15, 0x65, 0xc0);
+}
+QColor blueGrey()
+{
+    return QColor(0x54, 0x6e, 0x7a);
+}
 } // namespace sessionAdminColors
 
 } // namespace kelvra

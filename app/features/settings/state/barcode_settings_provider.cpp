@@ -1,18 +1,18 @@
 #include "features/settings/state/barcode_settings_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 #include "features/auth/state/auth_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QLoggingCategory>
 

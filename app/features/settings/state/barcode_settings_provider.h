@@ -4,6 +4,8 @@
 // to the decoder for every scanned code. The store's copy is fetched as soon as a retail store
 // is selected, so the first scan already decodes with that store's layout.
 
+#include "data/models/barcode_settings_model.h"
+#include "data/repositories/store_document_repository.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -11,8 +13,6 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/barcode_settings_model.h"
-#include "data/repositories/store_document_repository.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -1,15 +1,15 @@
 #include "features/settings/state/invoice_settings_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -91,8 +91,7 @@ QCoro::Task<> InvoiceSettingsNotifier::fetch(bool force)
     co_await initialized();
     if (!life)
         co_return;
-    if (!force && state().lastFetched &&
-        state().lastFetched->secsTo(m_clock.now()) / 60 < 5)
+    if (!force && state().lastFetched && state().lastFetched->secsTo(m_clock.now()) / 60 < 5)
         co_return;
     if (!m_connectivity->isOnline())
         co_return;

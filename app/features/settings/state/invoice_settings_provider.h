@@ -2,13 +2,13 @@
 // The store's invoice settings on the device: the cached copy under "invoice_settings" first,
 // the server's copy when online and at least five minutes old, changes saved one key at a time.
 
+#include "data/models/invoice/invoice_settings_model.h"
+#include "data/repositories/store_document_repository.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/invoice/invoice_settings_model.h"
-#include "data/repositories/store_document_repository.h"
 
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>

@@ -1,12 +1,12 @@
 #include "features/settings/state/pos_receipt_service_provider.h"
 
-#include "foundation/constants/store_backend.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
+#include "foundation/constants/store_backend.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 
 #include <optional>
 #include <tuple>

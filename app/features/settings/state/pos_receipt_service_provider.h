@@ -2,8 +2,8 @@
 // The e-receipt service of the signed-in register context: made again whenever the selected
 // store, the staff member, the account user or the backend kind changes.
 
-#include "services/pos_receipt_service.h"
 #include "foundation/state/provider.h"
+#include "services/pos_receipt_service.h"
 
 #include <memory>
 

@@ -1,8 +1,5 @@
 #include "features/settings/state/print_service.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -11,6 +8,9 @@
 #include "data/models/record_format_exception.h"
 #include "features/settings/state/invoice_settings_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -191,8 +191,8 @@ QCoro::Task<bool> PrintService::printInvoicePdf(QByteArray pdf, QString invoiceN
     }
 }
 
-const Provider<std::shared_ptr<PrintService>> printServiceProvider(
-    [](Ref &ref) { return std::make_shared<PrintService>(ref.container()); },
-    ProviderOptions{u"printServiceProvider"_s});
+const Provider<std::shared_ptr<PrintService>>
+    printServiceProvider([](Ref &ref) { return std::make_shared<PrintService>(ref.container()); },
+                         ProviderOptions{u"printServiceProvider"_s});
 
 } // namespace kelvra

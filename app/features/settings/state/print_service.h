@@ -3,8 +3,8 @@
 // dialog, so a receipt always reaches paper. Stateless between calls: each call reads the
 // printer and the settings afresh. Nothing here throws; failures are false and one log line.
 
-#include "services/printing/system_printing.h"
 #include "foundation/state/provider.h"
+#include "services/printing/system_printing.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>

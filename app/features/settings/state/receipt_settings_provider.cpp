@@ -1,18 +1,18 @@
 #include "features/settings/state/receipt_settings_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 #include "features/auth/state/auth_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -214,15 +214,14 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
         } catch (...) {
             const auto error = std::current_exception();
             const bool update = kind == SaveKind::update;
-            qCWarning(lcReceiptSettings).noquote()
-                << (update ? "Failed to update receipt settings:"
-                           : "Failed to reset receipt settings:")
-                << describe(error);
+            qCWarning(lcReceiptSettings).noquote() << (update ? "Failed to update receipt settings:"
+                                                              : "Failed to reset receipt settings:")
+                                                   << describe(error);
             if (life) {
                 ReceiptSettingsState next = state();
                 next.isSaving = false;
-                next.error = (update ? u"Failed to save: "_s : u"Failed to reset: "_s) +
-                             userMessage(error);
+                next.error =
+                    (update ? u"Failed to save: "_s : u"Failed to reset: "_s) + userMessage(error);
                 setState(std::move(next));
             }
             co_return false;
@@ -273,9 +272,9 @@ const FutureProvider<bool> receiptSettingsInitProvider(
         const auto [staff, storeId, backend] =
             ref.watchSelect(authProvider, [](const AuthState &auth) {
                 return std::tuple{auth.status() == AuthStatus::staffLoggedIn,
-                                  auth.selectedStore() ? std::optional<QString>(
-                                                             auth.selectedStore()->id())
-                                                       : std::nullopt,
+                                  auth.selectedStore()
+                                      ? std::optional<QString>(auth.selectedStore()->id())
+                                      : std::nullopt,
                                   auth.selectedStoreBackend()};
             });
         ref.watch(connectivityStatusProvider);

@@ -4,6 +4,8 @@
 // One holder per (backend, store); a store switch builds a new one, and the old holder's late
 // answers are dropped.
 
+#include "data/models/receipt/receipt_settings_response.h"
+#include "data/repositories/store_document_repository.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -12,8 +14,6 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
-#include "data/models/receipt/receipt_settings_response.h"
-#include "data/repositories/store_document_repository.h"
 
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>

@@ -1,11 +1,11 @@
 #include "features/settings/state/scanner_config_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/log.h"
 #include "data/local/cache_keys.h"
 #include "data/models/record_format_exception.h"
 #include "features/root/state/theme_mode_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/log.h"
 
 #include <limits>
 
@@ -163,8 +163,8 @@ QCoro::Task<> ScannerConfigNotifier::loadConfig()
             setState(config);
         }
     } catch (...) {
-        qCDebug(lcApp).noquote() << QStringLiteral("Failed to load saved scanner configuration: ")
-                                        + describe(std::current_exception());
+        qCDebug(lcApp).noquote() << QStringLiteral("Failed to load saved scanner configuration: ") +
+                                        describe(std::current_exception());
     }
     signal->setDone();
 }
@@ -174,8 +174,7 @@ QCoro::Task<> ScannerConfigNotifier::updateConfig(ScannerConfig config)
     m_changedDuringLoad = true;
     setState(config);
     const auto cache = m_cache;
-    co_await cache->set(cache_keys::scannerConfig,
-                        QString::fromUtf8(json::dump(config.toJson())));
+    co_await cache->set(cache_keys::scannerConfig, QString::fromUtf8(json::dump(config.toJson())));
 }
 
 const NotifierProvider<ScannerConfigNotifier> scannerConfigProvider(

@@ -3,13 +3,13 @@
 // (mode, keystroke gap, shortest code, prefix and suffix) and how a scan is acknowledged. Kept
 // as JSON text under "scanner_config"; they belong to the device, not to a store.
 
+#include "data/models/change.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/key_value_store.h"
-#include "data/models/change.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,20 +1,20 @@
 #include "features/settings/state/thermal_printer_provider.h"
 
-#include "services/printing/receipt_fonts.h"
-#include "services/printing/receipt_logo_loader.h"
-#include "services/printing/receipt_pdf_generator.h"
-#include "services/printing/receipt_raster_renderer.h"
-#include "foundation/utils/async/background_task.h"
-#include "foundation/utils/async/shared_result.h"
-#include "foundation/utils/async/thread_pool_run.h"
-#include "foundation/utils/clock.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/async/shared_result.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/printing/receipt_fonts.h"
+#include "services/printing/receipt_logo_loader.h"
+#include "services/printing/receipt_pdf_generator.h"
+#include "services/printing/receipt_raster_renderer.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
@@ -86,8 +86,8 @@ void ThermalPrinterNotifier::closeBluetoothDetached()
                 co_await bluetooth.disconnect();
             } catch (...) {
                 qCWarning(lcThermalPrinter).noquote()
-                    << "Could not close Bluetooth printer: "
-                           + thermalFailureText(std::current_exception());
+                    << "Could not close Bluetooth printer: " +
+                           thermalFailureText(std::current_exception());
             }
         }(m_bluetooth),
         QStringLiteral("ThermalPrinterNotifier.closeBluetooth"));
@@ -129,7 +129,8 @@ QCoro::Task<bool> ThermalPrinterNotifier::connect()
                 QStringLiteral("^([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}$"));
             const QString address = config.address.value_or(QString()).trimmed();
             if (!mac.match(address).hasMatch())
-                throw std::invalid_argument("Invalid argument: Select a paired Bluetooth printer first.");
+                throw std::invalid_argument(
+                    "Invalid argument: Select a paired Bluetooth printer first.");
             BluetoothPrinterService bluetooth = m_bluetooth;
             co_await bluetooth.connect(address);
             if (!life)
@@ -179,9 +180,8 @@ QCoro::Task<bool> ThermalPrinterNotifier::connectNetwork()
         update({.status = PrinterStatus::error, .error = "Network error: " + failure});
         co_return false;
     }
-    qCDebug(lcThermalPrinter).noquote() << QStringLiteral("Connected to printer at %1:%2")
-                                               .arg(*config.address)
-                                               .arg(config.port);
+    qCDebug(lcThermalPrinter).noquote()
+        << QStringLiteral("Connected to printer at %1:%2").arg(*config.address).arg(config.port);
     update({.status = PrinterStatus::connected});
     co_return true;
 }
@@ -196,8 +196,8 @@ QCoro::Task<> ThermalPrinterNotifier::disconnect()
             co_await bluetooth.disconnect();
         } catch (...) {
             qCWarning(lcThermalPrinter).noquote()
-                << "Could not close Bluetooth printer: "
-                       + thermalFailureText(std::current_exception());
+                << "Could not close Bluetooth printer: " +
+                       thermalFailureText(std::current_exception());
         }
         if (!life)
             co_return;
@@ -282,8 +282,8 @@ QCoro::Task<bool> ThermalPrinterNotifier::sendToUsb(QByteArray bytes)
     }
     if (*outcome)
         co_return true;
-    setError("Windows spooler could not resolve printer \"" + target
-             + "\". Use an installed printer name or USB port like USB004.");
+    setError("Windows spooler could not resolve printer \"" + target +
+             "\". Use an installed printer name or USB port like USB004.");
     co_return false;
 }
 
@@ -296,14 +296,15 @@ QCoro::Task<bool> ThermalPrinterNotifier::printReceipt(ReceiptData data,
         co_return false;
     }
     const ThermalPrinterConfig config = *state().config;
-    const QString roll = QString::number(paperWidthMillimetres(config.paperWidth)) + QStringLiteral("mm");
+    const QString roll =
+        QString::number(paperWidthMillimetres(config.paperWidth)) + QStringLiteral("mm");
     const QString paperSize = settings.paperSize();
     if (paperSize != u"58mm" && paperSize != u"80mm") {
         update({.status = PrinterStatus::error,
-                .error = "Receipt paper size is " + paperSize
-                    + ", but this thermal printer uses " + roll
-                    + ". Select a receipt roll size for direct printing, or use system printing "
-                      "for A4/Letter."});
+                .error = "Receipt paper size is " + paperSize + ", but this thermal printer uses " +
+                         roll +
+                         ". Select a receipt roll size for direct printing, or use system printing "
+                         "for A4/Letter."});
         co_return false;
     }
     const LifeToken life = lifeToken();
@@ -422,8 +423,9 @@ QCoro::Task<bool> ThermalPrinterNotifier::printTestPage()
             if (!life || !connected)
                 co_return false;
         }
-        const QString text = QStringLiteral("Kelvra POS\n\nPrinter Test\n\nConnection: OK\n\n")
-            + m_clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        const QString text =
+            QStringLiteral("Kelvra POS\n\nPrinter Test\n\nConnection: OK\n\n") +
+            m_clock.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         const bool sent = co_await sendBytes(m_generator->generateText(text, PosAlign::center));
         co_return sent;
     } catch (...) {
@@ -448,14 +450,15 @@ const NotifierProvider<ThermalPrinterNotifier> thermalPrinterProvider(
     [](Ref &ref) { return std::make_shared<ThermalPrinterNotifier>(*ref.read(clockProvider)); },
     ProviderOptions{QStringLiteral("thermalPrinterProvider")});
 
-const NotifierProvider<AutoPrintEnabledNotifier> autoPrintEnabledProvider(
-    [](Ref &) { return std::make_shared<AutoPrintEnabledNotifier>(); },
-    ProviderOptions{QStringLiteral("autoPrintEnabledProvider")});
+const NotifierProvider<AutoPrintEnabledNotifier>
+    autoPrintEnabledProvider([](Ref &) { return std::make_shared<AutoPrintEnabledNotifier>(); },
+                             ProviderOptions{QStringLiteral("autoPrintEnabledProvider")});
 
 const FutureProvider<bool> printerSettingsInitProvider(
     [](Ref &ref) -> QCoro::Task<bool> {
         const std::shared_ptr<AppDatabase> database = ref.read(databaseProvider);
-        const std::shared_ptr<ThermalPrinterNotifier> printer = ref.notifier(thermalPrinterProvider);
+        const std::shared_ptr<ThermalPrinterNotifier> printer =
+            ref.notifier(thermalPrinterProvider);
         const std::shared_ptr<AutoPrintEnabledNotifier> autoPrint =
             ref.notifier(autoPrintEnabledProvider);
         try {
@@ -486,7 +489,7 @@ QCoro::Task<bool> storedAutoPrint(ProviderContainer &container)
     const std::shared_ptr<AppDatabase> database = container.read(databaseProvider);
     auto reading = database->cacheDao().get(cache_keys::autoPrintReceipt);
     const std::optional<QString> text = co_await std::move(reading);
-    co_return text && *text == u"true";
+    co_return text &&*text == u"true";
 }
 
 QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &container)
@@ -561,7 +564,8 @@ QCoro::Task<bool> ThermalReceiptPrinterPort::printReceipt(ReceiptData data,
 {
     const std::shared_ptr<ThermalPrinterNotifier> printer =
         m_container.notifier(thermalPrinterProvider);
-    auto printing = printer->printReceipt(std::move(data), std::move(branding), std::move(settings));
+    auto printing =
+        printer->printReceipt(std::move(data), std::move(branding), std::move(settings));
     co_return co_await std::move(printing);
 }
 

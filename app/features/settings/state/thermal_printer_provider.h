@@ -6,18 +6,18 @@
 // hold the till up: every wait has a limit on the clock and the heavy work runs off the event
 // loop.
 
+#include "data/models/invoice/invoice_settings_model.h"
+#include "data/models/receipt/receipt_settings_model.h"
 #include "foundation/platform/raw_print_spooler.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
 #include "services/printing/bluetooth_printer_service.h"
 #include "services/printing/esc_pos_generator.h"
 #include "services/printing/receipt_data.h"
 #include "services/printing/system_printing.h"
 #include "services/printing/thermal_printer_config.h"
 #include "services/printing/thermal_printer_transport.h"
-#include "foundation/state/future_provider.h"
-#include "foundation/state/notifier.h"
-#include "foundation/state/notifier_provider.h"
-#include "data/models/invoice/invoice_settings_model.h"
-#include "data/models/receipt/receipt_settings_model.h"
 
 #include <QtCore/QByteArray>
 #include <qcoro/qcorotask.h>

@@ -1,26 +1,26 @@
 #include "features/settings/ui/printer_settings_screen.h"
 
-#include "foundation/router/router.h"
+#include "data/models/invoice/invoice_settings_model.h"
+#include "features/settings/state/print_service.h"
+#include "features/settings/state/thermal_printer_provider.h"
+#include "features/settings/ui/settings_screen_parts.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/raw_print_spooler.h"
+#include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
-#include "data/models/invoice/invoice_settings_model.h"
-#include "features/settings/state/print_service.h"
-#include "features/settings/state/thermal_printer_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/confirm_dialog.h"
-#include "features/settings/ui/settings_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
@@ -57,17 +57,13 @@ const QString kPrinterSettingsUsbAllowList =
 const QString kPrinterSettingsQueueUnavailable =
     QStringLiteral("The selected Windows printer queue is unavailable.");
 
-
-
 QLabel *printerErrorLine(QWidget *parent)
 {
     QLabel *label = plainLabel(QString(), parent);
-    label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(appliedTheme().colors().error.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(appliedTheme().colors().error.name()));
     label->hide();
     return label;
 }
-
 
 // A title and its explanation.
 QWidget *printerInfoRow(const QString &title, const QString &subtitle, QWidget *parent)
@@ -116,8 +112,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
         // Only a way back to a page this build has: the settings hub, or the restaurant
         // screen that pushed this one.
         back->setVisible(m_container.read(builtScreensProvider)
-                             .offers(m_router, QStringLiteral("/backoffice/settings"))
-                         || (m_restaurantMode && m_router.canPop()));
+                             .offers(m_router, QStringLiteral("/backoffice/settings")) ||
+                         (m_restaurantMode && m_router.canPop()));
         connect(back, &QToolButton::clicked, this, [this] {
             if (m_router.canPop())
                 m_router.pop();
@@ -233,7 +229,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     statusLayout->addWidget(m_lastPrint);
     receipt->addWidget(status);
 
-    receipt->addWidget(settingsHeading(QStringLiteral("1. Connect a receipt printer"), m_receiptSection));
+    receipt->addWidget(
+        settingsHeading(QStringLiteral("1. Connect a receipt printer"), m_receiptSection));
     receipt->addWidget(plainLabel(QStringLiteral("Connection Type"), m_receiptSection));
     m_typeBox = new QComboBox(m_receiptSection);
     m_typeBox->setObjectName(QStringLiteral("printerConnectionType"));
@@ -313,7 +310,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     connect(m_name, &QLineEdit::textChanged, this, &PrinterSettingsScreen::updateEnabled);
 
     receipt->addSpacing(8);
-    receipt->addWidget(settingsHeading(QStringLiteral("2. Choose the paper roll"), m_receiptSection));
+    receipt->addWidget(
+        settingsHeading(QStringLiteral("2. Choose the paper roll"), m_receiptSection));
     receipt->addWidget(plainLabel(QStringLiteral("Paper Width"), m_receiptSection));
     m_paperBox = new QComboBox(m_receiptSection);
     m_paperBox->setObjectName(QStringLiteral("printerPaperWidth"));
@@ -345,7 +343,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
 
     if (m_restaurantMode) {
         auto *cutRow = new QHBoxLayout;
-        cutRow->addWidget(plainLabel(QStringLiteral("Cut paper after document"), m_receiptSection), 1);
+        cutRow->addWidget(plainLabel(QStringLiteral("Cut paper after document"), m_receiptSection),
+                          1);
         m_autoCut = new QCheckBox(m_receiptSection);
         m_autoCut->setObjectName(QStringLiteral("printerAutoCut"));
         m_autoCut->setAccessibleName(QStringLiteral("Cut paper after document"));
@@ -455,8 +454,8 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     m_copies->setObjectName(QStringLiteral("printerCopies"));
     m_copies->setAccessibleName(QStringLiteral("Copies"));
     for (int copies = 1; copies <= 5; ++copies)
-        m_copies->addItem(QString::number(copies)
-                              + (copies == 1 ? QStringLiteral(" copy") : QStringLiteral(" copies")),
+        m_copies->addItem(QString::number(copies) +
+                              (copies == 1 ? QStringLiteral(" copy") : QStringLiteral(" copies")),
                           copies);
     invoice->addWidget(m_copies);
     invoice->addWidget(printerInfoRow(QStringLiteral("Page size and invoice branding"),
@@ -493,12 +492,12 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
 
     showTypeControls();
     showInvoicePrinters();
-    m_printerSubscription = m_container.listen(
-        thermalPrinterProvider,
-        [this](const ThermalPrinterState *, const ThermalPrinterState &next) {
-            showStatus(next);
-            updateEnabled();
-        });
+    m_printerSubscription =
+        m_container.listen(thermalPrinterProvider,
+                           [this](const ThermalPrinterState *, const ThermalPrinterState &next) {
+                               showStatus(next);
+                               updateEnabled();
+                           });
     showStatus(m_printer->state());
     updateEnabled();
     m_tasks.start(restoreSettings(), QStringLiteral("[Printer] restore"));
@@ -549,8 +548,10 @@ void PrinterSettingsScreen::showTypeControls()
 {
     m_showing = true;
     m_typeBox->clear();
-    m_typeBox->addItem(QStringLiteral("Wi-Fi / Ethernet"), static_cast<int>(PrinterConnectionType::network));
-    m_typeBox->addItem(QStringLiteral("USB / Windows printer"), static_cast<int>(PrinterConnectionType::usb));
+    m_typeBox->addItem(QStringLiteral("Wi-Fi / Ethernet"),
+                       static_cast<int>(PrinterConnectionType::network));
+    m_typeBox->addItem(QStringLiteral("USB / Windows printer"),
+                       static_cast<int>(PrinterConnectionType::usb));
     if (m_type == PrinterConnectionType::bluetooth) {
         m_typeBox->addItem(QStringLiteral("Bluetooth (Android)"),
                            static_cast<int>(PrinterConnectionType::bluetooth));
@@ -596,9 +597,9 @@ void PrinterSettingsScreen::showStatus(const ThermalPrinterState &state)
     m_statusName->setText(state.config ? state.config->name : QStringLiteral("No Printer"));
     m_statusDetail->setVisible(state.config.has_value());
     if (state.config)
-        m_statusDetail->setText(QString::number(paperWidthMillimetres(state.config->paperWidth))
-                                + QStringLiteral("mm roll - ")
-                                + state.config->address.value_or(QString()));
+        m_statusDetail->setText(QString::number(paperWidthMillimetres(state.config->paperWidth)) +
+                                QStringLiteral("mm roll - ") +
+                                state.config->address.value_or(QString()));
     QString text;
     QColor colour = material::blueGrey400();
     LineIcon icon = LineIcon::till;
@@ -640,9 +641,10 @@ void PrinterSettingsScreen::showInvoicePrinters()
 {
     m_invoicePrinter->clear();
     m_invoicePrinter->addItem(QStringLiteral("Ask each time"), QString());
-    if (m_invoicePrinterName
-        && std::none_of(m_systemPrinters.begin(), m_systemPrinters.end(),
-                        [this](const SystemPrinterInfo &p) { return p.name == *m_invoicePrinterName; }))
+    if (m_invoicePrinterName && std::none_of(m_systemPrinters.begin(), m_systemPrinters.end(),
+                                             [this](const SystemPrinterInfo &p) {
+                                                 return p.name == *m_invoicePrinterName;
+                                             }))
         m_invoicePrinter->addItem(QStringLiteral("Unavailable: ") + *m_invoicePrinterName,
                                   *m_invoicePrinterName);
     for (const SystemPrinterInfo &printer : m_systemPrinters)
@@ -671,10 +673,10 @@ void PrinterSettingsScreen::updateEnabled()
     const ColorScheme &colors = appliedTheme().colors();
     m_connect->setIcon(m_testing ? lineIcon(LineIcon::schedule, colors.outline)
                                  : lineIcon(LineIcon::sync, colors.primary, colors.outline));
-    const bool somethingToRemove = m_invoiceMode
-        ? m_invoicePrinterName.has_value()
-        : (m_printer->state().config.has_value() || !m_address->text().isEmpty()
-           || !m_name->text().isEmpty());
+    const bool somethingToRemove =
+        m_invoiceMode ? m_invoicePrinterName.has_value()
+                      : (m_printer->state().config.has_value() || !m_address->text().isEmpty() ||
+                         !m_name->text().isEmpty());
     m_removeAction->setEnabled(!busy && somethingToRemove);
 }
 
@@ -685,8 +687,8 @@ bool PrinterSettingsScreen::validateForm()
     QString addressError;
     if (address.isEmpty()) {
         addressError = m_type == PrinterConnectionType::bluetooth
-            ? QStringLiteral("Select a paired printer above")
-            : QStringLiteral("Enter the printer address or select a printer");
+                           ? QStringLiteral("Select a paired printer above")
+                           : QStringLiteral("Enter the printer address or select a printer");
     } else if (m_type == PrinterConnectionType::bluetooth) {
         static const QRegularExpression mac(QStringLiteral("^([0-9A-Fa-f]{2}:){5}[0-9A-Fa-f]{2}$"));
         if (!mac.match(address).hasMatch())
@@ -759,7 +761,8 @@ QCoro::Task<> PrinterSettingsScreen::restoreSettings()
         const QString error = userMessage(std::current_exception());
         qCWarning(lcPrinterSettings).noquote() << "Could not restore printer settings: " + error;
         if (self)
-            message(QStringLiteral("Could not load printer settings: ") + error, QStringLiteral("error"));
+            message(QStringLiteral("Could not load printer settings: ") + error,
+                    QStringLiteral("error"));
     }
     if (!self)
         co_return;
@@ -776,7 +779,8 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
         co_return;
     if (stored) {
         try {
-            const ThermalPrinterConfig config = ThermalPrinterConfig::fromJson(json::parse(*stored));
+            const ThermalPrinterConfig config =
+                ThermalPrinterConfig::fromJson(json::parse(*stored));
             m_name->setText(config.name);
             m_address->setText(config.address.value_or(QString()));
             m_port->setText(QString::number(config.port));
@@ -793,7 +797,8 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
             const QString error = userMessage(std::current_exception());
             qCWarning(lcPrinterSettings).noquote()
                 << "Could not load receipt printer settings: " + error;
-            message(QStringLiteral("Could not load printer settings: ") + error, QStringLiteral("error"));
+            message(QStringLiteral("Could not load printer settings: ") + error,
+                    QStringLiteral("error"));
         }
     }
     auto readingAutoPrint = storedAutoPrint(m_container);
@@ -807,14 +812,16 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
     m_autoPrint->setChecked(autoPrint);
     if (profileText) {
         try {
-            const InvoicePrinterProfile profile = InvoicePrinterProfile::fromJson(json::parse(*profileText));
+            const InvoicePrinterProfile profile =
+                InvoicePrinterProfile::fromJson(json::parse(*profileText));
             m_invoicePrinterName = profile.printerName();
             m_invoiceCopies = std::clamp(profile.numberOfCopies(), 1, 5);
         } catch (...) {
             const QString error = userMessage(std::current_exception());
             qCWarning(lcPrinterSettings).noquote()
                 << "Could not load invoice printer settings: " + error;
-            message(QStringLiteral("Could not load invoice printer: ") + error, QStringLiteral("error"));
+            message(QStringLiteral("Could not load invoice printer: ") + error,
+                    QStringLiteral("error"));
         }
     }
     m_container.notifier(autoPrintEnabledProvider)->set(autoPrint);
@@ -867,14 +874,16 @@ QCoro::Task<bool> PrinterSettingsScreen::saveConfig(bool notify)
         bool allowed = true;
         // A queue name from the spooler or a bare port; a device path or anything else would
         // be opened as a file by the raw-port fallback.
-        if (m_type == PrinterConnectionType::usb && !spooler::looksLikePortName(address.toStdString())) {
+        if (m_type == PrinterConnectionType::usb &&
+            !spooler::looksLikePortName(address.toStdString())) {
             Clock &clock = *m_container.read(clockProvider);
             auto listing = listWindowsPrinters(clock, m_printer->spooler());
             const QList<PrinterQueueEntry> queues = co_await std::move(listing);
             if (!self)
                 co_return false;
-            allowed = std::any_of(queues.begin(), queues.end(),
-                                  [&](const PrinterQueueEntry &queue) { return queue.name == address; });
+            allowed =
+                std::any_of(queues.begin(), queues.end(),
+                            [&](const PrinterQueueEntry &queue) { return queue.name == address; });
         }
         if (!allowed) {
             message(kPrinterSettingsUsbAllowList, QStringLiteral("error"));
@@ -922,8 +931,8 @@ QCoro::Task<> PrinterSettingsScreen::saveSelectedConfig()
             message(QStringLiteral("Invoice printer settings saved"), QStringLiteral("success"));
     } catch (...) {
         if (self)
-            message(QStringLiteral("Could not save invoice printer: ")
-                        + userMessage(std::current_exception()),
+            message(QStringLiteral("Could not save invoice printer: ") +
+                        userMessage(std::current_exception()),
                     QStringLiteral("error"));
     }
     if (!self)
@@ -981,14 +990,16 @@ QCoro::Task<> PrinterSettingsScreen::runCheck(Check check)
     if (!self)
         co_return;
     if (ok) {
-        message(check == Check::connect     ? QStringLiteral("Connected to printer successfully!")
-                : check == Check::printTest ? QStringLiteral("Test sent. Check the printed receipt.")
-                                            : QStringLiteral("Cash drawer opened!"),
+        message(check == Check::connect ? QStringLiteral("Connected to printer successfully!")
+                : check == Check::printTest
+                    ? QStringLiteral("Test sent. Check the printed receipt.")
+                    : QStringLiteral("Cash drawer opened!"),
                 QStringLiteral("success"));
     } else {
-        const QString fallback = check == Check::connect     ? QStringLiteral("Failed to connect")
-                                 : check == Check::printTest ? QStringLiteral("Print failed")
-                                                             : QStringLiteral("Failed to open drawer");
+        const QString fallback = check == Check::connect ? QStringLiteral("Failed to connect")
+                                 : check == Check::printTest
+                                     ? QStringLiteral("Print failed")
+                                     : QStringLiteral("Failed to open drawer");
         message(printer->state().error.value_or(fallback), QStringLiteral("error"));
     }
 }
@@ -1035,10 +1046,11 @@ QCoro::Task<> PrinterSettingsScreen::browsePrinters()
     }
     layout->addWidget(list);
     QString chosen;
-    connect(list, &QListWidget::itemClicked, dialog.get(), [&chosen, d = dialog.get()](QListWidgetItem *item) {
-        chosen = item->data(Qt::UserRole).toString();
-        d->accept();
-    });
+    connect(list, &QListWidget::itemClicked, dialog.get(),
+            [&chosen, d = dialog.get()](QListWidgetItem *item) {
+                chosen = item->data(Qt::UserRole).toString();
+                d->accept();
+            });
     auto choosing = showModal(dialog.get());
     const int result = co_await std::move(choosing);
     if (!self)
@@ -1088,8 +1100,8 @@ QCoro::Task<> PrinterSettingsScreen::resetPrinter()
         }
     } catch (...) {
         if (self)
-            message(QStringLiteral("Failed to remove printer: ")
-                        + userMessage(std::current_exception()),
+            message(QStringLiteral("Failed to remove printer: ") +
+                        userMessage(std::current_exception()),
                     QStringLiteral("error"));
     }
     if (!self)
@@ -1101,10 +1113,10 @@ QCoro::Task<> PrinterSettingsScreen::resetPrinter()
 QCoro::Task<> PrinterSettingsScreen::resetInvoicePrinter()
 {
     QPointer<PrinterSettingsScreen> self(this);
-    auto asking = confirm(
-        this, QStringLiteral("Clear invoice printer?"),
-        QStringLiteral("Invoice printing will use the system print dialog on this device."),
-        QStringLiteral("Clear"), QStringLiteral("Cancel"));
+    auto asking =
+        confirm(this, QStringLiteral("Clear invoice printer?"),
+                QStringLiteral("Invoice printing will use the system print dialog on this device."),
+                QStringLiteral("Clear"), QStringLiteral("Cancel"));
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || isBusy())
         co_return;
@@ -1113,8 +1125,8 @@ QCoro::Task<> PrinterSettingsScreen::resetInvoicePrinter()
         co_await std::move(removing);
     } catch (...) {
         if (self)
-            message(QStringLiteral("Could not save invoice printer: ")
-                        + userMessage(std::current_exception()),
+            message(QStringLiteral("Could not save invoice printer: ") +
+                        userMessage(std::current_exception()),
                     QStringLiteral("error"));
         co_return;
     }

@@ -3,11 +3,11 @@
 // printer (a system printer or ask each time, copies). Edits stay on the screen until Save or
 // a check; the checks save first, then connect, print a test ticket or kick the drawer.
 
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
 #include "services/printing/printer_queues.h"
 #include "services/printing/system_printing.h"
 #include "services/printing/thermal_printer_config.h"
-#include "foundation/state/subscription.h"
-#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

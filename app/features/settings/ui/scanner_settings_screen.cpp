@@ -1,21 +1,21 @@
 #include "features/settings/ui/scanner_settings_screen.h"
 
-#include "foundation/router/router.h"
+#include "features/settings/state/scanner_config_provider.h"
+#include "features/settings/ui/settings_screen_parts.h"
 #include "foundation/errors/exceptions.h"
-#include "services/scanner_input.h"
+#include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "features/settings/state/scanner_config_provider.h"
-#include "features/settings/ui/settings_screen_parts.h"
+#include "services/scanner_input.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
-#include "ui_common/router/built_screens.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -63,8 +63,6 @@ void ScannerCaptureArea::mousePressEvent(QMouseEvent *event)
 
 namespace {
 
-
-
 // A title with its explanation under it, and the control at the right.
 QWidget *scannerSwitchRow(const QString &title, const QString &subtitle, QCheckBox *toggle,
                           QWidget *parent)
@@ -81,7 +79,6 @@ QWidget *scannerSwitchRow(const QString &title, const QString &subtitle, QCheckB
     layout->addWidget(toggle);
     return row;
 }
-
 
 } // namespace
 
@@ -105,8 +102,8 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
                                         .toolTip = QStringLiteral("Back to Settings"),
                                         .iconSize = 0});
     // Only a way back to a settings hub that this build has.
-    back->setVisible(
-        container.read(builtScreensProvider).offers(router, QStringLiteral("/backoffice/settings")));
+    back->setVisible(container.read(builtScreensProvider)
+                         .offers(router, QStringLiteral("/backoffice/settings")));
     bar->addTitle(QStringLiteral("Scanner Settings"),
                   {.themed = false, .textStyle = QStringLiteral("titleLarge")});
     m_saving = plainLabel(QStringLiteral("Saving…"), bar);
@@ -263,8 +260,8 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     m_capture = new ScannerCaptureArea(usbCard);
     auto *captureLayout = new QHBoxLayout(m_capture);
     auto *captureIcon = new QLabel(m_capture);
-    captureIcon->setPixmap(lineIconPixmap(LineIcon::barcodeScanner, colors.primary, 28,
-                                          devicePixelRatioF()));
+    captureIcon->setPixmap(
+        lineIconPixmap(LineIcon::barcodeScanner, colors.primary, 28, devicePixelRatioF()));
     captureLayout->addStretch(1);
     captureLayout->addWidget(captureIcon);
     m_captureText = plainLabel(QStringLiteral("Click here to focus"), m_capture);
@@ -291,8 +288,8 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
             .arg(material::green700().name()));
     auto *scannedLayout = new QHBoxLayout(m_scannedBox);
     auto *checkIcon = new QLabel(m_scannedBox);
-    checkIcon->setPixmap(lineIconPixmap(LineIcon::checkCircle, material::green700(), 22,
-                                        devicePixelRatioF()));
+    checkIcon->setPixmap(
+        lineIconPixmap(LineIcon::checkCircle, material::green700(), 22, devicePixelRatioF()));
     scannedLayout->addWidget(checkIcon);
     auto *scannedTexts = new QVBoxLayout;
     scannedTexts->addWidget(plainLabel(QStringLiteral("Scanned Barcode:"), m_scannedBox));
@@ -311,8 +308,7 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     scannedLayout->addWidget(copy);
     m_scannedBox->hide();
     usbLayout->addWidget(m_scannedBox);
-    connect(copy, &QToolButton::clicked, this,
-            [this] { copyToClipboard(m_scannedCode, true); });
+    connect(copy, &QToolButton::clicked, this, [this] { copyToClipboard(m_scannedCode, true); });
     column->addWidget(usbCard);
 
     auto *manualCard = settingsCard(body);
@@ -380,11 +376,11 @@ void ScannerSettingsScreen::showConfig(const ScannerConfig &config)
     m_vibration->setChecked(config.vibrationEnabled());
     m_autoAdd->setChecked(config.autoAddToCart());
     m_delay->setValue(config.keystrokeDelayMs());
-    m_delayLine->setText(QString::number(config.keystrokeDelayMs())
-                         + QStringLiteral("ms - Maximum delay between keystrokes"));
+    m_delayLine->setText(QString::number(config.keystrokeDelayMs()) +
+                         QStringLiteral("ms - Maximum delay between keystrokes"));
     m_length->setValue(config.minBarcodeLength());
-    m_lengthLine->setText(QString::number(config.minBarcodeLength())
-                          + QStringLiteral(" characters"));
+    m_lengthLine->setText(QString::number(config.minBarcodeLength()) +
+                          QStringLiteral(" characters"));
     m_showing = false;
 }
 
@@ -450,9 +446,8 @@ bool ScannerSettingsScreen::handleTestKeyEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QString captured = m_buffer;
         m_buffer.clear();
-        const std::optional<QString> code =
-            ScannerInput::normalize(captured, config.minBarcodeLength(), config.scannerPrefix(),
-                                    config.scannerSuffix());
+        const std::optional<QString> code = ScannerInput::normalize(
+            captured, config.minBarcodeLength(), config.scannerPrefix(), config.scannerSuffix());
         if (!code)
             return false;
         m_scannedCode = *code;

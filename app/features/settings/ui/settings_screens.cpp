@@ -1,8 +1,8 @@
 #include "features/settings/ui/settings_screens.h"
 
-#include "foundation/router/router_page.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
+#include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
 
 namespace kelvra {

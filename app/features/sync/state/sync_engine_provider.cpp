@@ -1,11 +1,5 @@
 #include "features/sync/state/sync_engine_provider.h"
 
-#include "services/connectivity_service.h"
-#include "services/sync/sync_engine.h"
-#include "services/sync/sync_status.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/endpoints/session_api.h"
 #include "data/local/database/database_provider.h"
@@ -15,6 +9,12 @@
 #include "features/customers/state/customer_repository_provider.h"
 #include "features/register/state/inventory_refresh_provider.h"
 #include "features/settings/state/pos_receipt_service_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_status.h"
 
 namespace kelvra {
 namespace {
@@ -51,10 +51,7 @@ public:
     {
         return m_container.read(authProvider).selectedStoreBackend() == StoreBackend::restaurant;
     }
-    std::shared_ptr<AppDatabase> database() override
-    {
-        return m_container.read(databaseProvider);
-    }
+    std::shared_ptr<AppDatabase> database() override { return m_container.read(databaseProvider); }
     std::shared_ptr<SessionApi> sessionApi() override
     {
         return m_container.read(sessionApiProvider);

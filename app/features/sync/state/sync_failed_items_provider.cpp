@@ -1,11 +1,11 @@
 #include "features/sync/state/sync_failed_items_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/daos/sync_queue_failed_rows.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/sync/state/sync_engine_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 
 namespace kelvra {
 

@@ -13,10 +13,19 @@ void reportBackgroundFailure(const QString &origin, std::exception_ptr error)
 {
     qCWarning(lcApp).noquote() << origin + QStringLiteral(": ") + describe(error);
 }
-void backgroundTaskStarted() { ++g_running; }
-void backgroundTaskFinished() { --g_running; }
+void backgroundTaskStarted()
+{
+    ++g_running;
+}
+void backgroundTaskFinished()
+{
+    --g_running;
+}
 } // namespace detail
 
-int runningBackgroundTasks() { return g_running; }
+int runningBackgroundTasks()
+{
+    return g_running;
+}
 
 } // namespace kelvra

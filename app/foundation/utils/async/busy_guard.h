@@ -10,7 +10,9 @@ class BusyFlag {
 public:
     class Guard {
     public:
-        Guard(Guard &&other) noexcept : m_flag(std::move(other.m_flag)) {}
+        Guard(Guard &&other) noexcept
+            : m_flag(std::move(other.m_flag))
+        {}
         Guard &operator=(Guard &&) = delete;
         ~Guard()
         {
@@ -20,7 +22,9 @@ public:
 
     private:
         friend class BusyFlag;
-        explicit Guard(std::weak_ptr<bool> flag) : m_flag(std::move(flag)) {}
+        explicit Guard(std::weak_ptr<bool> flag)
+            : m_flag(std::move(flag))
+        {}
         std::weak_ptr<bool> m_flag;
     };
 

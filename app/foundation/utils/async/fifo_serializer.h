@@ -16,8 +16,7 @@ namespace kelvra {
 
 class FifoSerializer {
 public:
-    template<typename Action>
-    auto run(Action action) -> decltype(action())
+    template<typename Action> auto run(Action action) -> decltype(action())
     {
         co_await Turn{this};
         Release release{this};
@@ -56,7 +55,8 @@ private:
         auto next = m_waiters.front();
         m_waiters.pop_front();
         if (auto *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [next] { next.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [next] { next.resume(); }, Qt::QueuedConnection);
         else
             next.resume();
     }

@@ -14,16 +14,14 @@
 
 namespace kelvra {
 
-template<typename T>
-class SharedResult : public std::enable_shared_from_this<SharedResult<T>> {
+template<typename T> class SharedResult : public std::enable_shared_from_this<SharedResult<T>> {
     using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
 
 public:
     bool isDone() const { return m_done; }
 
     template<typename U = T>
-        requires(!std::is_void_v<U>)
-    void setValue(U value)
+    requires(!std::is_void_v<U>) void setValue(U value)
     {
         if (m_done)
             return;
@@ -31,8 +29,7 @@ public:
         finish();
     }
 
-    void setDone()
-        requires std::is_void_v<T>
+    void setDone() requires std::is_void_v<T>
     {
         if (m_done)
             return;
@@ -72,7 +69,8 @@ private:
         // Resume each waiter from the event loop, not from inside whoever set the result.
         for (auto h : waiters) {
             if (auto *app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [h] { h.resume(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [h] { h.resume(); }, Qt::QueuedConnection);
             else
                 h.resume();
         }

@@ -10,13 +10,11 @@
 
 namespace kelvra {
 
-template<typename T = void>
-class SingleFlight {
+template<typename T = void> class SingleFlight {
 public:
     bool isRunning() const { return m_current != nullptr; }
 
-    template<typename Action>
-    QCoro::Task<T> run(Action action)
+    template<typename Action> QCoro::Task<T> run(Action action)
     {
         if (auto running = m_current)
             co_return co_await running->wait();

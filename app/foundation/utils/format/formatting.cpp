@@ -126,8 +126,8 @@ QString formatWeight(double value, const QString &unit)
     if (!std::isfinite(value))
         value = 0.0;
     QString text = QString::number(value, 'f', 3);
-    if (text.startsWith(QLatin1Char('-')) && QStringView(text).mid(1).count(QLatin1Char('0')) ==
-                                                   text.size() - 2)
+    if (text.startsWith(QLatin1Char('-')) &&
+        QStringView(text).mid(1).count(QLatin1Char('0')) == text.size() - 2)
         text.remove(0, 1);
     if (!unit.isEmpty())
         text += QLatin1Char(' ') + unit;

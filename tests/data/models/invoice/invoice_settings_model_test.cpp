@@ -20,13 +20,29 @@ TEST(InvoiceSettingsModelTest, AnEmptyObjectGivesEveryDefaultAndWritesTwentyThre
     std::vector<std::string> keys;
     for (auto it = written.begin(); it != written.end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "paper_size", "title", "logo_url", "business_name", "header_text",
-                        "show_logo", "show_business_address", "show_phone", "show_email",
-                        "show_tax_id", "tax_id_label", "show_billing_address",
-                        "show_shipping_address", "show_sku", "show_variant", "show_subtotal",
-                        "show_discount", "show_shipping", "show_tax", "show_payment_details",
-                        "show_order_notes", "footer_text", "terms_text"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"paper_size",
+                                              "title",
+                                              "logo_url",
+                                              "business_name",
+                                              "header_text",
+                                              "show_logo",
+                                              "show_business_address",
+                                              "show_phone",
+                                              "show_email",
+                                              "show_tax_id",
+                                              "tax_id_label",
+                                              "show_billing_address",
+                                              "show_shipping_address",
+                                              "show_sku",
+                                              "show_variant",
+                                              "show_subtotal",
+                                              "show_discount",
+                                              "show_shipping",
+                                              "show_tax",
+                                              "show_payment_details",
+                                              "show_order_notes",
+                                              "footer_text",
+                                              "terms_text"}));
     EXPECT_TRUE(written["logo_url"].is_null());
     EXPECT_EQ(InvoiceSettingsModel::fromJson(written), settings);
 }
@@ -37,9 +53,9 @@ TEST(InvoiceSettingsModelTest, FlagsAndTextsReadLeniently)
         Json value;
         bool flag;
     };
-    for (const Case &c : {Case{true, true}, Case{false, false}, Case{"TRUE", true}, Case{1, true},
-                          Case{"1", true}, Case{2, false}, Case{0, false}, Case{"yes", false},
-                          Case{nullptr, true}}) {
+    for (const Case &c :
+         {Case{true, true}, Case{false, false}, Case{"TRUE", true}, Case{1, true}, Case{"1", true},
+          Case{2, false}, Case{0, false}, Case{"yes", false}, Case{nullptr, true}}) {
         EXPECT_EQ(InvoiceSettingsModel::fromJson(Json{{"show_sku", c.value}}).showSku(), c.flag)
             << c.value.dump();
     }
@@ -59,9 +75,9 @@ TEST(InvoiceSettingsModelTest, PrinterProfileCopiesParseAsWholeNumbersOnly)
     };
     for (const Case &c : {Case{"3", 3}, Case{4, 4}, Case{2.0, 1}, Case{"2.5", 1}, Case{"x", 1},
                           Case{nullptr, 1}, Case{-2, -2}}) {
-        EXPECT_EQ(InvoicePrinterProfile::fromJson(Json{{"number_of_copies", c.copies}})
-                      .numberOfCopies(),
-                  c.expected)
+        EXPECT_EQ(
+            InvoicePrinterProfile::fromJson(Json{{"number_of_copies", c.copies}}).numberOfCopies(),
+            c.expected)
             << c.copies.dump();
     }
     const InvoicePrinterProfile profile =

@@ -1,6 +1,6 @@
-#include "foundation/config/env_config.h"
 #include "data/models/restaurant/create_staff_request.h"
 #include "data/models/restaurant/staff_model.h"
+#include "foundation/config/env_config.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "services/notification_lifecycle.h"
-#include "services/notification_poller.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/notifications/state/notification_providers.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "features/notifications/state/notification_providers.h"
+#include "services/notification_lifecycle.h"
+#include "services/notification_poller.h"
 #include "support/record_printers.h"
 #include "support/session_restore_fixture.h"
 

@@ -2,9 +2,6 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/ref.h"
 #include "data/api/request_failure.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/sync_queue_dao.h"
@@ -14,6 +11,9 @@
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
 #include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
 #include "support/failure_of.h"
 #include "support/log_capture.h"
 #include "support/record_printers.h"

@@ -3,11 +3,11 @@
 
 #include "features/auth/state/auth_provider.h"
 
+#include "features/auth/state/session_answers.h"
+#include "features/notifications/state/notification_providers.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "services/notification_poller.h"
-#include "features/notifications/state/notification_providers.h"
-#include "features/auth/state/session_answers.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

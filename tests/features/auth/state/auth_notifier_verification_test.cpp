@@ -3,9 +3,9 @@
 
 #include "features/auth/state/auth_provider.h"
 
+#include "features/auth/state/session_answers.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
-#include "features/auth/state/session_answers.h"
 #include "support/async_test.h"
 #include "support/failure_of.h"
 #include "support/session_holder_fixture.h"

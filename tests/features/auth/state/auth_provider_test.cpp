@@ -14,9 +14,8 @@ TEST(AuthProvider, FollowsItsTestHolder)
     ProviderContainer container;
     auto holder = test::overrideAuth(container);
     QList<AuthStatus> seen;
-    auto subscription = container.listen(authProvider, [&](const AuthState *, const AuthState &next) {
-        seen << next.status();
-    });
+    auto subscription = container.listen(
+        authProvider, [&](const AuthState *, const AuthState &next) { seen << next.status(); });
     holder->set(container.read(authProvider).copyWith({.status = AuthStatus::unauthenticated}));
     EXPECT_EQ(container.read(authProvider).status(), AuthStatus::unauthenticated);
     EXPECT_EQ(seen, QList<AuthStatus>{AuthStatus::unauthenticated});

@@ -1,7 +1,7 @@
 #include "features/auth/state/selected_location_notifier.h"
 
-#include "foundation/constants/storage_keys.h"
 #include "data/local/cache_keys.h"
+#include "foundation/constants/storage_keys.h"
 #include "storage/secure_storage_service.h"
 #include "support/in_memory_secure_store.h"
 #include "support/location_fixture.h"
@@ -20,8 +20,8 @@ class SelectedLocationNotifierTest : public LocationFixture {
 protected:
     SelectedLocationNotifierTest()
     {
-        notifier = std::make_shared<SelectedLocationNotifier>(
-            repository, storage, [this] { ++listReloads; });
+        notifier = std::make_shared<SelectedLocationNotifier>(repository, storage,
+                                                              [this] { ++listReloads; });
     }
 
     std::optional<QString> selectedId() const
@@ -39,9 +39,10 @@ protected:
 
 TEST_F(SelectedLocationNotifierTest, RestoresTheStoredLocationOrReplacesAStaleIdByTheFirst)
 {
-    backend.onJson("GET", kLocations,
-                   Json{{"data", {location("a", "Main"), location("b", "Depot"),
-                                  location("gone", "Closed", false)}}});
+    backend.onJson(
+        "GET", kLocations,
+        Json{{"data",
+              {location("a", "Main"), location("b", "Depot"), location("gone", "Closed", false)}}});
     struct Case {
         const char *name;
         std::optional<QString> stored;

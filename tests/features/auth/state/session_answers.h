@@ -1,10 +1,10 @@
 #pragma once
 // Canned backend answers and sessions shared by the session holder's flow tests.
 
-#include "foundation/utils/json.h"
 #include "data/models/platform_models.h"
 #include "data/models/unified_store.h"
 #include "features/auth/state/auth_state.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 

@@ -4,11 +4,11 @@
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/error_snack_bar.h"
 #include "features/auth/ui/login_screen.h"
+#include "features/auth/ui/sign_in_screen_fixture.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/phone/country_chooser_sheet.h"
-#include "support/widget_snapshot.h"
-#include "features/auth/ui/sign_in_screen_fixture.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>

@@ -80,8 +80,8 @@ TEST_F(MfaVerifyScreenTest, ResendIsOfferedForEmailAndSmsOnly)
     EXPECT_TRUE(screen->codeField()->hasFocus());
     saveSnapshot(view.get(), QStringLiteral("mfa_totp"));
 
-    auth->set(auth->state().copyWith({.mfaChallenge = challenge(KelvraAuthMfaMethod::sms,
-                                                                QStringLiteral("+960 ***1234"))}));
+    auth->set(auth->state().copyWith(
+        {.mfaChallenge = challenge(KelvraAuthMfaMethod::sms, QStringLiteral("+960 ***1234"))}));
     EXPECT_TRUE(screen->resendButton()->isVisible());
     EXPECT_EQ(screen->resendButton()->text(), QStringLiteral("Resend SMS code"));
     EXPECT_EQ(screen->promptLabel()->text(),

@@ -2,21 +2,21 @@
 // the session choice, the PIN pad by keyboard and mouse, setting a first PIN, the enabled
 // rules while the session is busy, the restaurant form and the compact form.
 
+#include "features/auth/ui/pin_dots.h"
+#include "features/auth/ui/pin_login_screen.h"
+#include "features/auth/ui/pin_pad.h"
+#include "features/auth/ui/staff_sign_in_screens.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
-#include "features/auth/ui/pin_login_screen.h"
-#include "features/auth/ui/staff_sign_in_screens.h"
-#include "features/auth/ui/pin_dots.h"
-#include "features/auth/ui/pin_pad.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/built_screens.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QSignalSpy>

@@ -3,8 +3,8 @@
 
 #include "features/auth/ui/pin_dots.h"
 #include "features/auth/ui/pin_pad.h"
-#include "ui_common/themed_widget_test.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QSignalSpy>

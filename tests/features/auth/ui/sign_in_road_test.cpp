@@ -1,10 +1,7 @@
 // The sign-in road driven by the real session holder against the loopback backends: a refused
 // password, a second factor, store selection with retail stores first, and a restaurant.
 
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/navigation/state/router_provider.h"
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/mfa_verify_screen.h"
@@ -12,12 +9,15 @@
 #include "features/auth/ui/store_card.h"
 #include "features/auth/ui/store_select_screen.h"
 #include "features/auth/ui/version_override.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "features/navigation/state/router_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

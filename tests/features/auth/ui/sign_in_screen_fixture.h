@@ -2,18 +2,18 @@
 // The sign-in screens offscreen in a router view at a given location, with a session the test
 // sets and a fixed version text.
 
+#include "features/auth/ui/sign_in_screens.h"
+#include "features/auth/ui/version_override.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "features/auth/ui/sign_in_screens.h"
-#include "features/auth/ui/version_override.h"
-#include "ui_common/theme_applier.h"
+#include "support/async_test.h"
+#include "support/test_auth_notifier.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
-#include "support/async_test.h"
-#include "support/test_auth_notifier.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

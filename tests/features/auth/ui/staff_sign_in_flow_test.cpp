@@ -2,22 +2,22 @@
 // a retail store chosen, then a staff PIN on the shared terminal, lands on the register; a
 // refused PIN stays on the page; the staff switch submits once.
 
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/navigation/state/router_provider.h"
 #include "features/auth/ui/pin_login_screen.h"
 #include "features/auth/ui/staff_sign_in_screens.h"
-#include "ui_common/shell/staff_switch_dialog.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "features/navigation/state/router_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/shell/staff_switch_dialog.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

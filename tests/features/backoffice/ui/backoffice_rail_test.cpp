@@ -1,24 +1,24 @@
 // The rail at the default window width in both themes: every label fits its item, text and
 // icons stand out from the rail, and a theme change restyles it at once.
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/async/background_task.h"
 #include "data/local/qt_printers.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_screens.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/built_screens.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "features/navigation/state/app_router.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 #include "support/rendered_contrast.h"
 #include "support/warning_capture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QFontMetrics>
 #include <QtTest/QTest>

@@ -1,11 +1,6 @@
 // The back-office shell offscreen inside the router view: rail or bottom bar by width, the
 // destinations a session sees, the More sheet and the lock action.
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/async/background_task.h"
 #include "data/local/qt_printers.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/backoffice/ui/backoffice_more_sheet.h"
@@ -13,18 +8,23 @@
 #include "features/backoffice/ui/backoffice_screens.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
 #include "features/backoffice/ui/storefront_welcome_dialog.h"
-#include "ui_common/shell/support_chat_launcher.h"
+#include "features/navigation/state/app_router.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "support/async_test.h"
+#include "support/notification_session_fixture.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/shell/adaptive_bottom_nav_bar.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
-#include "support/async_test.h"
-#include "support/notification_session_fixture.h"
-#include "support/widget_snapshot.h"
+#include "ui_common/shell/adaptive_bottom_nav_bar.h"
+#include "ui_common/shell/support_chat_launcher.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

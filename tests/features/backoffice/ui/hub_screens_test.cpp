@@ -1,10 +1,6 @@
 // The hub screens as the router opens them: first tabs from the location, the settings
 // groups and their sub-tabs, and the top movers tab of the products hub.
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/async/background_task.h"
 #include "data/local/qt_printers.h"
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_screens.h"
@@ -15,18 +11,22 @@
 #include "features/backoffice/ui/products_hub_screen.h"
 #include "features/backoffice/ui/settings_hub_screen.h"
 #include "features/backoffice/ui/top_movers_screen.h"
+#include "features/navigation/state/app_router.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
-#include "ui_common/theme_applier.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "support/async_test.h"
+#include "support/notification_session_fixture.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/route_error_page.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
-#include "support/async_test.h"
-#include "support/notification_session_fixture.h"
-#include "support/widget_snapshot.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

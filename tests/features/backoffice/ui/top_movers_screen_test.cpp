@@ -1,16 +1,16 @@
 // The top movers tab against a loopback retail backend: the period it asks for, the rows in
 // both orders, the empty and failed answers, picking a period and opening a product.
 
+#include "features/backoffice/ui/top_mover_tile.h"
+#include "features/backoffice/ui/top_movers_screen.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
-#include "features/backoffice/ui/top_mover_tile.h"
-#include "features/backoffice/ui/top_movers_screen.h"
-#include "ui_common/theme_applier.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

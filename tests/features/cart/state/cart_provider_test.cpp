@@ -7,11 +7,11 @@
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"

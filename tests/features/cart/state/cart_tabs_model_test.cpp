@@ -36,8 +36,8 @@ CartState cartTabsCart(std::int64_t quantity, std::optional<CustomerModel> custo
     line.title = "Tea";
     line.price = 10.0;
     line.quantity = quantity;
-    return CartState(CartState::Fields{.items = {CartItem(std::move(line))},
-                                       .customer = std::move(customer)});
+    return CartState(
+        CartState::Fields{.items = {CartItem(std::move(line))}, .customer = std::move(customer)});
 }
 
 OpenCartsState cartTabsState(QStringList order, QList<OpenCartSlot> inactive, QString active)
@@ -53,8 +53,8 @@ OpenCartsState cartTabsState(QStringList order, QList<OpenCartSlot> inactive, QS
 
 TEST(CartTabsModelTest, TabsFollowTheOrderWithTheActiveOneAtTheCheckoutTotal)
 {
-    const CustomerModel ann = CustomerModel::fromJson(Json{{"id", 9}, {"first_name", "Ann"},
-                                                           {"last_name", "Lee"}});
+    const CustomerModel ann =
+        CustomerModel::fromJson(Json{{"id", 9}, {"first_name", "Ann"}, {"last_name", "Lee"}});
     // The third id has no slot: it gives no tab, and the positions close up.
     const OpenCartsState tabs =
         cartTabsState({"cart_2", "cart_1", "gone", "cart_3"},

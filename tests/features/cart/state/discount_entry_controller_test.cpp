@@ -5,11 +5,11 @@
 
 #include "features/cart/state/discount_entry_controller.h"
 
-#include "foundation/state/provider_container.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/discount_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -37,11 +37,9 @@ protected:
         container.overrideProvider(discountRepositoryProvider, [this](Ref &) {
             return std::make_shared<DiscountRepository>(client, clock);
         });
-        overrideAuth(container,
-                     AuthState({.selectedStore = StoreModel({.id = "7",
-                                                             .name = "Reef Mart",
-                                                             .currency = "MVR"}),
-                                .staff = StaffModel({.id = "s1", .name = "Aisha"})}));
+        overrideAuth(container, AuthState({.selectedStore = StoreModel(
+                                               {.id = "7", .name = "Reef Mart", .currency = "MVR"}),
+                                           .staff = StaffModel({.id = "s1", .name = "Aisha"})}));
         cart = container.notifier(cartProvider);
         await(cart->hydrated());
     }
@@ -153,8 +151,9 @@ TEST_F(DiscountEntryControllerTest, AServerAmountBeyondTheRangeIsRefusedAndLeave
 TEST_F(DiscountEntryControllerTest, ManualPercentageKeepsTheEnteredValueInItsText)
 {
     cart->addVariant(kDiscountEntryTea, "Tea", {}, 2); // 5.00
-    backend.onJson("POST", kDiscountEntryCustomRoute,
-                   Json{{"data", {{"valid", true}, {"type", "percentage"}, {"discount_amount", 0.62}}}});
+    backend.onJson(
+        "POST", kDiscountEntryCustomRoute,
+        Json{{"data", {{"valid", true}, {"type", "percentage"}, {"discount_amount", 0.62}}}});
     auto sheet = open();
     sheet->setAmountText(QStringLiteral("12.5"));
     EXPECT_EQ(sheet->previewText(), "-MVR 0.63");
@@ -269,9 +268,10 @@ TEST_F(DiscountEntryControllerTest, OpeningOverAManualDiscountAndRemoving)
 TEST(DiscountBadgeFactsTest, ActiveOnlyWithACodeAndAnEffectiveTotal)
 {
     const CartState empty(CartState::Fields{});
-    const CartState manual = empty.copyWith(
-        {.discountCode = std::optional<QString>("MANUAL:MVR5.00"), .discountAmount = 5.0,
-         .isManualDiscount = true});
+    const CartState manual =
+        empty.copyWith({.discountCode = std::optional<QString>("MANUAL:MVR5.00"),
+                        .discountAmount = 5.0,
+                        .isManualDiscount = true});
     const CartState code =
         empty.copyWith({.discountCode = std::optional<QString>("SAVE10"), .discountAmount = 1.0});
     const DiscountBadgeFacts automaticOnly =

@@ -5,11 +5,11 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "foundation/errors/exceptions.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/discount_repository.h"
 #include "features/cart/state/cart_provider.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"
 

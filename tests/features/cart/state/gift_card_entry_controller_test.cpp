@@ -18,7 +18,8 @@ const QString kStoreCreditEntryRoute = QStringLiteral("/api/v1/pos/store-credit"
 
 Json giftCardAnswer(const char *code, Json balance)
 {
-    return Json{{"data", {{"valid", true}, {"code", code}, {"balance", balance}, {"currency", "USD"}}}};
+    return Json{
+        {"data", {{"valid", true}, {"code", code}, {"balance", balance}, {"currency", "USD"}}}};
 }
 
 class TenderEntryControllerTest : public RetailClientFixture {
@@ -212,8 +213,8 @@ TEST_F(TenderEntryControllerTest, StoreCreditLookupOutcomes)
         EXPECT_EQ(backend.lastRequest().body, R"({"customer_id":"c-9"})");
         EXPECT_FALSE(dialog->loading());
         EXPECT_EQ(dialog->showsAmountSection(), c.available);
-        EXPECT_EQ(dialog->message(), c.message ? std::optional<QString>(QString::fromUtf8(c.message))
-                                               : std::nullopt);
+        EXPECT_EQ(dialog->message(),
+                  c.message ? std::optional<QString>(QString::fromUtf8(c.message)) : std::nullopt);
         EXPECT_EQ(dialog->showsEmptyState(), !c.available);
         EXPECT_FALSE(dialog->apply() && !c.available);
     }
@@ -233,16 +234,16 @@ TEST_F(TenderEntryControllerTest, StoreCreditAppliesUpToTheBalance)
     EXPECT_TRUE(dialog->showsErrorBox());
     dialog->useFullAmount();
     EXPECT_TRUE(dialog->apply());
-    EXPECT_EQ(dialog->result().record, (AppliedStoreCredit{.customerId = "c-9",
-                                                           .customerLabel = "Mia",
-                                                           .balance = 12,
-                                                           .amount = 12}));
+    EXPECT_EQ(dialog->result().record,
+              (AppliedStoreCredit{
+                  .customerId = "c-9", .customerLabel = "Mia", .balance = 12, .amount = 12}));
 }
 
 TEST_F(TenderEntryControllerTest, LookupsAfterTheCloseChangeNothing)
 {
-    backend.on("POST", kGiftCardEntryRoute,
-               FakeResponse::json(200, giftCardAnswer("G-1", 30)).withDelay(std::chrono::seconds(1)));
+    backend.on(
+        "POST", kGiftCardEntryRoute,
+        FakeResponse::json(200, giftCardAnswer("G-1", 30)).withDelay(std::chrono::seconds(1)));
     backend.on("POST", kStoreCreditEntryRoute,
                FakeResponse::json(200, Json{{"data", {{"available", true}, {"balance", 30}}}})
                    .withDelay(std::chrono::seconds(1)));

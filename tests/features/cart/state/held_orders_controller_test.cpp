@@ -28,8 +28,7 @@ TEST_F(HeldOrdersControllerTest, AFailedHoldKeepsTheCartAndItsRetrySendsTheSameK
     HoldCartController controller(container);
     int changes = 0;
     controller.onChanged = [&] { ++changes; };
-    EXPECT_EQ(controller.explanation(),
-              "Save this order to recall later. The cart has 5 item(s).");
+    EXPECT_EQ(controller.explanation(), "Save this order to recall later. The cart has 5 item(s).");
 
     // A 500 may have parked it: no local copy, the error shown, the cart untouched.
     backend.onSequence("POST", kHeldControllerPath,
@@ -62,11 +61,11 @@ TEST_F(HeldOrdersControllerTest, AgesCountWholeUnitsThenGiveTheDate)
         qint64 secondsAgo;
         const char *text;
     };
-    for (const AgeCase &c : {AgeCase{-30, "Just now"}, AgeCase{59, "Just now"},
-                             AgeCase{60, "1m ago"}, AgeCase{59 * 60 + 59, "59m ago"},
-                             AgeCase{61 * 60, "1h ago"}, AgeCase{23 * 3600 + 3599, "23h ago"},
-                             AgeCase{24 * 3600, "1d ago"}, AgeCase{6 * 86400 + 86399, "6d ago"},
-                             AgeCase{8 * 86400, "3/11/2026"}})
+    for (const AgeCase &c :
+         {AgeCase{-30, "Just now"}, AgeCase{59, "Just now"}, AgeCase{60, "1m ago"},
+          AgeCase{59 * 60 + 59, "59m ago"}, AgeCase{61 * 60, "1h ago"},
+          AgeCase{23 * 3600 + 3599, "23h ago"}, AgeCase{24 * 3600, "1d ago"},
+          AgeCase{6 * 86400 + 86399, "6d ago"}, AgeCase{8 * 86400, "3/11/2026"}})
         EXPECT_EQ(heldOrderAgeText(now.addSecs(-c.secondsAgo), now), c.text) << c.secondsAgo;
     EXPECT_EQ(heldOrderAgeText(std::nullopt, now), "Unknown time");
 }
@@ -80,8 +79,8 @@ TEST_F(HeldOrdersControllerTest, TileTextsCountHeldLinesAtTheStoredTotal)
         return HeldOrderData::fromJson(
             Json{{"id", 1},
                  {"name", name},
-                 {"cart_data", HeldOrdersRepository::heldCartMap(items, std::nullopt, 0, 99.0, 0,
-                                                                 12.5)}});
+                 {"cart_data",
+                  HeldOrdersRepository::heldCartMap(items, std::nullopt, 0, 99.0, 0, 12.5)}});
     };
     EXPECT_EQ(heldOrderSummary(held(1, nullptr), QString()), "1 item \u2022 MVR 12.50");
     EXPECT_EQ(heldOrderSummary(held(3, nullptr), QString()), "3 items \u2022 MVR 12.50");

@@ -9,15 +9,15 @@
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_tag.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
@@ -290,20 +290,24 @@ TEST_F(OpenCartsNotifierTest, StoredTabSetsAreRepairedOrDropped)
     const std::vector<Case> cases = {
         {"no order: oldest slot first, active last",
          Json{{"activeId", "cart_1"}, {"inactiveSlots", Json::array({ten, nine})}},
-         {"cart_5_1", "cart_2_1", "cart_1"}, 6},
+         {"cart_5_1", "cart_2_1", "cart_1"},
+         6},
         {"unknown ids dropped, missing ones appended",
          Json{{"activeId", "cart_1"},
               {"inactiveSlots", Json::array({ten, nine})},
               {"slotOrder", Json::array({"cart_9", "cart_2_1"})},
               {"nextSlotNumber", 7}},
-         {"cart_2_1", "cart_1", "cart_5_1"}, 7},
+         {"cart_2_1", "cart_1", "cart_5_1"},
+         7},
         {"a slot with a bad time: one empty tab",
          Json{{"activeId", "cart_2_1"},
-              {"inactiveSlots",
-               Json::array({slotJson("cart_5_1", 5, "yesterday")})}},
-         {"cart_1"}, 2},
+              {"inactiveSlots", Json::array({slotJson("cart_5_1", 5, "yesterday")})}},
+         {"cart_1"},
+         2},
         {"a slot order that is not texts: one empty tab",
-         Json{{"slotOrder", Json::array({1, 2})}}, {"cart_1"}, 2},
+         Json{{"slotOrder", Json::array({1, 2})}},
+         {"cart_1"},
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

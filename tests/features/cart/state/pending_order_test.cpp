@@ -12,7 +12,8 @@ TEST(PendingOrderTest, CreditIsOfferedOnlyWithACustomerAndARememberedCreditFalls
     EXPECT_EQ(walkIn, (QList<SplitPaymentMethod>{SplitPaymentMethod::cash, SplitPaymentMethod::card,
                                                  SplitPaymentMethod::bankTransfer}));
     EXPECT_EQ(pendingOrderMethods(true).last(), SplitPaymentMethod::credit);
-    EXPECT_EQ(preselectedPendingMethod(SplitPaymentMethod::credit, walkIn), SplitPaymentMethod::cash);
+    EXPECT_EQ(preselectedPendingMethod(SplitPaymentMethod::credit, walkIn),
+              SplitPaymentMethod::cash);
     EXPECT_EQ(preselectedPendingMethod(SplitPaymentMethod::card, walkIn), SplitPaymentMethod::card);
 }
 

@@ -36,7 +36,8 @@ protected:
 
     static Json countedLine()
     {
-        return Json{{"id", "l1"}, {"variant_id", "v1"}, {"title", "Mug"}, {"price", 20.0}, {"quantity", 2}};
+        return Json{
+            {"id", "l1"}, {"variant_id", "v1"}, {"title", "Mug"}, {"price", 20.0}, {"quantity", 2}};
     }
 
     std::vector<PriceOverrideCall> calls;
@@ -147,7 +148,11 @@ TEST_F(PriceOverrideTest, AnOverriddenWeighedLineShowsBothPricesPerUnitAndCanBeR
     EXPECT_EQ(dialog->reset(), QStringLiteral("Price reset to original"));
     EXPECT_EQ(resets, QStringList{"w1"});
 
-    auto byUnit = open(Json{{"id", "u1"}, {"variant_id", "v3"}, {"title", "Cloth"}, {"price", 3.0}, {"quantity", 1},
+    auto byUnit = open(Json{{"id", "u1"},
+                            {"variant_id", "v3"},
+                            {"title", "Cloth"},
+                            {"price", 3.0},
+                            {"quantity", 1},
                             {"sold_by_unit", true}});
     EXPECT_EQ(byUnit->unitSuffix(), "/each");
 }

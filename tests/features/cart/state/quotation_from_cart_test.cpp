@@ -4,11 +4,11 @@
 
 #include "features/cart/state/quotation_from_cart.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/endpoints/quotations_api.h"
+#include "data/models/sale/cart_state.h"
 #include "data/repositories/quotations_repository.h"
 #include "features/auth/state/auth_state.h"
-#include "data/models/sale/cart_state.h"
+#include "foundation/errors/exceptions.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/retail_client_fixture.h"
@@ -94,8 +94,8 @@ TEST(QuotationFromCartTest, AWalkInCartWithAWeighedAndAMeasuredLine)
 
 TEST(QuotationFromCartTest, ACustomerWithoutNamesTheDiscountAndTheNote)
 {
-    const CustomerModel guest = CustomerModel::fromJson(
-        Json{{"id", 12}, {"email", "a@b.mv"}, {"phone", ""}});
+    const CustomerModel guest =
+        CustomerModel::fromJson(Json{{"id", 12}, {"email", "a@b.mv"}, {"phone", ""}});
     const CartState cart(CartState::Fields{.items = {quotationPlainLine()},
                                            .customer = guest,
                                            .discountAmount = 4.0,

@@ -6,12 +6,12 @@
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"
 
-#include "foundation/state/provider_container.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/tax_repository.h"
 #include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

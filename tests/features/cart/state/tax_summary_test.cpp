@@ -3,14 +3,14 @@
 
 #include "features/cart/state/tax_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/format/formatting.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"

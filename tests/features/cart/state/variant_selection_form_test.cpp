@@ -26,8 +26,9 @@ ProductModel variantSheetProduct(QList<VariantModel> variants)
 TEST(VariantSelectionForm, TheFirstVariantStandsChosenEvenOutOfStockButOnlyInStockTilesTake)
 {
     VariantSelectionForm form(
-        variantSheetProduct({variantSheetVariant({.id = "s", .price = 10, .inStock = false}),
-                             variantSheetVariant({.id = "m", .price = 12.5, .inventoryQuantity = 4})}),
+        variantSheetProduct(
+            {variantSheetVariant({.id = "s", .price = 10, .inStock = false}),
+             variantSheetVariant({.id = "m", .price = 12.5, .inventoryQuantity = 4})}),
         QString());
     ASSERT_TRUE(form.selected());
     EXPECT_EQ(form.selected()->id(), "s");
@@ -98,29 +99,50 @@ TEST(VariantSelectionForm, TileStockFollowsTheLocationLevelsWhenLoaded)
     const Case cases[] = {
         {"oversell at zero",
          variantSheetVariant({.id = "v", .inventoryQuantity = 0, .inventoryPolicy = "continue"}),
-         {}, "Oversell allowed", false, true},
+         {},
+         "Oversell allowed",
+         false,
+         true},
         {"location level over the record",
          variantSheetVariant({.id = "v", .inventoryQuantity = 9, .locationInventoryQuantity = 5}),
-         {.loaded = true, .available = {{"v", 2.5}}}, "2.500 in stock", false, true},
+         {.loaded = true, .available = {{"v", 2.5}}},
+         "2.500 in stock",
+         false,
+         true},
         {"location level of zero",
          variantSheetVariant({.id = "v", .inventoryQuantity = 9}),
-         {.loaded = true, .available = {{"v", 0}}}, "Out of stock", true, false},
+         {.loaded = true, .available = {{"v", 0}}},
+         "Out of stock",
+         true,
+         false},
         {"no level: the in-stock flag",
          variantSheetVariant({.id = "v", .inventoryQuantity = 0, .locationInventoryQuantity = 3}),
-         {.loaded = true, .available = {}}, "3 in stock", false, true},
+         {.loaded = true, .available = {}},
+         "3 in stock",
+         false,
+         true},
         {"levels not loaded ignore them",
          variantSheetVariant({.id = "v", .inventoryQuantity = 7}),
-         {.loaded = false, .available = {{"v", 0}}}, "7 in stock", false, true},
+         {.loaded = false, .available = {{"v", 0}}},
+         "7 in stock",
+         false,
+         true},
         // The tile reads the selling stock, the button the location level.
         {"weighed: selling stock",
          variantSheetVariant({.id = "v",
                               .inventorySellingQuantity = 2.5,
                               .inventorySellingUnitCode = "kg",
                               .soldByWeight = true}),
-         {.loaded = true, .available = {{"v", 0}}}, "2.500 kg in stock", false, false},
+         {.loaded = true, .available = {{"v", 0}}},
+         "2.500 kg in stock",
+         false,
+         false},
         {"weighed: nothing to sell",
          variantSheetVariant({.id = "v", .soldByWeight = true}),
-         {}, "Out of stock", true, true},
+         {},
+         "Out of stock",
+         true,
+         true},
     };
     for (const Case &c : cases) {
         VariantSelectionForm form(variantSheetProduct({c.variant}), QString(), c.stock);
@@ -135,9 +157,10 @@ TEST(VariantSelectionForm, TileStockFollowsTheLocationLevelsWhenLoaded)
 TEST(VariantSelectionForm, TileTextsAndSheetShape)
 {
     VariantSelectionForm form(
-        variantSheetProduct({variantSheetVariant({.id = "a", .title = "Small", .sku = "SH-S",
-                                                  .price = 10, .compareAtPrice = 12}),
-                             variantSheetVariant({.id = "b", .price = 10, .compareAtPrice = 10})}),
+        variantSheetProduct(
+            {variantSheetVariant(
+                 {.id = "a", .title = "Small", .sku = "SH-S", .price = 10, .compareAtPrice = 12}),
+             variantSheetVariant({.id = "b", .price = 10, .compareAtPrice = 10})}),
         QStringLiteral("USD"));
     const QList<VariantTileView> tiles = form.tiles();
     EXPECT_EQ(tiles[0].title, "Small");

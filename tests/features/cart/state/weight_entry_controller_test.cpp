@@ -75,11 +75,15 @@ TEST_F(WeightEntryTest, KeysFollowTheEntryRules)
         QString shown;
     };
     const std::vector<Case> cases = {
-        {{Qt::Key_1, Qt::Key_Period, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5}, "1.234", "1.234 kg"},
+        {{Qt::Key_1, Qt::Key_Period, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5},
+         "1.234",
+         "1.234 kg"},
         {{Qt::Key_Period, Qt::Key_Period, Qt::Key_5}, "0.5", "0.500 kg"},
         {{Qt::Key_1, Qt::Key_Period}, "1.", "1.000 kg"},
         {{Qt::Key_0, Qt::Key_0, Qt::Key_7}, "007", "7.000 kg"},
-        {{Qt::Key_1, Qt::Key_2, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace}, "", "0.000 kg"},
+        {{Qt::Key_1, Qt::Key_2, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace},
+         "",
+         "0.000 kg"},
         {{Qt::Key_4, Qt::Key_2, Qt::Key_Delete}, "", "0.000 kg"},
     };
     for (const Case &c : cases) {
@@ -122,7 +126,7 @@ TEST_F(WeightEntryTest, TareLowersTheNetAndTheCartGetsTheNetAtTheUnitPrice)
 TEST_F(WeightEntryTest, NoNetIsRefusedWithTheQuantityName)
 {
     auto weighed = open(QStringLiteral("kg"));
-    weighed->setTare();  // at weight 0: nothing
+    weighed->setTare(); // at weight 0: nothing
     EXPECT_EQ(weighed->tare(), 0);
     press(*weighed, {Qt::Key_Period, Qt::Key_2, Qt::Key_T, Qt::Key_Return});
     EXPECT_EQ(weighed->net(), 0);
@@ -134,7 +138,8 @@ TEST_F(WeightEntryTest, NoNetIsRefusedWithTheQuantityName)
     press(*counted, {Qt::Key_S, Qt::Key_T, Qt::Key_Enter});
     EXPECT_EQ(counted->tare(), 0);
 
-    EXPECT_EQ(messages, QStringList({"Please enter a valid weight", "Please enter a valid quantity"}));
+    EXPECT_EQ(messages,
+              QStringList({"Please enter a valid weight", "Please enter a valid quantity"}));
     EXPECT_TRUE(lines.empty());
 }
 
@@ -157,14 +162,10 @@ TEST_F(WeightEntryTest, ReadingsInAnotherWeightUnitAreConvertedOthersNotTaken)
         QString shown; // empty: not taken
     };
     const std::vector<Case> cases = {
-        {{500, "g", true, false}, "kg", "0.500 kg"},
-        {{1.25, "kg", true, false}, "g", "1250.000 g"},
-        {{1, "lb", true, false}, "kg", "0.454 kg"},
-        {{8, "oz", true, false}, "lb", "0.500 lb"},
-        {{1, "kg", true, false}, "kg", "1.000 kg"},
-        {{1, "kg", false, false}, "kg", ""},
-        {{1, "st", true, false}, "kg", ""},
-        {{1, "KG", true, false}, "kg", ""},
+        {{500, "g", true, false}, "kg", "0.500 kg"}, {{1.25, "kg", true, false}, "g", "1250.000 g"},
+        {{1, "lb", true, false}, "kg", "0.454 kg"},  {{8, "oz", true, false}, "lb", "0.500 lb"},
+        {{1, "kg", true, false}, "kg", "1.000 kg"},  {{1, "kg", false, false}, "kg", ""},
+        {{1, "st", true, false}, "kg", ""},          {{1, "KG", true, false}, "kg", ""},
     };
     for (const Case &c : cases) {
         auto dialog = open(c.dialogUnit);

@@ -4,8 +4,8 @@
 
 #include "features/checkout/state/checkout_insurance.h"
 
-#include "features/customers/state/customer_insurance_policy_form.h"
 #include "features/checkout/state/checkout_options_fixture.h"
+#include "features/customers/state/customer_insurance_policy_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,8 +31,9 @@ protected:
         model.setCheckoutTotalCents(10000);
         backend.onJson("GET", kInsuranceTestSettings, {{"data", {{"insurance_enabled", true}}}});
         backend.onJson("GET", kInsuranceTestPayers,
-                       {{"data", {{"payers", Json::array({{{"id", 7}, {"name", "Aasandha"}},
-                                                          {{"id", 8}, {"name", "Allied"}}})}}}});
+                       {{"data",
+                         {{"payers", Json::array({{{"id", 7}, {"name", "Aasandha"}},
+                                                  {{"id", 8}, {"name", "Allied"}}})}}}});
         backend.onJson("GET", kInsuranceTestPolicies,
                        {{"data", {{"policies", Json::array({kInsuranceTestPolicy})}}}});
     }
@@ -97,14 +98,15 @@ TEST_F(CheckoutInsuranceTest, MessagesComeInOrderAndTheCoverIsCheckedInCents)
         const char *cover;
         std::optional<QString> message;
     };
-    for (const Case &c : {Case{"100.00", std::nullopt}, Case{"100.001", std::nullopt},
-                          Case{"100.01", tooMuch}, Case{"0", tooMuch}, Case{"", tooMuch},
-                          Case{"40", std::nullopt}}) {
+    for (const Case &c :
+         {Case{"100.00", std::nullopt}, Case{"100.001", std::nullopt}, Case{"100.01", tooMuch},
+          Case{"0", tooMuch}, Case{"", tooMuch}, Case{"40", std::nullopt}}) {
         insurance.setCoverageText(QString::fromLatin1(c.cover));
         EXPECT_EQ(model.insuranceValidationMessage(), c.message) << c.cover;
     }
     EXPECT_EQ(model.amountDueAfterCreditsCents(), 6000);
-    EXPECT_EQ(insurance.view().balanceLine, "Customer balance after coverage and credits: MVR 60.00");
+    EXPECT_EQ(insurance.view().balanceLine,
+              "Customer balance after coverage and credits: MVR 60.00");
 
     // Off keeps every entry for a later switch-on.
     insurance.setEnabled(false);
@@ -179,8 +181,12 @@ TEST_F(CheckoutInsuranceTest, StaffWithoutCustomerWritePassTheStepUpAndSaveUnder
 
     stepUpAnswer = u"elevated-7"_s;
     backend.onJson("POST", kInsuranceTestPolicies,
-                   {{"data", {{"policy", {{"id", "P2"}, {"payer_id", 8}, {"payer_name", "Allied"},
-                                          {"member_reference", "N-1"}}}}}});
+                   {{"data",
+                     {{"policy",
+                       {{"id", "P2"},
+                        {"payer_id", 8},
+                        {"payer_name", "Allied"},
+                        {"member_reference", "N-1"}}}}}});
     await(insurance.saveCustomerPolicy(customer, std::nullopt, insurance.payers()));
     const RecordedRequest sent = lastRequest("POST", kInsuranceTestPolicies);
     EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer elevated-7"));
@@ -216,7 +222,8 @@ TEST_F(CheckoutInsuranceTest, StaffWithoutCustomerWritePassTheStepUpAndSaveUnder
 
 TEST(CustomerInsurancePolicyFormTest, StartsFromThePolicyAndRefusesAnEndBeforeTheStart)
 {
-    const QList<Json> payers{Json{{"id", 7}, {"name", "Aasandha"}}, Json{{"id", 8}, {"name", "Allied"}}};
+    const QList<Json> payers{Json{{"id", 7}, {"name", "Aasandha"}},
+                             Json{{"id", 8}, {"name", "Allied"}}};
     EXPECT_EQ(CustomerInsurancePolicyForm(payers, u"8"_s, std::nullopt).initial().payerId, "8");
     EXPECT_EQ(CustomerInsurancePolicyForm(payers, u"99"_s, std::nullopt).initial().payerId, "7");
     const CustomerInsurancePolicyForm editing(payers, u"8"_s, kInsuranceTestPolicy);

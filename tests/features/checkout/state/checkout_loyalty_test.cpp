@@ -3,8 +3,8 @@
 
 #include "features/checkout/state/checkout_loyalty.h"
 
-#include "foundation/utils/async/background_task.h"
 #include "features/checkout/state/checkout_options_fixture.h"
+#include "foundation/utils/async/background_task.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,11 +33,11 @@ protected:
     }
     void programme(const char *mode)
     {
-        backend.onJson("GET", kLoyaltyTestSettings,
-                       {{"data",
-                         {{"points_name", "Stars"},
-                          {"settings", {{"redeem_currency_per_point", 0.01},
-                                        {"redemption_mode", mode}}}}}});
+        backend.onJson(
+            "GET", kLoyaltyTestSettings,
+            {{"data",
+              {{"points_name", "Stars"},
+               {"settings", {{"redeem_currency_per_point", 0.01}, {"redemption_mode", mode}}}}}});
     }
     LoyaltyCheckoutUi ui()
     {
@@ -48,7 +48,8 @@ protected:
             co_return modeAnswer;
         };
         ui.pickReward =
-            [this](LoyaltyRewardPickerRequest request) -> QCoro::Task<std::optional<LoyaltyReward>> {
+            [this](
+                LoyaltyRewardPickerRequest request) -> QCoro::Task<std::optional<LoyaltyReward>> {
             pickerRequests << request;
             co_return std::optional<LoyaltyReward>(rewardAnswer); // a copy: co_return moves members
         };
@@ -84,7 +85,8 @@ TEST_F(CheckoutLoyaltyTest, PointsAsMoneySendsTheUsablePointsAndLeavingCancelsTh
     const LoyaltyPointsRequest &asked = pointsRequests.first();
     EXPECT_EQ(asked.plan.usablePoints, 1800);
     EXPECT_DOUBLE_EQ(asked.plan.usableAmount, 18.0);
-    const LoyaltyPointsDialogText text = loyaltyPointsDialogText(asked.plan, asked.pointsName, "MVR");
+    const LoyaltyPointsDialogText text =
+        loyaltyPointsDialogText(asked.plan, asked.pointsName, "MVR");
     EXPECT_EQ(text.eligibleLine, "Eligible amount: MVR 18.00");
     EXPECT_EQ(text.availableLine, "Available: 2500 stars");
     EXPECT_EQ(text.usableLine, "Usable now: MVR 18.00 (1800 stars)");
@@ -249,8 +251,9 @@ TEST(CheckoutLoyaltyRules, RewardLabelsEligibilityAndPointsRounding)
     EXPECT_EQ(loyaltyPointsAnswer(" 12 "), 12);
     EXPECT_EQ(loyaltyPointsAnswer("1.5"), std::nullopt);
 
-    EXPECT_EQ(loyaltyRedemptionModeOf(LoyaltyProgram::fromJson(Json{{"redemption_mode", " both "}})),
-              LoyaltyRedemptionMode::both);
+    EXPECT_EQ(
+        loyaltyRedemptionModeOf(LoyaltyProgram::fromJson(Json{{"redemption_mode", " both "}})),
+        LoyaltyRedemptionMode::both);
     const LoyaltyProgram fallback = LoyaltyProgram::fromJson(nullptr);
     EXPECT_EQ(fallback.redemptionMode, "reward_catalog");
     EXPECT_DOUBLE_EQ(fallback.redeemCurrencyPerPoint, 0.01);

@@ -3,15 +3,15 @@
 
 #include "features/checkout/state/checkout_model.h"
 
-#include "services/multi_window/multi_window_service.h"
-#include "foundation/state/notifier.h"
-#include "foundation/state/notifier_provider.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "services/multi_window/multi_window_service.h"
 #include "support/async_test.h"
 #include "support/fake_multi_window_service.h"
 

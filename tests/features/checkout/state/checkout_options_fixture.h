@@ -2,9 +2,6 @@
 // The checkout's loyalty and insurance controllers over a real container: the cart holder on
 // a SQLite file in a temp dir, a signed-in store, and the retail client on a loopback fake.
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/admin_settings_api.h"
 #include "data/api/endpoints/loyalty_api.h"
@@ -16,6 +13,9 @@
 #include "data/repositories/loyalty_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
@@ -57,10 +57,10 @@ protected:
 
     static AuthState signedIn(QStringList permissions)
     {
-        return AuthState(AuthState::Fields{
-            .selectedStore = StoreModel(
-                StoreModel::Fields{.id = "3", .name = "Harbour Shop", .currency = "MVR"}),
-            .permissions = std::move(permissions)});
+        return AuthState(
+            AuthState::Fields{.selectedStore = StoreModel(StoreModel::Fields{
+                                  .id = "3", .name = "Harbour Shop", .currency = "MVR"}),
+                              .permissions = std::move(permissions)});
     }
     std::shared_ptr<CartNotifier> cart() { return container.notifier(cartProvider); }
     void chooseCustomer(const char *id = "c1", const char *name = "Ann")

@@ -7,12 +7,12 @@
 #include "features/checkout/state/checkout_tender_credits.h"
 #include "features/checkout/state/checkout_tip.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/database/database_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/format/formatting.h"
 #include "support/customer_repository_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -29,14 +29,15 @@ TEST(CheckoutTip, PresetsAreTakenOfTheSubtotalAndStoredInCents)
         const char *label;
         const char *amount;
     };
-    for (const Case &c : {Case{80, 15, "15% tip", "+MVR 12.00"},
-                          Case{33.33, 18, "18% tip", "+MVR 6.00"},
-                          Case{100, 10, "10% tip", "+MVR 10.00"}}) {
+    for (const Case &c :
+         {Case{80, 15, "15% tip", "+MVR 12.00"}, Case{33.33, 18, "18% tip", "+MVR 6.00"},
+          Case{100, 10, "10% tip", "+MVR 10.00"}}) {
         CheckoutModel model;
         model.setCheckoutTotalCents(toCents(c.subtotal));
         applyCheckoutTipPercentage(model, c.subtotal, c.percentage);
         EXPECT_EQ(checkoutTipSummaryLabel(model), QString::fromLatin1(c.label));
-        EXPECT_EQ(checkoutTipAmountText(model, QStringLiteral("MVR")), QString::fromLatin1(c.amount));
+        EXPECT_EQ(checkoutTipAmountText(model, QStringLiteral("MVR")),
+                  QString::fromLatin1(c.amount));
         EXPECT_TRUE(checkoutTipPresetSelected(model, c.percentage));
         EXPECT_FALSE(checkoutTipCustomSelected(model));
         // The tip stays out of the amount field.
@@ -67,7 +68,8 @@ TEST(CheckoutTip, ATypedTipReplacesOnlyWhenAboveZero)
     applyCheckoutTipPercentage(model, 80, 15);
     EXPECT_EQ(checkoutCustomTipPrefill(model), QStringLiteral("12.00"));
     for (const char *typed : {"0", "-3", "abc", "", "0.001"}) {
-        EXPECT_FALSE(applyCheckoutCustomTip(model, parseCheckoutCustomTip(QString::fromLatin1(typed))))
+        EXPECT_FALSE(
+            applyCheckoutCustomTip(model, parseCheckoutCustomTip(QString::fromLatin1(typed))))
             << typed;
         EXPECT_EQ(model.tipPercentage(), 15) << typed;
         EXPECT_EQ(toCents(model.tipAmount()), 1200) << typed;
@@ -132,8 +134,7 @@ TEST(CheckoutTenderCredits, CancelKeepsTheTenderAndRemoveDropsItAndRefills)
 TEST(CheckoutCredit, TheRepaymentAmountMustBeANumberAboveZero)
 {
     for (const char *typed : {"", "0", "-5", "abc", "1,000", "inf"})
-        EXPECT_FALSE(checkCreditRepaymentForm(QString::fromLatin1(typed), "cash", "", ""))
-            << typed;
+        EXPECT_FALSE(checkCreditRepaymentForm(QString::fromLatin1(typed), "cash", "", "")) << typed;
     const std::optional<CreditRepaymentFormData> form =
         checkCreditRepaymentForm(QStringLiteral(" 25.5 "), "card", "  R-1 ", "   ");
     ASSERT_TRUE(form);
@@ -182,7 +183,8 @@ protected:
     {
         backend.onJson("GET", "/api/v1/customers/1001/credit",
                        Json{{"data",
-                             {{"credit_limit", 500}, {"credit_used", used},
+                             {{"credit_limit", 500},
+                              {"credit_used", used},
                               {"available_credit", 500 - used}}}});
     }
 
@@ -254,8 +256,9 @@ TEST_F(CheckoutCreditActionsTest, ARepaymentAnswered503IsSentOnceMoreWithTheSame
 TEST_F(CheckoutCreditActionsTest, WithoutTheRightNothingIsSentAndARefusalReadsTheServer)
 {
     auth->set(cashier({}));
-    EXPECT_EQ(await(actions.recordRepayment(*checkCreditRepaymentForm("20", "cash", "", ""))).status,
-              CreditRepaymentStatus::refused);
+    EXPECT_EQ(
+        await(actions.recordRepayment(*checkCreditRepaymentForm("20", "cash", "", ""))).status,
+        CreditRepaymentStatus::refused);
     EXPECT_EQ(backend.count("POST", "/api/v1/customers/1001/credit-repayments"), 0);
 
     auth->set(cashier({"customers:write"}));
@@ -264,6 +267,7 @@ TEST_F(CheckoutCreditActionsTest, WithoutTheRightNothingIsSentAndARefusalReadsTh
     const CreditRepaymentOutcome outcome =
         await(actions.recordRepayment(*checkCreditRepaymentForm("20", "cash", "", "")));
     EXPECT_EQ(outcome.status, CreditRepaymentStatus::failed);
-    EXPECT_EQ(outcome.message, QStringLiteral("Failed to record credit repayment: Amount exceeds balance"));
+    EXPECT_EQ(outcome.message,
+              QStringLiteral("Failed to record credit repayment: Amount exceeds balance"));
     EXPECT_EQ(backend.count("POST", "/api/v1/customers/1001/credit-repayments"), 1);
 }

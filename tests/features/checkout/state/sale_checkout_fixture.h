@@ -2,10 +2,10 @@
 // A checkout over the container of the replay's fixture: the customer display, the checkout's
 // model bound to the container, and the sale's submission through the screen `Ui`.
 
-#include "services/multi_window/multi_window_service.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_submission.h"
+#include "services/multi_window/multi_window_service.h"
 #include "support/fake_multi_window_service.h"
 #include "support/sync_engine_fixture.h"
 

@@ -8,14 +8,14 @@
 
 #include "features/checkout/state/sale_checkout_fixture.h"
 
-#include "services/multi_window/multi_window_service.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/checkout/state/checkout_model.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/multi_window/multi_window_service.h"
 #include "support/child_limits.h"
 #include "support/crash_child.h"
 #include "support/fake_multi_window_service.h"

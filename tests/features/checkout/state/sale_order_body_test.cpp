@@ -8,13 +8,13 @@
 #include "features/checkout/state/sale_checkout_fixture.h"
 #include "support/money_reals.h"
 
-#include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
-#include "features/settings/state/pos_receipt_service_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
-#include "features/sessions/state/session_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/sessions/state/session_provider.h"
+#include "features/settings/state/pos_receipt_service_provider.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "features/checkout/state/sale_outcome.h"
 
-#include "foundation/errors/exceptions.h"
 #include "data/api/request_failure.h"
 #include "features/checkout/state/checkout_model.h"
+#include "foundation/errors/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST(SaleErrorMessageTest, TheFirstRuleThatAppliesGivesTheBannerText)
         {"3 body message", wrapped(nullptr, std::nullopt, Json{{"message", "Till closed"}}),
          u"Till closed"_s},
         {"3 body error", wrapped(nullptr, std::nullopt, Json{{"error", 42}}), u"42"_s},
-        {"4 application error", saleOutcomeTestError(AppException(u"Credit sales require an online connection"_s)),
+        {"4 application error",
+         saleOutcomeTestError(AppException(u"Credit sales require an online connection"_s)),
          u"Credit sales require an online connection"_s},
         {"5 plain message", plain("Offline payment legs must match the sale total."),
          u"Offline payment legs must match the sale total."_s},
@@ -75,7 +76,8 @@ TEST(SaleErrorMessageTest, TheFirstRuleThatAppliesGivesTheBannerText)
         {"8 status 502", wrapped(plain("HTTP 502")), u"Server error. Please try again later."_s},
         {"9 connection", wrapped(plain("Connection refused")),
          u"Unable to connect. Please check your internet connection."_s},
-        {"10 timeout", wrapped(plain("receive timeout")), u"Connection timed out. Please try again."_s},
+        {"10 timeout", wrapped(plain("receive timeout")),
+         u"Connection timed out. Please try again."_s},
         {"10 is case-sensitive", wrapped(plain("Timeout")), u"Payment failed. Please try again."_s},
         {"11 transport error", wrapped(nullptr), u"Payment failed. Please try again."_s},
         {"12 anything else", std::make_exception_ptr(7), u"Unknown error"_s},
@@ -121,8 +123,8 @@ TEST(SaleOutcomeViewTest, ShowsWhatTheSaleAndTheStoreSettingsAllow)
         {"offline never uploads a proof",
          offline,
          {{"digital_receipt_enabled", false}, {"sms_enabled", true}},
-         {u"Payment Successful!"_s, true, u"Order OFF-123456"_s, u"MVR 7.50"_s, false, false,
-          true, false}},
+         {u"Payment Successful!"_s, true, u"Order OFF-123456"_s, u"MVR 7.50"_s, false, false, true,
+          false}},
         {"pending",
          pending,
          {{"sms_enabled", true}},
@@ -130,8 +132,7 @@ TEST(SaleOutcomeViewTest, ShowsWhatTheSaleAndTheStoreSettingsAllow)
           false}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(saleOutcomeView(c.outcome, ReceiptSettingsModel::fromJson(c.settings)),
-                  c.view)
+        EXPECT_EQ(saleOutcomeView(c.outcome, ReceiptSettingsModel::fromJson(c.settings)), c.view)
             << c.name;
 }
 

@@ -1,7 +1,7 @@
-#include "services/multi_window/multi_window_facility.h"
+#include "features/customer_display/state/customer_display_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
-#include "features/customer_display/state/customer_display_provider.h"
+#include "services/multi_window/multi_window_facility.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 
@@ -53,7 +53,8 @@ public:
         QStringList out;
         for (const auto &[method, argument] : sent) {
             if (method == QLatin1String("setDisplayMode"))
-                out << method + QLatin1Char(':') + QString::fromStdString(argument.get<std::string>());
+                out << method + QLatin1Char(':') +
+                           QString::fromStdString(argument.get<std::string>());
             else
                 out << method;
         }
@@ -137,14 +138,14 @@ TEST(CustomerDisplayProviders, ConfigStartsAtTheDefaultsAndMonitorsComeFromTheFa
     facility->setMonitorSource([] {
         return QList<DisplayMonitor>{DisplayMonitor{QPointF(0, 0), QSizeF(800, 600), std::nullopt}};
     });
-    container.overrideProvider(multiWindowFacilityProvider,
-                               [facility](Ref &) { return facility; });
+    container.overrideProvider(multiWindowFacilityProvider, [facility](Ref &) { return facility; });
     EXPECT_EQ(container.read(customerDisplaysProvider).size(), 1);
     const CustomerDisplayConfig config = container.read(customerDisplayConfigProvider);
-    EXPECT_EQ(QString::fromUtf8(json::dump(config.toJson())),
-              QStringLiteral(R"({"enabled":false,"showItemImages":true,"showItemDetails":true,)"
-                             R"("welcomeMessage":"Welcome!","thankYouMessage":"Thank you for shopping!",)"
-                             R"("idleTimeoutSeconds":30,"displayIndex":1,"fullScreen":true})"));
+    EXPECT_EQ(
+        QString::fromUtf8(json::dump(config.toJson())),
+        QStringLiteral(R"({"enabled":false,"showItemImages":true,"showItemDetails":true,)"
+                       R"("welcomeMessage":"Welcome!","thankYouMessage":"Thank you for shopping!",)"
+                       R"("idleTimeoutSeconds":30,"displayIndex":1,"fullScreen":true})"));
     const CustomerDisplayConfig moved = config.copyWith({.displayIndex = 0, .fullScreen = false});
     EXPECT_EQ(moved.displayIndex(), 0);
     EXPECT_FALSE(moved.fullScreen());
@@ -154,17 +155,23 @@ TEST(CustomerDisplayProviders, ConfigStartsAtTheDefaultsAndMonitorsComeFromTheFa
 TEST_F(RestaurantCustomerDisplayServiceTest, SerializesTheOrderFieldsAndAFixedEmptyCart)
 {
     RestaurantDisplayOrder order = restaurantOrder("r1");
-    EXPECT_EQ(RestaurantCustomerDisplayService::serializeOrder(order, QStringLiteral("USD")),
-              Json::parse(R"({"items":[{"displayTitle":"Mas huni","price":25.0,"quantity":2,"total":50.0},
+    EXPECT_EQ(
+        RestaurantCustomerDisplayService::serializeOrder(order, QStringLiteral("USD")),
+        Json::parse(R"({"items":[{"displayTitle":"Mas huni","price":25.0,"quantity":2,"total":50.0},
                                        {"displayTitle":"Tea","price":5.0,"quantity":1,"total":5.0}],
                               "subtotal":55.0,"taxAmount":4.4,"totalDiscount":2.0,"total":57.4,
                               "totalItems":3,"tipAmount":3.0,"totalIncludesTip":true,
                               "serviceCharge":5.5,"amountDue":60.4,"currency":"USD"})"));
     order.currency = QStringLiteral("EUR");
-    EXPECT_EQ(RestaurantCustomerDisplayService::serializeOrder(order, QStringLiteral("USD"))["currency"], "EUR");
-    EXPECT_EQ(RestaurantCustomerDisplayService::serializeOrder(restaurantOrder("r1"), std::nullopt)["currency"], "MVR");
-    EXPECT_EQ(RestaurantCustomerDisplayService::serializeOrder(std::nullopt, QStringLiteral("USD")),
-              Json::parse(R"({"items":[],"subtotal":0.0,"taxAmount":0.0,"totalDiscount":0.0,"total":0.0,
+    EXPECT_EQ(
+        RestaurantCustomerDisplayService::serializeOrder(order, QStringLiteral("USD"))["currency"],
+        "EUR");
+    EXPECT_EQ(RestaurantCustomerDisplayService::serializeOrder(restaurantOrder("r1"),
+                                                               std::nullopt)["currency"],
+              "MVR");
+    EXPECT_EQ(
+        RestaurantCustomerDisplayService::serializeOrder(std::nullopt, QStringLiteral("USD")),
+        Json::parse(R"({"items":[],"subtotal":0.0,"taxAmount":0.0,"totalDiscount":0.0,"total":0.0,
                               "totalItems":0,"tipAmount":0.0,"amountDue":0.0,"currency":"MVR"})"));
 }
 
@@ -176,7 +183,8 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PublishingClearsTheDisplayWhenTheRe
     EXPECT_EQ(service.lastRestaurantId(), QStringLiteral("r1"));
 
     display->sent.clear();
-    EXPECT_TRUE(test::await(service.publishOrder(std::nullopt, std::nullopt, QStringLiteral("r2"))));
+    EXPECT_TRUE(
+        test::await(service.publishOrder(std::nullopt, std::nullopt, QStringLiteral("r2"))));
     EXPECT_EQ(display->shortForm(), QStringList({"setDisplayMode:idle", "updateCart", "updateCart",
                                                  "setDisplayMode:idle"}));
     EXPECT_EQ(service.lastRestaurantId(), QStringLiteral("r2"));
@@ -186,19 +194,22 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PaymentStepsAndTheirNotices)
 {
     RestaurantDisplayOrder order = restaurantOrder("r1");
     EXPECT_TRUE(test::await(service.showPayment(order, QStringLiteral("USD"), 60.4)));
-    EXPECT_EQ(display->shortForm(), QStringList({"updateCart", "updatePayment", "setDisplayMode:payment"}));
+    EXPECT_EQ(display->shortForm(),
+              QStringList({"updateCart", "updatePayment", "setDisplayMode:payment"}));
     EXPECT_EQ(Json::parse(display->sent.at(1).second.get<std::string>()),
-              Json::parse(R"({"amountDue":60.4,"paymentMethod":null,"amountTendered":0.0,"changeAmount":0.0,
+              Json::parse(
+                  R"({"amountDue":60.4,"paymentMethod":null,"amountTendered":0.0,"changeAmount":0.0,
                               "tipAmount":3.0,"giftCardAmount":0.0,"giftCardCode":null})"));
 
     display->sent.clear();
-    EXPECT_TRUE(test::await(service.showPaymentSuccess(order, QStringLiteral("USD"),
-                                                       QStringLiteral("cash"), 70, 9.6)));
-    EXPECT_EQ(display->shortForm().last(), QStringLiteral("setDisplayMode:cart")); // 60.40 still due
+    EXPECT_TRUE(test::await(
+        service.showPaymentSuccess(order, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
+    EXPECT_EQ(display->shortForm().last(),
+              QStringLiteral("setDisplayMode:cart")); // 60.40 still due
     order.amountDue = 0.004;
     display->sent.clear();
-    EXPECT_TRUE(test::await(service.showPaymentSuccess(order, QStringLiteral("USD"),
-                                                       QStringLiteral("cash"), 70, 9.6)));
+    EXPECT_TRUE(test::await(
+        service.showPaymentSuccess(order, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
     EXPECT_EQ(display->shortForm().last(), QStringLiteral("setDisplayMode:success"));
     EXPECT_EQ(service.lastRestaurantId(), std::nullopt); // payments leave it alone
 
@@ -208,8 +219,9 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PaymentStepsAndTheirNotices)
                                      "gone. Payment can continue."));
     // The failed send closed the display: enabled, it now reads as disconnected.
     EXPECT_FALSE(test::await(service.publishOrder(order)));
-    EXPECT_EQ(notice, QStringLiteral("Customer display is disconnected. Open it in customer display "
-                                     "settings. Payment can continue."));
+    EXPECT_EQ(notice,
+              QStringLiteral("Customer display is disconnected. Open it in customer display "
+                             "settings. Payment can continue."));
     enabled = false;
     notice = QStringLiteral("kept");
     EXPECT_FALSE(test::await(service.showPayment(order, QStringLiteral("USD"), 1)));

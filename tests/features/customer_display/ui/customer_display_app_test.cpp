@@ -1,9 +1,9 @@
-#include "services/multi_window/customer_display_window_service.h"
-#include "services/multi_window/multi_window_facility.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/clock_provider.h"
 #include "features/customer_display/ui/customer_display_app.h"
 #include "features/customer_display/ui/customer_display_screen.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/multi_window/customer_display_window_service.h"
+#include "services/multi_window/multi_window_facility.h"
 #include "support/display_window_fakes.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -155,7 +155,8 @@ TEST_F(CustomerDisplayAppTest, ShowsTheCartAndTheAmountDue)
     test::runOnFakeClock(service.updateCustomerDisplayCart(threeUnitCart()), clock);
     EXPECT_EQ(display->displayState().mode, CustomerDisplayMode::cart);
     QStringList texts = test::shownTexts(display);
-    EXPECT_TRUE(texts.contains(QStringLiteral("Your Items (3)"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Your Items (3)")))
+        << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("MVR 1,234.50")));
     EXPECT_TRUE(texts.contains(QStringLiteral("TOTAL")));
     auto *lines = display->findChild<QListView *>(QStringLiteral("customerDisplayLines"));

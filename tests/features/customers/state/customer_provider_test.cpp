@@ -6,9 +6,9 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

@@ -5,14 +5,14 @@
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/store_scoped_tag.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/customer_repository.h"
 #include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

@@ -4,11 +4,11 @@
 
 #include "features/customers/state/customer_search_form.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
@@ -101,16 +101,16 @@ TEST(CustomerSearchRowTest, InitialsNamesAndBadges)
 TEST(CustomerSearchRowTest, FieldAnswersKeepOnlyObjectsAndFailOnTheWrongShape)
 {
     const QList<OrderCustomFieldModel> fields = customerFieldsFromAnswer(
-        Json{{"data", {{"custom_fields", Json::array({Json{{"key", "a"}, {"label", "A"}}, 5,
-                                                      "x", Json{{"key", "b"}, {"label", "B"}}})}}}});
+        Json{{"data",
+              {{"custom_fields", Json::array({Json{{"key", "a"}, {"label", "A"}}, 5, "x",
+                                              Json{{"key", "b"}, {"label", "B"}}})}}}});
     ASSERT_EQ(fields.size(), 2);
     EXPECT_EQ(fields[0].key(), "a");
     EXPECT_EQ(fields[1].key(), "b");
     EXPECT_TRUE(customerFieldsFromAnswer(Json::object()).isEmpty());
     EXPECT_TRUE(customerFieldsFromAnswer(Json{{"data", Json::object()}}).isEmpty());
     EXPECT_THROW(customerFieldsFromAnswer(Json{{"data", Json::array()}}), FormatException);
-    EXPECT_THROW(customerFieldsFromAnswer(Json{{"data", {{"custom_fields", 1}}}}),
-                 FormatException);
+    EXPECT_THROW(customerFieldsFromAnswer(Json{{"data", {{"custom_fields", 1}}}}), FormatException);
 }
 
 TEST_F(CustomerSearchFormTest, OpeningForgetsAnOldQueryAndTheButtonWaitsForTheFields)
@@ -266,7 +266,8 @@ TEST_F(CustomerSearchFormTest, ACreationEndingAfterTheCloseChangesNothing)
 TEST_F(CustomerSearchFormTest, PickingAndRemovingSetTheCartsCustomer)
 {
     auto form = openForm();
-    form->select({customerFormCustomer({{"id", 9}, {"first_name", "Ali"}}), QStringLiteral("Gold")});
+    form->select(
+        {customerFormCustomer({{"id", 9}, {"first_name", "Ali"}}), QStringLiteral("Gold")});
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]->id(), "9");
     EXPECT_EQ(cartCustomer()->id(), "9");
@@ -288,9 +289,9 @@ TEST_F(CustomerSearchFormTest, TheResultsTabFollowsTheSearch)
 {
     retail.onSequence(
         "GET", kCustomerFormSearchRoute,
-        {FakeResponse::json(200, Json{{"data",
-                                       {{"customers", Json::array({Json{{"id", 3},
-                                                                        {"first_name", "Ali"}}})}}}}),
+        {FakeResponse::json(
+             200, Json{{"data",
+                        {{"customers", Json::array({Json{{"id", 3}, {"first_name", "Ali"}}})}}}}),
          FakeResponse::json(200, Json{{"data", {{"customers", Json::array()}}}})});
     auto form = openForm();
     form->setQuery(QStringLiteral("a"));

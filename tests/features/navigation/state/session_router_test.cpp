@@ -1,9 +1,9 @@
 // The router bound to a session holder: session changes move the location by themselves,
 // navigations pass the sign-in redirect, and a closed feed leaves the router where it is.
 
-#include "foundation/router/router.h"
 #include "features/navigation/state/router_refresh_stream.h"
 #include "features/navigation/state/session_router.h"
+#include "foundation/router/router.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"

@@ -2,21 +2,21 @@
 // (read mark first, then the link), mark all read, and the refresh that polls the count.
 
 #include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "foundation/platform/external_url_opener.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/async/background_task.h"
 #include "features/notifications/state/notification_providers.h"
 #include "features/notifications/ui/notification_screens.h"
 #include "features/notifications/ui/notification_tile.h"
 #include "features/notifications/ui/notifications_inbox_screen.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "foundation/platform/external_url_opener.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

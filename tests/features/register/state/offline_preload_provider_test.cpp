@@ -6,8 +6,8 @@
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"
 
-#include "services/connectivity_service.h"
 #include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -54,9 +54,9 @@ protected:
         retail.onJson("GET", kPreloadCollectionsRoute,
                       Json{{"data", Json::array({Json{{"id", "c1"}, {"title", "Drinks"}}})}});
         // The store has 250; the server gives the page asked for.
-        retail.onJson("GET", kPreloadCustomersRoute,
-                      Json{{"data", preloadCustomers(100)},
-                           {"meta", {{"total", 250}, {"last_page", 3}}}});
+        retail.onJson(
+            "GET", kPreloadCustomersRoute,
+            Json{{"data", preloadCustomers(100)}, {"meta", {{"total", 250}, {"last_page", 3}}}});
         retail.onJson("GET", kPreloadLocationsRoute,
                       Json{{"data", Json::array({Json{{"id", "L1"}, {"name", "Main"}},
                                                  Json{{"id", "L2"}, {"name", "Back"}}})}});
@@ -142,13 +142,13 @@ TEST_P(OfflinePreloadFailureTest, AFailedLoadKeepsItsFlagDownWhileTheOthersArriv
 
 INSTANTIATE_TEST_SUITE_P(
     Loads, OfflinePreloadFailureTest,
-    ::testing::Values(
-        PreloadFailureCase{"customers", kPreloadCustomersRoute,
-                           &OfflinePreloadState::customersLoaded},
-        PreloadFailureCase{"locations", kPreloadLocationsRoute,
-                           &OfflinePreloadState::locationsLoaded},
-        // A stock copy served after a failed request is not a fresh load.
-        PreloadFailureCase{"stock", kPreloadStockRoute, &OfflinePreloadState::inventoryLoaded}),
+    ::testing::Values(PreloadFailureCase{"customers", kPreloadCustomersRoute,
+                                         &OfflinePreloadState::customersLoaded},
+                      PreloadFailureCase{"locations", kPreloadLocationsRoute,
+                                         &OfflinePreloadState::locationsLoaded},
+                      // A stock copy served after a failed request is not a fresh load.
+                      PreloadFailureCase{"stock", kPreloadStockRoute,
+                                         &OfflinePreloadState::inventoryLoaded}),
     [](const ::testing::TestParamInfo<PreloadFailureCase> &info) {
         return std::string(info.param.name);
     });

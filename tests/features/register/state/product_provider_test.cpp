@@ -6,16 +6,16 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/product_repository.h"
-#include "features/root/state/clear_all_caches_provider.h"
-#include "features/register/state/product_repository_provider.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "features/register/state/product_repository_provider.h"
+#include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

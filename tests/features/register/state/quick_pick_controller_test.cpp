@@ -23,8 +23,7 @@ Json quickPickVariant(const char *id, double price, Json extra = Json::object())
     return variant;
 }
 
-FrequentProduct quickPickProduct(Json variants, std::int64_t sold = 3,
-                                 Json extra = Json::object())
+FrequentProduct quickPickProduct(Json variants, std::int64_t sold = 3, Json extra = Json::object())
 {
     Json product{{"id", "p1"},
                  {"title", "Mango"},
@@ -73,8 +72,9 @@ protected:
         // The sheet is a member coroutine: its frame keeps the fixture, while this closure
         // dies with the controller (a test closes it while the sheet is open).
         a.chooseVariant = [this](ProductModel) { return sheet(); };
-        a.enterWeight = [this](WeightEntryProductInfo info,
-                               VariantModel variant) -> QCoro::Task<std::optional<WeightEntryResult>> {
+        a.enterWeight =
+            [this](WeightEntryProductInfo info,
+                   VariantModel variant) -> QCoro::Task<std::optional<WeightEntryResult>> {
             weighed.push_back(variant.id());
             EXPECT_EQ(info.name, "Mango");
             co_return WeightEntryResult{};
@@ -123,12 +123,14 @@ TEST(QuickPickTileTest, PriceLineBadgeAndPictures)
         bool perUnit;
     };
     const Case cases[] = {
-        {Json::array({quickPickVariant("v", 9, {{"sell_by_weight", true},
-                                                 {"unit_price", 45.5},
-                                                 {"weight_unit_price", 40},
-                                                 {"price_unit_code", "kg"}})}),
+        {Json::array({quickPickVariant("v", 9,
+                                       {{"sell_by_weight", true},
+                                        {"unit_price", 45.5},
+                                        {"weight_unit_price", 40},
+                                        {"price_unit_code", "kg"}})}),
          Json::object(), "USD 45.50/kg", true},
-        {Json::array({quickPickVariant("v", 9, {{"sell_by_unit", true}, {"weight_unit_price", 40}})}),
+        {Json::array(
+             {quickPickVariant("v", 9, {{"sell_by_unit", true}, {"weight_unit_price", 40}})}),
          Json::object(), "USD 40.00/each", true},
         {Json::array({quickPickVariant("v", 9, {{"sell_by_unit", true}, {"selling_unit", "m"}})}),
          Json::object(), "USD 9.00/m", true},
@@ -169,8 +171,7 @@ TEST_F(QuickPickControllerTest, EachRoadOfATap)
 {
     const Json weighedVariant = quickPickVariant("kg", 30, {{"sell_by_weight", true}});
     const Json countVariant = quickPickVariant("box", 12);
-    const Json three =
-        Json::array({countVariant, weighedVariant, quickPickVariant("bag", 5)});
+    const Json three = Json::array({countVariant, weighedVariant, quickPickVariant("bag", 5)});
     struct Case {
         const char *name;
         Json variants;
@@ -183,12 +184,27 @@ TEST_F(QuickPickControllerTest, EachRoadOfATap)
     const std::vector<Case> cases = {
         {"no variants", Json::array(), std::nullopt, true, {}, 0, {"warn: Mango has no variants"}},
         {"one weighed", Json::array({weighedVariant}), std::nullopt, true, {"kg"}, 0, {}},
-        {"one counted", Json::array({countVariant}), std::nullopt, true, {}, 1,
+        {"one counted",
+         Json::array({countVariant}),
+         std::nullopt,
+         true,
+         {},
+         1,
          {"Mango added to cart"}},
         {"refused", Json::array({countVariant}), std::nullopt, false, {}, 1, {}},
-        {"sheet weighed, 4 dropped", three, std::pair{weighedVariant, std::int64_t(4)}, true,
-         {"kg"}, 0, {}},
-        {"sheet counted", three, std::pair{countVariant, std::int64_t(3)}, true, {}, 3,
+        {"sheet weighed, 4 dropped",
+         three,
+         std::pair{weighedVariant, std::int64_t(4)},
+         true,
+         {"kg"},
+         0,
+         {}},
+        {"sheet counted",
+         three,
+         std::pair{countVariant, std::int64_t(3)},
+         true,
+         {},
+         3,
          {"Mango added to cart"}},
         {"sheet dismissed", three, std::nullopt, true, {}, 0, {}},
     };
@@ -231,8 +247,8 @@ TEST_F(QuickPickControllerTest, OneProductAtATime)
     QuickPickGate open;
     gate = &open;
     chosen = VariantSelectionResult{VariantModel::fromJson(quickPickVariant("box", 12)), 2};
-    const FrequentProduct product = quickPickProduct(
-        Json::array({quickPickVariant("box", 12), quickPickVariant("bag", 5)}));
+    const FrequentProduct product =
+        quickPickProduct(Json::array({quickPickVariant("box", 12), quickPickVariant("bag", 5)}));
     QuickPickController controller(QStringLiteral("MVR"), actions());
     int changes = 0;
     controller.setOnChanged([&] { ++changes; });
@@ -262,8 +278,8 @@ TEST_F(QuickPickControllerTest, AnAnswerAfterTheCloseChangesAndShowsNothing)
     gate = &open;
     chosen = VariantSelectionResult{VariantModel::fromJson(quickPickVariant("box", 12)), 1};
     auto controller = std::make_unique<QuickPickController>(QStringLiteral("MVR"), actions());
-    auto tapping = controller->tap(quickPickProduct(
-        Json::array({quickPickVariant("box", 12), quickPickVariant("bag", 5)})));
+    auto tapping = controller->tap(
+        quickPickProduct(Json::array({quickPickVariant("box", 12), quickPickVariant("bag", 5)})));
     controller.reset();
     open.release();
     await(std::move(tapping));

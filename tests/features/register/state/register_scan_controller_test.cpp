@@ -5,17 +5,17 @@
 
 #include "features/register/state/register_scan_controller.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/settings/state/barcode_settings_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/product_provider.h"
+#include "features/settings/state/barcode_settings_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -122,9 +122,8 @@ protected:
         retail.onJson("GET", kScanTestListRoute, Json{{"data", Json::array()}});
         retail.onJson("GET", kScanTestSearchRoute, Json{{"data", Json::array()}});
         retail.on("GET", kScanTestLookupRoute, FakeResponse::json(404, Json{{"message", "No"}}));
-        container.overrideProvider(effectiveBarcodeSettingsProvider, [this](Ref &) {
-            return barcodeSettings;
-        });
+        container.overrideProvider(effectiveBarcodeSettingsProvider,
+                                   [this](Ref &) { return barcodeSettings; });
         putCatalogue(Json::array(
             {scanTestProduct("p1", "Cola", Json::array({scanTestVariant("v1", "1111111")})),
              scanTestProduct("p2", "Fizz", Json::array({scanTestVariant("v2", "2222222")})),
@@ -247,16 +246,14 @@ TEST_F(RegisterScanControllerTest, AScannerTypingIntoTheSearchFieldAddsOneLine)
 TEST_F(RegisterScanControllerTest, CodesArrivingDuringASlowLookupWaitTheirTurnInOrder)
 {
     // The first code is known only to the server, which takes two seconds to say so.
-    retail.on("GET", kScanTestLookupRoute,
-              [](const RecordedRequest &request, const RouteParams &) {
-                  if (request.rawPath.endsWith("/9999999"))
-                      return FakeResponse::json(200,
-                                                Json{{"data",
-                                                      {{"variant", scanTestVariant("sv", "9999999")},
-                                                       {"product", {{"id", "sp"}, {"title", "Slow"}}}}}})
-                          .withDelay(2s);
-                  return FakeResponse::json(404, Json{{"message", "No"}});
-              });
+    retail.on("GET", kScanTestLookupRoute, [](const RecordedRequest &request, const RouteParams &) {
+        if (request.rawPath.endsWith("/9999999"))
+            return FakeResponse::json(200, Json{{"data",
+                                                 {{"variant", scanTestVariant("sv", "9999999")},
+                                                  {"product", {{"id", "sp"}, {"title", "Slow"}}}}}})
+                .withDelay(2s);
+        return FakeResponse::json(404, Json{{"message", "No"}});
+    });
     auto controller = makeController();
     qint64 stamp = 5'000'000;
     wedge(*controller, QStringLiteral("9999999"), stamp);
@@ -319,9 +316,10 @@ TEST_F(RegisterScanControllerTest, EachOutcomeOfALookupHasItsMessage)
 
 TEST_F(RegisterScanControllerTest, EmbeddedCodesAddTheirWeightOrPrice)
 {
-    session->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                            .selectedStore = StoreModel({.id = "s1", .name = "Mart", .currency = "USD"}),
-                            .selectedStoreBackend = StoreBackend::retail}));
+    session->set(
+        AuthState({.status = AuthStatus::staffLoggedIn,
+                   .selectedStore = StoreModel({.id = "s1", .name = "Mart", .currency = "USD"}),
+                   .selectedStoreBackend = StoreBackend::retail}));
     auto controller = makeController();
 
     // "21", item 12345, 00500 thousandths: half a kilo; no unit configured reads as kg.
@@ -475,14 +473,15 @@ TEST_F(RegisterScanControllerTest, ScansWaitForTheSavedCartToBeRead)
 {
     // A holder whose saved cart has not been read yet.
     const CartState saved({.items = {CartItem({.id = "saved-1",
-                                                .variantId = "vx",
-                                                .productId = "px",
-                                                .title = "Restored",
-                                                .price = 1.0,
-                                                .quantity = 1})}});
-    await(container.read(databaseProvider)
-              ->cacheDao()
-              .set(cache_keys::persistedCart, QString::fromUtf8(json::dump(cartStateToMap(saved)))));
+                                               .variantId = "vx",
+                                               .productId = "px",
+                                               .title = "Restored",
+                                               .price = 1.0,
+                                               .quantity = 1})}});
+    await(
+        container.read(databaseProvider)
+            ->cacheDao()
+            .set(cache_keys::persistedCart, QString::fromUtf8(json::dump(cartStateToMap(saved)))));
     auto holder = std::make_shared<CartNotifier>(container.read(databaseProvider));
     container.overrideProvider(cartProvider, [holder](Ref &) { return holder; });
     auto controller = makeController();
@@ -549,8 +548,8 @@ TEST_F(RegisterScanControllerTest, FindVariantByExactCode)
     const struct {
         const char *code;
         std::optional<QString> variant;
-    } cases[] = {{"abc", "a"}, {" sku-9 ", "b"}, {"42", "c"}, {"dup", std::nullopt},
-                 {"", std::nullopt}, {"zzz", std::nullopt}};
+    } cases[] = {{"abc", "a"},          {" sku-9 ", "b"},   {"42", "c"},
+                 {"dup", std::nullopt}, {"", std::nullopt}, {"zzz", std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         const auto found =

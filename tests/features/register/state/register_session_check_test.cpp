@@ -7,8 +7,6 @@
 
 #include "features/register/state/register_session_check.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
@@ -16,10 +14,12 @@
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "data/repositories/product_repository.h"
+#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/product_repository_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/log_capture.h"
@@ -85,9 +85,8 @@ protected:
     ~RegisterSessionCheckTest() override { RegisterSessionCheck::forgetLastRefreshed(); }
 
     // The check's lines, and whether it went to its end.
-    QStringList runCheck(bool *finished = nullptr, std::function<bool()> mounted = [] {
-        return true;
-    })
+    QStringList runCheck(
+        bool *finished = nullptr, std::function<bool()> mounted = [] { return true; })
     {
         LogCapture log("kelvra.POS");
         RegisterSessionCheck check(container);
@@ -97,8 +96,7 @@ protected:
         return log.entries();
     }
     std::optional<QString> selectedId() { return container.read(selectedLocationIdProvider); }
-    void expectLockedTo(const char *sessionLocation, const char *expectedLine,
-                        const char *selected)
+    void expectLockedTo(const char *sessionLocation, const char *expectedLine, const char *selected)
     {
         retail.onJson("GET", kCheckSessionsCurrent,
                       Json{{"data", registerCheckSession(sessionLocation)}});
@@ -157,8 +155,9 @@ TEST_F(RegisterSessionCheckTest, ALocationChangeKeepsTheOfflineCopyWhenTheFetchF
 
     // Another location, and the server fails: the staged refresh keeps what the device holds.
     retail.on("GET", kCheckProducts, FakeResponse::json(500, Json{{"message", "Down"}}));
-    await(container.notifier(selectedLocationProvider)
-              ->selectLocation(LocationModel::fromJson(Json{{"id", "L2"}, {"name", "Back Store"}})));
+    await(
+        container.notifier(selectedLocationProvider)
+            ->selectLocation(LocationModel::fromJson(Json{{"id", "L2"}, {"name", "Back Store"}})));
     const QStringList lines = runCheck();
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "[POS] Store/location changed — refreshing products (store=4, location=L2)")))

@@ -7,9 +7,9 @@
 #include "features/register/ui/mobile_retail_cart_bar.h"
 
 #include "features/register/ui/cart_widget_fixture.h"
-#include "ui_common/snack_bar.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -35,7 +35,8 @@ class CartPanelTest : public CartWidgetFixture {
 protected:
     CartPanel *showPanel(int width = 380, bool compact = false)
     {
-        panel = std::make_unique<CartPanel>(container, *router, CartPanelServices{.dialogs = dialogs});
+        panel =
+            std::make_unique<CartPanel>(container, *router, CartPanelServices{.dialogs = dialogs});
         panel->setCompact(compact);
         panel->resize(width, 760);
         panel->show();
@@ -251,15 +252,16 @@ TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
                                                {"batch_id", "B-7"},
                                                {"batch_label", "Lot 7"}}));
     cart->addItemDirectly(cartFixtureWeighedLine());
-    cart->setShippingMethod(SelectedShippingMethod({.title = "Courier", .price = 25, .code = "CR"}));
+    cart->setShippingMethod(
+        SelectedShippingMethod({.title = "Courier", .price = 25, .code = "CR"}));
     setTotal(67.0);
-    container.notifier(cartFixtureDiscountProvider)->set({.manualDiscount = 0, .automaticDiscount = 0,
-                                                          .isLoading = true});
+    container.notifier(cartFixtureDiscountProvider)
+        ->set({.manualDiscount = 0, .automaticDiscount = 0, .isLoading = true});
     showPanel();
     QStringList texts = shownTexts(panel.get());
-    for (const char *text : {"MVR 20.00", "MVR 18.00", "Price match", "Batch Lot 7", "Subtotal",
-                             "MVR 42.00", "Checking promotions", "Shipping", "MVR 25.00", "Total",
-                             "MVR 67.00", "3"})
+    for (const char *text :
+         {"MVR 20.00", "MVR 18.00", "Price match", "Batch Lot 7", "Subtotal", "MVR 42.00",
+          "Checking promotions", "Shipping", "MVR 25.00", "Total", "MVR 67.00", "3"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     // No discount row while both amounts are 0, even while promotions are checked.
     EXPECT_FALSE(texts.contains("Discount"));
@@ -270,7 +272,8 @@ TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
     EXPECT_TRUE(texts.contains("Courier"));
     EXPECT_FALSE(panel->findChild<QToolButton *>("cartChooseBatch"));
 
-    container.notifier(cartFixtureDiscountProvider)->set({.manualDiscount = 2, .automaticDiscount = 1.5});
+    container.notifier(cartFixtureDiscountProvider)
+        ->set({.manualDiscount = 2, .automaticDiscount = 1.5});
     setTotal(63.5);
     texts = shownTexts(panel.get());
     EXPECT_TRUE(texts.contains("-MVR 3.50"));

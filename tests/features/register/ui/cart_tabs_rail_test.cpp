@@ -5,10 +5,10 @@
 #include "features/register/ui/cart_tabs_rail.h"
 
 #include "features/cart/state/open_carts_provider.h"
-#include "ui_common/confirm_dialog.h"
 #include "support/register_dialog_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
 
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>

@@ -3,25 +3,25 @@
 // in a temp dir, the checkout total and the discount summary from test holders, a set session,
 // the app's routes and a stand-in for the register's dialogs that records what was opened.
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "foundation/state/notifier.h"
-#include "foundation/state/notifier_provider.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/navigation/state/app_router.h"
 #include "features/register/ui/register_dialogs.h"
+#include "foundation/router/router.h"
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "ui_common/router/built_screens.h"
 
-#include "ui_common/themed_widget_test.h"
+#include "foundation/utils/clock_provider.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "support/test_auth_notifier.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
@@ -43,9 +43,9 @@ public:
     void set(T value) { this->setState(std::move(value)); }
 };
 
-inline const NotifierProvider<CartFixtureValue<TaxSummary>> cartFixtureTaxProvider(
-    [](Ref &) { return std::make_shared<CartFixtureValue<TaxSummary>>(); },
-    ProviderOptions{QStringLiteral("cartFixtureTaxProvider")});
+inline const NotifierProvider<CartFixtureValue<TaxSummary>>
+    cartFixtureTaxProvider([](Ref &) { return std::make_shared<CartFixtureValue<TaxSummary>>(); },
+                           ProviderOptions{QStringLiteral("cartFixtureTaxProvider")});
 inline const NotifierProvider<CartFixtureValue<EffectiveDiscountSummary>>
     cartFixtureDiscountProvider(
         [](Ref &) { return std::make_shared<CartFixtureValue<EffectiveDiscountSummary>>(); },
@@ -128,9 +128,9 @@ inline AuthState cartFixtureSession(QStringList permissions = {}, QString role =
 inline CartItem cartFixtureLine(const char *id, const char *title, double price,
                                 std::int64_t quantity, Json extra = Json::object())
 {
-    Json json{{"id", id},       {"variant_id", QStringLiteral("v-%1").arg(id).toStdString()},
+    Json json{{"id", id},           {"variant_id", QStringLiteral("v-%1").arg(id).toStdString()},
               {"product_id", "p1"}, {"title", title},
-              {"price", price}, {"quantity", quantity}};
+              {"price", price},     {"quantity", quantity}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         json[it.key()] = it.value();
     return CartItem::fromJson(json);
@@ -182,9 +182,8 @@ protected:
         });
         container.overrideProvider(taxSummaryProvider,
                                    [](Ref &ref) { return ref.watch(cartFixtureTaxProvider); });
-        container.overrideProvider(effectiveDiscountSummaryProvider, [](Ref &ref) {
-            return ref.watch(cartFixtureDiscountProvider);
-        });
+        container.overrideProvider(effectiveDiscountSummaryProvider,
+                                   [](Ref &ref) { return ref.watch(cartFixtureDiscountProvider); });
         container.overrideProvider(builtScreensProvider,
                                    [](Ref &) { return BuiltScreens::everything(); });
         container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });

@@ -7,10 +7,10 @@
 #include "data/repositories/customer_repository.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "features/register/ui/address_form_dialog.h"
+#include "features/register/ui/checkout_sheet_fixture.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/snack_bar.h"
-#include "support/widget_snapshot.h"
-#include "features/register/ui/checkout_sheet_fixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -24,8 +24,8 @@ using namespace kelvra::test;
 
 namespace {
 
-CustomerAddress checkoutAddress(std::optional<QString> id, const char *street, bool isDefault = false,
-                                const char *zip = "20026")
+CustomerAddress checkoutAddress(std::optional<QString> id, const char *street,
+                                bool isDefault = false, const char *zip = "20026")
 {
     return CustomerAddress({.id = std::move(id),
                             .firstName = "Aisha",
@@ -89,8 +89,11 @@ TEST_F(CheckoutAddressTest, SameAddressIsByIdElseByStreetCityCountryAndZip)
         {"other id, same street", checkoutAddress("a1", "1 Road"), checkoutAddress("a2", "1 Road"),
          false},
         {"no ids, names differ", checkoutAddress(std::nullopt, "1 Road"),
-         CustomerAddress({.firstName = "Someone", .address1 = "1 Road", .city = "Male",
-                          .country = "Maldives", .zip = "20026"}),
+         CustomerAddress({.firstName = "Someone",
+                          .address1 = "1 Road",
+                          .city = "Male",
+                          .country = "Maldives",
+                          .zip = "20026"}),
          true},
         {"no ids, zip absent on one", checkoutAddress(std::nullopt, "1 Road"),
          CustomerAddress({.address1 = "1 Road", .city = "Male", .country = "Maldives"}), false},
@@ -179,8 +182,12 @@ TEST_F(CheckoutAddressTest, ATypedAddressIsUsedEvenWhenSavingItFailsOrItComesBac
             backend.onJson("POST", addresses, Json{{"message", "Nope"}}, 422);
         } else {
             backend.onJson("POST", addresses,
-                           Json{{"data", {{"id", "a9"}, {"address1", "5 Lane"}, {"city", "Male"},
-                                          {"country", "Maldives"}, {"zip", "20-026"}}}});
+                           Json{{"data",
+                                 {{"id", "a9"},
+                                  {"address1", "5 Lane"},
+                                  {"city", "Male"},
+                                  {"country", "Maldives"},
+                                  {"zip", "20-026"}}}});
             backend.onJson("GET", QStringLiteral("/api/v1/customers/c7"),
                            Json{{"data", {{"id", "c7"}, {"first_name", "Aisha"}}}});
         }

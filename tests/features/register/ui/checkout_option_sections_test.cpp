@@ -7,14 +7,14 @@
 
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/endpoints/pos_api.h"
-#include "foundation/utils/format/formatting.h"
 #include "data/repositories/customer_repository.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/customers/state/customer_repository_provider.h"
+#include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/gift_card_dialogs.h"
+#include "foundation/utils/format/formatting.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
-#include "features/register/ui/checkout_sheet_fixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
@@ -29,7 +29,8 @@ using namespace kelvra::test;
 
 namespace {
 
-const QString kOptionSectionsRepayRoute = QStringLiteral("/api/v1/customers/1001/credit-repayments");
+const QString kOptionSectionsRepayRoute =
+    QStringLiteral("/api/v1/customers/1001/credit-repayments");
 const QString kOptionSectionsCreditRoute = QStringLiteral("/api/v1/customers/1001/credit");
 
 class CheckoutOptionSectionsTest : public CheckoutSheetFixture {
@@ -109,8 +110,8 @@ protected:
     void signIn(QStringList permissions, const char *role = "cashier")
     {
         auth->set(AuthState(AuthState::Fields{
-            .selectedStore =
-                StoreModel(StoreModel::Fields{.id = "3", .name = "Harbour Shop", .currency = "MVR"}),
+            .selectedStore = StoreModel(
+                StoreModel::Fields{.id = "3", .name = "Harbour Shop", .currency = "MVR"}),
             .staff = StaffModel(StaffModel::Fields{.id = "7", .name = "Sam", .role = role}),
             .permissions = std::move(permissions)}));
     }
@@ -184,9 +185,9 @@ TEST_F(CheckoutOptionSectionsTest, TipOfEighteenPercentOn33_33ShowsSixAndACardLe
 
 TEST_F(CheckoutOptionSectionsTest, CreditRepaymentIsGatedAndRetriedOnceWithTheSameKey)
 {
-    backend.onJson("GET", kOptionSectionsCreditRoute,
-                   Json{{"data",
-                         {{"credit_limit", 500}, {"credit_used", 120}, {"available_credit", 380}}}});
+    backend.onJson(
+        "GET", kOptionSectionsCreditRoute,
+        Json{{"data", {{"credit_limit", 500}, {"credit_used", 120}, {"available_credit", 380}}}});
     backend.onSequence("POST", kOptionSectionsRepayRoute,
                        {FakeResponse::json(503, Json{{"message", "Try again"}}),
                         FakeResponse::json(201, Json{{"data", {{"id", "r1"}, {"amount", 20}}}})});
@@ -270,8 +271,8 @@ TEST_F(CheckoutOptionSectionsTest, CreditFailuresShowInTheSectionAndAsARedNotice
     section->refreshButton()->click();
     ASSERT_TRUE(waitUntil([&] { return model.sections().creditSummaryError.has_value(); }));
     drainEvents();
-    EXPECT_TRUE(section->messageLabel()->text().startsWith(
-        "Failed to fetch customer credit summary: "));
+    EXPECT_TRUE(
+        section->messageLabel()->text().startsWith("Failed to fetch customer credit summary: "));
     EXPECT_EQ(section->messageLabel()->textFormat(), Qt::PlainText);
     EXPECT_FALSE(section->repaymentButton()->isVisibleTo(section));
 }

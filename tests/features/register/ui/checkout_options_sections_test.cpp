@@ -5,18 +5,18 @@
 #include "features/register/ui/checkout_insurance_section.h"
 #include "features/register/ui/checkout_loyalty_section.h"
 
-#include "services/connectivity_service.h"
 #include "data/api/endpoints/admin_settings_api.h"
 #include "data/api/endpoints/auth_api.h"
 #include "data/api/endpoints/loyalty_api.h"
 #include "data/repositories/insurance_repository.h"
 #include "data/repositories/loyalty_repository.h"
-#include "features/checkout/state/checkout_model.h"
 #include "features/auth/state/step_up_provider.h"
-#include "ui_common/step_up_dialog.h"
-#include "features/register/ui/customer_insurance_policy_dialog.h"
-#include "support/widget_snapshot.h"
+#include "features/checkout/state/checkout_model.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
+#include "features/register/ui/customer_insurance_policy_dialog.h"
+#include "services/connectivity_service.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/step_up_dialog.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -64,10 +64,10 @@ protected:
     }
     void signIn(QStringList permissions)
     {
-        auth->set(AuthState(AuthState::Fields{
-            .selectedStore = StoreModel(
-                StoreModel::Fields{.id = "3", .name = "Harbour Shop", .currency = "MVR"}),
-            .permissions = std::move(permissions)}));
+        auth->set(
+            AuthState(AuthState::Fields{.selectedStore = StoreModel(StoreModel::Fields{
+                                            .id = "3", .name = "Harbour Shop", .currency = "MVR"}),
+                                        .permissions = std::move(permissions)}));
     }
     RecordedRequest last(const QByteArray &method, const QString &path) const
     {
@@ -86,9 +86,9 @@ TEST_F(CheckoutOptionsSectionsTest, LoyaltyPointsFromTheSectionAndTheCancelOnLea
 {
     signIn({u"loyalty:redeem"_s});
     model.setCheckoutTotalCents(1800);
-    backend.onJson("GET", u"/api/v1/loyalty/settings"_s,
-                   {{"data", {{"redeem_currency_per_point", 0.01},
-                              {"redemption_mode", "points_currency"}}}});
+    backend.onJson(
+        "GET", u"/api/v1/loyalty/settings"_s,
+        {{"data", {{"redeem_currency_per_point", 0.01}, {"redemption_mode", "points_currency"}}}});
     backend.onJson("GET", u"/api/v1/loyalty/accounts/c1"_s,
                    {{"data", {{"available_points", 2500}}}});
     backend.onJson("POST", u"/api/v1/loyalty/points/redeem"_s,
@@ -96,7 +96,9 @@ TEST_F(CheckoutOptionsSectionsTest, LoyaltyPointsFromTheSectionAndTheCancelOnLea
     backend.onJson("POST", u"/api/v1/loyalty/redemptions/R1/cancel"_s, {{"data", {{"id", "R1"}}}});
     std::optional<QString> rewardName = u"none yet"_s;
     auto *section = new CheckoutLoyaltySection(
-        container, model, {.selectCustomer = {}, .rewardNameChanged = [&](auto name) { rewardName = name; }}, &window);
+        container, model,
+        {.selectCustomer = {}, .rewardNameChanged = [&](auto name) { rewardName = name; }},
+        &window);
     layout->addWidget(section);
     layout->addStretch(1);
     drainEvents();
@@ -134,17 +136,18 @@ TEST_F(CheckoutOptionsSectionsTest, ARewardOutOfReachSaysHowManyPointsAreMissing
     signIn({u"loyalty:write"_s});
     model.setCheckoutTotalCents(4000);
     backend.onJson("GET", u"/api/v1/loyalty/settings"_s, {{"data", Json::object()}});
-    backend.onJson("GET", u"/api/v1/loyalty/accounts/c1"_s, {{"data", {{"available_points", 750}}}});
-    backend.onJson("GET", u"/api/v1/loyalty/rewards"_s,
-                   {{"data", Json::array({{{"id", "W1"},
-                                           {"name", "<i>Big</i> hamper"},
-                                           {"points_cost", 1000},
-                                           {"value", 25}},
-                                          {{"id", "W2"},
-                                           {"name", "Coffee"},
-                                           {"type", "percentage"},
-                                           {"points_cost", 500},
-                                           {"value", 10}}})}});
+    backend.onJson("GET", u"/api/v1/loyalty/accounts/c1"_s,
+                   {{"data", {{"available_points", 750}}}});
+    backend.onJson(
+        "GET", u"/api/v1/loyalty/rewards"_s,
+        {{"data",
+          Json::array(
+              {{{"id", "W1"}, {"name", "<i>Big</i> hamper"}, {"points_cost", 1000}, {"value", 25}},
+               {{"id", "W2"},
+                {"name", "Coffee"},
+                {"type", "percentage"},
+                {"points_cost", 500},
+                {"value", 10}}})}});
     auto *section = new CheckoutLoyaltySection(container, model, {}, &window);
     layout->addWidget(section);
     section->headerButton()->click();
@@ -181,10 +184,12 @@ TEST_F(CheckoutOptionsSectionsTest, InsuranceMessagesAndAPolicySavedUnderTheStep
     backend.onJson("POST", u"/api/v1/auth/pos/step-up"_s,
                    {{"data", {{"token", "elevated-7"}, {"expires_at", "2026-12-15T09:05:00"}}}});
     backend.onJson("POST", u"/api/v1/customers/c1/insurance-policies"_s,
-                   {{"data", {{"policy", {{"id", "P2"},
-                                          {"payer_id", 7},
-                                          {"payer_name", "Aasandha"},
-                                          {"member_reference", "M-77"}}}}}});
+                   {{"data",
+                     {{"policy",
+                       {{"id", "P2"},
+                        {"payer_id", 7},
+                        {"payer_name", "Aasandha"},
+                        {"member_reference", "M-77"}}}}}});
     auto *section = new CheckoutInsuranceSection(container, model, {}, &window);
     layout->addWidget(section);
     layout->addStretch(1);

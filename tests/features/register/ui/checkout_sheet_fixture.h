@@ -2,19 +2,18 @@
 // The checkout's sheets over a real container: the cart holder on a SQLite file in a temp
 // dir, a signed-in store, a selected location and the retail client on a loopback backend.
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/tax_provider.h"
-#include "ui_common/themed_widget_test.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "services/multi_window/multi_window_service.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
@@ -23,6 +22,7 @@
 #include "support/fake_multi_window_service.h"
 #include "support/in_memory_secure_store.h"
 #include "support/test_auth_notifier.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>

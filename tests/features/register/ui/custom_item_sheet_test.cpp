@@ -4,9 +4,9 @@
 #include "features/register/ui/custom_item_sheet.h"
 #include "ui_common/show_modal.h"
 
-#include "ui_common/themed_widget_test.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>

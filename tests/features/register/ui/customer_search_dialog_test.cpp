@@ -5,20 +5,20 @@
 
 #include "foundation/theme/app_theme.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/customers/state/customer_provider.h"
 #include "features/navigation/state/router_provider.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/built_screens.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -41,24 +41,23 @@ class CustomerSearchDialogTest : public SessionRestoreFixture {
 protected:
     CustomerSearchDialogTest()
         : session(overrideAuth(
-              container,
-              AuthState({.status = AuthStatus::staffLoggedIn,
-                         .selectedStore = StoreModel({.id = "s1", .name = "Mart", .currency = "MVR"}),
-                         .selectedStoreBackend = StoreBackend::retail})))
+              container, AuthState({.status = AuthStatus::staffLoggedIn,
+                                    .selectedStore =
+                                        StoreModel({.id = "s1", .name = "Mart", .currency = "MVR"}),
+                                    .selectedStoreBackend = StoreBackend::retail})))
     {
         registerDemoCustomerFieldRoutes(retail);
         retail.onJson(
             "GET", QStringLiteral("/api/v1/customers/search"),
             Json{{"data",
-                  {{"customers",
-                    Json::array({Json{{"id", 3},
-                                      {"first_name", "Aliya"},
-                                      {"last_name", "Rasheed"},
-                                      {"email", "aliya@example.com"},
-                                      {"phone", "+960 777 1234"},
-                                      {"orders_count", 12},
-                                      {"loyalty_tier_name", "Gold"}},
-                                 Json{{"id", 4}, {"email", "alim@example.com"}}})}}}});
+                  {{"customers", Json::array({Json{{"id", 3},
+                                                   {"first_name", "Aliya"},
+                                                   {"last_name", "Rasheed"},
+                                                   {"email", "aliya@example.com"},
+                                                   {"phone", "+960 777 1234"},
+                                                   {"orders_count", 12},
+                                                   {"loyalty_tier_name", "Gold"}},
+                                              Json{{"id", 4}, {"email", "alim@example.com"}}})}}}});
     }
     void SetUp() override
     {

@@ -4,17 +4,17 @@
 
 #include "features/register/ui/discount_entry_sheet.h"
 
-#include "foundation/state/provider_container.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/discount_repository.h"
 #include "features/cart/state/cart_provider.h"
-#include "ui_common/show_modal.h"
-#include "ui_common/snack_bar.h"
 #include "features/register/ui/register_dialogs.h"
+#include "foundation/state/provider_container.h"
 #include "support/retail_client_fixture.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
@@ -42,11 +42,9 @@ protected:
         container.overrideProvider(discountRepositoryProvider, [this](Ref &) {
             return std::make_shared<DiscountRepository>(client, clock);
         });
-        overrideAuth(container,
-                     AuthState({.selectedStore = StoreModel({.id = "7",
-                                                             .name = "Reef Mart",
-                                                             .currency = "MVR"}),
-                                .staff = StaffModel({.id = "s1", .name = "Aisha"})}));
+        overrideAuth(container, AuthState({.selectedStore = StoreModel(
+                                               {.id = "7", .name = "Reef Mart", .currency = "MVR"}),
+                                           .staff = StaffModel({.id = "s1", .name = "Aisha"})}));
         cart = container.notifier(cartProvider);
         await(cart->hydrated());
         window.resize(1024, 768);
@@ -100,9 +98,9 @@ TEST_F(DiscountEntrySheetTest, ALowerCaseCodeIsCheckedAppliedAndAnnounced)
     ASSERT_TRUE(waitUntil([&] { return sheet->controller().codeValid(); }));
     EXPECT_EQ(backend.lastRequest().body, R"({"code":"SAVE10","subtotal":10.0})");
     const QStringList texts = shownTexts(sheet);
-    for (const char *text : {"Apply Discount", "Use a code or apply manual discount",
-                             "Skip automatic discounts", "Enter code", "Valid Code!",
-                             "Fixed Amount", "MVR 1.00", "You Save"})
+    for (const char *text :
+         {"Apply Discount", "Use a code or apply manual discount", "Skip automatic discounts",
+          "Enter code", "Valid Code!", "Fixed Amount", "MVR 1.00", "You Save"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(texts.contains("$1"));
     drainEvents();

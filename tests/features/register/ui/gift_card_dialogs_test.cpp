@@ -5,10 +5,10 @@
 #include "features/register/ui/gift_card_dialogs.h"
 
 #include "foundation/state/provider_container.h"
-#include "ui_common/show_modal.h"
 #include "support/retail_client_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/show_modal.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -140,9 +140,9 @@ TEST_F(TenderDialogsTest, StoreCreditLooksUpTheCustomerOnceShown)
     EXPECT_EQ(backend.lastRequest().body, R"({"customer_id":"c-9"})");
     EXPECT_EQ(dialog->amountField()->text(), "12.50");
     const QStringList texts = shownTexts(dialog);
-    for (const char *text : {"Store Credit", "Mia Rasheed", "mia@example.test",
-                             "Store Credit Available", "Balance: MVR 12.50", "Use Balance",
-                             "Remaining to pay: MVR 7.50"})
+    for (const char *text :
+         {"Store Credit", "Mia Rasheed", "mia@example.test", "Store Credit Available",
+          "Balance: MVR 12.50", "Use Balance", "Remaining to pay: MVR 7.50"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(texts.contains("Order Total") && texts.contains("Remove"));
     EXPECT_FALSE(saveSnapshot(dialog, QStringLiteral("dialog_store_credit")).isEmpty());
@@ -150,8 +150,8 @@ TEST_F(TenderDialogsTest, StoreCreditLooksUpTheCustomerOnceShown)
     dialog->applyButton()->click();
     const StoreCreditDialogResult result = await(std::move(shown));
     EXPECT_EQ(result.answer, TenderDialogAnswer::applied);
-    EXPECT_EQ(result.record, (AppliedStoreCredit{.customerId = "c-9",
-                                                 .customerLabel = "Mia Rasheed",
-                                                 .balance = 12.5,
-                                                 .amount = 12.5}));
+    EXPECT_EQ(
+        result.record,
+        (AppliedStoreCredit{
+            .customerId = "c-9", .customerLabel = "Mia Rasheed", .balance = 12.5, .amount = 12.5}));
 }

@@ -5,11 +5,11 @@
 
 #include "features/register/ui/held_orders_sheet.h"
 
-#include "ui_common/confirm_dialog.h"
-#include "ui_common/snack_bar.h"
 #include "support/register_dialog_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
@@ -61,8 +61,8 @@ TEST_F(HeldOrdersSheetTest, HoldingEmptiesTheCartAndAnswersTrue)
     HoldCartDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<HoldCartDialog *>()); }));
     drainEvents();
-    EXPECT_TRUE(shownTexts(dialog).contains(
-        "Save this order to recall later. The cart has 5 item(s)."));
+    EXPECT_TRUE(
+        shownTexts(dialog).contains("Save this order to recall later. The cart has 5 item(s)."));
     dialog->nameField()->setText(QStringLiteral("Table 5"));
     dialog->holdButton()->click();
     EXPECT_TRUE(await(std::move(answer)));
@@ -76,9 +76,9 @@ TEST_F(HeldOrdersSheetTest, RecallIntoALineFilledCartAsksFirst)
 {
     holdLines({dialogLine("a", "1", 12.5, 1)}, QStringLiteral("Table 5"));
     clock.advance(std::chrono::minutes(61));
-    holdLines({dialogLine("b", "2", 2.0, 1), dialogLine("c", "3", 1.0, 2),
-               dialogLine("d", "4", 4.0, 1)},
-              QString());
+    holdLines(
+        {dialogLine("b", "2", 2.0, 1), dialogLine("c", "3", 1.0, 2), dialogLine("d", "4", 4.0, 1)},
+        QString());
     cart->addItemDirectly(dialogLine("mine", "9", 5.0, 1));
 
     HeldOrdersSheet sheet(container, clock, &window);

@@ -4,8 +4,8 @@
 
 #include "features/register/ui/inline_quantity_field.h"
 
-#include "ui_common/themed_widget_test.h"
 #include "support/async_test.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>

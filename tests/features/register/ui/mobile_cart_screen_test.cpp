@@ -5,15 +5,15 @@
 #include "features/register/ui/mobile_cart_screen.h"
 #include "features/register/ui/mobile_cart_screens.h"
 
-#include "features/register/ui/cart_widget_fixture.h"
-#include "ui_common/confirm_dialog.h"
-#include "ui_common/snack_bar.h"
 #include "features/register/ui/cart_lines.h"
+#include "features/register/ui/cart_widget_fixture.h"
 #include "features/register/ui/inline_quantity_field.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -53,11 +53,10 @@ protected:
     {
         auth->set(cartFixtureSession(std::move(permissions)));
         ScreenRegistry registry;
-        registry.addScreen(QStringLiteral("MobileCartScreen"),
-                           [this](const RouterPage &, Router &r) -> QWidget * {
-                               return new MobileCartScreen(container, r,
-                                                           CartPanelServices{.dialogs = dialogs});
-                           });
+        registry.addScreen(
+            QStringLiteral("MobileCartScreen"), [this](const RouterPage &, Router &r) -> QWidget * {
+                return new MobileCartScreen(container, r, CartPanelServices{.dialogs = dialogs});
+            });
         view = std::make_unique<RouterView>(*router, registry);
         view->resize(420, 820);
         view->show();
@@ -88,10 +87,11 @@ TEST(MobileCartScreensTest, TheRouteBuildsTheScreen)
 
 TEST_F(MobileCartScreenTest, ShowsTheSaleAndClearsOnlyWhenConfirmed)
 {
-    cart->addItemDirectly(cartFixtureLine("a", "Basmati rice 5 kg family pack", 18.0, 2,
-                                          Json{{"batch_id", "B-7"}}));
+    cart->addItemDirectly(
+        cartFixtureLine("a", "Basmati rice 5 kg family pack", 18.0, 2, Json{{"batch_id", "B-7"}}));
     cart->addItemDirectly(cartFixtureWeighedLine());
-    cart->setShippingMethod(SelectedShippingMethod({.title = "Courier", .price = 25, .code = "CR"}));
+    cart->setShippingMethod(
+        SelectedShippingMethod({.title = "Courier", .price = 25, .code = "CR"}));
     setTotal(67.0);
     MobileCartScreen *cartScreen = open();
     ASSERT_NE(cartScreen, nullptr);
@@ -109,10 +109,11 @@ TEST_F(MobileCartScreenTest, ShowsTheSaleAndClearsOnlyWhenConfirmed)
     drainEvents();
     ConfirmDialog *question = mobileCartQuestion();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->windowTitle().isEmpty() ? shownTexts(question).first() : question->windowTitle(),
+    EXPECT_EQ(question->windowTitle().isEmpty() ? shownTexts(question).first()
+                                                : question->windowTitle(),
               "Clear Cart");
-    EXPECT_TRUE(shownTexts(question).contains(
-        "Are you sure you want to remove all items from the cart?"));
+    EXPECT_TRUE(
+        shownTexts(question).contains("Are you sure you want to remove all items from the cart?"));
     question->cancelButton()->click();
     drainEvents();
     EXPECT_EQ(cart->state().items().size(), 2);
@@ -152,8 +153,9 @@ TEST_F(MobileCartScreenTest, AWeighedLineOffersItsBatchAndRemovalOnly)
     cart->addItemDirectly(cartFixtureLine("p", "Soap", 3.0, 1));
     ScreenRegistry registry;
     QList<QString> picked;
-    BatchPicker picker = [&picked](QWidget *, std::optional<QString>, std::optional<QString>,
-                                   QString variant) -> QCoro::Task<std::optional<BatchPickerResult>> {
+    BatchPicker picker =
+        [&picked](QWidget *, std::optional<QString>, std::optional<QString>,
+                  QString variant) -> QCoro::Task<std::optional<BatchPickerResult>> {
         picked << variant;
         co_return BatchPickerResult{QStringLiteral("B-1"), QStringLiteral("Lot 1")};
     };
@@ -194,8 +196,8 @@ TEST_F(MobileCartScreenTest, TheLastLineGoneLeavesTheEmptyViewOpen)
     EXPECT_EQ(router->location(), "/cart");
     EXPECT_TRUE(cartScreen->showsEmptyView());
     const QStringList texts = shownTexts(cartScreen);
-    for (const char *text : {"Your cart is empty", "Add items from the POS screen", "Back to POS",
-                             "View Held Orders"})
+    for (const char *text :
+         {"Your cart is empty", "Add items from the POS screen", "Back to POS", "View Held Orders"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(cartScreen->bottomBar()->isVisible());
     EXPECT_FALSE(cartScreen->clearButton()->isVisible());

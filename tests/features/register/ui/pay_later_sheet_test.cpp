@@ -5,9 +5,9 @@
 
 #include "data/api/endpoints/shipping_api.h"
 #include "features/checkout/state/checkout_model.h"
+#include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/shipping_method_picker.h"
 #include "support/widget_snapshot.h"
-#include "features/register/ui/checkout_sheet_fixture.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -52,7 +52,8 @@ protected:
         CheckoutSheetFixture::SetUp();
         container.overrideProvider(shippingApiProvider,
                                    [this](Ref &) { return std::make_shared<ShippingApi>(client); });
-        backend.onJson("GET", QStringLiteral("/api/v1/shipping/zones"), Json{{"data", Json::array()}});
+        backend.onJson("GET", QStringLiteral("/api/v1/shipping/zones"),
+                       Json{{"data", Json::array()}});
     }
     PayLaterHooks hooks()
     {
@@ -94,7 +95,8 @@ TEST_F(PayLaterTest, AnEmptyCartOnlySetsTheBannerAndCancelChangesNothing)
     EXPECT_EQ(visibleDialog<PayLaterSheet>(), nullptr);
 
     addLine();
-    model.updateSections([](CheckoutModel::Sections &s) { s.pendingMethod = SplitPaymentMethod::credit; });
+    model.updateSections(
+        [](CheckoutModel::Sections &s) { s.pendingMethod = SplitPaymentMethod::credit; });
     done = false;
     run(done);
     PayLaterSheet *sheet = nullptr;
@@ -129,7 +131,8 @@ TEST_F(PayLaterTest, SaveAsksInOrderThenSubmitsInPendingModeAndResetsAfterwards)
     ASSERT_TRUE(clickVisibleButton("Choose"));
     // The fulfilment sheet opens; closing it without a choice leaves no fulfilment.
     ShippingPickerSheet *picker = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (picker = visibleDialog<ShippingPickerSheet>()) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (picker = visibleDialog<ShippingPickerSheet>()) != nullptr; }));
     picker->closeButton()->click();
     drainEvents();
     ASSERT_TRUE(clickVisibleButton("Yes, notify"));

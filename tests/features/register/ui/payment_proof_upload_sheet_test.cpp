@@ -6,9 +6,9 @@
 #include "data/api/endpoints/payment_proof_api.h"
 #include "data/repositories/payment_proof_repository.h"
 #include "features/checkout/state/payment_proof_provider.h"
-#include "ui_common/snack_bar.h"
-#include "support/widget_snapshot.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QTest>
@@ -26,7 +26,8 @@ const QString kProofUploadPath = QStringLiteral("/api/v1/orders/o1/payment-proof
 
 class ScriptedFilePicker final : public FilePicker {
 public:
-    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString, QStringList extensions) override
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString,
+                                                    QStringList extensions) override
     {
         asked = extensions;
         co_return next;
@@ -49,7 +50,8 @@ protected:
         CheckoutSheetFixture::SetUp();
         setFilePickerForTests(picker);
         container.overrideProvider(paymentProofRepositoryProvider, [this](Ref &) {
-            return std::make_shared<PaymentProofRepository>(std::make_shared<PaymentProofApi>(client));
+            return std::make_shared<PaymentProofRepository>(
+                std::make_shared<PaymentProofApi>(client));
         });
     }
     void TearDown() override
@@ -100,7 +102,8 @@ TEST_F(PaymentProofSheetTest, UploadWaitsForAFileAndRefusesOneOverTenMegabytesUn
     EXPECT_FALSE(sheet.uploadButton()->isEnabled());
     bool refused = false;
     for (SnackBar *bar : sheet.findChildren<SnackBar *>())
-        refused = refused || bar->text() == "This file is larger than 10 MB. Choose a smaller file.";
+        refused =
+            refused || bar->text() == "This file is larger than 10 MB. Choose a smaller file.";
     EXPECT_TRUE(refused);
     EXPECT_EQ(backend.requests().size(), 0);
 
@@ -132,8 +135,8 @@ TEST_F(PaymentProofSheetTest, AFailedUploadStaysOpenAndTheRetryCarriesTheSameKey
     backend.onSequence("POST", kProofUploadPath,
                        {FakeResponse::json(503, Json{{"message", "Try later"}}),
                         FakeResponse::json(201, Json{{"data", {{"id", "p1"}}}})});
-    PaymentProofUploadSheet *sheet = new PaymentProofUploadSheet(&window, container, std::nullopt,
-                                                                 QStringLiteral("o1"));
+    PaymentProofUploadSheet *sheet =
+        new PaymentProofUploadSheet(&window, container, std::nullopt, QStringLiteral("o1"));
     QPointer<PaymentProofUploadSheet> alive(sheet);
     sheet->setAnimated(false);
     sheet->open();
@@ -150,12 +153,14 @@ TEST_F(PaymentProofSheetTest, AFailedUploadStaysOpenAndTheRetryCarriesTheSameKey
     drainEvents();
 
     sheet->uploadButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return backend.count("POST", kProofUploadPath) == 1 && !sheet->uploading(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return backend.count("POST", kProofUploadPath) == 1 && !sheet->uploading(); }));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(sheet->uploadButton()->isEnabled());
     bool failed = false;
     for (SnackBar *bar : sheet->findChildren<SnackBar *>())
-        failed = failed || (bar->text().startsWith("Upload failed: ") && bar->tone() == SnackBarTone::error);
+        failed = failed ||
+                 (bar->text().startsWith("Upload failed: ") && bar->tone() == SnackBarTone::error);
     EXPECT_TRUE(failed);
 
     sheet->uploadButton()->click();

@@ -4,25 +4,25 @@
 
 #include "features/register/ui/payment_screen.h"
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/config/env_config_provider.h"
-#include "foundation/router/router.h"
-#include "foundation/utils/async/background_task.h"
-#include "foundation/utils/clock_provider.h"
-#include "foundation/theme/app_theme.h"
 #include "features/checkout/state/checkout_model.h"
+#include "features/navigation/state/app_router.h"
 #include "features/orders/state/order_custom_fields_provider.h"
-#include "ui_common/fitted_text.h"
-#include "ui_common/theme_applier.h"
+#include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/payment_figures.h"
 #include "features/register/ui/payment_order_card.h"
 #include "features/register/ui/payment_tender_column.h"
 #include "features/register/ui/sale_outcome_dialog.h"
 #include "features/register/ui/sale_submission_ui.h"
-#include "support/recorded_request.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/clock_provider.h"
 #include "storage/secure_storage_provider.h"
+#include "support/recorded_request.h"
 #include "support/widget_snapshot.h"
-#include "features/register/ui/checkout_sheet_fixture.h"
+#include "ui_common/fitted_text.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -56,7 +56,8 @@ protected:
     {
         screen.reset();
         // A recorded sale's receipt print runs on its own; it ends while the container lives.
-        EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(2)));
+        EXPECT_TRUE(
+            waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(2)));
         CheckoutSheetFixture::TearDown();
     }
 
@@ -114,8 +115,7 @@ TEST_F(PaymentScreenTest, NineHundredPixelsIsWideWithTheShortcutsChip)
     EXPECT_EQ(screen->tenderCard()->width(), 460);
     EXPECT_EQ(screen->orderCard()->y(), screen->tenderCard()->y());
     EXPECT_EQ(screen->orderCard()->itemCountLabel()->text(), "2 items");
-    EXPECT_EQ(screen->orderCard()->rowKeys(),
-              (QStringList{"subtotal", "tax", "total"}));
+    EXPECT_EQ(screen->orderCard()->rowKeys(), (QStringList{"subtotal", "tax", "total"}));
     EXPECT_EQ(screen->orderCard()->rowValue("subtotal")->text(), "MVR 80.00");
     EXPECT_EQ(screen->orderCard()->rowValue("tax")->text(), "MVR 0.00");
     EXPECT_EQ(screen->orderCard()->rowLabel("total")->text(), "Total");
@@ -450,8 +450,12 @@ TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
                           {"currency", "MVR"},
                           {"line_items", Json::array()}}}},
                    201);
-    cart()->addItemDirectly(CartItem({.id = "l1", .variantId = "v1", .productId = "12",
-                                      .title = "Tea", .price = 80, .quantity = 1}));
+    cart()->addItemDirectly(CartItem({.id = "l1",
+                                      .variantId = "v1",
+                                      .productId = "12",
+                                      .title = "Tea",
+                                      .price = 80,
+                                      .quantity = 1}));
     open(900);
     method(SplitPaymentMethod::card)->click();
     typeAmount("80");
@@ -506,10 +510,10 @@ TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
 
 TEST_F(PaymentScreenTest, TheCustomFieldCardAndTheErrorBanner)
 {
-    backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
-                   Json{{"data",
-                         {{"custom_fields",
-                           {{{"key", "po"}, {"label", "PO number"}, {"required", true}}}}}}});
+    backend.onJson(
+        "GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
+        Json{{"data",
+              {{"custom_fields", {{{"key", "po"}, {"label", "PO number"}, {"required", true}}}}}}});
     addLine(10);
     open(900);
     ASSERT_TRUE(waitUntil([&] { return tender().customFieldsCard()->isVisible(); }));

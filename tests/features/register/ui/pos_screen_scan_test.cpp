@@ -6,15 +6,15 @@
 
 #include "features/register/ui/register_screen_fixture.h"
 
-#include "foundation/theme/app_theme.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/register_scan_controller.h"
-#include "features/register/ui/register_screens.h"
-#include "ui_common/theme_applier.h"
 #include "features/register/ui/cart_lines.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/inline_quantity_field.h"
 #include "features/register/ui/product_grid.h"
+#include "features/register/ui/register_screens.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtTest/QTest>

@@ -4,23 +4,23 @@
 
 #include "features/register/ui/register_screen_fixture.h"
 
-#include "foundation/theme/app_theme.h"
+#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/quick_pick_mode_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
-#include "features/sessions/state/session_provider.h"
-#include "features/register/ui/register_screens.h"
-#include "features/sessions/ui/session_screens.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
 #include "features/register/ui/cash_movement_dialog.h"
 #include "features/register/ui/category_chips.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quick_pick_widget.h"
+#include "features/register/ui/register_screens.h"
 #include "features/register/ui/register_top_bars.h"
 #include "features/register/ui/session_menu.h"
+#include "features/sessions/state/session_provider.h"
+#include "features/sessions/ui/session_screens.h"
+#include "foundation/theme/app_theme.h"
 #include "support/log_capture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

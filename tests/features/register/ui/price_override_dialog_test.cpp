@@ -5,12 +5,12 @@
 #include "features/register/ui/price_override_dialog.h"
 
 #include "foundation/theme/app_theme.h"
-#include "ui_common/show_modal.h"
-#include "ui_common/theme_applier.h"
 #include "support/async_test.h"
 #include "support/cut_texts.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -66,10 +66,10 @@ TEST(PriceOverrideDialogTest, RefusesAnEmptyReasonThenAppliesAQuickReason)
     dialog.applyButton()->click();
     drainEvents();
     const QStringList texts = shownTexts(&dialog);
-    for (const char *text : {"Override Price", "SKU: RICE-5", "MVR 15.00/kg", "MVR 12.00/kg",
-                             "Overriding as: Aisha", "New Price (per unit)", "/kg",
-                             "Please provide a reason for the price override", "Reset to Original",
-                             "Cancel", "Apply Override"})
+    for (const char *text :
+         {"Override Price", "SKU: RICE-5", "MVR 15.00/kg", "MVR 12.00/kg", "Overriding as: Aisha",
+          "New Price (per unit)", "/kg", "Please provide a reason for the price override",
+          "Reset to Original", "Cancel", "Apply Override"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     dialog.adjustSize();
     EXPECT_FALSE(saveSnapshot(&dialog, QStringLiteral("dialog_price_override")).isEmpty());

@@ -5,8 +5,8 @@
 #include "features/register/ui/category_chips.h"
 #include "features/register/ui/product_grid.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/register/state/product_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
@@ -246,12 +246,11 @@ namespace {
 class ProductGridAreaTest : public SessionRestoreFixture {
 protected:
     ProductGridAreaTest()
-        : session(overrideAuth(container,
-                               AuthState({.status = AuthStatus::staffLoggedIn,
-                                          .selectedStore = StoreModel({.id = "s1",
-                                                                       .name = "Mart",
-                                                                       .currency = "USD"}),
-                                          .selectedStoreBackend = StoreBackend::retail})))
+        : session(overrideAuth(
+              container, AuthState({.status = AuthStatus::staffLoggedIn,
+                                    .selectedStore =
+                                        StoreModel({.id = "s1", .name = "Mart", .currency = "USD"}),
+                                    .selectedStoreBackend = StoreBackend::retail})))
     {
         retail.onJson("GET", QStringLiteral("/api/v1/collections"),
                       Json{{"data", Json::array({{{"id", "c1"}, {"title", "Drinks"}},
@@ -283,8 +282,10 @@ protected:
     void settle()
     {
         auto holder = container.notifier(productProvider);
-        EXPECT_TRUE(waitUntil([&] { return holder->tasks().isIdle() && !holder->state().isLoading &&
-                                           !holder->state().isLoadingMore; }));
+        EXPECT_TRUE(waitUntil([&] {
+            return holder->tasks().isIdle() && !holder->state().isLoading &&
+                   !holder->state().isLoadingMore;
+        }));
         drainEvents();
     }
 

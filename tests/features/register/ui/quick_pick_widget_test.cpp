@@ -6,16 +6,16 @@
 
 #include "foundation/theme/app_theme.h"
 
-#include "foundation/state/provider_container.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
 #include "features/register/ui/register_dialogs.h"
+#include "foundation/state/provider_container.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -89,11 +89,11 @@ class QuickPickWidgetTest : public SessionRestoreFixture {
 protected:
     QuickPickWidgetTest()
     {
-        overrideAuth(container,
-                     AuthState({.status = AuthStatus::staffLoggedIn,
-                                .selectedStore = StoreModel({.id = "s1", .name = "Mart",
-                                                             .currency = "USD"}),
-                                .selectedStoreBackend = StoreBackend::retail}));
+        overrideAuth(
+            container,
+            AuthState({.status = AuthStatus::staffLoggedIn,
+                       .selectedStore = StoreModel({.id = "s1", .name = "Mart", .currency = "USD"}),
+                       .selectedStoreBackend = StoreBackend::retail}));
     }
     void SetUp() override
     {
@@ -156,36 +156,36 @@ TEST_F(QuickPickWidgetTest, TilesSellByOneTapAndWeighedGoodsGoToTheScale)
 {
     retail.onJson(
         "GET", kQuickPickRoute,
-        Json{{"data",
-              {{"products",
-                Json::array(
-                    {quickPickItem({{"id", "rice"},
-                                    {"title", "Loose rice"},
-                                    {"variants", Json::array({Json{{"id", "rice-kg"},
-                                                                   {"title", "Per kg"},
-                                                                   {"price", 2.5},
-                                                                   {"sell_by_weight", true},
-                                                                   {"weight_unit", "kg"}}})}},
-                                   64),
-                     quickPickItem({{"id", "cola"},
-                                    {"title", "Cola can"},
-                                    {"images", Json::array({Json{{"id", 1},
-                                                                 {"src", colaPicture()}}})},
-                                    {"variants", Json::array({Json{{"id", "cola-1"},
-                                                                   {"title", "Can"},
-                                                                   {"price", 1.25},
-                                                                   {"inventory_quantity", 50}}})}},
-                                   0),
-                     quickPickItem({{"id", "gift"}, {"title", "Gift wrap"}, {"price_min", 3}},
-                                   5),
-                     quickPickItem({{"id", "tea"},
-                                    {"title", "Green tea"},
-                                    {"variants", Json::array({Json{{"id", "tea-1"},
-                                                                   {"title", "Box"},
-                                                                   {"price", 4},
-                                                                   {"inventory_quantity", 0},
-                                                                   {"inventory_policy", "deny"}}})}},
-                                   2)})}}}});
+        Json{
+            {"data",
+             {{"products",
+               Json::array(
+                   {quickPickItem({{"id", "rice"},
+                                   {"title", "Loose rice"},
+                                   {"variants", Json::array({Json{{"id", "rice-kg"},
+                                                                  {"title", "Per kg"},
+                                                                  {"price", 2.5},
+                                                                  {"sell_by_weight", true},
+                                                                  {"weight_unit", "kg"}}})}},
+                                  64),
+                    quickPickItem(
+                        {{"id", "cola"},
+                         {"title", "Cola can"},
+                         {"images", Json::array({Json{{"id", 1}, {"src", colaPicture()}}})},
+                         {"variants", Json::array({Json{{"id", "cola-1"},
+                                                        {"title", "Can"},
+                                                        {"price", 1.25},
+                                                        {"inventory_quantity", 50}}})}},
+                        0),
+                    quickPickItem({{"id", "gift"}, {"title", "Gift wrap"}, {"price_min", 3}}, 5),
+                    quickPickItem({{"id", "tea"},
+                                   {"title", "Green tea"},
+                                   {"variants", Json::array({Json{{"id", "tea-1"},
+                                                                  {"title", "Box"},
+                                                                  {"price", 4},
+                                                                  {"inventory_quantity", 0},
+                                                                  {"inventory_policy", "deny"}}})}},
+                                  2)})}}}});
     QuickPickWidget *panel = showPanel();
     ASSERT_EQ(panel->shownContent(), QuickPickContent::tiles);
     ASSERT_EQ(panel->tiles().size(), 4);

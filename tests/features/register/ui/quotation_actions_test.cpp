@@ -4,17 +4,17 @@
 
 #include "features/register/ui/quotation_actions.h"
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
 #include "data/api/endpoints/quotations_api.h"
 #include "data/repositories/quotations_repository.h"
+#include "features/navigation/state/app_router.h"
 #include "features/navigation/state/router_provider.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/router/built_screens.h"
+#include "foundation/router/router.h"
 #include "support/demo_routes.h"
 #include "support/register_dialog_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtWidgets/QPushButton>
 #include <gtest/gtest.h>
@@ -47,12 +47,12 @@ protected:
 
     QuotationActions actions()
     {
-        return QuotationActions(container, &window, [this](QByteArray bytes, QString name)
-                                                        -> QCoro::Task<> {
-            shared << name;
-            sharedBytes = bytes;
-            co_return;
-        });
+        return QuotationActions(container, &window,
+                                [this](QByteArray bytes, QString name) -> QCoro::Task<> {
+                                    shared << name;
+                                    sharedBytes = bytes;
+                                    co_return;
+                                });
     }
 
     QuotationSavedDialog *savedDialog()
@@ -72,7 +72,8 @@ protected:
     }
 
     QWidget window;
-    std::shared_ptr<Router> router = std::shared_ptr<Router>(makeAppRouter({}, {}, QStringLiteral("/")));
+    std::shared_ptr<Router> router =
+        std::shared_ptr<Router>(makeAppRouter({}, {}, QStringLiteral("/")));
     QStringList shared;
     QByteArray sharedBytes;
 };
@@ -116,7 +117,8 @@ TEST_F(QuotationActionsTest, ViewOpensTheQuotationOnceItsScreenIsBuilt)
     dialog->viewButton()->click();
     await(std::move(running));
     EXPECT_EQ(router->location(), "/quotations/1");
-    EXPECT_FALSE(await(database->cacheDao().get(QStringLiteral("persisted_cart"))).value_or("").isEmpty())
+    EXPECT_FALSE(
+        await(database->cacheDao().get(QStringLiteral("persisted_cart"))).value_or("").isEmpty())
         << "the cart was written before the register went";
 }
 

@@ -6,16 +6,16 @@
 
 #include "features/register/ui/register_key_filter.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/settings/state/barcode_settings_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/product_provider.h"
 #include "features/register/state/register_scan_controller.h"
+#include "features/settings/state/barcode_settings_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -77,18 +77,21 @@ protected:
         retail.onJson("GET", QStringLiteral("/api/v1/products"), Json{{"data", Json::array()}});
         retail.onJson("GET", kKeyFilterSearchRoute, Json{{"data", Json::array()}});
         retail.on("GET", kKeyFilterLookupRoute, FakeResponse::json(404, Json{{"message", "No"}}));
-        const Json products = Json::array(
-            {{{"id", "p1"},
-              {"title", "Cola"},
-              {"variants",
-               Json::array({{{"id", "v1"}, {"title", "Default"}, {"price", 2.0},
-                             {"inventory_quantity", 9}, {"barcode", "4006381333931"}}})}},
-             {{"id", "p2"},
-              {"title", "Fizz"},
-              {"variants",
-               Json::array(
-                   {{{"id", "v2"}, {"title", "Default"}, {"price", 2.0},
-                     {"inventory_quantity", 9}, {"barcode", "5555555"}}})}}});
+        const Json products =
+            Json::array({{{"id", "p1"},
+                          {"title", "Cola"},
+                          {"variants", Json::array({{{"id", "v1"},
+                                                     {"title", "Default"},
+                                                     {"price", 2.0},
+                                                     {"inventory_quantity", 9},
+                                                     {"barcode", "4006381333931"}}})}},
+                         {{"id", "p2"},
+                          {"title", "Fizz"},
+                          {"variants", Json::array({{{"id", "v2"},
+                                                     {"title", "Default"},
+                                                     {"price", 2.0},
+                                                     {"inventory_quantity", 9},
+                                                     {"barcode", "5555555"}}})}}});
         await(container.read(databaseProvider)
                   ->cacheDao()
                   .set(cache_keys::productsAll, QString::fromUtf8(json::dump(products))));

@@ -4,18 +4,18 @@
 
 #include "features/register/ui/register_screen_fixture.h"
 
-#include "foundation/theme/app_theme.h"
-#include "features/cart/state/cart_provider.h"
 #include "features/backoffice/ui/backoffice_screens.h"
-#include "features/register/ui/register_screens.h"
-#include "features/sessions/ui/session_screens.h"
-#include "ui_common/shell/support_chat_launcher.h"
-#include "ui_common/theme_applier.h"
+#include "features/cart/state/cart_provider.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/category_chips.h"
+#include "features/register/ui/register_screens.h"
+#include "features/sessions/ui/session_screens.h"
+#include "foundation/theme/app_theme.h"
 #include "support/cut_texts.h"
 #include "support/rendered_contrast.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/shell/support_chat_launcher.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

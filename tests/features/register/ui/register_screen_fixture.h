@@ -7,21 +7,21 @@
 // First: the session records must see the global qHash before kelvra::qHash overloads.
 #include "data/models/record_fields.h"
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
+#include "features/navigation/state/app_router.h"
 #include "features/register/state/register_session_check.h"
 #include "features/register/ui/pos_screen.h"
-#include "ui_common/router/built_screens.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"
 #include "support/test_auth_notifier.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

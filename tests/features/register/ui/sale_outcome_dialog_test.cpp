@@ -2,26 +2,26 @@
 // print through the print service, the e-receipt dialog under one request id per order and
 // channel, the way back; the open-session question and the checkout's error banner.
 
-#include "features/register/ui/sale_outcome_dialog.h"
 #include "features/register/ui/payment_proof_upload_sheet.h"
+#include "features/register/ui/sale_outcome_dialog.h"
 
-#include "services/connectivity_service.h"
-#include "services/printing/system_printing.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "foundation/router/router.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/navigation/state/router_provider.h"
-#include "features/settings/state/receipt_settings_provider.h"
-#include "foundation/theme/app_theme.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/confirm_dialog.h"
 #include "features/register/ui/sale_submission_ui.h"
-#include "ui_common/printing/pos_receipt_dialog.h"
+#include "features/settings/state/receipt_settings_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "services/connectivity_service.h"
+#include "services/printing/system_printing.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/printing/pos_receipt_dialog.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -89,33 +89,33 @@ SaleOutcome saleOutcomeTestSale(bool offline)
 class SaleOutcomeDialogTest : public SessionRestoreFixture {
 protected:
     SaleOutcomeDialogTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .user = UserModel({.id = "u7", .name = "Mina"}),
-                                    .selectedStore = StoreModel({.id = "S1", .name = "Mart"}),
-                                    .staff = StaffModel({.id = "st3", .name = "Ali"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
+        : session(overrideAuth(container,
+                               AuthState({.status = AuthStatus::staffLoggedIn,
+                                          .user = UserModel({.id = "u7", .name = "Mina"}),
+                                          .selectedStore = StoreModel({.id = "S1", .name = "Mart"}),
+                                          .staff = StaffModel({.id = "st3", .name = "Ali"}),
+                                          .selectedStoreBackend = StoreBackend::retail})))
     {
         m_sheet = qApp->styleSheet();
         m_palette = QApplication::palette();
         m_font = QApplication::font();
         applyTheme(*qApp, AppTheme::light());
-        container.overrideProvider(systemPrintingProvider,
-                                   [this](Ref &) -> std::shared_ptr<SystemPrinting> {
-                                       return printing;
-                                   });
+        container.overrideProvider(
+            systemPrintingProvider,
+            [this](Ref &) -> std::shared_ptr<SystemPrinting> { return printing; });
         // The store's receipt settings as cached; nothing is read from the server.
         container.read(connectivityServiceProvider)->setForcedOffline(true);
         container.notifier(forcedOfflineModeProvider)->set(true);
         await(container.read(databaseProvider)
                   ->cacheDao()
                   .set(u"receipt_settings_retail_S1"_s,
-                       QString::fromUtf8(json::dump(
-                           Json{{"receipt", {{"digital_receipt_enabled", true},
-                                             {"email_enabled", true},
-                                             {"sms_enabled", false}}}}))));
+                       QString::fromUtf8(json::dump(Json{{"receipt",
+                                                          {{"digital_receipt_enabled", true},
+                                                           {"email_enabled", true},
+                                                           {"sms_enabled", false}}}}))));
         await(container.notifier(receiptSettingsProvider)->initialized());
-        model.updateSections([](CheckoutModel::Sections &s) { s.lastReceipt = saleOutcomeTestReceipt(); });
+        model.updateSections(
+            [](CheckoutModel::Sections &s) { s.lastReceipt = saleOutcomeTestReceipt(); });
         window.resize(900, 760);
         window.show();
     }
@@ -132,8 +132,7 @@ protected:
         SaleOutcome sale = saleOutcomeTestSale(offline);
         sale.transferTotal = transferTotal;
         auto dialog = std::make_unique<SaleOutcomeDialog>(&window, container, model,
-                                                          std::move(sale),
-                                                          [this] { ++finished; });
+                                                          std::move(sale), [this] { ++finished; });
         dialog->show();
         dialog->finishAnimation();
         return dialog;

@@ -5,8 +5,8 @@
 
 #include "data/api/endpoints/shipping_api.h"
 #include "features/register/ui/checkout_choice_tile.h"
-#include "support/widget_snapshot.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
+#include "support/widget_snapshot.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -42,18 +42,21 @@ protected:
 
     void serveZones()
     {
-        backend.onJson("GET", kShippingPickerZones,
-                       Json{{"data",
-                             {Json{{"id", "z1"}, {"name", "Male"}, {"countries", {"MV"}}},
-                              Json{{"id", "z2"}, {"name", "Empty"}, {"countries", Json::array()}},
-                              Json{{"id", "z3"}, {"name", "Abroad"}, {"is_rest_of_world", true}}}}});
+        backend.onJson(
+            "GET", kShippingPickerZones,
+            Json{{"data",
+                  {Json{{"id", "z1"}, {"name", "Male"}, {"countries", {"MV"}}},
+                   Json{{"id", "z2"}, {"name", "Empty"}, {"countries", Json::array()}},
+                   Json{{"id", "z3"}, {"name", "Abroad"}, {"is_rest_of_world", true}}}}});
         backend.on("GET", kShippingPickerRates,
                    [](const RecordedRequest &, const RouteParams &params) {
                        const QString zone = params.value(QStringLiteral("id"));
                        Json rates = Json::array();
                        if (zone == "z1") {
-                           rates.push_back(Json{{"id", "r1"}, {"name", "Courier"},
-                                                {"price", 30}, {"calculated_price", 25.5},
+                           rates.push_back(Json{{"id", "r1"},
+                                                {"name", "Courier"},
+                                                {"price", 30},
+                                                {"calculated_price", 25.5},
                                                 {"estimated_days_min", 1},
                                                 {"estimated_days_max", 2}});
                            rates.push_back(Json{{"id", "r2"}, {"name", "Boat"}, {"price", 12}});
@@ -78,7 +81,8 @@ TEST_F(ShippingPickerTest, ChoicesWriteTheCartAndMarkTheCurrentOne)
     ShippingPickerSheet *sheet = open();
     ASSERT_NE(sheet->pickupCard(), nullptr);
     EXPECT_EQ(sheet->pickupCard()->title(), "Pickup at Harbour");
-    EXPECT_EQ(sheet->pickupCard()->subtitle(), "No shipping charge • Ready in ~20 min • Ring the bell");
+    EXPECT_EQ(sheet->pickupCard()->subtitle(),
+              "No shipping charge • Ready in ~20 min • Ring the bell");
     // The zone without rates is left out; prices fall back from calculated to listed to 0.
     const QList<CheckoutChoiceTile *> rates = sheet->rateCards();
     ASSERT_EQ(rates.size(), 3);

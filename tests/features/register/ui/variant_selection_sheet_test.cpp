@@ -1,16 +1,16 @@
 // The variant sheet on a 1280 × 720 window: the side pane layout, the out-of-stock first
 // variant, choosing another, and the answer the caller gets (or not).
 
+#include "features/register/ui/variant_selection_sheet.h"
 #include "ui_common/product_image.h"
 #include "ui_common/quantity_stepper.h"
-#include "features/register/ui/variant_selection_sheet.h"
 
-#include "ui_common/themed_widget_test.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/solid_png.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>

@@ -7,12 +7,12 @@
 #include "ui_common/product_image.h"
 #include "ui_common/show_modal.h"
 
-#include "ui_common/themed_widget_test.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/shown_texts.h"
 #include "support/solid_png.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>

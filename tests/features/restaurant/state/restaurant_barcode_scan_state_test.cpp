@@ -1,7 +1,7 @@
-#include "foundation/state/provider_container.h"
 #include "features/restaurant/state/restaurant_barcode_scan_state.h"
-#include "features/settings/state/scanner_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
+#include "features/settings/state/scanner_config_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 
@@ -147,7 +147,8 @@ TEST(RestaurantBarcodeScanState, WaitsForTheSavedSettingsAndStopsWhenTheDialogIs
     auto config = container.notifier(scannerConfigProvider);
     RestaurantBarcodeScanState state(config, clock);
     // Submitted before the load ends: the saved usb mode still decides.
-    EXPECT_EQ(test::await(state.submit(false, [] { return std::optional<QString>(QStringLiteral("555")); })),
+    EXPECT_EQ(test::await(state.submit(
+                  false, [] { return std::optional<QString>(QStringLiteral("555")); })),
               QStringLiteral("555"));
 
     RestaurantBarcodeScanState closed(config, clock);

@@ -3,11 +3,11 @@
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
-#include "ui_common/themed_widget_test.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -47,13 +47,14 @@ protected:
         return [this](QString address) -> QCoro::Task<> {
             sentTo.append(address);
             auto client = this->client;
-            auto posting = client->post(kEmailReceiptTestRoute, Json{{"email", address.toStdString()}});
+            auto posting =
+                client->post(kEmailReceiptTestRoute, Json{{"email", address.toStdString()}});
             co_await std::move(posting);
         };
     }
-    std::unique_ptr<EmailRestaurantReceiptDialog> open(EmailRestaurantReceiptDialog::SendAction action,
-                                                       std::optional<QString> initial,
-                                                       QString word)
+    std::unique_ptr<EmailRestaurantReceiptDialog>
+    open(EmailRestaurantReceiptDialog::SendAction action, std::optional<QString> initial,
+         QString word)
     {
         auto dialog = std::make_unique<EmailRestaurantReceiptDialog>(&window, std::move(action),
                                                                      std::move(initial), word);
@@ -114,15 +115,14 @@ TEST_F(EmailRestaurantReceiptDialogTest, FailureTextDependsOnWhatCameBack)
     struct Case {
         const char *name;
         const char *word;
-        int status;   // 0: the send action refuses before any request
+        int status; // 0: the send action refuses before any request
         Json body;
         const char *shown;
     };
     const Case cases[] = {
-        {"server message", "receipt", 422, Json{{"message", "Mailbox unknown"}},
-         "Mailbox unknown"},
+        {"server message", "receipt", 422, Json{{"message", "Mailbox unknown"}}, "Mailbox unknown"},
         {"object without message", "receipt", 500, Json{{"error_code", 9}}, ""},
-        {"refused receipt", "receipt", 0, Json(), 
+        {"refused receipt", "receipt", 0, Json(),
          "Receipt could not be emailed. Check the connection and retry."},
         {"refused check", "check", 0, Json(),
          "Check could not be emailed. Check the connection and retry."},

@@ -4,9 +4,9 @@
 #include "ui_common/shell/account_menu_fixture.h"
 
 #include "features/restaurant/ui/restaurant_home_page.h"
+#include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu.h"
 #include "ui_common/shell/account_menu_button.h"
-#include "support/widget_snapshot.h"
 
 #include <QtWidgets/QLabel>
 
@@ -51,8 +51,8 @@ TEST_F(RestaurantHomePageTest, ShowsWhoWorksWhereAndOpensTheAccountMenu)
 
     AccountMenu *menu = page->accountButton()->openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about", "switch",
-                                           "switch_store", "lock", "logout"}))
+    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about",
+                                           "switch", "switch_store", "lock", "logout"}))
         << "no time clock and nothing else that is not built";
     menu->close();
 

@@ -4,15 +4,15 @@
 
 #include "features/root/state/clear_all_caches_provider.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/session_answers.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>

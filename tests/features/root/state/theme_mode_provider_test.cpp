@@ -1,5 +1,5 @@
-#include "foundation/state/provider_container.h"
 #include "features/root/state/theme_mode_provider.h"
+#include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 
 #include <qcoro/qcorotimer.h>
@@ -56,7 +56,10 @@ struct Fixture {
 
 TEST(ThemeMode, LoadsTheStoredChoiceWithExactMatching)
 {
-    struct Case { std::optional<QString> stored; ThemeMode expected; };
+    struct Case {
+        std::optional<QString> stored;
+        ThemeMode expected;
+    };
     const Case cases[] = {
         {std::nullopt, ThemeMode::system},
         {QStringLiteral("dark"), ThemeMode::dark},

@@ -1,9 +1,9 @@
 #include "app_main.h"
 #include "features/customer_display/ui/customer_display_app.h"
 #include "features/root/ui/kelvra_pos_app.h"
-#include "ui_common/wheel_guard.h"
 #include "support/async_test.h"
 #include "support/in_memory_secure_store.h"
+#include "ui_common/wheel_guard.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>

@@ -1,22 +1,22 @@
 #include "features/root/ui/config_check_wrapper.h"
 
-#include "foundation/constants/storage_keys.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/async/background_task.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "data/repositories/app_config_repository.h"
 #include "features/root/state/app_config_provider.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/shell/app_update_dialog.h"
-#include "ui_common/shell/force_update_screen.h"
-#include "ui_common/shell/maintenance_dialog.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/clock_provider.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/shell/app_update_dialog.h"
+#include "ui_common/shell/force_update_screen.h"
+#include "ui_common/shell/maintenance_dialog.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -195,8 +195,8 @@ TEST_F(ConfigCheckWrapperTest, TheFirstStateIsNotAnnounced)
     ProviderContainer other;
     QWidget host;
     host.resize(400, 300);
-    auto *first = new ConfigCheckWrapper(other, withAction(UpdateAction::promptUpdate), nullptr,
-                                         &host);
+    auto *first =
+        new ConfigCheckWrapper(other, withAction(UpdateAction::promptUpdate), nullptr, &host);
     host.show();
     drainEvents();
     EXPECT_EQ(updateDialogs(), 0);

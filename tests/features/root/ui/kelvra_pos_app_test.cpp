@@ -1,32 +1,28 @@
 // First: the session records must see the global qHash before kelvra::qHash overloads.
 #include "support/test_auth_notifier.h"
 
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/release_policy/app_release_service.h"
+#include "features/auth/state/account_session_guard.h"
+#include "features/auth/ui/welcome_screen.h"
+#include "features/notifications/state/notification_providers.h"
+#include "features/root/state/theme_mode_provider.h"
+#include "features/root/ui/config_check_wrapper.h"
+#include "features/root/ui/kelvra_pos_app.h"
+#include "features/settings/state/barcode_settings_provider.h"
+#include "features/settings/state/receipt_settings_provider.h"
 #include "foundation/config/env_config_provider.h"
-#include "foundation/router/router.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/platform/app_lifecycle.h"
-#include "services/connectivity_service.h"
+#include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/repositories/release_policy/app_release_service.h"
-#include "features/auth/state/account_session_guard.h"
-#include "features/settings/state/barcode_settings_provider.h"
-#include "features/notifications/state/notification_providers.h"
-#include "features/settings/state/receipt_settings_provider.h"
-#include "data/local/daos/cache_dao.h"
-#include "data/local/database/app_database.h"
-#include "data/local/database/database_provider.h"
-#include "features/root/state/theme_mode_provider.h"
-#include "features/root/ui/config_check_wrapper.h"
-#include "features/auth/ui/welcome_screen.h"
-#include "features/root/ui/kelvra_pos_app.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/shell/force_update_screen.h"
+#include "services/connectivity_service.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
@@ -35,6 +31,10 @@
 #include "support/fake_network_state_source.h"
 #include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/shell/force_update_screen.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
@@ -139,8 +139,7 @@ TEST_F(KelvraPosAppTest, TheFirstPageIsMadeInTheChosenTheme)
     applyTheme(*qApp, AppTheme::light());
     {
         KelvraPosApp app(std::move(owned));
-        auto *welcome =
-            qobject_cast<WelcomeScreen *>(app.findChild<RouterView *>()->currentPage());
+        auto *welcome = qobject_cast<WelcomeScreen *>(app.findChild<RouterView *>()->currentPage());
         ASSERT_NE(welcome, nullptr);
         // The sign-in icon is drawn in the primary colour: its most opaque pixel shows which.
         const QImage icon = welcome->signInButton()->icon().pixmap(24, 24).toImage();
@@ -293,10 +292,9 @@ TEST_F(KelvraPosAppTest, ShowsANewReceiptSettingsErrorInASnackBar)
     EXPECT_EQ(showingSnackBar(app), nullptr);
 
     // The new store's holder finds its saved copy broken.
-    session->set(session->state().copyWith(
-        {.status = AuthStatus::authenticated,
-         .selectedStore = StoreModel({.id = "S1", .name = "M"}),
-         .selectedStoreBackend = StoreBackend::retail}));
+    session->set(session->state().copyWith({.status = AuthStatus::authenticated,
+                                            .selectedStore = StoreModel({.id = "S1", .name = "M"}),
+                                            .selectedStoreBackend = StoreBackend::retail}));
     ASSERT_TRUE(test::waitUntil([&] { return showingSnackBar(app) != nullptr; }));
     EXPECT_TRUE(showingSnackBar(app)->text().startsWith(
         QStringLiteral("Failed to load saved receipt settings: ")));
@@ -319,12 +317,10 @@ TEST_F(KelvraPosAppTest, SelectingARetailStoreReadsItsBarcodeLayoutBeforeAnyScan
     ProviderContainer &c = container;
     KelvraPosApp app(std::move(owned));
 
-    session->set(session->state().copyWith(
-        {.status = AuthStatus::storeSelected,
-         .selectedStore = StoreModel({.id = "S1", .name = "M"}),
-         .selectedStoreBackend = StoreBackend::retail}));
-    ASSERT_TRUE(test::waitUntil([&] {
-        return c.read(effectiveBarcodeSettingsProvider).embeddedBarcodePrefix() == u"27";
-    }));
+    session->set(session->state().copyWith({.status = AuthStatus::storeSelected,
+                                            .selectedStore = StoreModel({.id = "S1", .name = "M"}),
+                                            .selectedStoreBackend = StoreBackend::retail}));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return c.read(effectiveBarcodeSettingsProvider).embeddedBarcodePrefix() == u"27"; }));
     EXPECT_EQ(backend.count("GET", route), 1);
 }

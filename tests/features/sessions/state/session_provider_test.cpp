@@ -37,9 +37,10 @@ protected:
 
     void holdSession(const char *id)
     {
-        backend.on("GET", kSessionNotifierCurrentRoute,
-                   FakeResponse::json(200, Json{{"data", Json{{"id", id}, {"status", "open"},
-                                                              {"expected_cash", 100}}}}));
+        backend.on(
+            "GET", kSessionNotifierCurrentRoute,
+            FakeResponse::json(
+                200, Json{{"data", Json{{"id", id}, {"status", "open"}, {"expected_cash", 100}}}}));
         await(notifier->loadCurrentSession());
         ASSERT_TRUE(notifier->state().hasOpenSession());
     }
@@ -64,7 +65,8 @@ TEST_F(SessionNotifierTest, ALoadFindingNothingClearsOnlineButKeepsTheOpenSessio
     EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S1"));
 
     online = true;
-    backend.on("GET", kSessionNotifierCurrentRoute, FakeResponse::json(200, Json{{"data", nullptr}}));
+    backend.on("GET", kSessionNotifierCurrentRoute,
+               FakeResponse::json(200, Json{{"data", nullptr}}));
     await(notifier->loadCurrentSession());
     EXPECT_FALSE(notifier->state().currentSession);
     EXPECT_FALSE(notifier->state().isLoading);
@@ -81,17 +83,18 @@ TEST_F(SessionNotifierTest, FailuresLandInErrorWithoutThePrefix)
     EXPECT_FALSE(notifier->state().error->startsWith(QStringLiteral("Exception: ")));
     EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S1"));
 
-    EXPECT_EQ(SessionNotifier::errorText(std::make_exception_ptr(
-                  std::runtime_error("Exception: Failed to open session"))),
+    EXPECT_EQ(SessionNotifier::errorText(
+                  std::make_exception_ptr(std::runtime_error("Exception: Failed to open session"))),
               QStringLiteral("Failed to open session"));
 }
 
 TEST_F(SessionNotifierTest, AReloadReadsPastTheRepositorysFreshCopy)
 {
     holdSession("S1");
-    backend.on("GET", kSessionNotifierCurrentRoute,
-               FakeResponse::json(200, Json{{"data", Json{{"id", "S9"}, {"status", "open"},
-                                                          {"expected_cash", 80}}}}));
+    backend.on(
+        "GET", kSessionNotifierCurrentRoute,
+        FakeResponse::json(
+            200, Json{{"data", Json{{"id", "S9"}, {"status", "open"}, {"expected_cash", 80}}}}));
     await(notifier->loadCurrentSession());
     EXPECT_EQ(notifier->state().currentSession->id(), QStringLiteral("S1")) << "the fresh copy";
 

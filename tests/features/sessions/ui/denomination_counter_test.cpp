@@ -4,9 +4,9 @@
 #include "features/sessions/ui/denomination_counter.h"
 
 #include "foundation/theme/app_theme.h"
-#include "ui_common/theme_applier.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

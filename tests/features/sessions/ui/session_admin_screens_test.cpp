@@ -2,28 +2,28 @@
 // and its footer, the force close with a manager's step-up approval, the detail's three tabs
 // and the Z-report saved into Downloads under a clean, fresh name.
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "services/connectivity_service.h"
-#include "foundation/theme/app_theme.h"
 #include "features/auth/state/auth_state.h"
+#include "features/navigation/state/app_router.h"
 #include "features/sessions/state/session_provider.h"
-#include "ui_common/reports_widgets.h"
 #include "features/sessions/ui/pos_session_detail_screen.h"
 #include "features/sessions/ui/pos_sessions_list_screen.h"
 #include "features/sessions/ui/session_admin_screens.h"
 #include "features/sessions/ui/session_admin_text.h"
-#include "ui_common/step_up_dialog.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/orders/order_details_sheet_opener.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
+#include "services/connectivity_service.h"
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"
 #include "support/temp_home.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/orders/order_details_sheet_opener.h"
+#include "ui_common/reports_widgets.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/step_up_dialog.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -82,8 +82,8 @@ Json sessionAdminClosedJson()
 Json sessionAdminPage(Json sessions, int total, int current, int last)
 {
     return {{"data", std::move(sessions)},
-            {"meta", {{"current_page", current}, {"last_page", last}, {"per_page", 20},
-                      {"total", total}}}};
+            {"meta",
+             {{"current_page", current}, {"last_page", last}, {"per_page", 20}, {"total", total}}}};
 }
 
 class SessionAdminScreensTest : public BackendSessionFixture {
@@ -137,8 +137,7 @@ protected:
     }
     PosSessionDetailScreen *showDetail()
     {
-        auto *screen =
-            qobject_cast<PosSessionDetailScreen *>(show(QStringLiteral("/sessions/S1")));
+        auto *screen = qobject_cast<PosSessionDetailScreen *>(show(QStringLiteral("/sessions/S1")));
         EXPECT_NE(screen, nullptr);
         return screen;
     }
@@ -198,15 +197,17 @@ TEST(SessionAdminText, MoneyDurationsAndCodesReadAsTheScreensWriteThem)
         bool live;
         const char *text;
     };
-    const Case durations[] = {{59, false, "59m"},      {60, false, "1h 0m"},
-                              {125, false, "2h 5m"},   {125, true, "2h 5m (live)"},
+    const Case durations[] = {{59, false, "59m"},           {60, false, "1h 0m"},
+                              {125, false, "2h 5m"},        {125, true, "2h 5m (live)"},
                               {std::nullopt, true, "live"}, {std::nullopt, false, "—"}};
     for (const Case &c : durations)
         EXPECT_EQ(sessionAdminDuration(c.minutes, c.live), QString::fromUtf8(c.text));
 
-    EXPECT_EQ(sessionAdminTitleize(QStringLiteral("bank_transfer")), QStringLiteral("Bank Transfer"));
+    EXPECT_EQ(sessionAdminTitleize(QStringLiteral("bank_transfer")),
+              QStringLiteral("Bank Transfer"));
     EXPECT_EQ(sessionAdminTitleize(QStringLiteral("cash_in")), QStringLiteral("Cash In"));
-    EXPECT_EQ(sessionAdminTitleize(QStringLiteral("POS_card  other")), QStringLiteral("POS Card Other"));
+    EXPECT_EQ(sessionAdminTitleize(QStringLiteral("POS_card  other")),
+              QStringLiteral("POS Card Other"));
     EXPECT_EQ(sessionAdminDateTime(QDateTime(QDate(2025, 3, 7), QTime(9, 5))),
               QStringLiteral("2025-03-07 09:05"));
 }
@@ -214,7 +215,8 @@ TEST(SessionAdminText, MoneyDurationsAndCodesReadAsTheScreensWriteThem)
 TEST_F(SessionAdminScreensTest, TheListShowsOneCardPerSessionAndTheFooter)
 {
     retail.onJson("GET", kSessionAdminList,
-                  sessionAdminPage(Json::array({sessionAdminOpenJson(), sessionAdminClosedJson()}), 45, 1, 3));
+                  sessionAdminPage(Json::array({sessionAdminOpenJson(), sessionAdminClosedJson()}),
+                                   45, 1, 3));
     PosSessionsListScreen *screen = showList();
     ASSERT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::list; }));
 
@@ -224,9 +226,9 @@ TEST_F(SessionAdminScreensTest, TheListShowsOneCardPerSessionAndTheFooter)
     EXPECT_EQ(tiles[0]->avatarLabel()->text(), QStringLiteral("A"));
     EXPECT_NE(tiles[0]->forceCloseButton(), nullptr);
     const QStringList open = tiles[0]->texts();
-    for (const char *shown : {"aisha Naseem", "Front counter", "open", "2026-12-15 08:05", "Active",
-                              "2h 5m (live)", "12", "MVR 1,520.50", "MVR 820.50", "MVR 700.00",
-                              "–"})
+    for (const char *shown :
+         {"aisha Naseem", "Front counter", "open", "2026-12-15 08:05", "Active", "2h 5m (live)",
+          "12", "MVR 1,520.50", "MVR 820.50", "MVR 700.00", "–"})
         EXPECT_TRUE(open.contains(QString::fromUtf8(shown))) << shown;
     EXPECT_EQ(tiles[1]->forceCloseButton(), nullptr);
     EXPECT_EQ(tiles[1]->nameLabel()->text(), QStringLiteral("—"));
@@ -243,7 +245,8 @@ TEST_F(SessionAdminScreensTest, TheListShowsOneCardPerSessionAndTheFooter)
 
 TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFooter)
 {
-    retail.onJson("GET", kSessionAdminList, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
+    retail.onJson("GET", kSessionAdminList,
+                  sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
     PosSessionsListScreen *screen = showList();
     ASSERT_TRUE(waitUntil([&] { return screen->bodyState() == PageState::list; }));
     EXPECT_TRUE(screen->segment(std::nullopt)->isChecked());
@@ -251,9 +254,10 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
     EXPECT_EQ(screen->footerLabel()->text(), QStringLiteral("1 session · page 1 of 1"));
 
     // A refresh keeps the cards until the answer; a new filter shows the spinner.
-    retail.on("GET", kSessionAdminList,
-              FakeResponse::json(200, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1))
-                  .withDelay(1s));
+    retail.on(
+        "GET", kSessionAdminList,
+        FakeResponse::json(200, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1))
+            .withDelay(1s));
     screen->refresh();
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kSessionAdminList) == 2; }));
     drainEvents();
@@ -270,7 +274,8 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("status")), QStringLiteral("closed"));
     EXPECT_TRUE(screen->segment(QStringLiteral("closed"))->isChecked());
     EXPECT_EQ(screen->footerLabel(), nullptr);
-    EXPECT_EQ(screen->messageText(), QStringLiteral("Sessions will appear here as they are opened."));
+    EXPECT_EQ(screen->messageText(),
+              QStringLiteral("Sessions will appear here as they are opened."));
 
     retail.on("GET", kSessionAdminList,
               FakeResponse::json(500, Json{{"message", "Sessions are unavailable"}}));
@@ -282,7 +287,8 @@ TEST_F(SessionAdminScreensTest, TheStatusFilterRefetchesAndAnEmptyPageHasNoFoote
 
 TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpToken)
 {
-    retail.onJson("GET", kSessionAdminList, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
+    retail.onJson("GET", kSessionAdminList,
+                  sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
     retail.onJson("POST", kSessionAdminStepUp,
                   {{"data", {{"token", "elevated-9"}, {"expires_at", "2026-12-15T09:05:00"}}}});
     Json closed = sessionAdminOpenJson();
@@ -319,7 +325,8 @@ TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpTo
     QTest::mouseClick(form->continueButton(), Qt::LeftButton);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->cashError()->text(), QStringLiteral("Enter a valid amount"));
-    EXPECT_EQ(form->reasonError()->text(), QStringLiteral("A reason is required for the audit log"));
+    EXPECT_EQ(form->reasonError()->text(),
+              QStringLiteral("A reason is required for the audit log"));
     saveSnapshot(form, QStringLiteral("session_force_close_form"));
     form->cashField()->setText(QStringLiteral("87.50"));
     form->reasonField()->setText(QStringLiteral(" Cashier left without closing "));
@@ -365,7 +372,8 @@ TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpTo
 
 TEST_F(SessionAdminScreensTest, AFailedForceCloseShowsTheBackendsMessage)
 {
-    retail.onJson("GET", kSessionAdminList, sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
+    retail.onJson("GET", kSessionAdminList,
+                  sessionAdminPage(Json::array({sessionAdminOpenJson()}), 1, 1, 1));
     retail.onJson("POST", kSessionAdminStepUp, {{"data", {{"token", "elevated-9"}}}});
     retail.on("POST", kSessionAdminForceClose,
               FakeResponse::json(409, Json{{"message", "Session already closed"}}));
@@ -396,10 +404,12 @@ TEST_F(SessionAdminScreensTest, TheDetailShowsItsFiguresOrdersAndCash)
     session["totals"] = {{"orders", 12}, {"gross_sales", 1250}, {"net_sales", 1200}};
     session["payment_breakdown"] = Json::array(
         {{{"gateway", "bank_transfer"}, {"orders_count", 2}, {"txn_count", 3}, {"sales", 300}}});
-    session["cash_movements"] = Json::array(
-        {{{"id", "M1"}, {"type", "cash_out"}, {"amount", 20}, {"reason", "Change run"},
-          {"created_at", "2026-12-15T10:15:00"}},
-         {{"id", "M2"}, {"type", "cash_in"}, {"amount", 5}}});
+    session["cash_movements"] = Json::array({{{"id", "M1"},
+                                              {"type", "cash_out"},
+                                              {"amount", 20},
+                                              {"reason", "Change run"},
+                                              {"created_at", "2026-12-15T10:15:00"}},
+                                             {{"id", "M2"}, {"type", "cash_in"}, {"amount", 5}}});
     retail.onJson("GET", kSessionAdminOne, {{"data", session}});
     const Json split = {
         {"id", 501},
@@ -409,9 +419,13 @@ TEST_F(SessionAdminScreensTest, TheDetailShowsItsFiguresOrdersAndCash)
         {"processed_at", "2026-12-15T09:30:00"},
         {"line_items", Json::array({{{"title", "Tea"}, {"quantity", 1}, {"price", "100.00"}}})},
         {"transactions",
-         Json::array({{{"kind", "sale"}, {"status", "success"}, {"gateway", "cash"}, {"amount", "40.00"}},
-                      {{"kind", "sale"}, {"status", "failure"}, {"gateway", "card"}, {"amount", "60.00"}},
-                      {{"kind", "sale"}, {"status", "success"}, {"gateway", "card"}, {"amount", "60.00"}}})}};
+         Json::array(
+             {{{"kind", "sale"}, {"status", "success"}, {"gateway", "cash"}, {"amount", "40.00"}},
+              {{"kind", "sale"}, {"status", "failure"}, {"gateway", "card"}, {"amount", "60.00"}},
+              {{"kind", "sale"},
+               {"status", "success"},
+               {"gateway", "card"},
+               {"amount", "60.00"}}})}};
     const Json single = {{"id", 502},
                          {"order_number", 1043},
                          {"total_price", "15.00"},
@@ -461,9 +475,8 @@ TEST_F(SessionAdminScreensTest, AnOrderRowOpensTheOrderSheetOnceOneExists)
 {
     QStringList shownOrders;
     container.overrideProvider(orderDetailsSheetOpenerProvider, [&](Ref &) {
-        return OrderDetailsSheetOpener([&](QWidget *, const OrderModel &order) {
-            shownOrders << order.displayOrderNumber();
-        });
+        return OrderDetailsSheetOpener(
+            [&](QWidget *, const OrderModel &order) { shownOrders << order.displayOrderNumber(); });
     });
     retail.onJson("GET", kSessionAdminOne, {{"data", sessionAdminOpenJson()}});
     retail.onJson("GET", kSessionAdminOrders,

@@ -3,14 +3,14 @@
 
 #include "features/settings/state/barcode_settings_provider.h"
 
-#include "services/connectivity_service.h"
-#include "services/embedded_barcode_parser.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "services/connectivity_service.h"
+#include "services/embedded_barcode_parser.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

@@ -5,11 +5,11 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,8 @@ TEST_F(InvoiceSettingsProviderTest, SavesAndResets)
     retail.onJson("POST", kInvoiceSettingsRoute + "/reset", Json{{"data", Json::object()}});
     EXPECT_FALSE(await(holder->reset()));
     ASSERT_TRUE(holder->state().error);
-    EXPECT_TRUE(holder->state().error->startsWith("Unable to reset: ")) << holder->state().error->toStdString();
+    EXPECT_TRUE(holder->state().error->startsWith("Unable to reset: "))
+        << holder->state().error->toStdString();
 
     retail.onJson("POST", kInvoiceSettingsRoute + "/reset",
                   Json{{"data", {{"invoice", Json::object()}}}});

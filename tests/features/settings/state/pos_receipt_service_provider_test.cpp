@@ -1,10 +1,10 @@
 #include "features/settings/state/pos_receipt_service_provider.h"
 
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/api/http_providers.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "support/test_auth_notifier.h"
 
 #include <QtCore/QTemporaryDir>
@@ -69,8 +69,8 @@ TEST_F(PosReceiptServiceProviderTest, ContextFollowsTheSessionAndAnOldServiceSto
 TEST(PosReceiptContext, UsesThePlatformUserWithoutAnAccountUserAndBlanksForNone)
 {
     EXPECT_EQ(posReceiptContextOf(AuthState(AuthState::Fields{})), (PosReceiptContext{"", ":"}));
-    const AuthState platformOnly({.platformUser = PlatformUser({.id = "p5"}),
-                                  .staff = StaffModel({.id = "2"})});
+    const AuthState platformOnly(
+        {.platformUser = PlatformUser({.id = "p5"}), .staff = StaffModel({.id = "2"})});
     EXPECT_EQ(posReceiptContextOf(platformOnly).actor, "p5:2");
 }
 

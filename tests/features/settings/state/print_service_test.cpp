@@ -5,11 +5,11 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -57,8 +57,8 @@ public:
 
     int dialogs() const
     {
-        return static_cast<int>(
-            std::count_if(jobs.begin(), jobs.end(), [](const auto &j) { return j.printer.isEmpty(); }));
+        return static_cast<int>(std::count_if(jobs.begin(), jobs.end(),
+                                              [](const auto &j) { return j.printer.isEmpty(); }));
     }
 
     QList<SystemPrinterInfo> printers;
@@ -77,7 +77,10 @@ public:
         printedPaper << settings.paperSize();
         co_return succeeds;
     }
-    QString lastError() const override { return succeeds ? QString() : QStringLiteral("Out of paper"); }
+    QString lastError() const override
+    {
+        return succeeds ? QString() : QStringLiteral("Out of paper");
+    }
 
     bool configured = false;
     bool succeeds = true;
@@ -101,17 +104,17 @@ ReceiptData printServiceReceipt()
 class PrintServiceTest : public SessionRestoreFixture {
 protected:
     PrintServiceTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .selectedStore = StoreModel({.id = "S1", .name = "M"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
+        : session(overrideAuth(container,
+                               AuthState({.status = AuthStatus::staffLoggedIn,
+                                          .selectedStore = StoreModel({.id = "S1", .name = "M"}),
+                                          .selectedStoreBackend = StoreBackend::retail})))
     {
-        container.overrideProvider(systemPrintingProvider,
-                                   [this](Ref &) -> std::shared_ptr<SystemPrinting> { return system; });
-        container.overrideProvider(receiptPrinterPortProvider,
-                                   [this](Ref &) -> std::shared_ptr<ReceiptPrinterPort> {
-                                       return thermal;
-                                   });
+        container.overrideProvider(
+            systemPrintingProvider,
+            [this](Ref &) -> std::shared_ptr<SystemPrinting> { return system; });
+        container.overrideProvider(
+            receiptPrinterPortProvider,
+            [this](Ref &) -> std::shared_ptr<ReceiptPrinterPort> { return thermal; });
     }
 
     // The store's receipt settings as cached; no server read (offline).
@@ -231,13 +234,12 @@ TEST_F(PrintServiceTest, InvoicesFallBackToTheDialog)
     };
     // An unlisted name (letter case counts), no name, a failed direct copy, a broken profile
     // (A4 then); "LETTER" is A4.
-    for (const Case &c : {Case{R"({"printer_name":"office laser"})", R"({"paper_size":"LETTER"})",
-                               false, 0, 595.28},
-                          Case{R"({"number_of_copies":2})", R"({"paper_size":"letter"})", false, 0,
-                               612.0},
-                          Case{R"({"printer_name":"Office Laser","number_of_copies":3})", "{}",
-                               true, 1, 595.28},
-                          Case{"not json", R"({"paper_size":"letter"})", false, 0, 595.28}}) {
+    for (const Case &c :
+         {Case{R"({"printer_name":"office laser"})", R"({"paper_size":"LETTER"})", false, 0,
+               595.28},
+          Case{R"({"number_of_copies":2})", R"({"paper_size":"letter"})", false, 0, 612.0},
+          Case{R"({"printer_name":"Office Laser","number_of_copies":3})", "{}", true, 1, 595.28},
+          Case{"not json", R"({"paper_size":"letter"})", false, 0, 595.28}}) {
         system->jobs.clear();
         system->directAnswer = !c.directFails;
         await(cache().set("invoice_printer_profile", QString::fromUtf8(c.profile)));

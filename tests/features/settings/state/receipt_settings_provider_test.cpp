@@ -6,11 +6,11 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "services/connectivity_service.h"
-#include "foundation/state/provider_container.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -165,11 +165,12 @@ TEST_F(ReceiptSettingsProviderTest, SavesRunInCallOrderSoTheLaterChangeWins)
 
 TEST_F(ReceiptSettingsProviderTest, AStoreSwitchDuringAReadDropsTheAnswer)
 {
-    await(cache().set("receipt_settings_retail_S2",
-                      QString::fromUtf8(json::dump(receiptSettingsAnswer("58mm", "Other")["data"]))));
-    retail.on("GET", kReceiptSettingsRoute,
-              FakeResponse::json(200, receiptSettingsAnswer("a4"))
-                  .withDelay(std::chrono::seconds(1)));
+    await(
+        cache().set("receipt_settings_retail_S2",
+                    QString::fromUtf8(json::dump(receiptSettingsAnswer("58mm", "Other")["data"]))));
+    retail.on(
+        "GET", kReceiptSettingsRoute,
+        FakeResponse::json(200, receiptSettingsAnswer("a4")).withDelay(std::chrono::seconds(1)));
     auto old = onlineHolder();
     auto reading = old->fetchFromApi();
     ASSERT_TRUE(waitUntil([this] { return gets() == 1; }));

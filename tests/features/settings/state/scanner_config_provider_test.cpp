@@ -1,9 +1,9 @@
-#include "foundation/state/provider_container.h"
-#include "foundation/utils/log.h"
 #include "data/local/cache_keys.h"
 #include "data/models/record_format_exception.h"
-#include "features/settings/state/scanner_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
+#include "features/settings/state/scanner_config_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/log.h"
 #include "support/async_test.h"
 #include "support/log_capture.h"
 
@@ -103,8 +103,7 @@ TEST(ScannerConfigNotifier, ReadsTheStoredEntryStrictly)
         }
     }
     ScannerConfigFixture stored;
-    stored.store->values.insert(cache_keys::scannerConfig,
-                                QString::fromUtf8(cases[0].stored));
+    stored.store->values.insert(cache_keys::scannerConfig, QString::fromUtf8(cases[0].stored));
     const ScannerConfig config = stored.start()->state();
     EXPECT_EQ(config.scannerMode(), ScannerConfigurationMode::usb);
     EXPECT_EQ(config.keystrokeDelayMs(), 80);
@@ -116,10 +115,12 @@ TEST(ScannerConfigNotifier, UpdateTakesEffectAtOnceAndAFailedWriteReachesTheCall
 {
     ScannerConfigFixture f;
     auto notifier = f.start();
-    const ScannerConfig usb = notifier->state().copyWith({.scannerMode = ScannerConfigurationMode::usb});
+    const ScannerConfig usb =
+        notifier->state().copyWith({.scannerMode = ScannerConfigurationMode::usb});
     test::await(notifier->updateConfig(usb));
-    EXPECT_EQ(ScannerConfig::fromJson(json::parse(f.store->values.value(cache_keys::scannerConfig))),
-              usb);
+    EXPECT_EQ(
+        ScannerConfig::fromJson(json::parse(f.store->values.value(cache_keys::scannerConfig))),
+        usb);
 
     f.store->failWrites = true;
     const ScannerConfig longer = usb.copyWith({.minBarcodeLength = 6});

@@ -1,15 +1,15 @@
 #include "features/settings/state/thermal_printer_provider.h"
 
-#include "support/async_test.h"
-#include "support/fake_clock.h"
-#include "support/fake_spooler.h"
-#include "support/raw_tcp_fake.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "support/async_test.h"
+#include "support/fake_clock.h"
+#include "support/fake_spooler.h"
+#include "support/raw_tcp_fake.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
@@ -98,7 +98,8 @@ TEST(ThermalPrinterConfigTest, ReadsDefaultsAndRefusesWrongKinds)
     EXPECT_EQ(config.toJson().dump(),
               R"({"name":"Front","connectionType":"network","address":null,"port":9100,)"
               R"("paperWidth":"mm80","autoCut":true,"openDrawerOnPrint":false})");
-    EXPECT_EQ(ThermalPrinterConfig::fromJson(usbPrinterAt("USB001").toJson()), usbPrinterAt("USB001"));
+    EXPECT_EQ(ThermalPrinterConfig::fromJson(usbPrinterAt("USB001").toJson()),
+              usbPrinterAt("USB001"));
     for (const Json &bad : {Json{{"port", 9100}}, Json{{"name", "F"}, {"port", "9100"}},
                             Json{{"name", "F"}, {"autoCut", "true"}}, Json{{"name", 3}}})
         EXPECT_THROW(ThermalPrinterConfig::fromJson(bad), std::invalid_argument) << bad.dump();
@@ -149,8 +150,8 @@ TEST_F(ThermalPrinterTest, AnA4ReceiptIsRefusedBeforeAnyByte)
     RawTcpFake peer;
     peer.hang();
     printer.configure(networkPrinterAt(peer.port()));
-    EXPECT_FALSE(await(printer.printReceipt(thermalReceiptSample(), {},
-                                            thermalSettings({{"paper_size", "a4"}}))));
+    EXPECT_FALSE(await(
+        printer.printReceipt(thermalReceiptSample(), {}, thermalSettings({{"paper_size", "a4"}}))));
     EXPECT_EQ(printer.state().status, PrinterStatus::error);
     EXPECT_EQ(printer.state().error,
               QStringLiteral("Receipt paper size is a4, but this thermal printer uses 80mm. Select "
@@ -169,7 +170,8 @@ TEST_F(ThermalPrinterTest, TheDrawerReconnectsAfterThePrinterDroppedTheConnectio
     ASSERT_TRUE(await(printer.connect()));
     ASSERT_TRUE(peer->waitForConnections(1));
     peer.reset(); // the printer restarts
-    ASSERT_TRUE(test::waitUntil([&] { return printer.state().status == PrinterStatus::disconnected; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return printer.state().status == PrinterStatus::disconnected; }));
     RawTcpFake restarted(port);
     restarted.hang();
     ASSERT_TRUE(await(printer.openCashDrawer()));
@@ -269,8 +271,8 @@ TEST_F(ThermalPrinterTest, UsbTargetsThatAreNoPortNeverReachADevice)
         EXPECT_EQ(fake.calls().filter(QStringLiteral("device")), c.deviceCalls);
         if (!c.printed) {
             EXPECT_EQ(usb.state().error,
-                      "Windows spooler could not resolve printer \"" + c.address
-                          + "\". Use an installed printer name or USB port like USB004.");
+                      "Windows spooler could not resolve printer \"" + c.address +
+                          "\". Use an installed printer name or USB port like USB004.");
         }
     }
 }
@@ -282,7 +284,8 @@ TEST_F(ThermalPrinterTest, AHangingSpoolerIsGivenUpAfterFifteenSeconds)
     spooler.queues = {{"Receipt", "USB004"}};
     printer.configure(usbPrinterAt(QStringLiteral("Receipt")));
     auto printing = printer.printRaw("abc");
-    ASSERT_TRUE(test::waitUntil([&] { return spooler.calls().contains(QStringLiteral("write 3")); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return spooler.calls().contains(QStringLiteral("write 3")); }));
     clock.advance(std::chrono::milliseconds(14999));
     test::drainEvents();
     EXPECT_EQ(clock.pendingCount(), 1);
@@ -323,7 +326,8 @@ TEST(PrinterSettingsInitTest, StartUpReadsTheStoredPrinterAndSwitch)
         bool configured;
         bool autoPrintEnabled;
     };
-    const QString stored = QString::fromStdString(usbPrinterAt(QStringLiteral("USB001")).toJson().dump());
+    const QString stored =
+        QString::fromStdString(usbPrinterAt(QStringLiteral("USB001")).toJson().dump());
     const Case cases[] = {
         {stored, QStringLiteral("true"), true, true},
         {QStringLiteral(R"({"name":"Front","port":"9100"})"), QStringLiteral("yes"), false, false},

@@ -2,31 +2,31 @@
 // usb address checks, the three checks against a loopback printer and a fake spooler, the
 // invoice printer, removal and the restaurant variant.
 
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
-#include "foundation/state/provider_container.h"
-#include "foundation/state/ref.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/clock_provider.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
+#include "features/navigation/state/app_router.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
-#include "ui_common/confirm_dialog.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock_provider.h"
 #include "support/async_test.h"
+#include "support/closed_port.h"
 #include "support/fake_clock.h"
 #include "support/fake_spooler.h"
 #include "support/raw_tcp_fake.h"
 #include "support/widget_snapshot.h"
-#include "support/closed_port.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
@@ -85,10 +85,9 @@ protected:
             return std::make_shared<ThermalPrinterNotifier>(clock, spooler);
         });
         auto printing = systemPrinting;
-        container.overrideProvider(systemPrintingProvider,
-                                   [printing](Ref &) -> std::shared_ptr<SystemPrinting> {
-                                       return printing;
-                                   });
+        container.overrideProvider(
+            systemPrintingProvider,
+            [printing](Ref &) -> std::shared_ptr<SystemPrinting> { return printing; });
     }
     ~PrinterSettingsScreenTest() override
     {
@@ -263,7 +262,8 @@ TEST_F(PrinterSettingsScreenTest, TestTicketAndDrawerKickReachALoopbackPrinter)
     device.hang();
     PrinterSettingsScreen *screen = show();
     ASSERT_NE(screen, nullptr);
-    enter(screen, PrinterConnectionType::network, QStringLiteral("127.0.0.1"), QStringLiteral("Bar"));
+    enter(screen, PrinterConnectionType::network, QStringLiteral("127.0.0.1"),
+          QStringLiteral("Bar"));
     screen->findChild<QToolButton *>(QStringLiteral("printerAdvancedToggle"))->setChecked(true);
     screen->portField()->setText(QString::number(device.port()));
 
@@ -305,8 +305,8 @@ TEST_F(PrinterSettingsScreenTest, UsbAddressMustBeAnInstalledQueueOrAPort)
     spooler.queues = {{"Kitchen Epson", "USB002"}};
     PrinterSettingsScreen *screen = show();
     ASSERT_NE(screen, nullptr);
-    for (const char *address : {R"(\\.\C:\Windows\win.ini)", R"(COM1\..\x)", "Missing Queue",
-                                "USB0001"}) {
+    for (const char *address :
+         {R"(\\.\C:\Windows\win.ini)", R"(COM1\..\x)", "Missing Queue", "USB0001"}) {
         SCOPED_TRACE(address);
         enter(screen, PrinterConnectionType::usb, QString::fromUtf8(address));
         EXPECT_EQ(run(screen, &PrinterSettingsScreen::triggerSave),
@@ -422,7 +422,8 @@ TEST_F(PrinterSettingsScreenTest, InvoicePrinterChoiceAndCopies)
     EXPECT_EQ(screen->copiesBox()->currentText(), "3 copies");
     EXPECT_EQ(printers->count(), 2) << "the unavailable entry goes once another is picked";
     EXPECT_EQ(run(screen, &PrinterSettingsScreen::triggerSave), "Invoice printer settings saved");
-    EXPECT_EQ(stored(cache_keys::invoicePrinterProfile), R"({"printer_name":null,"number_of_copies":3})");
+    EXPECT_EQ(stored(cache_keys::invoicePrinterProfile),
+              R"({"printer_name":null,"number_of_copies":3})");
     EXPECT_FALSE(stored(cache_keys::thermalPrinterConfig)) << "the receipt printer is not saved";
 }
 
@@ -497,7 +498,8 @@ TEST_F(PrinterSettingsScreenTest, RemovePrinterClearsBothKeysTheHolderAndTheForm
     dialog = confirmDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->confirmButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return message() == "Printer removed"; })) << message().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return message() == "Printer removed"; }))
+        << message().toStdString();
     EXPECT_FALSE(stored(cache_keys::thermalPrinterConfig));
     EXPECT_FALSE(stored(cache_keys::autoPrintReceipt));
     EXPECT_TRUE(stored(cache_keys::invoicePrinterProfile)) << "the invoice printer is kept";
@@ -536,7 +538,8 @@ TEST_F(PrinterSettingsScreenTest, RestaurantModeHasNoInvoicePartAndListsNoSystem
 {
     PrinterSettingsScreen *screen = showRestaurant();
     EXPECT_EQ(systemPrinting->listCalls, 0);
-    EXPECT_FALSE(screen->findChild<QPushButton *>(QStringLiteral("printerSegmentInvoice"))->isVisible());
+    EXPECT_FALSE(
+        screen->findChild<QPushButton *>(QStringLiteral("printerSegmentInvoice"))->isVisible());
     EXPECT_FALSE(screen->saveButton()->isVisible());
     auto *savePrinter = screen->findChild<QPushButton *>(QStringLiteral("printerSavePrinter"));
     ASSERT_NE(savePrinter, nullptr);
@@ -546,7 +549,8 @@ TEST_F(PrinterSettingsScreenTest, RestaurantModeHasNoInvoicePartAndListsNoSystem
     enter(screen, PrinterConnectionType::usb, QStringLiteral("USB003"));
     saveSnapshot(screen, QStringLiteral("printer_settings_restaurant"));
     savePrinter->click();
-    ASSERT_TRUE(waitUntil([&] { return message() == "Printer settings saved"; })) << message().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return message() == "Printer settings saved"; }))
+        << message().toStdString();
     EXPECT_TRUE(stored(cache_keys::thermalPrinterConfig)->contains(R"("autoCut":false)"));
 }
 
@@ -568,7 +572,8 @@ TEST_F(PrinterSettingsScreenTest, OpeningNeverReplacesARunningPrinterAndSurvives
     store(cache_keys::autoPrintReceipt, QStringLiteral("true"));
     screen = show();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(message().startsWith("Could not load printer settings: ")) << message().toStdString();
+    EXPECT_TRUE(message().startsWith("Could not load printer settings: "))
+        << message().toStdString();
     EXPECT_TRUE(screen->autoPrintSwitch()->isChecked()) << "the rest still loads";
 }
 

@@ -1,23 +1,23 @@
 // The scanner settings screen offscreen over an in-memory device cache and a fake clock:
 // immediate changes, Save of prefix and suffix, and the key-capture test area.
 
+#include "data/local/cache_keys.h"
 #include "features/navigation/state/app_router.h"
+#include "features/root/state/theme_mode_provider.h"
+#include "features/settings/state/scanner_config_provider.h"
+#include "features/settings/ui/scanner_settings_screen.h"
+#include "features/settings/ui/settings_screens.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
-#include "data/local/cache_keys.h"
-#include "features/settings/state/scanner_config_provider.h"
-#include "features/root/state/theme_mode_provider.h"
-#include "features/settings/ui/scanner_settings_screen.h"
-#include "features/settings/ui/settings_screens.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/theme_applier.h"
-#include "ui_common/router/router_view.h"
-#include "ui_common/router/screen_registry.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

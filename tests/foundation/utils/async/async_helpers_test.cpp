@@ -14,7 +14,10 @@ using namespace kelvra;
 namespace {
 
 using Gate = std::shared_ptr<SharedResult<void>>;
-Gate makeGate() { return std::make_shared<SharedResult<void>>(); }
+Gate makeGate()
+{
+    return std::make_shared<SharedResult<void>>();
+}
 
 } // namespace
 
@@ -105,11 +108,13 @@ TEST(StartDetached, KeepsTheTaskRunningAndLogsItsFailure)
     const auto previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &, const QString &msg) { sink->append(msg); });
 
-    startDetached([](Gate g, bool *done) -> QCoro::Task<> {
-        co_await g->wait();
-        *done = true;
-        throw std::runtime_error("late failure");
-    }(gate, &finished), QStringLiteral("[Test] refresh"));
+    startDetached(
+        [](Gate g, bool *done) -> QCoro::Task<> {
+            co_await g->wait();
+            *done = true;
+            throw std::runtime_error("late failure");
+        }(gate, &finished),
+        QStringLiteral("[Test] refresh"));
     EXPECT_EQ(runningBackgroundTasks(), 1);
     gate->setDone();
     EXPECT_TRUE(test::waitUntil([&] { return runningBackgroundTasks() == 0; }));

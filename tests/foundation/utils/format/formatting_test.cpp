@@ -36,8 +36,8 @@ TEST(Formatting, WeightsHaveThreeDecimalsAndTheUnit)
         const char *text;
     };
     const Case cases[] = {
-        {0.5, "kg", "0.500 kg"},     {1.2346, "lb", "1.235 lb"}, {2.0, "g", "2.000 g"},
-        {-0.0004, "kg", "0.000 kg"}, {-1.5, "oz", "-1.500 oz"},  {3.25, "", "3.250"},
+        {0.5, "kg", "0.500 kg"},          {1.2346, "lb", "1.235 lb"}, {2.0, "g", "2.000 g"},
+        {-0.0004, "kg", "0.000 kg"},      {-1.5, "oz", "-1.500 oz"},  {3.25, "", "3.250"},
         {std::nan(""), "kg", "0.000 kg"},
     };
     for (const Case &c : cases)
@@ -143,14 +143,10 @@ TEST(Formatting, TimeAgoTellsWholeUnitsAtTheirEdges)
         const char *words;
     };
     const Case cases[] = {
-        {-30, "Just now", "Just now"},
-        {59, "Just now", "Just now"},
-        {60, "1m ago", "1 minutes ago"},
-        {59 * 60 + 59, "59m ago", "59 minutes ago"},
-        {90 * 60, "1h ago", "1 hours ago"},
-        {23 * 3600 + 3599, "23h ago", "23 hours ago"},
-        {24 * 3600, "1d ago", "1 days ago"},
-        {25 * 3600, "1d ago", "1 days ago"},
+        {-30, "Just now", "Just now"},       {59, "Just now", "Just now"},
+        {60, "1m ago", "1 minutes ago"},     {59 * 60 + 59, "59m ago", "59 minutes ago"},
+        {90 * 60, "1h ago", "1 hours ago"},  {23 * 3600 + 3599, "23h ago", "23 hours ago"},
+        {24 * 3600, "1d ago", "1 days ago"}, {25 * 3600, "1d ago", "1 days ago"},
         {50 * 3600, "2d ago", "2 days ago"},
     };
     for (const Case &c : cases) {
