@@ -45,7 +45,7 @@ const QList<SplitPaymentMethod> kPaymentMethodsInOrder{
     SplitPaymentMethod::cash, SplitPaymentMethod::card, SplitPaymentMethod::bankTransfer,
     SplitPaymentMethod::credit};
 
-QLabel *tenderIcon(LineIcon icon, const QColor &color, int size, QWidget *parent)
+QLabel *tenderColumnIcon(LineIcon icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setPixmap(lineIconPixmap(icon, color, size, parent->devicePixelRatioF()));
@@ -54,7 +54,7 @@ QLabel *tenderIcon(LineIcon icon, const QColor &color, int size, QWidget *parent
     return label;
 }
 
-QLabel *tenderBold(QLabel *label)
+QLabel *tenderColumnBold(QLabel *label)
 {
     QFont font = label->font();
     font.setBold(true);
@@ -68,9 +68,9 @@ QHBoxLayout *tenderHeading(LineIcon icon, const QString &text, QWidget *parent,
     const ColorScheme &colors = appliedTheme().colors();
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    QLabel *iconLabel = tenderIcon(icon, colors.primary, 20, parent);
+    QLabel *iconLabel = tenderColumnIcon(icon, colors.primary, 20, parent);
     row->addWidget(iconLabel);
-    QLabel *title = tenderBold(paymentText(text, "titleSmall", parent));
+    QLabel *title = tenderColumnBold(paymentText(text, "titleSmall", parent));
     row->addWidget(title, 1);
     if (iconOut)
         *iconOut = iconLabel;
@@ -93,9 +93,9 @@ QFrame *tenderChangeBox(const QString &name, QLabel **amountOut, QWidget *parent
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
-    row->addWidget(tenderIcon(LineIcon::arrowUpward, green, 22, box));
-    row->addWidget(tenderBold(paymentText(u"Change Due"_s, "titleSmall", box)), 1);
-    *amountOut = tenderBold(paymentText(QString(), "titleLarge", box));
+    row->addWidget(tenderColumnIcon(LineIcon::arrowUpward, green, 22, box));
+    row->addWidget(tenderColumnBold(paymentText(u"Change Due"_s, "titleSmall", box)), 1);
+    *amountOut = tenderColumnBold(paymentText(QString(), "titleLarge", box));
     (*amountOut)->setObjectName(name + u"Amount"_s);
     row->addWidget(*amountOut);
     return box;
@@ -512,7 +512,7 @@ QWidget *PaymentTenderColumn::buildAmountSection()
                                                           paymentCss(colors.primary)));
     auto *fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(16, 6, 16, 6);
-    m_amountPrefix = tenderBold(paymentText(QString(), "headlineSmall", fieldBox));
+    m_amountPrefix = tenderColumnBold(paymentText(QString(), "headlineSmall", fieldBox));
     m_amountPrefix->setProperty("muted", true);
     fieldRow->addWidget(m_amountPrefix);
     m_amount = new QLineEdit(fieldBox);
@@ -589,8 +589,8 @@ QWidget *PaymentTenderColumn::buildPaymentsSection()
     column->addLayout(m_legsLayout);
     column->addWidget(divider(box));
     auto *total = new QHBoxLayout;
-    total->addWidget(tenderBold(paymentText(u"Total Paid"_s, "titleSmall", box)), 1);
-    m_totalPaid = tenderBold(paymentText(QString(), "titleMedium", box));
+    total->addWidget(tenderColumnBold(paymentText(u"Total Paid"_s, "titleSmall", box)), 1);
+    m_totalPaid = tenderColumnBold(paymentText(QString(), "titleMedium", box));
     m_totalPaid->setObjectName(u"paymentTotalPaid"_s);
     m_totalPaid->setStyleSheet(u"color: %1;"_s.arg(paymentCss(colors.primary)));
     total->addWidget(m_totalPaid);
@@ -615,11 +615,12 @@ QWidget *PaymentTenderColumn::buildOptionsPanel()
     auto *row = new QHBoxLayout(m_optionsHeader);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
-    m_optionsIcon = tenderIcon(LineIcon::plus, colors.primary, 20, m_optionsHeader);
+    m_optionsIcon = tenderColumnIcon(LineIcon::plus, colors.primary, 20, m_optionsHeader);
     row->addWidget(m_optionsIcon);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_optionsTitle = tenderBold(paymentText(u"More Options"_s, "titleSmall", m_optionsHeader));
+    m_optionsTitle =
+        tenderColumnBold(paymentText(u"More Options"_s, "titleSmall", m_optionsHeader));
     m_optionsTitle->setObjectName(u"paymentOptionsTitle"_s);
     m_optionsTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_optionsTitle);
@@ -629,7 +630,8 @@ QWidget *PaymentTenderColumn::buildOptionsPanel()
     m_optionsSubtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_optionsSubtitle);
     row->addLayout(texts, 1);
-    m_optionsChevron = tenderIcon(LineIcon::dropDown, colors.onSurfaceVariant, 22, m_optionsHeader);
+    m_optionsChevron =
+        tenderColumnIcon(LineIcon::dropDown, colors.onSurfaceVariant, 22, m_optionsHeader);
     row->addWidget(m_optionsChevron);
     m_optionsHeader->setMinimumHeight(56);
     connect(m_optionsHeader, &QPushButton::clicked, this, [this] {
@@ -684,11 +686,11 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     m_payRing = new ProgressRing(22, 2.5, Qt::white, m_pay);
     m_payRing->hide();
     payRow->addWidget(m_payRing);
-    m_payIcon = tenderIcon(LineIcon::payments, Qt::white, 24, m_pay);
+    m_payIcon = tenderColumnIcon(LineIcon::payments, Qt::white, 24, m_pay);
     payRow->addWidget(m_payIcon);
     auto *payText = new FittedLabel(QString(), m_pay);
     payText->setProperty("textStyle", u"titleMedium"_s);
-    m_payText = tenderBold(payText);
+    m_payText = tenderColumnBold(payText);
     m_payText->setObjectName(u"paymentPayText"_s);
     m_payText->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Text and amount side by side, or the amount under the text when the button is too
@@ -696,7 +698,7 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     m_payBlock = new QBoxLayout(QBoxLayout::LeftToRight);
     m_payBlock->setSpacing(10);
     m_payBlock->addWidget(m_payText);
-    m_payPill = tenderBold(paymentText(QString(), "titleSmall", m_pay));
+    m_payPill = tenderColumnBold(paymentText(QString(), "titleSmall", m_pay));
     m_payPill->setObjectName(u"paymentPayPill"_s);
     m_payPill->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_payBlock->addWidget(m_payPill, 0, Qt::AlignCenter);
@@ -966,7 +968,7 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(
-            tenderBold(paymentText(splitPaymentLabel(leg.method()), "bodyMedium", row)));
+            tenderColumnBold(paymentText(splitPaymentLabel(leg.method()), "bodyMedium", row)));
         if (leg.reference() && !leg.reference()->isEmpty()) {
             QLabel *ref = paymentText(u"Ref: "_s + *leg.reference(), "bodySmall", row);
             ref->setObjectName(u"paymentLegReference"_s);
@@ -974,7 +976,7 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
             texts->addWidget(ref);
         }
         line->addLayout(texts, 1);
-        QLabel *amount = tenderBold(
+        QLabel *amount = tenderColumnBold(
             paymentText(paymentMoney(toCents(leg.amount()), currency), "titleSmall", row));
         amount->setObjectName(u"paymentLegAmount"_s);
         amount->setStyleSheet(u"color: %1;"_s.arg(paymentCss(tone)));
