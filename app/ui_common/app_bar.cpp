@@ -24,20 +24,20 @@ AppBar::AppBar(QWidget *parent, const AppBarOptions &options)
         m_row->setSpacing(options.spacing);
 }
 
-QToolButton *AppBar::addButton(const AppBarButton &spec)
+QToolButton *AppBar::addButton(const AppBarButton &entry)
 {
     const ColorScheme &colors = appliedTheme().colors();
     auto *button = new QToolButton(this);
-    button->setObjectName(spec.objectName);
-    if (!spec.toolTip.isEmpty())
-        button->setToolTip(spec.toolTip);
+    button->setObjectName(entry.objectName);
+    if (!entry.toolTip.isEmpty())
+        button->setToolTip(entry.toolTip);
     button->setAutoRaise(true);
-    if (!spec.takesFocus)
+    if (!entry.takesFocus)
         button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(
-        lineIcon(spec.icon, colors.onSurface, spec.mutedWhenDisabled ? colors.outline : QColor()));
-    if (spec.iconSize > 0)
-        button->setIconSize(QSize(spec.iconSize, spec.iconSize));
+    button->setIcon(lineIcon(entry.icon, colors.onSurface,
+                             entry.mutedWhenDisabled ? colors.outline : QColor()));
+    if (entry.iconSize > 0)
+        button->setIconSize(QSize(entry.iconSize, entry.iconSize));
     m_row->addWidget(button);
     return button;
 }
