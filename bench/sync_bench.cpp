@@ -95,8 +95,8 @@ OfflineOrderRequest syncBenchSale(int lines)
                                        .quantity = 1}));
         total += price;
     }
-    request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, total + 10)};
     request.amountPaid = Money::fromReal(total + 10);
+    request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, request.amountPaid)};
     request.change = Money::fromReal(10);
     request.subtotal = Money::fromReal(total);
     request.total = Money::fromReal(total);

@@ -77,8 +77,8 @@ protected:
                                    .title = "Tea",
                                    .price = amount,
                                    .quantity = 1})};
-        request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, amount)};
         request.amountPaid = Money::fromReal(amount);
+        request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, request.amountPaid)};
         request.subtotal = Money::fromReal(amount);
         request.total = Money::fromReal(amount);
         const OfflineOrderResult result =

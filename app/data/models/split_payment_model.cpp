@@ -13,9 +13,21 @@ namespace kelvra {
 
 namespace {
 
-QString splitAmountText(double amount)
+// As the payload writes the number: "50.0", "0.13".
+QString splitAmountText(const Money &amount)
 {
-    return json::textOf(Json(amount));
+    return json::textOf(Json(amount.toReal()));
+}
+
+qint64 splitLegsCents(const QList<SplitPaymentEntry> &legs,
+                      std::optional<SplitPaymentMethod> only = std::nullopt)
+{
+    qint64 cents = 0;
+    for (const SplitPaymentEntry &leg : legs) {
+        if (!only || leg.method() == *only)
+            cents = addCents(cents, leg.amount().cents());
+    }
+    return cents;
 }
 
 } // namespace
@@ -80,7 +92,7 @@ QString enumText(SplitPaymentMethod method)
     return {};
 }
 
-SplitPaymentEntry::SplitPaymentEntry(SplitPaymentMethod method, double amount,
+SplitPaymentEntry::SplitPaymentEntry(SplitPaymentMethod method, Money amount,
                                      std::optional<QString> reference)
     : m_method(method)
     , m_amount(amount)
@@ -91,7 +103,7 @@ Json SplitPaymentEntry::toTransactionJson() const
 {
     Json out = Json::object();
     out["kind"] = "sale";
-    out["amount"] = m_amount;
+    out["amount"] = m_amount.toReal();
     out["gateway"] = splitPaymentGateway(m_method).toStdString();
     if (m_reference && !m_reference->isEmpty())
         out["reference"] = m_reference->toStdString();
@@ -105,9 +117,9 @@ QString SplitPaymentEntry::toString() const
            u")"_s;
 }
 
-SplitPaymentState::SplitPaymentState(QList<SplitPaymentEntry> payments, double giftCardAmount,
-                                     std::optional<QString> giftCardCode, double storeCreditAmount,
-                                     double tipAmount)
+SplitPaymentState::SplitPaymentState(QList<SplitPaymentEntry> payments, Money giftCardAmount,
+                                     std::optional<QString> giftCardCode, Money storeCreditAmount,
+                                     Money tipAmount)
     : m_payments(std::move(payments))
     , m_giftCardAmount(giftCardAmount)
     , m_giftCardCode(std::move(giftCardCode))
@@ -117,35 +129,18 @@ SplitPaymentState::SplitPaymentState(QList<SplitPaymentEntry> payments, double g
 
 qint64 SplitPaymentState::totalSplitPaymentsCents() const
 {
-    qint64 cents = 0;
-    for (const SplitPaymentEntry &entry : m_payments)
-        cents += toCents(entry.amount());
-    return cents;
-}
-
-double SplitPaymentState::totalSplitPayments() const
-{
-    return centsToDouble(totalSplitPaymentsCents());
+    return splitLegsCents(m_payments);
 }
 
 qint64 SplitPaymentState::totalPaidCents() const
 {
-    return totalSplitPaymentsCents() + toCents(m_giftCardAmount) + toCents(m_storeCreditAmount);
+    return addCents(addCents(totalSplitPaymentsCents(), m_giftCardAmount.cents()),
+                    m_storeCreditAmount.cents());
 }
 
-double SplitPaymentState::totalPaid() const
+qint64 SplitPaymentState::creditCents() const
 {
-    return centsToDouble(totalPaidCents());
-}
-
-double SplitPaymentState::creditAmount() const
-{
-    qint64 cents = 0;
-    for (const SplitPaymentEntry &entry : m_payments) {
-        if (entry.method() == SplitPaymentMethod::credit)
-            cents += toCents(entry.amount());
-    }
-    return centsToDouble(cents);
+    return splitLegsCents(m_payments, SplitPaymentMethod::credit);
 }
 
 std::optional<SplitPaymentMethod> SplitPaymentState::primaryMethod() const
@@ -153,7 +148,7 @@ std::optional<SplitPaymentMethod> SplitPaymentState::primaryMethod() const
     std::optional<SplitPaymentMethod> best;
     qint64 bestCents = 0;
     for (const SplitPaymentEntry &entry : m_payments) {
-        const qint64 cents = toCents(entry.amount());
+        const qint64 cents = entry.amount().cents();
         if (!best || cents > bestCents) {
             best = entry.method();
             bestCents = cents;
@@ -165,9 +160,9 @@ std::optional<SplitPaymentMethod> SplitPaymentState::primaryMethod() const
 QString SplitPaymentState::getPaymentMethodDisplay() const
 {
     QStringList names;
-    if (toCents(m_giftCardAmount) > 0)
+    if (m_giftCardAmount.cents() > 0)
         names << u"Gift Card"_s;
-    if (toCents(m_storeCreditAmount) > 0)
+    if (m_storeCreditAmount.cents() > 0)
         names << u"Store Credit"_s;
     for (const SplitPaymentEntry &entry : m_payments) {
         const QString label = splitPaymentLabel(entry.method());
@@ -204,59 +199,67 @@ SplitPaymentState SplitPaymentState::clearPayments() const
     return next;
 }
 
-SplitPaymentState SplitPaymentState::withTip(double amount) const
+SplitPaymentState SplitPaymentState::withTip(Money amount) const
 {
     SplitPaymentState next = *this;
-    next.m_tipAmount = amount;
+    next.m_tipAmount = std::move(amount);
     return next;
 }
 
-SplitPaymentState SplitPaymentState::withStoreCredit(double amount) const
+SplitPaymentState SplitPaymentState::withStoreCredit(Money amount) const
 {
     SplitPaymentState next = *this;
-    next.m_storeCreditAmount = amount;
+    next.m_storeCreditAmount = std::move(amount);
     return next;
 }
 
-SplitPaymentState SplitPaymentState::withGiftCard(std::optional<QString> code, double amount) const
+SplitPaymentState SplitPaymentState::withGiftCard(std::optional<QString> code, Money amount) const
 {
     SplitPaymentState next = *this;
     next.m_giftCardCode = std::move(code);
-    next.m_giftCardAmount = amount;
+    next.m_giftCardAmount = std::move(amount);
     return next;
 }
 
-QList<Json> SplitPaymentState::toOfflineTransactions(double changeAmount) const
+QList<SplitPaymentEntry> SplitPaymentState::offlineLegs(const Money &change) const
 {
     bool hasCreditLeg = false;
     for (const SplitPaymentEntry &entry : m_payments)
         hasCreditLeg = hasCreditLeg || entry.method() == SplitPaymentMethod::credit;
-    if (m_giftCardAmount > 0 || m_storeCreditAmount > 0 || hasCreditLeg)
+    if (m_giftCardAmount.cents() > 0 || m_storeCreditAmount.cents() > 0 || hasCreditLeg)
         throw SplitPaymentStateError(
             u"Gift card, store credit and credit payments require an online connection."_s);
-    if (!std::isfinite(changeAmount) || changeAmount < 0)
+    if (change.isNegative())
         throw SplitPaymentStateError(u"Invalid cash change amount."_s);
 
-    qint64 changeLeft = toCents(changeAmount);
-    QList<Json> transactions;
+    // In cents: the change is the sale's, the legs the checkout's, one amount each.
+    qint64 changeLeft = change.cents();
+    QList<SplitPaymentEntry> legs;
     for (const SplitPaymentEntry &entry : m_payments) {
-        if (!std::isfinite(entry.amount()) || entry.amount() <= 0)
+        if (entry.amount().cents() <= 0)
             throw SplitPaymentStateError(u"Payment amounts must be positive."_s);
-        qint64 cents = toCents(entry.amount());
+        qint64 cents = entry.amount().cents();
         if (entry.method() == SplitPaymentMethod::cash) {
             const qint64 taken = std::min(cents, changeLeft);
             cents -= taken;
             changeLeft -= taken;
         }
-        if (cents > 0) {
-            Json transaction = entry.toTransactionJson();
-            transaction["amount"] = centsToDouble(cents);
-            transactions.append(std::move(transaction));
-        }
+        if (cents > 0)
+            legs.append(SplitPaymentEntry(entry.method(),
+                                          Money::fromCents(cents, entry.amount().currency()),
+                                          entry.reference()));
     }
-    if (changeLeft > 0 || transactions.isEmpty())
+    if (changeLeft > 0 || legs.isEmpty())
         throw SplitPaymentStateError(
             u"Cash change exceeds the cash tender or no payment remains."_s);
+    return legs;
+}
+
+QList<Json> SplitPaymentState::toOfflineTransactions(const Money &change) const
+{
+    QList<Json> transactions;
+    for (const SplitPaymentEntry &leg : offlineLegs(change))
+        transactions.append(leg.toTransactionJson());
     return transactions;
 }
 
@@ -265,7 +268,14 @@ QString SplitPaymentState::toString() const
     return u"SplitPaymentState(payments: "_s + QString::number(m_payments.size()) +
            u", giftCard: "_s + splitAmountText(m_giftCardAmount) + u", storeCredit: "_s +
            splitAmountText(m_storeCreditAmount) + u", tip: "_s + splitAmountText(m_tipAmount) +
-           u", total: "_s + splitAmountText(totalPaid()) + u")"_s;
+           u", total: "_s + splitAmountText(Money::fromCents(totalPaidCents())) + u")"_s;
+}
+
+Money splitPaymentChange(double amount, const QString &currency)
+{
+    if (!std::isfinite(amount) || amount < 0)
+        throw SplitPaymentStateError(u"Invalid cash change amount."_s);
+    return Money::fromReal(amount, currency);
 }
 
 } // namespace kelvra

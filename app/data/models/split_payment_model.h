@@ -1,8 +1,11 @@
 #pragma once
 // The tenders of one payment: legs in cash, by card, by transfer or on the customer's credit
 // account, plus gift card, store credit and tip. Immutable; every change yields a new state.
-// Sums and comparisons are in whole cents (toCents), so what is compared is what is shown.
+// Every amount is Money, made once where the figure enters (a typed field, a record's real);
+// sums and comparisons are in its whole cents, so what is compared is what is shown. The legs
+// become JSON numbers only in toTransactionJson and toOfflineTransactions.
 
+#include "data/models/money.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/json.h"
 
@@ -35,11 +38,11 @@ public:
 
 class SplitPaymentEntry {
 public:
-    SplitPaymentEntry(SplitPaymentMethod method, double amount,
+    SplitPaymentEntry(SplitPaymentMethod method, Money amount,
                       std::optional<QString> reference = std::nullopt);
 
     SplitPaymentMethod method() const { return m_method; }
-    double amount() const { return m_amount; }
+    const Money &amount() const { return m_amount; }
     const std::optional<QString> &reference() const { return m_reference; }
 
     // {"kind": "sale", "amount", "gateway", "reference" only when not empty}.
@@ -50,28 +53,29 @@ public:
 
 private:
     SplitPaymentMethod m_method;
-    double m_amount;
+    Money m_amount;
     std::optional<QString> m_reference;
 };
 
 class SplitPaymentState {
 public:
-    explicit SplitPaymentState(QList<SplitPaymentEntry> payments = {}, double giftCardAmount = 0,
+    explicit SplitPaymentState(QList<SplitPaymentEntry> payments = {}, Money giftCardAmount = {},
                                std::optional<QString> giftCardCode = std::nullopt,
-                               double storeCreditAmount = 0, double tipAmount = 0);
+                               Money storeCreditAmount = {}, Money tipAmount = {});
 
     const QList<SplitPaymentEntry> &payments() const { return m_payments; }
-    double giftCardAmount() const { return m_giftCardAmount; }
+    const Money &giftCardAmount() const { return m_giftCardAmount; }
     const std::optional<QString> &giftCardCode() const { return m_giftCardCode; }
-    double storeCreditAmount() const { return m_storeCreditAmount; }
-    double tipAmount() const { return m_tipAmount; }
+    const Money &storeCreditAmount() const { return m_storeCreditAmount; }
+    const Money &tipAmount() const { return m_tipAmount; }
 
+    // In cents: the legs of one state share a currency, and the holder that reads a sum puts
+    // it in its own (the checkout counts in cents, a sale in the store's currency).
     qint64 totalSplitPaymentsCents() const;
-    double totalSplitPayments() const;
     // Legs, gift card and store credit; the tip is not part of it.
     qint64 totalPaidCents() const;
-    double totalPaid() const;
-    double creditAmount() const;
+    // The legs on the customer's credit account.
+    qint64 creditCents() const;
     // The method of the largest leg, the first entered among equals; none without legs.
     std::optional<SplitPaymentMethod> primaryMethod() const;
     // "None", "Cash", or "Split (Gift Card, Store Credit, Card, Cash)".
@@ -81,25 +85,32 @@ public:
     // Throws std::out_of_range for an index that names no leg.
     SplitPaymentState removePaymentAt(qsizetype index) const;
     SplitPaymentState clearPayments() const;
-    SplitPaymentState withTip(double amount) const;
-    SplitPaymentState withStoreCredit(double amount) const;
-    SplitPaymentState withGiftCard(std::optional<QString> code, double amount) const;
+    SplitPaymentState withTip(Money amount) const;
+    SplitPaymentState withStoreCredit(Money amount) const;
+    SplitPaymentState withGiftCard(std::optional<QString> code, Money amount) const;
 
-    // The transactions of a sale stored without a connection, in whole cents, with the cash
-    // change taken from the cash legs in order. Throws SplitPaymentStateError for tenders
-    // that need the server, an invalid change, a leg that is not a positive amount, and
-    // change the cash legs cannot cover.
-    QList<Json> toOfflineTransactions(double changeAmount) const;
+    // The legs of a sale stored without a connection, with the cash change taken from the
+    // cash legs in order; a leg the change uses up is left out. Throws SplitPaymentStateError
+    // for tenders that need the server, a negative change, a leg that is not a positive
+    // amount, and change the cash legs cannot cover.
+    QList<SplitPaymentEntry> offlineLegs(const Money &change) const;
+    // The same legs as the payload's transactions.
+    QList<Json> toOfflineTransactions(const Money &change) const;
 
     QString toString() const;
     bool operator==(const SplitPaymentState &) const = default;
 
 private:
     QList<SplitPaymentEntry> m_payments;
-    double m_giftCardAmount;
+    Money m_giftCardAmount;
     std::optional<QString> m_giftCardCode;
-    double m_storeCreditAmount;
-    double m_tipAmount;
+    Money m_storeCreditAmount;
+    Money m_tipAmount;
 };
+
+// A change given as a real (a typed figure, a number read back) made Money once. Not-a-number,
+// infinities and a negative amount throw SplitPaymentStateError: Money::fromReal would read
+// the first two as no change, and a sale must never be recorded on a change nobody gave.
+Money splitPaymentChange(double amount, const QString &currency = QString());
 
 } // namespace kelvra

@@ -118,10 +118,9 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
         request.localId && !request.localId->isEmpty() ? *request.localId : m_newLocalId();
     const QString orderNumber = orderNumberAt(now);
 
-    QList<Json> transactions;
+    QList<SplitPaymentEntry> recordedLegs;
     try {
-        transactions =
-            SplitPaymentState(request.payments).toOfflineTransactions(request.change.toReal());
+        recordedLegs = SplitPaymentState(request.payments).offlineLegs(request.change);
     } catch (...) {
         co_return OfflineOrderResult::failed(userMessage(std::current_exception()));
     }
@@ -130,12 +129,11 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
     QString sharedGateway;
     bool oneGateway = true;
     bool firstTransaction = true;
-    for (const Json &transaction : transactions) {
-        const qint64 cents =
-            toCents(DoubleConverter::fromJson(json::member(transaction, "amount")));
-        const QString gateway = json::toQString(json::member(transaction, "gateway"));
+    for (const SplitPaymentEntry &leg : recordedLegs) {
+        const qint64 cents = leg.amount().cents();
+        const QString gateway = splitPaymentGateway(leg.method());
         paidCents += cents;
-        if (gateway == QLatin1String("cash"))
+        if (leg.method() == SplitPaymentMethod::cash)
             cashCents += cents;
         if (firstTransaction)
             sharedGateway = gateway;
@@ -171,8 +169,8 @@ QCoro::Task<OfflineOrderResult> OfflineOrderService::createOfflineOrder(OfflineO
     }
 
     Json legs = Json::array();
-    for (const Json &transaction : transactions)
-        legs.push_back(transaction);
+    for (const SplitPaymentEntry &leg : recordedLegs)
+        legs.push_back(leg.toTransactionJson());
     Json payload = Json::object();
     payload["local_id"] = localId.toStdString();
     payload["store_id"] = json::fromOptionalQString(request.storeId);

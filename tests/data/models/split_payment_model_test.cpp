@@ -10,15 +10,30 @@ namespace {
 
 using SplitMethod = SplitPaymentMethod;
 
-SplitPaymentState splitLegs(std::initializer_list<SplitPaymentEntry> entries)
+// A leg as the cashier types it: the real becomes Money once.
+struct SplitTypedLeg {
+    SplitMethod method;
+    double amount;
+    std::optional<QString> reference = std::nullopt;
+};
+
+SplitPaymentEntry splitLeg(const SplitTypedLeg &leg)
 {
-    return SplitPaymentState(QList<SplitPaymentEntry>(entries));
+    return SplitPaymentEntry(leg.method, Money::fromReal(leg.amount), leg.reference);
+}
+
+SplitPaymentState splitLegs(std::initializer_list<SplitTypedLeg> entries)
+{
+    QList<SplitPaymentEntry> legs;
+    for (const SplitTypedLeg &leg : entries)
+        legs << splitLeg(leg);
+    return SplitPaymentState(legs);
 }
 
 QString offlineTransactionsText(const SplitPaymentState &state, double change)
 {
     QStringList parts;
-    for (const Json &transaction : state.toOfflineTransactions(change))
+    for (const Json &transaction : state.toOfflineTransactions(splitPaymentChange(change)))
         parts << QString::fromUtf8(json::dump(transaction));
     return parts.join(QLatin1Char(' '));
 }
@@ -26,7 +41,7 @@ QString offlineTransactionsText(const SplitPaymentState &state, double change)
 QString offlineRefusal(const SplitPaymentState &state, double change)
 {
     try {
-        state.toOfflineTransactions(change);
+        state.toOfflineTransactions(splitPaymentChange(change));
     } catch (const SplitPaymentStateError &e) {
         return e.message();
     }
@@ -70,8 +85,9 @@ TEST(SplitPaymentModelTest, OfflineRefusals)
         {splitLegs({{SplitMethod::cash, 5}}), 5, noCover},
         {splitLegs({}), 0, noCover},
         {splitLegs({{SplitMethod::cash, 50}, {SplitMethod::credit, 10}}), 0, online},
-        {splitLegs({{SplitMethod::cash, 50}}).withGiftCard(QStringLiteral("G"), 5), 0, online},
-        {splitLegs({{SplitMethod::cash, 50}}).withStoreCredit(5), 0, online},
+        {splitLegs({{SplitMethod::cash, 50}}).withGiftCard(QStringLiteral("G"), Money::fromReal(5)),
+         0, online},
+        {splitLegs({{SplitMethod::cash, 50}}).withStoreCredit(Money::fromReal(5)), 0, online},
         {splitLegs({{SplitMethod::cash, 50}}), -1, QStringLiteral("Invalid cash change amount.")},
         {splitLegs({{SplitMethod::cash, 50}}), std::nan(""),
          QStringLiteral("Invalid cash change amount.")},
@@ -90,7 +106,7 @@ TEST(SplitPaymentModelTest, DisplayNamesTotalsAndPrimaryMethod)
     EXPECT_EQ(splitLegs({{SplitMethod::cash, 5}}).getPaymentMethodDisplay(), "Cash");
     EXPECT_EQ(splitLegs({{SplitMethod::bankTransfer, 5}}).getPaymentMethodDisplay(), "Transfer");
     EXPECT_EQ(splitLegs({{SplitMethod::cash, 5}, {SplitMethod::cash, 2}})
-                  .withGiftCard("G", 3)
+                  .withGiftCard("G", Money::fromReal(3))
                   .getPaymentMethodDisplay(),
               "Split (Gift Card, Cash)");
     EXPECT_EQ(splitLegs({{SplitMethod::card, 5}, {SplitMethod::cash, 2}, {SplitMethod::card, 1}})
@@ -103,23 +119,25 @@ TEST(SplitPaymentModelTest, DisplayNamesTotalsAndPrimaryMethod)
               SplitMethod::card);
     EXPECT_FALSE(SplitPaymentState().primaryMethod().has_value());
 
-    const SplitPaymentState paid =
-        splitLegs({{SplitMethod::cash, 40}}).withGiftCard("G", 10).withStoreCredit(5).withTip(3);
+    const SplitPaymentState paid = splitLegs({{SplitMethod::cash, 40}})
+                                       .withGiftCard("G", Money::fromReal(10))
+                                       .withStoreCredit(Money::fromReal(5))
+                                       .withTip(Money::fromReal(3));
     EXPECT_EQ(paid.totalPaidCents(), 5500);
-    EXPECT_DOUBLE_EQ(paid.totalPaid(), 55);
     // Cents, not floating point sums: 0.1 + 0.2 is exactly 0.30.
     EXPECT_EQ(
         splitLegs({{SplitMethod::cash, 0.1}, {SplitMethod::card, 0.2}}).totalSplitPaymentsCents(),
         30);
-    EXPECT_DOUBLE_EQ(splitLegs({{SplitMethod::credit, 7.5}, {SplitMethod::cash, 1}}).creditAmount(),
-                     7.5);
+    EXPECT_EQ(splitLegs({{SplitMethod::credit, 7.5}, {SplitMethod::cash, 1}}).creditCents(), 750);
 }
 
 TEST(SplitPaymentModelTest, OperationsLeaveTheOldStateAsItWas)
 {
-    const SplitPaymentState start =
-        splitLegs({{SplitMethod::cash, 10}}).withGiftCard("G", 4).withTip(1);
-    const SplitPaymentState added = start.addPayment({SplitMethod::card, 5, QStringLiteral("R1")});
+    const SplitPaymentState start = splitLegs({{SplitMethod::cash, 10}})
+                                        .withGiftCard("G", Money::fromReal(4))
+                                        .withTip(Money::fromReal(1));
+    const SplitPaymentState added =
+        start.addPayment(splitLeg({SplitMethod::card, 5, QStringLiteral("R1")}));
     EXPECT_EQ(start.payments().size(), 1);
     EXPECT_EQ(added.payments().size(), 2);
     EXPECT_EQ(added.removePaymentAt(0).payments().first().method(), SplitMethod::card);
@@ -127,9 +145,9 @@ TEST(SplitPaymentModelTest, OperationsLeaveTheOldStateAsItWas)
     const SplitPaymentState cleared = added.clearPayments();
     EXPECT_TRUE(cleared.payments().isEmpty());
     EXPECT_EQ(cleared.giftCardCode(), "G");
-    EXPECT_DOUBLE_EQ(cleared.tipAmount(), 1);
+    EXPECT_EQ(cleared.tipAmount(), Money::fromReal(1));
     EXPECT_EQ(enumText(SplitMethod::bankTransfer), "SplitPaymentMethod.bankTransfer");
-    EXPECT_EQ(SplitPaymentEntry(SplitMethod::cash, 50).toString(),
+    EXPECT_EQ(SplitPaymentEntry(SplitMethod::cash, Money::fromReal(50)).toString(),
               "SplitPaymentEntry(method: Cash, amount: 50.0, reference: null)");
     EXPECT_EQ(start.toString(),
               "SplitPaymentState(payments: 1, giftCard: 4.0, storeCredit: 0.0, tip: 1.0, "

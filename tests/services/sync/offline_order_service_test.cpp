@@ -38,7 +38,7 @@ protected:
                                    .sku = "TEA",
                                    .price = total,
                                    .quantity = 1})};
-        request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, tendered)};
+        request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(tendered))};
         request.amountPaid = Money::fromReal(tendered);
         request.change = Money::fromReal(change);
         request.subtotal = Money::fromReal(total);
@@ -144,8 +144,8 @@ TEST_F(OfflineOrderServiceTest, SplitLegsGiveUpTheChangeFromCash)
 {
     cacheSession(0);
     OfflineOrderRequest request = cashSale(30, 45, 5);
-    request.payments = {SplitPaymentEntry(SplitPaymentMethod::card, 20, u"A1"_s),
-                        SplitPaymentEntry(SplitPaymentMethod::cash, 30)};
+    request.payments = {SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(20), u"A1"_s),
+                        SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(30))};
     request.amountPaid = Money::fromReal(50);
     ASSERT_TRUE(create(request).success());
     EXPECT_EQ(stored().paymentMethod, u"split"_s);
@@ -163,7 +163,7 @@ TEST_F(OfflineOrderServiceTest, RefusedSalesWriteNothing)
         QString sentence;
     };
     OfflineOrderRequest credit = cashSale(10, 10, 0);
-    credit.payments = {SplitPaymentEntry(SplitPaymentMethod::credit, 10)};
+    credit.payments = {SplitPaymentEntry(SplitPaymentMethod::credit, Money::fromReal(10))};
     const Case cases[] = {
         {"a cent over", cashSale(42.31, 42.30, 0),
          u"Offline payment legs must match the sale total."_s},

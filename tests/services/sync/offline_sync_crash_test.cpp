@@ -55,7 +55,7 @@ OfflineOrderRequest crashSale(int number)
                                        .quantity = 1}));
         total += price;
     }
-    request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, total)};
+    request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(total))};
     request.amountPaid = Money::fromReal(total);
     request.subtotal = Money::fromReal(total);
     request.total = Money::fromReal(total);

@@ -177,10 +177,6 @@ qint64 CheckoutModel::simplePaymentChangeCents() const
     return entered > due ? entered - due : 0;
 }
 
-double CheckoutModel::orderTotalWithTip() const
-{
-    return centsToDouble(orderTotalWithTipCents());
-}
 double CheckoutModel::amountDueAfterCredits() const
 {
     return centsToDouble(amountDueAfterCreditsCents());
@@ -192,14 +188,6 @@ double CheckoutModel::remainingAmount() const
 double CheckoutModel::changeAmount() const
 {
     return centsToDouble(changeCents());
-}
-double CheckoutModel::enteredAmount() const
-{
-    return centsToDouble(enteredCents());
-}
-double CheckoutModel::simplePaymentChange() const
-{
-    return centsToDouble(simplePaymentChangeCents());
 }
 
 bool CheckoutModel::canCompleteSimple() const
@@ -261,7 +249,7 @@ CheckoutSettlement CheckoutModel::simpleSettlement() const
         break;
     }
     if (leg > 0)
-        settlement.legs.append(SplitPaymentEntry(m_selectedMethod, centsToDouble(leg),
+        settlement.legs.append(SplitPaymentEntry(m_selectedMethod, Money::fromCents(leg),
                                                  checkoutModelReference(m_referenceText)));
     return settlement;
 }
@@ -274,7 +262,7 @@ CheckoutSettlement CheckoutModel::splitSettlement() const
     qint64 paid = 0;
     qint64 cash = 0;
     for (const SplitPaymentEntry &entry : payments) {
-        const qint64 c = std::max<qint64>(0, toCents(entry.amount()));
+        const qint64 c = std::max<qint64>(0, entry.amount().cents());
         cents.append(c);
         paid += c;
         if (entry.method() == SplitPaymentMethod::cash)
@@ -301,8 +289,9 @@ CheckoutSettlement CheckoutModel::splitSettlement() const
     }
     for (qsizetype i = 0; i < payments.size(); ++i) {
         if (cents[i] > 0)
-            settlement.legs.append(SplitPaymentEntry(payments[i].method(), centsToDouble(cents[i]),
-                                                     payments[i].reference()));
+            settlement.legs.append(SplitPaymentEntry(
+                payments[i].method(), Money::fromCents(cents[i], payments[i].amount().currency()),
+                payments[i].reference()));
     }
     return settlement;
 }
@@ -370,7 +359,7 @@ void CheckoutModel::addPayment()
     if (m_selectedMethod != SplitPaymentMethod::cash)
         amount = std::min(amount, remainingCents());
     m_splitPaymentState = m_splitPaymentState.addPayment(SplitPaymentEntry(
-        m_selectedMethod, centsToDouble(amount), checkoutModelReference(m_referenceText)));
+        m_selectedMethod, Money::fromCents(amount), checkoutModelReference(m_referenceText)));
     writeAmountCents(remainingCents());
     m_referenceText.clear();
     syncPaymentToCustomerDisplay();
@@ -408,9 +397,10 @@ void CheckoutModel::updateSplitPaymentState()
         m_splitPaymentState
             .withGiftCard(m_appliedGiftCard ? std::optional<QString>(m_appliedGiftCard->code)
                                             : std::nullopt,
-                          m_appliedGiftCard ? m_appliedGiftCard->amount : 0)
-            .withStoreCredit(m_appliedStoreCredit ? m_appliedStoreCredit->amount : 0)
-            .withTip(tipAmount());
+                          Money::fromReal(m_appliedGiftCard ? m_appliedGiftCard->amount : 0))
+            .withStoreCredit(
+                Money::fromReal(m_appliedStoreCredit ? m_appliedStoreCredit->amount : 0))
+            .withTip(Money::fromCents(m_tipCents));
     changed();
 }
 
@@ -521,7 +511,7 @@ CustomerDisplayPayment CheckoutModel::customerDisplayPayment() const
     payment.amountTendered =
         centsToDouble(m_splitPaymentState.totalSplitPaymentsCents() + enteredCents());
     payment.changeAmount = changeAmount();
-    payment.tipAmount = tipAmount();
+    payment.tipAmount = centsToDouble(m_tipCents);
     const qint64 gift = m_appliedGiftCard ? toCents(m_appliedGiftCard->amount) : 0;
     const qint64 store = m_appliedStoreCredit ? toCents(m_appliedStoreCredit->amount) : 0;
     payment.giftCardAmount = centsToDouble(gift + store);

@@ -90,7 +90,6 @@ public:
     }
     // Kept in cents: what setTip rounded is what every sum counts.
     qint64 tipCents() const { return m_tipCents; }
-    double tipAmount() const { return centsToDouble(m_tipCents); }
     const std::optional<int> &tipPercentage() const { return m_tipPercentage; }
     std::optional<double> lastAutoFilledAmount() const;
 
@@ -139,12 +138,9 @@ public:
     qint64 changeCents() const;
     qint64 enteredCents() const;
     qint64 simplePaymentChangeCents() const;
-    double orderTotalWithTip() const;
     double amountDueAfterCredits() const;
     double remainingAmount() const;
     double changeAmount() const;
-    double enteredAmount() const;
-    double simplePaymentChange() const;
 
     bool canCompleteSimple() const;
     bool canComplete() const;

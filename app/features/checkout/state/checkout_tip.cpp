@@ -58,12 +58,12 @@ QString checkoutTipSummaryLabel(const CheckoutModel &model)
 
 QString checkoutTipAmountText(const CheckoutModel &model, const QString &currency)
 {
-    return QStringLiteral("+") + formatMoney(model.tipAmount(), currency);
+    return QStringLiteral("+") + formatMoneyCents(model.tipCents(), currency);
 }
 
 QString checkoutCustomTipPrefill(const CheckoutModel &model)
 {
-    return checkoutHasTip(model) ? formatAmount(model.tipAmount()) : QString();
+    return checkoutHasTip(model) ? formatAmountCents(model.tipCents()) : QString();
 }
 
 } // namespace kelvra

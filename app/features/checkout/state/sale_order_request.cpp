@@ -99,7 +99,7 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
                                                      .gateway = u"store_credit"_s,
                                                      .reference = sale.storeCredit->customerId};
         for (const SplitPaymentEntry &leg : sale.settlement.legs)
-            request.transactions << OrderTransaction{.amount = sale.rounded(leg.amount()),
+            request.transactions << OrderTransaction{.amount = sale.legAmount(leg),
                                                      .gateway = splitPaymentGateway(leg.method()),
                                                      .reference = leg.reference()};
     }
@@ -175,19 +175,20 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
     request.discountCode = cart.discountCode();
     request.items = cart.items();
     request.locationId = sale.locationId;
-    // The legs are records of reals: each is given its amount once, from Money.
-    QList<SplitPaymentEntry> tendered = sale.settlement.legs;
+    // The legs as handed over, in the sale's currency: the first cash leg gets the change back.
     const Money change = sale.money(sale.settlement.changeCents);
     bool changeGiven = change.cents() <= 0;
-    for (SplitPaymentEntry &leg : tendered) {
+    QList<SplitPaymentEntry> tendered;
+    for (const SplitPaymentEntry &leg : sale.settlement.legs) {
+        Money amount = sale.legAmount(leg);
         if (!changeGiven && leg.method() == SplitPaymentMethod::cash) {
-            const Money handed = sale.rounded(leg.amount()) + change;
-            leg = SplitPaymentEntry(leg.method(), handed.toReal(), leg.reference());
+            amount += change;
             changeGiven = true;
         }
+        tendered << SplitPaymentEntry(leg.method(), amount, leg.reference());
     }
     if (!changeGiven)
-        tendered << SplitPaymentEntry(SplitPaymentMethod::cash, change.toReal());
+        tendered << SplitPaymentEntry(SplitPaymentMethod::cash, change);
     request.payments = tendered;
     request.amountPaid =
         sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() + sale.storeCreditPaid();

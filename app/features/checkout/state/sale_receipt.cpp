@@ -77,7 +77,7 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
         receipt.discountAmount = discount;
     receipt.discountCode = sale.cart.discountCode();
     receipt.paymentMethod = sale.byAmount().getPaymentMethodDisplay();
-    const Money creditLegs = sale.rounded(sale.payments.creditAmount());
+    const Money creditLegs = sale.money(sale.payments.creditCents());
     receipt.amountPaid = sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() +
                          sale.storeCreditPaid() - creditLegs;
     if (sale.settlement.changeCents > 0)

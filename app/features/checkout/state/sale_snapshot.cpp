@@ -35,7 +35,7 @@ Money SaleSnapshot::cashPaid() const
     Money cash = money(0);
     for (const SplitPaymentEntry &leg : settlement.legs) {
         if (leg.method() == SplitPaymentMethod::cash)
-            cash += rounded(leg.amount());
+            cash += legAmount(leg);
     }
     return cash;
 }
@@ -50,7 +50,7 @@ SplitPaymentState SaleSnapshot::byAmount() const
     QList<SplitPaymentEntry> legs = settlement.legs;
     std::stable_sort(legs.begin(), legs.end(),
                      [](const SplitPaymentEntry &a, const SplitPaymentEntry &b) {
-                         return toCents(a.amount()) > toCents(b.amount());
+                         return a.amount().cents() > b.amount().cents();
                      });
     return SplitPaymentState(legs, payments.giftCardAmount(), payments.giftCardCode(),
                              payments.storeCreditAmount(), payments.tipAmount());

@@ -56,6 +56,8 @@ struct SaleSnapshot {
     Money money(qint64 cents) const { return Money::fromCents(cents, currency); }
     // A record's real, rounded to cents once.
     Money rounded(double amount) const { return Money::fromReal(amount, currency); }
+    // The checkout keeps its legs in cents of no store in particular: a leg in the sale's.
+    Money legAmount(const SplitPaymentEntry &leg) const { return money(leg.amount().cents()); }
     Money giftCardPaid() const;
     Money storeCreditPaid() const;
     // The cash legs as recorded (the change already taken out).

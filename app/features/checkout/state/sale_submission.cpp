@@ -67,14 +67,14 @@ struct SaleSubmission::Attempt {
     {
         Json legs = Json::array();
         for (const SplitPaymentEntry &leg : payments.payments())
-            legs.push_back(Json::array({static_cast<int>(leg.method()), leg.amount(),
+            legs.push_back(Json::array({static_cast<int>(leg.method()), leg.amount().toReal(),
                                         json::fromOptionalQString(leg.reference())}));
         Json sale = Json::object();
         sale["cart"] = cartStateToMap(cart);
         sale["legs"] = std::move(legs);
-        sale["split"] = Json::array({payments.giftCardAmount(),
-                                     json::fromOptionalQString(payments.giftCardCode()),
-                                     payments.storeCreditAmount(), payments.tipAmount()});
+        sale["split"] = Json::array(
+            {payments.giftCardAmount().toReal(), json::fromOptionalQString(payments.giftCardCode()),
+             payments.storeCreditAmount().toReal(), payments.tipAmount().toReal()});
         sale["giftCard"] =
             giftCard ? Json::array({json::fromQString(giftCard->code), giftCard->balance,
                                     giftCard->amount, json::fromQString(giftCard->currency)})
@@ -145,7 +145,7 @@ bool SaleSubmission::hasTransferPayment() const
     return hasTransferLeg(m_model.splitPaymentState());
 }
 
-std::optional<double> SaleSubmission::transferPaymentTotal() const
+std::optional<Money> SaleSubmission::transferPaymentTotal() const
 {
     return transferLegsTotal(m_model.splitPaymentState());
 }
@@ -188,7 +188,8 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
         if (!allowed || !cart.customer())
             co_return;
         m_model.replacePayments({SplitPaymentEntry(
-            SplitPaymentMethod::credit, m_model.amountDueAfterCredits(), cart.customer()->id())});
+            SplitPaymentMethod::credit, Money::fromCents(m_model.amountDueAfterCreditsCents()),
+            cart.customer()->id())});
         auto paying = processPayment();
         co_await std::move(paying);
         co_return;
@@ -232,7 +233,7 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
     }
     m_submitting = false;
     if (legCents > 0)
-        m_model.replacePayments({SplitPaymentEntry(method, centsToDouble(legCents), reference)});
+        m_model.replacePayments({SplitPaymentEntry(method, Money::fromCents(legCents), reference)});
     else
         m_model.replacePayments({});
     auto paying = processPayment();
@@ -373,7 +374,9 @@ QCoro::Task<> SaleSubmission::processOnlinePayment(std::shared_ptr<SaleSnapshot>
     outcome.orderNumber = orderNumber;
     outcome.changeCents = sale->settlement.changeCents;
     outcome.isPending = sale->pending();
-    outcome.transferTotal = transferPaymentTotal();
+    // The proof sheet fills its amount field from a real.
+    if (const std::optional<Money> transfer = transferPaymentTotal())
+        outcome.transferTotal = transfer->toReal();
     outcome.receipt = receipt;
     outcome.currency = sale->currency;
     auto finishing = presentSaleOutcome(container, m_ui, std::move(outcome));

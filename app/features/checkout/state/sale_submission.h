@@ -67,7 +67,7 @@ public:
     QCoro::Task<bool> validateCreditSaleEligibility();
 
     bool hasTransferPayment() const;
-    std::optional<double> transferPaymentTotal() const;
+    std::optional<Money> transferPaymentTotal() const;
 
     // The request id of the sale being retried; none after a recorded sale.
     std::optional<QString> pendingRequestId() const;

@@ -128,16 +128,14 @@ bool hasTransferLeg(const SplitPaymentState &payments)
     });
 }
 
-std::optional<double> transferLegsTotal(const SplitPaymentState &payments)
+std::optional<Money> transferLegsTotal(const SplitPaymentState &payments)
 {
-    if (!hasTransferLeg(payments))
-        return std::nullopt;
-    qint64 total = 0;
+    std::optional<Money> total;
     for (const SplitPaymentEntry &leg : payments.payments()) {
         if (leg.method() == SplitPaymentMethod::bankTransfer)
-            total += toCents(leg.amount());
+            total = total ? *total + leg.amount() : leg.amount();
     }
-    return centsToDouble(total);
+    return total;
 }
 
 QString saleTransferReference(const IncomingTransferModel &transfer, qint64 legCents)

@@ -46,7 +46,7 @@ private:
 
 bool hasTransferLeg(const SplitPaymentState &payments);
 // The bank transfer legs' total; none without one.
-std::optional<double> transferLegsTotal(const SplitPaymentState &payments);
+std::optional<Money> transferLegsTotal(const SplitPaymentState &payments);
 
 // The reference of a transfer leg matched to a captured transfer: its bank, sender and (when
 // it differs from the leg) received amount, joined by " · ".

@@ -76,7 +76,7 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
                      paymentDeduction(model.loyaltyRedemptionCents(), currency),
                      PaymentRowTone::deduction});
     }
-    const qint64 tip = toCents(model.tipAmount());
+    const qint64 tip = model.tipCents();
     if (tip > 0) {
         QString label = u"Tip"_s;
         if (!compact && model.tipPercentage())
@@ -89,7 +89,7 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
 QList<PaymentSummaryRow> paymentWideTotals(const PaymentSummaryInput &input)
 {
     const CheckoutModel &model = input.model;
-    const bool hasTip = toCents(model.tipAmount()) > 0;
+    const bool hasTip = model.tipCents() > 0;
     QList<PaymentSummaryRow> rows;
     rows.append({u"total"_s, hasTip ? u"Subtotal"_s : u"Total"_s,
                  paymentMoney(input.tax.totalCents, input.currency)});

@@ -977,7 +977,7 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
         }
         line->addLayout(texts, 1);
         QLabel *amount = tenderColumnBold(
-            paymentText(paymentMoney(toCents(leg.amount()), currency), "titleSmall", row));
+            paymentText(paymentMoney(leg.amount().cents(), currency), "titleSmall", row));
         amount->setObjectName(u"paymentLegAmount"_s);
         amount->setStyleSheet(u"color: %1;"_s.arg(paymentCss(tone)));
         line->addWidget(amount);
@@ -1024,7 +1024,7 @@ void PaymentTenderColumn::refreshOptions()
         applied << u"Store Credit"_s;
     if (m_model.loyaltyRedemption())
         applied << u"Loyalty Reward"_s;
-    if (toCents(m_model.tipAmount()) > 0)
+    if (m_model.tipCents() > 0)
         applied << u"Tip"_s;
     const bool any = !applied.isEmpty();
     const bool open = m_model.sections().showMoreOptions;

@@ -373,7 +373,7 @@ TEST(CheckoutModelSettlement, OneTenderCashKeepsChangeAndCardIsCapped)
     model.setAmountText(QStringLiteral("50"));
     const CheckoutSettlement cash = model.simpleSettlement();
     ASSERT_EQ(cash.legs.size(), 1);
-    EXPECT_EQ(cash.legs[0], SplitPaymentEntry(SplitPaymentMethod::cash, 42.50));
+    EXPECT_EQ(cash.legs[0], SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(42.50)));
     EXPECT_EQ(cash.amountPaidCents, 5000);
     EXPECT_EQ(cash.changeCents, 750);
 
@@ -383,8 +383,8 @@ TEST(CheckoutModelSettlement, OneTenderCashKeepsChangeAndCardIsCapped)
     model.setReferenceText(QStringLiteral("AUTH-9"));
     const CheckoutSettlement card = model.simpleSettlement();
     ASSERT_EQ(card.legs.size(), 1);
-    EXPECT_EQ(card.legs[0],
-              SplitPaymentEntry(SplitPaymentMethod::card, 100.0, QStringLiteral("AUTH-9")));
+    EXPECT_EQ(card.legs[0], SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(100.0),
+                                              QStringLiteral("AUTH-9")));
     EXPECT_EQ(card.amountPaidCents, 10000);
     EXPECT_EQ(card.changeCents, 0);
 }
@@ -405,8 +405,8 @@ TEST(CheckoutModelSettlement, SplitChangeComesOutOfCash)
                          {{SplitPaymentMethod::card, "60"}, {SplitPaymentMethod::cash, "50"}});
     const CheckoutSettlement split = model.splitSettlement();
     ASSERT_EQ(split.legs.size(), 2);
-    EXPECT_EQ(split.legs[0], SplitPaymentEntry(SplitPaymentMethod::card, 60.0));
-    EXPECT_EQ(split.legs[1], SplitPaymentEntry(SplitPaymentMethod::cash, 40.0));
+    EXPECT_EQ(split.legs[0], SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(60.0)));
+    EXPECT_EQ(split.legs[1], SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(40.0)));
     EXPECT_EQ(split.amountPaidCents, 11000);
     EXPECT_EQ(split.changeCents, 1000);
 }
@@ -422,7 +422,7 @@ TEST(CheckoutModelSettlement, CardLegsAboveALoweredDueAreTrimmedNotChange)
     EXPECT_EQ(model.changeCents(), 1000);
     const CheckoutSettlement split = model.splitSettlement();
     ASSERT_EQ(split.legs.size(), 1);
-    EXPECT_EQ(split.legs[0], SplitPaymentEntry(SplitPaymentMethod::card, 100.0));
+    EXPECT_EQ(split.legs[0], SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(100.0)));
     EXPECT_EQ(split.changeCents, 500);
     EXPECT_EQ(split.amountPaidCents, 10500);
 }
@@ -445,7 +445,8 @@ TEST(CheckoutModelLegs, AddRemoveAndClearRewriteTheAmountField)
     EXPECT_EQ(redraws, before + 1); // one update per operation
     ASSERT_EQ(model.splitPaymentState().payments().size(), 1);
     EXPECT_EQ(model.splitPaymentState().payments()[0],
-              SplitPaymentEntry(SplitPaymentMethod::card, 30.0, QStringLiteral("APPROVAL-1")));
+              SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(30.0),
+                                QStringLiteral("APPROVAL-1")));
     EXPECT_EQ(model.amountText(), QStringLiteral("50.00"));
     EXPECT_TRUE(model.referenceText().isEmpty());
 
@@ -464,8 +465,8 @@ TEST(CheckoutModelLegs, AddRemoveAndClearRewriteTheAmountField)
     EXPECT_EQ(model.amountText(), QStringLiteral("80.00"));
     // Gift card and tip stay with the payment state.
     EXPECT_EQ(model.splitPaymentState().giftCardCode(), QStringLiteral("GIFT-7788"));
-    EXPECT_EQ(model.splitPaymentState().giftCardAmount(), 25.0);
-    EXPECT_EQ(model.splitPaymentState().tipAmount(), 5.0);
+    EXPECT_EQ(model.splitPaymentState().giftCardAmount(), Money::fromReal(25.0));
+    EXPECT_EQ(model.splitPaymentState().tipAmount(), Money::fromReal(5.0));
 }
 
 TEST(CheckoutModelLegs, RefusedLegChangesNothing)
@@ -488,8 +489,8 @@ TEST(CheckoutModelLegs, TipIsStoredInCents)
     CheckoutModel model;
     model.setCheckoutTotalCents(3333);
     model.setTip(5.9994, 18);
-    EXPECT_EQ(model.tipAmount(), 6.0);
-    EXPECT_EQ(model.splitPaymentState().tipAmount(), 6.0);
+    EXPECT_EQ(model.tipCents(), 600);
+    EXPECT_EQ(model.splitPaymentState().tipAmount(), Money::fromReal(6.0));
     EXPECT_EQ(model.tipPercentage(), 18);
     EXPECT_EQ(model.orderTotalWithTipCents(), 3933);
 }

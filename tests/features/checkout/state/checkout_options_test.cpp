@@ -72,7 +72,7 @@ TEST(CheckoutTip, ATypedTipReplacesOnlyWhenAboveZero)
             applyCheckoutCustomTip(model, parseCheckoutCustomTip(QString::fromLatin1(typed))))
             << typed;
         EXPECT_EQ(model.tipPercentage(), 15) << typed;
-        EXPECT_EQ(toCents(model.tipAmount()), 1200) << typed;
+        EXPECT_EQ(model.tipCents(), 1200) << typed;
     }
     EXPECT_TRUE(applyCheckoutCustomTip(model, parseCheckoutCustomTip(QStringLiteral(" 12.00 "))));
     EXPECT_TRUE(checkoutTipCustomSelected(model));
@@ -119,7 +119,7 @@ TEST(CheckoutTenderCredits, CancelKeepsTheTenderAndRemoveDropsItAndRefills)
 
     EXPECT_TRUE(applyCheckoutGiftCardAnswer(model, GiftCardDialogResult::removed()));
     EXPECT_FALSE(model.appliedGiftCard());
-    EXPECT_EQ(model.splitPaymentState().giftCardAmount(), 0.0);
+    EXPECT_EQ(model.splitPaymentState().giftCardAmount(), Money::fromReal(0.0));
     EXPECT_EQ(model.amountText(), QStringLiteral("100.00"));
 
     const AppliedStoreCredit credit{.customerId = "c1", .customerLabel = "Ann", .amount = 30};

@@ -16,8 +16,8 @@ namespace kelvra::test {
 TEST(SaleReceiptTest, TheReceiptCountsWhatWasHandedOverInTheSalesCurrency)
 {
     const QList<SplitPaymentEntry> legs = {
-        SplitPaymentEntry(SplitPaymentMethod::cash, 20),
-        SplitPaymentEntry(SplitPaymentMethod::credit, 7.5, u"C1"_s)};
+        SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(20)),
+        SplitPaymentEntry(SplitPaymentMethod::credit, Money::fromReal(7.5), u"C1"_s)};
     SaleSnapshot sale;
     sale.currency = u"USD"_s;
     sale.payments = SplitPaymentState(legs);

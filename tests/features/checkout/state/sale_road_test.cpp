@@ -28,8 +28,8 @@ SaleSnapshot saleRoadTestSale(QList<SplitPaymentEntry> legs, bool online)
 
 TEST(SaleRoadTest, TheFirstRefusalThatAppliesKeepsTheSaleOffTheRoad)
 {
-    const SplitPaymentEntry cash(SplitPaymentMethod::cash, 10);
-    const SplitPaymentEntry credit(SplitPaymentMethod::credit, 10, u"C1"_s);
+    const SplitPaymentEntry cash(SplitPaymentMethod::cash, Money::fromReal(10));
+    const SplitPaymentEntry credit(SplitPaymentMethod::credit, Money::fromReal(10), u"C1"_s);
     struct Case {
         const char *name;
         SaleSnapshot sale;
@@ -84,10 +84,11 @@ TEST(SaleRoadTest, TheFirstRefusalThatAppliesKeepsTheSaleOffTheRoad)
 
 TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
 {
-    SaleSnapshot sale = saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::card, 20.10),
-                                          SplitPaymentEntry(SplitPaymentMethod::cash, 5.45),
-                                          SplitPaymentEntry(SplitPaymentMethod::cash, 3)},
-                                         false);
+    SaleSnapshot sale =
+        saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(20.10)),
+                          SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(5.45)),
+                          SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(3))},
+                         false);
     sale.settlement.amountPaidCents = 3105;
     sale.settlement.changeCents = 250;
     sale.requestId = u"key-1"_s;
@@ -103,9 +104,9 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     EXPECT_TRUE(request.clearsSavedCart);
     EXPECT_EQ(request.customerId, u"C9"_s);
     ASSERT_EQ(request.payments.size(), 3);
-    EXPECT_EQ(request.payments[0].amount(), 20.10);
-    EXPECT_EQ(request.payments[1].amount(), 7.95);
-    EXPECT_EQ(request.payments[2].amount(), 3);
+    EXPECT_EQ(request.payments[0].amount(), Money::fromReal(20.10));
+    EXPECT_EQ(request.payments[1].amount(), Money::fromReal(7.95));
+    EXPECT_EQ(request.payments[2].amount(), Money::fromReal(3));
     EXPECT_EQ(request.amountPaid.cents(), 3230);
     EXPECT_EQ(request.change.cents(), 250);
     EXPECT_EQ(request.discount.cents(), 151);
@@ -113,21 +114,23 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     EXPECT_EQ(request.tip, Money::fromCents(155));
 
     // Change with no cash leg to carry it is a cash leg of its own; no tip, no tip field.
-    SaleSnapshot card = saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::card, 9)}, false);
+    SaleSnapshot card =
+        saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(9))}, false);
     card.settlement.changeCents = 100;
     const OfflineOrderRequest carded = saleOfflineOrderRequest(card, {}, std::nullopt);
     ASSERT_EQ(carded.payments.size(), 2);
     EXPECT_EQ(carded.payments[1].method(), SplitPaymentMethod::cash);
-    EXPECT_EQ(carded.payments[1].amount(), 1.00);
+    EXPECT_EQ(carded.payments[1].amount(), Money::fromReal(1.00));
     EXPECT_FALSE(carded.tip.has_value());
     EXPECT_FALSE(carded.customerId.has_value());
 }
 
 TEST(SaleRoadTest, TheOrderBodysStatusGatewayAndTransactionsFollowTheTenders)
 {
-    SaleSnapshot split = saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::cash, 4),
-                                           SplitPaymentEntry(SplitPaymentMethod::card, 6, u"R"_s)},
-                                          true);
+    SaleSnapshot split =
+        saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(4)),
+                          SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(6), u"R"_s)},
+                         true);
     split.storeCredit = AppliedStoreCredit{.customerId = u"C1"_s, .amount = 2};
     split.requestId = u"key-2"_s;
     const CreateOrderRequest paid = saleOrderRequest(split, u"C1"_s);
@@ -150,8 +153,8 @@ TEST(SaleRoadTest, TheOrderBodysStatusGatewayAndTransactionsFollowTheTenders)
     EXPECT_TRUE(held.sendReceipt);
     EXPECT_FALSE(held.fulfilled);
 
-    SaleSnapshot credit =
-        saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::credit, 10, u"C1"_s)}, true);
+    SaleSnapshot credit = saleRoadTestSale(
+        {SplitPaymentEntry(SplitPaymentMethod::credit, Money::fromReal(10), u"C1"_s)}, true);
     credit.session = SessionModel::fromJson(Json{{"id", "offline_S1"}, {"status", "open"}});
     const CreateOrderRequest onCredit = saleOrderRequest(credit, u"C1"_s);
     EXPECT_EQ(onCredit.financialStatus, u"on_credit"_s);
@@ -160,14 +163,15 @@ TEST(SaleRoadTest, TheOrderBodysStatusGatewayAndTransactionsFollowTheTenders)
 
 TEST(SaleRoadTest, TransferLegsAndTheirReference)
 {
-    const SplitPaymentState none({SplitPaymentEntry(SplitPaymentMethod::cash, 5)});
+    const SplitPaymentState none({SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(5))});
     EXPECT_FALSE(hasTransferLeg(none));
     EXPECT_EQ(transferLegsTotal(none), std::nullopt);
-    const SplitPaymentState two({SplitPaymentEntry(SplitPaymentMethod::bankTransfer, 0.1),
-                                 SplitPaymentEntry(SplitPaymentMethod::cash, 5),
-                                 SplitPaymentEntry(SplitPaymentMethod::bankTransfer, 0.2)});
+    const SplitPaymentState two(
+        {SplitPaymentEntry(SplitPaymentMethod::bankTransfer, Money::fromReal(0.1)),
+         SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(5)),
+         SplitPaymentEntry(SplitPaymentMethod::bankTransfer, Money::fromReal(0.2))});
     EXPECT_TRUE(hasTransferLeg(two));
-    EXPECT_EQ(transferLegsTotal(two), 0.30);
+    EXPECT_EQ(transferLegsTotal(two), Money::fromReal(0.30));
 
     IncomingTransferModel transfer;
     transfer.bank = u"BML"_s;
