@@ -125,6 +125,77 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     EXPECT_FALSE(carded.customerId.has_value());
 }
 
+// Legs typed at the checkout count in cents of no store; the sale puts them in the store's
+// currency. Whatever the typed figures, both roads' legs add up to the total in that currency.
+TEST(SaleRoadTest, TypedLegsAddUpToTheTotalOnBothRoadsInTheStoresCurrency)
+{
+    struct TypedLeg {
+        SplitPaymentMethod method;
+        const char *amount;
+    };
+    struct Case {
+        const char *name;
+        qint64 totalCents;
+        QList<TypedLeg> legs;
+        qint64 changeCents;
+    };
+    const Case cases[] = {
+        {"tenths", 30, {{SplitPaymentMethod::card, "0.1"}, {SplitPaymentMethod::cash, "0.2"}}, 0},
+        {"change from cash",
+         4231,
+         {{SplitPaymentMethod::card, "19.33"}, {SplitPaymentMethod::cash, "50"}},
+         2702},
+        {"thirds",
+         1000,
+         {{SplitPaymentMethod::cash, "3.33"},
+          {SplitPaymentMethod::card, "3.33"},
+          {SplitPaymentMethod::bankTransfer, "3.34"}},
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckoutModel model;
+        model.setCheckoutTotalCents(c.totalCents);
+        model.setSplitMode(true);
+        for (const TypedLeg &leg : c.legs) {
+            model.selectMethod(leg.method);
+            model.setAmountText(QString::fromLatin1(leg.amount));
+            ASSERT_TRUE(model.canAddPayment()) << leg.amount;
+            model.addPayment();
+        }
+        ASSERT_TRUE(model.canComplete());
+        SaleSnapshot sale;
+        sale.online = false;
+        sale.currency = u"USD"_s;
+        sale.tip = sale.money(0);
+        sale.cover = sale.money(0);
+        sale.payments = model.splitPaymentState();
+        sale.settlement = model.splitSettlement();
+        sale.tax.totalCents = c.totalCents;
+        const Money total = sale.money(c.totalCents);
+
+        const OfflineOrderRequest offline = saleOfflineOrderRequest(sale, u"u1:s1"_s, {});
+        EXPECT_EQ(offline.total, total);
+        EXPECT_EQ(offline.change, sale.money(c.changeCents));
+        Money recorded = sale.money(0);
+        for (const SplitPaymentEntry &leg :
+             SplitPaymentState(offline.payments).offlineLegs(offline.change))
+            recorded += leg.amount();
+        EXPECT_EQ(recorded, total);
+        qint64 written = 0;
+        for (const Json &transaction :
+             SplitPaymentState(offline.payments).toOfflineTransactions(offline.change))
+            written += toCents(transaction["amount"].get<double>());
+        EXPECT_EQ(written, c.totalCents);
+
+        const CreateOrderRequest online = saleOrderRequest(sale, std::nullopt);
+        Money sent = sale.money(0);
+        for (const OrderTransaction &transaction : online.transactions)
+            sent += transaction.amount;
+        EXPECT_EQ(sent, total);
+    }
+}
+
 TEST(SaleRoadTest, TheOrderBodysStatusGatewayAndTransactionsFollowTheTenders)
 {
     SaleSnapshot split =
