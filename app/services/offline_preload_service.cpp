@@ -1,5 +1,6 @@
 #include "services/offline_preload_service.h"
 
+#include "foundation/errors/exceptions.h"
 #include "foundation/utils/clock.h"
 
 #include <QtCore/QLoggingCategory>
@@ -12,22 +13,14 @@ Q_LOGGING_CATEGORY(lcOfflinePreload, "kelvra.preload")
 namespace kelvra {
 namespace {
 
-QString offlinePreloadFailureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
+// The preload's texts have always shown what(), of the error family too.
+const MessageForm kOfflinePreloadFailureForm{.familyMessage = false};
 
 void logOfflinePreloadFailure(const char *dataSet, std::exception_ptr failure)
 {
     qCWarning(lcOfflinePreload).noquote()
         << QStringLiteral("Preload of %1 failed: %2")
-               .arg(QString::fromLatin1(dataSet), offlinePreloadFailureText(failure));
+               .arg(QString::fromLatin1(dataSet), userMessage(failure, kOfflinePreloadFailureForm));
 }
 
 } // namespace
@@ -105,9 +98,10 @@ QCoro::Task<> OfflinePreloadNotifier::preloadAllData()
     } catch (...) {
         if (!life)
             co_return;
-        apply(generation, {.isPreloading = false,
-                           .error = QStringLiteral("Failed to preload some data: ") +
-                                    offlinePreloadFailureText(std::current_exception())});
+        apply(generation,
+              {.isPreloading = false,
+               .error = QStringLiteral("Failed to preload some data: ") +
+                        userMessage(std::current_exception(), kOfflinePreloadFailureForm)});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ui_common/step_up_dialog.h"
 #include "ui_common/buttons.h"
 
+#include "data/api/failure_sentence.h"
 #include "data/api/request_failure.h"
 #include "features/auth/state/step_up_provider.h"
 #include "foundation/errors/exceptions.h"
@@ -334,6 +335,8 @@ std::optional<StepUpResult> StepUpDialog::takeResult()
 
 QString StepUpDialog::humaniseError(std::exception_ptr failure)
 {
+    // The refusals of a wrong password, a wrong PIN and a grantor without the right carry no
+    // code of their own: only the server's words tell them apart.
     const QString text = fullText(failure);
     if (text.contains(u"incorrect"_s))
         return u"The password is incorrect."_s;
@@ -342,15 +345,7 @@ QString StepUpDialog::humaniseError(std::exception_ptr failure)
     if (text.contains(u"not permitted to grant"_s))
         return u"That user is not permitted to authorise this action."_s;
     // The error family's sentence, not its "AppException: ... (code: ...)" form.
-    std::exception_ptr shown = failure;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        if (request.error())
-            shown = request.error();
-    } catch (...) {
-    }
-    return userMessage(shown).trimmed();
+    return failureSentence(failure, {.request = RequestSentence::errorUnder}).trimmed();
 }
 
 void StepUpDialog::reject()

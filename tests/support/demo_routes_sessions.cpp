@@ -16,6 +16,9 @@ namespace kelvra::test {
 
 namespace {
 
+// The server's words when the cashier already has an open session.
+const char *const kDemoSessionAlreadyOpen = "You already have an open session";
+
 struct DemoSessionsState {
     Json current;                  // null while no session is open
     Json all = Json::array();      // every session, newest last
@@ -106,7 +109,7 @@ void registerDemoSessionRoutes(FakeBackend &retail)
         [state](const RecordedRequest &request, const RouteParams &) {
             return demoSessionOnce(*state, request, [&] {
                 if (!state->current.is_null())
-                    return FakeResponse::json(422, Json{{"message", "A session is already open"}});
+                    return FakeResponse::json(422, Json{{"message", kDemoSessionAlreadyOpen}});
                 const Json body = demoSessionBody(request);
                 const double opening = demoSessionCents(demoSessionNumber(body, "opening_balance"));
                 state->current =

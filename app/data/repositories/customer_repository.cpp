@@ -1,6 +1,6 @@
 #include "data/repositories/customer_repository.h"
 
-#include "data/api/request_failure.h"
+#include "data/api/failure_sentence.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/sync_queue_dao.h"
@@ -34,15 +34,7 @@ const QString kCustomerOfflineIdPrefix = QString::fromLatin1(CustomerModel::kOff
 // mapped sentence, the server's own when it sent one), anything else by its sentence.
 QString customerFailureText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        if (request.message() && !request.message()->isEmpty())
-            return *request.message();
-        return QString::fromUtf8(request.what());
-    } catch (...) {
-    }
-    return userMessage(failure);
+    return failureSentence(std::move(failure), {.request = RequestSentence::ownOrWhat});
 }
 
 // The body's "message" when it is a text, else the failure's own message, else its text.

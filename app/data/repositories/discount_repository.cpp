@@ -1,6 +1,7 @@
 #include "data/repositories/discount_repository.h"
 
 #include "data/api/api_client.h"
+#include "data/api/failure_sentence.h"
 #include "data/api/http_providers.h"
 #include "data/models/record_fields.h"
 #include "foundation/errors/exceptions.h"
@@ -20,12 +21,6 @@ namespace {
 const QString kDiscountPreviewPath = u"/api/v1/discounts/preview"_s;
 const QString kValidateDiscountPath = u"/api/v1/pos/validate-discount"_s;
 const QString kValidateCustomDiscountPath = u"/api/v1/pos/validate-custom-discount"_s;
-
-QString discountFailureMessage(const RequestFailure &failure, const QString &fallback)
-{
-    const auto &response = failure.response();
-    return response ? json::messageOr(response->body, fallback) : fallback;
-}
 
 // "discount_amount": a number with two decimals, another value in its text form.
 std::optional<QString> discountAmountText(const Json &value)
@@ -125,7 +120,7 @@ QCoro::Task<ValidateDiscountResponse> DiscountRepository::validateCode(QString c
             co_return ValidateDiscountResponse::invalid(u"Discount code not found"_s);
         if (status == 422)
             co_return ValidateDiscountResponse::invalid(
-                discountFailureMessage(failure, u"Invalid discount code"_s));
+                answerMessageOr(failure, u"Invalid discount code"_s));
         throw ApiException(u"Failed to validate discount code"_s, std::nullopt,
                            std::current_exception(), status);
     }
@@ -164,7 +159,7 @@ DiscountRepository::validateCustomDiscount(std::optional<QString> reason, QStrin
         const std::optional<int> status = failure.status();
         if (status == 422)
             co_return ValidateDiscountResponse::invalid(
-                discountFailureMessage(failure, u"Invalid custom discount"_s));
+                answerMessageOr(failure, u"Invalid custom discount"_s));
         if (status == 403)
             co_return ValidateDiscountResponse::invalid(
                 u"You do not have permission to apply custom discounts"_s);

@@ -1,7 +1,7 @@
 #include "data/repositories/gift_card_repository.h"
 
 #include "data/api/endpoints/pos_api.h"
-#include "data/api/request_failure.h"
+#include "data/api/failure_sentence.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
@@ -12,23 +12,9 @@ namespace kelvra {
 
 QString lookupFailureMessage(std::exception_ptr error)
 {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure &failure) {
-        // The error step's sentence for the failed request.
-        text = failure.message().value_or(userMessage(failure.error()));
-    } catch (const AppException &e) {
-        text = e.message();
-    } catch (const FormatException &e) {
-        text = e.message();
-    } catch (...) {
-        text = describe(std::current_exception());
-    }
-    const qsizetype at = text.indexOf(u"Exception: "_s);
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
+    // A request failure by the error step's sentence for it.
+    return failureSentence(std::move(error), {.request = RequestSentence::ownMessage,
+                                              .message = {.dropInnerPrefix = true}});
 }
 
 GiftCardRepository::GiftCardRepository(std::shared_ptr<PosApi> api)

@@ -55,6 +55,13 @@ bool sessionIsRefusal(const RequestFailure &failure)
     return status >= 400 && status <= 499;
 }
 
+// A refusal's sentence: the server's message, else the write's own.
+[[noreturn]] void sessionRefuse(const RequestFailure &failure, const QString &fallback)
+{
+    const std::optional<QString> message = sessionServerMessage(failure);
+    throw SessionRefusal(message.value_or(fallback), sessionFailureStatus(failure), message);
+}
+
 const Json &sessionData(const Json &body)
 {
     return json::member(body, "data");
@@ -330,8 +337,7 @@ QCoro::Task<SessionModel> SessionRepository::openSession(std::optional<QString> 
         co_return session;
     } catch (const RequestFailure &failure) {
         if (sessionIsRefusal(failure))
-            sessionFail(
-                sessionServerMessage(failure).value_or(QStringLiteral("Failed to open session")));
+            sessionRefuse(failure, QStringLiteral("Failed to open session"));
         if (openedAt)
             sessionFail(kSessionBackdatedOpenMessage);
     } catch (...) {
@@ -415,8 +421,7 @@ QCoro::Task<SessionModel> SessionRepository::closeSession(SessionClosing closing
         co_return closed;
     } catch (const RequestFailure &failure) {
         if (sessionIsRefusal(failure))
-            sessionFail(
-                sessionServerMessage(failure).value_or(QStringLiteral("Failed to close session")));
+            sessionRefuse(failure, QStringLiteral("Failed to close session"));
         if (closedAt)
             sessionFail(kSessionBackdatedCloseMessage);
     } catch (...) {
@@ -517,8 +522,7 @@ QCoro::Task<CashMovement> SessionRepository::recordCashMovement(QString reason, 
             co_return movement;
         } catch (const RequestFailure &failure) {
             if (sessionIsRefusal(failure))
-                sessionFail(sessionServerMessage(failure).value_or(
-                    QStringLiteral("Failed to record cash movement")));
+                sessionRefuse(failure, QStringLiteral("Failed to record cash movement"));
         } catch (...) {
             // The backend answered; recording it again offline would count it twice.
             m_memoryTime.reset();

@@ -18,11 +18,31 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace kelvra {
 
 class AppDatabase;
 class Clock;
+
+// The server's refusal of a session write (a status from 400 to 499). Its what() is the
+// sentence shown, the server's message or the write's fixed one; the status and the server's
+// own message stay for the holder's decisions.
+class SessionRefusal : public std::runtime_error {
+public:
+    SessionRefusal(const QString &sentence, int status, std::optional<QString> serverMessage)
+        : std::runtime_error(sentence.toStdString())
+        , m_status(status)
+        , m_serverMessage(std::move(serverMessage))
+    {}
+
+    int status() const { return m_status; }
+    const std::optional<QString> &serverMessage() const { return m_serverMessage; }
+
+private:
+    int m_status;
+    std::optional<QString> m_serverMessage;
+};
 
 class SessionRepository : public std::enable_shared_from_this<SessionRepository> {
 public:

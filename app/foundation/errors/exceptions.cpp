@@ -51,21 +51,30 @@ QString describe(std::exception_ptr error)
     }
 }
 
-QString userMessage(std::exception_ptr error)
+QString userMessage(std::exception_ptr error, const MessageForm &form)
 {
     if (!error)
         return {};
+    QString text;
     try {
         std::rethrow_exception(error);
     } catch (const AppException &e) {
-        return e.message();
+        text = form.familyMessage ? e.message() : e.toString();
     } catch (const FormatException &e) {
-        return e.message();
+        text = e.message();
+    } catch (const std::exception &e) {
+        text = QString::fromUtf8(e.what());
     } catch (...) {
+        text = form.unknown;
     }
-    QString text = describe(error);
-    if (text.startsWith(QStringLiteral("Exception: ")))
-        text = text.mid(11);
+    return form.dropInnerPrefix ? withoutExceptionPrefix(std::move(text)) : text;
+}
+
+QString withoutExceptionPrefix(QString text)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("Exception: "));
+    if (at >= 0)
+        text.remove(at, 11);
     return text;
 }
 

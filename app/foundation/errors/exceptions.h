@@ -127,8 +127,26 @@ public:
 // anything else "Unknown error". A null pointer gives an empty text.
 QString describe(std::exception_ptr error);
 
-// The sentence a screen shows: the AppException's message, or describe() with a leading
-// "Exception: " removed.
-QString userMessage(std::exception_ptr error);
+// How userMessage() words a failure. The defaults give the sentence a screen shows; the
+// other choices keep the wording some texts have always had.
+struct MessageForm {
+    // The error family by its message; false gives its what() ("AppException: ... (code:
+    // ...)") like any other std::exception.
+    bool familyMessage = true;
+    // The first "Exception: " removed wherever it stands: a plain failure's text form
+    // wrapped into another message.
+    bool dropInnerPrefix = false;
+    // The text of a thrown value that is no std::exception.
+    QString unknown = QStringLiteral("Unknown error");
+};
+
+// The one sentence of a caught failure, below the request layer: the AppException's (or
+// FormatException's) message, another std::exception's what(), else `form.unknown`. A null
+// pointer gives an empty text. A request failure's own message and the rule tables by
+// status are in data/api/failure_sentence.h.
+QString userMessage(std::exception_ptr error, const MessageForm &form = {});
+
+// `text` with its first "Exception: " removed.
+QString withoutExceptionPrefix(QString text);
 
 } // namespace kelvra

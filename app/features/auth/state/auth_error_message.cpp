@@ -1,70 +1,27 @@
 #include "features/auth/state/auth_error_message.h"
 
-#include "data/api/request_failure.h"
-#include "foundation/errors/exceptions.h"
-#include "foundation/utils/log.h"
-
-#include <stdexcept>
+#include "data/api/failure_sentence.h"
 
 namespace kelvra {
 
-namespace {
-
-// The failure's own text, in the forms the rule's text table tests.
-QString authErrorTextForm(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure &failure) {
-        QString text = QStringLiteral("RequestFailure [") + failureKindName(failure.kind()) +
-                       QStringLiteral("]: ") + failure.message().value_or(QStringLiteral("null"));
-        if (failure.error())
-            text += QStringLiteral("\nError: ") + describe(failure.error());
-        return text;
-    } catch (const std::logic_error &e) {
-        // State errors ("Bad state: ...") read as their own text.
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return describe(error);
-}
-
-} // namespace
-
 QString authErrorMessage(std::exception_ptr error)
 {
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure &failure) {
-        if (std::optional<QString> message = requestFailureMessage(failure))
-            return *message;
-    } catch (const AppException &e) {
-        return e.message();
-    } catch (...) {
-    }
-
-    const QString text = authErrorTextForm(error);
-    const auto has = [&text](const char *part) { return text.contains(QLatin1String(part)); };
-    if (text.startsWith(QLatin1String("Exception: ")))
-        return text.mid(11);
-    if (has("401"))
-        return QStringLiteral("Invalid email or password");
-    if (has("403"))
-        return QStringLiteral("Access denied");
-    if (has("404"))
-        return QStringLiteral("User not found");
-    if (has("500") || has("502") || has("503"))
-        return QStringLiteral("Server error. Please try again later.");
-    if (has("SocketException") || has("Connection"))
-        return QStringLiteral(
-            "Unable to connect to server. Please check your internet connection.");
-    if (has("timeout"))
-        return QStringLiteral("Connection timed out. Please try again.");
-    if (has("RequestFailure") || has("Exception:"))
-        return QStringLiteral("Something went wrong. Please try again.");
-    return text;
+    // By the text form alone, the status and kind unread: the sign-in road's table has
+    // always been read that way (a 502 that says nothing reads "Something went wrong"), and
+    // the failures its code rows meet are plain ones that name the code in their text.
+    static const FailureSentences authFailureSentences{
+        .statuses = {{{401}, QStringLiteral("Invalid email or password")},
+                     {{403}, QStringLiteral("Access denied")},
+                     {{404}, QStringLiteral("User not found")},
+                     {{500, 502, 503}, QStringLiteral("Server error. Please try again later.")}},
+        .connection =
+            QStringLiteral("Unable to connect to server. Please check your internet connection."),
+        .timeout = QStringLiteral("Connection timed out. Please try again."),
+        .generic = QStringLiteral("Something went wrong. Please try again."),
+        .readsStatus = false,
+        .stateErrorsAsText = true,
+    };
+    return failureSentence(error, {.table = &authFailureSentences});
 }
 
 } // namespace kelvra

@@ -1,6 +1,6 @@
 #include "features/checkout/state/sale_outcome.h"
 
-#include "data/api/request_failure.h"
+#include "data/api/failure_sentence.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_receipt.h"
 #include "features/checkout/state/sale_submission_ui.h"
@@ -20,55 +20,17 @@ const QString kSaleUncertainOutcomeMessage =
     u"The sale may already be recorded. Complete it again to retry the same sale; it will not "
     u"be recorded twice."_s;
 
-namespace {
-
-QString saleFailureTextForm(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        QString text = u"RequestFailure ["_s + failureKindName(request.kind()) + u"]: "_s +
-                       request.message().value_or(u"null"_s);
-        if (request.error())
-            text += u"\nError: "_s + describe(request.error());
-        return text;
-    } catch (...) {
-    }
-    return describe(failure);
-}
-
-} // namespace
-
 QString saleErrorMessage(std::exception_ptr failure)
 {
-    if (!failure)
-        return {};
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        if (std::optional<QString> message = requestFailureMessage(request))
-            return *message;
-    } catch (const AppException &e) {
-        return e.message();
-    } catch (...) {
-    }
-    const QString text = saleFailureTextForm(failure);
-    const auto has = [&text](const char *part) { return text.contains(QLatin1String(part)); };
-    if (text.startsWith(u"Exception: "_s))
-        return text.mid(11);
-    if (has("401"))
-        return u"Session expired. Please log in again."_s;
-    if (has("422"))
-        return u"Invalid payment details. Please check and try again."_s;
-    if (has("500") || has("502") || has("503"))
-        return u"Server error. Please try again later."_s;
-    if (has("SocketException") || has("Connection"))
-        return u"Unable to connect. Please check your internet connection."_s;
-    if (has("timeout"))
-        return u"Connection timed out. Please try again."_s;
-    if (has("RequestFailure") || has("Exception:"))
-        return u"Payment failed. Please try again."_s;
-    return text;
+    static const FailureSentences saleFailureSentences{
+        .statuses = {{{401}, u"Session expired. Please log in again."_s},
+                     {{422}, u"Invalid payment details. Please check and try again."_s},
+                     {{500, 502, 503}, u"Server error. Please try again later."_s}},
+        .connection = u"Unable to connect. Please check your internet connection."_s,
+        .timeout = u"Connection timed out. Please try again."_s,
+        .generic = u"Payment failed. Please try again."_s,
+    };
+    return failureSentence(failure, {.table = &saleFailureSentences});
 }
 
 SaleOutcomeView saleOutcomeView(const SaleOutcome &outcome, const ReceiptSettingsModel &settings)

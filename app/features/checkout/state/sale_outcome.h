@@ -24,7 +24,7 @@ extern const QString kSaleUncertainOutcomeMessage;
 
 // The banner text of a failed submission: the first of the checkout's twelve rules that
 // applies (application errors by their message, transport errors by what they carry, then
-// the text form: 401, 422, server errors, connection, timeout, the rest).
+// by the status: 401, 422, server errors; by the kind: connection, timeout; the rest).
 QString saleErrorMessage(std::exception_ptr failure);
 
 // What the outcome dialog shows of a recorded sale.

@@ -96,22 +96,8 @@ CustomerCreationNotifier::CustomerCreationNotifier(std::shared_ptr<CustomerRepos
 
 QString CustomerCreationNotifier::failureText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const DuplicateCustomerException &e) {
-        return e.message();
-    } catch (const CustomerPermissionException &e) {
-        return e.message();
-    } catch (const AppException &e) {
-        // Its text form ("AppException: …") would read "App…" once cut.
-        return e.message();
-    } catch (...) {
-    }
-    QString text = describe(failure);
-    const qsizetype at = text.indexOf(QStringLiteral("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
+    // Duplicate and permission refusals are of the error family: their message.
+    return userMessage(std::move(failure));
 }
 
 QCoro::Task<std::optional<CustomerModel>> CustomerCreationNotifier::createCustomer(

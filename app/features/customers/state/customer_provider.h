@@ -91,7 +91,7 @@ public:
                    std::optional<QString> lastName, std::optional<QString> phone);
 
     // The text a failed creation shows: the message a duplicate or permission refusal
-    // carries, else the failure's text form without its first "Exception: ".
+    // carries, else the failure's sentence (userMessage).
     static QString failureText(std::exception_ptr failure);
 
 private:

@@ -36,22 +36,27 @@ SessionNotifier::SessionNotifier(std::shared_ptr<SessionRepository> repository,
     , m_isOnline(std::move(isOnline))
 {}
 
-QString SessionNotifier::errorText(std::exception_ptr failure)
+namespace {
+
+// The server refuses an opening when the cashier already has an open session with a 4xx
+// like any other refusal and no code of its own: only its message tells this one apart.
+bool sessionAlreadyOpen(std::exception_ptr failure)
 {
-    QString text;
     try {
         std::rethrow_exception(failure);
-    } catch (const AppException &e) {
-        text = e.message();
-    } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
+    } catch (const SessionRefusal &refusal) {
+        return refusal.serverMessage() && refusal.serverMessage()->toLower().contains(
+                                              QLatin1String("already have an open session"));
     } catch (...) {
-        text = QStringLiteral("Unknown error");
     }
-    const qsizetype at = text.indexOf(QLatin1String("Exception: "));
-    if (at >= 0)
-        text.remove(at, 11);
-    return text;
+    return false;
+}
+
+} // namespace
+
+QString SessionNotifier::errorText(std::exception_ptr failure)
+{
+    return userMessage(std::move(failure), {.dropInnerPrefix = true});
 }
 
 QCoro::Task<> SessionNotifier::loadCurrentSession()
@@ -105,14 +110,20 @@ QCoro::Task<bool> SessionNotifier::openSession(std::optional<QString> locationId
         auto open = repository->openSession(locationId, notes, openedAt, openingDenominations,
                                             openingBalance);
         const SessionModel session = co_await std::move(open);
-        if (alive)
-            setState(state().copyWith(session, false));
+        if (alive) {
+            SessionState next = state().copyWith(session, false);
+            next.alreadyOpen = false;
+            setState(std::move(next));
+        }
         co_return true;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (alive)
-        setState(state().copyWith(std::nullopt, false, errorText(failure)));
+    if (alive) {
+        SessionState next = state().copyWith(std::nullopt, false, errorText(failure));
+        next.alreadyOpen = sessionAlreadyOpen(failure);
+        setState(std::move(next));
+    }
     co_return false;
 }
 

@@ -27,6 +27,9 @@ struct SessionState {
     std::optional<SessionModel> currentSession;
     bool isLoading = false;
     std::optional<QString> error;
+    // The last opening was refused because the server already holds an open session for the
+    // cashier: the till goes on with that one.
+    bool alreadyOpen = false;
 
     bool hasOpenSession() const { return currentSession && currentSession->isOpen(); }
     double currentBalance() const

@@ -6,6 +6,7 @@
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/denomination_counter.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -44,17 +45,6 @@ namespace {
 constexpr int kOpenSessionFormWidth = 450;
 constexpr int kOpenSessionWideWindow = 800;
 const int kOpenSessionQuickAmounts[] = {100, 200, 500, 1000};
-
-QString openSessionErrorText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"Unknown error"_s;
-    }
-}
 
 QFrame *openSessionCard(QWidget *parent)
 {
@@ -527,8 +517,9 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
             showSessionMessage(this, u"Session opened successfully"_s, SessionMessageTone::success);
             leaveTo(u"/"_s);
         } else {
-            const std::optional<QString> error = m_container.read(sessionProvider).error;
-            if (error && error->toLower().contains(u"already have an open session"_s)) {
+            const SessionState refused = m_container.read(sessionProvider);
+            const std::optional<QString> error = refused.error;
+            if (refused.alreadyOpen) {
                 auto notifierAgain = m_container.notifier(sessionProvider);
                 auto reloading = notifierAgain->reloadCurrentSession();
                 co_await std::move(reloading);
@@ -546,7 +537,7 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
         if (self)
             showSessionMessage(this,
                                u"Failed to open session: "_s +
-                                   openSessionErrorText(std::current_exception()),
+                                   userMessage(std::current_exception(), {.familyMessage = false}),
                                SessionMessageTone::error);
     }
     if (self) {

@@ -1,6 +1,6 @@
 #include "features/sessions/ui/session_admin_text.h"
 
-#include "data/api/request_failure.h"
+#include "data/api/failure_sentence.h"
 #include "features/auth/state/auth_state.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
@@ -68,14 +68,8 @@ QString sessionAdminTitleize(const QString &code)
 
 QString sessionAdminFailureText(std::exception_ptr failure)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        if (request.error())
-            return SessionNotifier::errorText(request.error());
-    } catch (...) {
-    }
-    return SessionNotifier::errorText(failure);
+    return failureSentence(
+        failure, {.request = RequestSentence::errorUnder, .message = {.dropInnerPrefix = true}});
 }
 
 std::optional<QColor> sessionAdminVarianceColor(std::optional<double> variance)

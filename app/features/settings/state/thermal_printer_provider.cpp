@@ -4,6 +4,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/async/background_task.h"
@@ -30,16 +31,9 @@ namespace {
 
 const QString kThermalNotConfigured = QStringLiteral("Printer not configured");
 
-QString thermalFailureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
+// The printer's texts have always shown what() and a lower-case "unknown error".
+const MessageForm kThermalFailureForm{.familyMessage = false,
+                                      .unknown = QStringLiteral("unknown error")};
 
 // The receipt laid out for the printer's roll whatever roll the store chose. Kept out of the
 // coroutine: no JSON value lives across a suspension.
@@ -87,7 +81,7 @@ void ThermalPrinterNotifier::closeBluetoothDetached()
             } catch (...) {
                 qCWarning(lcThermalPrinter).noquote()
                     << "Could not close Bluetooth printer: " +
-                           thermalFailureText(std::current_exception());
+                           userMessage(std::current_exception(), kThermalFailureForm);
             }
         }(m_bluetooth),
         QStringLiteral("ThermalPrinterNotifier.closeBluetooth"));
@@ -140,7 +134,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::connect()
         }
         }
     } catch (...) {
-        failure = thermalFailureText(std::current_exception());
+        failure = userMessage(std::current_exception(), kThermalFailureForm);
     }
     if (!life)
         co_return false;
@@ -197,7 +191,7 @@ QCoro::Task<> ThermalPrinterNotifier::disconnect()
         } catch (...) {
             qCWarning(lcThermalPrinter).noquote()
                 << "Could not close Bluetooth printer: " +
-                       thermalFailureText(std::current_exception());
+                       userMessage(std::current_exception(), kThermalFailureForm);
         }
         if (!life)
             co_return;
@@ -229,7 +223,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::sendBytes(QByteArray bytes)
         co_await bluetooth.printBytes(config.address.value_or(QString()), bytes);
         co_return true;
     } catch (...) {
-        failure = thermalFailureText(std::current_exception());
+        failure = userMessage(std::current_exception(), kThermalFailureForm);
     }
     if (life)
         update({.status = PrinterStatus::error, .error = "Bluetooth print failed: " + failure});
@@ -272,7 +266,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::sendToUsb(QByteArray bytes)
         if (!outcome)
             failure = QStringLiteral("timed out");
     } catch (...) {
-        failure = thermalFailureText(std::current_exception());
+        failure = userMessage(std::current_exception(), kThermalFailureForm);
     }
     if (!life)
         co_return false;
@@ -356,7 +350,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::printReceipt(ReceiptData data,
                 co_return false;
         }
     } catch (...) {
-        failure = thermalFailureText(std::current_exception());
+        failure = userMessage(std::current_exception(), kThermalFailureForm);
     }
     if (!life)
         co_return false;
@@ -390,7 +384,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::openCashDrawer()
         const bool sent = co_await sendBytes(m_generator->openCashDrawer());
         co_return sent;
     } catch (...) {
-        failure = thermalFailureText(std::current_exception());
+        failure = userMessage(std::current_exception(), kThermalFailureForm);
     }
     if (life)
         setError("Failed to open drawer: " + failure);
@@ -429,7 +423,7 @@ QCoro::Task<bool> ThermalPrinterNotifier::printTestPage()
         const bool sent = co_await sendBytes(m_generator->generateText(text, PosAlign::center));
         co_return sent;
     } catch (...) {
-        failure = thermalFailureText(std::current_exception());
+        failure = userMessage(std::current_exception(), kThermalFailureForm);
     }
     if (life)
         setError("Test print failed: " + failure);

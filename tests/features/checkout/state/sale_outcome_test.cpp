@@ -55,6 +55,17 @@ TEST(SaleErrorMessageTest, TheFirstRuleThatAppliesGivesTheBannerText)
     const auto plain = [](const char *what) {
         return saleOutcomeTestError(std::runtime_error(what));
     };
+    // An answer that says nothing readable: its status decides, whatever the text under it.
+    const auto answered = [](int status, FailureKind kind = FailureKind::BadResponse,
+                             std::exception_ptr inner = nullptr) {
+        HttpResponse response;
+        response.statusCode = status;
+        response.body = Json("<html>");
+        return saleOutcomeTestError(RequestFailure(HttpRequest{}, kind, response, inner));
+    };
+    const auto unanswered = [](FailureKind kind) {
+        return saleOutcomeTestError(RequestFailure(HttpRequest{}, kind));
+    };
     const Case cases[] = {
         {"1 wrapped application error",
          wrapped(saleOutcomeTestError(ValidationException(u"Variant is out of stock"_s)),
@@ -81,6 +92,17 @@ TEST(SaleErrorMessageTest, TheFirstRuleThatAppliesGivesTheBannerText)
         {"10 is case-sensitive", wrapped(plain("Timeout")), u"Payment failed. Please try again."_s},
         {"11 transport error", wrapped(nullptr), u"Payment failed. Please try again."_s},
         {"12 anything else", std::make_exception_ptr(7), u"Unknown error"_s},
+        {"6 answered 401", answered(401), u"Session expired. Please log in again."_s},
+        {"7 answered 422", answered(422, FailureKind::BadResponse, plain("HTTP 401")),
+         u"Invalid payment details. Please check and try again."_s},
+        {"8 answered 503", answered(503), u"Server error. Please try again later."_s},
+        {"a status of no rule is not read from the text",
+         answered(400, FailureKind::BadResponse, plain("HTTP 500")),
+         u"Payment failed. Please try again."_s},
+        {"9 connection kind", unanswered(FailureKind::ConnectionError),
+         u"Unable to connect. Please check your internet connection."_s},
+        {"10 time-out kind", unanswered(FailureKind::SendTimeout),
+         u"Connection timed out. Please try again."_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(saleErrorMessage(c.failure), c.banner) << c.name;

@@ -7,6 +7,7 @@
 #include "features/auth/state/auth_provider.h"
 
 #include "features/root/state/clear_all_caches_provider.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
@@ -225,6 +226,10 @@ TEST_F(CustomerCreationNotifierTest, FailureTextsAndTheRequestIdOfARetry)
     retail.onJson("POST", kCustomerLookupCreateRoute, Json{{"message", "Try later"}}, 503);
     EXPECT_FALSE(create());
     EXPECT_EQ(creation->state().error, "Try later");
+    // A wrong shape reads as its sentence, not as its text form cut after "Format".
+    EXPECT_EQ(CustomerCreationNotifier::failureText(
+                  std::make_exception_ptr(FormatException(QStringLiteral("Bad answer.")))),
+              "Bad answer.");
 
     retail.onJson("POST", kCustomerLookupCreateRoute,
                   Json{{"data", customerLookupJson(32, "Hawwa", "Ali")}}, 201);

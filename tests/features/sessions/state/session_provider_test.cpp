@@ -7,6 +7,7 @@
 #include "data/local/database/app_database.h"
 #include "data/repositories/session_repository.h"
 #include "support/async_test.h"
+#include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 
@@ -20,6 +21,7 @@ using namespace kelvra::test;
 namespace {
 
 const QString kSessionNotifierCurrentRoute = QStringLiteral("/api/v1/pos/sessions/current");
+const QString kSessionNotifierOpenRoute = QStringLiteral("/api/v1/pos/sessions/open");
 
 class SessionNotifierTest : public ::testing::Test {
 protected:
@@ -132,4 +134,59 @@ TEST_F(SessionNotifierTest, OfflineSaleUpdatesAddUpAndAClosingClearsTheSession)
     ASSERT_TRUE(closed);
     EXPECT_EQ(closed->status(), QStringLiteral("closed"));
     EXPECT_FALSE(notifier->state().hasOpenSession());
+}
+
+TEST_F(SessionNotifierTest, TheHolderTellsARefusalBecauseASessionIsAlreadyOpen)
+{
+    struct Case {
+        const char *name;
+        int status;
+        Json body;
+        bool alreadyOpen;
+        QString error;
+    };
+    const Case cases[] = {
+        {"the server's words", 422, Json{{"message", "You already have an open session"}}, true,
+         QStringLiteral("You already have an open session")},
+        {"in any letter case", 409,
+         Json{{"message", "You Already Have An Open Session on this till"}}, true,
+         QStringLiteral("You Already Have An Open Session on this till")},
+        {"another refusal", 422, Json{{"message", "Opening float is too large"}}, false,
+         QStringLiteral("Opening float is too large")},
+        {"a refusal without words", 422, Json::object(), false,
+         QStringLiteral("Failed to open session")},
+        {"the words outside the message", 422, Json{{"error", "You already have an open session"}},
+         false, QStringLiteral("Failed to open session")},
+    };
+    for (const Case &c : cases) {
+        backend.on("POST", kSessionNotifierOpenRoute, FakeResponse::json(c.status, c.body));
+        EXPECT_FALSE(await(notifier->openSession(std::nullopt, std::nullopt, std::nullopt,
+                                                 std::nullopt, Money::fromReal(50))))
+            << c.name;
+        EXPECT_EQ(notifier->state().alreadyOpen, c.alreadyOpen) << c.name;
+        EXPECT_EQ(notifier->state().error, c.error) << c.name;
+    }
+
+    // The demo backend answers a second opening the way the server does; a later opening
+    // that succeeds clears the flag.
+    FakeBackend demo;
+    registerDemoSessionRoutes(demo);
+    auto connection = std::make_shared<HttpConnection>(demo.baseUrl(), clock);
+    connection->addInterceptor(std::make_unique<ErrorInterceptor>());
+    const auto demoRepository = std::make_shared<SessionRepository>(
+        std::make_shared<SessionApi>(std::make_shared<ApiClient>(connection)), database,
+        [] { return true; }, clock);
+    const auto demoNotifier =
+        std::make_shared<SessionNotifier>(demoRepository, [] { return true; });
+    ASSERT_TRUE(await(demoNotifier->openSession(std::nullopt, std::nullopt, std::nullopt,
+                                                std::nullopt, Money::fromReal(50))));
+    EXPECT_FALSE(await(demoNotifier->openSession(std::nullopt, std::nullopt, std::nullopt,
+                                                 std::nullopt, Money::fromReal(60))));
+    EXPECT_TRUE(demoNotifier->state().alreadyOpen);
+
+    backend.on("POST", kSessionNotifierOpenRoute,
+               FakeResponse::json(201, Json{{"data", Json{{"id", "S2"}, {"status", "open"}}}}));
+    ASSERT_TRUE(await(notifier->openSession(std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                            Money::fromReal(50))));
+    EXPECT_FALSE(notifier->state().alreadyOpen);
 }
