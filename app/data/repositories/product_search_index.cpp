@@ -1,0 +1,381 @@
+#include "data/repositories/product_search_index.h"
+
+#include "foundation/utils/parallel_chunks.h"
+#include "foundation/utils/text_utils.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace kelvra {
+
+namespace {
+
+const QString kSearchIndexAllStatuses = QStringLiteral("all");
+
+bool searchIndexIsAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+void appendSearchIndexText(QString &text, const QString &part)
+{
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    // Plain ASCII, the usual case, is lower-cased in place; the rest goes the full way.
+    if (!searchIndexIsAscii(part)) {
+        text += normalizeProductSearchText(part);
+        return;
+    }
+    const qsizetype from = text.size();
+    text += part;
+    QChar *out = text.data() + from;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            out[i] = QChar(char16_t(c + 32));
+    }
+}
+
+// Letters and digits have a bit each, so a one-character word of them is answered by the
+// bit alone; every other character shares the remaining bits by hash.
+constexpr int kSearchIndexSharedCharBits = 28;
+
+bool searchIndexCharIsOwnBit(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+int searchIndexCharBit(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return c - u'a';
+    if (c >= u'0' && c <= u'9')
+        return 26 + (c - u'0');
+    return 36 + int((std::uint32_t(c) * 2654435761u) >> 16) % kSearchIndexSharedCharBits;
+}
+
+std::uint32_t searchIndexMix(std::uint32_t h)
+{
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
+std::uint32_t searchIndexPairBit(char16_t a, char16_t b)
+{
+    return searchIndexMix((std::uint32_t(a) << 16) | b) & 255U;
+}
+
+std::uint32_t searchIndexTripleBit(char16_t a, char16_t b, char16_t c)
+{
+    return searchIndexMix(((std::uint32_t(a) << 16) | b) * 0x9E3779B1U ^ c) & 511U;
+}
+
+// Every character, neighbouring pair and run of three of the text: a substring's bits are
+// always among its text's.
+void addSearchIndexBits(ProductSearchIndex::Signature &signature, const QString &text)
+{
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        signature.chars |= std::uint64_t(1) << searchIndexCharBit(data[i]);
+        if (i + 1 < size) {
+            const std::uint32_t pair = searchIndexPairBit(data[i], data[i + 1]);
+            signature.pairs[pair >> 6] |= std::uint64_t(1) << (pair & 63U);
+        }
+        if (i + 2 < size) {
+            const std::uint32_t triple = searchIndexTripleBit(data[i], data[i + 1], data[i + 2]);
+            signature.triples[triple >> 6] |= std::uint64_t(1) << (triple & 63U);
+        }
+    }
+}
+
+// The first four code units of a text, one per 16 bits.
+std::uint64_t searchIndexHead(const QString &text)
+{
+    std::uint64_t head = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(4, text.size()); ++i)
+        head |= std::uint64_t(text[i].unicode()) << (16 * i);
+    return head;
+}
+
+std::uint64_t searchIndexCodeBit(const QString &code)
+{
+    return std::uint64_t(1) << (qHash(code, 0) & 63U);
+}
+
+bool searchIndexHolds(const ProductSearchIndex::Signature &have,
+                      const ProductSearchIndex::Signature &need)
+{
+    if ((have.chars & need.chars) != need.chars)
+        return false;
+    for (std::size_t i = 0; i < need.pairs.size(); ++i) {
+        if ((have.pairs[i] & need.pairs[i]) != need.pairs[i])
+            return false;
+    }
+    for (std::size_t i = 0; i < need.triples.size(); ++i) {
+        if ((have.triples[i] & need.triples[i]) != need.triples[i])
+            return false;
+    }
+    return true;
+}
+
+// Exact-code flag times 8 plus title rank: 0 is best, 12 worst.
+constexpr int kSearchIndexKeys = 13;
+
+// A large index reads its signatures on several threads, each a run of chunks.
+constexpr qsizetype kSearchIndexChunksPerThread = 32;
+constexpr qsizetype kSearchIndexThreads = 4;
+
+struct SearchIndexMatch {
+    int key;
+    const ProductSearchIndex::Entry *entry;
+};
+
+bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    if (a.entry->titleLower != b.entry->titleLower)
+        return a.entry->titleLower < b.entry->titleLower;
+    return a.entry->id < b.entry->id;
+}
+
+// What the signatures tell of a query's rank keys: a title that does not begin with the
+// query's first characters ranks 2 or worse; one whose code bits miss the query's has no
+// exact code. A short query's first two ranks are known from the signature alone.
+struct SearchIndexQueryKey {
+    std::uint64_t head = 0;
+    std::uint64_t headMask = 0;
+    qsizetype size = 0;
+    std::uint64_t codeBit = 0;
+
+    SearchIndexQueryKey(const QString &titleQuery, const QString &exactCode)
+        : head(searchIndexHead(titleQuery))
+        , headMask(titleQuery.size() >= 4 ? ~std::uint64_t(0)
+                                          : (std::uint64_t(1) << (16 * titleQuery.size())) - 1)
+        , size(titleQuery.size())
+        , codeBit(searchIndexCodeBit(exactCode))
+    {}
+
+    bool titleRankKnown(int lowestKey) const { return size <= 4 && lowestKey % 8 < 2; }
+
+    int lowestKey(const ProductSearchIndex::Signature &signature) const
+    {
+        const int codeFlag = (signature.codeBits & codeBit) != 0 ? 0 : 1;
+        int titleRank = 2;
+        if (signature.titleSize >= size && (signature.titleHead & headMask) == head)
+            titleRank = size > 4 ? 0 : (signature.titleSize == size ? 0 : 1);
+        return codeFlag * 8 + titleRank;
+    }
+};
+
+} // namespace
+
+ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &product)
+{
+    // A line break separates the texts, and no query word holds one, so a word found in the
+    // joined text was found in one of them.
+    auto entry = std::make_shared<Entry>();
+    entry->id = product.id();
+    entry->text.reserve(128);
+    appendSearchIndexText(entry->text, product.title());
+    if (product.vendor())
+        appendSearchIndexText(entry->text, *product.vendor());
+    if (product.productType())
+        appendSearchIndexText(entry->text, *product.productType());
+    for (const QString &tag : product.tags())
+        appendSearchIndexText(entry->text, tag);
+    for (const VariantModel &variant : product.variants()) {
+        if (variant.sku()) {
+            appendSearchIndexText(entry->text, *variant.sku());
+            entry->codesLower << variant.sku()->toLower();
+        }
+        if (variant.barcode()) {
+            appendSearchIndexText(entry->text, *variant.barcode());
+            entry->codesLower << variant.barcode()->toLower();
+        }
+        appendSearchIndexText(entry->text, variant.title());
+    }
+    entry->titleLower = product.title().toLower();
+    // Plain ASCII normalises to its lower case: one text serves both.
+    entry->titleNorm = searchIndexIsAscii(product.title())
+                           ? entry->titleLower
+                           : normalizeProductSearchText(product.title());
+    entry->statusLower = product.status().toLower();
+    return entry;
+}
+
+ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
+{
+    Signature signature;
+    addSearchIndexBits(signature, entry.text);
+    signature.titleHead = searchIndexHead(entry.titleNorm);
+    signature.titleSize = entry.titleNorm.size();
+    for (const QString &code : entry.codesLower)
+        signature.codeBits |= searchIndexCodeBit(code);
+    return signature;
+}
+
+ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
+{
+    const auto count = std::uint32_t(entries.size());
+    const std::uint32_t chunks = (count + kChunkSize - 1) / kChunkSize;
+    m_chunks.reserve(chunks);
+    for (std::uint32_t c = 0; c < chunks; ++c)
+        m_chunks.push_back(std::make_shared<Chunk>());
+    forEachChunk(qsizetype(count), 2000, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            Chunk &chunk = *m_chunks[std::size_t(i) / kChunkSize];
+            chunk.entries[std::size_t(i) % kChunkSize] = entries[std::size_t(i)];
+            chunk.signatures[std::size_t(i) % kChunkSize] = signatureOf(*entries[std::size_t(i)]);
+        }
+    });
+    m_slotById.reserve(qsizetype(count));
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_slotById.insert(entries[i]->id, i);
+    for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
+        m_freeSlots.push_back(i - 1);
+}
+
+ProductSearchIndex::Chunk &ProductSearchIndex::writableChunk(std::uint32_t chunk)
+{
+    std::shared_ptr<Chunk> &held = m_chunks[chunk];
+    if (held.use_count() > 1) {
+        held = std::make_shared<Chunk>(*held);
+    } else {
+        // A snapshot released on another thread: its reads there come before our writes.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *held;
+}
+
+void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signature &signature)
+{
+    Chunk &chunk = writableChunk(slot / kChunkSize);
+    chunk.entries[slot % kChunkSize] = std::move(entry);
+    chunk.signatures[slot % kChunkSize] = signature;
+}
+
+void ProductSearchIndex::put(EntryPtr entry)
+{
+    const Signature signature = signatureOf(*entry);
+    const auto found = m_slotById.constFind(entry->id);
+    if (found != m_slotById.constEnd()) {
+        place(*found, std::move(entry), signature);
+        return;
+    }
+    if (m_freeSlots.empty()) {
+        const auto first = std::uint32_t(m_chunks.size()) * kChunkSize;
+        m_chunks.push_back(std::make_shared<Chunk>());
+        for (std::uint32_t i = first + kChunkSize; i > first; --i)
+            m_freeSlots.push_back(i - 1);
+    }
+    const std::uint32_t slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    m_slotById.insert(entry->id, slot);
+    place(slot, std::move(entry), signature);
+}
+
+bool ProductSearchIndex::remove(const QString &id)
+{
+    const auto found = m_slotById.constFind(id);
+    if (found == m_slotById.constEnd())
+        return false;
+    const std::uint32_t slot = *found;
+    m_slotById.erase(found);
+    place(slot, nullptr, Signature{});
+    m_freeSlots.push_back(slot);
+    return true;
+}
+
+ProductSearchIndex::Snapshot ProductSearchIndex::snapshot() const
+{
+    Snapshot snapshot;
+    snapshot.m_chunks.assign(m_chunks.cbegin(), m_chunks.cend());
+    return snapshot;
+}
+
+QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QString &status,
+                                                 qsizetype limit) const
+{
+    const QStringList words = productSearchWords(query);
+    if (words.isEmpty())
+        return {};
+    const QString titleQuery = productTitleSearchQuery(query);
+    const QString exactCode = query.trimmed().toLower();
+    const QString filter = status == kSearchIndexAllStatuses ? QString() : status.toLower();
+
+    Signature need;
+    bool bitsAreExact = true;
+    for (const QString &word : words) {
+        addSearchIndexBits(need, word);
+        bitsAreExact =
+            bitsAreExact && word.size() == 1 && searchIndexCharIsOwnBit(word[0].unicode());
+    }
+    const SearchIndexQueryKey queryKey(titleQuery, exactCode);
+
+    // Pass one reads signatures only: what may match, sorted by the best key it could have.
+    using Candidates = std::array<std::vector<const EntryPtr *>, kSearchIndexKeys>;
+    const auto chunkCount = qsizetype(m_chunks.size());
+    const qsizetype threads =
+        std::clamp<qsizetype>(chunkCount / kSearchIndexChunksPerThread, 1, kSearchIndexThreads);
+    std::vector<Candidates> candidates(std::size_t(threads), Candidates{});
+    forEachChunk(threads, 1, [&](qsizetype firstThread, qsizetype endThread) {
+        for (qsizetype t = firstThread; t < endThread; ++t) {
+            Candidates &mine = candidates[std::size_t(t)];
+            for (qsizetype c = chunkCount * t / threads; c < chunkCount * (t + 1) / threads; ++c) {
+                const Chunk &chunk = *m_chunks[std::size_t(c)];
+                for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+                    if (searchIndexHolds(chunk.signatures[i], need))
+                        mine[std::size_t(queryKey.lowestKey(chunk.signatures[i]))].push_back(
+                            &chunk.entries[i]);
+                }
+            }
+        }
+    });
+
+    // Pass two reads entries, best possible key first, and stops once the first places are
+    // certain: whatever is left can only rank after them.
+    std::vector<SearchIndexMatch> matches;
+    std::array<qsizetype, kSearchIndexKeys> found{};
+    qsizetype certain = 0;
+    for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
+        for (const Candidates &mine : candidates) {
+            for (const EntryPtr *held : mine[std::size_t(lowest)]) {
+                const Entry *entry = held->get();
+                if (!entry || (!filter.isEmpty() && entry->statusLower != filter))
+                    continue;
+                // The signature only rules texts out; the words themselves decide.
+                if (!bitsAreExact && !matchesNormalizedProductSearchText(words, entry->text))
+                    continue;
+                const int codeFlag = lowest < 8 && entry->codesLower.contains(exactCode) ? 0 : 1;
+                const int titleRank =
+                    queryKey.titleRankKnown(lowest)
+                        ? lowest % 8
+                        : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
+                const int key = codeFlag * 8 + titleRank;
+                matches.push_back({key, entry});
+                ++found[std::size_t(key)];
+            }
+        }
+        certain += found[std::size_t(lowest)];
+        if (limit >= 0 && certain >= limit)
+            break;
+    }
+    // Ids are unique, so the order is total and a partial sort gives the same first places.
+    const std::size_t kept =
+        limit >= 0 ? std::min(matches.size(), std::size_t(limit)) : matches.size();
+    std::partial_sort(matches.begin(), matches.begin() + std::ptrdiff_t(kept), matches.end(),
+                      searchIndexBefore);
+    QStringList ids;
+    ids.reserve(qsizetype(kept));
+    for (std::size_t i = 0; i < kept; ++i)
+        ids.append(matches[i].entry->id);
+    return ids;
+}
+
+} // namespace kelvra
