@@ -102,9 +102,21 @@ std::uint64_t searchIndexHead(const QString &text)
     return head;
 }
 
-std::uint64_t searchIndexCodeBit(const QString &code)
+// Two bits per code: one code in a few dozen shares both with an unrelated one.
+std::uint64_t searchIndexCodeBits(const QString &code)
 {
-    return std::uint64_t(1) << (qHash(code, 0) & 63U);
+    const std::uint32_t h = searchIndexMix(std::uint32_t(qHash(code, 0)));
+    return (std::uint64_t(1) << (h & 63U)) | (std::uint64_t(1) << ((h >> 6) & 63U));
+}
+
+// The first eight code units, the first in the highest bits, zeros after the end: compared
+// as numbers they order as the texts do, unless equal.
+std::array<std::uint64_t, 2> searchIndexOrderHead(const QString &text)
+{
+    std::array<std::uint64_t, 2> head{};
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, text.size()); ++i)
+        head[std::size_t(i / 4)] |= std::uint64_t(text[i].unicode()) << (16 * (3 - i % 4));
+    return head;
 }
 
 bool searchIndexHolds(const ProductSearchIndex::Signature &have,
@@ -132,6 +144,7 @@ constexpr qsizetype kSearchIndexThreads = 4;
 
 struct SearchIndexMatch {
     int key;
+    std::array<std::uint64_t, 2> orderHead;
     const ProductSearchIndex::Entry *entry;
 };
 
@@ -139,6 +152,8 @@ bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
 {
     if (a.key != b.key)
         return a.key < b.key;
+    if (a.orderHead != b.orderHead)
+        return a.orderHead < b.orderHead;
     if (a.entry->titleLower != b.entry->titleLower)
         return a.entry->titleLower < b.entry->titleLower;
     return a.entry->id < b.entry->id;
@@ -151,21 +166,22 @@ struct SearchIndexQueryKey {
     std::uint64_t head = 0;
     std::uint64_t headMask = 0;
     qsizetype size = 0;
-    std::uint64_t codeBit = 0;
+    std::uint64_t codeBits = 0;
 
     SearchIndexQueryKey(const QString &titleQuery, const QString &exactCode)
         : head(searchIndexHead(titleQuery))
         , headMask(titleQuery.size() >= 4 ? ~std::uint64_t(0)
                                           : (std::uint64_t(1) << (16 * titleQuery.size())) - 1)
         , size(titleQuery.size())
-        , codeBit(searchIndexCodeBit(exactCode))
+        , codeBits(searchIndexCodeBits(exactCode))
     {}
 
+    // The title then begins with the whole query, so every word is in the title.
     bool titleRankKnown(int lowestKey) const { return size <= 4 && lowestKey % 8 < 2; }
 
     int lowestKey(const ProductSearchIndex::Signature &signature) const
     {
-        const int codeFlag = (signature.codeBits & codeBit) != 0 ? 0 : 1;
+        const int codeFlag = (signature.codeBits & codeBits) == codeBits ? 0 : 1;
         int titleRank = 2;
         if (signature.titleSize >= size && (signature.titleHead & headMask) == head)
             titleRank = size > 4 ? 0 : (signature.titleSize == size ? 0 : 1);
@@ -209,14 +225,26 @@ ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &pro
     return entry;
 }
 
+std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
+{
+    const auto known = std::find(m_statuses->cbegin(), m_statuses->cend(), statusLower);
+    if (known != m_statuses->cend())
+        return std::uint32_t(known - m_statuses->cbegin());
+    if (m_statuses.use_count() > 1)
+        m_statuses = std::make_shared<std::vector<QString>>(*m_statuses);
+    m_statuses->push_back(statusLower);
+    return std::uint32_t(m_statuses->size() - 1);
+}
+
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
 {
     Signature signature;
     addSearchIndexBits(signature, entry.text);
     signature.titleHead = searchIndexHead(entry.titleNorm);
-    signature.titleSize = entry.titleNorm.size();
+    signature.titleSize = std::uint32_t(entry.titleNorm.size());
     for (const QString &code : entry.codesLower)
-        signature.codeBits |= searchIndexCodeBit(code);
+        signature.codeBits |= searchIndexCodeBits(code);
+    signature.orderHead = searchIndexOrderHead(entry.titleLower);
     return signature;
 }
 
@@ -235,8 +263,11 @@ ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
         }
     });
     m_slotById.reserve(qsizetype(count));
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i) {
         m_slotById.insert(entries[i]->id, i);
+        m_chunks[i / kChunkSize]->signatures[i % kChunkSize].status =
+            statusNumber(entries[i]->statusLower);
+    }
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
         m_freeSlots.push_back(i - 1);
 }
@@ -262,7 +293,8 @@ void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signatu
 
 void ProductSearchIndex::put(EntryPtr entry)
 {
-    const Signature signature = signatureOf(*entry);
+    Signature signature = signatureOf(*entry);
+    signature.status = statusNumber(entry->statusLower);
     const auto found = m_slotById.constFind(entry->id);
     if (found != m_slotById.constEnd()) {
         place(*found, std::move(entry), signature);
@@ -296,6 +328,7 @@ ProductSearchIndex::Snapshot ProductSearchIndex::snapshot() const
 {
     Snapshot snapshot;
     snapshot.m_chunks.assign(m_chunks.cbegin(), m_chunks.cend());
+    snapshot.m_statuses = m_statuses;
     return snapshot;
 }
 
@@ -307,7 +340,12 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         return {};
     const QString titleQuery = productTitleSearchQuery(query);
     const QString exactCode = query.trimmed().toLower();
+    // A status no product has keeps nothing.
     const QString filter = status == kSearchIndexAllStatuses ? QString() : status.toLower();
+    const auto statusKnown = std::find(m_statuses->cbegin(), m_statuses->cend(), filter);
+    if (!filter.isEmpty() && statusKnown == m_statuses->cend())
+        return {};
+    const auto wantedStatus = std::uint32_t(statusKnown - m_statuses->cbegin());
 
     Signature need;
     bool bitsAreExact = true;
@@ -319,7 +357,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const SearchIndexQueryKey queryKey(titleQuery, exactCode);
 
     // Pass one reads signatures only: what may match, sorted by the best key it could have.
-    using Candidates = std::array<std::vector<const EntryPtr *>, kSearchIndexKeys>;
+    struct Candidate {
+        const Signature *signature;
+        const EntryPtr *entry;
+    };
+    using Candidates = std::array<std::vector<Candidate>, kSearchIndexKeys>;
     const auto chunkCount = qsizetype(m_chunks.size());
     const qsizetype threads =
         std::clamp<qsizetype>(chunkCount / kSearchIndexChunksPerThread, 1, kSearchIndexThreads);
@@ -330,35 +372,39 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
             for (qsizetype c = chunkCount * t / threads; c < chunkCount * (t + 1) / threads; ++c) {
                 const Chunk &chunk = *m_chunks[std::size_t(c)];
                 for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-                    if (searchIndexHolds(chunk.signatures[i], need))
-                        mine[std::size_t(queryKey.lowestKey(chunk.signatures[i]))].push_back(
-                            &chunk.entries[i]);
+                    const Signature &signature = chunk.signatures[i];
+                    if ((filter.isEmpty() || signature.status == wantedStatus) &&
+                        searchIndexHolds(signature, need))
+                        mine[std::size_t(queryKey.lowestKey(signature))].push_back(
+                            {&signature, &chunk.entries[i]});
                 }
             }
         }
     });
 
     // Pass two reads entries, best possible key first, and stops once the first places are
-    // certain: whatever is left can only rank after them.
+    // certain: whatever is left can only rank after them. Where the signature already tells
+    // the match and the key, the entry waits for the tie order.
     std::vector<SearchIndexMatch> matches;
     std::array<qsizetype, kSearchIndexKeys> found{};
     qsizetype certain = 0;
     for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
+        const bool rankKnown = queryKey.titleRankKnown(lowest);
         for (const Candidates &mine : candidates) {
-            for (const EntryPtr *held : mine[std::size_t(lowest)]) {
-                const Entry *entry = held->get();
-                if (!entry || (!filter.isEmpty() && entry->statusLower != filter))
+            for (const Candidate &candidate : mine[std::size_t(lowest)]) {
+                const Entry *entry = candidate.entry->get();
+                if (!entry)
                     continue;
                 // The signature only rules texts out; the words themselves decide.
-                if (!bitsAreExact && !matchesNormalizedProductSearchText(words, entry->text))
+                if (!bitsAreExact && !rankKnown &&
+                    !matchesNormalizedProductSearchText(words, entry->text))
                     continue;
                 const int codeFlag = lowest < 8 && entry->codesLower.contains(exactCode) ? 0 : 1;
                 const int titleRank =
-                    queryKey.titleRankKnown(lowest)
-                        ? lowest % 8
-                        : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
+                    rankKnown ? lowest % 8
+                              : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
                 const int key = codeFlag * 8 + titleRank;
-                matches.push_back({key, entry});
+                matches.push_back({key, candidate.signature->orderHead, entry});
                 ++found[std::size_t(key)];
             }
         }

@@ -65,6 +65,7 @@ public:
     private:
         friend class ProductSearchIndex;
         std::vector<std::shared_ptr<const Chunk>> m_chunks;
+        std::shared_ptr<const std::vector<QString>> m_statuses;
     };
     Snapshot snapshot() const;
 
@@ -72,30 +73,37 @@ public:
     static constexpr std::uint32_t kChunkSize = 512;
 
     // Bits of a text's signature: one per character class, per hashed pair, per hashed triple;
-    // with what ranking needs first, so that most products are ranked without reading their
-    // entry: the first characters of the normalised title, its length, and a bit per hashed
-    // lower-cased code.
+    // with what filtering and ranking need first, so that most products are ranked without
+    // reading their entry: the status by its number, the first characters of the normalised
+    // title and its length, two bits per hashed lower-cased code, and the first characters of
+    // the lower-cased title for the tie order.
     struct Signature {
         std::uint64_t chars = 0;
         std::array<std::uint64_t, 4> pairs{};
         std::array<std::uint64_t, 8> triples{};
         std::uint64_t titleHead = 0;
         std::uint64_t codeBits = 0;
-        qsizetype titleSize = 0;
+        std::array<std::uint64_t, 2> orderHead{};
+        std::uint32_t titleSize = 0;
+        std::uint32_t status = 0;
     };
     struct Chunk {
         std::array<EntryPtr, kChunkSize> entries{}; // null where the slot is free
         std::array<Signature, kChunkSize> signatures{};
     };
-    static Signature signatureOf(const Entry &entry);
 
 private:
+    // All but the status's number.
+    static Signature signatureOf(const Entry &entry);
+    std::uint32_t statusNumber(const QString &statusLower);
     Chunk &writableChunk(std::uint32_t chunk);
     void place(std::uint32_t slot, EntryPtr entry, const Signature &signature);
 
     std::vector<std::shared_ptr<Chunk>> m_chunks;
     QHash<QString, std::uint32_t> m_slotById;
     std::vector<std::uint32_t> m_freeSlots;
+    // Every status seen, by number; shared with snapshots, so a new one copies the list.
+    std::shared_ptr<std::vector<QString>> m_statuses = std::make_shared<std::vector<QString>>();
 };
 
 } // namespace kelvra
