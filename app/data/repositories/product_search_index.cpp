@@ -119,28 +119,24 @@ std::array<std::uint64_t, 2> searchIndexOrderHead(const QString &text)
     return head;
 }
 
-bool searchIndexHolds(const ProductSearchIndex::Signature &have,
-                      const ProductSearchIndex::Signature &need)
+template<std::size_t N>
+bool searchIndexHolds(const std::array<std::uint64_t, N> &have,
+                      const std::array<std::uint64_t, N> &need)
 {
-    if ((have.chars & need.chars) != need.chars)
-        return false;
-    for (std::size_t i = 0; i < need.pairs.size(); ++i) {
-        if ((have.pairs[i] & need.pairs[i]) != need.pairs[i])
-            return false;
-    }
-    for (std::size_t i = 0; i < need.triples.size(); ++i) {
-        if ((have.triples[i] & need.triples[i]) != need.triples[i])
+    for (std::size_t i = 0; i < N; ++i) {
+        if ((have[i] & need[i]) != need[i])
             return false;
     }
     return true;
 }
 
+template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &bits)
+{
+    return std::any_of(bits.cbegin(), bits.cend(), [](std::uint64_t b) { return b != 0; });
+}
+
 // Exact-code flag times 8 plus title rank: 0 is best, 12 worst.
 constexpr int kSearchIndexKeys = 13;
-
-// A large index reads its signatures on several threads, each a run of chunks.
-constexpr qsizetype kSearchIndexChunksPerThread = 32;
-constexpr qsizetype kSearchIndexThreads = 4;
 
 struct SearchIndexMatch {
     int key;
@@ -179,12 +175,12 @@ struct SearchIndexQueryKey {
     // The title then begins with the whole query, so every word is in the title.
     bool titleRankKnown(int lowestKey) const { return size <= 4 && lowestKey % 8 < 2; }
 
-    int lowestKey(const ProductSearchIndex::Signature &signature) const
+    int lowestKey(qsizetype titleSize, const ProductSearchIndex::Chunk::Rank &rank) const
     {
-        const int codeFlag = (signature.codeBits & codeBits) == codeBits ? 0 : 1;
+        const int codeFlag = (rank.codeBits & codeBits) == codeBits ? 0 : 1;
         int titleRank = 2;
-        if (signature.titleSize >= size && (signature.titleHead & headMask) == head)
-            titleRank = size > 4 ? 0 : (signature.titleSize == size ? 0 : 1);
+        if (titleSize >= size && (rank.titleHead & headMask) == head)
+            titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
         return codeFlag * 8 + titleRank;
     }
 };
@@ -236,6 +232,14 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
     return std::uint32_t(m_statuses->size() - 1);
 }
 
+void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
+{
+    heads[at] = {signature.chars, signature.status, signature.titleSize};
+    pairs[at] = signature.pairs;
+    triples[at] = signature.triples;
+    ranks[at] = {signature.titleHead, signature.codeBits, signature.orderHead};
+}
+
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
 {
     Signature signature;
@@ -259,13 +263,13 @@ ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
         for (qsizetype i = begin; i < end; ++i) {
             Chunk &chunk = *m_chunks[std::size_t(i) / kChunkSize];
             chunk.entries[std::size_t(i) % kChunkSize] = entries[std::size_t(i)];
-            chunk.signatures[std::size_t(i) % kChunkSize] = signatureOf(*entries[std::size_t(i)]);
+            chunk.set(std::uint32_t(i % kChunkSize), signatureOf(*entries[std::size_t(i)]));
         }
     });
     m_slotById.reserve(qsizetype(count));
     for (std::uint32_t i = 0; i < count; ++i) {
         m_slotById.insert(entries[i]->id, i);
-        m_chunks[i / kChunkSize]->signatures[i % kChunkSize].status =
+        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status =
             statusNumber(entries[i]->statusLower);
     }
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
@@ -288,7 +292,7 @@ void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signatu
 {
     Chunk &chunk = writableChunk(slot / kChunkSize);
     chunk.entries[slot % kChunkSize] = std::move(entry);
-    chunk.signatures[slot % kChunkSize] = signature;
+    chunk.set(slot % kChunkSize, signature);
 }
 
 void ProductSearchIndex::put(EntryPtr entry)
@@ -357,30 +361,27 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const SearchIndexQueryKey queryKey(titleQuery, exactCode);
 
     // Pass one reads signatures only: what may match, sorted by the best key it could have.
+    const bool needPairs = searchIndexAny(need.pairs);
+    const bool needTriples = searchIndexAny(need.triples);
     struct Candidate {
-        const Signature *signature;
-        const EntryPtr *entry;
+        const Chunk *chunk;
+        std::uint32_t at;
     };
-    using Candidates = std::array<std::vector<Candidate>, kSearchIndexKeys>;
-    const auto chunkCount = qsizetype(m_chunks.size());
-    const qsizetype threads =
-        std::clamp<qsizetype>(chunkCount / kSearchIndexChunksPerThread, 1, kSearchIndexThreads);
-    std::vector<Candidates> candidates(std::size_t(threads), Candidates{});
-    forEachChunk(threads, 1, [&](qsizetype firstThread, qsizetype endThread) {
-        for (qsizetype t = firstThread; t < endThread; ++t) {
-            Candidates &mine = candidates[std::size_t(t)];
-            for (qsizetype c = chunkCount * t / threads; c < chunkCount * (t + 1) / threads; ++c) {
-                const Chunk &chunk = *m_chunks[std::size_t(c)];
-                for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-                    const Signature &signature = chunk.signatures[i];
-                    if ((filter.isEmpty() || signature.status == wantedStatus) &&
-                        searchIndexHolds(signature, need))
-                        mine[std::size_t(queryKey.lowestKey(signature))].push_back(
-                            {&signature, &chunk.entries[i]});
-                }
-            }
+    // On the one thread it was given: threads started per keystroke cost more than they save.
+    std::array<std::vector<Candidate>, kSearchIndexKeys> candidates;
+    for (const std::shared_ptr<const Chunk> &held : m_chunks) {
+        const Chunk &chunk = *held;
+        for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+            const Chunk::Head &head = chunk.heads[i];
+            if ((!filter.isEmpty() && head.status != wantedStatus) ||
+                (head.chars & need.chars) != need.chars ||
+                (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
+                (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
+                continue;
+            const int lowest = queryKey.lowestKey(head.titleSize, chunk.ranks[i]);
+            candidates[std::size_t(lowest)].push_back({&chunk, i});
         }
-    });
+    }
 
     // Pass two reads entries, best possible key first, and stops once the first places are
     // certain: whatever is left can only rank after them. Where the signature already tells
@@ -390,23 +391,21 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     qsizetype certain = 0;
     for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
         const bool rankKnown = queryKey.titleRankKnown(lowest);
-        for (const Candidates &mine : candidates) {
-            for (const Candidate &candidate : mine[std::size_t(lowest)]) {
-                const Entry *entry = candidate.entry->get();
-                if (!entry)
-                    continue;
-                // The signature only rules texts out; the words themselves decide.
-                if (!bitsAreExact && !rankKnown &&
-                    !matchesNormalizedProductSearchText(words, entry->text))
-                    continue;
-                const int codeFlag = lowest < 8 && entry->codesLower.contains(exactCode) ? 0 : 1;
-                const int titleRank =
-                    rankKnown ? lowest % 8
-                              : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
-                const int key = codeFlag * 8 + titleRank;
-                matches.push_back({key, candidate.signature->orderHead, entry});
-                ++found[std::size_t(key)];
-            }
+        for (const Candidate &candidate : candidates[std::size_t(lowest)]) {
+            const Entry *entry = candidate.chunk->entries[candidate.at].get();
+            if (!entry)
+                continue;
+            // The signature only rules texts out; the words themselves decide.
+            if (!bitsAreExact && !rankKnown &&
+                !matchesNormalizedProductSearchText(words, entry->text))
+                continue;
+            const int codeFlag = lowest < 8 && entry->codesLower.contains(exactCode) ? 0 : 1;
+            const int titleRank =
+                rankKnown ? lowest % 8
+                          : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
+            const int key = codeFlag * 8 + titleRank;
+            matches.push_back({key, candidate.chunk->ranks[candidate.at].orderHead, entry});
+            ++found[std::size_t(key)];
         }
         certain += found[std::size_t(lowest)];
         if (limit >= 0 && certain >= limit)
