@@ -185,20 +185,6 @@ void BM_CatalogueScanLookup(benchmark::State &state)
 }
 BENCHMARK(BM_CatalogueScanLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_CatalogueTypeAheadSearch(benchmark::State &state)
-{
-    auto repository = offlineLoadedCatalogueRepository();
-    const QString typed = QStringLiteral("cola zero");
-    int length = 0;
-    for (auto _ : state) {
-        length = length % typed.size() + 1;
-        auto found = QCoro::waitFor(repository->searchProducts(typed.left(length)));
-        benchmark::DoNotOptimize(found);
-    }
-    setCatalogueCounters(state);
-}
-BENCHMARK(BM_CatalogueTypeAheadSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // A page of 100 the server sends again with new prices, merged into the full catalogue; the
 // save that follows a merge is not part of it.
 void BM_CatalogueMergePage(benchmark::State &state)

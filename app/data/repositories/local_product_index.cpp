@@ -198,6 +198,15 @@ QList<ProductModel> LocalProductIndex::search(const QString &query, const QStrin
     return m_products->search(query, status, limit);
 }
 
+QCoro::Task<QList<ProductModel>> LocalProductIndex::searchOffThread(QString query, QString status,
+                                                                    qsizetype limit)
+{
+    auto self = shared_from_this();
+    auto search = ProductCatalogue::searchOffThread([self] { return self->m_products; },
+                                                    std::move(query), std::move(status), limit);
+    co_return co_await std::move(search);
+}
+
 std::optional<BarcodeLookupResult> LocalProductIndex::lookupCode(const QString &code) const
 {
     if (!m_products || m_products->isEmpty())

@@ -74,6 +74,9 @@ public:
                                        qsizetype count) const;
     QList<ProductModel> search(const QString &query, const QString &status,
                                qsizetype limit = -1) const;
+    // The same search on the thread pool; see ProductCatalogue::searchOffThread.
+    QCoro::Task<QList<ProductModel>> searchOffThread(QString query, QString status,
+                                                     qsizetype limit = -1);
     // A barcode or SKU first, then a PLU code; the code is used as given.
     std::optional<BarcodeLookupResult> lookupCode(const QString &code) const;
     // The collection's products by the catalogue's own index, in its order.

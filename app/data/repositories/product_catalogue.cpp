@@ -1,10 +1,11 @@
 #include "data/repositories/product_catalogue.h"
 
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/parallel_chunks.h"
-#include "foundation/utils/text_utils.h"
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace kelvra {
 
@@ -12,49 +13,20 @@ namespace {
 
 const QString kCatalogueAllStatuses = QStringLiteral("all");
 
-template<class Hit>
-void keepFirstCatalogueHit(QHash<QString, Hit> &index, const QString &code, const Hit &hit)
-{
-    if (!index.contains(code))
-        index.insert(code, hit);
-}
-
-void appendCatalogueSearchText(QString &text, const QString &part)
-{
-    if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    // Plain ASCII, the usual case, is lower-cased in place; the rest goes the full way.
-    const bool ascii =
-        std::all_of(part.cbegin(), part.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
-        text += normalizeProductSearchText(part);
-        return;
-    }
-    const qsizetype from = text.size();
-    text += part;
-    QChar *out = text.data() + from;
-    for (qsizetype i = 0; i < part.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            out[i] = QChar(char16_t(c + 32));
-    }
-}
-
 } // namespace
 
 ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
 {
-    // A whole catalogue at once: the search data of each product is worked out side by side;
+    // A whole catalogue at once: the search entry of each product is worked out side by side;
     // ids and code indexes then follow in list order.
-    m_search.resize(std::size_t(products.size()));
+    std::vector<ProductSearchIndex::EntryPtr> search(std::size_t(products.size()));
     forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            m_search[std::size_t(i)] = searchDataOf(products[i]);
+            search[std::size_t(i)] = ProductSearchIndex::entryOf(products[i]);
     });
     m_products.reserve(products.size());
     m_positionById.reserve(products.size());
-    std::vector<SearchData> search = std::move(m_search);
-    m_search.clear();
+    m_search.reserve(std::size_t(products.size()));
     for (qsizetype i = 0; i < products.size(); ++i) {
         const auto found = m_positionById.constFind(products[i].id());
         if (found != m_positionById.constEnd()) {
@@ -67,39 +39,9 @@ ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
         m_products.append(products[i]);
         m_search.push_back(std::move(search[std::size_t(i)]));
     }
+    m_searchIndex = ProductSearchIndex(m_search);
     rebuildIndexes();
     rebuildCollections();
-}
-
-ProductCatalogue::SearchData ProductCatalogue::searchDataOf(const ProductModel &product)
-{
-    // The texts a search looks in: title, vendor, type, tags, then per variant its SKU,
-    // barcode and title. A line break separates them, and no query word holds one, so a
-    // word found in the joined text was found in one of them.
-    SearchData data;
-    data.text.reserve(128);
-    appendCatalogueSearchText(data.text, product.title());
-    if (product.vendor())
-        appendCatalogueSearchText(data.text, *product.vendor());
-    if (product.productType())
-        appendCatalogueSearchText(data.text, *product.productType());
-    for (const QString &tag : product.tags())
-        appendCatalogueSearchText(data.text, tag);
-    for (const VariantModel &variant : product.variants()) {
-        if (variant.sku()) {
-            appendCatalogueSearchText(data.text, *variant.sku());
-            data.codesLower << variant.sku()->toLower();
-        }
-        if (variant.barcode()) {
-            appendCatalogueSearchText(data.text, *variant.barcode());
-            data.codesLower << variant.barcode()->toLower();
-        }
-        appendCatalogueSearchText(data.text, variant.title());
-    }
-    data.titleNorm = normalizeProductSearchText(product.title());
-    data.titleLower = product.title().toLower();
-    data.statusLower = product.status().toLower();
-    return data;
 }
 
 bool ProductCatalogue::sameCodes(const ProductModel &a, const ProductModel &b)
@@ -128,41 +70,32 @@ bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &fi
 
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)
 {
-    bool reindex = false;
-    bool recollect = false;
-    const qsizetype firstNew = m_products.size();
+    // One product at a time: its search entry, its codes and its collections, never the whole
+    // catalogue's.
     for (const ProductModel &product : incoming) {
         const auto found = m_positionById.constFind(product.id());
         if (found == m_positionById.constEnd()) {
-            m_positionById.insert(product.id(), m_products.size());
+            const qsizetype at = m_products.size();
+            m_positionById.insert(product.id(), at);
             m_products.append(product);
-            m_search.push_back(searchDataOf(product));
+            m_search.push_back(ProductSearchIndex::entryOf(product));
+            m_searchIndex.put(m_search.back());
+            addCodes(m_barcodeOrSku, false, at);
+            addCodes(m_pluBarcodeOrSku, true, at);
+            for (const QString &collectionId : product.collectionIds())
+                m_collections[collectionId].append(product.id());
             continue;
         }
         const qsizetype at = *found;
-        // Where a code or a collection changed, an earlier product may now win or lose a code,
-        // so the indexes are built again; otherwise the hits still point at the right place.
-        if (!sameCodes(m_products[at], product))
-            reindex = true;
-        if (m_products[at].collectionIds() != product.collectionIds())
-            recollect = true;
-        m_products[at] = product;
-        m_search[std::size_t(at)] = searchDataOf(product);
+        const ProductModel before = std::exchange(m_products[at], product);
+        m_search[std::size_t(at)] = ProductSearchIndex::entryOf(product);
+        m_searchIndex.put(m_search[std::size_t(at)]);
+        if (!sameCodes(before, product))
+            replaceCodes(at, before);
+        if (before.collectionIds() != product.collectionIds())
+            moveCollections(at, before.collectionIds());
     }
-    if (reindex) {
-        rebuildIndexes();
-    } else {
-        for (qsizetype i = firstNew; i < m_products.size(); ++i)
-            indexCodes(i);
-    }
-    if (recollect) {
-        rebuildCollections();
-    } else {
-        for (qsizetype i = firstNew; i < m_products.size(); ++i) {
-            for (const QString &collectionId : m_products[i].collectionIds())
-                m_collections[collectionId].append(m_products[i].id());
-        }
-    }
+    ++m_revision;
 }
 
 bool ProductCatalogue::remove(const QString &productId)
@@ -171,30 +104,135 @@ bool ProductCatalogue::remove(const QString &productId)
     if (found == m_positionById.constEnd())
         return false;
     const qsizetype at = *found;
-    m_products.removeAt(at);
+    const ProductModel removed = m_products.takeAt(at);
+    const QString &id = removed.id();
     m_search.erase(m_search.begin() + at);
-    m_positionById.clear();
-    for (qsizetype i = 0; i < m_products.size(); ++i)
-        m_positionById.insert(m_products[i].id(), i);
-    rebuildIndexes();
-    rebuildCollections();
+    m_searchIndex.remove(id);
+    ++m_revision;
+    // The products after it move up one place.
+    m_positionById.erase(found);
+    for (qsizetype i = at; i < m_products.size(); ++i)
+        m_positionById[m_products[i].id()] = i;
+    const std::pair<QHash<QString, CodeHit> *, bool> indexes[] = {{&m_barcodeOrSku, false},
+                                                                  {&m_pluBarcodeOrSku, true}};
+    for (const auto &[index, withPlu] : indexes) {
+        const QStringList orphaned = dropCodes(*index, withPlu, removed, at);
+        for (CodeHit &hit : *index) {
+            if (hit.product > at)
+                --hit.product;
+        }
+        findHolders(*index, withPlu, orphaned, at);
+    }
+    for (const QString &collectionId : removed.collectionIds()) {
+        const auto listed = m_collections.find(collectionId);
+        if (listed == m_collections.end())
+            continue;
+        listed->removeAll(id);
+        if (listed->isEmpty())
+            m_collections.erase(listed);
+    }
     return true;
 }
 
-void ProductCatalogue::indexCodes(qsizetype position)
+template<class Visit>
+void ProductCatalogue::forEachCode(const ProductModel &product, bool withPlu, Visit visit)
 {
-    const QList<VariantModel> &variants = m_products[position].variants();
+    const QList<VariantModel> &variants = product.variants();
     for (qsizetype v = 0; v < variants.size(); ++v) {
-        const CodeHit hit{position, v};
-        // The first holder of a code in walking order keeps it.
-        for (const std::optional<QString> *code : {&variants[v].barcode(), &variants[v].sku()}) {
-            if (*code) {
-                keepFirstCatalogueHit(m_barcodeOrSku, **code, hit);
-                keepFirstCatalogueHit(m_pluBarcodeOrSku, **code, hit);
-            }
+        if (variants[v].barcode())
+            visit(*variants[v].barcode(), int(v));
+        if (variants[v].sku())
+            visit(*variants[v].sku(), int(v));
+        if (withPlu && variants[v].pluCode())
+            visit(*variants[v].pluCode(), int(v));
+    }
+}
+
+void ProductCatalogue::addCodes(QHash<QString, CodeHit> &index, bool withPlu, qsizetype position)
+{
+    forEachCode(m_products[position], withPlu, [&](const QString &code, int variant) {
+        const auto found = index.find(code);
+        if (found == index.end()) {
+            index.insert(code, CodeHit{position, variant, 1});
+            return;
         }
-        if (variants[v].pluCode())
-            keepFirstCatalogueHit(m_pluBarcodeOrSku, *variants[v].pluCode(), hit);
+        ++found->holders;
+        // The first holder in walking order keeps the code.
+        if (found->product < 0 || position < found->product) {
+            found->product = position;
+            found->variant = variant;
+        }
+    });
+}
+
+QStringList ProductCatalogue::dropCodes(QHash<QString, CodeHit> &index, bool withPlu,
+                                        const ProductModel &product, qsizetype position)
+{
+    QStringList orphaned;
+    forEachCode(product, withPlu, [&](const QString &code, int) {
+        const auto found = index.find(code);
+        if (found == index.end())
+            return;
+        if (--found->holders == 0) {
+            index.erase(found);
+        } else if (found->product == position) {
+            // Held elsewhere too: the next holder is found once the product's new codes are in.
+            found->product = -1;
+            orphaned << code;
+        }
+    });
+    return orphaned;
+}
+
+void ProductCatalogue::findHolders(QHash<QString, CodeHit> &index, bool withPlu,
+                                   const QStringList &orphaned, qsizetype from)
+{
+    for (const QString &code : orphaned) {
+        const auto found = index.find(code);
+        if (found == index.end() || found->product >= 0)
+            continue;
+        // Only a code two products share comes here: every holder lies after `from`.
+        for (qsizetype p = from; p < m_products.size() && found->product < 0; ++p) {
+            forEachCode(m_products[p], withPlu, [&](const QString &held, int variant) {
+                if (found->product < 0 && held == code) {
+                    found->product = p;
+                    found->variant = variant;
+                }
+            });
+        }
+    }
+}
+
+void ProductCatalogue::replaceCodes(qsizetype position, const ProductModel &before)
+{
+    const std::pair<QHash<QString, CodeHit> *, bool> indexes[] = {{&m_barcodeOrSku, false},
+                                                                  {&m_pluBarcodeOrSku, true}};
+    for (const auto &[index, withPlu] : indexes) {
+        const QStringList orphaned = dropCodes(*index, withPlu, before, position);
+        addCodes(*index, withPlu, position);
+        findHolders(*index, withPlu, orphaned, position + 1);
+    }
+}
+
+void ProductCatalogue::moveCollections(qsizetype position, const QStringList &before)
+{
+    const QString &id = m_products[position].id();
+    for (const QString &collectionId : before) {
+        const auto listed = m_collections.find(collectionId);
+        if (listed == m_collections.end())
+            continue;
+        listed->removeAll(id);
+        if (listed->isEmpty())
+            m_collections.erase(listed);
+    }
+    for (const QString &collectionId : m_products[position].collectionIds()) {
+        // In catalogue order: before the first listed product that comes later.
+        QStringList &ids = m_collections[collectionId];
+        const auto place = std::lower_bound(ids.cbegin(), ids.cend(), position,
+                                            [this](const QString &listed, qsizetype at) {
+                                                return m_positionById.value(listed) < at;
+                                            });
+        ids.insert(place - ids.cbegin(), id);
     }
 }
 
@@ -202,8 +240,10 @@ void ProductCatalogue::rebuildIndexes()
 {
     m_barcodeOrSku.clear();
     m_pluBarcodeOrSku.clear();
-    for (qsizetype i = 0; i < m_products.size(); ++i)
-        indexCodes(i);
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        addCodes(m_barcodeOrSku, false, i);
+        addCodes(m_pluBarcodeOrSku, true, i);
+    }
 }
 
 void ProductCatalogue::rebuildCollections()
@@ -266,7 +306,7 @@ QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsiz
     QList<ProductModel> out;
     qsizetype seen = 0;
     for (qsizetype i = 0; i < m_products.size() && out.size() < count; ++i) {
-        if (!statusKeeps(m_search[std::size_t(i)].statusLower, filter))
+        if (!statusKeeps(m_search[std::size_t(i)]->statusLower, filter))
             continue;
         if (seen++ >= from)
             out.append(m_products[i]);
@@ -274,53 +314,45 @@ QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsiz
     return out;
 }
 
+QList<ProductModel> ProductCatalogue::productsOf(const QStringList &ids) const
+{
+    QList<ProductModel> out;
+    out.reserve(ids.size());
+    for (const QString &id : ids) {
+        const auto found = m_positionById.constFind(id);
+        if (found != m_positionById.constEnd())
+            out.append(m_products[*found]);
+    }
+    return out;
+}
+
 QList<ProductModel> ProductCatalogue::search(const QString &query, const QString &status,
                                              qsizetype limit) const
 {
-    const QStringList words = productSearchWords(query);
-    if (words.isEmpty())
-        return {};
-    const QString titleQuery = productTitleSearchQuery(query);
-    const QString exactCode = query.trimmed().toLower();
-    const QString filter = statusFilterOf(status);
+    return productsOf(m_searchIndex.snapshot().search(query, status, limit));
+}
 
-    // The rank keys of each match, worked out once.
-    struct Ranked {
-        int codeFlag;
-        int titleRank;
-        qsizetype position;
-    };
-    std::vector<Ranked> matches;
-    for (qsizetype i = 0; i < m_products.size(); ++i) {
-        const SearchData &data = m_search[std::size_t(i)];
-        if (!statusKeeps(data.statusLower, filter) ||
-            !matchesNormalizedProductSearchText(words, data.text))
-            continue;
-        const int codeFlag = data.codesLower.contains(exactCode) ? 0 : 1;
-        matches.push_back(
-            {codeFlag, productTitleSearchRankPrepared(titleQuery, words, data.titleNorm), i});
+QCoro::Task<QList<ProductModel>>
+ProductCatalogue::searchOffThread(std::function<std::shared_ptr<ProductCatalogue>()> current,
+                                  QString query, QString status, qsizetype limit)
+{
+    // A change while the search runs is rare (a merge during typing): a few tries, then the
+    // last answer with the products as they are now.
+    constexpr int kCatalogueSearchTries = 3;
+    for (int attempt = 1;; ++attempt) {
+        const std::shared_ptr<ProductCatalogue> catalogue = current();
+        if (!catalogue || catalogue->isEmpty())
+            co_return {};
+        const std::uint64_t revision = catalogue->revision();
+        auto run = runInThreadPool([snapshot = catalogue->m_searchIndex.snapshot(), query, status,
+                                    limit] { return snapshot.search(query, status, limit); });
+        const QStringList ids = co_await std::move(run);
+        const std::shared_ptr<ProductCatalogue> now = current();
+        if (!now)
+            co_return {};
+        if ((now == catalogue && now->revision() == revision) || attempt == kCatalogueSearchTries)
+            co_return now->productsOf(ids);
     }
-    const auto before = [this](const Ranked &a, const Ranked &b) {
-        if (a.codeFlag != b.codeFlag)
-            return a.codeFlag < b.codeFlag;
-        if (a.titleRank != b.titleRank)
-            return a.titleRank < b.titleRank;
-        const QString &titleA = m_search[std::size_t(a.position)].titleLower;
-        const QString &titleB = m_search[std::size_t(b.position)].titleLower;
-        if (titleA != titleB)
-            return titleA < titleB;
-        return m_products[a.position].id() < m_products[b.position].id();
-    };
-    // Ids are unique, so the order is total and a partial sort gives the same first places.
-    const std::size_t kept =
-        limit >= 0 ? std::min(matches.size(), std::size_t(limit)) : matches.size();
-    std::partial_sort(matches.begin(), matches.begin() + std::ptrdiff_t(kept), matches.end(),
-                      before);
-    QList<ProductModel> out;
-    out.reserve(qsizetype(kept));
-    for (std::size_t i = 0; i < kept; ++i)
-        out.append(m_products[matches[i].position]);
-    return out;
 }
 
 } // namespace kelvra

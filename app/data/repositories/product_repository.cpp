@@ -107,8 +107,8 @@ ProductRepository::getProductsFromCache(int page, int perPage, std::optional<QSt
         co_return {};
     const qsizetype from = qsizetype(page - 1) * perPage;
     if (hasText(search)) {
-        const QList<ProductModel> ranked =
-            m_index->search(*search, kProductRepoActive, from + perPage);
+        auto searching = m_index->searchOffThread(*search, kProductRepoActive, from + perPage);
+        const QList<ProductModel> ranked = co_await std::move(searching);
         co_return productRepoSlice(ranked, from, perPage);
     }
     co_return m_index->pageWithStatus(kProductRepoActive, from, perPage);
@@ -443,7 +443,8 @@ QCoro::Task<QList<ProductModel>> ProductRepository::searchProductsLocal(QString 
 {
     auto self = shared_from_this();
     co_await m_index->ensureLoaded();
-    co_return m_index->search(query, status, kLocalSearchLimit);
+    auto search = m_index->searchOffThread(query, status, kLocalSearchLimit);
+    co_return co_await std::move(search);
 }
 
 QCoro::Task<QList<ProductModel>>

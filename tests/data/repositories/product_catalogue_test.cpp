@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace kelvra;
 
 namespace {
@@ -122,6 +124,54 @@ TEST(ProductCatalogueTest, CodeLookupsWalkTheListInOrderAndFollowEveryMerge)
     EXPECT_FALSE(catalogue.remove(QStringLiteral("1")));
     EXPECT_FALSE(catalogue.find(QStringLiteral("1")));
     EXPECT_EQ(catalogue.find(QStringLiteral("3"))->title(), "New");
+}
+
+TEST(ProductCatalogueTest, ChangesOneProductAtATimeAnswerAsAFreshBuild)
+{
+    // Few codes and collections among few ids, so products share them and first holders come
+    // and go; after every change the catalogue answers as one built afresh from its list.
+    std::mt19937 random(43);
+    const auto pick = [&](const char *prefix, unsigned count) {
+        return prefix + std::to_string(random() % count);
+    };
+    const auto make = [&](const std::string &id) {
+        Json variants = Json::array();
+        for (int v = 0, count = int(random() % 3); v < count; ++v) {
+            Json variant{{"id", id + "-" + std::to_string(v)}, {"title", "V"}, {"price", 1.0}};
+            for (const char *field : {"sku", "barcode", "plu_code"}) {
+                if (random() % 2)
+                    variant[field] = pick("C", 8);
+            }
+            variants.push_back(variant);
+        }
+        Json collections = Json::array();
+        for (int c = 0, count = int(random() % 3); c < count; ++c)
+            collections.push_back(pick("k", 4));
+        return catalogueProduct(id.c_str(), "T", variants, "active",
+                                Json{{"collection_ids", collections}});
+    };
+    ProductCatalogue catalogue;
+    for (int step = 0; step < 400; ++step) {
+        if (random() % 4 == 0) {
+            catalogue.remove(QString::fromStdString(pick("p", 30)));
+        } else {
+            QList<ProductModel> incoming;
+            for (int n = 0, count = 1 + int(random() % 3); n < count; ++n)
+                incoming << make(pick("p", 30));
+            catalogue.merge(incoming);
+        }
+        SCOPED_TRACE(step);
+        const ProductCatalogue fresh(catalogue.products());
+        ASSERT_EQ(catalogue.collectionIndex(), fresh.collectionIndex());
+        for (int c = 0; c < 8; ++c) {
+            const QString code = QStringLiteral("C%1").arg(c);
+            ASSERT_EQ(catalogue.lookupBarcodeOrSku(code), fresh.lookupBarcodeOrSku(code)) << c;
+            ASSERT_EQ(catalogue.lookupPluBarcodeOrSku(code), fresh.lookupPluBarcodeOrSku(code))
+                << c;
+        }
+        for (const ProductModel &product : catalogue.products())
+            ASSERT_EQ(catalogue.find(product.id()), product);
+    }
 }
 
 TEST(ProductCatalogueTest, CollectionIndexAndStatusPagesFollowListOrder)

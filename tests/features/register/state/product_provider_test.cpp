@@ -1,6 +1,7 @@
 // The register's product list over the real product repository on loopback: pages of 50 and
-// their end, repeats skipped, answers overtaken by a newer request dropped, the selected
-// location followed, and a refresh that fails keeping the list and the device's copy.
+// their end, repeats skipped, answers overtaken by a newer request dropped (online, and offline
+// where the search runs on the pool), the selected location followed, and a refresh that fails
+// keeping the list and the device's copy.
 
 #include "features/register/state/product_provider.h"
 
@@ -185,6 +186,36 @@ TEST_F(ProductNotifierTest, ASearchStartedDuringADelayedFirstPageDropsThatPage)
     const int before = productGets();
     await(holder->loadMore());
     EXPECT_EQ(productGets(), before) << "no paging while a search is shown";
+}
+
+TEST_F(ProductNotifierTest, AnOfflineSearchOvertakenByTheNextKeystrokeNeverReachesTheList)
+{
+    servePages({productListRange(1, 60)});
+    const auto holder = settled(productProvider);
+    container.read(connectivityServiceProvider)->setForcedOffline(true);
+    QList<QStringList> shown;
+    Subscription watched = container.listen(
+        productProvider, [&shown](const ProductListState *, const ProductListState &next) {
+            shown << productListIds(next.products);
+        });
+    shown.clear();
+
+    // Both searches run on the pool at once; whichever ends first, only the latest counts.
+    auto overtaken = holder->search(QStringLiteral("item 1"));
+    auto latest = holder->search(QStringLiteral("item 12"));
+    await(std::move(overtaken));
+    await(std::move(latest));
+
+    EXPECT_EQ(productListIds(holder->state().products), QStringList{"p12"});
+    EXPECT_EQ(holder->state().searchQuery, "item 12");
+    EXPECT_FALSE(holder->state().isLoading);
+    for (const QStringList &ids : shown)
+        EXPECT_FALSE(ids.contains(QStringLiteral("p1"))) << "the overtaken answer was shown";
+
+    // Alone, the first keystroke's search answers from the device's catalogue, best first.
+    await(holder->search(QStringLiteral("item 1")));
+    EXPECT_EQ(productListIds(holder->state().products).mid(0, 3),
+              (QStringList{"p1", "p10", "p11"}));
 }
 
 TEST_F(ProductNotifierTest, FollowsTheSelectedLocationButNotTheSameOneAgain)

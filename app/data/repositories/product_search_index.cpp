@@ -1,0 +1,426 @@
+#include "data/repositories/product_search_index.h"
+
+#include "foundation/utils/parallel_chunks.h"
+#include "foundation/utils/text_utils.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace kelvra {
+
+namespace {
+
+const QString kSearchIndexAllStatuses = QStringLiteral("all");
+
+bool searchIndexIsAscii(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+void appendSearchIndexText(QString &text, const QString &part)
+{
+    if (!text.isEmpty())
+        text += QLatin1Char('\n');
+    // Plain ASCII, the usual case, is lower-cased in place; the rest goes the full way.
+    if (!searchIndexIsAscii(part)) {
+        text += normalizeProductSearchText(part);
+        return;
+    }
+    const qsizetype from = text.size();
+    text += part;
+    QChar *out = text.data() + from;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            out[i] = QChar(char16_t(c + 32));
+    }
+}
+
+// Letters and digits have a bit each, so a one-character word of them is answered by the
+// bit alone; every other character shares the remaining bits by hash.
+constexpr int kSearchIndexSharedCharBits = 28;
+
+bool searchIndexCharIsOwnBit(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+int searchIndexCharBit(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return c - u'a';
+    if (c >= u'0' && c <= u'9')
+        return 26 + (c - u'0');
+    return 36 + int((std::uint32_t(c) * 2654435761u) >> 16) % kSearchIndexSharedCharBits;
+}
+
+std::uint32_t searchIndexMix(std::uint32_t h)
+{
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
+std::uint32_t searchIndexPairBit(char16_t a, char16_t b)
+{
+    return searchIndexMix((std::uint32_t(a) << 16) | b) & 255U;
+}
+
+std::uint32_t searchIndexTripleBit(char16_t a, char16_t b, char16_t c)
+{
+    return searchIndexMix(((std::uint32_t(a) << 16) | b) * 0x9E3779B1U ^ c) & 511U;
+}
+
+// Every character, neighbouring pair and run of three of the text: a substring's bits are
+// always among its text's.
+void addSearchIndexBits(ProductSearchIndex::Signature &signature, const QString &text)
+{
+    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        signature.chars |= std::uint64_t(1) << searchIndexCharBit(data[i]);
+        if (i + 1 < size) {
+            const std::uint32_t pair = searchIndexPairBit(data[i], data[i + 1]);
+            signature.pairs[pair >> 6] |= std::uint64_t(1) << (pair & 63U);
+        }
+        if (i + 2 < size) {
+            const std::uint32_t triple = searchIndexTripleBit(data[i], data[i + 1], data[i + 2]);
+            signature.triples[triple >> 6] |= std::uint64_t(1) << (triple & 63U);
+        }
+    }
+}
+
+// The first four code units of a text, one per 16 bits.
+std::uint64_t searchIndexHead(const QString &text)
+{
+    std::uint64_t head = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(4, text.size()); ++i)
+        head |= std::uint64_t(text[i].unicode()) << (16 * i);
+    return head;
+}
+
+// Two bits per code: one code in a few dozen shares both with an unrelated one.
+std::uint64_t searchIndexCodeBits(const QString &code)
+{
+    const std::uint32_t h = searchIndexMix(std::uint32_t(qHash(code, 0)));
+    return (std::uint64_t(1) << (h & 63U)) | (std::uint64_t(1) << ((h >> 6) & 63U));
+}
+
+// The first eight code units, the first in the highest bits, zeros after the end: compared
+// as numbers they order as the texts do, unless equal.
+std::array<std::uint64_t, 2> searchIndexOrderHead(const QString &text)
+{
+    std::array<std::uint64_t, 2> head{};
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, text.size()); ++i)
+        head[std::size_t(i / 4)] |= std::uint64_t(text[i].unicode()) << (16 * (3 - i % 4));
+    return head;
+}
+
+template<std::size_t N>
+bool searchIndexHolds(const std::array<std::uint64_t, N> &have,
+                      const std::array<std::uint64_t, N> &need)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if ((have[i] & need[i]) != need[i])
+            return false;
+    }
+    return true;
+}
+
+template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &bits)
+{
+    return std::any_of(bits.cbegin(), bits.cend(), [](std::uint64_t b) { return b != 0; });
+}
+
+// Exact-code flag times 8 plus title rank: 0 is best, 12 worst.
+constexpr int kSearchIndexKeys = 13;
+
+struct SearchIndexMatch {
+    int key;
+    std::array<std::uint64_t, 2> orderHead;
+    const ProductSearchIndex::Entry *entry;
+};
+
+bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
+{
+    if (a.key != b.key)
+        return a.key < b.key;
+    if (a.orderHead != b.orderHead)
+        return a.orderHead < b.orderHead;
+    if (a.entry->titleLower != b.entry->titleLower)
+        return a.entry->titleLower < b.entry->titleLower;
+    return a.entry->id < b.entry->id;
+}
+
+// What the signatures tell of a query's rank keys: a title that does not begin with the
+// query's first characters ranks 2 or worse; one whose code bits miss the query's has no
+// exact code. A short query's first two ranks are known from the signature alone.
+struct SearchIndexQueryKey {
+    std::uint64_t head = 0;
+    std::uint64_t headMask = 0;
+    qsizetype size = 0;
+    std::uint64_t codeBits = 0;
+
+    SearchIndexQueryKey(const QString &titleQuery, const QString &exactCode)
+        : head(searchIndexHead(titleQuery))
+        , headMask(titleQuery.size() >= 4 ? ~std::uint64_t(0)
+                                          : (std::uint64_t(1) << (16 * titleQuery.size())) - 1)
+        , size(titleQuery.size())
+        , codeBits(searchIndexCodeBits(exactCode))
+    {}
+
+    // The title then begins with the whole query, so every word is in the title.
+    bool titleRankKnown(int lowestKey) const { return size <= 4 && lowestKey % 8 < 2; }
+
+    int lowestKey(qsizetype titleSize, const ProductSearchIndex::Chunk::Rank &rank) const
+    {
+        const int codeFlag = (rank.codeBits & codeBits) == codeBits ? 0 : 1;
+        int titleRank = 2;
+        if (titleSize >= size && (rank.titleHead & headMask) == head)
+            titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
+        return codeFlag * 8 + titleRank;
+    }
+};
+
+} // namespace
+
+ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &product)
+{
+    // A line break separates the texts, and no query word holds one, so a word found in the
+    // joined text was found in one of them.
+    auto entry = std::make_shared<Entry>();
+    entry->id = product.id();
+    entry->text.reserve(128);
+    appendSearchIndexText(entry->text, product.title());
+    if (product.vendor())
+        appendSearchIndexText(entry->text, *product.vendor());
+    if (product.productType())
+        appendSearchIndexText(entry->text, *product.productType());
+    for (const QString &tag : product.tags())
+        appendSearchIndexText(entry->text, tag);
+    for (const VariantModel &variant : product.variants()) {
+        if (variant.sku()) {
+            appendSearchIndexText(entry->text, *variant.sku());
+            entry->codesLower << variant.sku()->toLower();
+        }
+        if (variant.barcode()) {
+            appendSearchIndexText(entry->text, *variant.barcode());
+            entry->codesLower << variant.barcode()->toLower();
+        }
+        appendSearchIndexText(entry->text, variant.title());
+    }
+    entry->titleLower = product.title().toLower();
+    // Plain ASCII normalises to its lower case: one text serves both.
+    entry->titleNorm = searchIndexIsAscii(product.title())
+                           ? entry->titleLower
+                           : normalizeProductSearchText(product.title());
+    entry->statusLower = product.status().toLower();
+    return entry;
+}
+
+std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
+{
+    const auto known = std::find(m_statuses->cbegin(), m_statuses->cend(), statusLower);
+    if (known != m_statuses->cend())
+        return std::uint32_t(known - m_statuses->cbegin());
+    if (m_statuses.use_count() > 1)
+        m_statuses = std::make_shared<std::vector<QString>>(*m_statuses);
+    m_statuses->push_back(statusLower);
+    return std::uint32_t(m_statuses->size() - 1);
+}
+
+void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
+{
+    heads[at] = {signature.chars, signature.status, signature.titleSize};
+    pairs[at] = signature.pairs;
+    triples[at] = signature.triples;
+    ranks[at] = {signature.titleHead, signature.codeBits, signature.orderHead};
+}
+
+ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
+{
+    Signature signature;
+    addSearchIndexBits(signature, entry.text);
+    signature.titleHead = searchIndexHead(entry.titleNorm);
+    signature.titleSize = std::uint32_t(entry.titleNorm.size());
+    for (const QString &code : entry.codesLower)
+        signature.codeBits |= searchIndexCodeBits(code);
+    signature.orderHead = searchIndexOrderHead(entry.titleLower);
+    return signature;
+}
+
+ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
+{
+    const auto count = std::uint32_t(entries.size());
+    const std::uint32_t chunks = (count + kChunkSize - 1) / kChunkSize;
+    m_chunks.reserve(chunks);
+    for (std::uint32_t c = 0; c < chunks; ++c)
+        m_chunks.push_back(std::make_shared<Chunk>());
+    forEachChunk(qsizetype(count), 2000, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            Chunk &chunk = *m_chunks[std::size_t(i) / kChunkSize];
+            chunk.entries[std::size_t(i) % kChunkSize] = entries[std::size_t(i)];
+            chunk.set(std::uint32_t(i % kChunkSize), signatureOf(*entries[std::size_t(i)]));
+        }
+    });
+    m_slotById.reserve(qsizetype(count));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        m_slotById.insert(entries[i]->id, i);
+        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status =
+            statusNumber(entries[i]->statusLower);
+    }
+    for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
+        m_freeSlots.push_back(i - 1);
+}
+
+ProductSearchIndex::Chunk &ProductSearchIndex::writableChunk(std::uint32_t chunk)
+{
+    std::shared_ptr<Chunk> &held = m_chunks[chunk];
+    if (held.use_count() > 1) {
+        held = std::make_shared<Chunk>(*held);
+    } else {
+        // A snapshot released on another thread: its reads there come before our writes.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *held;
+}
+
+void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signature &signature)
+{
+    Chunk &chunk = writableChunk(slot / kChunkSize);
+    chunk.entries[slot % kChunkSize] = std::move(entry);
+    chunk.set(slot % kChunkSize, signature);
+}
+
+void ProductSearchIndex::put(EntryPtr entry)
+{
+    Signature signature = signatureOf(*entry);
+    signature.status = statusNumber(entry->statusLower);
+    const auto found = m_slotById.constFind(entry->id);
+    if (found != m_slotById.constEnd()) {
+        place(*found, std::move(entry), signature);
+        return;
+    }
+    if (m_freeSlots.empty()) {
+        const auto first = std::uint32_t(m_chunks.size()) * kChunkSize;
+        m_chunks.push_back(std::make_shared<Chunk>());
+        for (std::uint32_t i = first + kChunkSize; i > first; --i)
+            m_freeSlots.push_back(i - 1);
+    }
+    const std::uint32_t slot = m_freeSlots.back();
+    m_freeSlots.pop_back();
+    m_slotById.insert(entry->id, slot);
+    place(slot, std::move(entry), signature);
+}
+
+bool ProductSearchIndex::remove(const QString &id)
+{
+    const auto found = m_slotById.constFind(id);
+    if (found == m_slotById.constEnd())
+        return false;
+    const std::uint32_t slot = *found;
+    m_slotById.erase(found);
+    place(slot, nullptr, Signature{});
+    m_freeSlots.push_back(slot);
+    return true;
+}
+
+ProductSearchIndex::Snapshot ProductSearchIndex::snapshot() const
+{
+    Snapshot snapshot;
+    snapshot.m_chunks.assign(m_chunks.cbegin(), m_chunks.cend());
+    snapshot.m_statuses = m_statuses;
+    return snapshot;
+}
+
+QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QString &status,
+                                                 qsizetype limit) const
+{
+    const QStringList words = productSearchWords(query);
+    if (words.isEmpty())
+        return {};
+    const QString titleQuery = productTitleSearchQuery(query);
+    const QString exactCode = query.trimmed().toLower();
+    // A status no product has keeps nothing.
+    const QString filter = status == kSearchIndexAllStatuses ? QString() : status.toLower();
+    const auto statusKnown = std::find(m_statuses->cbegin(), m_statuses->cend(), filter);
+    if (!filter.isEmpty() && statusKnown == m_statuses->cend())
+        return {};
+    const auto wantedStatus = std::uint32_t(statusKnown - m_statuses->cbegin());
+
+    Signature need;
+    bool bitsAreExact = true;
+    for (const QString &word : words) {
+        addSearchIndexBits(need, word);
+        bitsAreExact =
+            bitsAreExact && word.size() == 1 && searchIndexCharIsOwnBit(word[0].unicode());
+    }
+    const SearchIndexQueryKey queryKey(titleQuery, exactCode);
+
+    // Pass one reads signatures only: what may match, sorted by the best key it could have.
+    const bool needPairs = searchIndexAny(need.pairs);
+    const bool needTriples = searchIndexAny(need.triples);
+    struct Candidate {
+        const Chunk *chunk;
+        std::uint32_t at;
+    };
+    // On the one thread it was given: threads started per keystroke cost more than they save.
+    std::array<std::vector<Candidate>, kSearchIndexKeys> candidates;
+    for (const std::shared_ptr<const Chunk> &held : m_chunks) {
+        const Chunk &chunk = *held;
+        for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+            const Chunk::Head &head = chunk.heads[i];
+            if ((!filter.isEmpty() && head.status != wantedStatus) ||
+                (head.chars & need.chars) != need.chars ||
+                (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
+                (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
+                continue;
+            const int lowest = queryKey.lowestKey(head.titleSize, chunk.ranks[i]);
+            candidates[std::size_t(lowest)].push_back({&chunk, i});
+        }
+    }
+
+    // Pass two reads entries, best possible key first, and stops once the first places are
+    // certain: whatever is left can only rank after them. Where the signature already tells
+    // the match and the key, the entry waits for the tie order.
+    std::vector<SearchIndexMatch> matches;
+    std::array<qsizetype, kSearchIndexKeys> found{};
+    qsizetype certain = 0;
+    for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
+        const bool rankKnown = queryKey.titleRankKnown(lowest);
+        for (const Candidate &candidate : candidates[std::size_t(lowest)]) {
+            const Entry *entry = candidate.chunk->entries[candidate.at].get();
+            if (!entry)
+                continue;
+            // The signature only rules texts out; the words themselves decide.
+            if (!bitsAreExact && !rankKnown &&
+                !matchesNormalizedProductSearchText(words, entry->text))
+                continue;
+            const int codeFlag = lowest < 8 && entry->codesLower.contains(exactCode) ? 0 : 1;
+            const int titleRank =
+                rankKnown ? lowest % 8
+                          : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
+            const int key = codeFlag * 8 + titleRank;
+            matches.push_back({key, candidate.chunk->ranks[candidate.at].orderHead, entry});
+            ++found[std::size_t(key)];
+        }
+        certain += found[std::size_t(lowest)];
+        if (limit >= 0 && certain >= limit)
+            break;
+    }
+    // Ids are unique, so the order is total and a partial sort gives the same first places.
+    const std::size_t kept =
+        limit >= 0 ? std::min(matches.size(), std::size_t(limit)) : matches.size();
+    std::partial_sort(matches.begin(), matches.begin() + std::ptrdiff_t(kept), matches.end(),
+                      searchIndexBefore);
+    QStringList ids;
+    ids.reserve(qsizetype(kept));
+    for (std::size_t i = 0; i < kept; ++i)
+        ids.append(matches[i].entry->id);
+    return ids;
+}
+
+} // namespace kelvra

@@ -1,0 +1,127 @@
+#pragma once
+// The catalogue's type-ahead search without reading every product's text. Each product keeps
+// a small signature of the characters, pairs and triples of characters in its normalised
+// search text; a query word can only occur in a text whose signature holds every one of the
+// word's own, so a search tests signatures first and runs the exact substring check only on
+// what passes. Ranking starts from what the signature tells of each product's rank and reads
+// entries only as far as the first places need. The answers are those of a plain scan, in
+// the same order.
+//
+// Products are kept in fixed-size chunks shared copy-on-write: a snapshot copies one pointer
+// per chunk and stays as it was while the index changes, so a search can run on another
+// thread; a change copies at most the chunk it touches, and only while a snapshot holds it.
+// The index itself belongs to one thread.
+
+#include "data/models/product_model.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelvra {
+
+class ProductSearchIndex {
+public:
+    // What a search reads of one product, worked out once when it arrives.
+    struct Entry {
+        QString id;
+        QString text;           // normalised search texts, one per line
+        QString titleNorm;      // normalised title
+        QString titleLower;     // lower-cased title, for the tie order
+        QStringList codesLower; // lower-cased SKUs and barcodes
+        QString statusLower;
+    };
+    using EntryPtr = std::shared_ptr<const Entry>;
+
+    // The texts a search looks in: title, vendor, type, tags, then per variant its SKU,
+    // barcode and title.
+    static EntryPtr entryOf(const ProductModel &product);
+
+    ProductSearchIndex() = default;
+    // Entries with distinct ids, in any order; their signatures are worked out side by side.
+    explicit ProductSearchIndex(const std::vector<EntryPtr> &entries);
+
+    // The entry replaces the one with its id, or joins the index.
+    void put(EntryPtr entry);
+    // False when no entry has that id.
+    bool remove(const QString &id);
+    qsizetype size() const { return m_slotById.size(); }
+
+    struct Chunk;
+    // An unchanging view of the index as it is now; safe to search on any thread.
+    class Snapshot {
+    public:
+        // Ids of the entries with that status (letter case ignored; empty or "all" keeps all)
+        // matching every word of the query, best first: an exact SKU or barcode (letter case
+        // ignored), then the title rank, then the lower-cased title, then the id. At most
+        // `limit` when limit >= 0.
+        QStringList search(const QString &query, const QString &status, qsizetype limit = -1) const;
+
+    private:
+        friend class ProductSearchIndex;
+        std::vector<std::shared_ptr<const Chunk>> m_chunks;
+        std::shared_ptr<const std::vector<QString>> m_statuses;
+    };
+    Snapshot snapshot() const;
+
+    // Entries per chunk: what a change copies at most while a snapshot is out.
+    static constexpr std::uint32_t kChunkSize = 512;
+
+    // Bits of a text's signature: one per character class, per hashed pair, per hashed triple;
+    // with what filtering and ranking need first, so that most products are ranked without
+    // reading their entry: the status by its number, the first characters of the normalised
+    // title and its length, two bits per hashed lower-cased code, and the first characters of
+    // the lower-cased title for the tie order.
+    struct Signature {
+        std::uint64_t chars = 0;
+        std::array<std::uint64_t, 4> pairs{};
+        std::array<std::uint64_t, 8> triples{};
+        std::uint64_t titleHead = 0;
+        std::uint64_t codeBits = 0;
+        std::array<std::uint64_t, 2> orderHead{};
+        std::uint32_t titleSize = 0;
+        std::uint32_t status = 0;
+    };
+    // The signatures are kept split by what a search reads first, so that a search streams
+    // the few bytes of each product it needs: the characters and status of all, the pairs and
+    // triples of those still in the running, the rank parts of those that pass.
+    struct Chunk {
+        struct Head {
+            std::uint64_t chars = 0;
+            std::uint32_t status = 0;
+            std::uint32_t titleSize = 0;
+        };
+        struct Rank {
+            std::uint64_t titleHead = 0;
+            std::uint64_t codeBits = 0;
+            std::array<std::uint64_t, 2> orderHead{};
+        };
+        std::array<EntryPtr, kChunkSize> entries{}; // null where the slot is free
+        std::array<Head, kChunkSize> heads{};
+        std::array<std::array<std::uint64_t, 4>, kChunkSize> pairs{};
+        std::array<std::array<std::uint64_t, 8>, kChunkSize> triples{};
+        std::array<Rank, kChunkSize> ranks{};
+
+        void set(std::uint32_t at, const Signature &signature);
+    };
+
+private:
+    // All but the status's number.
+    static Signature signatureOf(const Entry &entry);
+    std::uint32_t statusNumber(const QString &statusLower);
+    Chunk &writableChunk(std::uint32_t chunk);
+    void place(std::uint32_t slot, EntryPtr entry, const Signature &signature);
+
+    std::vector<std::shared_ptr<Chunk>> m_chunks;
+    QHash<QString, std::uint32_t> m_slotById;
+    std::vector<std::uint32_t> m_freeSlots;
+    // Every status seen, by number; shared with snapshots, so a new one copies the list.
+    std::shared_ptr<std::vector<QString>> m_statuses = std::make_shared<std::vector<QString>>();
+};
+
+} // namespace kelvra

@@ -1,0 +1,270 @@
+// The search index against the plain scan it replaces: over a generated catalogue, for every
+// one- and two-character query of a small alphabet and many longer, multi-word, accented,
+// code and hitless ones, both give the same products in the same order; again after merges
+// that change texts and codes and after removals; and a snapshot keeps answering for the
+// state it was taken in.
+
+#include "data/repositories/product_search_index.h"
+
+#include "data/repositories/product_catalogue.h"
+#include "foundation/utils/text_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+using namespace kelvra;
+
+namespace {
+
+const char *const kSearchIndexTestWords[] = {
+    "Cola",  "ZERO",  "Crème", "brûlée", "Øl",  "Straße", "Çay",  "coca", "Lemon", "soda",
+    "Diet",  "Tonic", "İnci",  "pâte",   "x",   "330ml",  "1.5L", "co",   "la",    "Ëau",
+    "Mango", "gin",   "GIN",   "Ginger", "a-b", "Club",   "colA", "Zéro", "nuts",  "Mix"};
+const char *const kSearchIndexTestStatuses[] = {"active", "draft", "ARCHIVED", "Active"};
+
+// The rule as the catalogue states it, over the records themselves: every word of the
+// normalised query in one of the texts; ranked by exact code, title rank, lower-cased title,
+// id. The texts are normalised once per product, each on its own.
+struct PlainScanProduct {
+    QStringList texts;
+    QStringList codesLower;
+    QString title;
+    QString titleLower;
+    QString statusLower;
+    QString id;
+};
+
+std::vector<PlainScanProduct> plainScanProducts(const QList<ProductModel> &products)
+{
+    std::vector<PlainScanProduct> out;
+    for (const ProductModel &product : products) {
+        PlainScanProduct scanned{
+            {},          {}, product.title(), product.title().toLower(), product.status().toLower(),
+            product.id()};
+        QStringList texts{product.title()};
+        if (product.vendor())
+            texts << *product.vendor();
+        if (product.productType())
+            texts << *product.productType();
+        texts << product.tags();
+        for (const VariantModel &variant : product.variants()) {
+            for (const std::optional<QString> *code : {&variant.sku(), &variant.barcode()}) {
+                if (*code) {
+                    texts << **code;
+                    scanned.codesLower << (*code)->toLower();
+                }
+            }
+            texts << variant.title();
+        }
+        for (const QString &text : texts)
+            scanned.texts << normalizeProductSearchText(text);
+        out.push_back(scanned);
+    }
+    return out;
+}
+
+QStringList plainScanIds(const std::vector<PlainScanProduct> &products, const QString &query,
+                         const QString &status)
+{
+    const QStringList words = productSearchWords(query);
+    const QString filter = status == QStringLiteral("all") ? QString() : status.toLower();
+    const QString exactCode = query.trimmed().toLower();
+    struct Hit {
+        int codeFlag;
+        int titleRank;
+        QString titleLower;
+        QString id;
+    };
+    std::vector<Hit> hits;
+    for (const PlainScanProduct &product : products) {
+        if (words.isEmpty() || (!filter.isEmpty() && product.statusLower != filter))
+            continue;
+        const bool matches = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
+            return std::any_of(product.texts.cbegin(), product.texts.cend(),
+                               [&](const QString &text) { return text.contains(word); });
+        });
+        if (!matches)
+            continue;
+        hits.push_back({product.codesLower.contains(exactCode) ? 0 : 1,
+                        productTitleSearchRank(query, product.title), product.titleLower,
+                        product.id});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+        return std::tie(a.codeFlag, a.titleRank, a.titleLower, a.id) <
+               std::tie(b.codeFlag, b.titleRank, b.titleLower, b.id);
+    });
+    QStringList ids;
+    for (const Hit &hit : hits)
+        ids << hit.id;
+    return ids;
+}
+
+QStringList searchIndexIds(const QList<ProductModel> &products)
+{
+    QStringList ids;
+    for (const ProductModel &product : products)
+        ids << product.id();
+    return ids;
+}
+
+class ProductSearchIndexTest : public ::testing::Test {
+protected:
+    std::mt19937 random{43};
+
+    QString someWord() { return QString::fromUtf8(kSearchIndexTestWords[random() % 30]); }
+
+    ProductModel makeProduct(int n)
+    {
+        QString title;
+        for (int w = 0, words = 1 + int(random() % 3); w < words; ++w)
+            title += (w ? QStringLiteral(" ") : QString()) + someWord();
+        Json variants = Json::array();
+        for (int v = 0, count = int(random() % 3); v < count; ++v) {
+            Json variant{{"id", "v" + std::to_string(n) + "-" + std::to_string(v)},
+                         {"title", v ? "Pack" : "Single"},
+                         {"price", 1.0}};
+            if (random() % 4)
+                variant["sku"] = "SK-" + std::to_string(n % 97) + "-" + std::to_string(v);
+            if (random() % 3)
+                variant["barcode"] = std::to_string(4000 + n * 7 + v);
+            variants.push_back(variant);
+        }
+        Json product{{"id", "p" + std::to_string(n % 5) + std::to_string(n)},
+                     {"title", title.toStdString()},
+                     {"status", kSearchIndexTestStatuses[random() % 4]},
+                     {"variants", variants}};
+        if (random() % 2)
+            product["vendor"] = someWord().toStdString();
+        if (random() % 3 == 0)
+            product["tags"] = Json::array({someWord().toStdString(), "tag-" + std::to_string(n)});
+        return ProductModel::fromJson(product);
+    }
+
+    QStringList queries(const QList<ProductModel> &products)
+    {
+        QStringList out{QString(),
+                        QStringLiteral("  "),
+                        QStringLiteral("cola zero"),
+                        "zero cola",
+                        "co la",
+                        "CRÈME",
+                        "creme brulee",
+                        "brûlée",
+                        "ol",
+                        "strasse",
+                        "straße",
+                        "cay",
+                        "inci",
+                        "pate",
+                        "eau",
+                        "zzzq",
+                        "xyz 123",
+                        "sk-12-0",
+                        "SK-12-1",
+                        "1.5",
+                        "330",
+                        "a-b",
+                        "gin ginger",
+                        "  cola   ",
+                        "single",
+                        "pack",
+                        "tag-1",
+                        "4007",
+                        "\u00A0cola"};
+        // Every one- and two-character text of a small alphabet, blanks and accents included.
+        const QString alphabet = QStringLiteral("acegilorz0135-. éøß");
+        for (QChar a : alphabet) {
+            out << QString(a);
+            for (QChar b : alphabet)
+                out << QString(a) + b;
+        }
+        // Pieces of titles and codes as they are typed.
+        for (int i = 0; i < 150; ++i) {
+            const QString title = products[qsizetype(random() % products.size())].title();
+            const auto from = qsizetype(random() % title.size());
+            out << title.mid(from, 1 + qsizetype(random() % 7));
+        }
+        return out;
+    }
+
+    void expectSameAsPlainScan(const ProductCatalogue &catalogue)
+    {
+        const std::vector<PlainScanProduct> scanned = plainScanProducts(catalogue.products());
+        const QString statuses[] = {QStringLiteral("active"), QStringLiteral("all"),
+                                    QStringLiteral("ARCHIVED")};
+        int compared = 0;
+        int nonEmpty = 0;
+        for (const QString &query : queries(catalogue.products())) {
+            for (const QString &status : statuses) {
+                SCOPED_TRACE("query \"" + query.toStdString() + "\" status " +
+                             status.toStdString());
+                const QStringList expected = plainScanIds(scanned, query, status);
+                ASSERT_EQ(searchIndexIds(catalogue.search(query, status)), expected);
+                // The order is total, so a limit keeps the first places of the whole answer.
+                for (qsizetype limit : {50, 3, 0})
+                    ASSERT_EQ(searchIndexIds(catalogue.search(query, status, limit)),
+                              expected.mid(0, limit));
+                ++compared;
+                nonEmpty += expected.isEmpty() ? 0 : 1;
+            }
+        }
+        // The comparison means something only when most questions have answers.
+        EXPECT_GT(nonEmpty, compared / 2);
+    }
+};
+
+} // namespace
+
+TEST_F(ProductSearchIndexTest, AnswersAsThePlainScanDoesBeforeAndAfterChanges)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < 1200; ++n)
+        products << makeProduct(n);
+    ProductCatalogue catalogue(products);
+    expectSameAsPlainScan(catalogue);
+
+    // Texts, codes and statuses change under the same ids, new products come, others go.
+    QList<ProductModel> changed;
+    for (int n = 0; n < 1200; n += 7)
+        changed << makeProduct(n);
+    for (int n = 1200; n < 1400; ++n)
+        changed << makeProduct(n);
+    catalogue.merge(changed);
+    for (int n = 3; n < 1400; n += 11)
+        EXPECT_TRUE(catalogue.remove(QStringLiteral("p%1%2").arg(n % 5).arg(n)));
+    for (int n = 1400; n < 1450; ++n)
+        catalogue.merge({makeProduct(n)});
+    ASSERT_EQ(catalogue.size(), 1450 - 127);
+    expectSameAsPlainScan(catalogue);
+}
+
+TEST_F(ProductSearchIndexTest, ASnapshotKeepsItsStateWhileTheIndexChanges)
+{
+    const auto entry = [](const char *id, const char *title) {
+        return ProductSearchIndex::entryOf(
+            ProductModel::fromJson(Json{{"id", id}, {"title", title}, {"status", "active"}}));
+    };
+    std::vector<ProductSearchIndex::EntryPtr> entries;
+    for (int n = 0; n < 1200; ++n)
+        entries.push_back(entry(("p" + std::to_string(n)).c_str(), "Cola"));
+    ProductSearchIndex index(entries);
+    const ProductSearchIndex::Snapshot before = index.snapshot();
+
+    index.put(entry("p5", "Tonic"));
+    index.remove(QStringLiteral("p6"));
+    index.put(entry("new", "Tonic water"));
+
+    EXPECT_EQ(before.search(QStringLiteral("cola"), {}).size(), 1200);
+    EXPECT_TRUE(before.search(QStringLiteral("tonic"), {}).isEmpty());
+    const ProductSearchIndex::Snapshot after = index.snapshot();
+    EXPECT_EQ(after.search(QStringLiteral("cola"), {}).size(), 1198);
+    EXPECT_EQ(after.search(QStringLiteral("tonic"), {}), (QStringList{"p5", "new"}));
+    EXPECT_EQ(index.size(), 1200);
+
+    // A freed place is taken again, and the old snapshot still does not see it.
+    index.put(entry("again", "Cola"));
+    EXPECT_EQ(index.snapshot().search(QStringLiteral("cola"), {}).size(), 1199);
+    EXPECT_EQ(before.search(QStringLiteral("cola"), {}).size(), 1200);
+}
