@@ -103,6 +103,26 @@ int CartLinesModel::rowOf(const QString &id) const
 
 void CartLinesModel::setItems(const QList<CartItem> &items)
 {
+    // The usual change keeps every line where it was and perhaps adds some at the end (a scan,
+    // a quantity): compared row by row, without the search below.
+    bool inPlace = items.size() >= m_items.size();
+    for (int row = 0; inPlace && row < m_items.size(); ++row)
+        inPlace = m_items.at(row).id() == items.at(row).id();
+    if (inPlace) {
+        for (int row = 0; row < m_items.size(); ++row) {
+            if (m_items.at(row) == items.at(row))
+                continue;
+            m_items[row] = items.at(row);
+            const QModelIndex changed = index(row);
+            Q_EMIT dataChanged(changed, changed);
+        }
+        if (items.size() > m_items.size()) {
+            beginInsertRows(QModelIndex(), int(m_items.size()), int(items.size()) - 1);
+            m_items.append(items.mid(m_items.size()));
+            endInsertRows();
+        }
+        return;
+    }
     QSet<QString> kept;
     for (const CartItem &item : items)
         kept.insert(item.id());
