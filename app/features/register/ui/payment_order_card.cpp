@@ -1,21 +1,18 @@
 #include "features/register/ui/payment_order_card.h"
 
-#include "ui_common/product_image.h"
-
 #include "data/images/product_image_loader.h"
-#include "foundation/utils/async/background_task.h"
-#include "ui_common/product_image_viewer.h"
-
 #include "data/models/sale/cart_state.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/register/ui/checkout_address_picker.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
+#include "foundation/utils/async/background_task.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/product_image_viewer.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -28,6 +25,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -361,15 +359,6 @@ PaymentLinesView::PaymentLinesView(bool compact, QWidget *parent)
     , m_compact(compact)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMouseTracking(false);
-    connect(&ProductImageLoader::shared(), &ProductImageLoader::imageReady, this,
-            [this](const QString &url) {
-                for (const Line &line : std::as_const(m_lines))
-                    if (line.imageUrl == url) {
-                        update();
-                        return;
-                    }
-            });
 }
 
 void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
@@ -405,6 +394,20 @@ void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
     }
     m_lines = std::move(lines);
     m_shownTitles.clear();
+    const bool photos = std::any_of(m_lines.cbegin(), m_lines.cend(),
+                                    [](const Line &line) { return !line.imageUrl.isEmpty(); });
+    if (photos && !m_watchingPhotos) {
+        // A photo another view decoded is drawn here too.
+        m_watchingPhotos = true;
+        connect(&ProductImageLoader::shared(), &ProductImageLoader::imageReady, this,
+                [this](const QString &url) {
+                    for (const Line &line : std::as_const(m_lines))
+                        if (line.imageUrl == url) {
+                            update();
+                            return;
+                        }
+                });
+    }
     m_geometries.clear();
     m_pressedRow = -1;
     updateGeometry();

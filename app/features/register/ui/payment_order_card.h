@@ -84,6 +84,7 @@ private:
     mutable QHash<QString, QStringList> m_shownTitles;
     QSet<QString> m_requested;
     int m_pressedRow = -1;
+    bool m_watchingPhotos = false;
     TaskScope m_tasks;
 };
 
