@@ -1,5 +1,6 @@
 #include "ui_common/line_icon.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLineF>
 #include <QtCore/QtMath>
 #include <QtGui/QPainter>
@@ -747,12 +748,24 @@ QPixmap lineIconPixmap(LineIcon icon, const QColor &color, int size, qreal devic
 
 QIcon lineIcon(LineIcon icon, const QColor &color, const QColor &disabled, LineIconForm form)
 {
+    // Drawn once per icon and colours: a list's rows ask for the same few icons over and over
+    // (a cart line's buttons), and each takes a dozen pixmaps. GUI thread only, like QIcon.
+    static QHash<QString, QIcon> drawn;
+    const QString key = QString::number(int(icon)) + u':' + QString::number(int(form)) + u':' +
+                        QString::number(color.rgba()) + u':' +
+                        (disabled.isValid() ? QString::number(disabled.rgba()) : QString());
+    if (const auto known = drawn.constFind(key); known != drawn.cend())
+        return *known;
     QIcon result;
     for (const int size : {16, 20, 24, 32, 48, 64}) {
         result.addPixmap(lineIconPixmap(icon, color, size, 1.0, form), QIcon::Normal);
         if (disabled.isValid())
             result.addPixmap(lineIconPixmap(icon, disabled, size, 1.0, form), QIcon::Disabled);
     }
+    // A bound for a program that cycles colours (themes): start over rather than grow.
+    if (drawn.size() >= 512)
+        drawn.clear();
+    drawn.insert(key, result);
     return result;
 }
 

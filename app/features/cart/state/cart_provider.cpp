@@ -11,9 +11,12 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
+#include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/log.h"
 #include "services/multi_window/multi_window_service.h"
+
+#include <atomic>
 
 namespace kelvra {
 
@@ -55,23 +58,48 @@ bool CartNotifier::assignChecked(CartState next)
     return true;
 }
 
+namespace {
+
+// The cart as it is now, encoded and stored on the database worker: a 200-line cart's text is
+// not made on the GUI thread. The worker runs writes in the order they were started, so the
+// last change is the one kept; a write a newer one has overtaken skips its work, unless it
+// must be on the device when it completes (a sale attempt).
+QCoro::Task<> writePersistedCart(std::shared_ptr<AppDatabase> database, CartState cart,
+                                 std::optional<CartSaleAttempt> attempt,
+                                 std::shared_ptr<std::atomic<quint64>> latest, quint64 generation,
+                                 bool always)
+{
+    const QDateTime now = database->clock().now();
+    auto writing = database->run([cart = std::move(cart), attempt = std::move(attempt),
+                                  latest = std::move(latest), generation, always,
+                                  now](SqliteConnection &connection) {
+        if (!always && latest->load() != generation)
+            return;
+        const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(cart, attempt)));
+        CacheDao::set(connection, cache_keys::persistedCart, text, std::nullopt, now);
+    });
+    co_await std::move(writing);
+}
+
+} // namespace
+
 void CartNotifier::startWrite()
 {
-    // Built now, inside the change, so the write stores this very cart.
-    const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(state(), m_saleAttempt)));
+    // This very cart is written: the state is an immutable value, shared with the worker.
+    const quint64 generation = ++*m_writeGeneration;
     auto done = std::make_shared<SharedResult<void>>();
     m_pendingWrite = done;
     m_tasks.start(
-        [](std::shared_ptr<AppDatabase> database, QString text,
-           std::shared_ptr<SharedResult<void>> done) -> QCoro::Task<> {
+        [](QCoro::Task<> writing, std::shared_ptr<SharedResult<void>> done) -> QCoro::Task<> {
             try {
-                auto writing = database->cacheDao().set(cache_keys::persistedCart, text);
                 co_await std::move(writing);
             } catch (...) {
                 // The entry keeps what it last stored; the next change writes again.
             }
             done->setDone();
-        }(m_database, text, done),
+        }(writePersistedCart(m_database, state(), m_saleAttempt, m_writeGeneration, generation,
+                                                                            false),
+                                                                            done),
         QStringLiteral("[CartNotifier] write"));
 }
 
@@ -409,13 +437,15 @@ QCoro::Task<> CartNotifier::keepSaleAttempt(CartSaleAttempt attempt)
     if (!life)
         throw AppException(QStringLiteral("The cart was closed before the sale could start."));
     m_saleAttempt = std::move(attempt);
-    const QString text = QString::fromUtf8(json::dump(cartMapWithAttempt(state(), m_saleAttempt)));
-    // Awaited, unlike the writes of cart changes: a failure here stops the sale.
+    // Awaited, unlike the writes of cart changes, and never skipped: a failure here stops the
+    // sale, and the sale's request leaves only once its id is on the device.
+    const quint64 generation = ++*m_writeGeneration;
     auto done = std::make_shared<SharedResult<void>>();
     m_pendingWrite = done;
     std::exception_ptr failure;
     try {
-        auto writing = database->cacheDao().set(cache_keys::persistedCart, text);
+        auto writing = writePersistedCart(database, state(), m_saleAttempt, m_writeGeneration,
+                                          generation, true);
         co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();

@@ -17,6 +17,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -120,6 +121,9 @@ private:
     bool m_hydrated = false;
     std::shared_ptr<SharedResult<void>> m_hydratedSignal = std::make_shared<SharedResult<void>>();
     std::shared_ptr<SharedResult<void>> m_pendingWrite;
+    // The last write started; read on the database worker to skip overtaken writes.
+    std::shared_ptr<std::atomic<quint64>> m_writeGeneration =
+        std::make_shared<std::atomic<quint64>>(0);
     TaskScope m_tasks;
 };
 

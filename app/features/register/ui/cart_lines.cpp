@@ -13,8 +13,10 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -69,6 +71,14 @@ void cartLineSetColor(QLabel *label, const QColor &color)
     label->setPalette(palette);
 }
 
+QFont cartLineTitleFont(bool compact)
+{
+    QFont font =
+        appliedTheme().font(compact ? TextStyleRole::bodyMedium : TextStyleRole::bodyLarge);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 std::int64_t cartLineNowMicros(const CartLineActions *actions)
 {
     const Clock *clock = actions && actions->clock ? actions->clock : &Clock::system();
@@ -93,6 +103,26 @@ int CartLinesModel::rowOf(const QString &id) const
 
 void CartLinesModel::setItems(const QList<CartItem> &items)
 {
+    // The usual change keeps every line where it was and perhaps adds some at the end (a scan,
+    // a quantity): compared row by row, without the search below.
+    bool inPlace = items.size() >= m_items.size();
+    for (int row = 0; inPlace && row < m_items.size(); ++row)
+        inPlace = m_items.at(row).id() == items.at(row).id();
+    if (inPlace) {
+        for (int row = 0; row < m_items.size(); ++row) {
+            if (m_items.at(row) == items.at(row))
+                continue;
+            m_items[row] = items.at(row);
+            const QModelIndex changed = index(row);
+            Q_EMIT dataChanged(changed, changed);
+        }
+        if (items.size() > m_items.size()) {
+            beginInsertRows(QModelIndex(), int(m_items.size()), int(items.size()) - 1);
+            m_items.append(items.mid(m_items.size()));
+            endInsertRows();
+        }
+        return;
+    }
     QSet<QString> kept;
     for (const CartItem &item : items)
         kept.insert(item.id());
@@ -277,10 +307,7 @@ void CartLineTile::build()
     // Cut at a word in whole lines: a wrapped title clipped to its height showed half lines.
     auto *title = new ElidedLabel(m_item.displayTitle(), m_style.titleLines, m_content);
     title->setObjectName(u"cartLineTitle"_s);
-    QFont titleFont =
-        appliedTheme().font(compact ? TextStyleRole::bodyMedium : TextStyleRole::bodyLarge);
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
+    title->setFont(cartLineTitleFont(compact));
     titleRow->addWidget(title, 1);
     if (unitBased && m_item.enteredAmount()) {
         auto *badge = new QFrame(m_content);
@@ -494,6 +521,23 @@ void CartLineTile::paintEvent(QPaintEvent *event)
 
 // ---- view ----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kCartLinesSpacing = 2;
+
+// What decides a tile's height besides its title: the rows under the title and the controls
+// beside it. The title's line count goes on top (bits 8 and up).
+int cartLineShape(const CartItem &item, const CartLineTileStyle &style,
+                  const CartLineActions &actions)
+{
+    const bool unitBased = item.isUnitBased();
+    const bool offersBatch = actions.chooseBatch && (!unitBased || style.batchOnWeighedLines);
+    return (unitBased ? 1 : 0) | (unitBased && item.enteredAmount() ? 2 : 0) |
+           (item.hasPriceOverride() ? 4 : 0) | (item.batchId() ? 8 : 0) | (offersBatch ? 16 : 0);
+}
+
+} // namespace
+
 CartLinesView::CartLinesView(CartLinesModel *model, CartLineTileStyle style,
                              CartLineActions actions, QWidget *parent)
     : QScrollArea(parent)
@@ -502,61 +546,217 @@ CartLinesView::CartLinesView(CartLinesModel *model, CartLineTileStyle style,
     , m_actions(std::move(actions))
 {
     setObjectName(u"cartLinesView"_s);
-    setWidgetResizable(true);
+    // The column is as tall as all rows; its width follows the viewport (relayout).
+    setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_column = new QWidget(this);
     m_column->setObjectName(u"cartLinesColumn"_s);
-    m_layout = new QVBoxLayout(m_column);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(2);
-    m_layout->addStretch();
     setWidget(m_column);
+    viewport()->installEventFilter(this);
 
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { relayout(); });
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &first, const QModelIndex &last) {
-                for (int row = first.row(); row <= last.row() && row < m_tiles.size(); ++row)
-                    m_tiles.at(row)->setItem(m_model->itemAt(row));
+                for (int row = first.row(); row <= last.row() && row < int(m_rows.size()); ++row) {
+                    Row &line = m_rows[std::size_t(row)];
+                    if (line.tile) {
+                        line.tile->setItem(m_model->itemAt(row));
+                        measure(row);
+                    } else {
+                        line.height = estimatedHeight(m_model->itemAt(row));
+                        line.measured = false;
+                        line.estimatedAt = m_shapesVersion;
+                    }
+                }
+                relayout();
             });
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { insertTiles(first, last); });
+            [this](const QModelIndex &, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    m_rows.insert(m_rows.begin() + row,
+                                  Row{nullptr, estimatedHeight(m_model->itemAt(row)), false,
+                                      m_shapesVersion});
+                relayout();
+            });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) {
                 for (int row = last; row >= first; --row) {
-                    CartLineTile *tile = m_tiles.takeAt(row);
-                    tile->hide();
-                    tile->deleteLater();
+                    dropTile(m_rows[std::size_t(row)]);
+                    m_rows.erase(m_rows.begin() + row);
                 }
+                relayout();
             });
     connect(m_model, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex &, int from, int, const QModelIndex &, int to) {
-                CartLineTile *tile = m_tiles.takeAt(from);
+                const Row moved = m_rows[std::size_t(from)];
+                m_rows.erase(m_rows.begin() + from);
                 const int at = to > from ? to - 1 : to;
-                m_tiles.insert(at, tile);
-                m_layout->removeWidget(tile);
-                m_layout->insertWidget(at, tile);
+                m_rows.insert(m_rows.begin() + at, moved);
+                relayout();
             });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &CartLinesView::rebuildAll);
-    rebuildAll();
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        dropAllTiles();
+        relayout();
+    });
+    dropAllTiles();
+    relayout();
 }
 
-void CartLinesView::insertTiles(int first, int last)
+CartLinesView::~CartLinesView() = default;
+
+void CartLinesView::dropTile(Row &row)
 {
-    for (int row = first; row <= last; ++row) {
-        auto *tile =
-            new CartLineTile(m_model->itemAt(row), m_currency, m_style, &m_actions, m_column);
-        m_tiles.insert(row, tile);
-        m_layout->insertWidget(row, tile);
+    if (!row.tile)
+        return;
+    // Later, not now: the click that removed the line may still be running in the tile.
+    row.tile->hide();
+    row.tile->deleteLater();
+    row.tile = nullptr;
+}
+
+void CartLinesView::dropAllTiles()
+{
+    for (Row &row : m_rows)
+        dropTile(row);
+    m_shapeHeights.clear();
+    m_shapeTitleWidths.clear();
+    ++m_shapesVersion;
+    m_rows.assign(std::size_t(m_model->rowCount()), Row{});
+    for (int row = 0; row < int(m_rows.size()); ++row)
+        m_rows[std::size_t(row)] =
+            Row{nullptr, estimatedHeight(m_model->itemAt(row)), false, m_shapesVersion};
+}
+
+int CartLinesView::estimatedHeight(const CartItem &item) const
+{
+    const int shape = cartLineShape(item, m_style, m_actions);
+    int lines = 1;
+    if (m_style.titleLines > 1) {
+        const auto width = m_shapeTitleWidths.constFind(shape);
+        lines = width == m_shapeTitleWidths.cend()
+                    ? m_style.titleLines
+                    : int(std::max<qsizetype>(1, elidedLines(item.displayTitle(),
+                                                             cartLineTitleFont(m_style.compact),
+                                                             *width, m_style.titleLines)
+                                                     .size()));
+    }
+    const auto known = m_shapeHeights.constFind(shape | lines << 8);
+    if (known != m_shapeHeights.cend())
+        return *known;
+    // Thumbnail and padding: the least a tile takes, until one of this shape is measured.
+    return m_style.thumbnail + (m_style.compact ? 8 : 12);
+}
+
+void CartLinesView::measure(int row)
+{
+    Row &line = m_rows[std::size_t(row)];
+    CartLineTile *tile = line.tile;
+    const int width = m_column->width();
+    if (tile->width() != width)
+        tile->resize(width, tile->height());
+    if (QLayout *layout = tile->layout())
+        layout->activate();
+    line.height =
+        tile->hasHeightForWidth() ? tile->heightForWidth(width) : tile->sizeHint().height();
+    line.measured = true;
+    const CartItem &item = tile->item();
+    const int shape = cartLineShape(item, m_style, m_actions);
+    int lines = 1;
+    if (m_style.titleLines > 1) {
+        if (auto *title = tile->findChild<ElidedLabel *>(u"cartLineTitle"_s)) {
+            if (m_shapeTitleWidths.value(shape, -1) != title->width()) {
+                m_shapeTitleWidths.insert(shape, title->width());
+                ++m_shapesVersion;
+            }
+            lines = int(std::max<qsizetype>(1, title->shownLines().size()));
+        }
+    }
+    const int key = shape | lines << 8;
+    if (m_shapeHeights.value(key, -1) != line.height) {
+        m_shapeHeights.insert(key, line.height);
+        ++m_shapesVersion;
     }
 }
 
-void CartLinesView::rebuildAll()
+void CartLinesView::relayout()
 {
-    for (CartLineTile *tile : std::as_const(m_tiles))
-        delete tile;
-    m_tiles.clear();
-    if (m_model->rowCount() > 0)
-        insertTiles(0, m_model->rowCount() - 1);
+    if (m_relayingOut)
+        return;
+    m_relayingOut = true;
+    const int width = viewport()->width();
+    if (width != m_lastWidth) {
+        // Titles of more than one line wrap by the width: what was measured is stale.
+        m_lastWidth = width;
+        if (m_style.titleLines > 1) {
+            m_shapeHeights.clear();
+            m_shapeTitleWidths.clear();
+            ++m_shapesVersion;
+            for (Row &row : m_rows)
+                row.measured = false;
+        }
+    }
+    QWidget *focus = QApplication::focusWidget();
+    // Twice at most: rows built in the first pass may turn out taller or shorter than thought.
+    for (int pass = 0; pass < 2; ++pass) {
+        // Rows not built yet follow what the built ones taught about their shapes.
+        for (int index = 0; index < int(m_rows.size()); ++index) {
+            Row &row = m_rows[std::size_t(index)];
+            if (!row.measured && row.estimatedAt != m_shapesVersion) {
+                row.height = estimatedHeight(m_model->itemAt(index));
+                row.estimatedAt = m_shapesVersion;
+            }
+        }
+        int total = 0;
+        for (const Row &row : m_rows)
+            total += row.height + kCartLinesSpacing;
+        total = std::max(0, total - kCartLinesSpacing);
+        if (m_column->size() != QSize(width, total))
+            m_column->resize(width, total);
+        const int top = verticalScrollBar()->value();
+        const int margin = viewport()->height() / 2;
+        const int from = top - margin;
+        const int to = top + viewport()->height() + margin;
+        bool changed = false;
+        int y = 0;
+        for (int index = 0; index < int(m_rows.size()); ++index) {
+            Row &row = m_rows[std::size_t(index)];
+            const bool inView = y + row.height >= from && y <= to;
+            if (!inView && row.tile && !(focus && row.tile->isAncestorOf(focus)))
+                dropTile(row);
+            if (inView && !row.tile) {
+                row.tile = new CartLineTile(m_model->itemAt(index), m_currency, m_style, &m_actions,
+                                            m_column);
+                row.tile->setGeometry(0, y, width, row.height);
+                row.tile->show();
+                row.measured = false;
+            }
+            if (row.tile && !row.measured) {
+                const int before = row.height;
+                measure(index);
+                changed = changed || row.height != before;
+            }
+            if (row.tile && row.tile->geometry() != QRect(0, y, width, row.height))
+                row.tile->setGeometry(0, y, width, row.height);
+            y += row.height + kCartLinesSpacing;
+        }
+        if (!changed)
+            break;
+    }
+    m_relayingOut = false;
+}
+
+bool CartLinesView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport() && event->type() == QEvent::Resize)
+        relayout();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void CartLinesView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    relayout();
 }
 
 void CartLinesView::setCurrency(const QString &currency)
@@ -564,7 +764,8 @@ void CartLinesView::setCurrency(const QString &currency)
     if (currency == m_currency)
         return;
     m_currency = currency;
-    rebuildAll();
+    dropAllTiles();
+    relayout();
 }
 
 void CartLinesView::setStyle(CartLineTileStyle style)
@@ -575,17 +776,43 @@ void CartLinesView::setStyle(CartLineTileStyle style)
         style.quantityWidth == m_style.quantityWidth)
         return;
     m_style = style;
-    rebuildAll();
+    dropAllTiles();
+    relayout();
 }
 
 CartLineTile *CartLinesView::tileAt(int row) const
 {
-    return row >= 0 && row < m_tiles.size() ? m_tiles.at(row) : nullptr;
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[std::size_t(row)].tile : nullptr;
 }
 
 CartLineTile *CartLinesView::tileFor(const QString &id) const
 {
     return tileAt(m_model->rowOf(id));
+}
+
+int CartLinesView::tileCount() const
+{
+    int count = 0;
+    for (const Row &row : m_rows)
+        count += row.tile ? 1 : 0;
+    return count;
+}
+
+CartLineTile *CartLinesView::scrollToRow(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return nullptr;
+    int y = 0;
+    for (int index = 0; index < row; ++index)
+        y += m_rows[std::size_t(index)].height + kCartLinesSpacing;
+    const int height = m_rows[std::size_t(row)].height;
+    QScrollBar *bar = verticalScrollBar();
+    if (y < bar->value())
+        bar->setValue(y);
+    else if (y + height > bar->value() + viewport()->height())
+        bar->setValue(y + height - viewport()->height());
+    relayout();
+    return tileAt(row);
 }
 
 } // namespace kelvra

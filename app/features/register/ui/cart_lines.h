@@ -1,11 +1,12 @@
 #pragma once
 // The lines of the sale as the cart panel and the phone cart show them: a list model keyed by
-// the line id, which tells views exactly which row changed, and a scrolling column of line
-// tiles that rebuilds only the tile of the row that changed.
+// the line id, which tells views exactly which row changed, and a scrolling column that holds
+// line tiles for the rows on screen only, rebuilding just the tile of a row that changed.
 
 #include "data/models/sale/cart_state.h"
 
 #include <QtCore/QAbstractListModel>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QScrollArea>
@@ -13,10 +14,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kelvra {
 
@@ -131,30 +132,59 @@ private:
     int m_rebuilds = 0;
 };
 
-// The tiles of a CartLinesModel in a scrolling column; follows the model's row signals.
+// The rows of a CartLinesModel in a scrolling column, with a tile only for the rows in view
+// (and a few beyond): a 200-line sale costs what a screenful costs. A row's height is its
+// tile's, measured once it was built; rows not built yet take the height of a built row of
+// the same shape. A tile holding the focus is kept while it scrolls out of view.
 class CartLinesView : public QScrollArea {
     Q_OBJECT
 public:
     CartLinesView(CartLinesModel *model, CartLineTileStyle style, CartLineActions actions,
                   QWidget *parent = nullptr);
+    ~CartLinesView() override;
 
     void setCurrency(const QString &currency);
     void setStyle(CartLineTileStyle style);
+    // The tile of a row in view; null for a row scrolled away (scrollToRow brings it).
     CartLineTile *tileAt(int row) const;
     CartLineTile *tileFor(const QString &id) const;
-    int tileCount() const { return int(m_tiles.size()); }
+    // The tiles that exist now: the rows in view and a few beyond.
+    int tileCount() const;
+    // Scrolls the row into view and answers its tile; null for a row that is not there.
+    CartLineTile *scrollToRow(int row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void rebuildAll();
-    void insertTiles(int first, int last);
+    struct Row {
+        CartLineTile *tile = nullptr;
+        int height = 0;
+        bool measured = false;
+        // The shapes known when an unmeasured height was estimated (m_shapesVersion).
+        int estimatedAt = -1;
+    };
+    void dropAllTiles();
+    void dropTile(Row &row);
+    int estimatedHeight(const CartItem &item) const;
+    void measure(int row);
+    void relayout();
 
     CartLinesModel *m_model;
     CartLineTileStyle m_style;
     CartLineActions m_actions;
     QString m_currency;
     QWidget *m_column = nullptr;
-    QVBoxLayout *m_layout = nullptr;
-    QList<CartLineTile *> m_tiles;
+    std::vector<Row> m_rows;
+    // The measured height of a row by its shape (see cartLineShape in the source).
+    QHash<int, int> m_shapeHeights;
+    // The title's width by shape, for telling how many lines a longer title takes.
+    QHash<int, int> m_shapeTitleWidths;
+    // Bumped when a shape's height or title width becomes known or changes.
+    int m_shapesVersion = 0;
+    int m_lastWidth = -1;
+    bool m_relayingOut = false;
 };
 
 } // namespace kelvra

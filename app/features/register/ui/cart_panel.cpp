@@ -704,6 +704,19 @@ void CartPanel::showCart(const CartState &cart)
 void CartPanel::showFulfilment(const CartState &cart)
 {
     const ColorScheme &colors = appliedTheme().colors();
+    const std::optional<SelectedShippingMethod> &shownMethod = cart.shippingMethod();
+    // Built again only when what it shows changes, not with every line scanned.
+    const QString key =
+        u"%1|%2|%3|%4|%5"_s.arg(cart.hasShippableItems() ? 1 : 0)
+            .arg(cart.customer() ? 1 : 0)
+            .arg(shownMethod ? shownMethod->title() + u'|' + shownMethod->code() + u'|' +
+                                   QString::number(shownMethod->price(), 'f', 2)
+                             : u"-"_s)
+            .arg(m_currency)
+            .arg(colors.primary.name());
+    if (key == m_fulfilmentKey)
+        return;
+    m_fulfilmentKey = key;
     QLayout *row = m_fulfilment->layout();
     while (QLayoutItem *item = row->takeAt(0)) {
         if (QWidget *widget = item->widget()) {

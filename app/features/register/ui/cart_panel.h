@@ -230,6 +230,8 @@ private:
     QToolButton *m_clear = nullptr;
     CartCustomerTile *m_customer = nullptr;
     QFrame *m_fulfilment = nullptr;
+    // What the fulfilment tile was built for.
+    QString m_fulfilmentKey;
     CartLinesModel *m_model = nullptr;
     CartLinesView *m_lines = nullptr;
     QWidget *m_empty = nullptr;

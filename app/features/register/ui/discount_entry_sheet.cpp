@@ -474,6 +474,14 @@ DiscountBadge::DiscountBadge(ProviderContainer &container, std::shared_ptr<Regis
     refresh();
 }
 
+void DiscountBadge::restyle(const QString &sheet)
+{
+    // Styled again only when the look changes: the badge follows every cart change, and a new
+    // sheet polishes the button anew.
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
+}
+
 void DiscountBadge::refresh()
 {
     const AuthState auth = m_container.read(authProvider);
@@ -490,16 +498,16 @@ void DiscountBadge::refresh()
         const QString code = fontMetrics().elidedText(m_facts.code, Qt::ElideRight, 220);
         setText(code + u"  "_s + m_facts.amountText);
         setToolTip(m_facts.code);
-        setStyleSheet(u"QPushButton { background: %1; color: %2; border: 1px solid %2;"
-                      u" border-radius: 16px; padding: 6px 12px; font-weight: bold;"
-                      u" text-align: left; }"_s.arg(tint.name(), color.name()));
+        restyle(u"QPushButton { background: %1; color: %2; border: 1px solid %2;"
+                u" border-radius: 16px; padding: 6px 12px; font-weight: bold;"
+                u" text-align: left; }"_s.arg(tint.name(), color.name()));
     } else {
         setIcon(lineIcon(LineIcon::offer, colors.primary));
         setText(u"Add discount"_s);
         setToolTip(QString());
-        setStyleSheet(u"QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                      u" border-radius: 16px; padding: 6px 12px; text-align: left; }"_s.arg(
-                          colors.primary.name(), colors.outlineVariant.name()));
+        restyle(u"QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                u" border-radius: 16px; padding: 6px 12px; text-align: left; }"_s.arg(
+                    colors.primary.name(), colors.outlineVariant.name()));
     }
 }
 

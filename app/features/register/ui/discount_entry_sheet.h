@@ -103,6 +103,7 @@ public:
 
 private:
     void refresh();
+    void restyle(const QString &sheet);
 
     ProviderContainer &m_container;
     std::shared_ptr<RegisterDialogs> m_dialogs;

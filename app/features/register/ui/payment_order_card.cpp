@@ -1,24 +1,32 @@
 #include "features/register/ui/payment_order_card.h"
 
-#include "ui_common/product_image.h"
-
+#include "data/images/product_image_loader.h"
 #include "data/models/sale/cart_state.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/register/ui/checkout_address_picker.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
+#include "foundation/utils/async/background_task.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/product_image_viewer.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -41,25 +49,6 @@ void paymentBold(QLabel *label, bool bold = true)
     QFont font = label->font();
     font.setBold(bold);
     label->setFont(font);
-}
-
-// The line's photo from the image cache (a shopping bag while it has none); a tap opens the
-// viewer when there is one.
-QWidget *paymentThumbnail(const CartItem &item, int size, QWidget *parent)
-{
-    auto *photo = new CachedProductImage;
-    photo->setObjectName(u"paymentLineThumbnail"_s);
-    photo->setBoxSize(size, size);
-    photo->setCornerRadius(8);
-    photo->setPlaceholderIcon(LineIcon::shoppingBag);
-    photo->setIconSize(size / 2);
-    photo->setImageUrl(item.imageUrl());
-    QStringList urls;
-    if (item.imageUrl() && !item.imageUrl()->trimmed().isEmpty())
-        urls << *item.imageUrl();
-    auto *thumb = new TapToZoomImage(photo, urls, item.displayTitle(), 8, parent);
-    thumb->setFixedSize(size, size);
-    return thumb;
 }
 
 QString paymentInitial(const QString &name)
@@ -136,11 +125,8 @@ PaymentOrderCard::PaymentOrderCard(ProviderContainer &container, bool compact, Q
     m_address = new CheckoutAddressSection(container, this);
     column->addWidget(m_address);
 
-    m_lines = new QWidget(this);
+    m_lines = new PaymentLinesView(compact, this);
     m_lines->setObjectName(u"paymentLines"_s);
-    m_linesLayout = new QVBoxLayout(m_lines);
-    m_linesLayout->setContentsMargins(0, 0, 0, 0);
-    m_linesLayout->setSpacing(8);
     if (compact) {
         column->addWidget(m_lines);
     } else {
@@ -151,6 +137,7 @@ PaymentOrderCard::PaymentOrderCard(ProviderContainer &container, bool compact, Q
         m_linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_linesScroll->setWidget(m_lines);
         m_linesScroll->setMaximumHeight(kPaymentWideLinesMaxHeight);
+        m_linesScroll->viewport()->installEventFilter(this);
         column->addWidget(m_linesScroll);
     }
 
@@ -230,61 +217,29 @@ void PaymentOrderCard::rebuildCustomer(const CartState &cart)
 
 void PaymentOrderCard::rebuildLines(const CartState &cart, const QString &currency)
 {
-    clearPaymentLayout(m_linesLayout);
-    bool first = true;
-    for (const CartItem &item : cart.items()) {
-        if (!first && !m_compact)
-            m_linesLayout->addWidget(divider(m_lines));
-        first = false;
-        auto *line = new QWidget(m_lines);
-        line->setObjectName(u"paymentLine"_s);
-        auto *row = new QHBoxLayout(line);
-        row->setContentsMargins(0, 4, 0, 4);
-        row->setSpacing(12);
-        row->addWidget(paymentThumbnail(item, m_compact ? 40 : 48, line), 0, Qt::AlignTop);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *title = paymentText(item.displayTitle(), "bodyMedium", line);
-        title->setObjectName(u"paymentLineTitle"_s);
-        paymentBold(title);
-        if (!m_compact) {
-            title->setWordWrap(true);
-            title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
-        }
-        texts->addWidget(title);
-        QString detail;
-        qint64 amount = 0;
-        if (m_compact) {
-            if (item.soldByWeight() && item.weight().value_or(0) > 0)
-                detail = item.displayQuantity() + u" × "_s +
-                         paymentMoney(toCents(item.unitPrice().value_or(item.price())), currency);
-            else
-                detail = QString::number(item.quantity()) + u" × "_s +
-                         paymentMoney(toCents(item.price()), currency);
-            amount = toCents(item.subtotal());
-        } else {
-            detail = paymentMoney(toCents(item.price()), currency) + u" × "_s +
-                     QString::number(item.quantity());
-            amount = toCents(item.total());
-        }
-        QLabel *detailLabel = paymentText(detail, "bodySmall", line);
-        detailLabel->setObjectName(u"paymentLineDetail"_s);
-        detailLabel->setProperty("muted", true);
-        texts->addWidget(detailLabel);
-        row->addLayout(texts, 1);
-        QLabel *total = paymentText(paymentMoney(amount, currency), "bodyMedium", line);
-        total->setObjectName(u"paymentLineTotal"_s);
-        paymentBold(total);
-        row->addWidget(total, 0, Qt::AlignTop);
-        m_linesLayout->addWidget(line);
-    }
-    m_linesLayout->addStretch(1);
-    if (m_linesScroll) {
-        // As tall as the lines up to the cap; beyond it the list scrolls inside the card.
-        m_lines->adjustSize();
-        m_linesScroll->setFixedHeight(
-            std::min(kPaymentWideLinesMaxHeight, m_lines->sizeHint().height()));
-    }
+    m_lines->setLines(cart, currency);
+    fitLinesScroll();
+}
+
+void PaymentOrderCard::fitLinesScroll()
+{
+    if (!m_linesScroll)
+        return;
+    // As tall as the lines up to the cap; beyond it the list scrolls inside the card.
+    const int width = m_linesScroll->viewport()->width();
+    const int height =
+        std::min(kPaymentWideLinesMaxHeight,
+                 width > 0 ? m_lines->heightForWidth(width) : m_lines->sizeHint().height());
+    if (m_linesScroll->height() != height || m_linesScroll->minimumHeight() != height)
+        m_linesScroll->setFixedHeight(height);
+}
+
+bool PaymentOrderCard::eventFilter(QObject *watched, QEvent *event)
+{
+    // A title that wraps or not changes the rows' heights with the width.
+    if (m_linesScroll && watched == m_linesScroll->viewport() && event->type() == QEvent::Resize)
+        fitLinesScroll();
+    return QFrame::eventFilter(watched, event);
 }
 
 QWidget *PaymentOrderCard::summaryRow(const PaymentSummaryRow &row, const char *role,
@@ -379,8 +334,328 @@ QStringList PaymentOrderCard::rowKeys() const
 
 int PaymentOrderCard::lineCount() const
 {
-    return int(
-        m_lines->findChildren<QWidget *>(u"paymentLine"_s, Qt::FindDirectChildrenOnly).size());
+    return int(m_lines->lines().size());
+}
+
+// ---- lines ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kPaymentLinePadding = 4;
+constexpr int kPaymentLineGap = 12;
+constexpr int kPaymentLineSpacing = 8;
+
+QFont paymentLineFont(TextStyleRole role, bool bold)
+{
+    QFont font = appliedTheme().font(role);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+PaymentLinesView::PaymentLinesView(bool compact, QWidget *parent)
+    : QWidget(parent)
+    , m_compact(compact)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
+{
+    const QFontMetrics title(paymentLineFont(TextStyleRole::bodyMedium, true));
+    QList<Line> lines;
+    lines.reserve(cart.items().size());
+    for (const CartItem &item : cart.items()) {
+        Line line;
+        line.title = item.displayTitle();
+        qint64 amount = 0;
+        if (m_compact) {
+            if (item.soldByWeight() && item.weight().value_or(0) > 0)
+                line.detail =
+                    item.displayQuantity() + u" × "_s +
+                    paymentMoney(toCents(item.unitPrice().value_or(item.price())), currency);
+            else
+                line.detail = QString::number(item.quantity()) + u" × "_s +
+                              paymentMoney(toCents(item.price()), currency);
+            amount = toCents(item.subtotal());
+        } else {
+            line.detail = paymentMoney(toCents(item.price()), currency) + u" × "_s +
+                          QString::number(item.quantity());
+            amount = toCents(item.total());
+        }
+        line.amount = paymentMoney(amount, currency);
+        if (item.imageUrl() && !item.imageUrl()->trimmed().isEmpty())
+            line.imageUrl = *item.imageUrl();
+        line.titleWidth = line.title.contains(u'\n') ? std::numeric_limits<int>::max()
+                                                     : title.horizontalAdvance(line.title);
+        line.amountWidth = title.horizontalAdvance(line.amount);
+        lines.append(std::move(line));
+    }
+    m_lines = std::move(lines);
+    m_shownTitles.clear();
+    const bool photos = std::any_of(m_lines.cbegin(), m_lines.cend(),
+                                    [](const Line &line) { return !line.imageUrl.isEmpty(); });
+    if (photos && !m_watchingPhotos) {
+        // A photo another view decoded is drawn here too.
+        m_watchingPhotos = true;
+        connect(&ProductImageLoader::shared(), &ProductImageLoader::imageReady, this,
+                [this](const QString &url) {
+                    for (const Line &line : std::as_const(m_lines))
+                        if (line.imageUrl == url) {
+                            update();
+                            return;
+                        }
+                });
+    }
+    m_geometries.clear();
+    m_pressedRow = -1;
+    updateGeometry();
+    update();
+}
+
+const PaymentLinesView::Geometry &PaymentLinesView::geometryFor(int width) const
+{
+    // A layout asks for a few widths in turn (its hint, then the width it gives): each is
+    // worked out once per set of lines, from the widths measured in setLines alone.
+    for (const Geometry &known : m_geometries)
+        if (known.width == width)
+            return known;
+    if (m_geometries.size() >= 4)
+        m_geometries.erase(m_geometries.begin());
+    Geometry geometry;
+    geometry.width = width;
+    const int thumb = m_compact ? 40 : 48;
+    const QFontMetrics title(paymentLineFont(TextStyleRole::bodyMedium, true));
+    const QFontMetrics detail(paymentLineFont(TextStyleRole::bodySmall, false));
+    const int between = m_compact ? kPaymentLineSpacing
+                                  : 2 * kPaymentLineSpacing + appliedTheme().divider().thickness;
+    geometry.tops.reserve(std::size_t(m_lines.size()));
+    geometry.heights.reserve(std::size_t(m_lines.size()));
+    int y = 0;
+    for (const Line &line : std::as_const(m_lines)) {
+        // The wide form gives a title that does not fit its line a second one.
+        const int lines = !m_compact && line.titleWidth > titleWidth(line, width) ? 2 : 1;
+        const int texts = title.lineSpacing() * lines + 2 + detail.lineSpacing();
+        const int height = 2 * kPaymentLinePadding + std::max({thumb, texts, title.lineSpacing()});
+        if (!geometry.tops.empty())
+            y += between;
+        geometry.tops.push_back(y);
+        geometry.heights.push_back(height);
+        y += height;
+    }
+    geometry.total = y;
+    m_geometries.push_back(std::move(geometry));
+    return m_geometries.back();
+}
+
+int PaymentLinesView::titleWidth(const Line &line, int width) const
+{
+    const int thumb = m_compact ? 40 : 48;
+    return std::max(24, width - thumb - 2 * kPaymentLineGap - line.amountWidth);
+}
+
+QStringList PaymentLinesView::shownTitle(int row) const
+{
+    if (row < 0 || row >= m_lines.size())
+        return {};
+    const Line &line = m_lines.at(row);
+    const int width = titleWidth(line, this->width());
+    if (line.titleWidth <= width)
+        return {line.title};
+    // Cut at a word, worked out for the rows that are drawn only.
+    const QString key = QString::number(row) + u':' + QString::number(width);
+    auto known = m_shownTitles.constFind(key);
+    if (known == m_shownTitles.cend()) {
+        QStringList shown = elidedLines(
+            line.title, paymentLineFont(TextStyleRole::bodyMedium, true), width, m_compact ? 1 : 2);
+        if (shown.isEmpty())
+            shown << QString();
+        known = m_shownTitles.insert(key, shown);
+    }
+    return *known;
+}
+
+QRect PaymentLinesView::rowRect(int row) const
+{
+    const Geometry &geometry = geometryFor(width());
+    if (row < 0 || row >= int(geometry.tops.size()))
+        return {};
+    return QRect(0, geometry.tops[std::size_t(row)], width(), geometry.heights[std::size_t(row)]);
+}
+
+QRect PaymentLinesView::thumbnailRect(int row) const
+{
+    const QRect box = rowRect(row);
+    const int thumb = m_compact ? 40 : 48;
+    return box.isNull() ? QRect() : QRect(0, box.top() + kPaymentLinePadding, thumb, thumb);
+}
+
+QSize PaymentLinesView::sizeHint() const
+{
+    return QSize(320, heightForWidth(width() > 0 ? width() : 320));
+}
+
+QSize PaymentLinesView::minimumSizeHint() const
+{
+    return QSize(120, 0);
+}
+
+int PaymentLinesView::heightForWidth(int width) const
+{
+    return geometryFor(width).total;
+}
+
+int PaymentLinesView::rowAt(const QPoint &point) const
+{
+    const Geometry &geometry = geometryFor(width());
+    const auto after = std::upper_bound(geometry.tops.begin(), geometry.tops.end(), point.y());
+    if (after == geometry.tops.begin())
+        return -1;
+    const int row = int(after - geometry.tops.begin()) - 1;
+    return point.y() < geometry.tops[std::size_t(row)] + geometry.heights[std::size_t(row)] ? row
+                                                                                            : -1;
+}
+
+void PaymentLinesView::loadImage(const QString &url)
+{
+    if (m_requested.contains(url))
+        return;
+    m_requested.insert(url);
+    const int thumb = m_compact ? 40 : 48;
+    const int side = int(std::floor(thumb * devicePixelRatioF()));
+    m_tasks.start(
+        [](QPointer<PaymentLinesView> self, QString address, QSize decode) -> QCoro::Task<> {
+            const QImage image = co_await ProductImageLoader::shared().load(address, decode);
+            if (self && !image.isNull())
+                self->update();
+        }(QPointer<PaymentLinesView>(this), url, QSize(side, side)),
+        u"[PaymentLines] photo"_s);
+}
+
+void PaymentLinesView::paintEvent(QPaintEvent *event)
+{
+    const Geometry &geometry = geometryFor(width());
+    if (geometry.tops.empty())
+        return;
+    const ColorScheme &colors = appliedTheme().colors();
+    const QColor text = palette().color(QPalette::WindowText);
+    const QFont titleFont = paymentLineFont(TextStyleRole::bodyMedium, true);
+    const QFont detailFont = paymentLineFont(TextStyleRole::bodySmall, false);
+    const QFontMetrics title(titleFont);
+    const QFontMetrics detail(detailFont);
+    const int thumb = m_compact ? 40 : 48;
+    const int side = int(std::floor(thumb * devicePixelRatioF()));
+    const DividerStyle &rule = appliedTheme().divider();
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    // Only the rows the exposed area meets: a search, not a walk over the sale.
+    auto first = std::upper_bound(geometry.tops.begin(), geometry.tops.end(), exposed.top());
+    int row = first == geometry.tops.begin() ? 0 : int(first - geometry.tops.begin()) - 1;
+    for (; row < int(geometry.tops.size()); ++row) {
+        const int top = geometry.tops[std::size_t(row)];
+        if (top > exposed.bottom())
+            break;
+        const Line &line = m_lines.at(row);
+        if (!m_compact && row > 0) {
+            painter.fillRect(
+                QRect(0, top - kPaymentLineSpacing - rule.thickness, width(), rule.thickness),
+                rule.color);
+        }
+        // The photo, or the shopping bag while there is none.
+        const QRect box(0, top + kPaymentLinePadding, thumb, thumb);
+        std::optional<QImage> photo;
+        if (!line.imageUrl.isEmpty()) {
+            photo = ProductImageLoader::shared().cached(line.imageUrl, QSize(side, side));
+            if (!photo)
+                loadImage(line.imageUrl);
+        }
+        if (photo && !photo->isNull()) {
+            painter.save();
+            QPainterPath clip;
+            clip.addRoundedRect(box, 8, 8);
+            painter.setClipPath(clip);
+            const QSize scaled = photo->size().scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            const QRect target(
+                box.center() - QPoint(scaled.width(), scaled.height()) / 2 + QPoint(1, 1), scaled);
+            painter.drawImage(target, *photo);
+            painter.restore();
+        } else {
+            const int icon = thumb / 2;
+            paintLineIcon(painter,
+                          QRectF(box.center() - QPointF(icon, icon) / 2 + QPointF(0.5, 0.5),
+                                 QSizeF(icon, icon)),
+                          LineIcon::shoppingBag, colors.onSurfaceVariant);
+        }
+        // Title and detail beside it, the amount on the right.
+        const int amountWidth = line.amountWidth;
+        const int textLeft = thumb + kPaymentLineGap;
+        const int textWidth = titleWidth(line, width());
+        // The texts in the middle of the row, beside the photo; the amount on the title's line.
+        const QStringList titleLines = shownTitle(row);
+        const int texts = title.lineSpacing() * int(titleLines.size()) + 2 + detail.lineSpacing();
+        const int content = geometry.heights[std::size_t(row)] - 2 * kPaymentLinePadding;
+        int y = top + kPaymentLinePadding + std::max(0, content - texts) / 2;
+        painter.setPen(text);
+        painter.setFont(titleFont);
+        painter.drawText(QRect(width() - amountWidth, y, amountWidth, title.lineSpacing()),
+                         Qt::AlignRight | Qt::AlignVCenter, line.amount);
+        for (const QString &shown : titleLines) {
+            painter.drawText(QRect(textLeft, y, textWidth, title.lineSpacing()),
+                             Qt::AlignLeft | Qt::AlignVCenter, shown);
+            y += title.lineSpacing();
+        }
+        painter.setPen(colors.onSurfaceVariant);
+        painter.setFont(detailFont);
+        painter.drawText(QRect(textLeft, y + 2, textWidth, detail.lineSpacing()),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         detail.elidedText(line.detail, Qt::ElideRight, textWidth));
+    }
+}
+
+void PaymentLinesView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void PaymentLinesView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::PaletteChange) {
+        m_geometries.clear();
+        m_shownTitles.clear();
+        updateGeometry();
+        update();
+    }
+}
+
+void PaymentLinesView::mousePressEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position().toPoint());
+    m_pressedRow = row >= 0 && !m_lines.at(row).imageUrl.isEmpty() &&
+                           event->button() == Qt::LeftButton &&
+                           thumbnailRect(row).contains(event->position().toPoint())
+                       ? row
+                       : -1;
+    if (m_pressedRow < 0)
+        QWidget::mousePressEvent(event);
+}
+
+void PaymentLinesView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int row = std::exchange(m_pressedRow, -1);
+    if (row < 0 || row >= m_lines.size() ||
+        !thumbnailRect(row).contains(event->position().toPoint())) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QStringList urls{m_lines.at(row).imageUrl};
+    const QString title = m_lines.at(row).title;
+    Q_EMIT viewerRequested(urls, title);
+    // The viewer belongs to the window, not to the list that opened it.
+    startDetached(showProductImageViewer(this, urls, title), u"[PaymentLines] viewer"_s);
 }
 
 // ---- progress card -------------------------------------------------------------------------

@@ -1,11 +1,17 @@
 #pragma once
 // The checkout's order summary in its two forms (beside the tender column on a wide window,
 // above it on a narrow one) and the payment progress card at the head of the tender column.
-// Both are redrawn from the cart and the CheckoutModel on every change.
+// Both are redrawn from the cart and the CheckoutModel on every change. The order's lines are
+// painted by one widget, so a 200-line sale opens as fast as a short one.
 
 #include "features/register/ui/payment_figures.h"
+#include "foundation/utils/async/task_scope.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtWidgets/QFrame>
+
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -16,6 +22,71 @@ namespace kelvra {
 
 class CheckoutAddressSection;
 class ProviderContainer;
+
+// The order's lines, one row each (photo, title, detail, amount), painted in one widget: no
+// widget per line, and only the rows in the exposed area are drawn. A tap on a photo opens the
+// viewer over it. The wide form wraps a title on two lines and shows the line total; the
+// compact one keeps it on one and shows the subtotal with "quantity × price".
+class PaymentLinesView : public QWidget {
+    Q_OBJECT
+public:
+    struct Line {
+        QString title;
+        QString detail;
+        QString amount;
+        QString imageUrl;   // empty: the shopping-bag placeholder
+        int titleWidth = 0; // on one line, in the title's font
+        int amountWidth = 0;
+    };
+
+    explicit PaymentLinesView(bool compact, QWidget *parent = nullptr);
+
+    void setLines(const CartState &cart, const QString &currency);
+    const QList<Line> &lines() const { return m_lines; }
+    // The title as drawn in the current width, a line per entry.
+    QStringList shownTitle(int row) const;
+    // Where row `row` is drawn.
+    QRect rowRect(int row) const;
+    QRect thumbnailRect(int row) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+Q_SIGNALS:
+    // Before the viewer opens (tests).
+    void viewerRequested(const QStringList &urls, const QString &title);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Geometry {
+        int width = -1;
+        std::vector<int> tops;
+        std::vector<int> heights;
+        int total = 0;
+    };
+    const Geometry &geometryFor(int width) const;
+    int titleWidth(const Line &line, int width) const;
+    int rowAt(const QPoint &point) const;
+    void loadImage(const QString &url);
+
+    bool m_compact;
+    QList<Line> m_lines;
+    mutable std::vector<Geometry> m_geometries;
+    // A cut title by row and width, for the rows drawn.
+    mutable QHash<QString, QStringList> m_shownTitles;
+    QSet<QString> m_requested;
+    int m_pressedRow = -1;
+    bool m_watchingPhotos = false;
+    TaskScope m_tasks;
+};
 
 class PaymentOrderCard : public QFrame {
     Q_OBJECT
@@ -31,13 +102,18 @@ public:
     QLabel *rowLabel(const QString &key) const;
     QStringList rowKeys() const;
     int lineCount() const;
+    PaymentLinesView *linesView() const { return m_lines; }
     // The wide form's inner list of lines (at most 300 high); null in the compact form.
     QScrollArea *linesScroll() const { return m_linesScroll; }
     QWidget *customerStrip() const { return m_customer; }
     CheckoutAddressSection *addressSection() const { return m_address; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void rebuildCustomer(const CartState &cart);
+    void fitLinesScroll();
     void rebuildLines(const CartState &cart, const QString &currency);
     void rebuildSummary(const PaymentSummaryInput &input);
     QWidget *summaryRow(const PaymentSummaryRow &row, const char *role, bool emphasised,
@@ -49,8 +125,7 @@ private:
     QVBoxLayout *m_customerLayout = nullptr;
     CheckoutAddressSection *m_address = nullptr;
     QScrollArea *m_linesScroll = nullptr;
-    QWidget *m_lines = nullptr;
-    QVBoxLayout *m_linesLayout = nullptr;
+    PaymentLinesView *m_lines = nullptr;
     QWidget *m_summary = nullptr;
     QVBoxLayout *m_summaryLayout = nullptr;
 };

@@ -199,6 +199,9 @@ QWidget *PaymentScreen::buildContent()
     holder->setObjectName(u"paymentBody"_s);
     m_bodyLayout = new QBoxLayout(QBoxLayout::LeftToRight, holder);
     m_bodyLayout->setAlignment(Qt::AlignTop);
+    // In place before its children come: set afterwards, the move of the whole tree into the
+    // viewport styled every widget of the screen a second time.
+    m_scroll->setWidget(holder);
 
     m_orderCard = new PaymentOrderCard(m_container, false, holder);
     m_compactCard = new PaymentOrderCard(m_container, true, holder);
@@ -221,7 +224,6 @@ QWidget *PaymentScreen::buildContent()
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_bodyLayout->addWidget(card, 0, Qt::AlignTop);
     }
-    m_scroll->setWidget(holder);
     return m_scroll;
 }
 

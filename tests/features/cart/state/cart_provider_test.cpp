@@ -421,6 +421,29 @@ TEST_F(CartHolderTest, FlushWaitsForTheLastOfTwoWrites)
     EXPECT_EQ(savedCart()->fulfillmentType(), "pickup");
 }
 
+// The writes are encoded on the database worker, and one a newer change overtook skips its
+// work: a burst stores its last cart, and a sale attempt kept right behind it is on the
+// device when the call completes, with every change after it kept beside it.
+TEST_F(CartHolderTest, ABurstStoresItsLastCartAndAnAttemptBehindItIsOnTheDevice)
+{
+    const auto holder = hydratedCart();
+    holder->addVariant(cartHolderVariant("tea", 2.5, QStringLiteral("continue")), "Tea");
+    const QString id = holder->state().items().front().id();
+    for (int quantity = 2; quantity <= 40; ++quantity)
+        holder->updateQuantity(id, quantity);
+    const CartSaleAttempt attempt{"7f1c2d3e-aaaa-4bbb-8ccc-000000000040", "sale-40"};
+    await(holder->keepSaleAttempt(attempt));
+    EXPECT_TRUE(saved()->contains("7f1c2d3e-aaaa-4bbb-8ccc-000000000040"));
+    EXPECT_EQ(savedCart()->items().front().quantity(), 40);
+
+    holder->setFulfillmentType("pickup");
+    holder->updateQuantity(id, 41);
+    await(holder->flushPersist());
+    EXPECT_EQ(savedCart()->fulfillmentType(), "pickup");
+    EXPECT_EQ(savedCart()->items().front().quantity(), 41);
+    EXPECT_EQ(cartSaleAttemptFromMap(json::parse(*saved())), attempt);
+}
+
 TEST_F(CartHolderTest, LinesAddedAfterHydratedSurviveTheSavedCart)
 {
     await(cache().set("persisted_cart", QString::fromUtf8(json::dump(cartStateToMap(

@@ -99,6 +99,53 @@ TEST_F(CartPanelTest, AChangedLineRebuildsItsOwnTileOnly)
     EXPECT_EQ(bread->quantityField()->text(), "2");
 }
 
+// A long sale holds tiles for the rows in view only; a row scrolled to gets its tile with its
+// own line, and the tile being edited stays while it scrolls away.
+TEST_F(CartPanelTest, ALongCartHoldsTilesForTheRowsInViewOnly)
+{
+    for (int i = 0; i < 200; ++i)
+        cart->addItemDirectly(cartFixtureLine(QByteArray::number(i).constData(),
+                                              QByteArray("Line ") + QByteArray::number(i), 1, 1));
+    showPanel(380, 760);
+    CartLinesView *view = panel->linesView();
+    EXPECT_GT(view->tileCount(), 3);
+    EXPECT_LT(view->tileCount(), 40);
+    ASSERT_NE(view->tileAt(0), nullptr);
+    EXPECT_EQ(view->tileAt(199), nullptr);
+    const int rowHeight = view->tileAt(0)->height();
+    EXPECT_GE(view->widget()->height(), 200 * rowHeight) << "the scroll range covers every row";
+
+    // The editor of the first line keeps its tile at the far end of the list.
+    InlineQuantityField *field = view->tileAt(0)->quantityField();
+    field->setFocus();
+    CartLineTile *last = view->scrollToRow(199);
+    drainEvents();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->item().id(), "199");
+    EXPECT_TRUE(shownTexts(last).contains("Line 199"));
+    EXPECT_EQ(view->tileAt(0) ? view->tileAt(0)->quantityField() : nullptr, field);
+    EXPECT_LT(view->tileCount(), 40);
+
+    // A line added at the end while the list shows its end is built and drawn there.
+    cart->addItemDirectly(cartFixtureLine("new", "Scanned", 2, 1));
+    drainEvents();
+    CartLineTile *added = view->scrollToRow(200);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->item().id(), "new");
+    EXPECT_TRUE(
+        view->viewport()->rect().contains(added->mapTo(view->viewport(), added->rect().center())));
+    added->plusButton()->click();
+    drainEvents();
+    EXPECT_EQ(cart->state().items().constLast().quantity(), 2);
+
+    // Removing lines above keeps the rows in order under their tiles.
+    cart->removeItem(QStringLiteral("0"));
+    drainEvents();
+    CartLineTile *first = view->scrollToRow(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->item().id(), "1");
+}
+
 TEST_F(CartPanelTest, AnEmptyCartOffersOnlyTheHeldOrders)
 {
     showPanel();

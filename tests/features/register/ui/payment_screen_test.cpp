@@ -7,6 +7,7 @@
 #include "features/checkout/state/checkout_model.h"
 #include "features/navigation/state/app_router.h"
 #include "features/orders/state/order_custom_fields_provider.h"
+#include "features/register/ui/cart_panel.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/payment_figures.h"
 #include "features/register/ui/payment_order_card.h"
@@ -20,10 +21,13 @@
 #include "foundation/utils/clock_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "support/recorded_request.h"
+#include "support/rendered_contrast.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/fitted_text.h"
+#include "ui_common/product_image_viewer.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -141,6 +145,93 @@ TEST_F(PaymentScreenTest, NineHundredPixelsIsWideWithTheShortcutsChip)
     EXPECT_GE(tender().enterHint()->mapTo(screen.get(), QPoint()).y(),
               tender().payButton()->mapTo(screen.get(), QPoint(0, 64)).y());
     EXPECT_FALSE(saveSnapshot(screen.get(), "payment_wide").isEmpty());
+}
+
+// The order's lines are painted by one widget in either form: no widget per line, the
+// texts each form writes, a long title on two lines in the wide form only, and a tap on a
+// line's photo opens the viewer over it.
+TEST_F(PaymentScreenTest, TheOrderLinesArePaintedRowsWithTheirTextsAndPhotos)
+{
+    addLine(12.5, 2, QStringLiteral("Tea"));
+    cart()->addItemDirectly(CartItem({.id = "l2",
+                                      .variantId = "v2",
+                                      .productId = "p2",
+                                      .title = "Hand-woven palm leaf basket with a lid, large",
+                                      .imageUrl = "https://cdn.example/basket.png",
+                                      .price = 40,
+                                      .quantity = 1}));
+    open(900);
+    PaymentOrderCard *wide = screen->orderCard();
+    PaymentLinesView *lines = wide->linesView();
+    EXPECT_EQ(wide->lineCount(), 2);
+    EXPECT_TRUE(lines->findChildren<QWidget *>().isEmpty());
+    ASSERT_EQ(lines->lines().size(), 2);
+    EXPECT_EQ(lines->lines().at(0).title, "Tea");
+    EXPECT_EQ(lines->lines().at(0).detail, "MVR 12.50 × 2");
+    EXPECT_EQ(lines->lines().at(0).amount, "MVR 25.00");
+    EXPECT_EQ(lines->shownTitle(0), QStringList{"Tea"});
+    EXPECT_EQ(lines->shownTitle(1).size(), 2);
+    EXPECT_EQ(wide->linesScroll()->height(), lines->height()) << "as tall as its rows";
+
+    QSignalSpy requested(lines, &PaymentLinesView::viewerRequested);
+    QTest::mouseClick(lines, Qt::LeftButton, {}, lines->thumbnailRect(0).center());
+    EXPECT_EQ(requested.count(), 0) << "a line without a photo opens nothing";
+    QTest::mouseClick(lines, Qt::LeftButton, {}, lines->thumbnailRect(1).center());
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested.at(0).at(0).toStringList(), QStringList{"https://cdn.example/basket.png"});
+    drainEvents();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *viewer = qobject_cast<ProductImageViewer *>(top))
+            viewer->reject();
+
+    screen->resize(899, 900);
+    drainEvents();
+    PaymentLinesView *compact = screen->compactOrderCard()->linesView();
+    ASSERT_EQ(compact->lines().size(), 2);
+    EXPECT_EQ(compact->lines().at(0).detail, "2 × MVR 12.50");
+    EXPECT_EQ(compact->shownTitle(1).size(), 1);
+}
+
+// A long sale in a 1024 × 768 window, in both themes: the painted lines of the checkout and
+// the tiles of the register's cart column (307 wide, compact) read against what is behind
+// them. The pictures are kept for a look.
+TEST_F(PaymentScreenTest, ALongSaleReadsInBothThemesAt1024By768)
+{
+    for (int i = 1; i <= 40; ++i)
+        addLine(1.25 * i, i % 3 + 1, QStringLiteral("Line item %1").arg(i));
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        useTheme(dark ? AppTheme::dark() : AppTheme::light());
+        open(1024, 768);
+        const QImage checkout = render(screen.get());
+        EXPECT_FALSE(saveSnapshot(screen.get(), dark ? QStringLiteral("payment_1024_dark")
+                                                     : QStringLiteral("payment_1024_light"))
+                         .isEmpty());
+        PaymentLinesView *lines = screen->orderCard()->linesView();
+        const QRect row = lines->rowRect(0);
+        const QPoint origin = lines->mapTo(screen.get(), QPoint(0, 0));
+        const QRect title(origin + QPoint(60, row.top() + 4), QSize(80, 18));
+        const QColor behind = checkout.pixelColor(origin + QPoint(54, row.top() + 2));
+        EXPECT_GE(contrastRatio(strongestAgainst(checkout, title, behind), behind), 4.5);
+
+        CartPanel panel(container, *router, CartPanelServices{});
+        panel.setCompact(true);
+        panel.resize(307, 768);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        drainEvents();
+        CartLineTile *tile = panel.linesView()->tileAt(0);
+        ASSERT_NE(tile, nullptr);
+        const QImage column = render(&panel);
+        EXPECT_FALSE(saveSnapshot(&panel, dark ? QStringLiteral("cart_panel_1024_dark")
+                                               : QStringLiteral("cart_panel_1024_light"))
+                         .isEmpty());
+        auto *label = tile->findChild<QLabel *>(QStringLiteral("cartLineTitle"));
+        const QRect shown(label->mapTo(&panel, QPoint(0, 0)), label->size());
+        const QColor ground = column.pixelColor(shown.topLeft() + QPoint(0, -2));
+        EXPECT_GE(contrastRatio(strongestAgainst(column, shown, ground), ground), 4.5);
+        screen.reset();
+    }
 }
 
 TEST_F(PaymentScreenTest, EightNinetyNinePixelsIsCompactWithoutTheChip)

@@ -1,0 +1,225 @@
+// The cart as the register's screens draw it, at a 200-line sale in a 1024 by 768 window
+// offscreen: opening the payment screen (built, laid out and its first frame painted), and a
+// scanned code becoming a painted line of the cart panel (the holder's change, the totals, the
+// saved cart's share on the GUI thread, the panel's update and the frame that shows the new
+// line). The code's lookup in the catalogue is BM_ScanBurst100kProducts' figure; here the
+// scanned code is found in a table and added as the scan controller adds it.
+//
+// The tax lines of the developer log are switched off: they would time the terminal.
+
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/cart/state/discount_preview_provider.h"
+#include "features/cart/state/tax_provider.h"
+#include "features/navigation/state/app_router.h"
+#include "features/register/ui/cart_panel.h"
+#include "features/register/ui/payment_screen.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/multi_window/multi_window_service.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
+#include "support/async_test.h"
+#include "support/fake_backend.h"
+#include "support/in_memory_secure_store.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+using namespace kelvra;
+
+namespace {
+
+constexpr int kCartScreenBenchLines = 200;
+
+class CartScreenBenchAuth final : public AuthNotifier {
+public:
+    CartScreenBenchAuth()
+        : AuthNotifier(AuthState(
+              {.status = AuthStatus::staffLoggedIn,
+               .selectedStore = StoreModel({.id = "s1", .name = "Shop", .currency = "MVR"}),
+               .selectedStoreBackend = StoreBackend::retail}))
+    {}
+};
+
+// A closed display: the mirror sends nothing, as on a till without a second screen.
+class CartScreenBenchDisplay final : public MultiWindowService {
+public:
+    bool isCustomerDisplayOpen() const override { return false; }
+    QCoro::Task<> updateCustomerDisplayCart(Json) override { co_return; }
+};
+
+VariantModel cartScreenBenchVariant(int i)
+{
+    return VariantModel({.id = QStringLiteral("v-%1").arg(i),
+                         .productId = QStringLiteral("p-%1").arg(i),
+                         .title = "Default Title",
+                         .sku = QStringLiteral("SKU-%1").arg(i),
+                         .price = 0.25 * (i % 40 + 1),
+                         .inventoryQuantity = 1000});
+}
+
+// The register's world over a real database file: a signed-in retail store, the store's rates
+// (5 % and 2 % compound), no promotions, every screen built, the order fields from a loopback
+// server that defines none.
+struct CartScreenBenchWorld {
+    QTemporaryDir dir;
+    test::FakeBackend backend;
+    std::shared_ptr<SecureStorageService> storage =
+        std::make_shared<SecureStorageService>(std::make_shared<test::InMemorySecureStore>());
+    ProviderContainer container;
+    std::unique_ptr<Router> router;
+
+    CartScreenBenchWorld()
+    {
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("kelvra.TaxRepository.info=false\nkelvra.TaxProvider.info=false"));
+        applyTheme(*qApp, AppTheme::light());
+        backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
+                       Json{{"data", {{"custom_fields", Json::array()}}}});
+        const QString path = dir.filePath("kelvra_pos.sqlite");
+        container.overrideProvider(databaseProvider, [path](Ref &ref) {
+            auto database = std::make_shared<AppDatabase>(path);
+            ref.onDispose([database] { database->close(); });
+            return database;
+        });
+        container.overrideProvider(envConfigProvider, [this](Ref &) {
+            EnvConfig config;
+            config.apiBaseUrl = backend.baseUrl().toString();
+            return config;
+        });
+        container.overrideProvider(secureStorageProvider, [this](Ref &) { return storage; });
+        auto auth = std::make_shared<CartScreenBenchAuth>();
+        container.overrideProvider(authProvider,
+                                   [auth](Ref &) -> std::shared_ptr<AuthNotifier> { return auth; });
+        auto display = std::make_shared<CartScreenBenchDisplay>();
+        container.overrideProvider(
+            multiWindowServiceProvider,
+            [display](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
+        container.overrideProvider(taxRepositoryProvider, [](Ref &) {
+            return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
+                                                   Clock::system());
+        });
+        container.overrideProvider(
+            taxConfigurationProvider, [](Ref &) -> QCoro::Task<TaxConfiguration> {
+                co_return TaxConfiguration(
+                    {.rates = {TaxRate({.id = "r1", .name = "State", .rate = "5", .priority = 1}),
+                               TaxRate({.id = "r2",
+                                        .name = "County",
+                                        .rate = "2",
+                                        .compound = true,
+                                        .priority = 2})}});
+            });
+        container.overrideProvider(taxSettingsProvider, [](Ref &) -> QCoro::Task<TaxSettings> {
+            co_return TaxSettings(TaxSettings::Fields{});
+        });
+        container.overrideProvider(discountPreviewProvider,
+                                   [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
+                                       co_return std::nullopt;
+                                   });
+        container.overrideProvider(selectedLocationProvider, [this](Ref &) {
+            return std::make_shared<SelectedLocationNotifier>(nullptr, storage, [] {});
+        });
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens::everything(); });
+        router = makeAppRouter({}, {}, QStringLiteral("/"));
+
+        auto cart = container.notifier(cartProvider);
+        QCoro::waitFor(cart->hydrated());
+        for (int i = 1; i <= kCartScreenBenchLines; ++i)
+            cart->addVariant(cartScreenBenchVariant(i), QStringLiteral("Product %1").arg(i), {},
+                             i % 3 + 1);
+        QCoro::waitFor(cart->flushPersist());
+    }
+    ~CartScreenBenchWorld()
+    {
+        QCoro::waitFor(container.notifier(cartProvider)->flushPersist());
+        test::drainEvents();
+    }
+};
+
+void BM_CheckoutOpen200Lines(benchmark::State &state)
+{
+    CartScreenBenchWorld world;
+    // Kept alive as the register keeps them: the figures the screen reads are computed once.
+    const Subscription total =
+        world.container.listen(taxSummaryProvider, [](const TaxSummary *, const TaxSummary &) {});
+    test::drainEvents(10);
+    QImage frame(QSize(1024, 768), QImage::Format_ARGB32_Premultiplied);
+    int lines = 0;
+    for (auto _ : state) {
+        auto screen = std::make_unique<PaymentScreen>(world.container, *world.router);
+        screen->resize(1024, 768);
+        screen->show();
+        QCoreApplication::processEvents();
+        screen->render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        lines = int(world.container.read(cartProvider).items().size());
+        screen.reset();
+        test::drainEvents();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = lines;
+}
+
+void BM_ScanToPaintedLine200Lines(benchmark::State &state)
+{
+    CartScreenBenchWorld world;
+    QHash<QString, VariantModel> catalogue;
+    const VariantModel scanned = cartScreenBenchVariant(kCartScreenBenchLines + 1);
+    catalogue.insert(QStringLiteral("7700000000201"), scanned);
+
+    // The register's cart column at 1024 by 768: 380 wide, the window's height.
+    CartPanel panel(world.container, *world.router, appCartPanelServices(world.container));
+    panel.resize(380, 768);
+    panel.show();
+    test::drainEvents(10);
+    // The cashier watches the end of the list, where each scanned line arrives.
+    QScrollBar *bar = panel.linesView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    test::drainEvents();
+    QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    auto cart = world.container.notifier(cartProvider);
+    for (auto _ : state) {
+        const VariantModel &variant = catalogue[QStringLiteral("7700000000201")];
+        cart->addVariant(variant, QStringLiteral("Scanned product"));
+        QCoreApplication::processEvents();
+        // The new line is the last: the cashier sees it at the end of the list.
+        bar->setValue(bar->maximum());
+        panel.render(&frame);
+        benchmark::DoNotOptimize(frame.constBits());
+        state.PauseTiming();
+        const QString id = cart->state().items().constLast().id();
+        cart->removeItem(id);
+        QCoro::waitFor(cart->flushPersist());
+        test::drainEvents();
+        bar->setValue(bar->maximum());
+        test::drainEvents();
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(cart->state().items().size() + 1);
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckoutOpen200Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanToPaintedLine200Lines)->Unit(benchmark::kMillisecond)->UseRealTime();
