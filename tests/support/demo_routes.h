@@ -12,6 +12,8 @@
 
 #include <QtCore/QString>
 
+#include <string>
+
 namespace kelvra::test {
 
 class FakeBackend;
@@ -58,6 +60,22 @@ Json demoCatalogueProduct(const QString &productId);
 // location: the hand-made products come first, then the generated ones.
 Json demoCatalogueProductAt(int position);
 int demoCatalogueHandMadeCount();
+// The selling fields of generated product `number` (from 1; position hand-made count +
+// number - 1), as the routes serve it.
+struct DemoGeneratedProduct {
+    std::string id;
+    std::string variantId;
+    std::string title;
+    std::string vendor;
+    std::string type;
+    std::string sku;
+    std::string barcode;
+    std::string collectionId;
+    std::string imageUrl;
+    double price = 0;
+    int stock = 0;
+};
+DemoGeneratedProduct demoGeneratedProduct(int number);
 void registerDemoPopularRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);

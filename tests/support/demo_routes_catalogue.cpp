@@ -530,6 +530,24 @@ int demoCatalogueHandMadeCount()
     return catalogueHandMadeCount();
 }
 
+DemoGeneratedProduct demoGeneratedProduct(int number)
+{
+    const CatalogueGeneratedTexts texts = catalogueGeneratedTexts(number);
+    const CatalogueDemoProduct product = catalogueGeneratedProduct(number, texts);
+    const CatalogueDemoVariant &variant = product.variants.front();
+    return DemoGeneratedProduct{texts.id,
+                                texts.variantId,
+                                texts.title,
+                                product.vendor,
+                                product.type,
+                                texts.sku,
+                                texts.barcode,
+                                texts.collection,
+                                catalogueDemoImagesJson(product)[0]["src"].get<std::string>(),
+                                variant.price,
+                                variant.stock};
+}
+
 void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
 {
     catalogueDemoImageOrigin() = retail.baseUrl().toString().toStdString();
