@@ -20,6 +20,7 @@
 #include "features/register/ui/session_menu.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
+#include "foundation/platform/first_frame.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -292,6 +293,10 @@ void PosScreen::showEvent(QShowEvent *event)
 QCoro::Task<> PosScreen::runSessionCheck()
 {
     const TaskScope::Token open = m_tasks.token();
+    // The check reads the catalogue: not on the cores the window's first frame is drawn on.
+    co_await afterFirstFrame();
+    if (!open)
+        co_return;
     RegisterSessionCheck check(m_container);
     auto run = check.run([open] { return open.isOpen(); });
     const bool finished = co_await std::move(run);
