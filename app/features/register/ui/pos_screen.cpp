@@ -254,8 +254,9 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_quickPick = m_container.listen(quickPickModeProvider,
                                      [this](const bool *, const bool &) { refreshProductArea(); });
 
+    // Laid out once the screen has its real width (its first resize or show), not for the size
+    // it is made with and then again for the window's.
     m_widthClass = widthClassFor(width());
-    applyLayout();
 }
 
 PosScreen::~PosScreen()
@@ -279,6 +280,8 @@ bool PosScreen::offers(const QString &location) const
 
 void PosScreen::showEvent(QShowEvent *event)
 {
+    if (!m_layoutBuilt)
+        applyLayout();
     QWidget::showEvent(event);
     if (m_started)
         return;
@@ -331,7 +334,7 @@ void PosScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const WidthClass next = widthClassFor(width());
-    if (next != m_widthClass) {
+    if (!m_layoutBuilt || next != m_widthClass) {
         m_widthClass = next;
         applyLayout();
     } else if (isDesktop(m_widthClass)) {
