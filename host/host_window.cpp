@@ -2,13 +2,16 @@
 
 #include "app_main.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/platform/first_frame.h"
 #include "foundation/utils/log.h"
 #include "ui_common/first_window_placement.h"
 #include "win32/win32_platform.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
+#include <QtCore/QLoggingCategory>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QBoxLayout>
 #include <qcoro/qcorotask.h>
 
@@ -16,6 +19,8 @@
 
 namespace kelvra {
 namespace {
+
+Q_LOGGING_CATEGORY(lcHostStartup, "kelvra.Startup", QtWarningMsg)
 
 // Shared with the coroutine so that a run cut short (the loop told to quit from elsewhere)
 // never writes into a finished stack frame.
@@ -54,6 +59,8 @@ HostWindow::~HostWindow() = default;
 
 bool HostWindow::create(QStringList arguments)
 {
+    // What the first screen starts but does not show waits until its first frame is drawn.
+    holdUntilFirstFrame();
     auto creation = std::make_shared<Creation>();
     auto running = runAppMain(creation, std::move(arguments));
     if (!creation->done)
@@ -75,6 +82,7 @@ bool HostWindow::create(QStringList arguments)
     embedRootView(std::move(creation->view));
     // Creating the native window here lets the title bar and icon be set before it appears.
     void *native = reinterpret_cast<void *>(winId());
+    windowHandle()->installEventFilter(this);
     win32::applyProgramIcon(native);
     win32::applySystemTheme(native);
     show();
@@ -85,6 +93,31 @@ bool HostWindow::create(QStringList arguments)
 void HostWindow::setEndLoopOnClose(bool endLoop)
 {
     m_endLoopOnClose = endLoop;
+}
+
+void HostWindow::traceFirstFrame(std::chrono::steady_clock::time_point processStart)
+{
+    m_traceFrom = processStart;
+}
+
+bool HostWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window || event->type() != QEvent::Expose || !window->isExposed())
+        return QWidget::eventFilter(watched, event);
+    // The window draws its first frame while handling the expose: handled here, what waited
+    // for that frame starts once it is in the backing store.
+    window->removeEventFilter(this);
+    QCoreApplication::sendEvent(window, event);
+    firstFrameDrawn();
+    if (m_traceFrom) {
+        const auto drawn = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - *m_traceFrom);
+        qCInfo(lcHostStartup).noquote()
+            << QStringLiteral("[Startup] first frame drawn %1 ms after start").arg(drawn.count());
+        m_traceFrom.reset();
+    }
+    return true;
 }
 
 void HostWindow::closeEvent(QCloseEvent *event)

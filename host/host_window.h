@@ -7,7 +7,9 @@
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace kelvra {
 
@@ -25,9 +27,15 @@ public:
     // When set, closing this window ends the event loop.
     void setEndLoopOnClose(bool endLoop);
 
+    // With QT_LOGGING_RULES="kelvra.Startup.info=true" the window logs when its first frame is
+    // drawn, counted from `processStart` (main's first line): the cold start, measurable from
+    // outside (bench/startup_bench.cpp).
+    void traceFirstFrame(std::chrono::steady_clock::time_point processStart);
+
     QWidget *rootView() const { return m_rootView; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -36,6 +44,7 @@ private:
 
     QPointer<QWidget> m_rootView;
     bool m_endLoopOnClose = false;
+    std::optional<std::chrono::steady_clock::time_point> m_traceFrom;
 };
 
 } // namespace kelvra

@@ -11,6 +11,7 @@
 #include "termination_signal_watcher.h"
 #endif
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ QStringList toStringList(const std::vector<std::string> &utf8)
 
 int main(int argc, char **argv)
 {
+    const auto processStart = std::chrono::steady_clock::now();
     kelvra::win32::attachParentConsoleOrOpenDebugConsole();
     const bool comInitialized = kelvra::win32::initializeCom();
 
@@ -47,6 +49,7 @@ int main(int argc, char **argv)
     // On failure the window goes and no event loop runs; the process is ending, so COM is
     // left to it.
     auto window = std::make_unique<kelvra::HostWindow>();
+    window->traceFirstFrame(processStart);
     if (!window->create(arguments))
         return 1;
     window->setEndLoopOnClose(true);

@@ -829,11 +829,11 @@ void registerDemoAuthRoutes(FakeBackend &auth)
 
 // ---- retail backend ------------------------------------------------------------------------
 
-void registerDemoRetailRoutes(FakeBackend &retail)
+void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
 {
     registerDemoTaxRoutes(retail);
     retail.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
-    registerDemoCatalogueRoutes(retail);
+    registerDemoCatalogueRoutes(retail, catalogueProducts);
     registerDemoPopularRoutes(retail);
     // Every feature at its default, no maintenance.
     retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
@@ -1205,12 +1205,13 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   });
 }
 
-void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth)
+void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
+                        int catalogueProducts)
 {
     // The connectivity probe asks each origin with HEAD; any answer means reachable.
     for (FakeBackend *backend : {&retail, &restaurant, &auth})
         backend->on("HEAD", QStringLiteral("/"), FakeResponse::empty(200));
-    registerDemoRetailRoutes(retail);
+    registerDemoRetailRoutes(retail, catalogueProducts);
     registerDemoRestaurantRoutes(restaurant);
     registerDemoAuthRoutes(auth);
 }

@@ -12,6 +12,8 @@
 
 #include <QtCore/QString>
 
+#include <string>
+
 namespace kelvra::test {
 
 class FakeBackend;
@@ -47,10 +49,33 @@ QString summary();
 
 void registerDemoAuthRoutes(FakeBackend &auth);
 void registerDemoTaxRoutes(FakeBackend &retail);
-void registerDemoRetailRoutes(FakeBackend &retail);
-void registerDemoCatalogueRoutes(FakeBackend &retail);
+void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts = 0);
+// The catalogue holds `products` products: the hand-made ones, then generated ones up to that
+// number (ids "g-1" on, SKUs "GEN-000001" on, EAN-13 barcodes from "8909", titles such as
+// "Cola zero 160"); fewer than the hand-made ones serves those alone.
+void registerDemoCatalogueRoutes(FakeBackend &retail, int products = 0);
 // One demo catalogue product in the catalogue's JSON form; null for an unknown id.
 Json demoCatalogueProduct(const QString &productId);
+// The product at `position` (from 0) of the served catalogue, as the routes list it at no
+// location: the hand-made products come first, then the generated ones.
+Json demoCatalogueProductAt(int position);
+int demoCatalogueHandMadeCount();
+// The selling fields of generated product `number` (from 1; position hand-made count +
+// number - 1), as the routes serve it.
+struct DemoGeneratedProduct {
+    std::string id;
+    std::string variantId;
+    std::string title;
+    std::string vendor;
+    std::string type;
+    std::string sku;
+    std::string barcode;
+    std::string collectionId;
+    std::string imageUrl;
+    double price = 0;
+    int stock = 0;
+};
+DemoGeneratedProduct demoGeneratedProduct(int number);
 void registerDemoPopularRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
@@ -69,6 +94,8 @@ void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoLoyaltyRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 
-void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth);
+// `catalogueProducts`: see registerDemoCatalogueRoutes.
+void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
+                        int catalogueProducts = 0);
 
 } // namespace kelvra::test

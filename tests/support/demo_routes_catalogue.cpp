@@ -1,13 +1,17 @@
 // The demo store's catalogue: products with barcodes, SKUs, a PLU item sold by weight,
 // variants with options and a pack, the code lookup and the selling-side collections. Every
 // demo retail store sells the same catalogue; stock at a location is the store stock, halved
-// in the back store.
+// in the back store. A larger catalogue (a shop of 100,000 products) follows the hand-made
+// products with generated ones, each made from its number when a page asks for it.
 
 #include "support/demo_routes.h"
 
 #include "support/fake_backend.h"
 
 #include <QtCore/QStringList>
+
+#include <array>
+#include <cstdio>
 
 #include <algorithm>
 #include <optional>
@@ -138,6 +142,139 @@ const std::vector<CatalogueDemoCollection> &catalogueDemoCollections()
     };
     return list;
 }
+
+// ---- generated products: number n (from 1) is position (hand-made count + n - 1)
+
+constexpr std::array<const char *, 16> kCatalogueGeneratedNouns{
+    "Cola", "Coconut", "Tuna",   "Rice",    "Biscuits", "Noodles", "Juice", "Chips",
+    "Tea",  "Soap",    "Coffee", "Yoghurt", "Bread",    "Cheese",  "Water", "Chocolate"};
+constexpr std::array<const char *, 10> kCatalogueGeneratedKinds{
+    "zero", "classic", "light", "spicy", "sweet", "organic", "golden", "island", "extra", "mini"};
+constexpr std::array<const char *, 4> kCatalogueGeneratedVendors{"Demo Supplies", "Island Springs",
+                                                                 "Demo Bottlers", "Reef Wear"};
+constexpr std::array<const char *, 4> kCatalogueGeneratedTypes{"Drinks", "Pantry", "Snacks",
+                                                               "Household"};
+const char *const kCatalogueGeneratedIdPrefix = "g-";
+const char *const kCatalogueGeneratedSkuPrefix = "GEN-";
+const char *const kCatalogueGeneratedBarcodePrefix = "8909";
+
+int catalogueHandMadeCount()
+{
+    return static_cast<int>(catalogueDemoProducts().size());
+}
+
+// An EAN-13 with its check digit, so a scanner's code reads as a real one.
+std::string catalogueGeneratedBarcode(int number)
+{
+    char digits[14];
+    std::snprintf(digits, sizeof digits, "%s%08d", kCatalogueGeneratedBarcodePrefix, number);
+    int sum = 0;
+    for (int index = 0; index < 12; ++index)
+        sum += (digits[index] - '0') * (index % 2 == 0 ? 1 : 3);
+    digits[12] = static_cast<char>('0' + (10 - sum % 10) % 10);
+    digits[13] = '\0';
+    return digits;
+}
+
+// The generated product's texts, kept alive for the CatalogueDemoProduct that points into them.
+struct CatalogueGeneratedTexts {
+    std::string id;
+    std::string variantId;
+    std::string title;
+    std::string sku;
+    std::string barcode;
+    std::string collection;
+};
+
+CatalogueGeneratedTexts catalogueGeneratedTexts(int number)
+{
+    const auto at = static_cast<std::size_t>(number);
+    CatalogueGeneratedTexts texts;
+    texts.id = kCatalogueGeneratedIdPrefix + std::to_string(number);
+    texts.variantId = "gv-" + std::to_string(number);
+    texts.title = std::string(kCatalogueGeneratedNouns[at % kCatalogueGeneratedNouns.size()]) +
+                  ' ' +
+                  kCatalogueGeneratedKinds[(at / kCatalogueGeneratedNouns.size()) %
+                                           kCatalogueGeneratedKinds.size()] +
+                  ' ' + std::to_string(number);
+    char sku[16];
+    std::snprintf(sku, sizeof sku, "%s%06d", kCatalogueGeneratedSkuPrefix, number);
+    texts.sku = sku;
+    texts.barcode = catalogueGeneratedBarcode(number);
+    texts.collection = "c-" + std::to_string(1 + number % 3);
+    return texts;
+}
+
+// Prices from 1.00 to 499.99 in whole cents; every 25th product is out of stock.
+CatalogueDemoProduct catalogueGeneratedProduct(int number, const CatalogueGeneratedTexts &texts)
+{
+    const auto at = static_cast<std::size_t>(number);
+    const double price = static_cast<double>(100 + (number * 7919) % 49900) / 100.0;
+    const int stock = number % 25 == 0 ? 0 : 1 + (number * 13) % 60;
+    return CatalogueDemoProduct{texts.id.c_str(),
+                                texts.title.c_str(),
+                                kCatalogueGeneratedVendors[at % kCatalogueGeneratedVendors.size()],
+                                kCatalogueGeneratedTypes[at % kCatalogueGeneratedTypes.size()],
+                                "generated",
+                                nullptr,
+                                {{texts.variantId.c_str(), "Each", texts.sku.c_str(),
+                                  texts.barcode.c_str(), nullptr, price, stock}},
+                                {texts.collection.c_str()}};
+}
+
+// The number of a generated product's id, SKU or barcode; 0 when the text is none of these.
+int catalogueGeneratedNumber(const QString &text, int generated)
+{
+    QString digits;
+    if (text.startsWith(QLatin1String(kCatalogueGeneratedIdPrefix)))
+        digits = text.mid(2);
+    else if (text.startsWith(QLatin1String(kCatalogueGeneratedSkuPrefix)))
+        digits = text.mid(4);
+    else if (text.size() == 13 && text.startsWith(QLatin1String(kCatalogueGeneratedBarcodePrefix)))
+        digits = text.mid(4, 8);
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    if (!ok || number < 1 || number > generated)
+        return 0;
+    const CatalogueGeneratedTexts texts = catalogueGeneratedTexts(number);
+    const std::string exact = text.toStdString();
+    return exact == texts.id || exact == texts.sku || exact == texts.barcode ? number : 0;
+}
+
+// The catalogue served: the hand-made products, then `generated` ones. A position's product is
+// made when asked for, so a page of a large catalogue costs only its own products.
+class CatalogueDemoServed {
+public:
+    explicit CatalogueDemoServed(int products)
+        : m_generated(std::max(0, products - catalogueHandMadeCount()))
+    {}
+
+    int size() const { return catalogueHandMadeCount() + m_generated; }
+
+    // Calls `use` with the position's product; its texts live as long as the call.
+    template<typename Use> auto with(int position, Use use) const
+    {
+        if (position < catalogueHandMadeCount())
+            return use(catalogueDemoProducts()[static_cast<std::size_t>(position)]);
+        const int number = position - catalogueHandMadeCount() + 1;
+        const CatalogueGeneratedTexts texts = catalogueGeneratedTexts(number);
+        return use(catalogueGeneratedProduct(number, texts));
+    }
+
+    // The position of the product with this id, or of the one whose variant has this code.
+    std::optional<int> positionOfGenerated(const QString &text) const
+    {
+        const int number = catalogueGeneratedNumber(text, m_generated);
+        if (number == 0)
+            return std::nullopt;
+        return catalogueHandMadeCount() + number - 1;
+    }
+
+    int generated() const { return m_generated; }
+
+private:
+    int m_generated;
+};
 
 Json catalogueDemoText(const char *value)
 {
@@ -341,6 +478,27 @@ Json catalogueDemoPage(const std::vector<Json> &all, int page, int perPage)
                   {"total", total}}}};
 }
 
+// The same for positions of the served catalogue; only the page's own products are made.
+template<typename MakeJson>
+Json catalogueDemoPositionsPage(const std::vector<int> &positions, int page, int perPage,
+                                MakeJson makeJson)
+{
+    perPage = std::max(1, perPage);
+    page = std::max(1, page);
+    const int total = static_cast<int>(positions.size());
+    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+    Json data = Json::array();
+    const qint64 first = qint64(page - 1) * perPage;
+    for (qint64 index = first; index < std::min<qint64>(total, first + perPage); ++index)
+        data.push_back(makeJson(positions[static_cast<std::size_t>(index)]));
+    return Json{{"data", std::move(data)},
+                {"meta",
+                 {{"current_page", page},
+                  {"last_page", lastPage},
+                  {"per_page", perPage},
+                  {"total", total}}}};
+}
+
 int catalogueDemoIntQuery(const RecordedRequest &request, const char *key, int fallback)
 {
     bool ok = false;
@@ -359,80 +517,144 @@ Json demoCatalogueProduct(const QString &productId)
     return Json();
 }
 
-void registerDemoCatalogueRoutes(FakeBackend &retail)
+Json demoCatalogueProductAt(int position)
+{
+    const CatalogueDemoServed served(position + 1);
+    return served.with(position, [](const CatalogueDemoProduct &product) {
+        return catalogueDemoProductJson(product, QString());
+    });
+}
+
+int demoCatalogueHandMadeCount()
+{
+    return catalogueHandMadeCount();
+}
+
+DemoGeneratedProduct demoGeneratedProduct(int number)
+{
+    const CatalogueGeneratedTexts texts = catalogueGeneratedTexts(number);
+    const CatalogueDemoProduct product = catalogueGeneratedProduct(number, texts);
+    const CatalogueDemoVariant &variant = product.variants.front();
+    return DemoGeneratedProduct{texts.id,
+                                texts.variantId,
+                                texts.title,
+                                product.vendor,
+                                product.type,
+                                texts.sku,
+                                texts.barcode,
+                                texts.collection,
+                                catalogueDemoImagesJson(product)[0]["src"].get<std::string>(),
+                                variant.price,
+                                variant.stock};
+}
+
+void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
 {
     catalogueDemoImageOrigin() = retail.baseUrl().toString().toStdString();
+    const CatalogueDemoServed served(products);
+    const auto productJson = [served](int position, const QString &location) {
+        return served.with(position, [&location](const CatalogueDemoProduct &product) {
+            return catalogueDemoProductJson(product, location);
+        });
+    };
     // Registered from the general to the particular: the latest match answers.
     retail.on("GET", QStringLiteral("/api/v1/products/:id"),
-              [](const RecordedRequest &request, const RouteParams &params) {
+              [served, productJson](const RecordedRequest &request, const RouteParams &params) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QString id = params.value(QStringLiteral("id"));
                   for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      if (params.value(QStringLiteral("id")) == QLatin1String(product.id))
+                      if (id == QLatin1String(product.id))
                           return catalogueDemoOk(
                               Json{{"data", catalogueDemoProductJson(product, QString())}});
                   }
+                  if (const std::optional<int> position = served.positionOfGenerated(id);
+                      position && id.startsWith(QLatin1String(kCatalogueGeneratedIdPrefix)))
+                      return catalogueDemoOk(Json{{"data", productJson(*position, QString())}});
                   return catalogueDemoFailure(404, "Product not found.");
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products"),
-              [](const RecordedRequest &request, const RouteParams &) {
+              [served, productJson](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString status = request.queryValue(QStringLiteral("status"));
                   const QString search = request.queryValue(QStringLiteral("search"));
                   const QString location = request.queryValue(QStringLiteral("location_id"));
                   const bool inStockOnly = request.queryValue(QStringLiteral("in_stock")) == "true";
-                  std::vector<Json> matching;
+                  const bool everything = search.trimmed().isEmpty() && !inStockOnly;
+                  std::vector<int> matching;
                   // Every demo product is active; another status lists nothing.
                   if (status.isEmpty() || status == QLatin1String("active")) {
-                      for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                          if (catalogueDemoMatches(product, search) &&
-                              (!inStockOnly || catalogueDemoInStock(product)))
-                              matching.push_back(catalogueDemoProductJson(product, location));
+                      matching.reserve(static_cast<std::size_t>(served.size()));
+                      for (int position = 0; position < served.size(); ++position) {
+                          // A page of the whole list makes only its own products.
+                          const bool keep =
+                              everything ||
+                              served.with(position, [&](const CatalogueDemoProduct &product) {
+                                  return catalogueDemoMatches(product, search) &&
+                                         (!inStockOnly || catalogueDemoInStock(product));
+                              });
+                          if (keep)
+                              matching.push_back(position);
                       }
                   }
-                  return catalogueDemoOk(
-                      catalogueDemoPage(matching, catalogueDemoIntQuery(request, "page", 1),
-                                        catalogueDemoIntQuery(request, "per_page", 50)));
+                  return catalogueDemoOk(catalogueDemoPositionsPage(
+                      matching, catalogueDemoIntQuery(request, "page", 1),
+                      catalogueDemoIntQuery(request, "per_page", 50),
+                      [&](int position) { return productJson(position, location); }));
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products/search"),
-              [](const RecordedRequest &request, const RouteParams &) {
+              [served, productJson](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString query = request.queryValue(QStringLiteral("q"));
                   const QString location = request.queryValue(QStringLiteral("location_id"));
                   const int limit = catalogueDemoIntQuery(request, "limit", 20);
                   Json data = Json::array();
-                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      if (static_cast<int>(data.size()) < limit && !query.trimmed().isEmpty() &&
-                          catalogueDemoMatches(product, query))
-                          data.push_back(catalogueDemoProductJson(product, location));
+                  for (int position = 0;
+                       position < served.size() && static_cast<int>(data.size()) < limit &&
+                       !query.trimmed().isEmpty();
+                       ++position) {
+                      if (served.with(position, [&query](const CatalogueDemoProduct &product) {
+                              return catalogueDemoMatches(product, query);
+                          }))
+                          data.push_back(productJson(position, location));
                   }
                   return catalogueDemoOk(Json{{"data", std::move(data)}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products/product-types"),
-              [](const RecordedRequest &request, const RouteParams &) {
+              [served](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   Json types = Json::array();
-                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      if (std::find(types.begin(), types.end(), product.type) == types.end())
-                          types.push_back(product.type);
+                  std::vector<const char *> all;
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts())
+                      all.push_back(product.type);
+                  if (served.generated() > 0)
+                      all.insert(all.end(), kCatalogueGeneratedTypes.begin(),
+                                 kCatalogueGeneratedTypes.end());
+                  for (const char *type : all) {
+                      if (std::find(types.begin(), types.end(), type) == types.end())
+                          types.push_back(type);
                   }
                   return catalogueDemoOk(Json{{"data", {{"product_types", std::move(types)}}}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products/tags"),
-              [](const RecordedRequest &request, const RouteParams &) {
+              [served](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   Json tags = Json::array();
-                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      for (const QString &tag :
-                           QString::fromUtf8(product.tags).split(QLatin1Char(','))) {
+                  std::vector<const char *> all;
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts())
+                      all.push_back(product.tags);
+                  if (served.generated() > 0)
+                      all.push_back("generated");
+                  for (const char *listed : all) {
+                      for (const QString &tag : QString::fromUtf8(listed).split(QLatin1Char(','))) {
                           const std::string text = tag.trimmed().toStdString();
                           if (std::find(tags.begin(), tags.end(), text) == tags.end())
                               tags.push_back(text);
@@ -443,11 +665,12 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
 
     // A scanned code: barcode, SKU or PLU code, exactly as printed.
     retail.on("GET", QStringLiteral("/api/v1/products/lookup/:code"),
-              [](const RecordedRequest &request, const RouteParams &params) {
+              [served](const RecordedRequest &request, const RouteParams &params) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString code = params.value(QStringLiteral("code"));
-                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                  const auto answer =
+                      [&code](const CatalogueDemoProduct &product) -> std::optional<FakeResponse> {
                       for (std::size_t index = 0; index < product.variants.size(); ++index) {
                           const CatalogueDemoVariant &variant = product.variants[index];
                           const bool hit = code == QLatin1String(variant.barcode) ||
@@ -464,6 +687,15 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                                                        {{"variant", full["variants"][index]},
                                                         {"product", std::move(summary)}}}});
                       }
+                      return std::nullopt;
+                  };
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      if (std::optional<FakeResponse> found = answer(product))
+                          return std::move(*found);
+                  }
+                  if (const std::optional<int> position = served.positionOfGenerated(code)) {
+                      if (std::optional<FakeResponse> found = served.with(*position, answer))
+                          return std::move(*found);
                   }
                   return catalogueDemoFailure(404, "No product has this code.");
               });
@@ -490,30 +722,33 @@ void registerDemoCatalogueRoutes(FakeBackend &retail)
                                         catalogueDemoIntQuery(request, "per_page", 50)));
               });
 
-    retail.on("GET", QStringLiteral("/api/v1/collections/:id/products"),
-              [](const RecordedRequest &request, const RouteParams &params) {
-                  if (!catalogueDemoSignedIn(request))
-                      return catalogueDemoFailure(401, "Unauthenticated.");
-                  const QString id = params.value(QStringLiteral("id"));
-                  const bool known = std::any_of(catalogueDemoCollections().begin(),
-                                                 catalogueDemoCollections().end(),
-                                                 [&id](const CatalogueDemoCollection &c) {
-                                                     return id == QLatin1String(c.id);
-                                                 });
-                  if (!known)
-                      return catalogueDemoFailure(404, "Collection not found.");
-                  const QString location = request.queryValue(QStringLiteral("location_id"));
-                  std::vector<Json> members;
-                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      for (const char *collection : product.collections) {
-                          if (id == QLatin1String(collection))
-                              members.push_back(catalogueDemoProductJson(product, location));
-                      }
-                  }
-                  return catalogueDemoOk(
-                      catalogueDemoPage(members, catalogueDemoIntQuery(request, "page", 1),
-                                        catalogueDemoIntQuery(request, "per_page", 50)));
-              });
+    retail.on(
+        "GET", QStringLiteral("/api/v1/collections/:id/products"),
+        [served, productJson](const RecordedRequest &request, const RouteParams &params) {
+            if (!catalogueDemoSignedIn(request))
+                return catalogueDemoFailure(401, "Unauthenticated.");
+            const QString id = params.value(QStringLiteral("id"));
+            const bool known = std::any_of(
+                catalogueDemoCollections().begin(), catalogueDemoCollections().end(),
+                [&id](const CatalogueDemoCollection &c) { return id == QLatin1String(c.id); });
+            if (!known)
+                return catalogueDemoFailure(404, "Collection not found.");
+            const QString location = request.queryValue(QStringLiteral("location_id"));
+            std::vector<int> members;
+            for (int position = 0; position < served.size(); ++position) {
+                const bool member =
+                    served.with(position, [&id](const CatalogueDemoProduct &product) {
+                        return std::any_of(product.collections.begin(), product.collections.end(),
+                                           [&id](const char *c) { return id == QLatin1String(c); });
+                    });
+                if (member)
+                    members.push_back(position);
+            }
+            return catalogueDemoOk(catalogueDemoPositionsPage(
+                members, catalogueDemoIntQuery(request, "page", 1),
+                catalogueDemoIntQuery(request, "per_page", 50),
+                [&](int position) { return productJson(position, location); }));
+        });
 }
 
 } // namespace kelvra::test

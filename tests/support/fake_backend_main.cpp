@@ -1,7 +1,8 @@
-// The fake backend as a program: `fake_backend [--port N]` serves the demo routes on
-// 127.0.0.1 until interrupted (SIGINT or SIGTERM ends it with status 0). The retail backend
-// listens on N, the restaurant backend on N+1 and the authentication service on N+2, since
-// the two backends share request paths.
+// The fake backend as a program: `fake_backend [--port N] [--products N]` serves the demo
+// routes on 127.0.0.1 until interrupted (SIGINT or SIGTERM ends it with status 0). The retail
+// backend listens on N, the restaurant backend on N+1 and the authentication service on N+2,
+// since the two backends share request paths. --products serves a generated catalogue of that
+// size, to try the register as a large shop has it.
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr quint16 kDefaultPort = 8787;
+// The generated barcodes have eight digits for the product's number.
+constexpr int kMaxCatalogueProducts = 10'000'000;
 
 #ifdef Q_OS_UNIX
 int g_signalPipe[2] = {-1, -1};
@@ -100,8 +103,25 @@ int main(int argc, char **argv)
         QStringLiteral("auth-port"),
         QStringLiteral("Authentication service port (default: retail port + 2)."),
         QStringLiteral("N"));
-    parser.addOptions({portOption, restaurantPortOption, authPortOption});
+    const QCommandLineOption productsOption(
+        QStringLiteral("products"),
+        QStringLiteral("Catalogue size: the hand-made demo products, then generated ones up to N "
+                       "in all (names such as \"Cola zero 160\", SKUs GEN-000001 on, barcodes "
+                       "8909...; default: the hand-made ones alone)."),
+        QStringLiteral("N"));
+    parser.addOptions({portOption, restaurantPortOption, authPortOption, productsOption});
     parser.process(app);
+
+    int catalogueProducts = 0;
+    if (parser.isSet(productsOption)) {
+        bool ok = false;
+        catalogueProducts = parser.value(productsOption).toInt(&ok);
+        if (!ok || catalogueProducts < 0 || catalogueProducts > kMaxCatalogueProducts) {
+            std::fprintf(stderr, "fake_backend: --products is a number from 0 to %d\n",
+                         kMaxCatalogueProducts);
+            return 2;
+        }
+    }
 
     const std::optional<quint16> retailPort = portValue(parser, portOption, kDefaultPort);
     const std::optional<quint16> restaurantPort =
@@ -120,7 +140,7 @@ int main(int argc, char **argv)
         kelvra::test::FakeBackend retail(*retailPort);
         kelvra::test::FakeBackend restaurant(*restaurantPort);
         kelvra::test::FakeBackend auth(*authPort);
-        kelvra::test::registerDemoRoutes(retail, restaurant, auth);
+        kelvra::test::registerDemoRoutes(retail, restaurant, auth, catalogueProducts);
         quitOnSignals(app);
         std::printf("fake backend listening: retail %s, restaurant %s, auth %s\n",
                     retail.baseUrl().toString().toUtf8().constData(),

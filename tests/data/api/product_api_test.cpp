@@ -427,3 +427,55 @@ TEST_F(ProductDemoCatalogueTest, EveryDemoAnswerReadsIntoRecords)
 
     EXPECT_THROW(std::rethrow_exception(failureOf(api.lookupProduct("0000"))), RequestFailure);
 }
+
+// A large demo catalogue: the hand-made products, then generated ones, paged like the rest,
+// found by the same search and by each generated code, and nothing past its size.
+TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
+{
+    registerDemoCatalogueRoutes(retail, 1000);
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-token"));
+    ProductApi &api = *container.read(productApiProvider);
+
+    const Json first = await(api.getProducts(std::nullopt, 100, "active", false, 1));
+    EXPECT_EQ(first["meta"]["total"], 1000);
+    EXPECT_EQ(first["meta"]["last_page"], 10);
+    ASSERT_EQ(first["data"].size(), 100u);
+    EXPECT_EQ(ProductModel::fromJson(first["data"][0]).title(), "Coconut water");
+    const ProductModel generated = ProductModel::fromJson(first["data"][8]);
+    EXPECT_EQ(generated.id(), "g-1");
+    EXPECT_EQ(generated.title(), "Coconut zero 1");
+    ASSERT_EQ(generated.variants().size(), 1);
+    EXPECT_EQ(generated.variants()[0].sku(), "GEN-000001");
+    EXPECT_EQ(generated.variants()[0].barcode(), "8909000000015");
+    const Json last = await(api.getProducts(std::nullopt, 100, "active", false, 10));
+    ASSERT_EQ(last["data"].size(), 100u);
+    EXPECT_EQ(ProductModel::fromJson(last["data"][99]).id(), "g-992");
+    EXPECT_EQ(await(api.getProducts(std::nullopt, 100, "active", false, 11))["data"].size(), 0u);
+
+    // The same generated product on every ask.
+    EXPECT_EQ(ProductModel::fromJson(await(api.getProduct("g-160"))["data"]).title(),
+              "Cola zero 160");
+    EXPECT_EQ(await(api.getProduct("g-160")), await(api.getProduct("g-160")));
+    EXPECT_EQ(demoCatalogueProductAt(demoCatalogueHandMadeCount() + 159)["title"], "Cola zero 160");
+
+    const Json found =
+        await(api.getProducts(std::nullopt, 50, "active", false, 1, QStringLiteral("cola zero")));
+    ASSERT_GT(found["meta"]["total"].get<int>(), 0);
+    // The hand-made Cola matches by its variant "Cola Zero 330 ml".
+    for (const Json &element : found["data"]) {
+        const QString title = ProductModel::fromJson(element).title();
+        EXPECT_TRUE(title == "Cola" || title.startsWith("Cola zero ")) << title.toStdString();
+    }
+
+    for (const char *code : {"8909000000015", "GEN-000001"}) {
+        const BarcodeLookupResult hit =
+            BarcodeLookupResult::fromJson(await(api.lookupProduct(code))["data"]);
+        EXPECT_EQ(hit.variant().id(), "gv-1") << code;
+        EXPECT_EQ(hit.product().title(), "Coconut zero 1") << code;
+    }
+    // A code of the generated form past the catalogue, or with a wrong check digit.
+    for (const char *code : {"8909000010007", "8909000000016", "GEN-001001"})
+        EXPECT_THROW(std::rethrow_exception(failureOf(api.lookupProduct(code))), RequestFailure)
+            << code;
+    EXPECT_THROW(std::rethrow_exception(failureOf(api.getProduct("g-1001"))), RequestFailure);
+}

@@ -4,6 +4,7 @@
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/platform/first_frame.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 
@@ -95,6 +96,10 @@ QCoro::Task<> ProductNotifier::loadInitialData()
     const LifeToken life = lifeToken();
     const std::int64_t token = ++m_requestCounter;
     setState(state().copyWith({.isLoading = true, .clearError = true}));
+    // A large catalogue's first read shares no cores with the window's first frame.
+    co_await afterFirstFrame();
+    if (!life)
+        co_return;
 
     auto repository = m_repository;
     // Both asked at once; each awaited, so neither is left behind.

@@ -20,6 +20,7 @@
 #include "features/register/ui/session_menu.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
+#include "foundation/platform/first_frame.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -253,8 +254,9 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_quickPick = m_container.listen(quickPickModeProvider,
                                      [this](const bool *, const bool &) { refreshProductArea(); });
 
+    // Laid out once the screen has its real width (its first resize or show), not for the size
+    // it is made with and then again for the window's.
     m_widthClass = widthClassFor(width());
-    applyLayout();
 }
 
 PosScreen::~PosScreen()
@@ -278,6 +280,8 @@ bool PosScreen::offers(const QString &location) const
 
 void PosScreen::showEvent(QShowEvent *event)
 {
+    if (!m_layoutBuilt)
+        applyLayout();
     QWidget::showEvent(event);
     if (m_started)
         return;
@@ -292,6 +296,10 @@ void PosScreen::showEvent(QShowEvent *event)
 QCoro::Task<> PosScreen::runSessionCheck()
 {
     const TaskScope::Token open = m_tasks.token();
+    // The check reads the catalogue: not on the cores the window's first frame is drawn on.
+    co_await afterFirstFrame();
+    if (!open)
+        co_return;
     RegisterSessionCheck check(m_container);
     auto run = check.run([open] { return open.isOpen(); });
     const bool finished = co_await std::move(run);
@@ -326,7 +334,7 @@ void PosScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const WidthClass next = widthClassFor(width());
-    if (next != m_widthClass) {
+    if (!m_layoutBuilt || next != m_widthClass) {
         m_widthClass = next;
         applyLayout();
     } else if (isDesktop(m_widthClass)) {

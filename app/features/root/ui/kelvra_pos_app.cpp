@@ -12,6 +12,7 @@
 #include "features/settings/state/receipt_settings_provider.h"
 #include "features/sync/state/sync_engine_provider.h"
 #include "foundation/platform/app_lifecycle.h"
+#include "foundation/platform/first_frame.h"
 #include "foundation/platform/system_theme.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
@@ -152,12 +153,18 @@ void KelvraPosApp::showEvent(QShowEvent *event)
     if (m_firstFrameScheduled)
         return;
     m_firstFrameScheduled = true;
-    // After the first frame has been painted; runs once.
-    QTimer::singleShot(0, this, [this] { startAfterFirstFrame(); });
+    // After the first frame has been painted (the host holds the gate until then); runs once.
+    QTimer::singleShot(0, this, [this] {
+        m_tasks.start(startAfterFirstFrame(), QStringLiteral("[App] after the first frame"));
+    });
 }
 
-void KelvraPosApp::startAfterFirstFrame()
+QCoro::Task<> KelvraPosApp::startAfterFirstFrame()
 {
+    const TaskScope::Token open = m_tasks.token();
+    co_await afterFirstFrame();
+    if (!open || m_tearingDown)
+        co_return;
     m_tasks.start(m_container->notifier(appConfigProvider)->initialize(),
                   QStringLiteral("[AppConfig] initialize"));
     m_tasks.start(m_container->read(notificationLifecycleProvider)->initialise(),

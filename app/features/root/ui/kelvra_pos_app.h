@@ -10,6 +10,7 @@
 
 #include <QtCore/QMetaObject>
 #include <QtWidgets/QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -39,7 +40,7 @@ protected:
 
 private:
     void applyCurrentTheme();
-    void startAfterFirstFrame();
+    QCoro::Task<> startAfterFirstFrame();
     void lifecycleChanged(Qt::ApplicationState state);
     void announceArrival(int increase);
 
