@@ -8,9 +8,12 @@
 # that names its include root (app_core's shows only the core side of app/; app/ for app_ui;
 # tests/ for the tests) has its batches include "data/x.cpp" through that root instead, and the
 # source root stays off its include path, so "app/ui_common/..." does not compile there either.
-# A batch is cut when it is full, and at the start of a new area (a path's folders, the first
-# three at most: app/data/api) once it is half full, so adding a file reshuffles mostly its
-# own area's batches while small areas share one.
+# A batch is cut when it is full — a dozen files, or KELVRA_UNITY_BATCH_KB kilobytes of source,
+# since a long test file with many cases costs as much as several small sources and a batch of
+# twelve of them took 40 s on two cores — and at the start of a new area (a path's folders, the
+# first three at most: app/data/api) once it is half full, so adding a file reshuffles mostly
+# its own area's batches while small areas share one. Sizes are the files' own, the same in
+# every clone, so every clone cuts the same batches.
 #
 # A source with the property SKIP_UNITY_BUILD_INCLUSION (its own compile definitions) is
 # compiled alone. KELVRA_UNITY_BUILD=OFF compiles every file alone, which finds a file that
@@ -18,11 +21,18 @@
 
 option(KELVRA_UNITY_BUILD "Compile sources in batches (unity build)" ON)
 set(KELVRA_UNITY_BATCH "12" CACHE STRING "Source files per unity batch")
+set(KELVRA_UNITY_BATCH_KB "96" CACHE STRING "Kilobytes of source per unity batch")
+# Test sources cost more per kilobyte (each case instantiates GoogleTest's templates).
+set(KELVRA_UNITY_TEST_BATCH_KB "72" CACHE STRING "Kilobytes of test source per unity batch")
 
-# kelvra_unity(<target> [ROOT <dir>]): <dir> is an include root of the target that mirrors the
-# target's source folder.
+# kelvra_unity(<target> [ROOT <dir>] [KB <kilobytes>]): <dir> is an include root of the target
+# that mirrors the target's source folder; <kilobytes> the batch size instead of
+# KELVRA_UNITY_BATCH_KB.
 function(kelvra_unity target)
-    cmake_parse_arguments(PARSE_ARGV 1 unity "" "ROOT" "")
+    cmake_parse_arguments(PARSE_ARGV 1 unity "" "ROOT;KB" "")
+    if(NOT unity_KB)
+        set(unity_KB "${KELVRA_UNITY_BATCH_KB}")
+    endif()
     if(NOT KELVRA_UNITY_BUILD)
         return()
     endif()
@@ -48,20 +58,29 @@ function(kelvra_unity target)
     set(batch_files)
     set(area "")
     set(count 0)
+    set(bytes 0)
     set(index 0)
     set(content "")
     math(EXPR half "(${KELVRA_UNITY_BATCH} + 1) / 2")
+    math(EXPR max_bytes "${unity_KB} * 1000")
+    math(EXPR half_bytes "${max_bytes} / 2")
     foreach(src IN LISTS members)
         file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${src}")
         get_filename_component(src_area "${rel}" DIRECTORY)
         string(REGEX MATCH "^[^/]+(/[^/]+)?(/[^/]+)?" src_area "${src_area}")
-        if(count GREATER_EQUAL KELVRA_UNITY_BATCH
-                OR (count GREATER_EQUAL half AND NOT src_area STREQUAL area))
+        file(SIZE "${src}" src_bytes)
+        math(EXPR next_bytes "${bytes} + ${src_bytes}")
+        if(count GREATER 0 AND (count GREATER_EQUAL KELVRA_UNITY_BATCH
+                OR next_bytes GREATER max_bytes
+                OR ((count GREATER_EQUAL half OR bytes GREATER_EQUAL half_bytes)
+                    AND NOT src_area STREQUAL area)))
             _kelvra_unity_write("${out_dir}" ${index} "${content}" batch_files)
             math(EXPR index "${index} + 1")
             set(count 0)
+            set(bytes 0)
             set(content "")
         endif()
+        math(EXPR bytes "${bytes} + ${src_bytes}")
         set(area "${src_area}")
         if(unity_ROOT)
             file(RELATIVE_PATH rel "${source_dir}" "${src}")

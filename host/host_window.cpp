@@ -151,3 +151,5 @@ void HostWindow::embedRootView(std::unique_ptr<QWidget> view)
 }
 
 } // namespace kelvra
+
+#include "moc_host_window.cpp"

@@ -103,3 +103,5 @@ QCoro::Task<> NotificationPoller::tick()
 }
 
 } // namespace kelvra
+
+#include "moc_notification_poller.cpp"

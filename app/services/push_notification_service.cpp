@@ -36,3 +36,5 @@ void PushNotificationService::handleBackgroundMessage(const Json &)
 {}
 
 } // namespace kelvra
+
+#include "moc_push_notification_service.cpp"

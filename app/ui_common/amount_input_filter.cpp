@@ -47,3 +47,5 @@ AmountInputFilter *applyAmountFilter(QLineEdit *field)
 }
 
 } // namespace kelvra
+
+#include "moc_amount_input_filter.cpp"

@@ -71,3 +71,5 @@ void AppBar::addStretch(int stretch)
 }
 
 } // namespace kelvra
+
+#include "moc_app_bar.cpp"

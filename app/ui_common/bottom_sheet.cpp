@@ -199,3 +199,5 @@ void BottomSheet::place()
 }
 
 } // namespace kelvra
+
+#include "moc_bottom_sheet.cpp"

@@ -146,3 +146,5 @@ BusyOverlay::Scope::~Scope()
 }
 
 } // namespace kelvra
+
+#include "moc_busy_overlay.cpp"

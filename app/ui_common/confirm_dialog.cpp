@@ -61,3 +61,5 @@ QCoro::Task<bool> confirm(QWidget *parent, const QString &title, const QString &
 }
 
 } // namespace kelvra
+
+#include "moc_confirm_dialog.cpp"

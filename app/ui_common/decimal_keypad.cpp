@@ -132,3 +132,5 @@ void DecimalKeypad::apply(const QString &next)
 }
 
 } // namespace kelvra
+
+#include "moc_decimal_keypad.cpp"

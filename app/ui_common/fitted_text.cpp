@@ -213,3 +213,5 @@ void fitLineEditText(QLineEdit *field, int largestPx, int smallestPx)
 }
 
 } // namespace kelvra
+
+#include "moc_fitted_text.cpp"

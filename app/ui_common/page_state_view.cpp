@@ -66,3 +66,5 @@ QWidget *PageStateView::page(PageState state) const
 }
 
 } // namespace kelvra
+
+#include "moc_page_state_view.cpp"

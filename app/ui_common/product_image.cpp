@@ -509,3 +509,5 @@ void TapToZoomImage::showPressOverlay(bool shown)
 }
 
 } // namespace kelvra
+
+#include "moc_product_image.cpp"

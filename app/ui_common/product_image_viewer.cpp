@@ -621,3 +621,5 @@ QCoro::Task<> showProductImageViewer(QWidget *context, QStringList urls, QString
 }
 
 } // namespace kelvra
+
+#include "moc_product_image_viewer.cpp"

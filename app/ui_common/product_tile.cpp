@@ -395,3 +395,5 @@ bool ProductTileDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 }
 
 } // namespace kelvra
+
+#include "moc_product_tile.cpp"

@@ -54,3 +54,5 @@ void ProgressRing::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_progress_ring.cpp"

@@ -56,3 +56,5 @@ bool PullToRefreshWatcher::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_pull_to_refresh.cpp"

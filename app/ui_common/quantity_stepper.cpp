@@ -114,3 +114,5 @@ void QuantityStepper::refresh()
 }
 
 } // namespace kelvra
+
+#include "moc_quantity_stepper.cpp"

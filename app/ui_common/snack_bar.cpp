@@ -182,3 +182,5 @@ void SnackBar::place()
 }
 
 } // namespace kelvra
+
+#include "moc_snack_bar.cpp"

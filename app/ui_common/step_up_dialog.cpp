@@ -389,3 +389,5 @@ QCoro::Task<std::optional<StepUpResult>> showStepUpDialog(QWidget *parent, QStri
 }
 
 } // namespace kelvra
+
+#include "moc_step_up_dialog.cpp"

@@ -485,3 +485,5 @@ bool DragToDismissFilter::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_touch_gestures.cpp"

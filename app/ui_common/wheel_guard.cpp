@@ -93,3 +93,5 @@ void installWheelGuard(QCoreApplication &application)
 }
 
 } // namespace kelvra
+
+#include "moc_wheel_guard.cpp"

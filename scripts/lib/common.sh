@@ -13,7 +13,7 @@ KELVRA_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core fonts-liberation2
-    clang-format-14
+    clang-format-14 time
 )
 
 kelvra_log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
@@ -62,6 +62,8 @@ kelvra_build() {
     if command -v ccache >/dev/null 2>&1; then
         ccache --zero-stats >/dev/null
     fi
+    # This build's steps only (cmake/compile_step.sh appends one line per compile).
+    : >"$dir/compile_steps.log"
     start=$(date +%s)
     set +e
     ninja -C "$dir" -j"$(kelvra_jobs)" "$@" | tee "$log"
@@ -70,6 +72,7 @@ kelvra_build() {
     end=$(date +%s)
     [ "$status" -eq 0 ] || return "$status"
     kelvra_log "Build wall time: $((end - start)) s, compile steps: $(grep -c 'Building CXX object' "$log" || true)"
+    kelvra_compile_steps_report "$dir/compile_steps.log"
     if command -v ccache >/dev/null 2>&1; then
         local stats hits misses
         stats=$(ccache --print-stats 2>/dev/null)
@@ -80,6 +83,17 @@ kelvra_build() {
             kelvra_log "Compiler cache: $hits hits, $misses misses ($((100 * hits / (hits + misses)))% hit rate)"
         fi
     fi
+}
+
+# The five slowest compile steps of the build and the peak memory of its heaviest one, from the
+# lines "SECONDS PEAK_KB OBJECT" that cmake/compile_step.sh wrote; nothing when none ran.
+kelvra_compile_steps_report() {
+    local steps="$1"
+    [ -s "$steps" ] || return 0
+    kelvra_log "Slowest compile steps (s, peak MB):"
+    sort -rn "$steps" | head -n 5 | awk '{ printf "    %6.1f s %6.0f MB  %s\n", $1, $2 / 1024, $3 }'
+    sort -k2,2rn "$steps" | head -n 1 |
+        awk '{ printf "\033[1m==> Heaviest compile step: %.0f MB peak, %s\033[0m\n", $2 / 1024, $3 }'
 }
 
 # kelvra_configure BUILD_DIR [cmake args...]

@@ -320,3 +320,5 @@ void FakeBackend::deliver(QTcpSocket *socket, quint64 sequence, Outgoing outgoin
 }
 
 } // namespace kelvra::test
+
+#include "moc_fake_backend.cpp"

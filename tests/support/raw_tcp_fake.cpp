@@ -243,3 +243,5 @@ void RawTcpFake::act(QTcpSocket *socket)
 }
 
 } // namespace kelvra::test
+
+#include "moc_raw_tcp_fake.cpp"

@@ -195,3 +195,5 @@ void ProductImageLoader::installShared(std::shared_ptr<ProductImageLoader> loade
 }
 
 } // namespace kelvra
+
+#include "moc_product_image_loader.cpp"

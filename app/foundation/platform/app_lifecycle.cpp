@@ -20,3 +20,5 @@ const Provider<std::shared_ptr<AppLifecycle>>
                          ProviderOptions{QStringLiteral("appLifecycleProvider")});
 
 } // namespace kelvra
+
+#include "moc_app_lifecycle.cpp"

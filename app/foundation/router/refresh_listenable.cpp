@@ -7,3 +7,5 @@ RefreshListenable::RefreshListenable(QObject *parent)
 {}
 
 } // namespace kelvra
+
+#include "moc_refresh_listenable.cpp"

@@ -348,3 +348,5 @@ void Router::refresh()
 }
 
 } // namespace kelvra
+
+#include "moc_router.cpp"

@@ -413,3 +413,5 @@ void OrderListTile::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_order_list_tile.cpp"

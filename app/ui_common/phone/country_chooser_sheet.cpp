@@ -104,3 +104,5 @@ void CountryChooserSheet::fill(const QString &filter)
 }
 
 } // namespace kelvra
+
+#include "moc_country_chooser_sheet.cpp"

@@ -290,3 +290,5 @@ QCoro::Task<> showPosReceiptDialog(QWidget *parent, ProviderContainer &container
 }
 
 } // namespace kelvra
+
+#include "moc_pos_receipt_dialog.cpp"

@@ -51,3 +51,5 @@ RouteErrorPage::RouteErrorPage(const RouterPage &page, Router &router, QWidget *
 }
 
 } // namespace kelvra
+
+#include "moc_route_error_page.cpp"

@@ -12,3 +12,5 @@ RoutePlaceholderPage::RoutePlaceholderPage(const RouterPage &page, QWidget *pare
 }
 
 } // namespace kelvra
+
+#include "moc_route_placeholder_page.cpp"

@@ -96,3 +96,5 @@ RouterView::Mounted RouterView::mount(const RouterPage &page)
 }
 
 } // namespace kelvra
+
+#include "moc_router_view.cpp"

@@ -18,3 +18,5 @@ ShellPlaceholderFrame::ShellPlaceholderFrame(const QString &shellScreen, QWidget
 }
 
 } // namespace kelvra
+
+#include "moc_shell_placeholder_frame.cpp"

@@ -273,3 +273,5 @@ QString AboutDialog::lastCheckedText() const
 }
 
 } // namespace kelvra
+
+#include "moc_about_dialog.cpp"

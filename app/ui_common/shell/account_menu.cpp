@@ -123,3 +123,5 @@ void AccountMenu::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_account_menu.cpp"

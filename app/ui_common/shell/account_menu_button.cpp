@@ -82,3 +82,5 @@ void AccountMenuButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_account_menu_button.cpp"

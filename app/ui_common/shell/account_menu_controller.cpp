@@ -274,3 +274,5 @@ QCoro::Task<> AccountMenuController::switchStaff()
 }
 
 } // namespace kelvra
+
+#include "moc_account_menu_controller.cpp"

@@ -130,3 +130,5 @@ AdaptiveBottomNavBar::AdaptiveBottomNavBar(QList<AdaptiveBottomNavDestination> d
 }
 
 } // namespace kelvra
+
+#include "moc_adaptive_bottom_nav_bar.cpp"

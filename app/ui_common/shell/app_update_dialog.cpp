@@ -222,3 +222,5 @@ QCoro::Task<> showUpdateDialogIfNeeded(QWidget *parent, ProviderContainer &conta
 }
 
 } // namespace kelvra
+
+#include "moc_app_update_dialog.cpp"

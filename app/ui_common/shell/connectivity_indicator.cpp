@@ -211,3 +211,5 @@ void ConnectivityIndicator::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_connectivity_indicator.cpp"

@@ -86,3 +86,5 @@ QCoro::Task<> ForceUpdateScreen::launchUpdate()
 }
 
 } // namespace kelvra
+
+#include "moc_force_update_screen.cpp"

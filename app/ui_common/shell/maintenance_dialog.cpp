@@ -88,3 +88,5 @@ QCoro::Task<> showMaintenanceDialog(QWidget *parent, const AppConfigState &state
 }
 
 } // namespace kelvra
+
+#include "moc_maintenance_dialog.cpp"

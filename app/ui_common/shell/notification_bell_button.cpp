@@ -103,3 +103,5 @@ void NotificationBellButton::paintEvent(QPaintEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_notification_bell_button.cpp"

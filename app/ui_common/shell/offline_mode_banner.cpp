@@ -69,3 +69,5 @@ void OfflineModeBanner::refresh()
 }
 
 } // namespace kelvra
+
+#include "moc_offline_mode_banner.cpp"

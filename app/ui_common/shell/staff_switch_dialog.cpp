@@ -339,3 +339,5 @@ QCoro::Task<bool> showStaffSwitchDialog(QWidget *parent, ProviderContainer &cont
 }
 
 } // namespace kelvra
+
+#include "moc_staff_switch_dialog.cpp"

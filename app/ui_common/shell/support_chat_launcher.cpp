@@ -174,3 +174,5 @@ void SupportChatLauncher::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_support_chat_launcher.cpp"

@@ -323,3 +323,5 @@ QCoro::Task<> showSyncDataDialog(QWidget *context, ProviderContainer &container)
 }
 
 } // namespace kelvra
+
+#include "moc_sync_data_dialog.cpp"

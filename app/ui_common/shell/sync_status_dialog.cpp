@@ -262,3 +262,5 @@ void SyncStatusDialog::refresh()
 }
 
 } // namespace kelvra
+
+#include "moc_sync_status_dialog.cpp"

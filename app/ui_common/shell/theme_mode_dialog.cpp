@@ -66,3 +66,5 @@ ThemeModeDialog::ThemeModeDialog(ThemeMode activeMode, QWidget *parent)
 }
 
 } // namespace kelvra
+
+#include "moc_theme_mode_dialog.cpp"

@@ -99,3 +99,5 @@ void ThemeOptionRow::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_theme_option_row.cpp"

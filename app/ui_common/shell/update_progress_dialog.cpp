@@ -281,3 +281,5 @@ QCoro::Task<> showUpdateProgressDialog(QWidget *parent, ProviderContainer &conta
 }
 
 } // namespace kelvra
+
+#include "moc_update_progress_dialog.cpp"

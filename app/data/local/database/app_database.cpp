@@ -351,3 +351,5 @@ void AppDatabase::onCommitted(const QSet<QString> &tables, std::uint64_t seq)
 }
 
 } // namespace kelvra
+
+#include "moc_app_database.cpp"

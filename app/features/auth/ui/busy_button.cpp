@@ -52,3 +52,5 @@ void BusyButton::placeRing()
 }
 
 } // namespace kelvra
+
+#include "moc_busy_button.cpp"

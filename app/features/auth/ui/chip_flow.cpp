@@ -117,3 +117,5 @@ void ChipFlow::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_chip_flow.cpp"

@@ -38,3 +38,5 @@ QWidget *scrollingColumn(LimitedWidthColumn *column, QWidget *parent)
 }
 
 } // namespace kelvra
+
+#include "moc_limited_width_column.cpp"

@@ -444,3 +444,5 @@ void LoginScreen::go(const QString &location)
 }
 
 } // namespace kelvra
+
+#include "moc_login_screen.cpp"

@@ -344,3 +344,5 @@ void MfaVerifyScreen::showEvent(QShowEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_mfa_verify_screen.cpp"

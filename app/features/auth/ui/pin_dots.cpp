@@ -64,3 +64,5 @@ void PinDots::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_pin_dots.cpp"

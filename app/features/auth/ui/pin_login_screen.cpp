@@ -670,3 +670,5 @@ void PinLoginScreen::onSession(const AuthState &next)
 }
 
 } // namespace kelvra
+
+#include "moc_pin_login_screen.cpp"

@@ -132,3 +132,5 @@ void PinPad::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_pin_pad.cpp"

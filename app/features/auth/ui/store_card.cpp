@@ -188,3 +188,5 @@ void StoreCard::paintEvent(QPaintEvent *)
 }
 
 } // namespace kelvra
+
+#include "moc_store_card.cpp"

@@ -309,3 +309,5 @@ void StoreSelectScreen::go(const QString &location)
 }
 
 } // namespace kelvra
+
+#include "moc_store_select_screen.cpp"

@@ -179,3 +179,5 @@ void WelcomeScreen::showVersion()
 }
 
 } // namespace kelvra
+
+#include "moc_welcome_screen.cpp"

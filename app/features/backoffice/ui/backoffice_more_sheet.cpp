@@ -114,3 +114,5 @@ BackofficeMoreSheet::BackofficeMoreSheet(const BackofficeShellView &view, int fi
 }
 
 } // namespace kelvra
+
+#include "moc_backoffice_more_sheet.cpp"

@@ -344,3 +344,5 @@ void BackofficeRail::rebuild()
 }
 
 } // namespace kelvra
+
+#include "moc_backoffice_rail.cpp"

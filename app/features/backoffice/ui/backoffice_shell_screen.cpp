@@ -311,3 +311,5 @@ QCoro::Task<> BackofficeShellScreen::considerStorefrontWelcome()
 }
 
 } // namespace kelvra
+
+#include "moc_backoffice_shell_screen.cpp"

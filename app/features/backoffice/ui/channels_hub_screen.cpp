@@ -8,3 +8,5 @@ ChannelsHubScreen::ChannelsHubScreen(const EmbeddedPageFactory &makePage, QWidge
 {}
 
 } // namespace kelvra
+
+#include "moc_channels_hub_screen.cpp"

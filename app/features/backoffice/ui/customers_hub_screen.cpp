@@ -8,3 +8,5 @@ CustomersHubScreen::CustomersHubScreen(const EmbeddedPageFactory &makePage, QWid
 {}
 
 } // namespace kelvra
+
+#include "moc_customers_hub_screen.cpp"

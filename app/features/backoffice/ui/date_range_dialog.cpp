@@ -60,3 +60,5 @@ QDate DateRangeDialog::endDay() const
 }
 
 } // namespace kelvra
+
+#include "moc_date_range_dialog.cpp"

@@ -89,3 +89,5 @@ void HubTabs::show(int index)
 }
 
 } // namespace kelvra
+
+#include "moc_hub_tabs.cpp"

@@ -34,3 +34,5 @@ MarketingHubScreen::MarketingHubScreen(const EmbeddedPageFactory &makePage, QWid
 }
 
 } // namespace kelvra
+
+#include "moc_marketing_hub_screen.cpp"

@@ -8,3 +8,5 @@ OrdersHubScreen::OrdersHubScreen(const EmbeddedPageFactory &makePage, QWidget *p
 {}
 
 } // namespace kelvra
+
+#include "moc_orders_hub_screen.cpp"

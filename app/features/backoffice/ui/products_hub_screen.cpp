@@ -81,3 +81,5 @@ void ProductsHubScreen::setArguments(int tab, std::optional<QDateTime> start,
 }
 
 } // namespace kelvra
+
+#include "moc_products_hub_screen.cpp"

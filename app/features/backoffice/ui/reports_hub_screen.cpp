@@ -8,3 +8,5 @@ ReportsHubScreen::ReportsHubScreen(const EmbeddedPageFactory &makePage, QWidget 
 {}
 
 } // namespace kelvra
+
+#include "moc_reports_hub_screen.cpp"

@@ -191,3 +191,5 @@ HubTabs *SettingsHubScreen::groupTabs(int index) const
 }
 
 } // namespace kelvra
+
+#include "moc_settings_hub_screen.cpp"

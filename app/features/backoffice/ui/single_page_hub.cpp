@@ -18,3 +18,5 @@ SinglePageHub::SinglePageHub(const QString &objectName, const QString &screen,
 }
 
 } // namespace kelvra
+
+#include "moc_single_page_hub.cpp"

@@ -64,3 +64,5 @@ void StorefrontWelcomeDialog::showEvent(QShowEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_storefront_welcome_dialog.cpp"

@@ -107,3 +107,5 @@ void TopMoverTile::elideTitle()
 }
 
 } // namespace kelvra
+
+#include "moc_top_mover_tile.cpp"

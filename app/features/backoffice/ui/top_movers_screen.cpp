@@ -298,3 +298,5 @@ void TopMoversScreen::open(const QString &productId)
 }
 
 } // namespace kelvra
+
+#include "moc_top_movers_screen.cpp"

@@ -171,3 +171,5 @@ void installCustomerDisplayWindows(MultiWindowFacility &facility,
 }
 
 } // namespace kelvra
+
+#include "moc_customer_display_app.cpp"

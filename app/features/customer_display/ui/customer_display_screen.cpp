@@ -537,3 +537,5 @@ void CustomerDisplayContent::growBadge(QWidget *badge, double from,
 }
 
 } // namespace kelvra
+
+#include "moc_customer_display_screen.cpp"

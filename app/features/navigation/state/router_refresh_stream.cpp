@@ -28,3 +28,5 @@ void RouterRefreshStream::dispose()
 }
 
 } // namespace kelvra
+
+#include "moc_router_refresh_stream.cpp"

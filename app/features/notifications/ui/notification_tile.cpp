@@ -151,3 +151,5 @@ void NotificationTile::elideSubtitle()
 }
 
 } // namespace kelvra
+
+#include "moc_notification_tile.cpp"

@@ -265,3 +265,5 @@ QCoro::Task<> NotificationsInboxScreen::markAllRead()
 }
 
 } // namespace kelvra
+
+#include "moc_notifications_inbox_screen.cpp"

@@ -656,3 +656,5 @@ RegisterScanController::findVariantByExactCode(const ProductModel &product, cons
 }
 
 } // namespace kelvra
+
+#include "moc_register_scan_controller.cpp"

@@ -282,3 +282,5 @@ QCoro::Task<std::optional<AddressFormResult>> AddressFormDialog::ask(QWidget *pa
 }
 
 } // namespace kelvra
+
+#include "moc_address_form_dialog.cpp"

@@ -816,3 +816,5 @@ CartLineTile *CartLinesView::scrollToRow(int row)
 }
 
 } // namespace kelvra
+
+#include "moc_cart_lines.cpp"

@@ -824,3 +824,5 @@ QCoro::Task<void> CartPanel::hold()
 }
 
 } // namespace kelvra
+
+#include "moc_cart_panel.cpp"

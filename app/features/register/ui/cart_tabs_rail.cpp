@@ -312,3 +312,5 @@ QCoro::Task<> CartTabsRail::closeTab(CartTabData tab)
 }
 
 } // namespace kelvra
+
+#include "moc_cart_tabs_rail.cpp"

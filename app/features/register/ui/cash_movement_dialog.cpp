@@ -165,3 +165,5 @@ QCoro::Task<> showCashMovementDialog(QWidget *screen, ProviderContainer &contain
 }
 
 } // namespace kelvra
+
+#include "moc_cash_movement_dialog.cpp"

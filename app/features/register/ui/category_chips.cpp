@@ -239,3 +239,5 @@ bool CategoryChips::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_category_chips.cpp"

@@ -374,3 +374,5 @@ QCoro::Task<void> CheckoutAddressSection::pickBilling()
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_address_picker.cpp"

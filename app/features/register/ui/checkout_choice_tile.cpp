@@ -167,3 +167,5 @@ QWidget *checkoutEmptyPlaceholder(LineIcon icon, const QString &text, QWidget *p
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_choice_tile.cpp"

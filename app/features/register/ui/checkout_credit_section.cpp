@@ -289,3 +289,5 @@ QCoro::Task<void> CheckoutCreditSection::recordCreditRepayment()
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_credit_section.cpp"

@@ -232,3 +232,5 @@ QCoro::Task<void> CheckoutStoreCreditSection::addCustomerThenShowStoreCredit()
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_credits_section.cpp"

@@ -390,3 +390,5 @@ void CheckoutInsuranceSection::refresh()
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_insurance_section.cpp"

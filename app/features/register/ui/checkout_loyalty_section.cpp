@@ -530,3 +530,5 @@ LoyaltyPointsDialog::LoyaltyPointsDialog(LoyaltyPointsRequest request, QWidget *
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_loyalty_section.cpp"

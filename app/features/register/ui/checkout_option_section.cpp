@@ -96,3 +96,5 @@ QColor checkoutStoreCreditAmber()
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_option_section.cpp"

@@ -233,3 +233,5 @@ QCoro::Task<void> CheckoutTipSection::showCustomTipDialog()
 }
 
 } // namespace kelvra
+
+#include "moc_checkout_tip_section.cpp"

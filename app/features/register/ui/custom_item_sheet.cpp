@@ -203,3 +203,5 @@ QCoro::Task<void> showCustomItemDialog(QWidget *parent, ProviderContainer &conta
 }
 
 } // namespace kelvra
+
+#include "moc_custom_item_sheet.cpp"

@@ -151,3 +151,5 @@ showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
 }
 
 } // namespace kelvra
+
+#include "moc_customer_insurance_policy_dialog.cpp"

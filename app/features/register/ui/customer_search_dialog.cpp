@@ -754,3 +754,5 @@ QCoro::Task<std::optional<CustomerModel>> showCustomerSearchDialog(QWidget *pare
 }
 
 } // namespace kelvra
+
+#include "moc_customer_search_dialog.cpp"

@@ -512,3 +512,5 @@ void DiscountBadge::refresh()
 }
 
 } // namespace kelvra
+
+#include "moc_discount_entry_sheet.cpp"

@@ -565,3 +565,5 @@ showStoreCreditDialog(QWidget *parent, ProviderContainer &container, QString cur
 }
 
 } // namespace kelvra
+
+#include "moc_gift_card_dialogs.cpp"

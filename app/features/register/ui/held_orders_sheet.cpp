@@ -636,3 +636,5 @@ QCoro::Task<void> showHeldOrdersDialog(QWidget *parent, ProviderContainer &conta
 }
 
 } // namespace kelvra
+
+#include "moc_held_orders_sheet.cpp"

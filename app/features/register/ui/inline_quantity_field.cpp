@@ -129,3 +129,5 @@ void InlineQuantityField::restyle(bool focused)
 }
 
 } // namespace kelvra
+
+#include "moc_inline_quantity_field.cpp"

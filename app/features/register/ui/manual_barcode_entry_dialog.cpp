@@ -100,3 +100,5 @@ QCoro::Task<std::optional<QString>> showBarcodeScannerDialog(QWidget *parent)
 }
 
 } // namespace kelvra
+
+#include "moc_manual_barcode_entry_dialog.cpp"

@@ -252,3 +252,5 @@ QCoro::Task<void> MobileCartScreen::hold()
 }
 
 } // namespace kelvra
+
+#include "moc_mobile_cart_screen.cpp"

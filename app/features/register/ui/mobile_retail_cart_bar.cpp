@@ -162,3 +162,5 @@ QCoro::Task<void> MobileRetailCartBar::openPayment()
 }
 
 } // namespace kelvra
+
+#include "moc_mobile_retail_cart_bar.cpp"

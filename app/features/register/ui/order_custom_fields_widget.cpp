@@ -423,3 +423,5 @@ QWidget *OrderCustomFieldsWidget::dateButtonFor(const QString &key) const
 }
 
 } // namespace kelvra
+
+#include "moc_order_custom_fields_widget.cpp"

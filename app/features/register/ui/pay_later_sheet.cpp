@@ -194,3 +194,5 @@ QCoro::Task<void> openSaveAsPendingSheet(QWidget *screen, ProviderContainer &con
 }
 
 } // namespace kelvra
+
+#include "moc_pay_later_sheet.cpp"

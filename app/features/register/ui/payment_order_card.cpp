@@ -738,3 +738,5 @@ void PaymentProgressCard::refresh(const PaymentProgress &progress, const QString
 }
 
 } // namespace kelvra
+
+#include "moc_payment_order_card.cpp"

@@ -314,3 +314,5 @@ QCoro::Task<bool> showPaymentProofUploadSheet(QWidget *parent, ProviderContainer
 }
 
 } // namespace kelvra
+
+#include "moc_payment_proof_upload_sheet.cpp"

@@ -393,3 +393,5 @@ void PaymentScreen::goBack()
 }
 
 } // namespace kelvra
+
+#include "moc_payment_screen.cpp"

@@ -1147,3 +1147,5 @@ void PaymentTenderColumn::placePayBlock()
 }
 
 } // namespace kelvra
+
+#include "moc_payment_tender_column.cpp"

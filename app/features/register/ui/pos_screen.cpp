@@ -548,3 +548,5 @@ QCoro::Task<> PosScreen::openCashMovement(bool cashIn)
 }
 
 } // namespace kelvra
+
+#include "moc_pos_screen.cpp"

@@ -338,3 +338,5 @@ QCoro::Task<bool> showPriceOverrideDialog(QWidget *parent, ProviderContainer &co
 }
 
 } // namespace kelvra
+
+#include "moc_price_override_dialog.cpp"

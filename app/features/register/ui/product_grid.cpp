@@ -580,3 +580,5 @@ QCoro::Task<> ProductGridArea::refreshAll()
 }
 
 } // namespace kelvra
+
+#include "moc_product_grid.cpp"

@@ -446,3 +446,5 @@ void QuickPickWidget::tapTile(const QString &productId)
 }
 
 } // namespace kelvra
+
+#include "moc_quick_pick_widget.cpp"

@@ -189,3 +189,5 @@ QCoro::Task<> QuotationActions::_shareQuotationPdf(QuotationModel quotation)
 }
 
 } // namespace kelvra
+
+#include "moc_quotation_actions.cpp"

@@ -110,3 +110,5 @@ bool RegisterKeyFilter::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace kelvra
+
+#include "moc_register_key_filter.cpp"

@@ -656,3 +656,5 @@ MobileTopBar::MobileTopBar(ProviderContainer &container, QLineEdit *search, bool
 }
 
 } // namespace kelvra
+
+#include "moc_register_top_bars.cpp"

@@ -305,3 +305,5 @@ QString PaymentErrorBanner::message() const
 }
 
 } // namespace kelvra
+
+#include "moc_sale_outcome_dialog.cpp"

@@ -177,3 +177,5 @@ QCoro::Task<std::optional<SessionMenuAction>> showSessionMenu(QWidget *parent,
 }
 
 } // namespace kelvra
+
+#include "moc_session_menu.cpp"

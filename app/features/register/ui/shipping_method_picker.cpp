@@ -254,3 +254,5 @@ QCoro::Task<void> showShippingMethodPicker(QWidget *parent, ProviderContainer &c
 }
 
 } // namespace kelvra
+
+#include "moc_shipping_method_picker.cpp"

@@ -333,3 +333,5 @@ showVariantSelectionDialog(QWidget *parent, ProviderContainer &container, Produc
 }
 
 } // namespace kelvra
+
+#include "moc_variant_selection_sheet.cpp"

@@ -352,3 +352,5 @@ QCoro::Task<std::optional<WeightEntryResult>> showWeightEntryDialog(QWidget *par
 }
 
 } // namespace kelvra
+
+#include "moc_weight_entry_dialog.cpp"

@@ -160,3 +160,5 @@ showEmailRestaurantReceiptDialog(QWidget *parent,
 }
 
 } // namespace kelvra
+
+#include "moc_email_receipt_dialog.cpp"

@@ -130,3 +130,5 @@ QCoro::Task<std::optional<QString>> showRestaurantBarcodeScanDialog(QWidget *par
 }
 
 } // namespace kelvra
+
+#include "moc_restaurant_barcode_scan_dialog.cpp"

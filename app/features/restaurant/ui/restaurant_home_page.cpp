@@ -77,3 +77,5 @@ void RestaurantHomePage::present(const AuthState &session)
 }
 
 } // namespace kelvra
+
+#include "moc_restaurant_home_page.cpp"

@@ -111,3 +111,5 @@ void ConfigCheckWrapper::showSuggestion()
 }
 
 } // namespace kelvra
+
+#include "moc_config_check_wrapper.cpp"

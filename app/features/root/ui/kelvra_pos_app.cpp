@@ -215,3 +215,5 @@ void KelvraPosApp::applyCurrentTheme()
 }
 
 } // namespace kelvra
+
+#include "moc_kelvra_pos_app.cpp"

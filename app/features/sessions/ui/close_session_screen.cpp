@@ -638,3 +638,5 @@ void CloseSessionScreen::goBack()
 }
 
 } // namespace kelvra
+
+#include "moc_close_session_screen.cpp"

@@ -269,3 +269,5 @@ showDenominationCounterSheet(QWidget *parent, QString currency,
 }
 
 } // namespace kelvra
+
+#include "moc_denomination_counter.cpp"

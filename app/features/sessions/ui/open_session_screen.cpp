@@ -553,3 +553,5 @@ void OpenSessionScreen::leaveTo(const QString &location)
 }
 
 } // namespace kelvra
+
+#include "moc_open_session_screen.cpp"

@@ -795,3 +795,5 @@ QCoro::Task<> PosSessionDetailScreen::downloadZReport(QString paper)
 }
 
 } // namespace kelvra
+
+#include "moc_pos_session_detail_screen.cpp"

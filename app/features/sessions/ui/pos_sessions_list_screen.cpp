@@ -639,3 +639,5 @@ QCoro::Task<> PosSessionsListScreen::forceCloseFlow(SessionModel session)
 }
 
 } // namespace kelvra
+
+#include "moc_pos_sessions_list_screen.cpp"

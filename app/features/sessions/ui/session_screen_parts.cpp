@@ -369,3 +369,5 @@ QCoro::Task<std::optional<QDateTime>> pickSessionDateTime(QWidget *parent, Sessi
 }
 
 } // namespace kelvra
+
+#include "moc_session_screen_parts.cpp"

@@ -1139,3 +1139,5 @@ QCoro::Task<> PrinterSettingsScreen::resetInvoicePrinter()
 }
 
 } // namespace kelvra
+
+#include "moc_printer_settings_screen.cpp"

@@ -499,3 +499,5 @@ void ScannerSettingsScreen::copyToClipboard(const QString &text, bool announce)
 }
 
 } // namespace kelvra
+
+#include "moc_scanner_settings_screen.cpp"
