@@ -10,6 +10,10 @@
 #include <optional>
 #include <variant>
 
+// Compiled once, in json.cpp: most translation units use the type, and each would otherwise
+// generate its member functions again (about 5% of a batch's compile).
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace kelvra {
 
 using Json = nlohmann::ordered_json;
