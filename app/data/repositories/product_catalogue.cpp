@@ -3,6 +3,8 @@
 #include "foundation/utils/parallel_chunks.h"
 #include "foundation/utils/text_utils.h"
 
+#include <QtCore/QSet>
+
 #include <algorithm>
 #include <numeric>
 
@@ -128,7 +130,8 @@ bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &fi
 
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)
 {
-    bool reindex = false;
+    // Replaced products whose codes changed, with their codes as they were.
+    std::vector<std::pair<qsizetype, ProductModel>> recoded;
     bool recollect = false;
     const qsizetype firstNew = m_products.size();
     for (const ProductModel &product : incoming) {
@@ -140,21 +143,19 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming)
             continue;
         }
         const qsizetype at = *found;
-        // Where a code or a collection changed, an earlier product may now win or lose a code,
-        // so the indexes are built again; otherwise the hits still point at the right place.
+        // Where a code changed, that product's hits are re-done (and a code it gave up goes to
+        // its next holder); otherwise the hits still point at the right place.
         if (!sameCodes(m_products[at], product))
-            reindex = true;
+            recoded.emplace_back(at, m_products[at]);
         if (m_products[at].collectionIds() != product.collectionIds())
             recollect = true;
         m_products[at] = product;
         m_search[std::size_t(at)] = searchDataOf(product);
     }
-    if (reindex) {
-        rebuildIndexes();
-    } else {
-        for (qsizetype i = firstNew; i < m_products.size(); ++i)
-            indexCodes(i);
-    }
+    if (!recoded.empty())
+        reindexCodes(recoded);
+    for (qsizetype i = firstNew; i < m_products.size(); ++i)
+        indexCodes(i);
     if (recollect) {
         rebuildCollections();
     } else {
@@ -195,6 +196,79 @@ void ProductCatalogue::indexCodes(qsizetype position)
         }
         if (variants[v].pluCode())
             keepFirstCatalogueHit(m_pluBarcodeOrSku, *variants[v].pluCode(), hit);
+    }
+}
+
+void ProductCatalogue::reindexCodes(const std::vector<std::pair<qsizetype, ProductModel>> &recoded)
+{
+    // The hits these products held are given up first.
+    QSet<QString> lostBarcodeOrSku;
+    QSet<QString> lostPlu;
+    const auto giveUp = [](QHash<QString, CodeHit> &index, const QString &code, qsizetype at,
+                           QSet<QString> &lost) {
+        const auto found = index.find(code);
+        if (found != index.end() && found->product == at) {
+            index.erase(found);
+            lost.insert(code);
+        }
+    };
+    for (const auto &[at, before] : recoded) {
+        for (const VariantModel &variant : before.variants()) {
+            for (const std::optional<QString> *code : {&variant.barcode(), &variant.sku()}) {
+                if (*code) {
+                    giveUp(m_barcodeOrSku, **code, at, lostBarcodeOrSku);
+                    giveUp(m_pluBarcodeOrSku, **code, at, lostPlu);
+                }
+            }
+            if (variant.pluCode())
+                giveUp(m_pluBarcodeOrSku, *variant.pluCode(), at, lostPlu);
+        }
+    }
+    // Then each takes its new codes where no earlier product in walking order holds them.
+    const auto take = [](QHash<QString, CodeHit> &index, const QString &code, const CodeHit &hit) {
+        const auto found = index.find(code);
+        if (found == index.end())
+            index.insert(code, hit);
+        else if (hit.product < found->product ||
+                 (hit.product == found->product && hit.variant < found->variant))
+            *found = hit;
+    };
+    for (const auto &entry : recoded) {
+        const qsizetype at = entry.first;
+        const QList<VariantModel> &variants = m_products[at].variants();
+        for (qsizetype v = 0; v < variants.size(); ++v) {
+            const CodeHit hit{at, v};
+            for (const std::optional<QString> *code :
+                 {&variants[v].barcode(), &variants[v].sku()}) {
+                if (*code) {
+                    take(m_barcodeOrSku, **code, hit);
+                    take(m_pluBarcodeOrSku, **code, hit);
+                }
+            }
+            if (variants[v].pluCode())
+                take(m_pluBarcodeOrSku, *variants[v].pluCode(), hit);
+        }
+    }
+    lostBarcodeOrSku.removeIf(
+        [this](const QString &code) { return m_barcodeOrSku.contains(code); });
+    lostPlu.removeIf([this](const QString &code) { return m_pluBarcodeOrSku.contains(code); });
+    if (lostBarcodeOrSku.isEmpty() && lostPlu.isEmpty())
+        return;
+    // A code given up and not taken back goes to its next holder: one walk for all of them.
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        const QList<VariantModel> &variants = m_products[i].variants();
+        for (qsizetype v = 0; v < variants.size(); ++v) {
+            const CodeHit hit{i, v};
+            for (const std::optional<QString> *code :
+                 {&variants[v].barcode(), &variants[v].sku()}) {
+                if (*code && lostBarcodeOrSku.contains(**code))
+                    keepFirstCatalogueHit(m_barcodeOrSku, **code, hit);
+                if (*code && lostPlu.contains(**code))
+                    keepFirstCatalogueHit(m_pluBarcodeOrSku, **code, hit);
+            }
+            if (variants[v].pluCode() && lostPlu.contains(*variants[v].pluCode()))
+                keepFirstCatalogueHit(m_pluBarcodeOrSku, *variants[v].pluCode(), hit);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvra {
@@ -74,6 +75,8 @@ private:
     static QString statusFilterOf(const QString &status);
     static bool statusKeeps(const QString &statusLower, const QString &filter);
     void indexCodes(qsizetype position);
+    // The code hits of replaced products whose codes changed, each given with its old form.
+    void reindexCodes(const std::vector<std::pair<qsizetype, ProductModel>> &recoded);
     void rebuildIndexes();
     void rebuildCollections();
     std::optional<BarcodeLookupResult> resultAt(const std::optional<CodeHit> &hit) const;
