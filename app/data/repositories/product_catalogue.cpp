@@ -14,11 +14,14 @@ namespace {
 
 const QString kCatalogueAllStatuses = QStringLiteral("all");
 
+// False when an earlier holder keeps the code.
 template<class Hit>
-void keepFirstCatalogueHit(QHash<QString, Hit> &index, const QString &code, const Hit &hit)
+bool keepFirstCatalogueHit(QHash<QString, Hit> &index, const QString &code, const Hit &hit)
 {
-    if (!index.contains(code))
-        index.insert(code, hit);
+    if (index.contains(code))
+        return false;
+    index.insert(code, hit);
+    return true;
 }
 
 void appendCatalogueSearchText(QString &text, const QString &part)
@@ -187,15 +190,17 @@ void ProductCatalogue::indexCodes(qsizetype position)
     const QList<VariantModel> &variants = m_products[position].variants();
     for (qsizetype v = 0; v < variants.size(); ++v) {
         const CodeHit hit{position, v};
-        // The first holder of a code in walking order keeps it.
+        // The first holder of a code in walking order keeps it; a code met again is shared.
         for (const std::optional<QString> *code : {&variants[v].barcode(), &variants[v].sku()}) {
-            if (*code) {
-                keepFirstCatalogueHit(m_barcodeOrSku, **code, hit);
-                keepFirstCatalogueHit(m_pluBarcodeOrSku, **code, hit);
-            }
+            if (!*code)
+                continue;
+            const bool first = keepFirstCatalogueHit(m_barcodeOrSku, **code, hit);
+            if (!keepFirstCatalogueHit(m_pluBarcodeOrSku, **code, hit) || !first)
+                m_sharedCodes.insert(**code);
         }
-        if (variants[v].pluCode())
-            keepFirstCatalogueHit(m_pluBarcodeOrSku, *variants[v].pluCode(), hit);
+        if (variants[v].pluCode() &&
+            !keepFirstCatalogueHit(m_pluBarcodeOrSku, *variants[v].pluCode(), hit))
+            m_sharedCodes.insert(*variants[v].pluCode());
     }
 }
 
@@ -225,12 +230,16 @@ void ProductCatalogue::reindexCodes(const std::vector<std::pair<qsizetype, Produ
         }
     }
     // Then each takes its new codes where no earlier product in walking order holds them.
-    const auto take = [](QHash<QString, CodeHit> &index, const QString &code, const CodeHit &hit) {
+    const auto take = [this](QHash<QString, CodeHit> &index, const QString &code,
+                             const CodeHit &hit) {
         const auto found = index.find(code);
-        if (found == index.end())
+        if (found == index.end()) {
             index.insert(code, hit);
-        else if (hit.product < found->product ||
-                 (hit.product == found->product && hit.variant < found->variant))
+            return;
+        }
+        m_sharedCodes.insert(code);
+        if (hit.product < found->product ||
+            (hit.product == found->product && hit.variant < found->variant))
             *found = hit;
     };
     for (const auto &entry : recoded) {
@@ -252,21 +261,38 @@ void ProductCatalogue::reindexCodes(const std::vector<std::pair<qsizetype, Produ
     lostBarcodeOrSku.removeIf(
         [this](const QString &code) { return m_barcodeOrSku.contains(code); });
     lostPlu.removeIf([this](const QString &code) { return m_pluBarcodeOrSku.contains(code); });
+    // A code nobody else ever held has no next holder.
+    lostBarcodeOrSku.removeIf(
+        [this](const QString &code) { return !m_sharedCodes.contains(code); });
+    lostPlu.removeIf([this](const QString &code) { return !m_sharedCodes.contains(code); });
     if (lostBarcodeOrSku.isEmpty() && lostPlu.isEmpty())
         return;
     // A code given up and not taken back goes to its next holder: one walk for all of them.
+    // They are few, so each code met is compared with them (length first), not hashed.
+    const QStringList lostCodes = (lostBarcodeOrSku + lostPlu).values();
+    const auto wasLost = [&lostCodes](const std::optional<QString> &code) {
+        if (!code)
+            return false;
+        for (const QString &lost : lostCodes) {
+            if (lost.size() == code->size() && lost == *code)
+                return true;
+        }
+        return false;
+    };
     for (qsizetype i = 0; i < m_products.size(); ++i) {
         const QList<VariantModel> &variants = m_products[i].variants();
         for (qsizetype v = 0; v < variants.size(); ++v) {
             const CodeHit hit{i, v};
             for (const std::optional<QString> *code :
                  {&variants[v].barcode(), &variants[v].sku()}) {
-                if (*code && lostBarcodeOrSku.contains(**code))
+                if (!wasLost(*code))
+                    continue;
+                if (lostBarcodeOrSku.contains(**code))
                     keepFirstCatalogueHit(m_barcodeOrSku, **code, hit);
-                if (*code && lostPlu.contains(**code))
+                if (lostPlu.contains(**code))
                     keepFirstCatalogueHit(m_pluBarcodeOrSku, **code, hit);
             }
-            if (variants[v].pluCode() && lostPlu.contains(*variants[v].pluCode()))
+            if (wasLost(variants[v].pluCode()) && lostPlu.contains(*variants[v].pluCode()))
                 keepFirstCatalogueHit(m_pluBarcodeOrSku, *variants[v].pluCode(), hit);
         }
     }
@@ -276,6 +302,7 @@ void ProductCatalogue::rebuildIndexes()
 {
     m_barcodeOrSku.clear();
     m_pluBarcodeOrSku.clear();
+    m_sharedCodes.clear();
     for (qsizetype i = 0; i < m_products.size(); ++i)
         indexCodes(i);
 }

@@ -9,6 +9,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -87,6 +88,9 @@ private:
     QHash<QString, qsizetype> m_positionById;
     QHash<QString, CodeHit> m_barcodeOrSku;
     QHash<QString, CodeHit> m_pluBarcodeOrSku;
+    // Codes more than one variant held since the indexes were built: only these can pass to
+    // another holder when their holder gives them up.
+    QSet<QString> m_sharedCodes;
     QHash<QString, QStringList> m_collections;
 };
 
