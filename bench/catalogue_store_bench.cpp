@@ -205,14 +205,18 @@ void BM_CatalogueFullyLoaded(benchmark::State &state)
     const QString &path = catalogueStorePath(count);
     double cpu = 0;
     double rss = 0;
+    double added = 0;
     for (auto _ : state) {
+        const double rssBefore = catalogueStoreStatusMb("VmRSS:");
         const double cpuBefore = catalogueStoreCpuSeconds();
         auto database = std::make_shared<AppDatabase>(path);
         auto repository = catalogueStoreRepository(database);
         catalogueStoreAwaitFullLoad(repository);
         cpu += catalogueStoreCpuSeconds() - cpuBefore;
         state.PauseTiming();
-        rss = std::max(rss, catalogueStoreStatusMb("VmRSS:"));
+        const double rssAfter = catalogueStoreStatusMb("VmRSS:");
+        rss = std::max(rss, rssAfter);
+        added = std::max(added, rssAfter - rssBefore);
         repository.reset();
         database.reset();
         malloc_trim(0);
@@ -221,6 +225,8 @@ void BM_CatalogueFullyLoaded(benchmark::State &state)
     state.counters["products"] = count;
     state.counters["cpu_s"] = cpu / double(state.iterations());
     state.counters["rss_mb"] = rss;
+    // What the load itself added, whatever earlier benchmarks left in the process.
+    state.counters["rss_added_mb"] = added;
 }
 BENCHMARK(BM_CatalogueFullyLoaded)
     ->Arg(10'000)
