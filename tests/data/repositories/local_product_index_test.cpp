@@ -5,6 +5,7 @@
 #include "data/local/database/app_database.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
+#include "support/stored_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,7 @@ TEST_F(LocalProductIndexTest, AClearDuringALoadBringsNothingBackAndRemovesTheCop
     for (const QString &key : {cache_keys::productsAll, cache_keys::collections,
                                cache_keys::collectionProducts(QStringLiteral("c1"))})
         EXPECT_FALSE(row(key)) << key.toStdString();
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
 
     await(loading->ensureLoaded());
     EXPECT_TRUE(loading->isLoaded());
@@ -104,7 +106,7 @@ TEST_F(LocalProductIndexTest, AMergeStampsTheWindowAndAnExpiryOrADropForgetsIt)
 {
     EXPECT_FALSE(index->mergedWithin(300s));
     await(index->merge({indexProduct("p1", "Cola")}, false));
-    EXPECT_FALSE(row(cache_keys::productsAll)) << "held, not saved";
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty()) << "held, not saved";
     EXPECT_TRUE(index->mergedWithin(300s));
     clock.advance(300s);
     EXPECT_FALSE(index->mergedWithin(300s));
