@@ -1,6 +1,7 @@
 #pragma once
-// Runs CPU-heavy work (key derivation, hashing) on Qt's global thread pool and resumes the
-// awaiting coroutine on the thread that started it, so the event loop stays responsive:
+// Runs CPU-heavy work (key derivation, hashing, decoding the catalogue) on the program's own
+// thread pool and resumes the awaiting coroutine on the thread that started it, so the event
+// loop stays responsive:
 //     const QByteArray key = co_await runInThreadPool([pin, salt] { return derive(pin, salt); });
 // The work must not touch objects owned by the calling thread.
 
@@ -21,6 +22,14 @@
 
 namespace kelvra {
 
+// Not Qt's global pool: the GUI thread's painting hands parts of a large pixmap draw to that
+// one and waits for them, so long work queued there would freeze the window.
+inline QThreadPool &workThreadPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 namespace detail {
 
 // The application object on the UI thread, a per-thread object elsewhere.
@@ -40,7 +49,7 @@ struct PoolCall {
     void await_suspend(std::coroutine_handle<> handle)
     {
         QPointer<QObject> context(poolResumeContext());
-        QThreadPool::globalInstance()->start([job = std::move(job), handle, context] {
+        workThreadPool().start([job = std::move(job), handle, context] {
             job();
             QMetaObject::invokeMethod(
                 context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
