@@ -245,8 +245,7 @@ void BM_ColdStartToRegisterFrame(benchmark::State &state)
             waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(5));
             workThreadPool().waitForDone();
             drainEvents(10);
-            if (workThreadPool().activeThreadCount() == 0 &&
-                runningBackgroundTasks() == 0)
+            if (workThreadPool().activeThreadCount() == 0 && runningBackgroundTasks() == 0)
                 break;
         }
         state.ResumeTiming();

@@ -143,9 +143,14 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
     // Built and assigned without a wait in between: two merges never lose each other's work.
     for (const ProductModel &product : products) {
         const std::optional<ProductModel> before = m_products->find(product.id());
-        noteChanged(product.id(), before ? &*before : nullptr);
-        for (const QString &collectionId : product.collectionIds())
-            m_unsavedCollections.insert(collectionId);
+        // A collection's row is written again only when its members change: a page sent again
+        // with the same collections costs its products' rows alone.
+        const bool regrouped = !before || before->collectionIds() != product.collectionIds();
+        noteChanged(product.id(), regrouped && before ? &*before : nullptr);
+        if (regrouped) {
+            for (const QString &collectionId : product.collectionIds())
+                m_unsavedCollections.insert(collectionId);
+        }
     }
     m_products->merge(products);
     m_mergedAt = m_clock.now();

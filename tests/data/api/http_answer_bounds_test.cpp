@@ -246,10 +246,7 @@ TEST(HttpAnswerOrder, AnswersResumeInTheOrderTheirRepliesFinished)
     ASSERT_TRUE(waitUntil([&] { return backend.pendingResponses() == 1; }));
     auto large = ask(QStringLiteral("/large"));
     ASSERT_TRUE(waitUntil(
-        [&] {
-            return workThreadPool().activeThreadCount() > 0 || !resumed.isEmpty();
-        },
-        60s));
+        [&] { return workThreadPool().activeThreadCount() > 0 || !resumed.isEmpty(); }, 60s));
     clock.advance(1s);
 
     ASSERT_TRUE(waitUntil([&] { return resumed.size() == 2; }, 60s));

@@ -80,6 +80,31 @@ TEST_F(LocalProductIndexTest, WhatIsMergedIsSavedWithItsCollectionRowsAndReadBac
     EXPECT_EQ(indexIds(again->all()), (QStringList{"p2", "p3"}));
 }
 
+TEST_F(LocalProductIndexTest, ACollectionRowIsWrittenAgainOnlyWhenItsMembersChange)
+{
+    await(index->merge({indexProduct("p1", "Cola", {"c1"}), indexProduct("p2", "Tea", {"c1"})}));
+    const QString c1 = cache_keys::collectionProducts(QStringLiteral("c1"));
+    const QString c2 = cache_keys::collectionProducts(QStringLiteral("c2"));
+    // A marker in the row shows whether a save wrote it again.
+    await(database->cacheDao().set(c1, QStringLiteral("[\"p1\",\"p2\",\"marker\"]")));
+
+    // The same products renamed, their collections as they were: their rows alone.
+    await(
+        index->merge({indexProduct("p1", "Diet cola", {"c1"}), indexProduct("p2", "Tea", {"c1"})}));
+    EXPECT_EQ(row(c1), QStringLiteral("[\"p1\",\"p2\",\"marker\"]"));
+
+    // A product that moves rewrites the collection it left and the one it joined; a new product
+    // writes its own.
+    await(index->merge({indexProduct("p2", "Tea", {"c2"})}));
+    EXPECT_EQ(row(c1), QStringLiteral("[\"p1\"]"));
+    EXPECT_EQ(row(c2), QStringLiteral("[\"p2\"]"));
+    await(index->merge({indexProduct("p3", "Milk", {"c2"})}));
+    EXPECT_EQ(row(c2), QStringLiteral("[\"p2\",\"p3\"]"));
+    EXPECT_EQ(makeIndex()->find(QStringLiteral("p1")), std::nullopt) << "nothing loaded yet";
+    const auto restarted = makeIndex();
+    await(restarted->ensureLoaded());
+    EXPECT_EQ(restarted->find(QStringLiteral("p1"))->title(), "Diet cola");
+}
 TEST_F(LocalProductIndexTest, AClearDuringALoadBringsNothingBackAndRemovesTheCopies)
 {
     await(index->merge({indexProduct("p1", "Cola", {"c1"})}));
