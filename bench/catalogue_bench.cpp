@@ -3,11 +3,8 @@
 // written once to a real database file. Times are wall-clock, including the hops to the
 // database worker and the thread pool as the till pays them.
 
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
-#include "data/models/product_codec.h"
-#include "data/repositories/product_catalogue.h"
 #include "data/repositories/product_repository.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/parallel_chunks.h"
@@ -85,7 +82,7 @@ ProductModel catalogueBenchProduct(int i, double price)
     return ProductModel::fromJson(product);
 }
 
-// Built once per run: the records, and the database file holding them under "products_all".
+// Built once per run: the records, and the database file holding them in the catalogue tables.
 struct CatalogueBenchData {
     QList<ProductModel> products;
     QTemporaryDir dir;
@@ -103,12 +100,15 @@ struct CatalogueBenchData {
         for (ProductModel &product : made)
             products.append(std::move(product));
         database = std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/catalogue.sqlite"));
-        const QByteArray bytes = encodeCachedProducts(products);
-        entryMb = double(bytes.size()) / (1024.0 * 1024.0);
-        const QDateTime now = QDateTime::currentDateTime();
-        QCoro::waitFor(database->run([bytes, now](SqliteConnection &connection) {
-            CacheDao::setUtf8(connection, cache_keys::productsAll, bytes, now);
-        }));
+        std::vector<CatalogueDao::StoredProduct> rows(std::size_t(products.size()));
+        forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                rows[std::size_t(i)] = CatalogueDao::storedFormOf(products[i]);
+        });
+        for (const CatalogueDao::StoredProduct &row : rows)
+            entryMb += double(row.data.size()) / (1024.0 * 1024.0);
+        QCoro::waitFor(database->run(
+            [&rows](SqliteConnection &connection) { CatalogueDao::put(connection, rows); }));
     }
 };
 
@@ -184,25 +184,5 @@ void BM_CatalogueScanLookup(benchmark::State &state)
     setCatalogueCounters(state);
 }
 BENCHMARK(BM_CatalogueScanLookup)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// A page of 100 the server sends again with new prices, merged into the full catalogue; the
-// save that follows a merge is not part of it.
-void BM_CatalogueMergePage(benchmark::State &state)
-{
-    CatalogueBenchData &data = catalogueBenchData();
-    ProductCatalogue catalogue(data.products);
-    int page = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QList<ProductModel> incoming;
-        const int first = (page++ * 100) % kCatalogueBenchProducts;
-        for (int i = first; i < first + 100; ++i)
-            incoming.append(catalogueBenchProduct(i, 2.5 + page % 5));
-        state.ResumeTiming();
-        catalogue.merge(incoming);
-    }
-    setCatalogueCounters(state);
-}
-BENCHMARK(BM_CatalogueMergePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

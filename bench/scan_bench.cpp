@@ -4,11 +4,9 @@
 // controller; they queue and are handled one at a time until the cart holds 20 lines. A
 // twentieth of the time is one scan as the cashier sees it (cart write included).
 
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "data/models/product_codec.h"
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
@@ -107,11 +105,13 @@ struct ScanBenchCatalogue {
             products.append(std::move(product));
         path = dir.filePath(QStringLiteral("kelvra_pos.sqlite"));
         auto database = std::make_shared<AppDatabase>(path);
-        const QByteArray bytes = encodeCachedProducts(products);
-        const QDateTime now = QDateTime::currentDateTime();
-        QCoro::waitFor(database->run([bytes, now](SqliteConnection &connection) {
-            CacheDao::setUtf8(connection, cache_keys::productsAll, bytes, now);
-        }));
+        std::vector<CatalogueDao::StoredProduct> rows(std::size_t(products.size()));
+        forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                rows[std::size_t(i)] = CatalogueDao::storedFormOf(products[i]);
+        });
+        QCoro::waitFor(database->run(
+            [&rows](SqliteConnection &connection) { CatalogueDao::put(connection, rows); }));
         database->close();
     }
 };

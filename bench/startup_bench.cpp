@@ -22,6 +22,7 @@
 #include "foundation/platform/first_frame.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -35,7 +36,6 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThreadPool>
 #include <QtGui/QWindow>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
@@ -243,10 +243,9 @@ void BM_ColdStartToRegisterFrame(benchmark::State &state)
         window.reset();
         for (int round = 0; round < 50; ++round) {
             waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(5));
-            QThreadPool::globalInstance()->waitForDone();
+            workThreadPool().waitForDone();
             drainEvents(10);
-            if (QThreadPool::globalInstance()->activeThreadCount() == 0 &&
-                runningBackgroundTasks() == 0)
+            if (workThreadPool().activeThreadCount() == 0 && runningBackgroundTasks() == 0)
                 break;
         }
         state.ResumeTiming();

@@ -29,7 +29,7 @@ QObject *&guiWatchdogContext()
 constexpr auto kGuiWatchdogSampleEvery = std::chrono::milliseconds(100);
 constexpr int kGuiWatchdogSamplesKept = 12;
 constexpr int kGuiWatchdogFramesShown = 8;
-constexpr int kGuiWatchdogInnermostShown = 1;
+constexpr int kGuiWatchdogInnermostShown = 4;
 constexpr qsizetype kGuiWatchdogNameLength = 160;
 
 #ifdef Q_OS_LINUX

@@ -1,13 +1,11 @@
 #include "support/large_catalogue_file.h"
 
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/sqlite_connection.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 
-#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
@@ -17,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvra::test {
 
@@ -30,9 +29,9 @@ QTemporaryDir &largeCatalogueFolder()
 }
 
 // A generated product as a device's copy holds it: the members selling reads, in the
-// catalogue's JSON form (absent members read as empty). Written as text, since making 100,000
-// JSON trees takes long in a Debug build.
-void appendLargeCatalogueProduct(QByteArray &row, int number)
+// catalogue's JSON form (absent members read as empty), with its codes. Written as text, since
+// making 100,000 JSON trees takes long in a Debug build.
+CatalogueDao::StoredProduct largeCatalogueGeneratedProduct(int number)
 {
     const DemoGeneratedProduct product = demoGeneratedProduct(number);
     char text[1536];
@@ -52,26 +51,30 @@ void appendLargeCatalogueProduct(QByteArray &row, int number)
         product.collectionId.c_str());
     if (length <= 0 || length >= static_cast<int>(sizeof text))
         throw std::runtime_error("a generated product did not fit its text");
-    row.append(text, length);
+    CatalogueDao::StoredProduct stored;
+    stored.id = QString::fromStdString(product.id);
+    stored.statusLower = QStringLiteral("active");
+    stored.data = QByteArray(text, length);
+    // As CatalogueDao::storedFormOf lists them: barcode, then SKU.
+    stored.codes.push_back({QString::fromStdString(product.barcode), 0, false});
+    stored.codes.push_back({QString::fromStdString(product.sku), 0, false});
+    return stored;
 }
 
-// The stored form the index reads: one JSON array of the products' JSON objects.
-QByteArray largeCatalogueRow(int products)
+// The stored form the index reads: one row per product, in the catalogue's order.
+std::vector<CatalogueDao::StoredProduct> largeCatalogueRows(int products)
 {
-    QByteArray row;
-    row.reserve(qsizetype(products) * 900);
-    row.append('[');
+    std::vector<CatalogueDao::StoredProduct> rows;
+    rows.reserve(std::size_t(products));
     const int handMade = std::min(products, demoCatalogueHandMadeCount());
     for (int position = 0; position < products; ++position) {
-        if (position > 0)
-            row.append(',');
         if (position < handMade)
-            row.append(QByteArray::fromStdString(demoCatalogueProductAt(position).dump()));
+            rows.push_back(CatalogueDao::storedFormOf(
+                ProductModel::fromJson(demoCatalogueProductAt(position))));
         else
-            appendLargeCatalogueProduct(row, position - handMade + 1);
+            rows.push_back(largeCatalogueGeneratedProduct(position - handMade + 1));
     }
-    row.append(']');
-    return row;
+    return rows;
 }
 
 } // namespace
@@ -88,11 +91,9 @@ QString largeCatalogueDatabase(int products)
     {
         // The schema is the program's own: made by opening the file as the program does.
         auto database = std::make_shared<AppDatabase>(path);
-        const QByteArray row = largeCatalogueRow(products);
-        await(database->run([row](SqliteConnection &connection) {
-            CacheDao::setUtf8(connection, cache_keys::productsAll, row,
-                              QDateTime::currentDateTimeUtc());
-        }));
+        const std::vector<CatalogueDao::StoredProduct> rows = largeCatalogueRows(products);
+        await(database->run(
+            [&rows](SqliteConnection &connection) { CatalogueDao::put(connection, rows); }));
         database->close();
     }
     made.insert(products, path);

@@ -2,9 +2,9 @@
 // A shop's database file with a large catalogue already stored, as a device that has synced
 // it holds one: the demo backend's products (demo_routes.h, hand-made then generated, the
 // generated ones with the members selling reads) in the catalogue's local copy as the program
-// stores it today, under "products_all". Written straight into the file rather than through
-// the repository, so a test of 100,000 products starts in seconds. Made once per test program
-// in a folder of its own; each test copies it into its own home.
+// stores it, one row per product in the catalogue tables. Written straight into the file
+// rather than through the repository, so a test of 100,000 products starts in seconds. Made once
+// per test program in a folder of its own; each test copies it into its own home.
 
 #include <QtCore/QString>
 

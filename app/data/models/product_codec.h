@@ -1,9 +1,9 @@
 #pragma once
 // Products and collections as JSON, both ways: the members of the server's answers read into
 // records, the bodies sent without their empty members, and the catalogue's rows in the
-// key-value cache. The "products_all" row is a JSON array of products in their JSON form; a
-// large catalogue is read one element at a time, so only one product's JSON tree exists at
-// once, and written by joining each product's text. Pure: no I/O, any thread.
+// key-value cache. The old "products_all" row (read once, when a file moves to the catalogue
+// tables) is a JSON array of products in their JSON form; a large catalogue is read one
+// element at a time, so only one product's JSON tree exists at once. Pure: no I/O, any thread.
 
 #include "data/models/product_model.h"
 #include "foundation/utils/json.h"

@@ -2,16 +2,44 @@
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 
-#include <QtCore/QSet>
-
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace kelvra {
+
+namespace {
+
+// Rows read per trip to the database worker: other statements (a sale's commit, a scan) run
+// between two slices, and the thread pool decodes one slice while the next is read.
+constexpr int kLocalProductIndexSlice = 4000;
+
+std::vector<ProductModel> decodeLocalProductSlice(const std::vector<CatalogueDao::Row> &rows)
+{
+    std::vector<ProductModel> products;
+    products.reserve(rows.size());
+    for (const CatalogueDao::Row &row : rows) {
+        // One unreadable product is left out; the rest of the catalogue stays usable.
+        try {
+            products.push_back(CatalogueDao::productOf(row.data));
+        } catch (...) {
+        }
+    }
+    return products;
+}
+
+QString localProductStatusFilter(const QString &status)
+{
+    return status == QLatin1String("all") ? QString() : status.toLower();
+}
+
+} // namespace
 
 LocalProductIndex::LocalProductIndex(std::shared_ptr<AppDatabase> database, Clock &clock)
     : m_database(std::move(database))
@@ -36,30 +64,74 @@ QCoro::Task<> LocalProductIndex::ensureLoaded()
         m_products = std::move(loaded);
 }
 
+void LocalProductIndex::startLoading()
+{
+    if (m_products)
+        return;
+    m_background.start(
+        [](std::shared_ptr<LocalProductIndex> index) -> QCoro::Task<> {
+            co_await index->ensureLoaded();
+        }(shared_from_this()),
+        QStringLiteral("[LocalProductIndex] load"));
+}
+
 QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalCopy()
 {
     auto database = m_database;
-    const QDateTime now = m_clock.now();
-    std::optional<QByteArray> stored;
-    try {
-        auto read = database->run([now](SqliteConnection &connection) {
-            return CacheDao::getUtf8(connection, cache_keys::productsAll, now);
-        });
-        stored = co_await std::move(read);
-    } catch (...) {
-        stored.reset();
-    }
-    if (!stored)
-        co_return std::make_shared<ProductCatalogue>();
-    auto decode = runInThreadPool([bytes = std::move(*stored)] {
-        // Unreadable text or records: nothing usable is held.
+    std::vector<QCoro::Task<std::vector<ProductModel>>> decoding;
+    bool failed = false;
+    std::int64_t after = 0;
+    for (;;) {
+        std::vector<CatalogueDao::Row> rows;
         try {
-            return std::make_shared<ProductCatalogue>(decodeCachedProducts(bytes));
+            auto read = database->run([after](SqliteConnection &connection) {
+                return CatalogueDao::slice(connection, after, kLocalProductIndexSlice);
+            });
+            rows = co_await std::move(read);
         } catch (...) {
-            return std::make_shared<ProductCatalogue>();
+            failed = true;
         }
+        if (failed || rows.empty())
+            break;
+        after = rows.back().seq;
+        const bool last = rows.size() < std::size_t(kLocalProductIndexSlice);
+        decoding.push_back(
+            runInThreadPool([slice = std::move(rows)] { return decodeLocalProductSlice(slice); }));
+        if (last)
+            break;
+    }
+    std::vector<std::vector<ProductModel>> parts;
+    parts.reserve(decoding.size());
+    for (QCoro::Task<std::vector<ProductModel>> &slice : decoding)
+        parts.push_back(co_await std::move(slice));
+    // A copy that cannot be read is an empty one.
+    if (failed)
+        co_return std::make_shared<ProductCatalogue>();
+    auto build = runInThreadPool([parts = std::move(parts)] {
+        qsizetype total = 0;
+        for (const std::vector<ProductModel> &part : parts)
+            total += qsizetype(part.size());
+        QList<ProductModel> products;
+        products.reserve(total);
+        for (const std::vector<ProductModel> &part : parts) {
+            for (const ProductModel &product : part)
+                products.append(product);
+        }
+        return std::make_shared<ProductCatalogue>(products);
     });
-    co_return co_await std::move(decode);
+    co_return co_await std::move(build);
+}
+
+void LocalProductIndex::noteChanged(const QString &productId, const ProductModel *before)
+{
+    if (!m_unsaved.contains(productId)) {
+        m_unsaved.insert(productId);
+        m_unsavedOrder.append(productId);
+    }
+    if (before) {
+        for (const QString &collectionId : before->collectionIds())
+            m_unsavedCollections.insert(collectionId);
+    }
 }
 
 QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
@@ -69,10 +141,20 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
     if (!m_products)
         m_products = std::make_shared<ProductCatalogue>();
     // Built and assigned without a wait in between: two merges never lose each other's work.
+    for (const ProductModel &product : products) {
+        const std::optional<ProductModel> before = m_products->find(product.id());
+        // A collection's row is written again only when its members change: a page sent again
+        // with the same collections costs its products' rows alone.
+        const bool regrouped = !before || before->collectionIds() != product.collectionIds();
+        noteChanged(product.id(), regrouped && before ? &*before : nullptr);
+        if (regrouped) {
+            for (const QString &collectionId : product.collectionIds())
+                m_unsavedCollections.insert(collectionId);
+        }
+    }
     m_products->merge(products);
     m_mergedAt = m_clock.now();
     m_cachedCollectionIndex.clear();
-    ++m_version;
     if (save)
         co_await this->save();
 }
@@ -80,29 +162,60 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
 QCoro::Task<> LocalProductIndex::save()
 {
     auto self = shared_from_this();
-    // Saves queue behind each other and behind clears; one that finds its state already
-    // written skips, so a burst of merges costs one write of the last state.
+    // Saves queue behind each other and behind clears; each takes what changed since the one
+    // before it, so a burst of merges costs one write of those products.
     auto write = m_writes.run([self]() -> QCoro::Task<> {
-        if (!self->m_products || self->m_savedVersion >= self->m_version)
+        if (!self->m_products || (self->m_unsavedOrder.isEmpty() && self->m_removed.isEmpty() &&
+                                  self->m_unsavedCollections.isEmpty()))
             co_return;
-        const std::uint64_t version = self->m_version;
-        const QList<ProductModel> snapshot = self->m_products->products();
-        const QHash<QString, QStringList> collections = self->m_products->collectionIndex();
+        const QStringList ids = std::exchange(self->m_unsavedOrder, {});
+        self->m_unsaved.clear();
+        const QSet<QString> removed = std::exchange(self->m_removed, {});
+        const QSet<QString> collectionIds = std::exchange(self->m_unsavedCollections, {});
+        // In the order they reached memory, so new rows take their places in that order.
+        QList<ProductModel> changed;
+        for (const QString &id : ids) {
+            if (std::optional<ProductModel> product = self->m_products->find(id))
+                changed.append(std::move(*product));
+        }
+        QHash<QString, QStringList> collections;
+        for (const QString &collectionId : collectionIds) {
+            const QStringList members = self->m_products->collectionIndex().value(collectionId);
+            // A collection left without products keeps its entry, as it always did.
+            if (!members.isEmpty())
+                collections.insert(collectionId, members);
+        }
         const QDateTime now = self->m_clock.now();
         try {
-            auto encode = runInThreadPool([snapshot] { return encodeCachedProducts(snapshot); });
-            const QByteArray bytes = co_await std::move(encode);
+            auto encode = runInThreadPool([changed] {
+                std::vector<CatalogueDao::StoredProduct> stored;
+                stored.reserve(std::size_t(changed.size()));
+                for (const ProductModel &product : changed)
+                    stored.push_back(CatalogueDao::storedFormOf(product));
+                return stored;
+            });
+            const std::vector<CatalogueDao::StoredProduct> stored = co_await std::move(encode);
+            // One transaction: a crash leaves the copy as it was before or after this save.
             auto store = self->m_database->transaction(
-                [bytes, collections, now](SqliteConnection &connection) {
-                    CacheDao::setUtf8(connection, cache_keys::productsAll, bytes, now);
+                [stored, removed, collections, now](SqliteConnection &connection) {
+                    for (const QString &id : removed)
+                        CatalogueDao::remove(connection, id);
+                    CatalogueDao::put(connection, stored);
                     for (auto it = collections.cbegin(); it != collections.cend(); ++it)
                         CacheDao::set(connection, cache_keys::collectionProducts(it.key()),
                                       encodeCachedCollectionIds(it.value()), std::nullopt, now);
                 });
             co_await std::move(store);
-            self->m_savedVersion = std::max(self->m_savedVersion, version);
         } catch (...) {
-            // The copy stays as it was; the next merge writes again.
+            // The copy stays as it was; the next save writes these again.
+            for (const QString &id : ids) {
+                if (!self->m_unsaved.contains(id)) {
+                    self->m_unsaved.insert(id);
+                    self->m_unsavedOrder.append(id);
+                }
+            }
+            self->m_removed.unite(removed);
+            self->m_unsavedCollections.unite(collectionIds);
         }
     });
     co_await std::move(write);
@@ -112,10 +225,15 @@ QCoro::Task<> LocalProductIndex::remove(QString productId)
 {
     auto self = shared_from_this();
     co_await ensureLoaded();
-    if (m_products && m_products->remove(productId)) {
-        ++m_version;
-        co_await save();
-    }
+    if (!m_products)
+        co_return;
+    const std::optional<ProductModel> before = m_products->find(productId);
+    if (!before || !m_products->remove(productId))
+        co_return;
+    m_removed.insert(productId);
+    for (const QString &collectionId : before->collectionIds())
+        m_unsavedCollections.insert(collectionId);
+    co_await save();
 }
 
 QCoro::Task<qsizetype> LocalProductIndex::count()
@@ -123,9 +241,124 @@ QCoro::Task<qsizetype> LocalProductIndex::count()
     auto self = shared_from_this();
     if (m_products)
         co_return m_products->size();
-    auto load = m_load.run([self]() { return self->loadFromLocalCopy(); });
-    const std::shared_ptr<ProductCatalogue> loaded = co_await std::move(load);
-    co_return m_products ? m_products->size() : loaded->size();
+    std::int64_t stored = 0;
+    try {
+        auto database = m_database;
+        auto read = database->run(
+            [](SqliteConnection &connection) { return CatalogueDao::count(connection); });
+        stored = co_await std::move(read);
+    } catch (...) {
+        stored = 0;
+    }
+    co_return m_products ? m_products->size() : qsizetype(stored);
+}
+
+// ---- memory once loaded, the copy before
+
+QCoro::Task<std::optional<BarcodeLookupResult>> LocalProductIndex::lookupCodeAnyForm(QString code)
+{
+    auto self = shared_from_this();
+    if (m_products)
+        co_return lookupCode(code);
+    std::optional<CatalogueDao::CodeRow> hit;
+    bool failed = false;
+    try {
+        auto database = m_database;
+        // Asked before the load begins, so the worker answers it first.
+        auto read = database->run([code](SqliteConnection &connection) {
+            if (auto byCode = CatalogueDao::lookupCode(connection, code, false))
+                return byCode;
+            return CatalogueDao::lookupCode(connection, code, true);
+        });
+        startLoading();
+        hit = co_await std::move(read);
+    } catch (...) {
+        failed = true;
+    }
+    // Memory filled meanwhile is the newer.
+    if (m_products)
+        co_return lookupCode(code);
+    if (failed || !hit)
+        co_return std::nullopt;
+    try {
+        const ProductModel product = CatalogueDao::productOf(hit->data);
+        if (hit->variant < product.variants().size())
+            co_return BarcodeLookupResult::fromCatalogue(product, product.variants()[hit->variant]);
+    } catch (...) {
+        // An unreadable product matches nothing.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<ProductModel>>
+LocalProductIndex::pageWithStatusAnyForm(QString status, qsizetype from, qsizetype count)
+{
+    auto self = shared_from_this();
+    if (m_products)
+        co_return pageWithStatus(status, from, count);
+    std::vector<QByteArray> rows;
+    bool failed = false;
+    try {
+        auto database = m_database;
+        auto read = database->run(
+            [filter = localProductStatusFilter(status), from, count](SqliteConnection &c) {
+                return CatalogueDao::page(c, filter, from, count);
+            });
+        startLoading();
+        rows = co_await std::move(read);
+    } catch (...) {
+        failed = true;
+    }
+    if (m_products)
+        co_return pageWithStatus(status, from, count);
+    QList<ProductModel> out;
+    if (failed)
+        co_return out;
+    for (const QByteArray &row : rows) {
+        try {
+            out.append(CatalogueDao::productOf(row));
+        } catch (...) {
+        }
+    }
+    co_return out;
+}
+
+QCoro::Task<bool> LocalProductIndex::holdsNothing()
+{
+    auto self = shared_from_this();
+    if (m_products)
+        co_return m_products->isEmpty();
+    startLoading();
+    auto stored = count();
+    const qsizetype held = co_await std::move(stored);
+    co_return held == 0;
+}
+
+QCoro::Task<std::optional<ProductModel>> LocalProductIndex::findAnyForm(QString productId)
+{
+    auto self = shared_from_this();
+    if (m_products)
+        co_return find(productId);
+    std::optional<QByteArray> row;
+    try {
+        auto database = m_database;
+        auto read = database->run([productId](SqliteConnection &connection) {
+            return CatalogueDao::find(connection, productId);
+        });
+        startLoading();
+        row = co_await std::move(read);
+    } catch (...) {
+        row.reset();
+    }
+    if (m_products)
+        co_return find(productId);
+    if (!row)
+        co_return std::nullopt;
+    try {
+        co_return CatalogueDao::productOf(*row);
+    } catch (...) {
+        co_return std::nullopt;
+    }
 }
 
 bool LocalProductIndex::mergedWithin(std::chrono::milliseconds window) const
@@ -147,6 +380,10 @@ QCoro::Task<> LocalProductIndex::clear()
     m_products.reset();
     m_mergedAt.reset();
     m_cachedCollectionIndex.clear();
+    m_unsaved.clear();
+    m_unsavedOrder.clear();
+    m_removed.clear();
+    m_unsavedCollections.clear();
     ++m_clearEpoch;
     // Behind any save already queued, so nothing written before the clear outlives it.
     auto database = m_database;
@@ -158,6 +395,7 @@ QCoro::Task<> LocalProductIndex::removeLocalCopies(std::shared_ptr<AppDatabase> 
 {
     try {
         auto remove = database->run([](SqliteConnection &connection) {
+            CatalogueDao::clear(connection);
             CacheDao::remove(connection, cache_keys::productsAll);
             CacheDao::remove(connection, cache_keys::collections);
             CacheDao::removeByPrefix(connection, cache_keys::collectionProductsPrefix);
@@ -169,7 +407,6 @@ QCoro::Task<> LocalProductIndex::removeLocalCopies(std::shared_ptr<AppDatabase> 
         // A failure ends the removals; the next clear tries again.
     }
 }
-
 // ---- what memory holds
 
 QList<ProductModel> LocalProductIndex::all() const

@@ -1,23 +1,27 @@
 #pragma once
 // The retail catalogue on the device: every product the server sent, in memory in order of
-// first arrival (a ProductCatalogue), and its local copy under "products_all" in the key-value
-// cache with one row of product ids per collection. It answers the device's searches, pages,
-// finds and code lookups; it never talks to a server. Only clear (sign-out, store change)
-// removes the copy.
+// first arrival (a ProductCatalogue), and its local copy in the catalogue's own tables
+// (CatalogueDao, one row per product) with one key-value row of product ids per collection.
+// It answers the device's searches, pages, finds and code lookups; it never talks to a
+// server. Only clear (sign-out, store change) removes the copy.
 //
-// The copy is read and decoded off the UI thread, and callers that find memory empty at the
-// same time share that one load; a merge made meanwhile is never replaced by it. Saves are
-// encoded off the UI thread and run one after another, the last state winning. Always held by
-// a shared_ptr: a running operation keeps the index alive to its end.
+// The copy is read in slices and decoded on the thread pool, and callers that find memory
+// empty at the same time share that one load; a merge made meanwhile is never replaced by it.
+// Until the load ends, a scan and a status page answer from the copy itself (an indexed code,
+// a LIMIT page). A save writes the products merged or removed since the last one, encoded off
+// the UI thread; saves run one after another. Always held by a shared_ptr: a running
+// operation keeps the index alive to its end.
 
 #include "data/models/product_model.h"
 #include "data/repositories/product_catalogue.h"
 #include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/async/single_flight.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
@@ -40,23 +44,37 @@ public:
     LocalProductIndex &operator=(const LocalProductIndex &) = delete;
 
     // ---- memory and the copy
-    // Fills memory from the copy when memory holds nothing; an unreadable copy is an empty one.
+    // Fills memory from the copy when memory holds nothing; an unreadable copy is an empty one
+    // (a product that cannot be read is left out).
     QCoro::Task<> ensureLoaded();
+    // Starts ensureLoaded without waiting for it.
+    void startLoading();
     // Each product under its id (see ProductCatalogue::merge); saved unless `save` is false.
     QCoro::Task<> merge(QList<ProductModel> products, bool save = true);
-    // Writes memory to the copy, unless that state is written already.
+    // Writes the products merged or removed since the last save to the copy.
     QCoro::Task<> save();
     // Removes the product from memory and the copy; nothing when it is not held.
     QCoro::Task<> remove(QString productId);
-    // The products held, reading the copy without keeping it when memory holds nothing.
+    // The products held, counting the copy's rows when memory holds nothing.
     QCoro::Task<qsizetype> count();
+
+    // ---- memory once loaded, the copy before: each starts the load and does not wait for it
+    // See lookupCode.
+    QCoro::Task<std::optional<BarcodeLookupResult>> lookupCodeAnyForm(QString code);
+    // See pageWithStatus.
+    QCoro::Task<QList<ProductModel>> pageWithStatusAnyForm(QString status, qsizetype from,
+                                                           qsizetype count);
+    // True when neither memory nor the copy holds a product.
+    QCoro::Task<bool> holdsNothing();
+    // The product under its id, as memory or the copy holds it.
+    QCoro::Task<std::optional<ProductModel>> findAnyForm(QString productId);
 
     // ---- freshness: a merge stamps the time, a write or a drop forgets it
     bool mergedWithin(std::chrono::milliseconds window) const;
     void expire() { m_mergedAt.reset(); }
 
     // ---- clearing
-    // Drops memory only; the copy stays.
+    // Drops memory only; the copy stays (it holds what memory held once saves have run).
     void dropMemory();
     // Drops memory and removes the copies; a load begun before it brings nothing back.
     QCoro::Task<> clear();
@@ -88,6 +106,7 @@ public:
 
 private:
     QCoro::Task<std::shared_ptr<ProductCatalogue>> loadFromLocalCopy();
+    void noteChanged(const QString &productId, const ProductModel *before);
 
     std::shared_ptr<AppDatabase> m_database;
     Clock &m_clock;
@@ -100,10 +119,14 @@ private:
 
     // A clear bumps it, so a load begun before the clear brings nothing back.
     std::uint64_t m_clearEpoch = 0;
-    std::uint64_t m_version = 0;
-    std::uint64_t m_savedVersion = 0;
+    // Ids merged or removed since the last save began, and the collections they touched.
+    QSet<QString> m_unsaved;
+    QStringList m_unsavedOrder;
+    QSet<QString> m_removed;
+    QSet<QString> m_unsavedCollections;
     SingleFlight<std::shared_ptr<ProductCatalogue>> m_load;
     FifoSerializer m_writes;
+    TaskScope m_background;
 };
 
 } // namespace kelvra

@@ -57,7 +57,9 @@ void ProductRepository::scopeToLocation(const std::optional<QString> &locationId
 {
     if (locationId == m_locationId)
         return;
-    clearProductsCache();
+    // The copy is not kept per location and holds what memory holds, so a reload would bring
+    // back the same catalogue: memory stays, only its freshness goes.
+    m_index->expire();
     m_locationId = locationId;
 }
 
@@ -102,16 +104,18 @@ QCoro::Task<QList<ProductModel>>
 ProductRepository::getProductsFromCache(int page, int perPage, std::optional<QString> search)
 {
     auto self = shared_from_this();
+    const qsizetype from = qsizetype(page - 1) * perPage;
+    if (!hasText(search)) {
+        // The copy answers while memory is still being filled.
+        auto local = m_index->pageWithStatusAnyForm(kProductRepoActive, from, perPage);
+        co_return co_await std::move(local);
+    }
     co_await m_index->ensureLoaded();
     if (m_index->isEmpty())
         co_return {};
-    const qsizetype from = qsizetype(page - 1) * perPage;
-    if (hasText(search)) {
-        auto searching = m_index->searchOffThread(*search, kProductRepoActive, from + perPage);
-        const QList<ProductModel> ranked = co_await std::move(searching);
-        co_return productRepoSlice(ranked, from, perPage);
-    }
-    co_return m_index->pageWithStatus(kProductRepoActive, from, perPage);
+    auto searching = m_index->searchOffThread(*search, kProductRepoActive, from + perPage);
+    const QList<ProductModel> ranked = co_await std::move(searching);
+    co_return productRepoSlice(ranked, from, perPage);
 }
 
 QCoro::Task<QList<ProductModel>>
@@ -120,7 +124,7 @@ ProductRepository::getActiveProductsPage(std::optional<QString> locationId, int 
 {
     auto self = shared_from_this();
     scopeToLocation(locationId);
-    co_await m_index->ensureLoaded();
+    m_index->startLoading();
 
     const auto ask = [self, locationId, page, status]() -> QCoro::Task<QList<ProductModel>> {
         auto api = self->m_api;
@@ -144,7 +148,12 @@ ProductRepository::getActiveProductsPage(std::optional<QString> locationId, int 
             co_return fetched;
         }
     }
-    if (m_index->isEmpty() && isOnline()) {
+    bool none = false;
+    if (isOnline()) {
+        auto held = m_index->holdsNothing();
+        none = co_await std::move(held);
+    }
+    if (none && isOnline()) {
         QList<ProductModel> fetched;
         try {
             fetched = co_await ask();
@@ -156,8 +165,9 @@ ProductRepository::getActiveProductsPage(std::optional<QString> locationId, int 
             co_return fetched;
         }
     }
-    co_return m_index->pageWithStatus(status, qsizetype(page - 1) * kStatusPageSize,
-                                      kStatusPageSize);
+    auto local = m_index->pageWithStatusAnyForm(status, qsizetype(page - 1) * kStatusPageSize,
+                                                kStatusPageSize);
+    co_return co_await std::move(local);
 }
 
 QCoro::Task<QList<ProductModel>>
@@ -176,10 +186,9 @@ QCoro::Task<> ProductRepository::preloadProducts()
     if (!isOnline())
         co_return;
     if (m_locationId) {
-        clearProductsCache();
+        m_index->expire();
         m_locationId.reset();
     }
-    bool merged = false;
     for (int page = 1;; ++page) {
         QList<ProductModel> fetched;
         std::int64_t lastPage = 1;
@@ -200,14 +209,11 @@ QCoro::Task<> ProductRepository::preloadProducts()
         }
         if (fetched.isEmpty())
             break;
-        // Pages are held in memory as they come; the copy is written once, below.
-        co_await m_index->merge(fetched, false);
-        merged = true;
+        // Each page is stored as it comes: a save writes that page's products only.
+        co_await m_index->merge(fetched);
         if (page >= lastPage)
             break;
     }
-    if (merged)
-        co_await m_index->save();
 }
 
 QCoro::Task<qsizetype> ProductRepository::getCachedProductCount()
@@ -220,8 +226,8 @@ QCoro::Task<qsizetype> ProductRepository::getCachedProductCount()
 QCoro::Task<std::optional<ProductModel>> ProductRepository::getProduct(QString productId)
 {
     auto self = shared_from_this();
-    co_await m_index->ensureLoaded();
-    if (auto held = m_index->find(productId))
+    auto local = m_index->findAnyForm(productId);
+    if (std::optional<ProductModel> held = co_await std::move(local))
         co_return held;
     if (!isOnline())
         co_return std::nullopt;

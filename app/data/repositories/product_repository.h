@@ -67,7 +67,7 @@ public:
     // Page 1 fetched afresh and merged in; until it is in hand memory and the local copy stay
     // as they are, and a failed fetch leaves them whole.
     QCoro::Task<QList<ProductModel>> refreshProducts(std::optional<QString> locationId);
-    // Every active product, in pages of 100; the local copy is written once, at the end.
+    // Every active product, in pages of 100, each page stored as it comes.
     QCoro::Task<> preloadProducts();
     QCoro::Task<qsizetype> getCachedProductCount();
     QCoro::Task<std::optional<ProductModel>> getProduct(QString productId);

@@ -75,8 +75,9 @@ ProductScanLookup::askServerForCode(QString code, CancelToken cancel)
 QCoro::Task<std::optional<BarcodeLookupResult>> ProductScanLookup::lookup(QString code)
 {
     auto self = shared_from_this();
-    co_await m_index->ensureLoaded();
-    const std::optional<BarcodeLookupResult> local = m_index->lookupCode(code);
+    // Memory once loaded, the copy's code index before.
+    auto stored = m_index->lookupCodeAnyForm(code);
+    const std::optional<BarcodeLookupResult> local = co_await std::move(stored);
 
     bool askServer = isOnline();
     if (askServer) {
@@ -105,7 +106,8 @@ QCoro::Task<std::optional<BarcodeLookupResult>> ProductScanLookup::lookup(QStrin
     if (answer->outcome == ServerLookup::Found)
         co_return answer->result;
     // Memory may have moved on while the server was asked.
-    const std::optional<BarcodeLookupResult> now = m_index->lookupCode(code);
+    auto again = m_index->lookupCodeAnyForm(code);
+    const std::optional<BarcodeLookupResult> now = co_await std::move(again);
     if (now)
         co_return now;
     if (answer->outcome == ServerLookup::Failed)

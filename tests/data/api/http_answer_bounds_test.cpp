@@ -5,12 +5,12 @@
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 
 #include <QtCore/QThread>
-#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <gtest/gtest.h>
 
@@ -246,10 +246,7 @@ TEST(HttpAnswerOrder, AnswersResumeInTheOrderTheirRepliesFinished)
     ASSERT_TRUE(waitUntil([&] { return backend.pendingResponses() == 1; }));
     auto large = ask(QStringLiteral("/large"));
     ASSERT_TRUE(waitUntil(
-        [&] {
-            return QThreadPool::globalInstance()->activeThreadCount() > 0 || !resumed.isEmpty();
-        },
-        60s));
+        [&] { return workThreadPool().activeThreadCount() > 0 || !resumed.isEmpty(); }, 60s));
     clock.advance(1s);
 
     ASSERT_TRUE(waitUntil([&] { return resumed.size() == 2; }, 60s));

@@ -398,6 +398,20 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"created_at", "INTEGER", 1, kNow, 0, kPlain},
              {"updated_at", "INTEGER", 1, kNow, 0, kPlain},
          }},
+        {"catalogue_products",
+         {
+             {"seq", "INTEGER", 1, nullptr, 1, kAutoInc},
+             {"id", "TEXT", 1, nullptr, 0, kPlain},
+             {"status", "TEXT", 1, nullptr, 0, kPlain},
+             {"data", "TEXT", 1, nullptr, 0, kPlain},
+         }},
+        {"catalogue_codes",
+         {
+             {"code", "TEXT", 1, nullptr, 1, kPlain},
+             {"seq", "INTEGER", 1, nullptr, 2, kPlain},
+             {"variant", "INTEGER", 1, nullptr, 3, kPlain},
+             {"plu_only", "INTEGER", 1, nullptr, 4, kBool},
+         }},
     };
     return tables;
 }
@@ -415,7 +429,7 @@ void openFreshDatabase()
 
 } // namespace
 
-TEST(DatabaseSchema, FreshStartCreatesVersionTenFileWithSeventeenEmptyTables)
+TEST(DatabaseSchema, FreshStartCreatesVersionElevenFileWithNineteenEmptyTables)
 {
     EXPECT_EQ(AppDatabase::defaultPath(), dbPath());
     AppDatabase db(AppDatabase::defaultPath());
@@ -425,7 +439,7 @@ TEST(DatabaseSchema, FreshStartCreatesVersionTenFileWithSeventeenEmptyTables)
 
     ASSERT_TRUE(QFileInfo::exists(dbPath()));
     test::RawSqlite raw(dbPath());
-    EXPECT_EQ(raw.userVersion(), 10);
+    EXPECT_EQ(raw.userVersion(), 11);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
         expectedNames << QString::fromLatin1(table.name);

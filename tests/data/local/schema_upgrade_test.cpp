@@ -5,6 +5,7 @@
 #include "data/local/database/schema.h"
 #include "data/local/qt_printers.h"
 #include "data/local/raw_sqlite.h"
+#include "foundation/utils/json.h"
 #include "support/async_test.h"
 #include "support/temp_home.h"
 
@@ -21,6 +22,8 @@ const QStringList kRestaurantTables{
     "restaurant_menu_categories", "restaurant_menu_items",  "restaurant_modifier_groups",
     "restaurant_orders",          "restaurant_order_items",
 };
+
+const QStringList kCatalogueTables{"catalogue_products", "catalogue_codes"};
 
 // Every ADD COLUMN a version-4 file needs, in the order the steps run.
 const QStringList kAllAddedColumns{
@@ -123,11 +126,12 @@ TEST_F(SchemaUpgrade, VersionOneGainsOutboxCacheAndRestaurantTablesWholeAndKeeps
                  "VALUES ('orders', 'o1', 'create', 'done')");
     }
     openWithTrace();
-    EXPECT_EQ(createdTables(), (QStringList{"sync_queue", "cache_entries"} + kRestaurantTables));
+    EXPECT_EQ(createdTables(),
+              (QStringList{"sync_queue", "cache_entries"} + kRestaurantTables + kCatalogueTables));
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
     test::RawSqlite raw(path());
-    EXPECT_EQ(raw.userVersion(), 10);
+    EXPECT_EQ(raw.userVersion(), 11);
     EXPECT_EQ(raw.rows("SELECT local_id, store_id, status FROM sessions"),
               (std::vector<QStringList>{{"s1", "3", "open"}}));
     EXPECT_EQ(raw.scalar("SELECT record_local_id FROM sync_logs"), "o1");
@@ -137,7 +141,7 @@ TEST_F(SchemaUpgrade, VersionThreeGainsOnlyTheRestaurantTables)
 {
     test::createFixture(path(), 3);
     openWithTrace();
-    EXPECT_EQ(createdTables(), kRestaurantTables);
+    EXPECT_EQ(createdTables(), kRestaurantTables + kCatalogueTables);
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
 }
@@ -155,11 +159,11 @@ TEST_F(SchemaUpgrade, VersionFourRunsEveryColumnStepInOrderAndRowsTakeDefaults)
                  "unit_price, total_price) VALUES ('l1', 'o1', 'm1', 'Soup', 2.5, 2.5)");
     }
     openWithTrace();
-    EXPECT_TRUE(createdTables().isEmpty());
+    EXPECT_EQ(createdTables(), kCatalogueTables);
     EXPECT_EQ(addedColumns(), kAllAddedColumns);
     expectCurrentColumns();
     test::RawSqlite raw(path());
-    EXPECT_EQ(raw.userVersion(), 10);
+    EXPECT_EQ(raw.userVersion(), 11);
     EXPECT_EQ(raw.scalar("SELECT is_reservable FROM restaurant_tables WHERE id = 't1'"), "1");
     EXPECT_EQ(raw.rows("SELECT delivery_fee, customer_phone, pricing_display_json "
                        "FROM restaurant_orders"),
@@ -187,16 +191,16 @@ TEST_F(SchemaUpgrade, VersionNineGetsOnlyTheStockColumns)
 
 TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
 {
-    for (const int stored : {10, 11}) {
+    for (const int stored : {11, 12}) {
         SCOPED_TRACE(stored);
-        test::createFixture(path(), 10);
+        test::createFixture(path(), 11);
         test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
         openWithTrace();
         EXPECT_TRUE(createdTables().isEmpty());
         EXPECT_TRUE(addedColumns().isEmpty());
         EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
-        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 10 ? 0 : 1);
-        EXPECT_EQ(test::RawSqlite(path()).userVersion(), 10);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 11 ? 0 : 1);
+        EXPECT_EQ(test::RawSqlite(path()).userVersion(), 11);
         QFile::remove(path());
     }
 }
@@ -236,7 +240,7 @@ TEST_F(SchemaUpgrade, FailurePartWayKeepsOldVersionAndNoColumnsAndRetriesNextSta
         raw.exec(Schema::tables()[16]->createSql(4));
     }
     openWithTrace();
-    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 10);
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 11);
     expectCurrentColumns();
 }
 
@@ -250,6 +254,65 @@ TEST_F(SchemaUpgrade, ColumnAlreadyPresentIsSkipped)
     openWithTrace();
     EXPECT_EQ(addedColumns(), (QStringList{"restaurant_menu_items.allow_oversell",
                                            "restaurant_menu_items.stock_quantity"}));
-    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 10);
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 11);
     expectCurrentColumns();
+}
+
+TEST_F(SchemaUpgrade, VersionTenMovesTheCatalogueEntryIntoItsTablesOnce)
+{
+    // The entry as older builds wrote it: the whole catalogue in order, null members and all;
+    // a repeated id keeps its first place with the last record.
+    const auto product = [](const char *id, const char *title, const char *barcode) {
+        return Json{{"id", id},
+                    {"title", title},
+                    {"status", "active"},
+                    {"description", nullptr},
+                    {"variants", Json::array({Json{{"id", std::string("v") + id},
+                                                   {"title", "Default"},
+                                                   {"barcode", barcode},
+                                                   {"sku", nullptr}}})}};
+    };
+    const Json entry = Json::array({product("p2", "Tea", "222"), product("p1", "Cola", "111"),
+                                    product("p2", "Green tea", "223")});
+    struct Case {
+        const char *name;
+        QByteArray data;
+        QStringList ids;
+    };
+    const QList<Case> cases{
+        {"readable", json::dump(entry), {"p2", "p1"}},
+        {"unreadable", "[{\"id\": \"p1\",", {}},
+        {"not a list", "{\"id\": \"p1\"}", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        test::createFixture(path(), 10);
+        {
+            test::RawSqlite raw(path());
+            raw.exec(QStringLiteral("INSERT INTO cache_entries (key, data, updated_at) VALUES "
+                                    "('products_all', '%1', 0), ('collections', '[]', 0)")
+                         .arg(QString::fromUtf8(c.data).replace(u'\'', QStringLiteral("''"))));
+        }
+        openWithTrace();
+        EXPECT_EQ(createdTables(), kCatalogueTables);
+        test::RawSqlite raw(path());
+        EXPECT_EQ(raw.userVersion(), 11);
+        EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM cache_entries WHERE key = 'products_all'"), "0");
+        EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM cache_entries WHERE key = 'collections'"), "1");
+        QStringList ids;
+        for (const QStringList &row : raw.rows("SELECT id FROM catalogue_products ORDER BY seq"))
+            ids << row.value(0);
+        EXPECT_EQ(ids, c.ids);
+        if (c.ids.isEmpty())
+            continue;
+        EXPECT_EQ(raw.rows("SELECT code, p.id FROM catalogue_codes c JOIN catalogue_products p "
+                           "ON p.seq = c.seq ORDER BY code"),
+                  (std::vector<QStringList>{{"111", "p1"}, {"223", "p2"}}));
+        EXPECT_FALSE(raw.scalar("SELECT data FROM catalogue_products WHERE id = 'p2'")
+                         .contains(QStringLiteral("null")));
+    }
+    // Opened again, nothing moves twice.
+    openWithTrace();
+    EXPECT_TRUE(traced("INSERT INTO \"catalogue_products\"").isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "data/local/database/app_database.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
+#include "support/stored_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,31 @@ TEST_F(LocalProductIndexTest, WhatIsMergedIsSavedWithItsCollectionRowsAndReadBac
     EXPECT_EQ(indexIds(again->all()), (QStringList{"p2", "p3"}));
 }
 
+TEST_F(LocalProductIndexTest, ACollectionRowIsWrittenAgainOnlyWhenItsMembersChange)
+{
+    await(index->merge({indexProduct("p1", "Cola", {"c1"}), indexProduct("p2", "Tea", {"c1"})}));
+    const QString c1 = cache_keys::collectionProducts(QStringLiteral("c1"));
+    const QString c2 = cache_keys::collectionProducts(QStringLiteral("c2"));
+    // A marker in the row shows whether a save wrote it again.
+    await(database->cacheDao().set(c1, QStringLiteral("[\"p1\",\"p2\",\"marker\"]")));
+
+    // The same products renamed, their collections as they were: their rows alone.
+    await(
+        index->merge({indexProduct("p1", "Diet cola", {"c1"}), indexProduct("p2", "Tea", {"c1"})}));
+    EXPECT_EQ(row(c1), QStringLiteral("[\"p1\",\"p2\",\"marker\"]"));
+
+    // A product that moves rewrites the collection it left and the one it joined; a new product
+    // writes its own.
+    await(index->merge({indexProduct("p2", "Tea", {"c2"})}));
+    EXPECT_EQ(row(c1), QStringLiteral("[\"p1\"]"));
+    EXPECT_EQ(row(c2), QStringLiteral("[\"p2\"]"));
+    await(index->merge({indexProduct("p3", "Milk", {"c2"})}));
+    EXPECT_EQ(row(c2), QStringLiteral("[\"p2\",\"p3\"]"));
+    EXPECT_EQ(makeIndex()->find(QStringLiteral("p1")), std::nullopt) << "nothing loaded yet";
+    const auto restarted = makeIndex();
+    await(restarted->ensureLoaded());
+    EXPECT_EQ(restarted->find(QStringLiteral("p1"))->title(), "Diet cola");
+}
 TEST_F(LocalProductIndexTest, AClearDuringALoadBringsNothingBackAndRemovesTheCopies)
 {
     await(index->merge({indexProduct("p1", "Cola", {"c1"})}));
@@ -94,6 +120,7 @@ TEST_F(LocalProductIndexTest, AClearDuringALoadBringsNothingBackAndRemovesTheCop
     for (const QString &key : {cache_keys::productsAll, cache_keys::collections,
                                cache_keys::collectionProducts(QStringLiteral("c1"))})
         EXPECT_FALSE(row(key)) << key.toStdString();
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
 
     await(loading->ensureLoaded());
     EXPECT_TRUE(loading->isLoaded());
@@ -104,7 +131,7 @@ TEST_F(LocalProductIndexTest, AMergeStampsTheWindowAndAnExpiryOrADropForgetsIt)
 {
     EXPECT_FALSE(index->mergedWithin(300s));
     await(index->merge({indexProduct("p1", "Cola")}, false));
-    EXPECT_FALSE(row(cache_keys::productsAll)) << "held, not saved";
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty()) << "held, not saved";
     EXPECT_TRUE(index->mergedWithin(300s));
     clock.advance(300s);
     EXPECT_FALSE(index->mergedWithin(300s));

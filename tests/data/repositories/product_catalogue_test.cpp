@@ -210,3 +210,35 @@ TEST(ProductCatalogueTest, CacheCodecReadsBackEqualAndRefusesMalformedText)
         EXPECT_ANY_THROW(decodeCachedProducts(QByteArray(bad)));
     }
 }
+
+TEST(ProductCatalogueTest, ChangedCodesAnswerAsACatalogueBuiltAfresh)
+{
+    ProductCatalogue catalogue({
+        catalogueProduct("1", "One", Json::array({catalogueVariant("a", "S1", "B1", "P1")})),
+        catalogueProduct("2", "Two",
+                         Json::array({catalogueVariant("b", "S2", "B1"),
+                                      catalogueVariant("c", "S3", "B3", "P1")})),
+        catalogueProduct("3", "Three", Json::array({catalogueVariant("d", "B3", "B4")})),
+    });
+    // Each merge changes codes in place: given up, taken over, moved between variants, and
+    // shared with products before and after.
+    const QList<QList<ProductModel>> merges{
+        {catalogueProduct("1", "One", Json::array({catalogueVariant("a", "S1", "B9")}))},
+        {catalogueProduct("3", "Three", Json::array({catalogueVariant("d", "S2", "B1", "P1")}))},
+        {catalogueProduct("2", "Two",
+                          Json::array({catalogueVariant("b", "B3"), catalogueVariant("c", "B1")})),
+         catalogueProduct("1", "One", Json::array({catalogueVariant("a", nullptr, "B3", "B1")}))},
+        {catalogueProduct("4", "Four", Json::array({catalogueVariant("e", "B1", "P1")})),
+         catalogueProduct("2", "Two", Json::array({}))},
+    };
+    const QStringList codes{"S1", "S2", "S3", "B1", "B3", "B4", "B9", "P1", "none"};
+    for (qsizetype m = 0; m < merges.size(); ++m) {
+        catalogue.merge(merges[m]);
+        const ProductCatalogue afresh(catalogue.products());
+        for (const QString &code : codes) {
+            SCOPED_TRACE(::testing::Message() << "merge " << m << ", code " << code.toStdString());
+            EXPECT_EQ(catalogue.lookupBarcodeOrSku(code), afresh.lookupBarcodeOrSku(code));
+            EXPECT_EQ(catalogue.lookupPluBarcodeOrSku(code), afresh.lookupPluBarcodeOrSku(code));
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/fake_network_state_source.h"
+#include "support/stored_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -110,23 +111,9 @@ protected:
         return FakeResponse::json(200, body);
     }
 
-    QStringList storedIds()
-    {
-        const std::optional<QString> text =
-            await(database->cacheDao().get(cache_keys::productsAll));
-        if (!text)
-            return {};
-        QStringList ids;
-        for (const Json &product : json::parse(*text))
-            ids << json::toQString(product["id"]);
-        return ids;
-    }
+    QStringList storedIds() { return storedCatalogueIds(*database); }
 
-    void putCopy(const Json &products)
-    {
-        await(database->cacheDao().set(cache_keys::productsAll,
-                                       QString::fromUtf8(json::dump(products))));
-    }
+    void putCopy(const Json &products) { storeCatalogue(*database, products); }
 
     FakeClock clock;
     FakeBackend backend;
@@ -393,7 +380,7 @@ TEST_F(ProductRepositoryTest, ClearCacheRemovesTheCopiesAndKeepsTheLocation)
     await(repository->getProducts(QStringLiteral("loc")));
     EXPECT_EQ(storedIds(), QStringList{"p1"});
     await(repository->clearCache());
-    EXPECT_FALSE(await(database->cacheDao().get(cache_keys::productsAll)));
+    EXPECT_TRUE(storedIds().isEmpty());
     EXPECT_FALSE(await(database->cacheDao().get(cache_keys::collectionProducts("c1"))));
     goOffline();
     EXPECT_TRUE(await(repository->getProducts(QStringLiteral("loc"))).isEmpty());

@@ -1,6 +1,7 @@
 #include "data/local/daos/cache_dao.h"
 
 #include "data/local/cache_keys.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/tables/cache_table.h"
 #include "data/local/tables/table_writer.h"
@@ -175,13 +176,17 @@ void CacheDao::clearStoreCache(SqliteConnection &connection)
                        "AND \"key\" NOT LIKE ? AND \"key\" NOT LIKE ? "
                        "AND \"key\" NOT LIKE ?");
     const QString any = QStringLiteral("%");
-    noteChange(connection,
-               connection.execute(
-                   sql, {cache_keys::thermalPrinterConfig, cache_keys::autoPrintReceipt,
-                         cache_keys::invoicePrinterProfile, cache_keys::scannerConfig,
-                         cache_keys::scaleConfig, cache_keys::restaurantPrintJobsPrefix + any,
-                         cache_keys::restaurantPrintProfilePrefix + any,
-                         cache_keys::restaurantOfflinePrefix + any}));
+    // The catalogue's own tables belong to the store as its cache entry did.
+    connection.transaction([&](SqliteConnection &inner) {
+        noteChange(inner,
+                   inner.execute(
+                       sql, {cache_keys::thermalPrinterConfig, cache_keys::autoPrintReceipt,
+                             cache_keys::invoicePrinterProfile, cache_keys::scannerConfig,
+                             cache_keys::scaleConfig, cache_keys::restaurantPrintJobsPrefix + any,
+                             cache_keys::restaurantPrintProfilePrefix + any,
+                             cache_keys::restaurantOfflinePrefix + any}));
+        CatalogueDao::clear(inner);
+    });
 }
 
 } // namespace kelvra

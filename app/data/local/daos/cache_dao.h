@@ -36,7 +36,7 @@ public:
     // expired entries included and left in place.
     QCoro::Task<QMap<QString, QString>> entriesWithPrefix(QString prefix);
     // Deletes everything except the receipt-printer settings and the restaurant printing and
-    // offline journals, in one statement.
+    // offline journals, and the stored catalogue with them, in one transaction.
     QCoro::Task<> clearStoreCache();
 
     // The same on the worker, for use inside a transaction; `now` is the caller's clock.

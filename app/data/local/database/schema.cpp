@@ -1,7 +1,10 @@
 #include "data/local/database/schema.h"
 
+#include "data/local/cache_keys.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/tables/cache_table.h"
+#include "data/local/tables/catalogue_tables.h"
 #include "data/local/tables/categories_table.h"
 #include "data/local/tables/customers_table.h"
 #include "data/local/tables/order_items_table.h"
@@ -13,7 +16,9 @@
 #include "data/local/tables/sessions_table.h"
 #include "data/local/tables/sync_log_table.h"
 #include "data/local/tables/sync_queue_table.h"
+#include "data/models/product_codec.h"
 #include "foundation/utils/log.h"
+#include "foundation/utils/parallel_chunks.h"
 
 namespace kelvra {
 namespace {
@@ -44,6 +49,37 @@ void createTablesSince(SqliteConnection &connection, int fromVersion, int create
     }
 }
 
+// The catalogue kept as one "products_all" entry moves to its own tables in its order, once.
+// An entry that cannot be read goes too: a load read it as an empty catalogue.
+void moveSchemaCatalogueEntry(SqliteConnection &connection)
+{
+    const SqlValue stored = connection.queryValue(
+        QStringLiteral("SELECT CAST(\"data\" AS BLOB) FROM \"cache_entries\" WHERE \"key\" = ?"),
+        {cache_keys::productsAll});
+    const auto *bytes = std::get_if<QByteArray>(&stored);
+    if (!bytes)
+        return;
+    // A save replaces a product's codes by its place: that lookup needs its index now.
+    for (const QString &statement : Schema::indexStatements()) {
+        if (statement.contains(QLatin1String("\"catalogue_")))
+            connection.execute(statement);
+    }
+    QList<ProductModel> products;
+    try {
+        products = decodeCachedProducts(*bytes);
+    } catch (...) {
+        products.clear();
+    }
+    std::vector<CatalogueDao::StoredProduct> rows(std::size_t(products.size()));
+    forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            rows[std::size_t(i)] = CatalogueDao::storedFormOf(products[i]);
+    });
+    CatalogueDao::put(connection, rows);
+    connection.execute(QStringLiteral("DELETE FROM \"cache_entries\" WHERE \"key\" = ?"),
+                       {cache_keys::productsAll});
+}
+
 } // namespace
 
 const std::vector<const TableInfo *> &Schema::tables()
@@ -66,6 +102,8 @@ const std::vector<const TableInfo *> &Schema::tables()
         &restaurantModifierGroupsTable(),
         &restaurantOrdersTable(),
         &restaurantOrderItemsTable(),
+        &catalogueProductsTable(),
+        &catalogueCodesTable(),
     };
     return all;
 }
@@ -83,6 +121,8 @@ const std::vector<const TableInfo *> &Schema::tables()
 //   restaurant_orders (store_id, status)        orders by status
 //   restaurant_orders (table_id)                the open order of a table
 //   restaurant_order_items (order_id, created_at)  lines of an order in creation order
+//   catalogue_products (status, seq)            a status page of the catalogue
+//   catalogue_codes (seq)                       the codes of one product, replaced on a save
 const QStringList &Schema::indexStatements()
 {
     static const QStringList statements{
@@ -110,6 +150,10 @@ const QStringList &Schema::indexStatements()
                        "\"restaurant_orders\" (\"table_id\")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_restaurant_order_items_order\" ON "
                        "\"restaurant_order_items\" (\"order_id\", \"created_at\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_catalogue_products_status\" ON "
+                       "\"catalogue_products\" (\"status\", \"seq\")"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_catalogue_codes_seq\" ON "
+                       "\"catalogue_codes\" (\"seq\")"),
     };
     return statements;
 }
@@ -119,6 +163,9 @@ void Schema::upgrade(SqliteConnection &connection, int fromVersion)
     createTablesSince(connection, fromVersion, 2);
     createTablesSince(connection, fromVersion, 3);
     createTablesSince(connection, fromVersion, 4);
+    createTablesSince(connection, fromVersion, 11);
+    if (fromVersion < 11)
+        moveSchemaCatalogueEntry(connection);
     if (fromVersion < kFirstColumnStep)
         return;
     // Columns are added version by version, tables in schema order, columns in table order.

@@ -1,6 +1,7 @@
 #pragma once
-// Runs CPU-heavy work (key derivation, hashing) on Qt's global thread pool and resumes the
-// awaiting coroutine on the thread that started it, so the event loop stays responsive:
+// Runs CPU-heavy work (key derivation, hashing, decoding the catalogue) on the program's own
+// thread pool and resumes the awaiting coroutine on the thread that started it, so the event
+// loop stays responsive:
 //     const QByteArray key = co_await runInThreadPool([pin, salt] { return derive(pin, salt); });
 // The work must not touch objects owned by the calling thread.
 
@@ -21,6 +22,14 @@
 
 namespace kelvra {
 
+// Not Qt's global pool: the GUI thread's painting hands parts of a large pixmap draw to that
+// one and waits for them, so long work queued there would freeze the window.
+inline QThreadPool &workThreadPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 namespace detail {
 
 // The application object on the UI thread, a per-thread object elsewhere.
@@ -34,14 +43,16 @@ inline QObject *poolResumeContext()
 }
 
 struct PoolCall {
-    std::function<void()> job;
+    // Shared: co_await works on a copy of the awaiter, and a copy of the job would copy what it
+    // holds (a whole catalogue) on the awaiting thread. It moves to the pool when the call starts.
+    std::shared_ptr<std::function<void()>> job;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
         QPointer<QObject> context(poolResumeContext());
-        QThreadPool::globalInstance()->start([job = std::move(job), handle, context] {
-            job();
+        workThreadPool().start([run = std::move(*job), handle, context] {
+            run();
             QMetaObject::invokeMethod(
                 context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
         });
@@ -60,16 +71,17 @@ template<class F> auto runInThreadPool(F work) -> QCoro::Task<std::invoke_result
     };
     auto result = std::make_shared<Result>();
     // A named awaiter: GCC 12 mishandles temporaries holding lambdas in co_await.
-    detail::PoolCall call{[result, work = std::move(work)]() mutable {
-        try {
-            if constexpr (std::is_void_v<R>)
-                work();
-            else
-                result->value.emplace(work());
-        } catch (...) {
-            result->error = std::current_exception();
-        }
-    }};
+    detail::PoolCall call{
+        std::make_shared<std::function<void()>>([result, work = std::move(work)]() mutable {
+            try {
+                if constexpr (std::is_void_v<R>)
+                    work();
+                else
+                    result->value.emplace(work());
+            } catch (...) {
+                result->error = std::current_exception();
+            }
+        })};
     co_await call;
     if (result->error)
         std::rethrow_exception(result->error);

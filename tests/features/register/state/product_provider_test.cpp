@@ -7,7 +7,6 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
@@ -18,6 +17,7 @@
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
+#include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -100,17 +100,7 @@ protected:
                   ->selectLocation(LocationModel({.id = id, .name = id})));
     }
 
-    QStringList storedIds()
-    {
-        const auto text =
-            await(container.read(databaseProvider)->cacheDao().get(cache_keys::productsAll));
-        QStringList ids;
-        if (text) {
-            for (const Json &product : json::parse(*text))
-                ids << json::textOf(product["id"]);
-        }
-        return ids;
-    }
+    QStringList storedIds() { return storedCatalogueIds(*container.read(databaseProvider)); }
 
     int productGets() { return retail.count("GET", kProductListRoute); }
 

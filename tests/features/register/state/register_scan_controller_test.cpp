@@ -17,6 +17,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
+#include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -136,9 +137,7 @@ protected:
 
     void putCatalogue(const Json &products)
     {
-        await(container.read(databaseProvider)
-                  ->cacheDao()
-                  .set(cache_keys::productsAll, QString::fromUtf8(json::dump(products))));
+        storeCatalogue(*container.read(databaseProvider), products);
     }
 
     std::unique_ptr<RegisterScanController> makeController()

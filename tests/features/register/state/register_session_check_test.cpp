@@ -7,7 +7,6 @@
 
 #include "features/register/state/register_session_check.h"
 
-#include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
@@ -24,6 +23,7 @@
 #include "support/demo_routes.h"
 #include "support/log_capture.h"
 #include "support/session_holder_fixture.h"
+#include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +151,7 @@ TEST_F(RegisterSessionCheckTest, ALocationChangeKeepsTheOfflineCopyWhenTheFetchF
 {
     runCheck();
     auto database = container.read(databaseProvider);
-    ASSERT_TRUE(await(database->cacheDao().get(cache_keys::productsAll)).has_value());
+    ASSERT_FALSE(storedCatalogueIds(*database).isEmpty());
 
     // Another location, and the server fails: the staged refresh keeps what the device holds.
     retail.on("GET", kCheckProducts, FakeResponse::json(500, Json{{"message", "Down"}}));
@@ -164,9 +164,10 @@ TEST_F(RegisterSessionCheckTest, ALocationChangeKeepsTheOfflineCopyWhenTheFetchF
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("[POS] Loaded 2 products for current store")))
         << lines.join(u'\n').toStdString();
-    const std::optional<QString> copy = await(database->cacheDao().get(cache_keys::productsAll));
-    ASSERT_TRUE(copy.has_value());
-    EXPECT_TRUE(copy->contains(QStringLiteral("Coconut water")));
+    QStringList titles;
+    for (const QString &id : storedCatalogueIds(*database))
+        titles << QString::fromUtf8(storedCatalogueProduct(*database, id));
+    EXPECT_TRUE(titles.join(u'\n').contains(QStringLiteral("Coconut water")));
 }
 
 TEST_F(RegisterSessionCheckTest, OfflineSkipsTheRefreshAndKeepsTheLastValues)

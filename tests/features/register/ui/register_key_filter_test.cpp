@@ -6,7 +6,6 @@
 
 #include "features/register/ui/register_key_filter.h"
 
-#include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
@@ -17,6 +16,7 @@
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
+#include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
 
 #include <QtGui/QKeyEvent>
@@ -92,9 +92,7 @@ protected:
                                                      {"price", 2.0},
                                                      {"inventory_quantity", 9},
                                                      {"barcode", "5555555"}}})}}});
-        await(container.read(databaseProvider)
-                  ->cacheDao()
-                  .set(cache_keys::productsAll, QString::fromUtf8(json::dump(products))));
+        storeCatalogue(*container.read(databaseProvider), products);
         auto connectivity = container.read(connectivityServiceProvider);
         EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
 

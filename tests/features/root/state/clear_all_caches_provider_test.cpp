@@ -26,6 +26,7 @@
 #include "support/failure_of.h"
 #include "support/log_capture.h"
 #include "support/session_restore_fixture.h"
+#include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,7 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
     for (const QString &key : removed + kept)
         await(database()->cacheDao().set(key, "{}"));
     sql("INSERT INTO products (id, sku, name, price_in_cents) VALUES (1, 'A', 'Apple', 100)");
+    storeCatalogue(*database(), Json::array({Json{{"id", "p1"}, {"title", "Apple"}}}));
     sql("INSERT INTO customers (id, first_name, email, sync_status) "
         "VALUES (1, 'Ann', 'ann@example.com', 'pending')");
     await(database()->syncQueueDao().enqueue("order", "local-1", "create", "{}"));
@@ -87,6 +89,8 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
     for (const QString &key : kept)
         EXPECT_TRUE(cached(key).has_value()) << key.toStdString();
     EXPECT_EQ(rowCount(*database(), "products"), "0");
+    EXPECT_EQ(rowCount(*database(), "catalogue_products"), "0");
+    EXPECT_EQ(rowCount(*database(), "catalogue_codes"), "0");
     EXPECT_EQ(rowCount(*database(), "customers"), "0");
     EXPECT_EQ(await(database()->syncQueueDao().getPendingItems()).size(), 1u);
     for (const char *key : {"staff_cache", "staff_cache_attempts", "selected_location_id"})

@@ -6,13 +6,13 @@
 #include "data/local/database/database_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_spooler.h"
 #include "support/raw_tcp_fake.h"
 
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QThreadPool>
 
 #include <future>
 
@@ -293,7 +293,7 @@ TEST_F(ThermalPrinterTest, AHangingSpoolerIsGivenUpAfterFifteenSeconds)
     EXPECT_FALSE(await(std::move(printing)));
     EXPECT_EQ(printer.state().error, QStringLiteral("USB print failed: timed out"));
     release.set_value();
-    QThreadPool::globalInstance()->waitForDone();
+    workThreadPool().waitForDone();
     test::drainEvents();
 }
 

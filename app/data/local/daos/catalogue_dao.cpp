@@ -1,0 +1,208 @@
+#include "data/local/daos/catalogue_dao.h"
+
+#include "data/local/database/sqlite_connection.h"
+#include "data/local/database/sqlite_statement.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/json.h"
+
+namespace kelvra {
+
+namespace {
+
+const QString kCatalogueProductsTable = QStringLiteral("catalogue_products");
+const QString kCatalogueCodesTable = QStringLiteral("catalogue_codes");
+
+// Null members read as missing ones, so they are not stored: a third of the bytes.
+void dropCatalogueNulls(Json &value)
+{
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (it.value().is_null()) {
+                it = value.erase(it);
+            } else {
+                dropCatalogueNulls(it.value());
+                ++it;
+            }
+        }
+    } else if (value.is_array()) {
+        for (Json &element : value)
+            dropCatalogueNulls(element);
+    }
+}
+
+QByteArray catalogueBytesOf(const SqlValue &value)
+{
+    if (const auto *bytes = std::get_if<QByteArray>(&value))
+        return *bytes;
+    if (const auto *text = std::get_if<QString>(&value))
+        return text->toUtf8();
+    return QByteArray();
+}
+
+} // namespace
+
+CatalogueDao::StoredProduct CatalogueDao::storedFormOf(const ProductModel &product)
+{
+    StoredProduct stored;
+    stored.id = product.id();
+    stored.statusLower = product.status().toLower();
+    Json form = product.toJson();
+    dropCatalogueNulls(form);
+    stored.data = json::dump(form);
+    const QList<VariantModel> &variants = product.variants();
+    for (int v = 0; v < int(variants.size()); ++v) {
+        if (variants[v].barcode())
+            stored.codes.push_back({*variants[v].barcode(), v, false});
+        if (variants[v].sku())
+            stored.codes.push_back({*variants[v].sku(), v, false});
+        if (variants[v].pluCode())
+            stored.codes.push_back({*variants[v].pluCode(), v, true});
+    }
+    return stored;
+}
+
+ProductModel CatalogueDao::productOf(const QByteArray &data)
+{
+    const Json parsed = json::parse(data);
+    if (!parsed.is_object())
+        throw FormatException(QStringLiteral("A stored product is not a JSON object"));
+    return ProductModel::fromJson(parsed);
+}
+
+void CatalogueDao::put(SqliteConnection &connection, const std::vector<StoredProduct> &products)
+{
+    if (products.empty())
+        return;
+    connection.transaction([&](SqliteConnection &inner) {
+        for (const StoredProduct &product : products) {
+            std::int64_t seq = 0;
+            {
+                auto upsert = inner.prepare(QStringLiteral(
+                    "INSERT INTO \"catalogue_products\" (\"id\", \"status\", \"data\") "
+                    "VALUES (?, ?, CAST(? AS TEXT)) ON CONFLICT (\"id\") DO UPDATE SET "
+                    "\"status\" = excluded.\"status\", \"data\" = excluded.\"data\" "
+                    "RETURNING \"seq\""));
+                upsert.bind(1, product.id).bind(2, product.statusLower).bind(3, product.data);
+                if (!upsert.step())
+                    throw FormatException(QStringLiteral("A stored product has no place"));
+                seq = std::get<std::int64_t>(upsert.value(0));
+                while (upsert.step()) {
+                }
+            }
+            inner.execute(QStringLiteral("DELETE FROM \"catalogue_codes\" WHERE \"seq\" = ?"),
+                          {seq});
+            for (const StoredCode &code : product.codes) {
+                inner.execute(QStringLiteral("INSERT OR IGNORE INTO \"catalogue_codes\" "
+                                             "(\"code\", \"seq\", \"variant\", \"plu_only\") "
+                                             "VALUES (?, ?, ?, ?)"),
+                              {code.code, seq, std::int64_t(code.variant),
+                               std::int64_t(code.pluOnly ? 1 : 0)});
+            }
+        }
+    });
+    connection.markChanged(kCatalogueProductsTable);
+    connection.markChanged(kCatalogueCodesTable);
+}
+
+void CatalogueDao::remove(SqliteConnection &connection, const QString &productId)
+{
+    connection.transaction([&](SqliteConnection &inner) {
+        inner.execute(QStringLiteral("DELETE FROM \"catalogue_codes\" WHERE \"seq\" IN (SELECT "
+                                     "\"seq\" FROM \"catalogue_products\" WHERE \"id\" = ?)"),
+                      {productId});
+        if (inner.execute(QStringLiteral("DELETE FROM \"catalogue_products\" WHERE \"id\" = ?"),
+                          {productId}) > 0) {
+            inner.markChanged(kCatalogueProductsTable);
+            inner.markChanged(kCatalogueCodesTable);
+        }
+    });
+}
+
+void CatalogueDao::clear(SqliteConnection &connection)
+{
+    connection.transaction([](SqliteConnection &inner) {
+        const int codes = inner.execute(QStringLiteral("DELETE FROM \"catalogue_codes\""));
+        const int products = inner.execute(QStringLiteral("DELETE FROM \"catalogue_products\""));
+        if (codes > 0)
+            inner.markChanged(kCatalogueCodesTable);
+        if (products > 0)
+            inner.markChanged(kCatalogueProductsTable);
+    });
+}
+
+std::int64_t CatalogueDao::count(SqliteConnection &connection)
+{
+    const SqlValue value =
+        connection.queryValue(QStringLiteral("SELECT COUNT(*) FROM \"catalogue_products\""));
+    return isNull(value) ? 0 : std::get<std::int64_t>(value);
+}
+
+std::vector<CatalogueDao::Row> CatalogueDao::slice(SqliteConnection &connection,
+                                                   std::int64_t afterSeq, int limit)
+{
+    std::vector<Row> rows;
+    rows.reserve(std::size_t(limit));
+    auto statement = connection.prepare(
+        QStringLiteral("SELECT \"seq\", CAST(\"data\" AS BLOB) FROM \"catalogue_products\" "
+                       "WHERE \"seq\" > ? ORDER BY \"seq\" LIMIT ?"));
+    statement.bind(1, afterSeq).bind(2, std::int64_t(limit));
+    while (statement.step())
+        rows.push_back(
+            {std::get<std::int64_t>(statement.value(0)), catalogueBytesOf(statement.value(1))});
+    return rows;
+}
+
+std::vector<QByteArray> CatalogueDao::page(SqliteConnection &connection, const QString &statusLower,
+                                           qsizetype from, qsizetype count)
+{
+    std::vector<QByteArray> out;
+    if (count <= 0)
+        return out;
+    const QString sql =
+        statusLower.isEmpty()
+            ? QStringLiteral("SELECT CAST(\"data\" AS BLOB) FROM \"catalogue_products\" "
+                             "ORDER BY \"seq\" LIMIT ? OFFSET ?")
+            : QStringLiteral("SELECT CAST(\"data\" AS BLOB) FROM \"catalogue_products\" "
+                             "WHERE \"status\" = ? ORDER BY \"seq\" LIMIT ? OFFSET ?");
+    auto statement = connection.prepare(sql);
+    const int limitAt = statusLower.isEmpty() ? 1 : 2;
+    if (!statusLower.isEmpty())
+        statement.bind(1, statusLower);
+    statement.bind(limitAt, std::int64_t(count));
+    statement.bind(limitAt + 1, std::int64_t(from));
+    while (statement.step())
+        out.push_back(catalogueBytesOf(statement.value(0)));
+    return out;
+}
+
+std::optional<CatalogueDao::CodeRow> CatalogueDao::lookupCode(SqliteConnection &connection,
+                                                              const QString &code, bool pluToo)
+{
+    const QString sql =
+        pluToo ? QStringLiteral("SELECT CAST(p.\"data\" AS BLOB), c.\"variant\" FROM "
+                                "\"catalogue_codes\" c JOIN \"catalogue_products\" p "
+                                "ON p.\"seq\" = c.\"seq\" WHERE c.\"code\" = ? "
+                                "ORDER BY c.\"seq\", c.\"variant\" LIMIT 1")
+               : QStringLiteral("SELECT CAST(p.\"data\" AS BLOB), c.\"variant\" FROM "
+                                "\"catalogue_codes\" c JOIN \"catalogue_products\" p "
+                                "ON p.\"seq\" = c.\"seq\" WHERE c.\"code\" = ? AND "
+                                "c.\"plu_only\" = 0 ORDER BY c.\"seq\", c.\"variant\" LIMIT 1");
+    auto statement = connection.prepare(sql);
+    statement.bind(1, code);
+    if (!statement.step())
+        return std::nullopt;
+    return CodeRow{catalogueBytesOf(statement.value(0)),
+                   int(std::get<std::int64_t>(statement.value(1)))};
+}
+
+std::optional<QByteArray> CatalogueDao::find(SqliteConnection &connection, const QString &productId)
+{
+    auto statement = connection.prepare(QStringLiteral(
+        "SELECT CAST(\"data\" AS BLOB) FROM \"catalogue_products\" WHERE \"id\" = ?"));
+    statement.bind(1, productId);
+    if (!statement.step())
+        return std::nullopt;
+    return catalogueBytesOf(statement.value(0));
+}
+
+} // namespace kelvra
