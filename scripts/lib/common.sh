@@ -91,9 +91,10 @@ kelvra_compile_steps_report() {
     local steps="$1"
     [ -s "$steps" ] || return 0
     kelvra_log "Slowest compile steps (s, peak MB):"
-    sort -rn "$steps" | head -n 5 | awk '{ printf "    %6.1f s %6.0f MB  %s\n", $1, $2 / 1024, $3 }'
-    sort -k2,2rn "$steps" | head -n 1 |
-        awk '{ printf "\033[1m==> Heaviest compile step: %.0f MB peak, %s\033[0m\n", $2 / 1024, $3 }'
+    # awk reads to the end, so sort never meets a closed pipe (pipefail would fail the build).
+    sort -rn "$steps" | awk 'NR <= 5 { printf "    %6.1f s %6.0f MB  %s\n", $1, $2 / 1024, $3 }'
+    sort -k2,2rn "$steps" |
+        awk 'NR == 1 { printf "\033[1m==> Heaviest compile step: %.0f MB peak, %s\033[0m\n", $2 / 1024, $3 }'
 }
 
 # kelvra_configure BUILD_DIR [cmake args...]
