@@ -4,6 +4,7 @@
 //
 // The tax lines of the developer log are switched off here: they would time the terminal.
 
+#include "bench_cart.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
@@ -27,12 +28,6 @@ using namespace kelvra;
 
 namespace {
 
-void quietCartBenchLogs()
-{
-    QLoggingCategory::setFilterRules(
-        QStringLiteral("kelvra.TaxRepository.info=false\nkelvra.TaxProvider.info=false"));
-}
-
 // Line i = 1…200 at 0.25 × (i mod 40 + 1), quantity (i mod 3) + 1, taxable unless i is a
 // multiple of 4.
 QList<CartItem> cartBenchLines()
@@ -49,16 +44,6 @@ QList<CartItem> cartBenchLines()
                                .taxable = i % 4 != 0}));
     }
     return lines;
-}
-
-// 5 % at priority 1, then 2 % compound at priority 2, added to the prices.
-TaxConfiguration cartBenchConfiguration()
-{
-    return TaxConfiguration(
-        {.rates = {
-             TaxRate({.id = "r1", .name = "State", .rate = "5", .priority = 1}),
-             TaxRate(
-                 {.id = "r2", .name = "County", .rate = "2", .compound = true, .priority = 2})}});
 }
 
 CartState cartBenchCart()
@@ -91,9 +76,9 @@ public:
 
 void BM_CheckoutTotal200Lines(benchmark::State &state)
 {
-    quietCartBenchLogs();
+    bench::quietCartTaxLogs();
     const CartState cart = cartBenchCart();
-    const std::optional<TaxConfiguration> configuration = cartBenchConfiguration();
+    const std::optional<TaxConfiguration> configuration = bench::cartStoreRates();
     const std::optional<TaxSettings> settings = TaxSettings({.taxesIncluded = false});
     const TaxRepository repository(nullptr, nullptr, {}, Clock::system());
     TaxSummary summary;
@@ -114,39 +99,18 @@ void BM_CheckoutTotal200Lines(benchmark::State &state)
 
 void BM_CartChange200Lines(benchmark::State &state)
 {
-    quietCartBenchLogs();
+    bench::quietCartTaxLogs();
     QTemporaryDir dir;
     auto display = std::make_shared<CartBenchDisplay>();
     {
         ProviderContainer container;
-        const QString path = dir.filePath("kelvra_pos.sqlite");
-        container.overrideProvider(databaseProvider, [path](Ref &ref) {
-            auto database = std::make_shared<AppDatabase>(path);
-            ref.onDispose([database] { database->close(); });
-            return database;
-        });
+        bench::overrideCartProviders(container, dir.filePath("kelvra_pos.sqlite"));
         auto auth = std::make_shared<CartBenchAuth>();
         container.overrideProvider(authProvider,
                                    [auth](Ref &) -> std::shared_ptr<AuthNotifier> { return auth; });
         container.overrideProvider(
             multiWindowServiceProvider,
             [display](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
-        container.overrideProvider(taxRepositoryProvider, [](Ref &) {
-            return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
-                                                   Clock::system());
-        });
-        container.overrideProvider(
-            taxConfigurationProvider,
-            [](Ref &) -> QCoro::Task<TaxConfiguration> { co_return cartBenchConfiguration(); });
-        container.overrideProvider(taxSettingsProvider, [](Ref &) -> QCoro::Task<TaxSettings> {
-            co_return TaxSettings(TaxSettings::Fields{});
-        });
-
-        // No preview: the manual order discount is the only one.
-        container.overrideProvider(discountPreviewProvider,
-                                   [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
-                                       co_return std::nullopt;
-                                   });
 
         auto cart = container.notifier(cartProvider);
         QCoro::waitFor(cart->hydrated());

@@ -7,6 +7,7 @@
 //
 // The tax lines of the developer log are switched off: they would time the terminal.
 
+#include "bench_cart.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
@@ -90,17 +91,11 @@ struct CartScreenBenchWorld {
 
     CartScreenBenchWorld()
     {
-        QLoggingCategory::setFilterRules(
-            QStringLiteral("kelvra.TaxRepository.info=false\nkelvra.TaxProvider.info=false"));
+        bench::quietCartTaxLogs();
         applyTheme(*qApp, AppTheme::light());
         backend.onJson("GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
                        Json{{"data", {{"custom_fields", Json::array()}}}});
-        const QString path = dir.filePath("kelvra_pos.sqlite");
-        container.overrideProvider(databaseProvider, [path](Ref &ref) {
-            auto database = std::make_shared<AppDatabase>(path);
-            ref.onDispose([database] { database->close(); });
-            return database;
-        });
+        bench::overrideCartProviders(container, dir.filePath("kelvra_pos.sqlite"));
         container.overrideProvider(envConfigProvider, [this](Ref &) {
             EnvConfig config;
             config.apiBaseUrl = backend.baseUrl().toString();
@@ -114,27 +109,6 @@ struct CartScreenBenchWorld {
         container.overrideProvider(
             multiWindowServiceProvider,
             [display](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
-        container.overrideProvider(taxRepositoryProvider, [](Ref &) {
-            return std::make_shared<TaxRepository>(nullptr, nullptr, TaxRepository::StoreIdReader{},
-                                                   Clock::system());
-        });
-        container.overrideProvider(
-            taxConfigurationProvider, [](Ref &) -> QCoro::Task<TaxConfiguration> {
-                co_return TaxConfiguration(
-                    {.rates = {TaxRate({.id = "r1", .name = "State", .rate = "5", .priority = 1}),
-                               TaxRate({.id = "r2",
-                                        .name = "County",
-                                        .rate = "2",
-                                        .compound = true,
-                                        .priority = 2})}});
-            });
-        container.overrideProvider(taxSettingsProvider, [](Ref &) -> QCoro::Task<TaxSettings> {
-            co_return TaxSettings(TaxSettings::Fields{});
-        });
-        container.overrideProvider(discountPreviewProvider,
-                                   [](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
-                                       co_return std::nullopt;
-                                   });
         container.overrideProvider(selectedLocationProvider, [this](Ref &) {
             return std::make_shared<SelectedLocationNotifier>(nullptr, storage, [] {});
         });

@@ -7,13 +7,12 @@
 // (signatures, chunks, ids); `entries_mb` the search texts it reads, which the catalogue held
 // before the index too.
 
+#include "bench_catalogue.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/local_product_index.h"
 #include "data/repositories/product_search_index.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/parallel_chunks.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
@@ -27,49 +26,6 @@ using namespace kelvra;
 
 namespace {
 
-const char *const kSearchBenchBrands[] = {"Cola",  "Fizz",   "Lemon", "Orange", "Berry",
-                                          "Mango", "Ginger", "Apple", "Peach",  "Tonic"};
-const char *const kSearchBenchKinds[] = {"Zero",     "Classic",   "Light", "Max",
-                                         "Original", "Sparkling", "Still", "Diet"};
-const char *const kSearchBenchSizes[] = {"330ml", "500ml", "1L", "1.5L", "2L"};
-
-ProductModel searchBenchProduct(int i)
-{
-    const QString title = QStringLiteral("%1 %2 %3")
-                              .arg(QLatin1String(kSearchBenchBrands[i % 10]),
-                                   QLatin1String(kSearchBenchKinds[(i / 10) % 8]),
-                                   QLatin1String(kSearchBenchSizes[(i / 80) % 5]));
-    Json variants = Json::array();
-    for (int v = 0; v < 1 + i % 3; ++v) {
-        variants.push_back(
-            Json{{"id", QStringLiteral("v%1-%2").arg(i).arg(v).toStdString()},
-                 {"title", v == 0 ? "Single" : (v == 1 ? "Pack of 6" : "Pack of 24")},
-                 {"sku", QStringLiteral("SKU-%1-%2").arg(i).arg(v).toStdString()},
-                 {"barcode",
-                  QStringLiteral("89%1%2").arg(i, 8, 10, QLatin1Char('0')).arg(v).toStdString()},
-                 {"price", 1.25 + double(i % 17)}});
-    }
-    return ProductModel::fromJson(
-        Json{{"id", QString::number(i).toStdString()},
-             {"title", title.toStdString()},
-             {"vendor", QStringLiteral("Vendor %1").arg(i % 200).toStdString()},
-             {"product_type", "Drinks"},
-             {"status", "active"},
-             {"tags",
-              {"drink", QStringLiteral("brand-%1").arg(i % 10).toStdString(),
-               QStringLiteral("shelf-%1").arg(i % 40).toStdString()}},
-             {"variants", variants}});
-}
-
-double searchBenchResidentMb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
-}
-
 // One catalogue per size, built once per run and never destroyed (the database's worker must
 // not be joined after the application object has gone).
 struct SearchBenchCatalogue {
@@ -81,26 +37,23 @@ struct SearchBenchCatalogue {
 
     explicit SearchBenchCatalogue(int size)
     {
-        std::vector<ProductModel> made(static_cast<std::size_t>(size));
-        forEachChunk(size, 2000, [&made](qsizetype begin, qsizetype end) {
-            for (qsizetype i = begin; i < end; ++i)
-                made[std::size_t(i)] = searchBenchProduct(int(i));
-        });
-        QList<ProductModel> products(made.begin(), made.end());
+        // The searched texts only, as this figure has always been taken.
+        const QList<ProductModel> products =
+            bench::catalogueProducts(0, size, {.storeDetail = false});
         database = std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/search.sqlite"));
         index = std::make_shared<LocalProductIndex>(database, Clock::system());
         QCoro::waitFor(index->merge(products, false));
 
         // The index's own share, measured on a second one built from the same entries.
-        const double start = searchBenchResidentMb();
+        const double start = bench::residentMb();
         std::vector<ProductSearchIndex::EntryPtr> entries;
-        entries.reserve(made.size());
-        for (const ProductModel &product : made)
+        entries.reserve(std::size_t(products.size()));
+        for (const ProductModel &product : products)
             entries.push_back(ProductSearchIndex::entryOf(product));
-        const double withEntries = searchBenchResidentMb();
+        const double withEntries = bench::residentMb();
         {
             const ProductSearchIndex measured(entries);
-            indexMb = searchBenchResidentMb() - withEntries;
+            indexMb = bench::residentMb() - withEntries;
         }
         entriesMb = withEntries - start;
     }

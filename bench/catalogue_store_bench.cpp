@@ -4,11 +4,11 @@
 // through the index's own merge and save. Times are wall-clock; the load also reports the
 // CPU time of every thread (cpu_s) and the resident memory once loaded (rss_mb).
 
+#include "bench_catalogue.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/local_product_index.h"
 #include "data/repositories/product_repository.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/parallel_chunks.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -19,92 +19,10 @@
 
 #include <map>
 #include <memory>
-#include <vector>
 
 using namespace kelvra;
 
 namespace {
-
-const char *const kCatalogueStoreBrands[] = {"Cola",  "Fizz",   "Lemon", "Orange", "Berry",
-                                             "Mango", "Ginger", "Apple", "Peach",  "Tonic"};
-const char *const kCatalogueStoreKinds[] = {"Zero",     "Classic",   "Light", "Max",
-                                            "Original", "Sparkling", "Still", "Diet"};
-const char *const kCatalogueStoreSizes[] = {"330ml", "500ml", "1L", "1.5L", "2L"};
-
-QString catalogueStoreBarcode(int product, int variant)
-{
-    return QStringLiteral("89%1%2").arg(product, 8, 10, QLatin1Char('0')).arg(variant);
-}
-
-// As the catalogue benchmarks' products: 1-3 variants with a barcode and SKU, every seventh
-// with a PLU code, 3 tags and an image.
-ProductModel catalogueStoreProduct(int i, double price, const QString &firstBarcode = {})
-{
-    const QString title = QStringLiteral("%1 %2 %3")
-                              .arg(QLatin1String(kCatalogueStoreBrands[i % 10]),
-                                   QLatin1String(kCatalogueStoreKinds[(i / 10) % 8]),
-                                   QLatin1String(kCatalogueStoreSizes[(i / 80) % 5]));
-    Json variants = Json::array();
-    const int variantCount = 1 + i % 3;
-    for (int v = 0; v < variantCount; ++v) {
-        const QString barcode =
-            v == 0 && !firstBarcode.isEmpty() ? firstBarcode : catalogueStoreBarcode(i, v);
-        Json variant{{"id", QStringLiteral("v%1-%2").arg(i).arg(v).toStdString()},
-                     {"product_id", QString::number(i).toStdString()},
-                     {"title", v == 0 ? "Single" : (v == 1 ? "Pack of 6" : "Pack of 24")},
-                     {"sku", QStringLiteral("SKU-%1-%2").arg(i).arg(v).toStdString()},
-                     {"barcode", barcode.toStdString()},
-                     {"price", price * (v == 0 ? 1 : (v == 1 ? 6 : 24))},
-                     {"inventory_quantity", i % 50}};
-        if (v == 0 && i % 7 == 0)
-            variant["plu_code"] = QString::number(40000 + i).toStdString();
-        variants.push_back(variant);
-    }
-    const Json product{
-        {"id", QString::number(i).toStdString()},
-        {"title", title.toStdString()},
-        {"vendor", QStringLiteral("Vendor %1").arg(i % 200).toStdString()},
-        {"product_type", "Drinks"},
-        {"status", "active"},
-        {"tags",
-         {"drink", QStringLiteral("brand-%1").arg(i % 10).toStdString(),
-          QStringLiteral("shelf-%1").arg(i % 40).toStdString()}},
-        {"images",
-         {{{"id", QStringLiteral("img%1").arg(i).toStdString()},
-           {"src", QStringLiteral("https://cdn.example/p/%1.jpg").arg(i).toStdString()},
-           {"position", 1}}}},
-        {"variants", variants},
-        {"price_min", price}};
-    return ProductModel::fromJson(product);
-}
-
-// Products [from, to) at their first prices, made side by side.
-QList<ProductModel> catalogueStoreProducts(int from, int to)
-{
-    std::vector<ProductModel> made(std::size_t(to - from));
-    forEachChunk(to - from, 2000, [&made, from](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            made[std::size_t(i)] = catalogueStoreProduct(int(from + i), 1.25 + double(i % 17));
-    });
-    QList<ProductModel> out;
-    out.reserve(qsizetype(made.size()));
-    for (ProductModel &product : made)
-        out.append(std::move(product));
-    return out;
-}
-
-double catalogueStoreStatusMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toDouble() /
-                   1024.0;
-    }
-    return 0;
-}
 
 // Bytes the process handed to write calls so far (database, journal and WAL alike).
 double catalogueStoreBytesWritten()
@@ -144,8 +62,8 @@ const QString &catalogueStorePath(int count)
         auto database = std::make_shared<AppDatabase>(file->path);
         auto index = std::make_shared<LocalProductIndex>(database, Clock::system());
         for (int from = 0; from < count; from += 10'000)
-            QCoro::waitFor(
-                index->merge(catalogueStoreProducts(from, std::min(count, from + 10'000)), false));
+            QCoro::waitFor(index->merge(
+                bench::catalogueProducts(from, std::min(count, from + 10'000)), false));
         QCoro::waitFor(index->save());
         index.reset();
         database.reset();
@@ -171,7 +89,7 @@ void BM_CatalogueColdStartToFirstScan(benchmark::State &state)
 {
     const int count = int(state.range(0));
     const QString &path = catalogueStorePath(count);
-    const QString code = catalogueStoreBarcode(count - 1, 0);
+    const QString code = bench::catalogueBarcode(count - 1, 0);
     for (auto _ : state) {
         auto database = std::make_shared<AppDatabase>(path);
         auto repository = catalogueStoreRepository(database);
@@ -207,14 +125,14 @@ void BM_CatalogueFullyLoaded(benchmark::State &state)
     double rss = 0;
     double added = 0;
     for (auto _ : state) {
-        const double rssBefore = catalogueStoreStatusMb("VmRSS:");
+        const double rssBefore = bench::residentMb();
         const double cpuBefore = catalogueStoreCpuSeconds();
         auto database = std::make_shared<AppDatabase>(path);
         auto repository = catalogueStoreRepository(database);
         catalogueStoreAwaitFullLoad(repository);
         cpu += catalogueStoreCpuSeconds() - cpuBefore;
         state.PauseTiming();
-        const double rssAfter = catalogueStoreStatusMb("VmRSS:");
+        const double rssAfter = bench::residentMb();
         rss = std::max(rss, rssAfter);
         added = std::max(added, rssAfter - rssBefore);
         repository.reset();
@@ -267,7 +185,7 @@ void BM_CatalogueMergePage(benchmark::State &state)
         const int first = (page++ * 100 * 37) % count;
         QList<ProductModel> incoming;
         for (int i = first; i < first + 100; ++i)
-            incoming.append(catalogueStoreProduct(i, 2.5 + page % 5));
+            incoming.append(bench::catalogueProduct(i, 2.5 + page % 5));
         const double before = catalogueStoreBytesWritten();
         state.ResumeTiming();
         QCoro::waitFor(index->merge(incoming));
@@ -297,7 +215,7 @@ void BM_CatalogueMergeChangedCode(benchmark::State &state)
         state.PauseTiming();
         const int at = (round * 7919) % count;
         const QString barcode = QStringLiteral("77%1").arg(round++, 10, 10, QLatin1Char('0'));
-        const QList<ProductModel> one{catalogueStoreProduct(at, 3.0, barcode)};
+        const QList<ProductModel> one{bench::catalogueProduct(at, 3.0, barcode)};
         state.ResumeTiming();
         QCoro::waitFor(index->merge(one, false));
         state.PauseTiming();
