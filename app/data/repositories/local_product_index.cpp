@@ -5,10 +5,12 @@
 #include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
+#include "foundation/platform/freed_memory.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -18,18 +20,17 @@ namespace {
 
 // Rows read per trip to the database worker: other statements (a sale's commit, a scan) run
 // between two slices, and the thread pool decodes one slice while the next is read.
-constexpr int kLocalProductIndexSlice = 4000;
+constexpr int kLocalProductIndexSlice = 2000;
 
-std::vector<ProductModel> decodeLocalProductSlice(const std::vector<CatalogueDao::Row> &rows)
+std::vector<ProductCatalogue::Loaded> decodeLocalProductSlice(std::vector<CatalogueDao::Row> rows)
 {
-    std::vector<ProductModel> products;
+    std::vector<ProductCatalogue::Loaded> products;
     products.reserve(rows.size());
-    for (const CatalogueDao::Row &row : rows) {
+    for (CatalogueDao::Row &row : rows) {
         // One unreadable product is left out; the rest of the catalogue stays usable.
-        try {
-            products.push_back(CatalogueDao::productOf(row.data));
-        } catch (...) {
-        }
+        if (std::optional<ProductCatalogue::Loaded> loaded =
+                ProductCatalogue::loadedOf(std::move(row.data)))
+            products.push_back(std::move(*loaded));
     }
     return products;
 }
@@ -78,10 +79,17 @@ void LocalProductIndex::startLoading()
 QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalCopy()
 {
     auto database = m_database;
-    std::vector<QCoro::Task<std::vector<ProductModel>>> decoding;
+    std::vector<QCoro::Task<std::vector<ProductCatalogue::Loaded>>> decoding;
+    std::vector<std::vector<ProductCatalogue::Loaded>> parts;
+    // Slices read but not yet decoded hold their rows' text: no more of them than the pool
+    // decodes at once, so the load's peak is the catalogue and a few slices, not the text of
+    // the whole catalogue besides.
+    const std::size_t inFlight = std::size_t(std::max(2, workThreadPool().maxThreadCount())) + 1;
     bool failed = false;
     std::int64_t after = 0;
     for (;;) {
+        if (decoding.size() - parts.size() >= inFlight)
+            parts.push_back(co_await std::move(decoding[parts.size()]));
         std::vector<CatalogueDao::Row> rows;
         try {
             auto read = database->run([after](SqliteConnection &connection) {
@@ -95,43 +103,42 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
             break;
         after = rows.back().seq;
         const bool last = rows.size() < std::size_t(kLocalProductIndexSlice);
-        decoding.push_back(
-            runInThreadPool([slice = std::move(rows)] { return decodeLocalProductSlice(slice); }));
+        decoding.push_back(runInThreadPool([slice = std::move(rows)]() mutable {
+            return decodeLocalProductSlice(std::move(slice));
+        }));
         if (last)
             break;
     }
-    std::vector<std::vector<ProductModel>> parts;
-    parts.reserve(decoding.size());
-    for (QCoro::Task<std::vector<ProductModel>> &slice : decoding)
-        parts.push_back(co_await std::move(slice));
+    while (parts.size() < decoding.size())
+        parts.push_back(co_await std::move(decoding[parts.size()]));
     // A copy that cannot be read is an empty one.
     if (failed)
         co_return std::make_shared<ProductCatalogue>();
-    auto build = runInThreadPool([parts = std::move(parts)] {
-        qsizetype total = 0;
-        for (const std::vector<ProductModel> &part : parts)
-            total += qsizetype(part.size());
-        QList<ProductModel> products;
+    auto build = runInThreadPool([parts = std::move(parts)]() mutable {
+        std::size_t total = 0;
+        for (const std::vector<ProductCatalogue::Loaded> &part : parts)
+            total += part.size();
+        std::vector<ProductCatalogue::Loaded> products;
         products.reserve(total);
-        for (const std::vector<ProductModel> &part : parts) {
-            for (const ProductModel &product : part)
-                products.append(product);
+        for (std::vector<ProductCatalogue::Loaded> &part : parts) {
+            std::move(part.begin(), part.end(), std::back_inserter(products));
+            part = {};
         }
-        return std::make_shared<ProductCatalogue>(products);
+        auto catalogue = std::make_shared<ProductCatalogue>(std::move(products));
+        releaseFreedMemory();
+        return catalogue;
     });
     co_return co_await std::move(build);
 }
 
-void LocalProductIndex::noteChanged(const QString &productId, const ProductModel *before)
+void LocalProductIndex::noteChanged(const QString &productId, const QStringList &collectionsBefore)
 {
     if (!m_unsaved.contains(productId)) {
         m_unsaved.insert(productId);
         m_unsavedOrder.append(productId);
     }
-    if (before) {
-        for (const QString &collectionId : before->collectionIds())
-            m_unsavedCollections.insert(collectionId);
-    }
+    for (const QString &collectionId : collectionsBefore)
+        m_unsavedCollections.insert(collectionId);
 }
 
 QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
@@ -142,11 +149,11 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
         m_products = std::make_shared<ProductCatalogue>();
     // Built and assigned without a wait in between: two merges never lose each other's work.
     for (const ProductModel &product : products) {
-        const std::optional<ProductModel> before = m_products->find(product.id());
+        const std::optional<QStringList> before = m_products->collectionIdsOf(product.id());
         // A collection's row is written again only when its members change: a page sent again
         // with the same collections costs its products' rows alone.
-        const bool regrouped = !before || before->collectionIds() != product.collectionIds();
-        noteChanged(product.id(), regrouped && before ? &*before : nullptr);
+        const bool regrouped = !before || *before != product.collectionIds();
+        noteChanged(product.id(), regrouped && before ? *before : QStringList());
         if (regrouped) {
             for (const QString &collectionId : product.collectionIds())
                 m_unsavedCollections.insert(collectionId);
@@ -172,11 +179,14 @@ QCoro::Task<> LocalProductIndex::save()
         self->m_unsaved.clear();
         const QSet<QString> removed = std::exchange(self->m_removed, {});
         const QSet<QString> collectionIds = std::exchange(self->m_unsavedCollections, {});
-        // In the order they reached memory, so new rows take their places in that order.
-        QList<ProductModel> changed;
+        // In the order they reached memory, so new rows take their places in that order. The
+        // forms are those memory holds: nothing is encoded again.
+        std::vector<CatalogueDao::StoredProduct> stored;
+        stored.reserve(std::size_t(ids.size()));
         for (const QString &id : ids) {
-            if (std::optional<ProductModel> product = self->m_products->find(id))
-                changed.append(std::move(*product));
+            if (std::optional<CatalogueDao::StoredProduct> form =
+                    self->m_products->storedFormOf(id))
+                stored.push_back(std::move(*form));
         }
         QHash<QString, QStringList> collections;
         for (const QString &collectionId : collectionIds) {
@@ -187,14 +197,6 @@ QCoro::Task<> LocalProductIndex::save()
         }
         const QDateTime now = self->m_clock.now();
         try {
-            auto encode = runInThreadPool([changed] {
-                std::vector<CatalogueDao::StoredProduct> stored;
-                stored.reserve(std::size_t(changed.size()));
-                for (const ProductModel &product : changed)
-                    stored.push_back(CatalogueDao::storedFormOf(product));
-                return stored;
-            });
-            const std::vector<CatalogueDao::StoredProduct> stored = co_await std::move(encode);
             // One transaction: a crash leaves the copy as it was before or after this save.
             auto store = self->m_database->transaction(
                 [stored, removed, collections, now](SqliteConnection &connection) {
@@ -227,11 +229,11 @@ QCoro::Task<> LocalProductIndex::remove(QString productId)
     co_await ensureLoaded();
     if (!m_products)
         co_return;
-    const std::optional<ProductModel> before = m_products->find(productId);
+    const std::optional<QStringList> before = m_products->collectionIdsOf(productId);
     if (!before || !m_products->remove(productId))
         co_return;
     m_removed.insert(productId);
-    for (const QString &collectionId : before->collectionIds())
+    for (const QString &collectionId : *before)
         m_unsavedCollections.insert(collectionId);
     co_await save();
 }
@@ -492,13 +494,7 @@ QCoro::Task<QList<ProductModel>> LocalProductIndex::cachedCollectionProducts(QSt
     // A collection nobody knows has no products here: never the whole catalogue instead.
     if (ids.isEmpty() || !m_products)
         co_return {};
-    const QSet<QString> wanted(ids.cbegin(), ids.cend());
-    QList<ProductModel> out;
-    for (const ProductModel &product : m_products->products()) {
-        if (wanted.contains(product.id()))
-            out.append(product);
-    }
-    co_return out;
+    co_return m_products->inCatalogueOrder(QSet<QString>(ids.cbegin(), ids.cend()));
 }
 
 } // namespace kelvra

@@ -106,7 +106,7 @@ public:
 
 private:
     QCoro::Task<std::shared_ptr<ProductCatalogue>> loadFromLocalCopy();
-    void noteChanged(const QString &productId, const ProductModel *before);
+    void noteChanged(const QString &productId, const QStringList &collectionsBefore);
 
     std::shared_ptr<AppDatabase> m_database;
     Clock &m_clock;

@@ -1,6 +1,9 @@
 #include "data/repositories/product_catalogue.h"
 
+#include "data/models/stored_product_members.h"
 #include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/dictionary_packer.h"
+#include "foundation/utils/json.h"
 #include "foundation/utils/parallel_chunks.h"
 
 #include <algorithm>
@@ -13,49 +16,235 @@ namespace {
 
 const QString kCatalogueAllStatuses = QStringLiteral("all");
 
+// Nulls as empty texts, so the dictionary holds each key as a stored text spells it.
+Json catalogueDictionaryForm(Json value)
+{
+    if (value.is_null())
+        return "";
+    if (value.is_object() || value.is_array()) {
+        for (Json &member : value)
+            member = catalogueDictionaryForm(std::move(member));
+    }
+    return value;
+}
+
+// Products are held packed against a dictionary of a product's keys: most of a stored
+// product's text is its members' names, repeated for every variant.
+const DictionaryPacker &catalogueTextPacker()
+{
+    static const DictionaryPacker packer([] {
+        const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
+                                                       .variants = {VariantModel()},
+                                                       .options = {ProductOption()}});
+        return json::dump(catalogueDictionaryForm(sample.toJson()));
+    }());
+    return packer;
+}
+
 } // namespace
 
-ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
+ProductCatalogue::Held ProductCatalogue::heldOf(const ProductModel &product)
 {
-    // A whole catalogue at once: the search entry of each product is worked out side by side;
-    // ids and code indexes then follow in list order.
-    std::vector<ProductSearchIndex::EntryPtr> search(std::size_t(products.size()));
-    forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            search[std::size_t(i)] = ProductSearchIndex::entryOf(products[i]);
-    });
-    m_products.reserve(products.size());
-    m_positionById.reserve(products.size());
-    m_search.reserve(std::size_t(products.size()));
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        const auto found = m_positionById.constFind(products[i].id());
+    Held held{CatalogueDao::storedFormOf(product), product.collectionIds()};
+    held.stored.data = catalogueTextPacker().pack(held.stored.data);
+    return held;
+}
+
+std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray data)
+{
+    // The members a search, a scan and the collections read, through the readers the record
+    // uses, into a record that holds only those: the stored form was written from a whole
+    // record, so the rest reads when the record is asked for.
+    try {
+        const Json parsed = storedProductMembers(data);
+        const QString where = QStringLiteral("ProductModel.");
+        const auto read = [&parsed, &where]<class Kind>(Kind, const char *key) {
+            return Kind::read(json::member(parsed, key), where + QLatin1String(key));
+        };
+        QList<VariantModel> variants;
+        const Json &variantList = json::member(parsed, "variants");
+        if (!variantList.is_null() && !variantList.is_array())
+            return std::nullopt;
+        if (variantList.is_array()) {
+            variants.reserve(qsizetype(variantList.size()));
+            const QString variantWhere = QStringLiteral("VariantModel.");
+            for (const Json &variant : variantList) {
+                if (!variant.is_object())
+                    return std::nullopt;
+                const auto text = [&variant, &variantWhere](const char *key) {
+                    return field::OptionalText::read(json::member(variant, key),
+                                                     variantWhere + QLatin1String(key));
+                };
+                variants.append(VariantModel(VariantModel::Fields{
+                    .title = field::Text::read(json::member(variant, "title"),
+                                               variantWhere + QLatin1String("title")),
+                    .sku = text("sku"),
+                    .barcode = text("barcode"),
+                    .pluCode = text("plu_code")}));
+            }
+        }
+        const ProductModel slim(
+            ProductModel::Fields{.id = read(field::Id{}, "id"),
+                                 .title = read(field::Text{}, "title"),
+                                 .vendor = read(field::OptionalText{}, "vendor"),
+                                 .productType = read(field::OptionalText{}, "product_type"),
+                                 .status = read(field::TextOrActive{}, "status"),
+                                 .tags = read(field::TextList{}, "tags"),
+                                 .variants = std::move(variants),
+                                 .collectionIds = read(field::StrictTextList{}, "collection_ids")});
+        Loaded loaded;
+        loaded.stored = CatalogueDao::codesOf(slim);
+        loaded.stored.data = catalogueTextPacker().pack(data);
+        loaded.collectionIds = slim.collectionIds();
+        loaded.entry = ProductSearchIndex::entryOf(slim);
+        return loaded;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
+    : ProductCatalogue([&products] {
+        // A whole catalogue at once: the stored form and search entry of each product are
+        // worked out side by side.
+        std::vector<Loaded> loaded(std::size_t(products.size()));
+        forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i) {
+                Held held = heldOf(products[i]);
+                loaded[std::size_t(i)] =
+                    Loaded{std::move(held.stored), std::move(held.collectionIds),
+                           ProductSearchIndex::entryOf(products[i])};
+            }
+        });
+        return loaded;
+    }())
+{}
+
+ProductCatalogue::ProductCatalogue(std::vector<Loaded> products)
+{
+    // Ids and code indexes follow in list order.
+    m_held.reserve(qsizetype(products.size()));
+    m_positionById.reserve(qsizetype(products.size()));
+    m_search.reserve(products.size());
+    for (Loaded &product : products) {
+        Held held{std::move(product.stored), std::move(product.collectionIds)};
+        const auto found = m_positionById.constFind(held.stored.id);
         if (found != m_positionById.constEnd()) {
             // A repeated id replaces the earlier one in its place.
-            m_products[*found] = products[i];
-            m_search[std::size_t(*found)] = std::move(search[std::size_t(i)]);
+            m_held[*found] = std::move(held);
+            m_search[std::size_t(*found)] = std::move(product.entry);
             continue;
         }
-        m_positionById.insert(products[i].id(), m_products.size());
-        m_products.append(products[i]);
-        m_search.push_back(std::move(search[std::size_t(i)]));
+        m_positionById.insert(held.stored.id, m_held.size());
+        m_held.append(std::move(held));
+        m_search.push_back(std::move(product.entry));
     }
     m_searchIndex = ProductSearchIndex(m_search);
     rebuildIndexes();
     rebuildCollections();
 }
 
-bool ProductCatalogue::sameCodes(const ProductModel &a, const ProductModel &b)
+std::optional<ProductModel> ProductCatalogue::recordAt(qsizetype position) const
 {
-    const QList<VariantModel> &left = a.variants();
-    const QList<VariantModel> &right = b.variants();
-    if (left.size() != right.size())
-        return false;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        if (left[i].barcode() != right[i].barcode() || left[i].sku() != right[i].sku() ||
-            left[i].pluCode() != right[i].pluCode())
-            return false;
+    const Held &held = m_held[position];
+    {
+        std::lock_guard lock(m_recordsLock);
+        const auto kept = m_records.constFind(held.stored.id);
+        if (kept != m_records.constEnd())
+            return *kept;
     }
-    return true;
+    std::optional<ProductModel> record;
+    try {
+        record = CatalogueDao::productOf(catalogueTextPacker().unpack(held.stored.data));
+    } catch (...) {
+        // A form that cannot be read is a product that cannot be shown.
+        return std::nullopt;
+    }
+    keepRecord(held.stored.id, *record);
+    return record;
+}
+
+void ProductCatalogue::keepRecord(const QString &id, const ProductModel &product) const
+{
+    std::lock_guard lock(m_recordsLock);
+    const auto kept = m_records.find(id);
+    if (kept != m_records.end()) {
+        *kept = product;
+        return;
+    }
+    m_records.insert(id, product);
+    m_recordOrder.append(id);
+    while (m_records.size() > kKeptRecords && !m_recordOrder.isEmpty())
+        m_records.remove(m_recordOrder.takeFirst());
+    // Ids forgotten meanwhile leave their places behind; they go with the oldest.
+    while (m_recordOrder.size() > 2 * kKeptRecords)
+        m_recordOrder.removeFirst();
+}
+
+void ProductCatalogue::forgetRecord(const QString &id) const
+{
+    std::lock_guard lock(m_recordsLock);
+    m_records.remove(id);
+}
+
+QList<ProductModel> ProductCatalogue::products() const
+{
+    QList<ProductModel> out;
+    out.reserve(m_held.size());
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (std::optional<ProductModel> record = recordAt(i))
+            out.append(std::move(*record));
+    }
+    return out;
+}
+
+std::optional<CatalogueDao::StoredProduct>
+ProductCatalogue::storedFormOf(const QString &productId) const
+{
+    const auto found = m_positionById.constFind(productId);
+    if (found == m_positionById.constEnd())
+        return std::nullopt;
+    CatalogueDao::StoredProduct stored = m_held[*found].stored;
+    stored.data = catalogueTextPacker().unpack(stored.data);
+    return stored;
+}
+
+std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &productId) const
+{
+    const auto found = m_positionById.constFind(productId);
+    if (found == m_positionById.constEnd())
+        return std::nullopt;
+    return m_held[*found].collectionIds;
+}
+
+QList<ProductModel> ProductCatalogue::inCatalogueOrder(const QSet<QString> &ids) const
+{
+    std::vector<qsizetype> positions;
+    positions.reserve(std::size_t(ids.size()));
+    for (const QString &id : ids) {
+        const auto found = m_positionById.constFind(id);
+        if (found != m_positionById.constEnd())
+            positions.push_back(*found);
+    }
+    std::sort(positions.begin(), positions.end());
+    QList<ProductModel> out;
+    out.reserve(qsizetype(positions.size()));
+    for (const qsizetype position : positions) {
+        if (std::optional<ProductModel> record = recordAt(position))
+            out.append(std::move(*record));
+    }
+    return out;
+}
+
+bool ProductCatalogue::sameCodes(const Held &a, const Held &b)
+{
+    const std::vector<CatalogueDao::StoredCode> &left = a.stored.codes;
+    const std::vector<CatalogueDao::StoredCode> &right = b.stored.codes;
+    return std::equal(left.cbegin(), left.cend(), right.cbegin(), right.cend(),
+                      [](const CatalogueDao::StoredCode &x, const CatalogueDao::StoredCode &y) {
+                          return x.code == y.code && x.variant == y.variant &&
+                                 x.pluOnly == y.pluOnly;
+                      });
 }
 
 QString ProductCatalogue::statusFilterOf(const QString &status)
@@ -73,27 +262,30 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming)
     // One product at a time: its search entry, its codes and its collections, never the whole
     // catalogue's.
     for (const ProductModel &product : incoming) {
-        const auto found = m_positionById.constFind(product.id());
+        Held held = heldOf(product);
+        // What arrived is what the next page or scan shows: kept as it came.
+        keepRecord(held.stored.id, product);
+        const auto found = m_positionById.constFind(held.stored.id);
         if (found == m_positionById.constEnd()) {
-            const qsizetype at = m_products.size();
-            m_positionById.insert(product.id(), at);
-            m_products.append(product);
+            const qsizetype at = m_held.size();
+            m_positionById.insert(held.stored.id, at);
+            m_held.append(std::move(held));
             m_search.push_back(ProductSearchIndex::entryOf(product));
             m_searchIndex.put(m_search.back());
-            addCodes(m_barcodeOrSku, false, at);
-            addCodes(m_pluBarcodeOrSku, true, at);
+            addCodes(false, at);
+            addCodes(true, at);
             for (const QString &collectionId : product.collectionIds())
                 m_collections[collectionId].append(product.id());
             continue;
         }
         const qsizetype at = *found;
-        const ProductModel before = std::exchange(m_products[at], product);
+        const Held before = std::exchange(m_held[at], std::move(held));
         m_search[std::size_t(at)] = ProductSearchIndex::entryOf(product);
         m_searchIndex.put(m_search[std::size_t(at)]);
-        if (!sameCodes(before, product))
+        if (!sameCodes(before, m_held[at]))
             replaceCodes(at, before);
-        if (before.collectionIds() != product.collectionIds())
-            moveCollections(at, before.collectionIds());
+        if (before.collectionIds != m_held[at].collectionIds)
+            moveCollections(at, before.collectionIds);
     }
     ++m_revision;
 }
@@ -104,26 +296,26 @@ bool ProductCatalogue::remove(const QString &productId)
     if (found == m_positionById.constEnd())
         return false;
     const qsizetype at = *found;
-    const ProductModel removed = m_products.takeAt(at);
-    const QString &id = removed.id();
+    const Held removed = m_held.takeAt(at);
+    const QString &id = removed.stored.id;
+    forgetRecord(id);
     m_search.erase(m_search.begin() + at);
     m_searchIndex.remove(id);
     ++m_revision;
     // The products after it move up one place.
     m_positionById.erase(found);
-    for (qsizetype i = at; i < m_products.size(); ++i)
-        m_positionById[m_products[i].id()] = i;
-    const std::pair<QHash<QString, CodeHit> *, bool> indexes[] = {{&m_barcodeOrSku, false},
-                                                                  {&m_pluBarcodeOrSku, true}};
-    for (const auto &[index, withPlu] : indexes) {
-        const QStringList orphaned = dropCodes(*index, withPlu, removed, at);
-        for (CodeHit &hit : *index) {
+    for (qsizetype i = at; i < m_held.size(); ++i)
+        m_positionById[m_held[i].stored.id] = i;
+    for (const bool withPlu : {false, true}) {
+        const QStringList orphaned = dropCodes(withPlu, removed, at);
+        for (CodeHits &hits : m_codes) {
+            CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
             if (hit.product > at)
                 --hit.product;
         }
-        findHolders(*index, withPlu, orphaned, at);
+        findHolders(withPlu, orphaned, at);
     }
-    for (const QString &collectionId : removed.collectionIds()) {
+    for (const QString &collectionId : removed.collectionIds) {
         const auto listed = m_collections.find(collectionId);
         if (listed == m_collections.end())
             continue;
@@ -135,88 +327,88 @@ bool ProductCatalogue::remove(const QString &productId)
 }
 
 template<class Visit>
-void ProductCatalogue::forEachCode(const ProductModel &product, bool withPlu, Visit visit)
+void ProductCatalogue::forEachCode(const Held &product, bool withPlu, Visit visit)
 {
-    const QList<VariantModel> &variants = product.variants();
-    for (qsizetype v = 0; v < variants.size(); ++v) {
-        if (variants[v].barcode())
-            visit(*variants[v].barcode(), int(v));
-        if (variants[v].sku())
-            visit(*variants[v].sku(), int(v));
-        if (withPlu && variants[v].pluCode())
-            visit(*variants[v].pluCode(), int(v));
+    // Held per variant as barcode, SKU, then PLU code: the walking order of a scan.
+    for (const CatalogueDao::StoredCode &code : product.stored.codes) {
+        if (withPlu || !code.pluOnly)
+            visit(code.code, code.variant);
     }
 }
 
-void ProductCatalogue::addCodes(QHash<QString, CodeHit> &index, bool withPlu, qsizetype position)
+void ProductCatalogue::addCodes(bool withPlu, qsizetype position)
 {
-    forEachCode(m_products[position], withPlu, [&](const QString &code, int variant) {
-        const auto found = index.find(code);
-        if (found == index.end()) {
-            index.insert(code, CodeHit{position, variant, 1});
+    forEachCode(m_held[position], withPlu, [&](const QString &code, int variant) {
+        CodeHit &hit = withPlu ? m_codes[code].withPlu : m_codes[code].plain;
+        if (hit.holders == 0) {
+            hit = CodeHit{position, variant, 1};
             return;
         }
-        ++found->holders;
+        ++hit.holders;
         // The first holder in walking order keeps the code.
-        if (found->product < 0 || position < found->product) {
-            found->product = position;
-            found->variant = variant;
+        if (hit.product < 0 || position < hit.product) {
+            hit.product = position;
+            hit.variant = variant;
         }
     });
 }
 
-QStringList ProductCatalogue::dropCodes(QHash<QString, CodeHit> &index, bool withPlu,
-                                        const ProductModel &product, qsizetype position)
+QStringList ProductCatalogue::dropCodes(bool withPlu, const Held &product, qsizetype position)
 {
     QStringList orphaned;
     forEachCode(product, withPlu, [&](const QString &code, int) {
-        const auto found = index.find(code);
-        if (found == index.end())
+        const auto found = m_codes.find(code);
+        if (found == m_codes.end())
             return;
-        if (--found->holders == 0) {
-            index.erase(found);
-        } else if (found->product == position) {
+        CodeHit &hit = withPlu ? found->withPlu : found->plain;
+        if (hit.holders == 0)
+            return;
+        if (--hit.holders == 0) {
+            hit = CodeHit{0, 0, 0};
+            if (found->plain.holders == 0 && found->withPlu.holders == 0)
+                m_codes.erase(found);
+        } else if (hit.product == position) {
             // Held elsewhere too: the next holder is found once the product's new codes are in.
-            found->product = -1;
+            hit.product = -1;
             orphaned << code;
         }
     });
     return orphaned;
 }
 
-void ProductCatalogue::findHolders(QHash<QString, CodeHit> &index, bool withPlu,
-                                   const QStringList &orphaned, qsizetype from)
+void ProductCatalogue::findHolders(bool withPlu, const QStringList &orphaned, qsizetype from)
 {
     for (const QString &code : orphaned) {
-        const auto found = index.find(code);
-        if (found == index.end() || found->product >= 0)
+        const auto found = m_codes.find(code);
+        if (found == m_codes.end())
+            continue;
+        CodeHit &hit = withPlu ? found->withPlu : found->plain;
+        if (hit.holders == 0 || hit.product >= 0)
             continue;
         // Only a code two products share comes here: every holder lies after `from`.
-        for (qsizetype p = from; p < m_products.size() && found->product < 0; ++p) {
-            forEachCode(m_products[p], withPlu, [&](const QString &held, int variant) {
-                if (found->product < 0 && held == code) {
-                    found->product = p;
-                    found->variant = variant;
+        for (qsizetype p = from; p < m_held.size() && hit.product < 0; ++p) {
+            forEachCode(m_held[p], withPlu, [&](const QString &held, int variant) {
+                if (hit.product < 0 && held == code) {
+                    hit.product = p;
+                    hit.variant = variant;
                 }
             });
         }
     }
 }
 
-void ProductCatalogue::replaceCodes(qsizetype position, const ProductModel &before)
+void ProductCatalogue::replaceCodes(qsizetype position, const Held &before)
 {
-    const std::pair<QHash<QString, CodeHit> *, bool> indexes[] = {{&m_barcodeOrSku, false},
-                                                                  {&m_pluBarcodeOrSku, true}};
-    for (const auto &[index, withPlu] : indexes) {
-        const QStringList orphaned = dropCodes(*index, withPlu, before, position);
-        addCodes(*index, withPlu, position);
-        findHolders(*index, withPlu, orphaned, position + 1);
+    for (const bool withPlu : {false, true}) {
+        const QStringList orphaned = dropCodes(withPlu, before, position);
+        addCodes(withPlu, position);
+        findHolders(withPlu, orphaned, position + 1);
     }
 }
 
 void ProductCatalogue::moveCollections(qsizetype position, const QStringList &before)
 {
-    const QString &id = m_products[position].id();
+    const QString &id = m_held[position].stored.id;
     for (const QString &collectionId : before) {
         const auto listed = m_collections.find(collectionId);
         if (listed == m_collections.end())
@@ -225,7 +417,7 @@ void ProductCatalogue::moveCollections(qsizetype position, const QStringList &be
         if (listed->isEmpty())
             m_collections.erase(listed);
     }
-    for (const QString &collectionId : m_products[position].collectionIds()) {
+    for (const QString &collectionId : m_held[position].collectionIds) {
         // In catalogue order: before the first listed product that comes later.
         QStringList &ids = m_collections[collectionId];
         const auto place = std::lower_bound(ids.cbegin(), ids.cend(), position,
@@ -238,20 +430,23 @@ void ProductCatalogue::moveCollections(qsizetype position, const QStringList &be
 
 void ProductCatalogue::rebuildIndexes()
 {
-    m_barcodeOrSku.clear();
-    m_pluBarcodeOrSku.clear();
-    for (qsizetype i = 0; i < m_products.size(); ++i) {
-        addCodes(m_barcodeOrSku, false, i);
-        addCodes(m_pluBarcodeOrSku, true, i);
+    m_codes.clear();
+    qsizetype codes = 0;
+    for (const Held &product : m_held)
+        codes += qsizetype(product.stored.codes.size());
+    m_codes.reserve(codes);
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        addCodes(false, i);
+        addCodes(true, i);
     }
 }
 
 void ProductCatalogue::rebuildCollections()
 {
     m_collections.clear();
-    for (const ProductModel &product : m_products) {
-        for (const QString &collectionId : product.collectionIds())
-            m_collections[collectionId].append(product.id());
+    for (const Held &product : m_held) {
+        for (const QString &collectionId : product.collectionIds)
+            m_collections[collectionId].append(product.stored.id);
     }
 }
 
@@ -260,16 +455,19 @@ std::optional<ProductModel> ProductCatalogue::find(const QString &productId) con
     const auto found = m_positionById.constFind(productId);
     if (found == m_positionById.constEnd())
         return std::nullopt;
-    return m_products[*found];
+    return recordAt(*found);
 }
 
-std::optional<ProductCatalogue::CodeHit>
-ProductCatalogue::hitIn(const QHash<QString, CodeHit> &index, const QString &code)
+std::optional<ProductCatalogue::CodeHit> ProductCatalogue::hitIn(bool withPlu,
+                                                                 const QString &code) const
 {
-    const auto found = index.constFind(code);
-    if (found == index.constEnd())
+    const auto found = m_codes.constFind(code);
+    if (found == m_codes.constEnd())
         return std::nullopt;
-    return *found;
+    const CodeHit &hit = withPlu ? found->withPlu : found->plain;
+    if (hit.holders == 0)
+        return std::nullopt;
+    return hit;
 }
 
 std::optional<BarcodeLookupResult>
@@ -277,26 +475,28 @@ ProductCatalogue::resultAt(const std::optional<CodeHit> &hit) const
 {
     if (!hit)
         return std::nullopt;
-    const ProductModel &product = m_products[hit->product];
-    return BarcodeLookupResult::fromCatalogue(product, product.variants()[hit->variant]);
+    const std::optional<ProductModel> product = recordAt(hit->product);
+    if (!product || hit->variant >= product->variants().size())
+        return std::nullopt;
+    return BarcodeLookupResult::fromCatalogue(*product, product->variants()[hit->variant]);
 }
 
 std::optional<BarcodeLookupResult> ProductCatalogue::lookupBarcodeOrSku(const QString &code) const
 {
-    return resultAt(hitIn(m_barcodeOrSku, code));
+    return resultAt(hitIn(false, code));
 }
 
 std::optional<BarcodeLookupResult>
 ProductCatalogue::lookupPluBarcodeOrSku(const QString &code) const
 {
-    return resultAt(hitIn(m_pluBarcodeOrSku, code));
+    return resultAt(hitIn(true, code));
 }
 
 QList<ProductModel> ProductCatalogue::withStatus(const QString &status) const
 {
     if (status.isEmpty() || status == kCatalogueAllStatuses)
-        return m_products;
-    return pageWithStatus(status, 0, m_products.size());
+        return products();
+    return pageWithStatus(status, 0, m_held.size());
 }
 
 QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsizetype from,
@@ -305,11 +505,13 @@ QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsiz
     const QString filter = statusFilterOf(status);
     QList<ProductModel> out;
     qsizetype seen = 0;
-    for (qsizetype i = 0; i < m_products.size() && out.size() < count; ++i) {
-        if (!statusKeeps(m_search[std::size_t(i)]->statusLower, filter))
+    for (qsizetype i = 0; i < m_held.size() && out.size() < count; ++i) {
+        if (!statusKeeps(m_held[i].stored.statusLower, filter))
             continue;
-        if (seen++ >= from)
-            out.append(m_products[i]);
+        if (seen++ >= from) {
+            if (std::optional<ProductModel> record = recordAt(i))
+                out.append(std::move(*record));
+        }
     }
     return out;
 }
@@ -320,8 +522,10 @@ QList<ProductModel> ProductCatalogue::productsOf(const QStringList &ids) const
     out.reserve(ids.size());
     for (const QString &id : ids) {
         const auto found = m_positionById.constFind(id);
-        if (found != m_positionById.constEnd())
-            out.append(m_products[*found]);
+        if (found == m_positionById.constEnd())
+            continue;
+        if (std::optional<ProductModel> record = recordAt(*found))
+            out.append(std::move(*record));
     }
     return out;
 }

@@ -4,12 +4,20 @@
 // it arrives — its search entry (ProductSearchIndex) — and the code indexes that answer a
 // scan without walking the list, all kept up to date one product at a time. Plain data, no
 // I/O: it can be built on any thread and handed over whole.
+//
+// A product is kept in its stored form (its JSON text, as its row holds it, deflated against a
+// dictionary of a product's member names) with its codes and collections, not as a record: a record
+// of every member of 100,000 products is several times their text. Records are made for what is
+// asked (a page, a search's answers, a scan) and the last ones made are kept, so the grid and
+// repeated scans do not decode them again.
 
+#include "data/local/daos/catalogue_dao.h"
 #include "data/models/product_model.h"
 #include "data/repositories/product_search_index.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
@@ -17,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -24,12 +33,35 @@ namespace kelvra {
 
 class ProductCatalogue {
 public:
+    // A product read back from its stored form, with what indexing needs of it.
+    struct Loaded {
+        CatalogueDao::StoredProduct stored;
+        QStringList collectionIds;
+        ProductSearchIndex::EntryPtr entry;
+    };
+    // Reads only the members that searching, scanning and grouping use; null when those
+    // cannot be read. Pure, any thread.
+    static std::optional<Loaded> loadedOf(QByteArray data);
+
     ProductCatalogue() = default;
     explicit ProductCatalogue(const QList<ProductModel> &products);
+    // Products with distinct ids or not, in catalogue order (a repeated id replaces the
+    // earlier one in its place).
+    explicit ProductCatalogue(std::vector<Loaded> products);
+    ProductCatalogue(const ProductCatalogue &) = delete;
+    ProductCatalogue &operator=(const ProductCatalogue &) = delete;
 
-    const QList<ProductModel> &products() const { return m_products; }
-    qsizetype size() const { return m_products.size(); }
-    bool isEmpty() const { return m_products.isEmpty(); }
+    // Every product as a record, in order: made one by one, so costly at scale.
+    QList<ProductModel> products() const;
+    qsizetype size() const { return m_held.size(); }
+    bool isEmpty() const { return m_held.isEmpty(); }
+
+    // What a save writes of the product, as memory holds it (nothing is encoded again).
+    std::optional<CatalogueDao::StoredProduct> storedFormOf(const QString &productId) const;
+    // The product's collections; null when no product has that id.
+    std::optional<QStringList> collectionIdsOf(const QString &productId) const;
+    // The products with those ids, in catalogue order; unknown ids are skipped.
+    QList<ProductModel> inCatalogueOrder(const QSet<QString> &ids) const;
 
     // Each product under its id: an existing one is replaced in its place, a new one is
     // appended. The indexes follow.
@@ -80,35 +112,55 @@ private:
         int holders = 1;
     };
 
+    // One product as memory holds it.
+    struct Held {
+        CatalogueDao::StoredProduct stored;
+        QStringList collectionIds;
+    };
+    static Held heldOf(const ProductModel &product);
+    // The record of the product at that place, made from its stored form unless made lately;
+    // null when the form cannot be read.
+    std::optional<ProductModel> recordAt(qsizetype position) const;
+    void keepRecord(const QString &id, const ProductModel &product) const;
+    void forgetRecord(const QString &id) const;
+
     QList<ProductModel> productsOf(const QStringList &ids) const;
-    static bool sameCodes(const ProductModel &a, const ProductModel &b);
+    static bool sameCodes(const Held &a, const Held &b);
     // The lower-cased status to keep; empty keeps every status.
     static QString statusFilterOf(const QString &status);
     static bool statusKeeps(const QString &statusLower, const QString &filter);
     // Barcodes and SKUs (and PLU codes when asked) with their variant, in walking order.
-    template<class Visit>
-    static void forEachCode(const ProductModel &product, bool withPlu, Visit visit);
-    void addCodes(QHash<QString, CodeHit> &index, bool withPlu, qsizetype position);
+    template<class Visit> static void forEachCode(const Held &product, bool withPlu, Visit visit);
+    void addCodes(bool withPlu, qsizetype position);
     // The codes whose first holder was that product but which others hold too.
-    static QStringList dropCodes(QHash<QString, CodeHit> &index, bool withPlu,
-                                 const ProductModel &product, qsizetype position);
-    void findHolders(QHash<QString, CodeHit> &index, bool withPlu, const QStringList &orphaned,
-                     qsizetype from);
-    void replaceCodes(qsizetype position, const ProductModel &before);
+    QStringList dropCodes(bool withPlu, const Held &product, qsizetype position);
+    void findHolders(bool withPlu, const QStringList &orphaned, qsizetype from);
+    void replaceCodes(qsizetype position, const Held &before);
     void moveCollections(qsizetype position, const QStringList &before);
     void rebuildIndexes();
     void rebuildCollections();
     std::optional<BarcodeLookupResult> resultAt(const std::optional<CodeHit> &hit) const;
-    static std::optional<CodeHit> hitIn(const QHash<QString, CodeHit> &index, const QString &code);
+    std::optional<CodeHit> hitIn(bool withPlu, const QString &code) const;
 
-    QList<ProductModel> m_products;
-    std::vector<ProductSearchIndex::EntryPtr> m_search; // parallel to m_products
+    QList<Held> m_held;
+    std::vector<ProductSearchIndex::EntryPtr> m_search; // parallel to m_held
     ProductSearchIndex m_searchIndex;
     std::uint64_t m_revision = 0;
     QHash<QString, qsizetype> m_positionById;
-    QHash<QString, CodeHit> m_barcodeOrSku;
-    QHash<QString, CodeHit> m_pluBarcodeOrSku;
+    // Each code once: its first holder as barcode or SKU, and as PLU code, barcode or SKU.
+    struct CodeHits {
+        CodeHit plain{0, 0, 0};   // holders 0: no variant holds it as barcode or SKU
+        CodeHit withPlu{0, 0, 0}; // holders 0: no variant holds it at all
+    };
+    QHash<QString, CodeHits> m_codes;
     QHash<QString, QStringList> m_collections;
+
+    // The records made last, by id, oldest first in the order list. Filled on the thread that
+    // holds the catalogue; the lock keeps a stray reader from another thread safe.
+    static constexpr qsizetype kKeptRecords = 2048;
+    mutable std::mutex m_recordsLock;
+    mutable QHash<QString, ProductModel> m_records;
+    mutable QStringList m_recordOrder;
 };
 
 } // namespace kelvra

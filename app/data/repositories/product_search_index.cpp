@@ -218,6 +218,8 @@ ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &pro
                            ? entry->titleLower
                            : normalizeProductSearchText(product.title());
     entry->statusLower = product.status().toLower();
+    // Held for as long as the product: no spare capacity.
+    entry->text.squeeze();
     return entry;
 }
 

@@ -43,12 +43,18 @@ QByteArray catalogueBytesOf(const SqlValue &value)
 
 CatalogueDao::StoredProduct CatalogueDao::storedFormOf(const ProductModel &product)
 {
-    StoredProduct stored;
-    stored.id = product.id();
-    stored.statusLower = product.status().toLower();
+    StoredProduct stored = codesOf(product);
     Json form = product.toJson();
     dropCatalogueNulls(form);
     stored.data = json::dump(form);
+    return stored;
+}
+
+CatalogueDao::StoredProduct CatalogueDao::codesOf(const ProductModel &product)
+{
+    StoredProduct stored;
+    stored.id = product.id();
+    stored.statusLower = product.status().toLower();
     const QList<VariantModel> &variants = product.variants();
     for (int v = 0; v < int(variants.size()); ++v) {
         if (variants[v].barcode())

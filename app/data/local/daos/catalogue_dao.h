@@ -45,6 +45,8 @@ public:
 
     // Pure, any thread: the product's JSON form without null members, and its codes.
     static StoredProduct storedFormOf(const ProductModel &product);
+    // The same without its JSON text: id, status and codes.
+    static StoredProduct codesOf(const ProductModel &product);
     // Throws on text that is not a product object.
     static ProductModel productOf(const QByteArray &data);
 

@@ -1,0 +1,29 @@
+#pragma once
+// Small texts kept compressed in memory: each is compressed on its own (any one can be read
+// back alone) against a dictionary of what such texts usually hold, prepared once, so even a
+// text of a few hundred bytes shrinks by its repeated member names. Pure; any thread (each
+// thread keeps its own contexts).
+
+#include <QtCore/QByteArray>
+
+#include <memory>
+
+namespace kelvra {
+
+class DictionaryPacker {
+public:
+    explicit DictionaryPacker(const QByteArray &dictionary);
+    ~DictionaryPacker();
+    DictionaryPacker(const DictionaryPacker &) = delete;
+    DictionaryPacker &operator=(const DictionaryPacker &) = delete;
+
+    QByteArray pack(const QByteArray &text) const;
+    // Throws FormatException on bytes that pack did not make with this dictionary.
+    QByteArray unpack(const QByteArray &packed) const;
+
+private:
+    struct Dictionaries;
+    std::unique_ptr<Dictionaries> m_dictionaries;
+};
+
+} // namespace kelvra
