@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvra::test {
@@ -478,25 +479,179 @@ Json catalogueDemoPage(const std::vector<Json> &all, int page, int perPage)
                   {"total", total}}}};
 }
 
-// The same for positions of the served catalogue; only the page's own products are made.
-template<typename MakeJson>
-Json catalogueDemoPositionsPage(const std::vector<int> &positions, int page, int perPage,
-                                MakeJson makeJson)
+// ---- a page as text: building a page of a large catalogue as JSON trees cost the backend more
+// than the client's whole handling of it
+
+// A JSON string as Json::dump writes it; the demo's texts need no escape beyond these.
+void catalogueDemoAppendText(std::string &out, const char *value)
+{
+    if (!value) {
+        out += "null";
+        return;
+    }
+    for (const char *c = value; *c; ++c) {
+        if (static_cast<unsigned char>(*c) < 0x20) {
+            out += Json(value).dump();
+            return;
+        }
+    }
+    out += '"';
+    for (const char *c = value; *c; ++c) {
+        if (*c == '"' || *c == '\\')
+            out += '\\';
+        out += *c;
+    }
+    out += '"';
+}
+
+void catalogueDemoAppendText(std::string &out, const std::string &value)
+{
+    catalogueDemoAppendText(out, value.c_str());
+}
+
+// Reals as Json::dump writes them ("5.0", "18.5").
+void catalogueDemoAppendReal(std::string &out, double value)
+{
+    out += Json(value).dump();
+}
+
+// True for the products catalogueDemoAppendSimpleProduct writes: one plain variant, sold by
+// the unit, no options (every generated product).
+bool catalogueDemoIsSimple(const CatalogueDemoProduct &product)
+{
+    if (product.optionName || product.variants.size() != 1)
+        return false;
+    const CatalogueDemoVariant &variant = product.variants.front();
+    return !variant.byWeight && !variant.parent && !variant.plu && !variant.option1 &&
+           variant.packQuantity == 1;
+}
+
+// The text of catalogueDemoProductJson(product, locationId).dump() for a simple product.
+void catalogueDemoAppendSimpleProduct(std::string &out, const CatalogueDemoProduct &product,
+                                      const QString &locationId)
+{
+    const CatalogueDemoVariant &variant = product.variants.front();
+    const std::optional<int> atLocation = catalogueDemoLocationStock(variant, locationId);
+    const std::string id = product.id;
+    const std::string title = product.title;
+    const std::string stock = std::to_string(variant.stock);
+    const std::string slug = QString::fromUtf8(product.title)
+                                 .toLower()
+                                 .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                 .toStdString();
+
+    out += "{\"id\":";
+    catalogueDemoAppendText(out, id);
+    out += ",\"title\":";
+    catalogueDemoAppendText(out, title);
+    out += ",\"slug\":";
+    catalogueDemoAppendText(out, slug);
+    out += ",\"description\":";
+    catalogueDemoAppendText(out, title + " from " + product.vendor + ".");
+    out += ",\"description_html\":null,\"vendor\":";
+    catalogueDemoAppendText(out, product.vendor);
+    out += ",\"product_type\":";
+    catalogueDemoAppendText(out, product.type);
+    out += ",\"status\":\"active\",\"tags\":";
+    catalogueDemoAppendText(out, product.tags);
+    out += ",\"images\":[{\"id\":";
+    catalogueDemoAppendText(out, id + "-img");
+    out += ",\"src\":";
+    catalogueDemoAppendText(out, catalogueDemoImageOrigin() + "/demo/images/" + id + ".png");
+    out += ",\"alt\":";
+    catalogueDemoAppendText(out, title);
+    out += ",\"position\":1,\"variant_ids\":[]}],\"variants\":[{\"id\":";
+    catalogueDemoAppendText(out, variant.id);
+    out += ",\"product_id\":";
+    catalogueDemoAppendText(out, id);
+    out += ",\"title\":";
+    catalogueDemoAppendText(out, variant.title);
+    out += ",\"sku\":";
+    catalogueDemoAppendText(out, variant.sku);
+    out += ",\"barcode\":";
+    catalogueDemoAppendText(out, variant.barcode);
+    out += ",\"plu_code\":null,\"price\":";
+    catalogueDemoAppendReal(out, variant.price);
+    out += ",\"compare_at_price\":null,\"cost_price\":";
+    catalogueDemoAppendReal(out, variant.price * 0.6);
+    out += ",\"cost_mode\":\"manual\",\"packaging_cost\":null,\"inventory_quantity\":";
+    out += stock;
+    out += ",\"location_inventory_quantity\":";
+    out += atLocation ? std::to_string(*atLocation) : std::string("null");
+    out += ",\"inventory_selling_quantity\":null,\"inventory_selling_unit_code\":null,"
+           "\"inventory_policy\":\"deny\",\"parent_variant_id\":null,\"pack_quantity\":1,"
+           "\"is_pack_variant\":false,\"option1\":null,\"option2\":null,\"option3\":null,"
+           "\"image_url\":null,\"image\":null,\"requires_shipping\":true,\"taxable\":true,"
+           "\"in_stock\":";
+    out += variant.stock > 0 ? "true" : "false";
+    out += ",\"on_sale\":false,\"weight\":";
+    catalogueDemoAppendReal(out, 0.4);
+    out += ",\"weight_unit\":\"kg\",\"sell_by_weight\":false,\"sell_by_unit\":false,"
+           "\"weight_unit_price\":null,\"unit_price\":null,\"tare_weight\":null,"
+           "\"tare_value\":null,\"tare_unit_code\":null,\"selling_unit\":null,"
+           "\"base_unit_code\":null,\"selling_unit_code\":null,\"price_unit_code\":null,"
+           "\"position\":1,\"created_at\":";
+    catalogueDemoAppendText(out, kCatalogueDemoSince);
+    out += ",\"updated_at\":";
+    catalogueDemoAppendText(out, kCatalogueDemoSince);
+    out += "}],\"options\":[],\"price_min\":";
+    catalogueDemoAppendReal(out, variant.price);
+    out += ",\"price_max\":";
+    catalogueDemoAppendReal(out, variant.price);
+    out += ",\"total_inventory\":";
+    out += stock;
+    out += ",\"is_published\":true,\"published_at\":";
+    catalogueDemoAppendText(out, kCatalogueDemoSince);
+    out += ",\"created_at\":";
+    catalogueDemoAppendText(out, kCatalogueDemoSince);
+    out += ",\"updated_at\":";
+    catalogueDemoAppendText(out, kCatalogueDemoSince);
+    out += ",\"collection_ids\":[";
+    for (std::size_t index = 0; index < product.collections.size(); ++index) {
+        if (index > 0)
+            out += ',';
+        catalogueDemoAppendText(out, product.collections[index]);
+    }
+    out += "]}";
+}
+
+void catalogueDemoAppendProduct(std::string &out, const CatalogueDemoProduct &product,
+                                const QString &locationId)
+{
+    if (catalogueDemoIsSimple(product))
+        catalogueDemoAppendSimpleProduct(out, product, locationId);
+    else
+        out += json::dump(catalogueDemoProductJson(product, locationId)).toStdString();
+}
+
+// One page of positions of the served catalogue, with the pagination block the product pages
+// carry; only the page's own products are made, each written as text.
+FakeResponse catalogueDemoPositionsPageText(const CatalogueDemoServed &served,
+                                            const std::vector<int> &positions, int page,
+                                            int perPage, const QString &locationId)
 {
     perPage = std::max(1, perPage);
     page = std::max(1, page);
     const int total = static_cast<int>(positions.size());
     const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    Json data = Json::array();
+    std::string out = "{\"data\":[";
     const qint64 first = qint64(page - 1) * perPage;
-    for (qint64 index = first; index < std::min<qint64>(total, first + perPage); ++index)
-        data.push_back(makeJson(positions[static_cast<std::size_t>(index)]));
-    return Json{{"data", std::move(data)},
-                {"meta",
-                 {{"current_page", page},
-                  {"last_page", lastPage},
-                  {"per_page", perPage},
-                  {"total", total}}}};
+    for (qint64 index = first; index < std::min<qint64>(total, first + perPage); ++index) {
+        if (index > first)
+            out += ',';
+        served.with(positions[static_cast<std::size_t>(index)],
+                    [&](const CatalogueDemoProduct &product) {
+                        catalogueDemoAppendProduct(out, product, locationId);
+                    });
+    }
+    out += "],\"meta\":";
+    out += Json{{"current_page", page},
+                {"last_page", lastPage},
+                {"per_page", perPage},
+                {"total", total}}
+               .dump();
+    out += '}';
+    return FakeResponse::raw(200, QByteArray::fromStdString(out), "application/json");
 }
 
 int catalogueDemoIntQuery(const RecordedRequest &request, const char *key, int fallback)
@@ -575,7 +730,7 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products"),
-              [served, productJson](const RecordedRequest &request, const RouteParams &) {
+              [served](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString status = request.queryValue(QStringLiteral("status"));
@@ -599,10 +754,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                               matching.push_back(position);
                       }
                   }
-                  return catalogueDemoOk(catalogueDemoPositionsPage(
-                      matching, catalogueDemoIntQuery(request, "page", 1),
-                      catalogueDemoIntQuery(request, "per_page", 50),
-                      [&](int position) { return productJson(position, location); }));
+                  return catalogueDemoPositionsPageText(
+                      served, matching, catalogueDemoIntQuery(request, "page", 1),
+                      catalogueDemoIntQuery(request, "per_page", 50), location);
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products/search"),
@@ -724,7 +878,7 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
 
     retail.on(
         "GET", QStringLiteral("/api/v1/collections/:id/products"),
-        [served, productJson](const RecordedRequest &request, const RouteParams &params) {
+        [served](const RecordedRequest &request, const RouteParams &params) {
             if (!catalogueDemoSignedIn(request))
                 return catalogueDemoFailure(401, "Unauthenticated.");
             const QString id = params.value(QStringLiteral("id"));
@@ -744,10 +898,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                 if (member)
                     members.push_back(position);
             }
-            return catalogueDemoOk(catalogueDemoPositionsPage(
-                members, catalogueDemoIntQuery(request, "page", 1),
-                catalogueDemoIntQuery(request, "per_page", 50),
-                [&](int position) { return productJson(position, location); }));
+            return catalogueDemoPositionsPageText(
+                served, members, catalogueDemoIntQuery(request, "page", 1),
+                catalogueDemoIntQuery(request, "per_page", 50), location);
         });
 }
 

@@ -111,6 +111,7 @@ void GuiWatchdog::setPhase(const QString &phase)
 {
     std::lock_guard lock(m_mutex);
     m_phase = phase;
+    m_longestInPhase = std::chrono::milliseconds(0);
 }
 
 QList<GuiWatchdog::Stall> GuiWatchdog::stalls() const
@@ -123,6 +124,12 @@ std::chrono::milliseconds GuiWatchdog::longestWait() const
 {
     std::lock_guard lock(m_mutex);
     return m_longest;
+}
+
+std::chrono::milliseconds GuiWatchdog::longestWaitInPhase() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_longestInPhase;
 }
 
 QString GuiWatchdog::describe(const Stall &stall)
@@ -183,6 +190,7 @@ void GuiWatchdog::answered(Clock::time_point sentAt)
     std::lock_guard lock(m_mutex);
     m_outstanding = false;
     m_longest = std::max(m_longest, wait);
+    m_longestInPhase = std::max(m_longestInPhase, wait);
     if (wait <= m_threshold)
         return;
     Stall stall;

@@ -44,6 +44,8 @@ public:
     QString report() const;
     // The longest wait of any ping, stalls or not.
     std::chrono::milliseconds longestWait() const;
+    // The same since the last setPhase.
+    std::chrono::milliseconds longestWaitInPhase() const;
 
     static QString describe(const Stall &stall);
 
@@ -67,6 +69,7 @@ private:
     QStringList m_pendingSamples;
     QString m_pendingPhase;
     std::chrono::milliseconds m_longest{0};
+    std::chrono::milliseconds m_longestInPhase{0};
 
     // The GUI thread, for sampling its stack; 0 where sampling is not supported.
     unsigned long m_guiThread = 0;

@@ -184,30 +184,35 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
         throw mapped;
     }
 
+    // The steps share one answer and one request, held by each step's call so they outlive a
+    // step still running when this frame is gone. A large answer is never copied here.
+    const auto answer = std::make_shared<HttpResponse>(std::move(*response));
+    response.reset();
+    const auto sent = std::make_shared<const HttpRequest>(std::move(request));
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         Interceptor *step = m_steps[i].interceptor.get();
         const std::shared_ptr<PhaseQueues> queues = m_steps[i].queues;
-        auto call = [step, alive, request, answer = *response]() -> QCoro::Task<HttpResponse> {
+        auto call = [step, alive, sent, answer]() -> QCoro::Task<> {
             if (alive.expired())
-                throw cancelledFailure(request);
-            return step->onResponse(answer, request);
+                throw cancelledFailure(*sent);
+            return step->onResponse(*answer, *sent);
         };
         try {
             auto turn = inTurn(queues ? &queues->response : nullptr, std::move(call));
-            response = co_await std::move(turn);
+            co_await std::move(turn);
         } catch (const RequestFailure &) {
             throw;
         } catch (...) {
-            stepFailure.emplace(request, FailureKind::Unknown, response, std::current_exception());
+            stepFailure.emplace(*sent, FailureKind::Unknown, *answer, std::current_exception());
         }
         if (alive.expired())
-            throw cancelledFailure(request);
+            throw cancelledFailure(*sent);
         if (stepFailure) {
             RequestFailure mapped = co_await runErrorSteps(std::move(*stepFailure));
             throw mapped;
         }
     }
-    co_return std::move(*response);
+    co_return std::move(*answer);
 }
 
 QCoro::Task<RequestFailure> HttpConnection::runErrorSteps(RequestFailure failure)

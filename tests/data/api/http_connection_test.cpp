@@ -44,13 +44,17 @@ public:
         co_return request;
     }
 
-    QCoro::Task<HttpResponse> onResponse(HttpResponse response, const HttpRequest &request) override
+    QCoro::Task<> onResponse(HttpResponse &response, const HttpRequest &request) override
     {
         m_log << m_name + QStringLiteral(":response");
         if (onResponseAct == Act::Reject)
             throw RequestFailure(request, FailureKind::BadResponse, response, nullptr,
                                  QStringLiteral("response rejected by ") + m_name);
-        co_return response;
+        if (onResponseAct == Act::Throw)
+            throw std::runtime_error("storage broke");
+        response.body["seen_by"] =
+            response.body.value("seen_by", std::string()) + m_name.toStdString();
+        co_return;
     }
 
     QCoro::Task<RequestFailure> onError(RequestFailure failure) override
@@ -214,6 +218,26 @@ TEST_F(HttpConnectionTest, StepThatThrowsFailsAsUnknownThroughTheErrorSteps)
     EXPECT_EQ(codeOf(failure), QStringLiteral("UNKNOWN"));
     EXPECT_EQ(log, QStringList({"A:request", "A:error", "B:error"}));
     EXPECT_TRUE(backend.requests().isEmpty());
+}
+
+TEST_F(HttpConnectionTest, ResponseStepsShareOneAnswerAndAThrowingOneFailsWithIt)
+{
+    addStep(QStringLiteral("A"));
+    RecordingStep &second = addStep(QStringLiteral("B"));
+    backend.onJson("GET", QStringLiteral("/ok"), {{"items", Json::array({1, 2})}});
+
+    const HttpResponse answer = await(client.get(QStringLiteral("/ok")));
+    EXPECT_EQ(answer.body, Json({{"items", Json::array({1, 2})}, {"seen_by", "AB"}}));
+
+    log.clear();
+    second.onResponseAct = RecordingStep::Act::Throw;
+    const RequestFailure failure = failureOf(client.get(QStringLiteral("/ok")));
+    EXPECT_EQ(failure.kind(), FailureKind::Unknown);
+    ASSERT_TRUE(failure.response());
+    EXPECT_EQ(failure.response()->statusCode, 200);
+    EXPECT_EQ(failure.response()->body, Json({{"items", Json::array({1, 2})}, {"seen_by", "A"}}));
+    EXPECT_EQ(log, QStringList({"A:request", "B:request", "A:response", "B:response", "A:error",
+                                "B:error"}));
 }
 
 TEST_F(HttpConnectionTest, CancelTokenFailsTheRequestAsCancelled)

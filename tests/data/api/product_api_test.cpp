@@ -451,6 +451,24 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
     ASSERT_EQ(last["data"].size(), 100u);
     EXPECT_EQ(ProductModel::fromJson(last["data"][99]).id(), "g-992");
     EXPECT_EQ(await(api.getProducts(std::nullopt, 100, "active", false, 11))["data"].size(), 0u);
+    // A page lists each product as the product route and the catalogue file have it, with the
+    // location's stock where a location is asked for: the floor's, half of it in the back.
+    for (const char *location : {"", "L1", "L1-back"}) {
+        SCOPED_TRACE(location);
+        const Json page = await(api.getProducts(
+            *location ? std::optional<QString>(location) : std::nullopt, 100, "active", false, 1));
+        ASSERT_EQ(page["data"].size(), 100u);
+        for (int position = 0; position < 100; ++position) {
+            Json expected = demoCatalogueProductAt(position);
+            for (Json &variant : expected["variants"]) {
+                const int stock = variant["inventory_quantity"].get<int>();
+                if (*location)
+                    variant["location_inventory_quantity"] =
+                        QByteArray(location).endsWith("-back") ? stock / 2 : stock;
+            }
+            EXPECT_EQ(page["data"][position], expected) << position;
+        }
+    }
 
     // The same generated product on every ask.
     EXPECT_EQ(ProductModel::fromJson(await(api.getProduct("g-160"))["data"]).title(),

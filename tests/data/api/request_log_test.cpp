@@ -100,6 +100,31 @@ TEST(RequestLog, ResponseBodyIsCutAtFiftyLines)
     EXPECT_EQ(untimed[6], QStringLiteral("│   plain text"));
 }
 
+TEST(RequestLog, CutBodyIsTheWholeFormsFirstLinesAndCountsTheRest)
+{
+    const Json page = {
+        {"data",
+         Json::array({Json{{"id", "p-1"},
+                           {"price", 2.0},
+                           {"variants", Json::array({Json{{"sku", "A"}, {"barcode", nullptr}},
+                                                     Json::object()})},
+                           {"api_key", {{"nested", Json::array({1, 2, 3})}}},
+                           {"tags", Json::array()}},
+                      Json{{"title", "Line\nbreak \"quoted\" Malé"}, {"pin", 1234}}})},
+        {"meta", {{"current_page", 1}, {"last_page", 1000}}}};
+    const Json bodies[] = {page, Json::array({Json::array(), Json::object(), 1.5, "x"}),
+                           Json::object(), Json{{"access_token", {{"a", 1}}}}, "plain\ntext"};
+    for (const Json &body : bodies) {
+        const QStringList whole = RequestLog::formatBody(body);
+        for (const qsizetype maxLines : {1, 3, 7, 12, 50}) {
+            SCOPED_TRACE(body.dump() + " cut at " + std::to_string(maxLines));
+            qsizetype total = -1;
+            EXPECT_EQ(RequestLog::formatBody(body, maxLines, total), whole.mid(0, maxLines));
+            EXPECT_EQ(total, whole.size());
+        }
+    }
+}
+
 TEST(RequestLog, MultipartFieldsAreRedactedAndFileContentsNeverShown)
 {
     MultipartForm form;

@@ -28,10 +28,9 @@ public:
         co_await phase(QStringLiteral("request"), request.path);
         co_return request;
     }
-    QCoro::Task<HttpResponse> onResponse(HttpResponse response, const HttpRequest &request) override
+    QCoro::Task<> onResponse(HttpResponse &, const HttpRequest &request) override
     {
         co_await phase(QStringLiteral("response"), request.path);
-        co_return response;
     }
 
 private:

@@ -119,12 +119,12 @@ InventoryRetryInterceptor::attachKey(std::shared_ptr<SecureStorageService> stora
     co_return request;
 }
 
-QCoro::Task<HttpResponse> InventoryRetryInterceptor::onResponse(HttpResponse response,
-                                                                const HttpRequest &request)
+QCoro::Task<> InventoryRetryInterceptor::onResponse(HttpResponse &response,
+                                                    const HttpRequest &request)
 {
     const Json &key = json::member(request.extra, kStorageKeyExtra);
     if (!key.is_string())
-        co_return response;
+        co_return;
     const QString storageKey = json::textOf(key);
     // Copied before the first await: the request belongs to the caller's frame.
     const HttpRequest sent = request;
@@ -135,7 +135,6 @@ QCoro::Task<HttpResponse> InventoryRetryInterceptor::onResponse(HttpResponse res
         throw RequestFailure(sent, FailureKind::Unknown, response, std::current_exception(),
                              clearFailedMessage());
     }
-    co_return response;
 }
 
 } // namespace kelvra

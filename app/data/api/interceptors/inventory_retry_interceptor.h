@@ -31,8 +31,7 @@ public:
 
     bool isSerialising() const override { return true; }
     QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
-    QCoro::Task<HttpResponse> onResponse(HttpResponse response,
-                                         const HttpRequest &request) override;
+    QCoro::Task<> onResponse(HttpResponse &response, const HttpRequest &request) override;
 
 private:
     static QCoro::Task<HttpRequest> attachKey(std::shared_ptr<SecureStorageService> storage,

@@ -51,12 +51,11 @@ QCoro::Task<HttpRequest> LoggingInterceptor::onRequest(HttpRequest request)
     co_return request;
 }
 
-QCoro::Task<HttpResponse> LoggingInterceptor::onResponse(HttpResponse response,
-                                                         const HttpRequest &request)
+QCoro::Task<> LoggingInterceptor::onResponse(HttpResponse &response, const HttpRequest &request)
 {
     if (m_enabled && m_sink)
         m_sink(Level::Info, RequestLog::responseEntry(response, request, m_clock.now()));
-    co_return response;
+    co_return;
 }
 
 QCoro::Task<RequestFailure> LoggingInterceptor::onError(RequestFailure failure)

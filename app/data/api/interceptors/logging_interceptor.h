@@ -32,8 +32,7 @@ public:
     bool isEnabled() const { return m_enabled; }
 
     QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
-    QCoro::Task<HttpResponse> onResponse(HttpResponse response,
-                                         const HttpRequest &request) override;
+    QCoro::Task<> onResponse(HttpResponse &response, const HttpRequest &request) override;
     QCoro::Task<RequestFailure> onError(RequestFailure failure) override;
 
 private:

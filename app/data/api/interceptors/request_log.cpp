@@ -3,6 +3,9 @@
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
 
+#include <string>
+#include <unordered_map>
+
 namespace kelvra {
 
 namespace {
@@ -69,6 +72,101 @@ QString scrubbed(QString text, const HttpRequest &request)
     }
     return text;
 }
+
+// Writes a map or list as Json::dump(2) lays it out, redacted, keeping only its first lines
+// and counting the others from the shape alone.
+class RequestLogBodyLines {
+public:
+    explicit RequestLogBodyLines(qsizetype maxLines)
+        : m_maxLines(maxLines)
+    {}
+
+    void write(const Json &value, int depth)
+    {
+        if (full()) {
+            m_newlines += newlinesOf(value);
+            return;
+        }
+        if (!(value.is_object() || value.is_array()) || value.empty()) {
+            text(QString::fromStdString(value.dump()));
+            return;
+        }
+        const bool object = value.is_object();
+        text(object ? QStringLiteral("{") : QStringLiteral("["));
+        std::size_t index = 0;
+        for (auto it = value.begin(); it != value.end(); ++it, ++index) {
+            newline();
+            const bool secret = object && isSecret(it.key());
+            if (!full()) {
+                text(QString(2 * (depth + 1), QLatin1Char(' ')));
+                if (object)
+                    text(QString::fromStdString(Json(it.key()).dump()) + QStringLiteral(": "));
+                if (secret)
+                    text(QString::fromStdString(Json(RequestLog::marker().toStdString()).dump()));
+            }
+            if (!secret)
+                write(it.value(), depth + 1);
+            if (index + 1 < value.size())
+                text(QStringLiteral(","));
+        }
+        newline();
+        text(QString(2 * depth, QLatin1Char(' ')) +
+             (object ? QStringLiteral("}") : QStringLiteral("]")));
+    }
+
+    QStringList finish(qsizetype &totalLines)
+    {
+        if (!full())
+            m_lines << m_current;
+        totalLines = m_newlines + 1;
+        return m_lines;
+    }
+
+private:
+    bool full() const { return m_lines.size() >= m_maxLines; }
+    void text(const QString &part)
+    {
+        if (!full())
+            m_current += part;
+    }
+    void newline()
+    {
+        ++m_newlines;
+        if (!full())
+            m_lines << m_current;
+        m_current.clear();
+    }
+
+    // A non-empty map or list breaks after its opening and after each member.
+    qsizetype newlinesOf(const Json &value)
+    {
+        if (!(value.is_object() || value.is_array()) || value.empty())
+            return 0;
+        qsizetype count = qsizetype(value.size()) + 1;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!(value.is_object() && isSecret(it.key())))
+                count += newlinesOf(it.value());
+        }
+        return count;
+    }
+
+    // A page repeats the same few dozen keys thousands of times.
+    bool isSecret(const std::string &key)
+    {
+        const auto found = m_secret.find(key);
+        if (found != m_secret.end())
+            return found->second;
+        const bool secret = RequestLog::isSecretKey(QString::fromStdString(key));
+        m_secret.emplace(key, secret);
+        return secret;
+    }
+
+    const qsizetype m_maxLines;
+    QStringList m_lines;
+    QString m_current;
+    qsizetype m_newlines = 0;
+    std::unordered_map<std::string, bool> m_secret;
+};
 
 } // namespace
 
@@ -145,6 +243,22 @@ QStringList RequestLog::formatBody(const Json &value)
     return text.split(QLatin1Char('\n'));
 }
 
+QStringList RequestLog::formatBody(const Json &value, qsizetype maxLines, qsizetype &totalLines)
+{
+    if (value.is_object() || value.is_array()) {
+        try {
+            RequestLogBodyLines writer(maxLines);
+            writer.write(value, 0);
+            return writer.finish(totalLines);
+        } catch (const Json::exception &) {
+            // Text that is not UTF-8: the whole form's own fallback.
+        }
+    }
+    const QStringList all = formatBody(value);
+    totalLines = all.size();
+    return all.mid(0, maxLines);
+}
+
 QStringList RequestLog::formatBody(const MultipartForm &form)
 {
     return form.toText(&RequestLog::isSecretKey).split(QLatin1Char('\n'));
@@ -215,11 +329,11 @@ QStringList RequestLog::responseEntry(const HttpResponse &response, const HttpRe
     }
     if (hasBody(response.body)) {
         lines << QStringLiteral("│ Body:");
-        const QStringList body = formatBody(response.body);
-        appendIndented(lines, body.mid(0, kResponseBodyLines));
-        if (body.size() > kResponseBodyLines) {
+        qsizetype total = 0;
+        appendIndented(lines, formatBody(response.body, kResponseBodyLines, total));
+        if (total > kResponseBodyLines) {
             lines << indent() + QStringLiteral("... (") +
-                         QString::number(body.size() - kResponseBodyLines) +
+                         QString::number(total - kResponseBodyLines) +
                          QStringLiteral(" more lines)");
         }
     }

@@ -31,6 +31,9 @@ public:
     static Json redact(const Json &value);
     // A map or list as JSON indented by two blanks, anything else in its text form.
     static QStringList formatBody(const Json &value);
+    // The first `maxLines` lines of formatBody, made without writing the rest: the answer of a
+    // catalogue page is thousands of lines. `totalLines` gets the count formatBody would give.
+    static QStringList formatBody(const Json &value, qsizetype maxLines, qsizetype &totalLines);
     static QStringList formatBody(const MultipartForm &form);
 
     // Base URL, path and query, with the values of secret query parameters replaced.

@@ -1,0 +1,304 @@
+// The register of a shop with 100,000 products, launched as the host launches it (the
+// application's entry point, its real holders, repositories and screens, offscreen) over a
+// database file that already holds the catalogue and a loopback backend serving the same
+// products from a thread of its own. A watchdog on the GUI thread fails the test on any stall
+// over 100 ms: from launch to the grid's first painted tiles, through the preload that fetches
+// and merges every page of the catalogue, and through 20 keystrokes typed into the search
+// field at a person's pace. Each phase prints its time and its longest wait; a stall prints
+// with the frames the GUI thread was in.
+
+#include "app_main.h"
+#include "data/api/http_providers.h"
+#include "data/models/staff_model.h"
+#include "data/models/store_model.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/register/state/offline_preload_provider.h"
+#include "features/register/state/product_provider.h"
+#include "features/register/ui/pos_screen.h"
+#include "features/register/ui/product_grid.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/platform/first_frame.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "support/async_test.h"
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+#include "support/gui_watchdog.h"
+#include "support/in_memory_secure_store.h"
+#include "support/large_catalogue_file.h"
+#include "support/test_auth_notifier.h"
+#include "support/threaded_fake_backend.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QImageReader>
+#include <QtGui/QWindow>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkInformation>
+#include <QtNetwork/QNetworkReply>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kLargeShopProducts = 100'000;
+constexpr auto kLargeShopLongestStall = 100ms;
+// Twenty keystrokes; product 111 is "Chocolate golden 111".
+const QString kLargeShopQuery = QStringLiteral("chocolate golden 111");
+
+AuthState largeShopStaffSignedIn()
+{
+    AuthState::Fields fields;
+    fields.status = AuthStatus::staffLoggedIn;
+    StoreModel::Fields store;
+    store.id = QString::fromLatin1(demo::kMartId);
+    store.name = QStringLiteral("Kelvra Demo Mart");
+    store.currency = QStringLiteral("MVR");
+    fields.selectedStore = StoreModel(store);
+    StaffModel::Fields staff;
+    staff.id = QStringLiteral("502");
+    staff.name = QStringLiteral("Ali Hameed");
+    fields.staff = StaffModel(staff);
+    return AuthState(fields);
+}
+
+// The host's part in the first frame: the frame is drawn while the gate is held, then opened.
+class LargeShopFirstFrame : public QObject {
+public:
+    bool drawn = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWindow *>(watched);
+        if (!window || event->type() != QEvent::Expose || !window->isExposed() || drawn)
+            return QObject::eventFilter(watched, event);
+        window->removeEventFilter(this);
+        QCoreApplication::sendEvent(window, event);
+        drawn = true;
+        firstFrameDrawn();
+        return true;
+    }
+};
+
+// Notes a paint of the grid's viewport while it lists products.
+class LargeShopTilesPainted : public QObject {
+public:
+    explicit LargeShopTilesPainted(ProductGridView *grid)
+        : m_grid(grid)
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_grid->gridModel()->rowCount() > 0)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ProductGridView *m_grid;
+};
+
+// What the backend served of the whole catalogue's pages, counted on its thread.
+struct LargeShopPagesServed {
+    std::atomic<int> pages{0};
+    std::atomic<bool> lastPageServed{false};
+};
+
+// Names each phase for the watchdog and prints its figures: its time and its longest wait of
+// the GUI thread.
+class LargeShopPhases {
+public:
+    explicit LargeShopPhases(GuiWatchdog &watchdog)
+        : m_watchdog(watchdog)
+    {}
+    void begin(const QString &name)
+    {
+        m_name = name;
+        m_watchdog.setPhase(name);
+        m_stallsBefore = m_watchdog.stalls().size();
+        m_clock.start();
+    }
+    void end()
+    {
+        m_lastMs = m_clock.elapsed();
+        const QList<GuiWatchdog::Stall> stalls = m_watchdog.stalls();
+        std::printf("[RegisterLargeCatalogue] %s: %lld ms, %lld stalls over %lld ms, longest "
+                    "wait %lld ms\n",
+                    qPrintable(m_name), static_cast<long long>(m_lastMs),
+                    static_cast<long long>(stalls.size() - m_stallsBefore),
+                    static_cast<long long>(kLargeShopLongestStall.count()),
+                    static_cast<long long>(m_watchdog.longestWaitInPhase().count()));
+        std::fflush(stdout);
+    }
+    qint64 lastMs() const { return m_lastMs; }
+
+private:
+    GuiWatchdog &m_watchdog;
+    QString m_name;
+    qsizetype m_stallsBefore = 0;
+    QElapsedTimer m_clock;
+    qint64 m_lastMs = 0;
+};
+
+// What Qt loads once per process on first use, as a started program has done before its
+// window: the TLS and network-information plugins of the first request, the image plugins, the
+// fonts of a first painted text. Each test runs in a process of its own; this is not the
+// register's launch.
+void largeShopWarmQt(const QUrl &backend)
+{
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.head(QNetworkRequest(backend));
+    waitUntil([reply] { return reply->isFinished(); }, 10s);
+    delete reply;
+    QNetworkInformation::loadDefaultBackend();
+    QImageReader::supportedImageFormats();
+    QImageReader(QStringLiteral(":/no-such-image.png")).read();
+    QLabel label(QStringLiteral("Cola zero 160 MVR 12.00"));
+    label.grab();
+}
+
+} // namespace
+
+TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAndTypeAhead)
+{
+    installLargeCatalogueDatabase(kLargeShopProducts);
+    auto served = std::make_shared<LargeShopPagesServed>();
+    ThreadedFakeBackend backend([served](FakeBackend &retail) {
+        registerDemoRoutes(retail, retail, retail, kLargeShopProducts);
+        QObject::connect(&retail, &FakeBackend::requestReceived, &retail, [&retail, served] {
+            const RecordedRequest request = retail.lastRequest();
+            if (request.method != "GET" || request.path != QLatin1String("/api/v1/products") ||
+                !request.queryValue(QStringLiteral("search")).isEmpty())
+                return;
+            ++served->pages;
+            const qint64 page = request.queryValue(QStringLiteral("page")).toInt();
+            const qint64 perPage = request.queryValue(QStringLiteral("per_page")).toInt();
+            if (page * perPage >= kLargeShopProducts)
+                served->lastPageServed = true;
+        });
+    });
+
+    ProviderContainer *container = nullptr;
+    AppEnvironment environment;
+    auto store = std::make_shared<InMemorySecureStore>();
+    // The demo backend's retail token for its account at the Mart, with Ali Hameed at the till.
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.11.502"));
+    environment.secureStore = store;
+    environment.windowDefinition = [] {
+        return std::optional<WindowDefinition>(WindowDefinition{});
+    };
+    environment.configureContainer = [&backend, &container](ProviderContainer &made) {
+        container = &made;
+        overrideAuth(made, largeShopStaffSignedIn());
+        // As every test's connections: a thousand pages would fill the test's output.
+        made.overrideProvider(requestLogEnabledProvider, [](Ref &) { return false; });
+        made.overrideProvider(envConfigProvider, [&backend](Ref &) {
+            EnvConfig config = EnvConfig::current();
+            config.apiBaseUrl = backend.baseUrl().toString();
+            config.restaurantApiBaseUrl = backend.baseUrl().toString();
+            config.authBaseUrl = backend.baseUrl().toString();
+            config.releaseMirrorOrigin = backend.baseUrl().toString();
+            return config;
+        });
+    };
+
+    largeShopWarmQt(backend.baseUrl());
+    GuiWatchdog watchdog(kLargeShopLongestStall);
+    LargeShopPhases phases(watchdog);
+
+    // ---- launch to the first painted tiles
+    phases.begin(QStringLiteral("launch to the first tiles"));
+    holdUntilFirstFrame();
+    std::unique_ptr<QWidget> view = await(appMain({}, std::move(environment)));
+    ASSERT_NE(container, nullptr);
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view.release());
+    window->resize(1280, 800);
+    window->winId();
+    LargeShopFirstFrame firstFrame;
+    window->windowHandle()->installEventFilter(&firstFrame);
+    window->show();
+
+    PosScreen *pos = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (pos = window->findChild<PosScreen *>()) && pos->gridArea(); }, 30s));
+    LargeShopTilesPainted tiles(pos->gridArea()->grid());
+    EXPECT_TRUE(waitUntil(
+        [&] { return tiles.painted && pos->gridArea()->page() == ProductGridArea::Page::grid; },
+        30s))
+        << "no tiles were painted";
+    phases.end();
+
+    // ---- the preload the register starts once its session check is done: every page of the
+    // catalogue fetched over loopback and merged into the index
+    phases.begin(QStringLiteral("refresh of every page"));
+    const bool preloaded = waitUntil(
+        [&] {
+            const OfflinePreloadState state = container->read(offlinePreloadProvider);
+            return served->lastPageServed && state.productsLoaded() && !state.isPreloading();
+        },
+        150s);
+    phases.end();
+    const OfflinePreloadState preload = container->read(offlinePreloadProvider);
+    EXPECT_TRUE(preloaded) << served->pages << " pages served";
+    EXPECT_EQ(preload.productCount(), kLargeShopProducts);
+    const int pages = served->pages;
+    std::printf("[RegisterLargeCatalogue] %d pages, %.1f ms a page\n", pages,
+                pages > 0 ? double(phases.lastMs()) / pages : 0.0);
+
+    // ---- type-ahead at a person's pace into the register's search field
+    phases.begin(QStringLiteral("type-ahead"));
+    QLineEdit *search = pos->searchField();
+    ASSERT_NE(search, nullptr);
+    search->setFocus(Qt::OtherFocusReason);
+    for (qsizetype index = 0; index < kLargeShopQuery.size(); ++index) {
+        QTest::keyClick(search, kLargeShopQuery.at(index).toLatin1());
+        // 80 to 150 ms between keys, the same every run.
+        QTest::qWait(80 + int((index * 37) % 71));
+    }
+    EXPECT_EQ(search->text(), kLargeShopQuery);
+    const bool found = waitUntil(
+        [&] {
+            const ProductListState list = container->read(productProvider);
+            const ProductGridModel *model = pos->gridArea()->grid()->gridModel();
+            return !list.isLoading && list.searchQuery == kLargeShopQuery &&
+                   !list.products.isEmpty() &&
+                   pos->gridArea()->page() == ProductGridArea::Page::grid &&
+                   model->rowCount() == list.products.size() &&
+                   model->productAt(0).title() == QStringLiteral("Chocolate golden 111");
+        },
+        30s);
+    phases.end();
+    EXPECT_TRUE(found) << "no results shown for \"" << kLargeShopQuery.toStdString() << "\"";
+
+    EXPECT_TRUE(watchdog.stalls().isEmpty()) << watchdog.report().toStdString();
+
+    // What the launch started in the background ends before the backend and the file go.
+    window.reset();
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    workThreadPool().waitForDone();
+    drainEvents();
+}
