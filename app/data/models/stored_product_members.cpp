@@ -2,6 +2,7 @@
 
 #include "foundation/errors/exceptions.h"
 
+#include <QtCore/QChar>
 #include <simdjson.h>
 
 #include <string>
@@ -130,6 +131,12 @@ Json storedProductMembersOfTree(const QByteArray &text)
 
 Json storedProductMembersFast(const QByteArray &text)
 {
+    // The fast reader looks no further than the object: what follows it is the tree's to refuse.
+    qsizetype end = text.size();
+    while (end > 0 && QChar::isSpace(uchar(text[end - 1])))
+        --end;
+    if (end == 0 || text[end - 1] != '}')
+        throw StoredProductMembersFallback{};
     thread_local ondemand::parser parser;
     thread_local std::string padded;
     padded.assign(text.constData(), std::size_t(text.size()));

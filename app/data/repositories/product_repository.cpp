@@ -8,6 +8,7 @@
 #include "data/repositories/product_lookup_unavailable_exception.h"
 #include "data/repositories/product_writes.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/text_utils.h"
 
@@ -189,31 +190,56 @@ QCoro::Task<> ProductRepository::preloadProducts()
         m_index->expire();
         m_locationId.reset();
     }
-    for (int page = 1;; ++page) {
-        QList<ProductModel> fetched;
+    // One page in flight while the one before it merges: the next request leaves as soon as
+    // the page before it says there is one, and its answer is read on the thread pool.
+    struct PreloadPage {
+        QList<ProductModel> products;
         std::int64_t lastPage = 1;
-        try {
-            auto api = m_api;
-            auto request = api->getProducts(std::nullopt, kPreloadPageSize, kProductRepoActive,
-                                            false, page, std::nullopt);
-            const Json answer = co_await std::move(request);
-            fetched = productsOfAnswerList(json::member(answer, "data"));
+    };
+    const auto fetchPage = [self](int page) -> QCoro::Task<PreloadPage> {
+        auto api = self->m_api;
+        auto request = api->getProducts(std::nullopt, kPreloadPageSize, kProductRepoActive, false,
+                                        page, std::nullopt);
+        Json answer = co_await std::move(request);
+        // The page's tree is read and destroyed there too.
+        auto read = runInThreadPool([answer = std::move(answer)] {
+            PreloadPage out;
+            out.products = productsOfAnswerList(json::member(answer, "data"));
             const Json &last = json::member(json::member(answer, "meta"), "last_page");
             if (!last.is_null()) {
                 if (!last.is_number_integer())
                     throw FormatException(QStringLiteral("last_page is not an integer"));
-                lastPage = last.get<std::int64_t>();
+                out.lastPage = last.get<std::int64_t>();
             }
+            return out;
+        });
+        co_return co_await std::move(read);
+    };
+    std::optional<QCoro::Task<PreloadPage>> next = fetchPage(1);
+    std::optional<QCoro::Task<>> saving;
+    for (int page = 1; next; ++page) {
+        PreloadPage fetched;
+        bool failed = false;
+        try {
+            QCoro::Task<PreloadPage> current = std::move(*next);
+            next.reset();
+            fetched = co_await std::move(current);
         } catch (...) {
-            break;
+            failed = true;
         }
-        if (fetched.isEmpty())
+        if (failed || fetched.products.isEmpty())
             break;
-        // Each page is stored as it comes: a save writes that page's products only.
-        co_await m_index->merge(fetched);
-        if (page >= lastPage)
-            break;
+        if (page < fetched.lastPage)
+            next = fetchPage(page + 1);
+        // Each page is stored as it comes: a save writes that page's products only, while the
+        // next page is on its way.
+        co_await m_index->merge(fetched.products, false);
+        if (saving)
+            co_await std::move(*saving);
+        saving = m_index->save();
     }
+    if (saving)
+        co_await std::move(*saving);
 }
 
 QCoro::Task<qsizetype> ProductRepository::getCachedProductCount()

@@ -1,6 +1,8 @@
 #include "data/repositories/product_catalogue.h"
 
+#include "data/local/daos/catalogue_dao.h"
 #include "data/models/product_codec.h"
+#include "foundation/utils/json.h"
 
 #include <gtest/gtest.h>
 
@@ -240,5 +242,131 @@ TEST(ProductCatalogueTest, ChangedCodesAnswerAsACatalogueBuiltAfresh)
             EXPECT_EQ(catalogue.lookupBarcodeOrSku(code), afresh.lookupBarcodeOrSku(code));
             EXPECT_EQ(catalogue.lookupPluBarcodeOrSku(code), afresh.lookupPluBarcodeOrSku(code));
         }
+    }
+}
+
+namespace {
+
+// A product with most of what a server sends, different for each number.
+ProductModel catalogueRichProduct(int n)
+{
+    Json variants = Json::array();
+    for (int v = 0; v < 1 + n % 3; ++v) {
+        Json variant = catalogueVariant(("v" + std::to_string(n) + "-" + std::to_string(v)).c_str(),
+                                        nullptr, nullptr, nullptr, v ? "Pack" : "Single");
+        variant["sku"] = "SKU-" + std::to_string(n) + "-" + std::to_string(v);
+        variant["barcode"] = "89" + std::to_string(1'000'000 + n) + std::to_string(v);
+        if (n % 5 == 0 && v == 0)
+            variant["plu_code"] = std::to_string(4000 + n);
+        variant["price"] = 0.05 * (n % 400) + v;
+        variant["compare_at_price"] = n % 2 ? Json(12.345) : Json();
+        variant["inventory_quantity"] = n % 17 - 3;
+        variant["sell_by_weight"] = n % 11 == 0;
+        variant["weight_unit"] = n % 11 == 0 ? Json("kg") : Json();
+        variant["created_at"] = "2026-03-04T05:06:07.089+05:00";
+        variants.push_back(variant);
+    }
+    return catalogueProduct(
+        std::to_string(n).c_str(),
+        ((n % 7 ? "Cola " : "Caf\xc3\xa9 cr\xc3\xa8me ") + std::to_string(n)).c_str(), variants,
+        n % 4 ? "active" : "draft",
+        Json{{"description", "Line one\nline \"two\" \\ \xf0\x9f\x8d\xba"},
+             {"tags", {"drink", "shelf-" + std::to_string(n % 9)}},
+             {"vendor", n % 3 ? Json("Vendor") : Json()},
+             {"images", {{{"id", "i" + std::to_string(n)}, {"src", "https://cdn.example/p.jpg"}}}},
+             {"collection_ids", n % 2 ? Json::array({"c1"}) : Json::array()},
+             {"price_min", 1.25}});
+}
+
+void expectSameEntry(const ProductSearchIndex::Entry &actual,
+                     const ProductSearchIndex::Entry &expected)
+{
+    EXPECT_EQ(actual.id, expected.id);
+    EXPECT_EQ(actual.text, expected.text);
+    EXPECT_EQ(actual.titleNorm, expected.titleNorm);
+    EXPECT_EQ(actual.titleLower, expected.titleLower);
+    EXPECT_EQ(actual.codesLower, expected.codesLower);
+    EXPECT_EQ(actual.statusLower, expected.statusLower);
+}
+
+} // namespace
+
+TEST(ProductCatalogueTest, AStoredTextIndexesAsItsWholeRecordDoesOrNotAtAll)
+{
+    QList<QByteArray> texts{
+        CatalogueDao::storedFormOf(catalogueRichProduct(35)).data,
+        CatalogueDao::storedFormOf(catalogueRichProduct(10)).data,
+        // Escapes in names and values, a number for an id, no variants, odd statuses.
+        R"({"id":"e1","ti\u0074le":"Caf\u00e9 \"cr\u00e8me\"","variants":[{"title":"Grand",)"
+        R"("sk\u0075":"Sk\u00dc","barcode":"0012","price":{"nested":[1,2,{"x":null}]}}],)"
+        R"("tags":["hot","d\u00e9ca"],"options":[{"id":"o","name":"Size","values":["S"]}]})",
+        R"({"id":12,"title":"Twelve","variants":[]})",
+        R"({"id":"n","title":"No variants","variants":null,"status":"DRAFT"})",
+        R"({"id":"s","title":"S","status":null,"collection_ids":["a","b"],"tags":null})",
+        R"({"id":"p","title":"P","variants":[{"title":"A","plu_code":"42"},{"title":"B"}]})",
+        // Past 64 bits: read from the whole tree instead.
+        R"({"id":123456789012345678901234567890,"title":"Big","variants":[]})",
+    };
+    for (const QByteArray &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const ProductModel record = ProductModel::fromJson(json::parse(text));
+        const std::optional<ProductCatalogue::Loaded> loaded = ProductCatalogue::loadedOf(text);
+        ASSERT_TRUE(loaded);
+        expectSameEntry(*loaded->entry, *ProductSearchIndex::entryOf(record));
+        const CatalogueDao::StoredProduct expected = CatalogueDao::codesOf(record);
+        EXPECT_EQ(loaded->stored.id, expected.id);
+        EXPECT_EQ(loaded->stored.statusLower, expected.statusLower);
+        ASSERT_EQ(loaded->stored.codes.size(), expected.codes.size());
+        for (std::size_t i = 0; i < expected.codes.size(); ++i) {
+            EXPECT_EQ(loaded->stored.codes[i].code, expected.codes[i].code) << i;
+            EXPECT_EQ(loaded->stored.codes[i].variant, expected.codes[i].variant) << i;
+            EXPECT_EQ(loaded->stored.codes[i].pluOnly, expected.codes[i].pluOnly) << i;
+        }
+        EXPECT_EQ(loaded->collectionIds, record.collectionIds());
+    }
+    // What the record cannot read in these members is no product at all.
+    for (const char *bad :
+         {"", "not json", "[]", "{\"id\":\"1\",\"title\":3}",
+          "{\"id\":\"1\",\"title\":\"x\",\"variants\":[1]}",
+          "{\"id\":\"1\",\"title\":\"x\",\"variants\":{\"a\":1}}",
+          "{\"id\":\"1\",\"title\":\"x\",\"variants\":[{\"title\":\"v\",\"sku\":5}]}",
+          "{\"id\":\"1\",\"title\":\"x\"} trailing", "{\"id\":\"1\",\"title\":\"\xff\"}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_ANY_THROW(ProductModel::fromJson(json::parse(QByteArray(bad))));
+        EXPECT_FALSE(ProductCatalogue::loadedOf(QByteArray(bad)));
+    }
+}
+
+TEST(ProductCatalogueTest, ProductsReadBackAsMergedLongAfterTheirRecordsWereMade)
+{
+    // More products than the catalogue keeps records of: the first ones come back from their
+    // packed stored form.
+    QList<ProductModel> products;
+    for (int n = 0; n < 2600; ++n)
+        products << catalogueRichProduct(n);
+    ProductCatalogue merged;
+    for (qsizetype from = 0; from < products.size(); from += 100)
+        merged.merge(products.mid(from, 100));
+
+    std::vector<ProductCatalogue::Loaded> stored;
+    for (const ProductModel &product : products)
+        stored.push_back(*ProductCatalogue::loadedOf(CatalogueDao::storedFormOf(product).data));
+    const ProductCatalogue loaded(std::move(stored));
+
+    for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
+        SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
+        for (const ProductModel &product : products) {
+            ASSERT_EQ(catalogue->find(product.id()), product);
+            const VariantModel &last = product.variants().back();
+            ASSERT_EQ(catalogue->lookupBarcodeOrSku(*last.sku()),
+                      BarcodeLookupResult::fromCatalogue(product, last));
+        }
+        EXPECT_EQ(catalogue->products(), products);
+        EXPECT_EQ(catalogue->pageWithStatus(QStringLiteral("draft"), 1, 2),
+                  (QList<ProductModel>{products[4], products[8]}));
+        EXPECT_EQ(catalogue->search(QString::fromUtf8("caf\xc3\xa9 2597"), {}),
+                  QList<ProductModel>{products[2597]});
+        EXPECT_EQ(catalogue->storedFormOf(QStringLiteral("42"))->data,
+                  CatalogueDao::storedFormOf(products[42]).data);
     }
 }

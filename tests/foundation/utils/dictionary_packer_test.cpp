@@ -1,0 +1,60 @@
+#include "foundation/utils/dictionary_packer.h"
+
+#include "foundation/errors/exceptions.h"
+
+#include <QtCore/QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+
+namespace {
+
+const QByteArray kPackerDictionary =
+    R"({"id":"","title":"","sku":"","barcode":"","price":0,"requires_shipping":true})";
+
+QByteArray packerRandomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+TEST(DictionaryPackerTest, TextsReadBackAsTheyWereAndCommonOnesShrink)
+{
+    const DictionaryPacker packer(kPackerDictionary);
+    const QByteArray product =
+        R"({"id":"7","title":"Cola","variants":[{"id":"7-0","title":"Single","sku":"S-7","barcode":"89","price":1.5,"requires_shipping":true},{"id":"7-1","title":"Six","sku":"S-7-6","barcode":"890","price":9,"requires_shipping":true}]})";
+    const struct {
+        const char *name;
+        QByteArray text;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one byte", QByteArray("x")},
+        {"the dictionary itself", kPackerDictionary},
+        {"a product", product},
+        {"text with zero bytes and UTF-8", QByteArray("a\0b\xc3\xa9\xf0\x9f\x8d\xba", 9)},
+        {"incompressible", packerRandomBytes(100'000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(packer.unpack(packer.pack(c.text)), c.text);
+    }
+    // The member names come from the dictionary: far less than the text's size.
+    EXPECT_LT(packer.pack(product).size(), product.size() / 2);
+    EXPECT_LT(packer.pack(product).size(), DictionaryPacker(QByteArray()).pack(product).size());
+}
+
+TEST(DictionaryPackerTest, BytesItDidNotMakeAreRefused)
+{
+    const DictionaryPacker packer(kPackerDictionary);
+    const QByteArray packed = packer.pack(QByteArray(300, 'a') + kPackerDictionary);
+    for (const QByteArray &bad : {QByteArray(), QByteArray("not packed at all"),
+                                  packed.left(packed.size() - 3), packed.left(4)}) {
+        SCOPED_TRACE(bad.toHex().toStdString());
+        EXPECT_THROW(packer.unpack(bad), FormatException);
+    }
+}
