@@ -94,6 +94,9 @@ void BM_CatalogueLoadFromCache(benchmark::State &state)
             state.SkipWithError("the last product was not found");
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
+        // The full load the scan began is let finish off the clock: loads left running would
+        // share the pool with the benchmarks after this one.
+        QCoro::waitFor(repository->searchProducts(QStringLiteral("no such product")));
         loadedCatalogueRepository() = std::move(repository);
         state.ResumeTiming();
     }

@@ -5,12 +5,10 @@
 #include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
-#include "foundation/platform/freed_memory.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -20,7 +18,7 @@ namespace {
 
 // Rows read per trip to the database worker: other statements (a sale's commit, a scan) run
 // between two slices, and the thread pool decodes one slice while the next is read.
-constexpr int kLocalProductIndexSlice = 2000;
+constexpr int kLocalProductIndexSlice = 1000;
 
 std::vector<ProductCatalogue::Loaded> decodeLocalProductSlice(std::vector<CatalogueDao::Row> rows)
 {
@@ -115,18 +113,7 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
     if (failed)
         co_return std::make_shared<ProductCatalogue>();
     auto build = runInThreadPool([parts = std::move(parts)]() mutable {
-        std::size_t total = 0;
-        for (const std::vector<ProductCatalogue::Loaded> &part : parts)
-            total += part.size();
-        std::vector<ProductCatalogue::Loaded> products;
-        products.reserve(total);
-        for (std::vector<ProductCatalogue::Loaded> &part : parts) {
-            std::move(part.begin(), part.end(), std::back_inserter(products));
-            part = {};
-        }
-        auto catalogue = std::make_shared<ProductCatalogue>(std::move(products));
-        releaseFreedMemory();
-        return catalogue;
+        return std::make_shared<ProductCatalogue>(std::move(parts));
     });
     co_return co_await std::move(build);
 }
@@ -145,6 +132,25 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
 {
     auto self = shared_from_this();
     co_await ensureLoaded();
+    // Merges apply in the order they were asked, each after its products' stored forms and
+    // search entries were made on the pool.
+    auto apply = m_merges.run([self, products]() -> QCoro::Task<bool> {
+        const std::uint64_t epoch = self->m_clearEpoch;
+        auto prepare = runInThreadPool([products] { return ProductCatalogue::prepare(products); });
+        std::vector<ProductCatalogue::Loaded> prepared = co_await std::move(prepare);
+        // What a clear made stale is not brought back.
+        if (epoch != self->m_clearEpoch)
+            co_return false;
+        self->apply(products, std::move(prepared));
+        co_return true;
+    });
+    if (co_await std::move(apply) && save)
+        co_await this->save();
+}
+
+void LocalProductIndex::apply(const QList<ProductModel> &products,
+                              std::vector<ProductCatalogue::Loaded> prepared)
+{
     if (!m_products)
         m_products = std::make_shared<ProductCatalogue>();
     // Built and assigned without a wait in between: two merges never lose each other's work.
@@ -159,11 +165,9 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
                 m_unsavedCollections.insert(collectionId);
         }
     }
-    m_products->merge(products);
+    m_products->merge(products, std::move(prepared));
     m_mergedAt = m_clock.now();
     m_cachedCollectionIndex.clear();
-    if (save)
-        co_await this->save();
 }
 
 QCoro::Task<> LocalProductIndex::save()

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kelvra {
 
@@ -107,6 +108,7 @@ public:
 private:
     QCoro::Task<std::shared_ptr<ProductCatalogue>> loadFromLocalCopy();
     void noteChanged(const QString &productId, const QStringList &collectionsBefore);
+    void apply(const QList<ProductModel> &products, std::vector<ProductCatalogue::Loaded> prepared);
 
     std::shared_ptr<AppDatabase> m_database;
     Clock &m_clock;
@@ -126,6 +128,7 @@ private:
     QSet<QString> m_unsavedCollections;
     SingleFlight<std::shared_ptr<ProductCatalogue>> m_load;
     FifoSerializer m_writes;
+    FifoSerializer m_merges;
     TaskScope m_background;
 };
 

@@ -32,13 +32,14 @@ Json catalogueDictionaryForm(Json value)
 // product's text is its members' names, repeated for every variant.
 const DictionaryPacker &catalogueTextPacker()
 {
-    static const DictionaryPacker packer([] {
+    // Never destroyed: the pool's threads may still pack while the program's statics go.
+    static const DictionaryPacker *const packer = new DictionaryPacker([] {
         const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
                                                        .variants = {VariantModel()},
                                                        .options = {ProductOption()}});
         return json::dump(catalogueDictionaryForm(sample.toJson()));
     }());
-    return packer;
+    return *packer;
 }
 
 } // namespace
@@ -107,7 +108,9 @@ ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
     : ProductCatalogue([&products] {
         // A whole catalogue at once: the stored form and search entry of each product are
         // worked out side by side.
-        std::vector<Loaded> loaded(std::size_t(products.size()));
+        std::vector<std::vector<Loaded>> slices(1);
+        std::vector<Loaded> &loaded = slices.front();
+        loaded.resize(std::size_t(products.size()));
         forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) {
                 Held held = heldOf(products[i]);
@@ -116,16 +119,30 @@ ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
                            ProductSearchIndex::entryOf(products[i])};
             }
         });
-        return loaded;
+        return slices;
     }())
 {}
 
-ProductCatalogue::ProductCatalogue(std::vector<Loaded> products)
+ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices)
 {
     // Ids and code indexes follow in list order.
-    m_held.reserve(qsizetype(products.size()));
-    m_positionById.reserve(qsizetype(products.size()));
-    m_search.reserve(products.size());
+    std::size_t total = 0;
+    for (const std::vector<Loaded> &slice : slices)
+        total += slice.size();
+    m_held.reserve(qsizetype(total));
+    m_positionById.reserve(qsizetype(total));
+    m_search.reserve(total);
+    for (std::vector<Loaded> &slice : slices) {
+        takeSlice(slice);
+        slice = {};
+    }
+    m_searchIndex = ProductSearchIndex(m_search);
+    rebuildIndexes();
+    rebuildCollections();
+}
+
+void ProductCatalogue::takeSlice(std::vector<Loaded> &products)
+{
     for (Loaded &product : products) {
         Held held{std::move(product.stored), std::move(product.collectionIds)};
         const auto found = m_positionById.constFind(held.stored.id);
@@ -139,9 +156,6 @@ ProductCatalogue::ProductCatalogue(std::vector<Loaded> products)
         m_held.append(std::move(held));
         m_search.push_back(std::move(product.entry));
     }
-    m_searchIndex = ProductSearchIndex(m_search);
-    rebuildIndexes();
-    rebuildCollections();
 }
 
 std::optional<ProductModel> ProductCatalogue::recordAt(qsizetype position) const
@@ -257,12 +271,31 @@ bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &fi
     return filter.isEmpty() || statusLower == filter;
 }
 
+std::vector<ProductCatalogue::Loaded> ProductCatalogue::prepare(const QList<ProductModel> &products)
+{
+    std::vector<Loaded> prepared;
+    prepared.reserve(std::size_t(products.size()));
+    for (const ProductModel &product : products) {
+        Held held = heldOf(product);
+        prepared.push_back(Loaded{std::move(held.stored), std::move(held.collectionIds),
+                                  ProductSearchIndex::entryOf(product)});
+    }
+    return prepared;
+}
+
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)
+{
+    merge(incoming, prepare(incoming));
+}
+
+void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Loaded> prepared)
 {
     // One product at a time: its search entry, its codes and its collections, never the whole
     // catalogue's.
-    for (const ProductModel &product : incoming) {
-        Held held = heldOf(product);
+    for (qsizetype i = 0; i < incoming.size(); ++i) {
+        const ProductModel &product = incoming[i];
+        Loaded &ready = prepared[std::size_t(i)];
+        Held held{std::move(ready.stored), std::move(ready.collectionIds)};
         // What arrived is what the next page or scan shows: kept as it came.
         keepRecord(held.stored.id, product);
         const auto found = m_positionById.constFind(held.stored.id);
@@ -270,7 +303,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming)
             const qsizetype at = m_held.size();
             m_positionById.insert(held.stored.id, at);
             m_held.append(std::move(held));
-            m_search.push_back(ProductSearchIndex::entryOf(product));
+            m_search.push_back(std::move(ready.entry));
             m_searchIndex.put(m_search.back());
             addCodes(false, at);
             addCodes(true, at);
@@ -280,7 +313,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming)
         }
         const qsizetype at = *found;
         const Held before = std::exchange(m_held[at], std::move(held));
-        m_search[std::size_t(at)] = ProductSearchIndex::entryOf(product);
+        m_search[std::size_t(at)] = std::move(ready.entry);
         m_searchIndex.put(m_search[std::size_t(at)]);
         if (!sameCodes(before, m_held[at]))
             replaceCodes(at, before);

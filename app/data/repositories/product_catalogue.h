@@ -45,9 +45,9 @@ public:
 
     ProductCatalogue() = default;
     explicit ProductCatalogue(const QList<ProductModel> &products);
-    // Products with distinct ids or not, in catalogue order (a repeated id replaces the
-    // earlier one in its place).
-    explicit ProductCatalogue(std::vector<Loaded> products);
+    // Products with distinct ids or not, in catalogue order, slice after slice (a repeated id
+    // replaces the earlier one in its place). Each slice is let go once taken.
+    explicit ProductCatalogue(std::vector<std::vector<Loaded>> slices);
     ProductCatalogue(const ProductCatalogue &) = delete;
     ProductCatalogue &operator=(const ProductCatalogue &) = delete;
 
@@ -66,6 +66,10 @@ public:
     // Each product under its id: an existing one is replaced in its place, a new one is
     // appended. The indexes follow.
     void merge(const QList<ProductModel> &incoming);
+    // The same with the products' stored forms and entries made beforehand, on any thread
+    // (prepare); one per product, in the same order.
+    static std::vector<Loaded> prepare(const QList<ProductModel> &products);
+    void merge(const QList<ProductModel> &incoming, std::vector<Loaded> prepared);
     // False when no product has that id.
     bool remove(const QString &productId);
 
@@ -118,6 +122,7 @@ private:
         QStringList collectionIds;
     };
     static Held heldOf(const ProductModel &product);
+    void takeSlice(std::vector<Loaded> &products);
     // The record of the product at that place, made from its stored form unless made lately;
     // null when the form cannot be read.
     std::optional<ProductModel> recordAt(qsizetype position) const;

@@ -348,9 +348,11 @@ TEST(ProductCatalogueTest, ProductsReadBackAsMergedLongAfterTheirRecordsWereMade
     for (qsizetype from = 0; from < products.size(); from += 100)
         merged.merge(products.mid(from, 100));
 
-    std::vector<ProductCatalogue::Loaded> stored;
-    for (const ProductModel &product : products)
-        stored.push_back(*ProductCatalogue::loadedOf(CatalogueDao::storedFormOf(product).data));
+    // Read back in slices, as a load reads them.
+    std::vector<std::vector<ProductCatalogue::Loaded>> stored(3);
+    for (qsizetype i = 0; i < products.size(); ++i)
+        stored[std::size_t(i * 3 / products.size())].push_back(
+            *ProductCatalogue::loadedOf(CatalogueDao::storedFormOf(products[i]).data));
     const ProductCatalogue loaded(std::move(stored));
 
     for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
