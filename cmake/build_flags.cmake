@@ -40,6 +40,9 @@ endif()
 if(NOT kelvra_linker STREQUAL "default")
     add_link_options("-fuse-ld=${kelvra_linker}")
 endif()
+# Symbols bound when the program loads, not at each function's first call: the first screen
+# calls thousands of them for the first time, and their lookups held up the GUI thread.
+add_link_options("LINKER:-z,now")
 message(STATUS "Kelvra: linker ${kelvra_linker}, debug information ${KELVRA_DEBUG_INFO}, "
     "unity ${KELVRA_UNITY_BUILD} (batch ${KELVRA_UNITY_BATCH}), sanitizers ${KELVRA_SANITIZE}")
 

@@ -72,25 +72,27 @@ void RouterView::syncStack(QStackedWidget *host, std::vector<Mounted> &mounted,
         if (mounted[i].content)
             syncStack(mounted[i].content, mounted[i].children, pages[i].pages);
     }
-    for (size_t i = kept; i < pages.size(); ++i) {
-        mounted.push_back(mount(pages[i]));
-        host->addWidget(mounted.back().widget);
-    }
+    for (size_t i = kept; i < pages.size(); ++i)
+        mounted.push_back(mount(host, pages[i]));
     if (!mounted.empty())
         host->setCurrentWidget(mounted.back().widget);
 }
 
-RouterView::Mounted RouterView::mount(const RouterPage &page)
+RouterView::Mounted RouterView::mount(QStackedWidget *host, const RouterPage &page)
 {
     Mounted mounted;
     mounted.identity = page.identity;
     if (!page.isShell()) {
         mounted.widget = m_registry.createPage(page, *m_router);
+        host->addWidget(mounted.widget);
         return mounted;
     }
     mounted.content = new QStackedWidget;
     mounted.content->setObjectName(QStringLiteral("shellContent"));
     mounted.widget = m_registry.createShell(page, *m_router, mounted.content);
+    // The shell joins the view before its pages are made: moving a built page to a new
+    // parent re-applies the style sheet to every widget in it.
+    host->addWidget(mounted.widget);
     syncStack(mounted.content, mounted.children, page.pages);
     return mounted;
 }

@@ -37,7 +37,7 @@ private:
     void sync();
     void syncStack(QStackedWidget *host, std::vector<Mounted> &mounted,
                    const std::vector<RouterPage> &pages);
-    Mounted mount(const RouterPage &page);
+    Mounted mount(QStackedWidget *host, const RouterPage &page);
 
     QPointer<Router> m_router;
     ScreenRegistry m_registry;

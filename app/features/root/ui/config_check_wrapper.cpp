@@ -25,6 +25,22 @@ ConfigCheckWrapper::ConfigCheckWrapper(ProviderContainer &container, AppConfigSt
     rebuildPage();
 }
 
+ConfigCheckWrapper::ConfigCheckWrapper(ProviderContainer &container, AppConfigState state,
+                                       const std::function<QWidget *(QWidget *parent)> &makeChild,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_state(std::move(state))
+{
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_child = makeChild ? makeChild(this) : nullptr;
+    if (!m_child)
+        m_child = new QWidget(this);
+    m_stack->addWidget(m_child);
+    rebuildPage();
+}
+
 bool ConfigCheckWrapper::showsForceUpdate() const
 {
     return m_forceScreen && m_stack->currentWidget() == m_forceScreen;

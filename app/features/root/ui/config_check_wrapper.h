@@ -10,6 +10,7 @@
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QStackedLayout;
@@ -26,6 +27,11 @@ public:
     // A state already carrying an update or maintenance here is not announced until the
     // state next changes. `child` may be null (an empty box is shown).
     ConfigCheckWrapper(ProviderContainer &container, AppConfigState state, QWidget *child,
+                       QWidget *parent = nullptr);
+    // The child made inside the wrapper: a large page moved into it afterwards would have the
+    // style sheet applied to all its widgets again.
+    ConfigCheckWrapper(ProviderContainer &container, AppConfigState state,
+                       const std::function<QWidget *(QWidget *parent)> &makeChild,
                        QWidget *parent = nullptr);
 
     // The root view calls this with every new state.

@@ -53,9 +53,12 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     // Each feature's module registered its screens (features/<area>/ui/<area>_module.cpp).
     ScreenRegistry screens;
     ScreenModule::addAllScreens(screens, *m_container);
-    auto *routed = new RouterView(*m_router, std::move(screens));
-    m_gate =
-        new ConfigCheckWrapper(*m_container, m_container->read(appConfigProvider), routed, this);
+    m_gate = new ConfigCheckWrapper(
+        *m_container, m_container->read(appConfigProvider),
+        [this, &screens](QWidget *gate) {
+            return new RouterView(*m_router, std::move(screens), gate);
+        },
+        this);
     layout->addWidget(m_gate);
     m_appConfig = m_container->listen(appConfigProvider,
                                       [this](const AppConfigState *, const AppConfigState &next) {
