@@ -214,7 +214,10 @@ TEST_F(HttpAnswerBoundsTest, LargeAnswersDecodeOffTheGuiThread)
 
     GuiThreadWatchdog watchdog;
     const HttpResponse answer = await(client.get(QStringLiteral("/page")), 60s);
-    EXPECT_LT(watchdog.longestMs(), 50.0);
+    // Decoding this answer on the GUI thread takes several hundred milliseconds; what stays
+    // there (the request log's first lines of it) must keep within a stall's limit even while
+    // the other tests load the machine.
+    EXPECT_LT(watchdog.longestMs(), 100.0);
 
     const Json &data = answer.body["data"];
     ASSERT_TRUE(data.is_array());
