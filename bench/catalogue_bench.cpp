@@ -103,7 +103,8 @@ void BM_CatalogueLoadFromCache(benchmark::State &state)
     setCatalogueCounters(state);
     state.counters["entry_mb"] = data.entryMb;
 }
-BENCHMARK(BM_CatalogueLoadFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each round lets its full load end off the clock: a fixed count keeps the run short.
+BENCHMARK(BM_CatalogueLoadFromCache)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CatalogueScanLookup(benchmark::State &state)
 {

@@ -16,6 +16,7 @@
 #include "features/register/state/product_provider.h"
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
+#include "features/register/ui/register_screen_fixture.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/platform/first_frame.h"
@@ -64,17 +65,11 @@ const QString kLargeShopQuery = QStringLiteral("chocolate golden 111");
 
 AuthState largeShopStaffSignedIn()
 {
-    AuthState::Fields fields;
-    fields.status = AuthStatus::staffLoggedIn;
-    StoreModel::Fields store;
-    store.id = QString::fromLatin1(demo::kMartId);
-    store.name = QStringLiteral("Kelvra Demo Mart");
-    store.currency = QStringLiteral("MVR");
-    fields.selectedStore = StoreModel(store);
-    StaffModel::Fields staff;
-    staff.id = QStringLiteral("502");
-    staff.name = QStringLiteral("Ali Hameed");
-    fields.staff = StaffModel(staff);
+    // The register tests' staff member, at the demo backend's store.
+    AuthState::Fields fields = registerScreenStaffFields();
+    fields.selectedStore = fields.selectedStore->copyWith(
+        {.id = QString::fromLatin1(demo::kMartId), .name = QStringLiteral("Kelvra Demo Mart")});
+    fields.staff = fields.staff->copyWith({.id = QStringLiteral("502")});
     return AuthState(fields);
 }
 
