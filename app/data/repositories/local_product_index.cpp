@@ -420,6 +420,15 @@ QList<ProductModel> LocalProductIndex::all() const
     return m_products ? m_products->products() : QList<ProductModel>();
 }
 
+QCoro::Task<QList<ProductModel>> LocalProductIndex::allOffThread()
+{
+    auto self = shared_from_this();
+    if (!m_products)
+        co_return {};
+    auto made = ProductCatalogue::productsOffThread(m_products);
+    co_return co_await std::move(made);
+}
+
 std::optional<ProductModel> LocalProductIndex::find(const QString &productId) const
 {
     return m_products ? m_products->find(productId) : std::nullopt;

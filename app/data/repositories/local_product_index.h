@@ -87,6 +87,8 @@ public:
     bool isLoaded() const { return m_products != nullptr; }
     bool isEmpty() const { return !m_products || m_products->isEmpty(); }
     QList<ProductModel> all() const;
+    // The same, made on the thread pool.
+    QCoro::Task<QList<ProductModel>> allOffThread();
     std::optional<ProductModel> find(const QString &productId) const;
     // See ProductCatalogue::pageWithStatus and ::search.
     QList<ProductModel> pageWithStatus(const QString &status, qsizetype from,

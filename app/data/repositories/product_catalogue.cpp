@@ -212,6 +212,29 @@ QList<ProductModel> ProductCatalogue::products() const
     return out;
 }
 
+QCoro::Task<QList<ProductModel>>
+ProductCatalogue::productsOffThread(std::shared_ptr<const ProductCatalogue> catalogue)
+{
+    // A shared copy of the list: a change on this thread copies it for itself, never under
+    // the pool's feet.
+    QList<Held> held = catalogue->m_held;
+    catalogue.reset();
+    auto make = runInThreadPool([held = std::move(held)] {
+        QList<ProductModel> out;
+        out.reserve(held.size());
+        for (const Held &product : held) {
+            try {
+                out.append(
+                    CatalogueDao::productOf(catalogueTextPacker().unpack(product.stored.data)));
+            } catch (...) {
+                // A form that cannot be read is a product that cannot be shown.
+            }
+        }
+        return out;
+    });
+    co_return co_await std::move(make);
+}
+
 std::optional<CatalogueDao::StoredProduct>
 ProductCatalogue::storedFormOf(const QString &productId) const
 {

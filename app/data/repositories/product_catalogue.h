@@ -53,6 +53,10 @@ public:
 
     // Every product as a record, in order: made one by one, so costly at scale.
     QList<ProductModel> products() const;
+    // The same made on the thread pool from the products as they are now; the catalogue may
+    // change meanwhile.
+    static QCoro::Task<QList<ProductModel>>
+    productsOffThread(std::shared_ptr<const ProductCatalogue> catalogue);
     qsizetype size() const { return m_held.size(); }
     bool isEmpty() const { return m_held.isEmpty(); }
 

@@ -434,8 +434,11 @@ QCoro::Task<QList<ProductModel>>
 ProductRepository::searchProducts(QString query, std::optional<QString> locationId, QString status)
 {
     auto self = shared_from_this();
-    if (query.isEmpty())
-        co_return m_index->all();
+    if (query.isEmpty()) {
+        // Every product as a record: far too much work for the GUI thread at scale.
+        auto all = m_index->allOffThread();
+        co_return co_await std::move(all);
+    }
     if (!isOnline()) {
         auto local = searchProductsLocal(query, status);
         co_return co_await std::move(local);
