@@ -131,11 +131,12 @@ void LocalProductIndex::noteChanged(const QString &productId, const QStringList 
 QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
 {
     auto self = shared_from_this();
+    // A clear after this call makes what it brings stale, whenever it comes.
+    const std::uint64_t epoch = m_clearEpoch;
     co_await ensureLoaded();
     // Merges apply in the order they were asked, each after its products' stored forms and
     // search entries were made on the pool.
-    auto apply = m_merges.run([self, products]() -> QCoro::Task<bool> {
-        const std::uint64_t epoch = self->m_clearEpoch;
+    auto apply = m_merges.run([self, products, epoch]() -> QCoro::Task<bool> {
         auto prepare = runInThreadPool([products] { return ProductCatalogue::prepare(products); });
         std::vector<ProductCatalogue::Loaded> prepared = co_await std::move(prepare);
         // What a clear made stale is not brought back.

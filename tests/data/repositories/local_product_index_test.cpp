@@ -127,6 +127,23 @@ TEST_F(LocalProductIndexTest, AClearDuringALoadBringsNothingBackAndRemovesTheCop
     EXPECT_TRUE(loading->all().isEmpty());
 }
 
+TEST_F(LocalProductIndexTest, AMergeOvertakenByAClearBringsNothingBack)
+{
+    // Asked before a store change's clear, answered after it: the old store's products never
+    // reach the new store's memory or copy. One asked after the clear lands.
+    auto merging = index->merge({indexProduct("old", "Old store's cola", {"c1"})});
+    auto clearing = index->clear();
+    await(std::move(merging));
+    await(std::move(clearing));
+    EXPECT_FALSE(index->find(QStringLiteral("old")));
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
+    EXPECT_FALSE(row(cache_keys::collectionProducts(QStringLiteral("c1"))));
+
+    await(index->merge({indexProduct("new", "New store's tea")}));
+    EXPECT_EQ(indexIds(index->all()), QStringList{"new"});
+    EXPECT_EQ(storedCatalogueIds(*database), QStringList{"new"});
+}
+
 TEST_F(LocalProductIndexTest, AMergeStampsTheWindowAndAnExpiryOrADropForgetsIt)
 {
     EXPECT_FALSE(index->mergedWithin(300s));
