@@ -371,14 +371,7 @@ bool ProductCatalogue::remove(const QString &productId)
         }
         findHolders(withPlu, orphaned, at);
     }
-    for (const QString &collectionId : removed.collectionIds) {
-        const auto listed = m_collections.find(collectionId);
-        if (listed == m_collections.end())
-            continue;
-        listed->removeAll(id);
-        if (listed->isEmpty())
-            m_collections.erase(listed);
-    }
+    leaveCollections(removed.collectionIds, id);
     return true;
 }
 
@@ -462,10 +455,9 @@ void ProductCatalogue::replaceCodes(qsizetype position, const Held &before)
     }
 }
 
-void ProductCatalogue::moveCollections(qsizetype position, const QStringList &before)
+void ProductCatalogue::leaveCollections(const QStringList &collectionIds, const QString &id)
 {
-    const QString &id = m_held[position].stored.id;
-    for (const QString &collectionId : before) {
+    for (const QString &collectionId : collectionIds) {
         const auto listed = m_collections.find(collectionId);
         if (listed == m_collections.end())
             continue;
@@ -473,6 +465,12 @@ void ProductCatalogue::moveCollections(qsizetype position, const QStringList &be
         if (listed->isEmpty())
             m_collections.erase(listed);
     }
+}
+
+void ProductCatalogue::moveCollections(qsizetype position, const QStringList &before)
+{
+    const QString &id = m_held[position].stored.id;
+    leaveCollections(before, id);
     for (const QString &collectionId : m_held[position].collectionIds) {
         // In catalogue order: before the first listed product that comes later.
         QStringList &ids = m_collections[collectionId];

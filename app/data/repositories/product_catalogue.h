@@ -145,6 +145,8 @@ private:
     QStringList dropCodes(bool withPlu, const Held &product, qsizetype position);
     void findHolders(bool withPlu, const QStringList &orphaned, qsizetype from);
     void replaceCodes(qsizetype position, const Held &before);
+    // Takes the product out of those collections; one left empty goes.
+    void leaveCollections(const QStringList &collectionIds, const QString &id);
     void moveCollections(qsizetype position, const QStringList &before);
     void rebuildIndexes();
     void rebuildCollections();
