@@ -3,6 +3,7 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -24,7 +25,8 @@ void unmount(QStackedWidget *host, QWidget *widget)
 
 } // namespace
 
-RouterView::RouterView(Router &router, ScreenRegistry registry, QWidget *parent)
+RouterView::RouterView(Router &router, ScreenRegistry registry, QWidget *parent,
+                       FirstMount firstMount)
     : QWidget(parent)
     , m_router(&router)
     , m_registry(std::move(registry))
@@ -35,10 +37,16 @@ RouterView::RouterView(Router &router, ScreenRegistry registry, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_root);
     connect(&router, &Router::changed, this, &RouterView::sync);
+    if (firstMount == FirstMount::staged) {
+        m_staging = true;
+        QTimer::singleShot(0, this, &RouterView::syncNextStage);
+        return;
+    }
     sync();
 }
 
-RouterView::~RouterView() = default;
+RouterView::~RouterView()
+{}
 
 QWidget *RouterView::currentPage() const
 {
@@ -55,6 +63,20 @@ void RouterView::sync()
 {
     if (m_router)
         syncStack(m_root, m_mounted, m_router->stack());
+}
+
+void RouterView::syncNextStage()
+{
+    m_stageDeferred = false;
+    for (auto &[host, widget] : std::exchange(m_madeThisStage, {})) {
+        if (widget)
+            host->addWidget(widget);
+    }
+    sync();
+    if (m_stageDeferred)
+        QTimer::singleShot(0, this, &RouterView::syncNextStage);
+    else
+        m_staging = false;
 }
 
 void RouterView::syncStack(QStackedWidget *host, std::vector<Mounted> &mounted,
@@ -74,7 +96,7 @@ void RouterView::syncStack(QStackedWidget *host, std::vector<Mounted> &mounted,
     }
     for (size_t i = kept; i < pages.size(); ++i)
         mounted.push_back(mount(host, pages[i]));
-    if (!mounted.empty())
+    if (!mounted.empty() && host->indexOf(mounted.back().widget) >= 0)
         host->setCurrentWidget(mounted.back().widget);
 }
 
@@ -84,7 +106,15 @@ RouterView::Mounted RouterView::mount(QStackedWidget *host, const RouterPage &pa
     mounted.identity = page.identity;
     if (!page.isShell()) {
         mounted.widget = m_registry.createPage(page, *m_router);
-        host->addWidget(mounted.widget);
+        if (m_staging) {
+            // Under its stack at once, hidden: a widget that moves after its first polish is
+            // polished again.
+            mounted.widget->setParent(host);
+            m_madeThisStage.emplace_back(host, mounted.widget);
+            m_stageDeferred = true;
+        } else {
+            host->addWidget(mounted.widget);
+        }
         return mounted;
     }
     mounted.content = new QStackedWidget;
@@ -93,7 +123,10 @@ RouterView::Mounted RouterView::mount(QStackedWidget *host, const RouterPage &pa
     // The shell joins the view before its pages are made: moving a built page to a new
     // parent re-applies the style sheet to every widget in it.
     host->addWidget(mounted.widget);
-    syncStack(mounted.content, mounted.children, page.pages);
+    if (m_staging && !page.pages.empty())
+        m_stageDeferred = true;
+    else
+        syncStack(mounted.content, mounted.children, page.pages);
     return mounted;
 }
 

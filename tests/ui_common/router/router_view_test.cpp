@@ -175,3 +175,81 @@ TEST(RouterView, UsesRegisteredScreensAndFrames)
     EXPECT_NE(view.findChild<QWidget *>(u"realShell"_s), nullptr);
     EXPECT_EQ(frameOf(page), nullptr);
 }
+
+// A staged view makes nothing in its constructor, then one level of pages a turn, and shows a
+// screen only in the turn after the one that made it: no turn both builds and lays out.
+TEST(RouterView, AStagedViewMakesItsFirstPagesOneTurnAtATime)
+{
+    auto router = makeAppRouter({}, {}, u"/backoffice/dashboard"_s);
+    ScreenRegistry registry;
+    int made = 0;
+    registry.addScreen(u"DashboardScreen"_s, [&made](const RouterPage &, Router &) -> QWidget * {
+        ++made;
+        auto *label = new QLabel(u"dashboard"_s);
+        label->setObjectName(u"dashboard"_s);
+        return label;
+    });
+    registry.addShell(u"BackofficeShellScreen"_s,
+                      [](const RouterPage &, Router &, QWidget *content) -> QWidget * {
+                          auto *frame = new QWidget;
+                          frame->setObjectName(u"realShell"_s);
+                          (new QVBoxLayout(frame))->addWidget(content);
+                          return frame;
+                      });
+    RouterView view(*router, registry, nullptr, RouterView::FirstMount::staged);
+    view.resize(640, 480);
+    view.show();
+    const auto oneTurn = [&view] { QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall); };
+
+    EXPECT_EQ(view.currentPage(), nullptr);
+    EXPECT_EQ(view.findChild<QWidget *>(u"realShell"_s), nullptr);
+
+    oneTurn();
+    EXPECT_NE(view.findChild<QWidget *>(u"realShell"_s), nullptr);
+    EXPECT_EQ(made, 0) << "the shell's pages wait for the next turn";
+
+    oneTurn();
+    ASSERT_EQ(made, 1);
+    QPointer<QWidget> page = view.currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->isVisible()) << "made, not yet shown";
+    EXPECT_NE(view.findChild<QWidget *>(u"dashboard"_s), nullptr)
+        << "made under its stack, so it is not polished twice";
+
+    oneTurn();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(made, 1);
+
+    // Once staged, a navigation mounts at once.
+    router->go(u"/backoffice/dashboard?tab=2"_s);
+    router->push(u"/cart"_s);
+    EXPECT_NE(view.currentPage(), page.data());
+    EXPECT_TRUE(view.currentPage()->isVisible());
+}
+
+// A route changed while the first pages are still being made ends on the new route's page; the
+// page made for the old one goes.
+TEST(RouterView, ARouteChangedWhileStagingEndsOnTheNewPage)
+{
+    auto router = makeAppRouter({}, {}, u"/backoffice/dashboard"_s);
+    ScreenRegistry registry;
+    QPointer<QWidget> dashboard;
+    registry.addScreen(u"DashboardScreen"_s,
+                       [&dashboard](const RouterPage &, Router &) -> QWidget * {
+                           dashboard = new QLabel(u"dashboard"_s);
+                           return dashboard;
+                       });
+    RouterView view(*router, registry, nullptr, RouterView::FirstMount::staged);
+    view.show();
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    ASSERT_NE(dashboard, nullptr);
+
+    router->go(u"/cart"_s);
+    for (int turn = 0; turn < 4; ++turn)
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dashboard.isNull());
+    ASSERT_NE(view.currentPage(), nullptr);
+    EXPECT_TRUE(view.currentPage()->isVisible());
+}

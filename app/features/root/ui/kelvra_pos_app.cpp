@@ -56,7 +56,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_gate = new ConfigCheckWrapper(
         *m_container, m_container->read(appConfigProvider),
         [this, &screens](QWidget *gate) {
-            return new RouterView(*m_router, std::move(screens), gate);
+            // The window is drawn before its first screen is made.
+            return new RouterView(*m_router, std::move(screens), gate,
+                                  RouterView::FirstMount::staged);
         },
         this);
     layout->addWidget(m_gate);

@@ -5,6 +5,8 @@
 //     const QByteArray key = co_await runInThreadPool([pin, salt] { return derive(pin, salt); });
 // The work must not touch objects owned by the calling thread.
 
+#include "foundation/platform/background_thread_priority.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
@@ -23,7 +25,8 @@
 namespace kelvra {
 
 // Not Qt's global pool: the GUI thread's painting hands parts of a large pixmap draw to that
-// one and waits for them, so long work queued there would freeze the window.
+// one and waits for them, so long work queued there would freeze the window. Its threads run
+// below the GUI thread.
 inline QThreadPool &workThreadPool()
 {
     static QThreadPool pool;
@@ -52,6 +55,7 @@ struct PoolCall {
     {
         QPointer<QObject> context(poolResumeContext());
         workThreadPool().start([run = std::move(*job), handle, context] {
+            lowerThisThreadBelowTheInterface();
             run();
             QMetaObject::invokeMethod(
                 context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);

@@ -139,7 +139,11 @@ TEST_F(KelvraPosAppTest, TheFirstPageIsMadeInTheChosenTheme)
     applyTheme(*qApp, AppTheme::light());
     {
         KelvraPosApp app(std::move(owned));
-        auto *welcome = qobject_cast<WelcomeScreen *>(app.findChild<RouterView *>()->currentPage());
+        WelcomeScreen *welcome = nullptr;
+        test::waitUntil([&] {
+            return (welcome = qobject_cast<WelcomeScreen *>(
+                        app.findChild<RouterView *>()->currentPage())) != nullptr;
+        });
         ASSERT_NE(welcome, nullptr);
         // The sign-in icon is drawn in the primary colour: its most opaque pixel shows which.
         const QImage icon = welcome->signInButton()->icon().pixmap(24, 24).toImage();
@@ -162,7 +166,9 @@ TEST_F(KelvraPosAppTest, OpensTheRoutedPagesAtWelcome)
     EXPECT_EQ(app.router().location(), QStringLiteral("/welcome"));
     auto *view = app.findChild<RouterView *>();
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(qobject_cast<WelcomeScreen *>(view->currentPage()), nullptr);
+    EXPECT_EQ(view->currentPage(), nullptr) << "the first page is made after the window is drawn";
+    EXPECT_TRUE(test::waitUntil(
+        [view] { return qobject_cast<WelcomeScreen *>(view->currentPage()) != nullptr; }));
     app.resize(800, 600);
     test::saveSnapshot(&app, QStringLiteral("root_welcome"));
 }
