@@ -1,5 +1,6 @@
 // Demo routes of the store's receipt and invoice settings: the defaults, kept in memory while
 // the demo runs; a change answers the settings as now stored, a reset the defaults again.
+// A change names only the keys it sets; a nested object keeps the members it does not name.
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -48,8 +49,15 @@ void registerDemoSettingsDocument(FakeBackend &retail, const QString &path, cons
         return answer(*stored);
     });
     retail.on("PUT", path, [stored, answer](const RecordedRequest &request, const RouteParams &) {
-        for (const auto &[name, value] : demoReceiptSettingsChanges(request).items())
-            (*stored)[name] = value;
+        // A nested object (the receipt's social handles) takes only the members sent.
+        const Json changes = demoReceiptSettingsChanges(request);
+        for (const auto &[name, value] : changes.items()) {
+            Json &slot = (*stored)[name];
+            if (value.is_object() && slot.is_object())
+                slot.update(value);
+            else
+                slot = value;
+        }
         return answer(*stored);
     });
     retail.on("POST", path + QStringLiteral("/reset"),

@@ -9,6 +9,10 @@
 #include "support/raw_tcp_fake.h"
 #include "support/solid_png.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
 #include <gtest/gtest.h>
 
 using namespace kelvra;
@@ -41,6 +45,35 @@ TEST(ReceiptLogoLoader, AnHttpAddressIsNeverAsked)
     EXPECT_FALSE(await(loader.load(QStringLiteral("file:///etc/passwd"))).ok());
     EXPECT_EQ(backend.requests().size(), 0);
     EXPECT_EQ(loader.fetchCount(), 0);
+}
+
+// A logo address from the server or a typed override names a picture on the web: a real image
+// on this disk is never read, however its path is spelled, even where plain http is allowed.
+TEST(ReceiptLogoLoader, APathOnThisDiskIsNeverOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(solidPng(QSize(40, 20), Qt::red));
+    file.close();
+    FakeClock clock;
+    for (const bool httpsOnly : {true, false}) {
+        ReceiptLogoLoader::Options options;
+        options.httpsOnly = httpsOnly;
+        ReceiptLogoLoader loader(clock, options);
+        for (const QString &address :
+             {path, QDir::toNativeSeparators(path), QUrl::fromLocalFile(path).toString(),
+              QStringLiteral("https://") + path, QStringLiteral("https:") + path,
+              QStringLiteral("C:\\logo.png"), QStringLiteral("\\\\fileserver\\share\\logo.png"),
+              QStringLiteral("qrc:/logo.png")}) {
+            SCOPED_TRACE(address.toStdString());
+            const auto result = await(loader.load(address));
+            EXPECT_FALSE(result.ok());
+            EXPECT_EQ(result.error, QStringLiteral("only https addresses are fetched"));
+        }
+        EXPECT_EQ(loader.fetchCount(), 0);
+    }
 }
 
 TEST(ReceiptLogoLoader, ALogoIsFetchedOnceForTheProgramsLife)

@@ -1,6 +1,7 @@
 #include "features/settings/state/receipt_settings_provider.h"
 
 #include "data/api/endpoints/pos_api.h"
+#include "data/api/uncertain_outcome.h"
 #include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
@@ -54,12 +55,39 @@ const StoreDocument<ReceiptSettingsResponse, ReceiptSettingsModel> kReceiptSetti
         return ReceiptSettingsResponse::fromJson(data);
     },
     .fromSaveAnswer = [](const Json &answer) -> std::optional<ReceiptSettingsModel> {
+        // A 2xx whose body is no JSON object (cut off, garbled, a portal's page) may still
+        // have changed the settings: it is no success, and the holder reads them again.
+        if (!answer.is_object())
+            throw UnreadableAnswerException(u"the answer to a receipt settings change is not a "
+                                            u"JSON object"_s);
         const Json &stored = json::member(json::member(answer, "data"), "receipt");
         if (!stored.is_object())
             return std::nullopt;
         return ReceiptSettingsModel::fromJson(stored);
     },
 };
+
+// Whether `receipt` holds every value of `changes`, each read the way the record reads it;
+// a nested object ("social_handles") is compared on the members given.
+bool receiptSettingsHoldChanges(const ReceiptSettingsModel &receipt, const Json &changes)
+{
+    const Json held = receipt.toJson();
+    Json wanted = held;
+    for (const auto &[key, value] : changes.items()) {
+        if (value.is_object() && wanted[key].is_object()) {
+            for (const auto &[member, memberValue] : value.items())
+                wanted[key][member] = memberValue;
+        } else {
+            wanted[key] = value;
+        }
+    }
+    const Json expected = ReceiptSettingsModel::fromJson(wanted).toJson();
+    for (const auto &[key, value] : changes.items()) {
+        if (json::member(held, key) != json::member(expected, key))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -194,6 +222,7 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
             saving.error.reset();
             setState(std::move(saving));
         }
+        std::exception_ptr unreadable;
         try {
             auto request =
                 kind == SaveKind::update ? m_documents.update(changes) : m_documents.reset();
@@ -211,6 +240,8 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
             if (changed)
                 co_await persistCurrent();
             co_return true;
+        } catch (const UnreadableAnswerException &) {
+            unreadable = std::current_exception();
         } catch (...) {
             const auto error = std::current_exception();
             const bool update = kind == SaveKind::update;
@@ -226,8 +257,42 @@ QCoro::Task<bool> ReceiptSettingsNotifier::save(SaveKind kind, Json changes)
             }
             co_return false;
         }
+        auto settling = settleUnreadableSave(kind, changes, unreadable);
+        co_return co_await std::move(settling);
     });
     co_return co_await std::move(turn);
+}
+
+QCoro::Task<bool> ReceiptSettingsNotifier::settleUnreadableSave(SaveKind kind, Json changes,
+                                                                std::exception_ptr error)
+{
+    const LifeToken life = lifeToken();
+    const bool update = kind == SaveKind::update;
+    qCWarning(lcReceiptSettings).noquote()
+        << (update ? "Receipt settings change answered unreadably; reading them again:"
+                   : "Receipt settings reset answered unreadably; reading them again:")
+        << describe(error);
+    // A read already running may have left before the change landed: the forced read after
+    // it is the one that tells.
+    if (m_read.isRunning()) {
+        auto joining = m_read.run([this] { return readFromServer(true); });
+        co_await std::move(joining);
+        if (!life)
+            co_return false;
+    }
+    auto reading = m_read.run([this] { return readFromServer(true); });
+    co_await std::move(reading);
+    if (!life)
+        co_return false;
+    // Only a change the server now shows counts as saved; a reset's defaults are the
+    // server's own, so an unreadable reset is never taken as done.
+    const bool confirmed = update && receiptSettingsHoldChanges(state().receipt, changes);
+    ReceiptSettingsState next = state();
+    next.isSaving = false;
+    if (!confirmed)
+        next.error = (update ? u"Failed to save: "_s : u"Failed to reset: "_s) + userMessage(error);
+    setState(std::move(next));
+    co_return confirmed;
 }
 
 QCoro::Task<> ReceiptSettingsNotifier::persistCurrent()

@@ -18,6 +18,7 @@
 #include <QtCore/QDateTime>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,9 @@ public:
     // Never fails: a failure ends in the state's error. Callers during a read share it.
     QCoro::Task<> fetchFromApi(bool force = false);
     // `changes` is an object of receipt setting keys; only those keys are sent. Saves and
-    // resets run one after another in call order, so each answer lands in that order.
+    // resets run one after another in call order, so each answer lands in that order. A 2xx
+    // that cannot be read is settled by reading the settings again: true only when the
+    // server's copy then holds the change.
     QCoro::Task<bool> updateSettings(Json changes);
     QCoro::Task<bool> resetToDefaults();
 
@@ -65,6 +68,8 @@ private:
     QCoro::Task<> readFromServer(bool force);
     enum class SaveKind { update, reset };
     QCoro::Task<bool> save(SaveKind kind, Json changes);
+    // After a 2xx that could not be read: the server's copy decides what the save did.
+    QCoro::Task<bool> settleUnreadableSave(SaveKind kind, Json changes, std::exception_ptr error);
     QCoro::Task<> persistCurrent();
 
     StoreDocumentRepository<ReceiptSettingsResponse, ReceiptSettingsModel> m_documents;

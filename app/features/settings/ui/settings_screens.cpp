@@ -1,6 +1,7 @@
 #include "features/settings/ui/settings_screens.h"
 
 #include "features/settings/ui/printer_settings_screen.h"
+#include "features/settings/ui/receipt_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -19,6 +20,12 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
                                container, router,
                                page.arguments.value(QStringLiteral("embedded")).toBool(),
                                page.arguments.value(QStringLiteral("receiptPrinterMode")).toBool());
+                       });
+    registry.addScreen(QStringLiteral("ReceiptSettingsScreen"),
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new ReceiptSettingsScreen(
+                               container, router,
+                               page.arguments.value(QStringLiteral("embedded")).toBool());
                        });
 }
 

@@ -13,6 +13,7 @@
 #include "features/backoffice/ui/top_movers_screen.h"
 #include "features/navigation/state/app_router.h"
 #include "features/settings/ui/printer_settings_screen.h"
+#include "features/settings/ui/receipt_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
 #include "foundation/router/router.h"
@@ -241,9 +242,9 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
     } cases[] = {
         {"this build",
          BuiltScreens::ofThisBuild(),
-         {"POS Devices"},
+         {"POS Devices", "Receipt"},
          {{"Printer", "Scanner"}},
-         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=invoice", 0}}},
+         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=receipt", 1}, {"?tab=invoice", 0}}},
         {"panels, a scale and the receipt",
          BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
                        "ReceiptSettingsScreen"}),
@@ -308,7 +309,7 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     shell = view->findChild<BackofficeShellScreen *>();
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->visibleDestinations().value(shell->currentIndex()).label, u"Settings"_s);
-    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices"}));
+    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices", "Receipt"}));
     HubTabs *devices = hub->groupTabs(0);
     ASSERT_NE(devices, nullptr);
     ASSERT_EQ(devices->count(), 2);
@@ -322,4 +323,9 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     ASSERT_NE(scanner, nullptr) << pageScreen(devices->page(1)).toStdString();
     EXPECT_TRUE(scanner->isVisible());
     saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
+    hub->tabs()->setCurrentIndex(1);
+    auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(1));
+    ASSERT_NE(receipt, nullptr) << pageScreen(hub->tabs()->page(1)).toStdString();
+    EXPECT_EQ(receipt->backButton(), nullptr) << "embedded";
+    EXPECT_TRUE(receipt->isVisible());
 }

@@ -187,3 +187,43 @@ TEST_F(ReceiptSettingsProviderTest, AStoreSwitchDuringAReadDropsTheAnswer)
     EXPECT_EQ(current->state().receipt.paperSize(), "58mm");
     EXPECT_EQ(current->state().resolved.storeName(), "Other");
 }
+
+// A 2xx whose body cannot be read may or may not have changed the settings: the holder reads
+// them again and reports a save only when the server's copy holds it.
+TEST_F(ReceiptSettingsProviderTest, AGarbledSaveAnswerIsSettledByReadingTheSettingsAgain)
+{
+    retail.onJson("GET", kReceiptSettingsRoute, receiptSettingsAnswer("80mm"));
+    auto holder = onlineHolder();
+    await(holder->fetchFromApi());
+    ASSERT_EQ(gets(), 1);
+
+    const QByteArray garbled = R"({"data": {"receipt": {"paper_size": "58)";
+    retail.on("PUT", kReceiptSettingsRoute, FakeResponse::raw(200, garbled, "application/json"));
+    retail.onJson("GET", kReceiptSettingsRoute, receiptSettingsAnswer("58mm"));
+    EXPECT_TRUE(await(holder->updateSettings(Json{{"paper_size", "58mm"}})))
+        << "the server's copy shows the change";
+    EXPECT_EQ(gets(), 2);
+    EXPECT_EQ(holder->state().receipt.paperSize(), "58mm");
+    EXPECT_FALSE(holder->state().error);
+    EXPECT_FALSE(holder->state().isSaving);
+    const auto cached = await(cache().get("receipt_settings_retail_S1"));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(ReceiptSettingsResponse::fromJson(json::parse(*cached)).receipt.paperSize(), "58mm");
+
+    // The server kept its copy: no success, and the screen shows what the server holds.
+    EXPECT_FALSE(await(holder->updateSettings(Json{{"paper_size", "a4"}})));
+    EXPECT_EQ(gets(), 3);
+    EXPECT_EQ(holder->state().receipt.paperSize(), "58mm");
+    ASSERT_TRUE(holder->state().error);
+    EXPECT_TRUE(
+        holder->state().error->startsWith("Failed to save: The server's answer could not be read"))
+        << holder->state().error->toStdString();
+
+    retail.on("POST", kReceiptSettingsRoute + "/reset",
+              FakeResponse::raw(200, "<html>portal</html>", "text/html"));
+    EXPECT_FALSE(await(holder->resetToDefaults()));
+    EXPECT_EQ(gets(), 4);
+    ASSERT_TRUE(holder->state().error);
+    EXPECT_TRUE(holder->state().error->startsWith("Failed to reset: "));
+    EXPECT_FALSE(holder->state().isSaving);
+}
