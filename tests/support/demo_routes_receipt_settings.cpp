@@ -48,7 +48,9 @@ void registerDemoSettingsDocument(FakeBackend &retail, const QString &path, cons
         return answer(*stored);
     });
     retail.on("PUT", path, [stored, answer](const RecordedRequest &request, const RouteParams &) {
-        for (const auto &[name, value] : demoReceiptSettingsChanges(request).items())
+        // Held in a local: items() of a temporary would outlive it.
+        const Json changes = demoReceiptSettingsChanges(request);
+        for (const auto &[name, value] : changes.items())
             (*stored)[name] = value;
         return answer(*stored);
     });

@@ -11,6 +11,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
+#include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
@@ -327,4 +328,19 @@ TEST_F(InvoiceSettingsScreenTest, ResetAsksThenRestoresTheDefaults)
               }),
               "Reset failed");
     EXPECT_TRUE(shown->errorText()->text().startsWith("Unable to reset: "));
+}
+
+TEST_F(InvoiceSettingsScreenTest, TheDemoBackendServesAndKeepsTheSettings)
+{
+    retail.clearRoutes();
+    registerDemoReceiptSettingsRoutes(retail);
+    goOnline();
+    InvoiceSettingsScreen *shown = show();
+    EXPECT_EQ(shown->fieldText("title"), "INVOICE");
+    auto *title = qobject_cast<QLineEdit *>(shown->textField("title"));
+    title->setText(QStringLiteral("DEMO INVOICE"));
+    EXPECT_EQ(run([&] { QTest::keyClick(title, Qt::Key_Return); }), "Invoice settings saved");
+    clock.advance(std::chrono::minutes(5));
+    window.reset();
+    EXPECT_EQ(show()->fieldText("title"), "DEMO INVOICE");
 }
