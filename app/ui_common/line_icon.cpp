@@ -466,6 +466,10 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.addRoundedRect(QRectF(3, 13, 18, 8), 1.5, 1.5);
         lineIconSegments(p, {{12, 10, 12, 13}, {7, 17, 9, 17}, {11, 17, 13, 17}, {15, 17, 17, 17}});
         break;
+    case LineIcon::monitor:
+        p.addRoundedRect(QRectF(2, 4, 20, 13), 1.5, 1.5);
+        lineIconSegments(p, {{12, 17, 12, 20}, {8, 20, 16, 20}});
+        break;
     case LineIcon::dashboard:
         f.addRoundedRect(QRectF(3, 3, 8, 10), 1, 1);
         f.addRoundedRect(QRectF(13, 11, 8, 10), 1, 1);

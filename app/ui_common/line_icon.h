@@ -70,6 +70,7 @@ enum class LineIcon {
     cart,
     // Back office
     pointOfSale,
+    monitor, // a screen on a stand
     dashboard,
     longReceipt,
     productBox,

@@ -1,6 +1,7 @@
 #include "features/settings/state/invoice_settings_provider.h"
 
 #include "data/api/endpoints/pos_api.h"
+#include "data/api/uncertain_outcome.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
@@ -30,6 +31,31 @@ std::optional<InvoiceSettingsModel> invoiceSettingsOf(const Json &answer)
     return InvoiceSettingsModel::fromJson(invoice);
 }
 
+// A 2xx whose body is not a JSON object (cut off, HTML, plain text) may still have stored the
+// change: the caller reads the settings again rather than guessing.
+std::optional<InvoiceSettingsModel> invoiceSettingsOfSave(const Json &answer)
+{
+    if (!answer.is_object())
+        throw UnreadableAnswerException(u"the answer is not a JSON object"_s);
+    return invoiceSettingsOf(answer);
+}
+
+// Whether `held` carries every change as the record reads it (null texts as their defaults).
+bool invoiceSettingsHoldChanges(const InvoiceSettingsModel &before, const Json &changes,
+                                const InvoiceSettingsModel &held)
+{
+    Json expected = before.toJson();
+    for (const auto &[key, value] : changes.items())
+        expected[key] = value;
+    const Json wanted = InvoiceSettingsModel::fromJson(expected).toJson();
+    const Json actual = held.toJson();
+    for (const auto &[key, value] : changes.items()) {
+        if (!wanted.contains(key) || wanted[key] != actual[key])
+            return false;
+    }
+    return true;
+}
+
 const StoreDocument<InvoiceSettingsModel> kInvoiceSettingsDocument{
     .what = u"invoice settings"_s,
     .decode = [](const Json &json) { return InvoiceSettingsModel::fromJson(json); },
@@ -41,7 +67,7 @@ const StoreDocument<InvoiceSettingsModel> kInvoiceSettingsDocument{
     .update = &PosApi::updateInvoiceSettings,
     .reset = &PosApi::resetInvoiceSettings,
     .fromReadAnswer = invoiceSettingsOf,
-    .fromSaveAnswer = invoiceSettingsOf,
+    .fromSaveAnswer = invoiceSettingsOfSave,
 };
 
 } // namespace
@@ -101,6 +127,7 @@ QCoro::Task<> InvoiceSettingsNotifier::fetch(bool force)
         loading.error.reset();
         setState(std::move(loading));
     }
+    const quint64 savesBefore = m_savesLanded;
     try {
         auto request = m_documents.fetch();
         const std::optional<InvoiceSettingsModel> invoice = co_await std::move(request);
@@ -108,7 +135,8 @@ QCoro::Task<> InvoiceSettingsNotifier::fetch(bool force)
             co_return;
         InvoiceSettingsState next = state();
         next.isLoading = false;
-        if (!invoice) {
+        // A copy read before a save landed is older than the one that save showed.
+        if (!invoice || m_savesLanded != savesBefore) {
             setState(std::move(next));
             co_return;
         }
@@ -146,6 +174,8 @@ QCoro::Task<bool> InvoiceSettingsNotifier::update(Json changes)
             saving.error.reset();
             setState(std::move(saving));
         }
+        const InvoiceSettingsModel before = state().settings;
+        std::optional<QString> unreadableReason;
         try {
             auto request = m_documents.update(changes);
             const std::optional<InvoiceSettingsModel> invoice = co_await std::move(request);
@@ -156,6 +186,7 @@ QCoro::Task<bool> InvoiceSettingsNotifier::update(Json changes)
             if (invoice) {
                 next.settings = *invoice;
                 next.lastFetched = m_clock.now();
+                ++m_savesLanded;
             }
             const bool changed = invoice.has_value();
             const InvoiceSettingsModel saved = next.settings;
@@ -163,6 +194,8 @@ QCoro::Task<bool> InvoiceSettingsNotifier::update(Json changes)
             if (changed)
                 co_await persistQuietly(saved);
             co_return true;
+        } catch (const UnreadableAnswerException &unreadable) {
+            unreadableReason = u"Unable to save: "_s + unreadable.message();
         } catch (...) {
             const auto error = std::current_exception();
             if (life) {
@@ -173,6 +206,11 @@ QCoro::Task<bool> InvoiceSettingsNotifier::update(Json changes)
             }
             co_return false;
         }
+        if (!life)
+            co_return false;
+        auto rereading = rereadAfterUnreadable(*unreadableReason);
+        const std::optional<InvoiceSettingsModel> held = co_await std::move(rereading);
+        co_return life &&held &&invoiceSettingsHoldChanges(before, changes, *held);
     });
     co_return co_await std::move(turn);
 }
@@ -191,6 +229,7 @@ QCoro::Task<bool> InvoiceSettingsNotifier::reset()
             saving.error.reset();
             setState(std::move(saving));
         }
+        std::optional<QString> unreadableReason;
         try {
             auto request = m_documents.reset();
             const std::optional<InvoiceSettingsModel> invoice = co_await std::move(request);
@@ -202,10 +241,13 @@ QCoro::Task<bool> InvoiceSettingsNotifier::reset()
             next.isSaving = false;
             next.settings = *invoice;
             next.lastFetched = m_clock.now();
+            ++m_savesLanded;
             const InvoiceSettingsModel restored = next.settings;
             setState(std::move(next));
             co_await persistQuietly(restored);
             co_return true;
+        } catch (const UnreadableAnswerException &unreadable) {
+            unreadableReason = u"Unable to reset: "_s + unreadable.message();
         } catch (...) {
             const auto error = std::current_exception();
             if (life) {
@@ -216,8 +258,47 @@ QCoro::Task<bool> InvoiceSettingsNotifier::reset()
             }
             co_return false;
         }
+        // Whether the defaults were restored is not known: the screen shows what the server
+        // holds now, and the reset counts as failed.
+        if (!life)
+            co_return false;
+        auto rereading = rereadAfterUnreadable(*unreadableReason);
+        co_await std::move(rereading);
+        co_return false;
     });
     co_return co_await std::move(turn);
+}
+
+QCoro::Task<std::optional<InvoiceSettingsModel>>
+InvoiceSettingsNotifier::rereadAfterUnreadable(QString reason)
+{
+    const LifeToken life = lifeToken();
+    qCWarning(lcInvoiceSettings).noquote() << reason;
+    std::optional<InvoiceSettingsModel> held;
+    std::optional<QString> rereadFailure;
+    try {
+        auto request = m_documents.fetch();
+        held = co_await std::move(request);
+    } catch (...) {
+        rereadFailure = userMessage(std::current_exception());
+    }
+    if (!life)
+        co_return std::nullopt;
+    InvoiceSettingsState next = state();
+    next.isSaving = false;
+    if (held) {
+        next.settings = *held;
+        next.lastFetched = m_clock.now();
+        ++m_savesLanded;
+        next.error = reason + u" The settings shown were read again from the server."_s;
+    } else {
+        next.error = reason + u" Reading the settings again failed: "_s +
+                     rereadFailure.value_or(u"the answer holds no invoice settings"_s);
+    }
+    setState(std::move(next));
+    if (held)
+        co_await persistQuietly(*held);
+    co_return held;
 }
 
 QCoro::Task<> InvoiceSettingsNotifier::persist(InvoiceSettingsModel settings)

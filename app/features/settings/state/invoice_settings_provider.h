@@ -42,13 +42,17 @@ public:
     QCoro::Task<> initialized();
     // Never fails; a failure ends in the state's error.
     QCoro::Task<> fetch(bool force = false);
-    // Saves and resets run one after another in call order.
+    // Saves and resets run one after another in call order. A 2xx answer that cannot be read
+    // reads the settings again: a save then counts as done only when the server's copy holds
+    // its changes, a reset never.
     QCoro::Task<bool> update(Json changes);
     QCoro::Task<bool> reset();
 
 private:
     QCoro::Task<> loadCached();
     QCoro::Task<> persist(InvoiceSettingsModel settings);
+    // Shows the server's copy (none when it could not be read) with `reason` in the error.
+    QCoro::Task<std::optional<InvoiceSettingsModel>> rereadAfterUnreadable(QString reason);
     // After a save: a failed write is only logged.
     QCoro::Task<> persistQuietly(InvoiceSettingsModel settings);
 
@@ -57,6 +61,8 @@ private:
     Clock &m_clock;
     std::shared_ptr<SharedResult<void>> m_initialized = std::make_shared<SharedResult<void>>();
     std::shared_ptr<FifoSerializer> m_saves = std::make_shared<FifoSerializer>();
+    // Counts the copies saves and resets showed, so a fetch sent before one is dropped.
+    quint64 m_savesLanded = 0;
     TaskScope m_tasks;
 };
 

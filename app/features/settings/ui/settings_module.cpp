@@ -9,10 +9,19 @@ namespace kelvra {
 
 namespace {
 
-// The settings hub counts as built once one of its tabs is.
-const ScreenModule kSettingsScreenModule(u"settings"_s,
-                                         {u"SettingsHubScreen"_s, u"ScannerSettingsScreen"_s,
-                                          u"PrinterSettingsScreen"_s, u"ReceiptSettingsScreen"_s},
+// The settings hub counts as built once one of its tabs is. One screen a line.
+// clang-format off
+const QStringList kSettingsBuiltScreens{
+    u"SettingsHubScreen"_s,
+    u"ScannerSettingsScreen"_s,
+    u"PrinterSettingsScreen"_s,
+    u"ReceiptSettingsScreen"_s,
+    u"InvoiceSettingsScreen"_s,
+    u"CustomerDisplaySettingsScreen"_s,
+};
+// clang-format on
+
+const ScreenModule kSettingsScreenModule(u"settings"_s, kSettingsBuiltScreens,
                                          [](ScreenRegistry &registry,
                                             ProviderContainer &container) {
                                              addSettingsScreens(registry, container);

@@ -1,5 +1,7 @@
 #include "features/settings/ui/settings_screens.h"
 
+#include "features/settings/ui/customer_display_settings_screen.h"
+#include "features/settings/ui/invoice_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/receipt_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
@@ -26,6 +28,16 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
                            return new ReceiptSettingsScreen(
                                container, router,
                                page.arguments.value(QStringLiteral("embedded")).toBool());
+                       });
+    registry.addScreen(QStringLiteral("InvoiceSettingsScreen"),
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new InvoiceSettingsScreen(container);
+                       });
+    registry.addScreen(QStringLiteral("CustomerDisplaySettingsScreen"),
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new CustomerDisplaySettingsScreen(
+                               container, router,
+                               page.arguments.value(QStringLiteral("openedFromOrder")).toBool());
                        });
 }
 

@@ -12,6 +12,7 @@
 #include "features/backoffice/ui/settings_hub_screen.h"
 #include "features/backoffice/ui/top_movers_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/settings/ui/customer_display_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/receipt_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
@@ -242,9 +243,9 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
     } cases[] = {
         {"this build",
          BuiltScreens::ofThisBuild(),
-         {"POS Devices", "Receipt"},
-         {{"Printer", "Scanner"}},
-         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=receipt", 1}, {"?tab=invoice", 0}}},
+         {"POS Devices", "Receipt", "Invoice"},
+         {{"Printer", "Scanner", "Display"}},
+         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=receipt", 1}, {"?tab=invoice", 2}}},
         {"panels, a scale and the receipt",
          BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
                        "ReceiptSettingsScreen"}),
@@ -309,10 +310,10 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     shell = view->findChild<BackofficeShellScreen *>();
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->visibleDestinations().value(shell->currentIndex()).label, u"Settings"_s);
-    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices", "Receipt"}));
+    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices", "Receipt", "Invoice"}));
     HubTabs *devices = hub->groupTabs(0);
     ASSERT_NE(devices, nullptr);
-    ASSERT_EQ(devices->count(), 2);
+    ASSERT_EQ(devices->count(), 3);
     auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
     ASSERT_NE(printer, nullptr) << pageScreen(devices->page(0)).toStdString();
     EXPECT_EQ(printer->findChild<QToolButton *>(u"printerBack"_s), nullptr) << "embedded";
@@ -322,6 +323,10 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     auto *scanner = qobject_cast<ScannerSettingsScreen *>(devices->page(1));
     ASSERT_NE(scanner, nullptr) << pageScreen(devices->page(1)).toStdString();
     EXPECT_TRUE(scanner->isVisible());
+    devices->setCurrentIndex(2);
+    auto *display = qobject_cast<CustomerDisplaySettingsScreen *>(devices->page(2));
+    ASSERT_NE(display, nullptr) << pageScreen(devices->page(2)).toStdString();
+    EXPECT_TRUE(display->isVisible());
     saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
     hub->tabs()->setCurrentIndex(1);
     auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(1));

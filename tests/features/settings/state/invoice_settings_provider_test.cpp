@@ -105,3 +105,74 @@ TEST_F(InvoiceSettingsProviderTest, SavesAndResets)
     EXPECT_FALSE(await(holder->update(Json{{"title", "X"}})));
     EXPECT_TRUE(holder->state().error->startsWith("Unable to save: "));
 }
+
+TEST_F(InvoiceSettingsProviderTest, UnreadableSaveAnswerReadsTheServerCopyAgain)
+{
+    auto holder = onlineHolder();
+    // The server stores the title but its answer is a captive portal's page.
+    auto held = std::make_shared<Json>(Json{{"title", "BILL"}});
+    retail.on("PUT", kInvoiceSettingsRoute, FakeResponse::raw(200, "<html>Sign in", "text/html"));
+    retail.on("GET", kInvoiceSettingsRoute, [held](const RecordedRequest &, const RouteParams &) {
+        return FakeResponse::json(200, Json{{"data", {{"invoice", *held}}}});
+    });
+
+    EXPECT_TRUE(await(holder->update(Json{{"title", "BILL"}})));
+    EXPECT_EQ(retail.count("GET", kInvoiceSettingsRoute), 1);
+    EXPECT_EQ(holder->state().settings.title(), "BILL");
+    EXPECT_FALSE(holder->state().isSaving);
+    EXPECT_EQ(cachedInvoiceSettings()["title"], "BILL");
+    ASSERT_TRUE(holder->state().error);
+    EXPECT_TRUE(holder->state().error->startsWith("Unable to save: "));
+
+    // The change did not land: not saved, and the screen shows the server's title.
+    EXPECT_FALSE(await(holder->update(Json{{"title", "RECEIPT"}, {"show_sku", "1"}})));
+    EXPECT_EQ(retail.count("GET", kInvoiceSettingsRoute), 2);
+    EXPECT_EQ(holder->state().settings.title(), "BILL");
+
+    // A reset whose outcome cannot be read never counts as done.
+    retail.on("POST", kInvoiceSettingsRoute + "/reset",
+              FakeResponse::raw(200, "{\"da", "text/plain"));
+    EXPECT_FALSE(await(holder->reset()));
+    EXPECT_EQ(retail.count("GET", kInvoiceSettingsRoute), 3);
+    EXPECT_TRUE(holder->state().error->startsWith("Unable to reset: "));
+
+    // Re-reading fails too: the previous settings stay and the banner says both.
+    retail.onJson("GET", kInvoiceSettingsRoute, Json{{"message", "Down"}}, 503);
+    EXPECT_FALSE(await(holder->update(Json{{"title", "BILL"}})));
+    EXPECT_EQ(holder->state().settings.title(), "BILL");
+    EXPECT_TRUE(holder->state().error->contains("Reading the settings again failed"));
+}
+
+TEST_F(InvoiceSettingsProviderTest, SavesRunInTurnAndAFetchSentBeforeASaveIsDropped)
+{
+    auto holder = onlineHolder();
+    FakeResponse late = FakeResponse::json(200, Json{{"data", {{"invoice", {{"title", "OLD"}}}}}});
+    late.delay = std::chrono::milliseconds(300);
+    retail.on("GET", kInvoiceSettingsRoute, late);
+    auto stored = std::make_shared<Json>(Json::object());
+    retail.on("PUT", kInvoiceSettingsRoute,
+              [stored](const RecordedRequest &request, const RouteParams &) {
+                  const Json changes = request.json();
+                  for (const auto &[key, value] : changes.items())
+                      (*stored)[key] = value;
+                  return FakeResponse::json(200, Json{{"data", {{"invoice", *stored}}}});
+              });
+
+    await(holder->initialized());
+    auto fetching = holder->fetch(true);
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kInvoiceSettingsRoute) == 1; }));
+    auto first = holder->update(Json{{"title", "NEW"}});
+    auto second = holder->update(Json{{"footer_text", "Bye"}});
+    EXPECT_TRUE(await(std::move(second)));
+    EXPECT_TRUE(await(std::move(first)));
+    clock.advance(std::chrono::milliseconds(300));
+    await(std::move(fetching));
+
+    const QList<RecordedRequest> puts = retail.requests("PUT", kInvoiceSettingsRoute);
+    ASSERT_EQ(puts.size(), 2);
+    EXPECT_EQ(puts[0].json(), (Json{{"title", "NEW"}}));
+    EXPECT_EQ(puts[1].json(), (Json{{"footer_text", "Bye"}}));
+    EXPECT_EQ(holder->state().settings.title(), "NEW");
+    EXPECT_EQ(holder->state().settings.footerText(), "Bye");
+    EXPECT_FALSE(holder->state().isLoading);
+}
