@@ -10,11 +10,18 @@ namespace kelvra {
 namespace {
 
 // The settings hub counts as built once one of its tabs is.
-const ScreenModule kSettingsScreenModule(
-    u"settings"_s, {u"SettingsHubScreen"_s, u"ScannerSettingsScreen"_s, u"PrinterSettingsScreen"_s},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addSettingsScreens(registry, container);
-    });
+const ScreenModule kSettingsScreenModule(u"settings"_s,
+                                         {
+                                             u"SettingsHubScreen"_s,
+                                             u"ScannerSettingsScreen"_s,
+                                             u"PrinterSettingsScreen"_s,
+                                             u"ScaleSettingsScreen"_s,
+                                             u"BarcodeSettingsScreen"_s,
+                                         },
+                                         [](ScreenRegistry &registry,
+                                            ProviderContainer &container) {
+                                             addSettingsScreens(registry, container);
+                                         });
 
 } // namespace
 

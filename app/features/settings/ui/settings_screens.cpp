@@ -1,6 +1,8 @@
 #include "features/settings/ui/settings_screens.h"
 
+#include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
+#include "features/settings/ui/scale_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -19,6 +21,14 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
                                container, router,
                                page.arguments.value(QStringLiteral("embedded")).toBool(),
                                page.arguments.value(QStringLiteral("receiptPrinterMode")).toBool());
+                       });
+    registry.addScreen(QStringLiteral("ScaleSettingsScreen"),
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ScaleSettingsScreen(container, router);
+                       });
+    registry.addScreen(QStringLiteral("BarcodeSettingsScreen"),
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new BarcodeSettingsScreen(container, router);
                        });
 }
 

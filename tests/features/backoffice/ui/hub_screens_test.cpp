@@ -12,7 +12,9 @@
 #include "features/backoffice/ui/settings_hub_screen.h"
 #include "features/backoffice/ui/top_movers_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
+#include "features/settings/ui/scale_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
 #include "foundation/router/router.h"
@@ -242,7 +244,7 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
         {"this build",
          BuiltScreens::ofThisBuild(),
          {"POS Devices"},
-         {{"Printer", "Scanner"}},
+         {{"Printer", "Scanner", "Scale", "Barcode"}},
          {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=invoice", 0}}},
         {"panels, a scale and the receipt",
          BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
@@ -311,7 +313,7 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices"}));
     HubTabs *devices = hub->groupTabs(0);
     ASSERT_NE(devices, nullptr);
-    ASSERT_EQ(devices->count(), 2);
+    ASSERT_EQ(devices->count(), 4);
     auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
     ASSERT_NE(printer, nullptr) << pageScreen(devices->page(0)).toStdString();
     EXPECT_EQ(printer->findChild<QToolButton *>(u"printerBack"_s), nullptr) << "embedded";
@@ -321,5 +323,14 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     auto *scanner = qobject_cast<ScannerSettingsScreen *>(devices->page(1));
     ASSERT_NE(scanner, nullptr) << pageScreen(devices->page(1)).toStdString();
     EXPECT_TRUE(scanner->isVisible());
+    devices->setCurrentIndex(2);
+    auto *scale = qobject_cast<ScaleSettingsScreen *>(devices->page(2));
+    ASSERT_NE(scale, nullptr) << pageScreen(devices->page(2)).toStdString();
+    EXPECT_TRUE(scale->isVisible());
+    devices->setCurrentIndex(3);
+    auto *barcode = qobject_cast<BarcodeSettingsScreen *>(devices->page(3));
+    ASSERT_NE(barcode, nullptr) << pageScreen(devices->page(3)).toStdString();
+    EXPECT_TRUE(barcode->isVisible());
+    devices->setCurrentIndex(1);
     saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
 }
