@@ -106,6 +106,8 @@ protected:
                 return container.read(barcodeSettingsProvider).lastFetched &&
                        !screen->isShowingProgress();
             }));
+            // The opening read ends with its cache write; a refresh during it would join it.
+            await(container.notifier(barcodeSettingsProvider)->fetchFromApi());
         }
         return screen;
     }
