@@ -64,14 +64,23 @@ bool EmbeddedBarcodeParser::validateUpcACheckDigit(const QString &code)
 }
 
 std::optional<EmbeddedBarcodeResult>
-EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
+EmbeddedBarcodeParser::parseWithSettings(const QString &code,
                                          const EffectiveBarcodeSettings &settings)
 {
+    return attempt(code, settings).result;
+}
+
+EmbeddedBarcodeAttempt EmbeddedBarcodeParser::attempt(const QString &rawCode,
+                                                      const EffectiveBarcodeSettings &settings)
+{
+    const auto refused = [](const char *why) {
+        return EmbeddedBarcodeAttempt{std::nullopt, QString::fromLatin1(why)};
+    };
     if (!settings.embeddedBarcodesEnabled())
-        return std::nullopt;
+        return refused("embedded barcodes are switched off");
     const QString code = rawCode.trimmed();
     if ((code.size() != 12 && code.size() != 13) || !embeddedBarcodeAllDigits(code))
-        return std::nullopt;
+        return refused("the code must be 12 or 13 digits");
 
     const std::int64_t pluStart = settings.pluStartPosition();
     const std::int64_t pluLength = settings.pluLength();
@@ -80,7 +89,7 @@ EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
     const std::int64_t places = settings.valueDecimalPlaces();
     if (pluStart < 0 || pluLength <= 0 || valueStart < 0 || valueLength <= 0 || places < 0 ||
         places > 6)
-        return std::nullopt;
+        return refused("the structure needs lengths of at least 1 and 0 to 6 decimal places");
 
     std::optional<EmbeddedDataType> kind;
     const QString &mainPrefix = settings.embeddedBarcodePrefix();
@@ -102,7 +111,7 @@ EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
     if (!kind && matchAny(settings.additionalWeightPrefixes()))
         kind = EmbeddedDataType::weight;
     if (!kind)
-        return std::nullopt;
+        return refused("the code does not start with a configured prefix");
 
     // With validation the last digit is the check digit, which no field may use.
     const std::int64_t dataLength = code.size() - (settings.validateCheckDigit() ? 1 : 0);
@@ -113,7 +122,11 @@ EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
     if (!valueFits) {
         qCDebug(lcEmbeddedBarcodeParser)
             << "EmbeddedBarcodeParser: Barcode fields are outside the configured data range";
-        return std::nullopt;
+        return refused(settings.validateCheckDigit()
+                           ? "the item number and the value must fit before the check digit, "
+                             "the value after the item number"
+                           : "the item number and the value must fit in the code, the value "
+                             "after the item number");
     }
 
     const QString itemCode = code.mid(pluStart, pluLength);
@@ -125,7 +138,7 @@ EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
         if (!valid) {
             qCDebug(lcEmbeddedBarcodeParser).noquote()
                 << QStringLiteral("EmbeddedBarcodeParser: Invalid check digit: ") + code;
-            return std::nullopt;
+            return refused("the check digit is not valid");
         }
     }
 
@@ -139,7 +152,7 @@ EmbeddedBarcodeParser::parseWithSettings(const QString &rawCode,
         result.weight = amount;
         result.unit = settings.weightUnit();
     }
-    return result;
+    return EmbeddedBarcodeAttempt{result, QString()};
 }
 
 } // namespace kelvra

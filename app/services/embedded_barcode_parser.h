@@ -25,11 +25,20 @@ struct EmbeddedBarcodeResult {
     bool operator==(const EmbeddedBarcodeResult &) const = default;
 };
 
+// A decoding with the reason it gave nothing, for a screen that tries codes out.
+struct EmbeddedBarcodeAttempt {
+    std::optional<EmbeddedBarcodeResult> result;
+    QString refusal; // empty when decoded, else e.g. "the check digit is not valid"
+};
+
 class EmbeddedBarcodeParser {
 public:
     // Never fails; nothing when the code is not an embedded code under these settings.
     static std::optional<EmbeddedBarcodeResult>
     parseWithSettings(const QString &code, const EffectiveBarcodeSettings &settings);
+    // The same decoding, telling why a code gives nothing.
+    static EmbeddedBarcodeAttempt attempt(const QString &code,
+                                          const EffectiveBarcodeSettings &settings);
 
     // 13 (resp. 12) digits whose last is the GS1 modulo-10 check digit of the others.
     static bool validateEan13CheckDigit(const QString &code);

@@ -40,8 +40,11 @@ const StoreDocument<BarcodeSettingsModel> kBarcodeSettingsDocument{
             return QString::fromUtf8(json::dump(settings.toJson()));
         },
     .read = &PosApi::getBarcodeSettings,
-    // A null "data" is a store without a layout of its own.
+    // A null "data" is a store without a layout of its own; an answer that is not an object
+    // (a cut-off or garbled body reaches here as its text) is a failed read, never "no layout".
     .fromReadAnswer = [](const Json &answer) -> std::optional<BarcodeSettingsModel> {
+        if (!answer.is_object())
+            throw RecordFormatException(u"Invalid barcode settings response"_s);
         const Json &data = json::member(answer, "data");
         if (data.is_null())
             return std::nullopt;
@@ -182,41 +185,82 @@ QCoro::Task<> BarcodeSettingsNotifier::readFromServer(bool force)
     }
 }
 
-QCoro::Task<> BarcodeSettingsNotifier::updateOverride(LocalBarcodeOverrides::Changes changes)
+namespace {
+
+// Takes nothing of the holder, which may go while the cache works.
+QCoro::Task<> barcodeOverridesWrite(StoreDocumentRepository<LocalBarcodeOverrides> overrides,
+                                    std::optional<LocalBarcodeOverrides> next,
+                                    std::shared_ptr<SharedResult<void>> written)
+{
+    if (next) {
+        try {
+            auto writing = overrides.store(*next);
+            co_await std::move(writing);
+        } catch (...) {
+            qCDebug(lcBarcodeSettings).noquote()
+                << u"Failed to persist barcode overrides: "_s + describe(std::current_exception());
+        }
+    } else {
+        try {
+            auto removing = overrides.forget();
+            co_await std::move(removing);
+        } catch (...) {
+            qCDebug(lcBarcodeSettings).noquote()
+                << u"Failed to clear barcode overrides: "_s + describe(std::current_exception());
+        }
+    }
+    written->setDone();
+}
+
+} // namespace
+
+QCoro::Task<> BarcodeSettingsNotifier::editOverrides(OverridesEdit edit)
 {
     const LifeToken life = lifeToken();
-    // Edits build on the cached overrides, never on an empty set that the load would replace.
-    co_await initialized();
-    if (!life)
-        co_return;
-    const LocalBarcodeOverrides current = state().localOverrides.value_or(LocalBarcodeOverrides());
-    auto storing = updateLocalOverrides(current.copyWith(changes));
-    co_await std::move(storing);
+    auto edits = m_edits;
+    auto written = std::make_shared<SharedResult<void>>();
+    // The turn covers the wait for the cached load, the state change and the start of the
+    // write, not the write itself: once loaded, an edit shows at once, and the cache's one
+    // worker takes the writes in the order the state changed.
+    auto turn = edits->run([this, life, edit = std::move(edit), written]() -> QCoro::Task<> {
+        // Edits build on the cached overrides, never on an empty set that the load would
+        // replace.
+        co_await initialized();
+        if (!life) {
+            written->setDone();
+            co_return;
+        }
+        const std::optional<std::optional<LocalBarcodeOverrides>> next =
+            edit(state().localOverrides.value_or(LocalBarcodeOverrides()));
+        if (!next) {
+            written->setDone();
+            co_return;
+        }
+        m_overridesEdited = true;
+        BarcodeSettingsState changed = state();
+        changed.localOverrides = *next;
+        setState(std::move(changed));
+        m_tasks.start(barcodeOverridesWrite(m_overrides, *next, written),
+                      u"BarcodeSettingsNotifier::writeOverrides"_s);
+    });
+    co_await std::move(turn);
+    co_await written->wait();
+}
+
+QCoro::Task<> BarcodeSettingsNotifier::updateOverride(LocalBarcodeOverrides::Changes changes)
+{
+    return editOverrides([changes](const LocalBarcodeOverrides &current)
+                             -> std::optional<std::optional<LocalBarcodeOverrides>> {
+        return std::optional<LocalBarcodeOverrides>(current.copyWith(changes));
+    });
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::updateLocalOverrides(LocalBarcodeOverrides overrides)
 {
-    const LifeToken life = lifeToken();
-    co_await initialized();
-    if (!life)
-        co_return;
-    m_overridesEdited = true;
-    BarcodeSettingsState next = state();
-    next.localOverrides = overrides;
-    setState(std::move(next));
-    auto persisting = persistOverrides(std::move(overrides));
-    co_await std::move(persisting);
-}
-
-QCoro::Task<> BarcodeSettingsNotifier::persistOverrides(LocalBarcodeOverrides overrides)
-{
-    try {
-        auto writing = m_overrides.store(std::move(overrides));
-        co_await std::move(writing);
-    } catch (...) {
-        qCDebug(lcBarcodeSettings).noquote()
-            << u"Failed to persist barcode overrides: "_s + describe(std::current_exception());
-    }
+    return editOverrides([overrides](const LocalBarcodeOverrides &)
+                             -> std::optional<std::optional<LocalBarcodeOverrides>> {
+        return std::optional<LocalBarcodeOverrides>(overrides);
+    });
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::toggleEmbeddedBarcodes(bool enabled)
@@ -236,27 +280,25 @@ QCoro::Task<> BarcodeSettingsNotifier::setPrefix(QString prefix)
 
 QCoro::Task<> BarcodeSettingsNotifier::editPrefixList(bool weight, QString prefix, bool add)
 {
-    const LifeToken life = lifeToken();
-    co_await initialized();
-    if (!life)
-        co_return;
-    const LocalBarcodeOverrides current = state().localOverrides.value_or(LocalBarcodeOverrides());
-    QStringList list =
-        weight ? current.additionalWeightPrefixes() : current.additionalPricePrefixes();
-    if (add) {
-        if (list.contains(prefix))
-            co_return;
-        list.append(prefix);
-    } else {
-        list.removeAll(prefix);
-    }
-    LocalBarcodeOverrides::Changes changes;
-    if (weight)
-        changes.additionalWeightPrefixes = list;
-    else
-        changes.additionalPricePrefixes = list;
-    auto storing = updateOverride(std::move(changes));
-    co_await std::move(storing);
+    return editOverrides(
+        [weight, prefix = std::move(prefix), add](const LocalBarcodeOverrides &current)
+            -> std::optional<std::optional<LocalBarcodeOverrides>> {
+            QStringList list =
+                weight ? current.additionalWeightPrefixes() : current.additionalPricePrefixes();
+            if (add) {
+                if (list.contains(prefix))
+                    return std::nullopt;
+                list.append(prefix);
+            } else {
+                list.removeAll(prefix);
+            }
+            LocalBarcodeOverrides::Changes changes;
+            if (weight)
+                changes.additionalWeightPrefixes = list;
+            else
+                changes.additionalPricePrefixes = list;
+            return std::optional<LocalBarcodeOverrides>(current.copyWith(changes));
+        });
 }
 
 QCoro::Task<> BarcodeSettingsNotifier::addPricePrefix(QString prefix)
@@ -281,21 +323,10 @@ QCoro::Task<> BarcodeSettingsNotifier::removeWeightPrefix(QString prefix)
 
 QCoro::Task<> BarcodeSettingsNotifier::clearLocalOverrides()
 {
-    const LifeToken life = lifeToken();
-    co_await initialized();
-    if (!life)
-        co_return;
-    m_overridesEdited = true;
-    BarcodeSettingsState next = state();
-    next.localOverrides.reset();
-    setState(std::move(next));
-    try {
-        auto removing = m_overrides.forget();
-        co_await std::move(removing);
-    } catch (...) {
-        qCDebug(lcBarcodeSettings).noquote()
-            << u"Failed to clear barcode overrides: "_s + describe(std::current_exception());
-    }
+    return editOverrides(
+        [](const LocalBarcodeOverrides &) -> std::optional<std::optional<LocalBarcodeOverrides>> {
+            return std::optional<LocalBarcodeOverrides>();
+        });
 }
 
 const NotifierProvider<BarcodeSettingsNotifier> barcodeSettingsProvider(

@@ -10,6 +10,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/fifo_serializer.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/single_flight.h"
 #include "foundation/utils/async/task_scope.h"
@@ -18,6 +19,7 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,7 +74,14 @@ public:
 private:
     QCoro::Task<> loadCached();
     QCoro::Task<> readFromServer(bool force);
-    QCoro::Task<> persistOverrides(LocalBarcodeOverrides overrides);
+    // The next overrides from the current ones (empty ones when there are none): none leaves
+    // everything as it is, an empty inner value drops the overrides.
+    using OverridesEdit = std::function<std::optional<std::optional<LocalBarcodeOverrides>>(
+        const LocalBarcodeOverrides &current)>;
+    // Edits run one at a time in call order, each on the state the previous one left, and
+    // their writes reach the cache in that order, so the cache ends as the state does.
+    // Completes once the edit is written.
+    QCoro::Task<> editOverrides(OverridesEdit edit);
     // Adds (once) or removes `prefix` in the extra weight or price prefixes.
     QCoro::Task<> editPrefixList(bool weight, QString prefix, bool add);
 
@@ -87,6 +96,7 @@ private:
     bool m_overridesEdited = false;
     std::shared_ptr<SharedResult<void>> m_initialized = std::make_shared<SharedResult<void>>();
     SingleFlight<> m_read;
+    std::shared_ptr<FifoSerializer> m_edits = std::make_shared<FifoSerializer>();
     TaskScope m_tasks;
 };
 

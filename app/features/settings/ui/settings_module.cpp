@@ -15,6 +15,8 @@ const QStringList kSettingsBuiltScreens{
     u"SettingsHubScreen"_s,
     u"ScannerSettingsScreen"_s,
     u"PrinterSettingsScreen"_s,
+    u"ScaleSettingsScreen"_s,
+    u"BarcodeSettingsScreen"_s,
     u"ReceiptSettingsScreen"_s,
     u"InvoiceSettingsScreen"_s,
     u"CustomerDisplaySettingsScreen"_s,

@@ -1,9 +1,11 @@
 #include "features/settings/ui/settings_screens.h"
 
+#include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
 #include "features/settings/ui/invoice_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/receipt_settings_screen.h"
+#include "features/settings/ui/scale_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -38,6 +40,14 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
                            return new CustomerDisplaySettingsScreen(
                                container, router,
                                page.arguments.value(QStringLiteral("openedFromOrder")).toBool());
+                       });
+    registry.addScreen(QStringLiteral("ScaleSettingsScreen"),
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ScaleSettingsScreen(container, router);
+                       });
+    registry.addScreen(QStringLiteral("BarcodeSettingsScreen"),
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new BarcodeSettingsScreen(container, router);
                        });
 }
 

@@ -12,9 +12,11 @@
 #include "features/backoffice/ui/settings_hub_screen.h"
 #include "features/backoffice/ui/top_movers_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/receipt_settings_screen.h"
+#include "features/settings/ui/scale_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
 #include "foundation/router/router.h"
@@ -244,7 +246,7 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
         {"this build",
          BuiltScreens::ofThisBuild(),
          {"POS Devices", "Receipt", "Invoice"},
-         {{"Printer", "Scanner", "Display"}},
+         {{"Printer", "Scanner", "Scale", "Barcode", "Display"}},
          {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=receipt", 1}, {"?tab=invoice", 2}}},
         {"panels, a scale and the receipt",
          BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
@@ -313,7 +315,7 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices", "Receipt", "Invoice"}));
     HubTabs *devices = hub->groupTabs(0);
     ASSERT_NE(devices, nullptr);
-    ASSERT_EQ(devices->count(), 3);
+    ASSERT_EQ(devices->count(), 5);
     auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
     ASSERT_NE(printer, nullptr) << pageScreen(devices->page(0)).toStdString();
     EXPECT_EQ(printer->findChild<QToolButton *>(u"printerBack"_s), nullptr) << "embedded";
@@ -324,9 +326,18 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     ASSERT_NE(scanner, nullptr) << pageScreen(devices->page(1)).toStdString();
     EXPECT_TRUE(scanner->isVisible());
     devices->setCurrentIndex(2);
-    auto *display = qobject_cast<CustomerDisplaySettingsScreen *>(devices->page(2));
-    ASSERT_NE(display, nullptr) << pageScreen(devices->page(2)).toStdString();
+    auto *scale = qobject_cast<ScaleSettingsScreen *>(devices->page(2));
+    ASSERT_NE(scale, nullptr) << pageScreen(devices->page(2)).toStdString();
+    EXPECT_TRUE(scale->isVisible());
+    devices->setCurrentIndex(3);
+    auto *barcode = qobject_cast<BarcodeSettingsScreen *>(devices->page(3));
+    ASSERT_NE(barcode, nullptr) << pageScreen(devices->page(3)).toStdString();
+    EXPECT_TRUE(barcode->isVisible());
+    devices->setCurrentIndex(4);
+    auto *display = qobject_cast<CustomerDisplaySettingsScreen *>(devices->page(4));
+    ASSERT_NE(display, nullptr) << pageScreen(devices->page(4)).toStdString();
     EXPECT_TRUE(display->isVisible());
+    devices->setCurrentIndex(1);
     saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
     hub->tabs()->setCurrentIndex(1);
     auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(1));

@@ -190,3 +190,67 @@ TEST_F(BarcodeSettingsProviderTest, OverridesAreStoredAsEditedAndClearedTogether
     EXPECT_FALSE(holder->state().localOverrides->hasOverrides());
     EXPECT_TRUE(await(cache().get("barcode_settings_overrides")));
 }
+
+TEST_F(BarcodeSettingsProviderTest, EditsKeepTheirCallOrderAcrossTheEndOfTheCachedLoad)
+{
+    session->set(barcodeSettingsSession(AuthStatus::staffLoggedIn, "S1"));
+    await(cache().set("barcode_settings_overrides",
+                      QStringLiteral(R"({"additional_price_prefixes": ["22"]})")));
+    auto holder = container.notifier(barcodeSettingsProvider);
+    // A caller that waits for the load ahead of the first edit and edits once resumed: its
+    // edit is the later one and must win, in the state and in the cache.
+    auto later = [](std::shared_ptr<BarcodeSettingsNotifier> notifier) -> QCoro::Task<> {
+        co_await notifier->initialized();
+        co_await notifier->setPrefix(QStringLiteral("24"));
+    }(holder);
+    auto first = holder->setPrefix(QStringLiteral("23"));
+    await(std::move(first));
+    await(std::move(later));
+
+    EXPECT_EQ(holder->state().effectiveSettings().embeddedBarcodePrefix(), u"24");
+    EXPECT_EQ(holder->state().effectiveSettings().additionalPricePrefixes(),
+              QStringList{QStringLiteral("22")});
+    const auto stored = await(cache().get("barcode_settings_overrides"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(LocalBarcodeOverrides::fromJson(json::parse(*stored)),
+              *holder->state().localOverrides);
+
+    // A clear and the edit after it stay in order too.
+    auto clearing = holder->clearLocalOverrides();
+    auto adding = holder->addWeightPrefix(QStringLiteral("29"));
+    await(std::move(clearing));
+    await(std::move(adding));
+    EXPECT_EQ(holder->state().localOverrides->additionalWeightPrefixes(),
+              QStringList{QStringLiteral("29")});
+    EXPECT_EQ(holder->state().effectiveSettings().embeddedBarcodePrefix(), u"20");
+    const auto afterClear = await(cache().get("barcode_settings_overrides"));
+    ASSERT_TRUE(afterClear);
+    EXPECT_EQ(LocalBarcodeOverrides::fromJson(json::parse(*afterClear)),
+              *holder->state().localOverrides);
+}
+
+TEST_F(BarcodeSettingsProviderTest, AGarbledAnswerIsAFailedReadAndTheNextOpeningReadsAgain)
+{
+    session->set(barcodeSettingsSession(AuthStatus::staffLoggedIn, "S1"));
+    await(cache().set("barcode_settings", QStringLiteral(R"({"embedded_barcode_prefix": "02"})")));
+    retail.on("GET", kBarcodeSettingsRoute, [](const RecordedRequest &, const RouteParams &) {
+        return FakeResponse::raw(200, QByteArrayLiteral("{\"data\": {\"embedded_bar"),
+                                 QByteArrayLiteral("application/json"));
+    });
+    auto holder = onlineHolder();
+    await(holder->fetchFromApi());
+    EXPECT_EQ(gets(), 1);
+    ASSERT_TRUE(holder->state().error);
+    EXPECT_TRUE(holder->state().error->startsWith(u"Failed to fetch settings: "));
+    EXPECT_FALSE(holder->state().isLoading);
+    EXPECT_FALSE(holder->state().lastFetched) << "a garbled answer is not a fetch";
+    EXPECT_EQ(holder->state().effectiveSettings().embeddedBarcodePrefix(), u"02");
+    EXPECT_EQ(await(cache().get("barcode_settings")),
+              QStringLiteral(R"({"embedded_barcode_prefix": "02"})"));
+
+    retail.onJson("GET", kBarcodeSettingsRoute, Json{{"data", barcodeSettingsWeightLayout()}});
+    await(holder->fetchFromApi());
+    EXPECT_EQ(gets(), 2);
+    EXPECT_FALSE(holder->state().error);
+    EXPECT_EQ(holder->state().effectiveSettings().embeddedBarcodePrefix(), u"21");
+}
