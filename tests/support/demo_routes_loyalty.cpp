@@ -123,7 +123,9 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                   for (Json &policy : list) {
                       if (json::textOf(policy["id"]) != params.value(QStringLiteral("policy")))
                           continue;
-                      for (const auto &[key, value] : request.json().items())
+                      // Held in a local: items() of a temporary would outlive it.
+                      const Json changes = request.json();
+                      for (const auto &[key, value] : changes.items())
                           policy[key] = value;
                       Json answer = policy;
                       if (json::member(policy, "is_active") == Json(false))

@@ -15,6 +15,8 @@
 #include "features/settings/ui/receipt_settings_tiles.h"
 #include "features/settings/ui/settings_screens.h"
 #include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
