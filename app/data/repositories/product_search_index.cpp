@@ -1,5 +1,6 @@
 #include "data/repositories/product_search_index.h"
 
+#include "data/local/daos/catalogue_dao.h"
 #include "foundation/utils/parallel_chunks.h"
 #include "foundation/utils/text_utils.h"
 
@@ -74,11 +75,11 @@ std::uint32_t searchIndexTripleBit(char16_t a, char16_t b, char16_t c)
     return searchIndexMix(((std::uint32_t(a) << 16) | b) * 0x9E3779B1U ^ c) & 511U;
 }
 
-// Every character, neighbouring pair and run of three of the text: a substring's bits are
-// always among its text's.
-void addSearchIndexBits(ProductSearchIndex::Signature &signature, const QString &text)
+// Every byte, neighbouring pair and run of three of the text's UTF-8 form: a substring's
+// bits are always among its text's.
+void addSearchIndexBits(ProductSearchIndex::Signature &signature, QByteArrayView text)
 {
-    const char16_t *data = reinterpret_cast<const char16_t *>(text.constData());
+    const auto *data = reinterpret_cast<const unsigned char *>(text.data());
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         signature.chars |= std::uint64_t(1) << searchIndexCharBit(data[i]);
@@ -103,7 +104,7 @@ std::uint64_t searchIndexHead(const QString &text)
 }
 
 // Two bits per code: one code in a few dozen shares both with an unrelated one.
-std::uint64_t searchIndexCodeBits(const QString &code)
+std::uint64_t searchIndexCodeBits(QByteArrayView code)
 {
     const std::uint32_t h = searchIndexMix(std::uint32_t(qHash(code, 0)));
     return (std::uint64_t(1) << (h & 63U)) | (std::uint64_t(1) << ((h >> 6) & 63U));
@@ -169,7 +170,7 @@ struct SearchIndexQueryKey {
         , headMask(titleQuery.size() >= 4 ? ~std::uint64_t(0)
                                           : (std::uint64_t(1) << (16 * titleQuery.size())) - 1)
         , size(titleQuery.size())
-        , codeBits(searchIndexCodeBits(exactCode))
+        , codeBits(searchIndexCodeBits(exactCode.toUtf8()))
     {}
 
     // The title then begins with the whole query, so every word is in the title.
@@ -193,34 +194,58 @@ ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &pro
     // joined text was found in one of them.
     auto entry = std::make_shared<Entry>();
     entry->id = product.id();
-    entry->text.reserve(128);
-    appendSearchIndexText(entry->text, product.title());
+    QString text;
+    text.reserve(128);
+    appendSearchIndexText(text, product.title());
     if (product.vendor())
-        appendSearchIndexText(entry->text, *product.vendor());
+        appendSearchIndexText(text, *product.vendor());
     if (product.productType())
-        appendSearchIndexText(entry->text, *product.productType());
+        appendSearchIndexText(text, *product.productType());
     for (const QString &tag : product.tags())
-        appendSearchIndexText(entry->text, tag);
+        appendSearchIndexText(text, tag);
     for (const VariantModel &variant : product.variants()) {
         if (variant.sku()) {
-            appendSearchIndexText(entry->text, *variant.sku());
-            entry->codesLower << variant.sku()->toLower();
+            appendSearchIndexText(text, *variant.sku());
+            addCode(*entry, *variant.sku());
         }
         if (variant.barcode()) {
-            appendSearchIndexText(entry->text, *variant.barcode());
-            entry->codesLower << variant.barcode()->toLower();
+            appendSearchIndexText(text, *variant.barcode());
+            addCode(*entry, *variant.barcode());
         }
-        appendSearchIndexText(entry->text, variant.title());
+        appendSearchIndexText(text, variant.title());
     }
+    // UTF-8 is half the size of the usual, plain text, and a word's UTF-8 form is in the
+    // text's exactly where the word is in the text.
+    entry->text = text.toUtf8();
     entry->titleLower = product.title().toLower();
     // Plain ASCII normalises to its lower case: one text serves both.
     entry->titleNorm = searchIndexIsAscii(product.title())
                            ? entry->titleLower
                            : normalizeProductSearchText(product.title());
-    entry->statusLower = product.status().toLower();
+    entry->statusLower = CatalogueDao::lowerStatusOf(product.status());
     // Held for as long as the product: no spare capacity.
     entry->text.squeeze();
+    entry->codesLower.squeeze();
     return entry;
+}
+
+void ProductSearchIndex::addCode(Entry &entry, const QString &code)
+{
+    const QByteArray bytes = code.toLower().toUtf8();
+    auto size = std::size_t(bytes.size());
+    do {
+        const auto part = static_cast<unsigned char>(size & 0x7F);
+        size >>= 7;
+        entry.codesLower.append(char(size ? part | 0x80 : part));
+    } while (size);
+    entry.codesLower.append(bytes);
+}
+
+bool ProductSearchIndex::holdsCode(const Entry &entry, QByteArrayView code)
+{
+    bool held = false;
+    forEachCode(entry, [&held, code](QByteArrayView each) { held = held || each == code; });
+    return held;
 }
 
 std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
@@ -248,8 +273,9 @@ ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry
     addSearchIndexBits(signature, entry.text);
     signature.titleHead = searchIndexHead(entry.titleNorm);
     signature.titleSize = std::uint32_t(entry.titleNorm.size());
-    for (const QString &code : entry.codesLower)
+    forEachCode(entry, [&signature](QByteArrayView code) {
         signature.codeBits |= searchIndexCodeBits(code);
+    });
     signature.orderHead = searchIndexOrderHead(entry.titleLower);
     return signature;
 }
@@ -346,6 +372,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         return {};
     const QString titleQuery = productTitleSearchQuery(query);
     const QString exactCode = query.trimmed().toLower();
+    const QByteArray exactCodeBytes = exactCode.toUtf8();
     // A status no product has keeps nothing.
     const QString filter = status == kSearchIndexAllStatuses ? QString() : status.toLower();
     const auto statusKnown = std::find(m_statuses->cbegin(), m_statuses->cend(), filter);
@@ -355,8 +382,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
 
     Signature need;
     bool bitsAreExact = true;
+    std::vector<QByteArray> wordBytes;
+    wordBytes.reserve(std::size_t(words.size()));
     for (const QString &word : words) {
-        addSearchIndexBits(need, word);
+        wordBytes.push_back(word.toUtf8());
+        addSearchIndexBits(need, wordBytes.back());
         bitsAreExact =
             bitsAreExact && word.size() == 1 && searchIndexCharIsOwnBit(word[0].unicode());
     }
@@ -399,9 +429,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 continue;
             // The signature only rules texts out; the words themselves decide.
             if (!bitsAreExact && !rankKnown &&
-                !matchesNormalizedProductSearchText(words, entry->text))
+                !std::all_of(wordBytes.cbegin(), wordBytes.cend(), [entry](const QByteArray &word) {
+                    return entry->text.contains(word);
+                }))
                 continue;
-            const int codeFlag = lowest < 8 && entry->codesLower.contains(exactCode) ? 0 : 1;
+            const int codeFlag = lowest < 8 && holdsCode(*entry, exactCodeBytes) ? 0 : 1;
             const int titleRank =
                 rankKnown ? lowest % 8
                           : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);

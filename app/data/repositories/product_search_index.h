@@ -30,13 +30,34 @@ public:
     // What a search reads of one product, worked out once when it arrives.
     struct Entry {
         QString id;
-        QString text;           // normalised search texts, one per line
-        QString titleNorm;      // normalised title
-        QString titleLower;     // lower-cased title, for the tie order
-        QStringList codesLower; // lower-cased SKUs and barcodes
+        QByteArray text;    // normalised search texts, one per line, in UTF-8
+        QString titleNorm;  // normalised title
+        QString titleLower; // lower-cased title, for the tie order
+        // Lower-cased SKUs and barcodes in one block (a list of strings costs five blocks a
+        // product): each code's UTF-8 bytes after their length (addCode, forEachCode).
+        QByteArray codesLower;
         QString statusLower;
     };
     using EntryPtr = std::shared_ptr<const Entry>;
+    static void addCode(Entry &entry, const QString &code);
+    template<class Visit> static void forEachCode(const Entry &entry, Visit visit)
+    {
+        const QByteArray &bytes = entry.codesLower;
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            qsizetype size = 0;
+            int shift = 0;
+            unsigned char part = 0;
+            do {
+                part = static_cast<unsigned char>(bytes[at++]);
+                size |= qsizetype(part & 0x7F) << shift;
+                shift += 7;
+            } while ((part & 0x80) != 0 && at < bytes.size());
+            visit(QByteArrayView(bytes.constData() + at, std::min(size, bytes.size() - at)));
+            at += size;
+        }
+    }
+    static bool holdsCode(const Entry &entry, QByteArrayView code);
 
     // The texts a search looks in: title, vendor, type, tags, then per variant its SKU,
     // barcode and title.

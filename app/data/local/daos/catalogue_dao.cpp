@@ -5,6 +5,8 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/json.h"
 
+#include <array>
+
 namespace kelvra {
 
 namespace {
@@ -50,11 +52,22 @@ CatalogueDao::StoredProduct CatalogueDao::storedFormOf(const ProductModel &produ
     return stored;
 }
 
+QString CatalogueDao::lowerStatusOf(const QString &status)
+{
+    static const std::array<QString, 3> usual{QStringLiteral("active"), QStringLiteral("draft"),
+                                              QStringLiteral("archived")};
+    for (const QString &each : usual) {
+        if (status.compare(each, Qt::CaseInsensitive) == 0)
+            return each;
+    }
+    return status.toLower();
+}
+
 CatalogueDao::StoredProduct CatalogueDao::codesOf(const ProductModel &product)
 {
     StoredProduct stored;
     stored.id = product.id();
-    stored.statusLower = product.status().toLower();
+    stored.statusLower = lowerStatusOf(product.status());
     const QList<VariantModel> &variants = product.variants();
     for (int v = 0; v < int(variants.size()); ++v) {
         if (variants[v].barcode())

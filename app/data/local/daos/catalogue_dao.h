@@ -47,6 +47,9 @@ public:
     static StoredProduct storedFormOf(const ProductModel &product);
     // The same without its JSON text: id, status and codes.
     static StoredProduct codesOf(const ProductModel &product);
+    // The lower-cased status: the usual ones share one text each, so a large catalogue holds
+    // no copy of them.
+    static QString lowerStatusOf(const QString &status);
     // Throws on text that is not a product object.
     static ProductModel productOf(const QByteArray &data);
 
