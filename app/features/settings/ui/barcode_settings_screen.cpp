@@ -199,21 +199,13 @@ BarcodeSettingsScreen::BarcodeSettingsScreen(ProviderContainer &container, Route
             [this] { run(holder()->fetchFromApi(true), u"[Barcode] refresh"_s); });
 
     m_stack = new QStackedWidget(this);
-    auto *loading = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new ProgressRing(32, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
+    QWidget *loading = settingsLoadingPage(m_stack, 32);
     m_stack->addWidget(loading);
 
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(12);
-    scroll->setWidget(body);
+    const SettingsScrollPage page = settingsScrollPage(m_stack, 12);
+    QScrollArea *scroll = page.scroll;
+    QWidget *body = page.body;
+    QVBoxLayout *column = page.column;
     m_stack->addWidget(scroll);
     outer->addWidget(m_stack, 1);
 

@@ -149,14 +149,10 @@ CustomerDisplaySettingsScreen::CustomerDisplaySettingsScreen(ProviderContainer &
     bar->addWidget(m_preview);
     outer->addWidget(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(12);
-    scroll->setWidget(body);
+    const SettingsScrollPage page = settingsScrollPage(this, 12);
+    QScrollArea *scroll = page.scroll;
+    QWidget *body = page.body;
+    QVBoxLayout *column = page.column;
     outer->addWidget(scroll, 1);
 
     // 1. The feature switch.

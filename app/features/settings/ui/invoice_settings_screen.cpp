@@ -123,21 +123,13 @@ InvoiceSettingsScreen::InvoiceSettingsScreen(ProviderContainer &container, QWidg
     m_pages = new QStackedWidget(this);
     outer->addWidget(m_pages, 1);
 
-    auto *spinnerPage = new QWidget(m_pages);
-    auto *spinnerLayout = new QVBoxLayout(spinnerPage);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(new ProgressRing(36, 3.0, QColor(), spinnerPage), 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
+    QWidget *spinnerPage = settingsLoadingPage(m_pages, 36);
     m_pages->addWidget(spinnerPage);
 
-    auto *scroll = new QScrollArea(m_pages);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(12);
-    scroll->setWidget(body);
+    const SettingsScrollPage page = settingsScrollPage(m_pages, 12);
+    QScrollArea *scroll = page.scroll;
+    QWidget *body = page.body;
+    QVBoxLayout *column = page.column;
     m_pages->addWidget(scroll);
 
     m_banner = new QFrame(body);

@@ -158,14 +158,10 @@ PrinterSettingsScreen::PrinterSettingsScreen(ProviderContainer &container, Route
     loadingLayout->addStretch(1);
     m_stack->addWidget(loadingPage);
 
-    auto *scroll = new QScrollArea(m_stack);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_form = new QWidget(scroll);
-    auto *column = new QVBoxLayout(m_form);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(8);
-    scroll->setWidget(m_form);
+    const SettingsScrollPage page = settingsScrollPage(m_stack, 8);
+    QScrollArea *scroll = page.scroll;
+    m_form = page.body;
+    QVBoxLayout *column = page.column;
     m_stack->addWidget(scroll);
     outer->addWidget(m_stack, 1);
 

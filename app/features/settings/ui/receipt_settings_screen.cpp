@@ -129,11 +129,7 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(ProviderContainer &container, Route
     outer->addWidget(bar);
 
     m_stack = new QStackedWidget(this);
-    auto *loading = new QWidget(m_stack);
-    auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addStretch(1);
-    loadingLayout->addWidget(new ProgressRing(32, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-    loadingLayout->addStretch(1);
+    QWidget *loading = settingsLoadingPage(m_stack, 32);
     m_stack->addWidget(loading);
 
     auto *content = new QWidget(m_stack);

@@ -136,14 +136,10 @@ ScaleSettingsScreen::ScaleSettingsScreen(ProviderContainer &container, Router &r
             m_tasks.start(saveConfig(), u"[Scale] save"_s);
     });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(10);
-    scroll->setWidget(body);
+    const SettingsScrollPage page = settingsScrollPage(this, 10);
+    QScrollArea *scroll = page.scroll;
+    QWidget *body = page.body;
+    QVBoxLayout *column = page.column;
     outer->addWidget(scroll, 1);
 
     // Status.

@@ -118,14 +118,10 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     bar->addWidget(m_save);
     outer->addWidget(bar);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 8, 16, 24);
-    column->setSpacing(8);
-    scroll->setWidget(body);
+    const SettingsScrollPage page = settingsScrollPage(this, 8);
+    QScrollArea *scroll = page.scroll;
+    QWidget *body = page.body;
+    QVBoxLayout *column = page.column;
     outer->addWidget(scroll, 1);
 
     // Mode.

@@ -1,9 +1,12 @@
 #include "features/settings/ui/settings_screen_parts.h"
 
 #include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
 
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
 
 namespace kelvra {
 
@@ -28,6 +31,30 @@ QFrame *settingsCard(QWidget *parent)
     card->setProperty("card", true);
     card->setFrameShape(QFrame::StyledPanel);
     return card;
+}
+
+SettingsScrollPage settingsScrollPage(QWidget *parent, int spacing)
+{
+    SettingsScrollPage page;
+    page.scroll = new QScrollArea(parent);
+    page.scroll->setWidgetResizable(true);
+    page.scroll->setFrameShape(QFrame::NoFrame);
+    page.body = new QWidget(page.scroll);
+    page.column = new QVBoxLayout(page.body);
+    page.column->setContentsMargins(16, 8, 16, 24);
+    page.column->setSpacing(spacing);
+    page.scroll->setWidget(page.body);
+    return page;
+}
+
+QWidget *settingsLoadingPage(QWidget *parent, int ringSize)
+{
+    auto *page = new QWidget(parent);
+    auto *layout = new QVBoxLayout(page);
+    layout->addStretch(1);
+    layout->addWidget(new ProgressRing(ringSize, 3.0, QColor(), page), 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return page;
 }
 
 } // namespace kelvra
