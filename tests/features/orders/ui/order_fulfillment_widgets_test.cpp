@@ -497,7 +497,13 @@ TEST_F(OrderFulfillmentWidgetsTest, ChangingTheCustomerOfAnUnpaidOrderOffersNoLo
     QTest::keyClicks(dialog->searchField(), u"aliya"_s);
     QTest::keyClick(dialog->searchField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dialog->results().size() == 2; }));
-    dialog->selectResult(1);
+    // A tap on the second row (the list holds a divider between the rows).
+    QListWidget *list = dialog->resultList();
+    QWidget *row = list->itemWidget(list->item(2));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ASSERT_TRUE(dialog->selectedCustomer().has_value());
+    EXPECT_EQ(dialog->selectedCustomer()->id(), u"4"_s);
     dialog->syncContactBox()->setChecked(false);
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
