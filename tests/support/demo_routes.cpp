@@ -1097,6 +1097,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoRegisterRoutes(retail);
     registerDemoQuotationRoutes(retail);
     registerDemoLoyaltyRoutes(retail);
+    registerDemoOrderFulfilmentRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

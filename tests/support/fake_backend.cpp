@@ -140,7 +140,18 @@ void FakeBackend::setClock(Clock &clock)
 void FakeBackend::on(const QByteArray &method, const QString &pathPattern, Handler handler)
 {
     m_routes.insert(m_routes.begin(),
-                    Route{method.toUpper(), RoutePattern(pathPattern), std::move(handler)});
+                    Route{method.toUpper(), RoutePattern(pathPattern), std::move(handler), {}});
+}
+
+void FakeBackend::onFilter(const QByteArray &method, const QString &pathPattern, Filter filter)
+{
+    m_routes.insert(m_routes.begin(),
+                    Route{method.toUpper(), RoutePattern(pathPattern), {}, std::move(filter)});
+}
+
+FakeResponse FakeBackend::dispatch(const RecordedRequest &request)
+{
+    return answer(request);
 }
 
 void FakeBackend::on(const QByteArray &method, const QString &pathPattern, FakeResponse response)
@@ -272,15 +283,19 @@ void FakeBackend::handle(RecordedRequest request, QTcpSocket *socket)
     m_delayed.emplace(timerId, std::move(timer));
 }
 
-FakeResponse FakeBackend::answer(const RecordedRequest &request)
+FakeResponse FakeBackend::answer(const RecordedRequest &request, std::size_t from)
 {
-    for (const Route &route : m_routes) {
+    for (std::size_t index = from; index < m_routes.size(); ++index) {
+        const Route &route = m_routes[index];
         if (!methodMatches(route.method, request.method))
             continue;
         const auto params = route.pattern.match(request.rawPath);
         if (!params)
             continue;
         try {
+            if (route.filter)
+                return route.filter(request, *params,
+                                    [this, &request, index] { return answer(request, index + 1); });
             return route.handler(request, *params);
         } catch (const std::exception &error) {
             qCWarning(lcFakeBackend).noquote()

@@ -33,6 +33,10 @@ class FakeBackend : public QObject {
 
 public:
     using Handler = std::function<FakeResponse(const RecordedRequest &, const RouteParams &)>;
+    // A route over the ones registered before it: `next` answers the request as they would.
+    using Next = std::function<FakeResponse()>;
+    using Filter =
+        std::function<FakeResponse(const RecordedRequest &, const RouteParams &, const Next &)>;
 
     // Listens on 127.0.0.1 at once, on a free port or the given one; throws
     // std::runtime_error when it cannot.
@@ -54,7 +58,13 @@ public:
     // Successive answers, one per request; the last one repeats.
     void onSequence(const QByteArray &method, const QString &pathPattern,
                     QList<FakeResponse> responses);
+    // Lets a later area change what an earlier one answers (a demo change shown in the
+    // records another area serves) without owning those records.
+    void onFilter(const QByteArray &method, const QString &pathPattern, Filter filter);
     void clearRoutes();
+    // Answers `request` as the routes would, without recording it: a route that needs what
+    // another route serves.
+    FakeResponse dispatch(const RecordedRequest &request);
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requests(const QByteArray &method, const QString &pathPattern) const;
@@ -80,6 +90,7 @@ private:
         QByteArray method;
         RoutePattern pattern;
         Handler handler;
+        Filter filter;
     };
     // Answers on one connection go out in request order, even when an earlier one is delayed.
     struct Outgoing {
@@ -94,7 +105,7 @@ private:
 
     void start(quint16 port);
     void handle(RecordedRequest request, QTcpSocket *socket);
-    FakeResponse answer(const RecordedRequest &request);
+    FakeResponse answer(const RecordedRequest &request, std::size_t from = 0);
     void deliver(QTcpSocket *socket, quint64 sequence, Outgoing outgoing);
 
     std::unique_ptr<Server> m_server;

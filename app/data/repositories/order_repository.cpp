@@ -151,6 +151,19 @@ Json CreateOrderRequest::toJson() const
     return body;
 }
 
+Json FulfillmentTrackingChange::toJson() const
+{
+    Json body = Json::object();
+    const auto put = [&body](const char *key, const std::optional<std::optional<QString>> &member) {
+        if (member)
+            body[key] = json::fromOptionalQString(*member);
+    };
+    put("tracking_company", trackingCompany);
+    put("tracking_number", trackingNumber);
+    put("tracking_url", trackingUrl);
+    return body;
+}
+
 OrderRepository::OrderRepository(std::shared_ptr<OrderApi> api)
     : m_api(std::move(api))
 {}
@@ -486,6 +499,16 @@ QCoro::Task<FulfillmentModel> OrderRepository::updateFulfillment(
     putOrderText(body, "tracking_number", trackingNumber);
     putOrderText(body, "tracking_url", trackingUrl);
     auto sending = api->updateFulfillment(orderId, fulfillmentId, std::move(body));
+    const Json answer = co_await std::move(sending);
+    co_return orderRecordFromAnswer<FulfillmentModel>(answer, u"Failed to update fulfillment"_s);
+}
+
+QCoro::Task<FulfillmentModel>
+OrderRepository::updateFulfillmentTracking(QString orderId, QString fulfillmentId,
+                                           FulfillmentTrackingChange change)
+{
+    const auto api = m_api;
+    auto sending = api->updateFulfillment(orderId, fulfillmentId, change.toJson());
     const Json answer = co_await std::move(sending);
     co_return orderRecordFromAnswer<FulfillmentModel>(answer, u"Failed to update fulfillment"_s);
 }

@@ -99,6 +99,19 @@ struct FulfillmentInput {
     std::optional<QString> trackingUrl = {};
 };
 
+// A tracking change of one fulfilment. Each member is left out (nullopt), cleared (holds
+// nullopt: sent as null, so the server forgets it) or set to a text.
+struct FulfillmentTrackingChange {
+    std::optional<std::optional<QString>> trackingCompany;
+    std::optional<std::optional<QString>> trackingNumber;
+    std::optional<std::optional<QString>> trackingUrl;
+
+    bool isEmpty() const { return !trackingCompany && !trackingNumber && !trackingUrl; }
+    // Only the members that change, in the order "tracking_company", "tracking_number",
+    // "tracking_url".
+    Json toJson() const;
+};
+
 // One order line to refund.
 struct RefundLineItem {
     QString lineItemId = {};
@@ -155,6 +168,9 @@ public:
                                                     std::optional<QString> trackingCompany,
                                                     std::optional<QString> trackingNumber,
                                                     std::optional<QString> trackingUrl);
+    // The same PATCH carrying the change's members, cleared ones as null.
+    QCoro::Task<FulfillmentModel> updateFulfillmentTracking(QString orderId, QString fulfillmentId,
+                                                            FulfillmentTrackingChange change);
     QCoro::Task<FulfillmentModel> cancelFulfillment(QString orderId, QString fulfillmentId);
 
     // The server's refund amount for the lines (all that is left without lines).
