@@ -1084,6 +1084,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
         });
     registerDemoReturnRoutes(retail);
     registerDemoOrderRoutes(retail);
+    registerDemoOrderDetailRoutes(retail);
     registerDemoShippingRoutes(retail);
     registerDemoCustomerRoutes(retail);
     registerDemoCustomerFieldRoutes(retail);

@@ -79,6 +79,8 @@ DemoGeneratedProduct demoGeneratedProduct(int number);
 void registerDemoPopularRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
+// The order sheet's invoice (PDF) and e-mailed receipt.
+void registerDemoOrderDetailRoutes(FakeBackend &retail);
 // Registered after the order routes: lays its changes over what they serve.
 void registerDemoOrderFulfilmentRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);

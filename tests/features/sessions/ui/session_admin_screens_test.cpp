@@ -465,9 +465,9 @@ TEST_F(SessionAdminScreensTest, TheDetailShowsItsFiguresOrdersAndCash)
     EXPECT_TRUE(rows[0]->texts().contains(QStringLiteral("09:30")));
     EXPECT_EQ(rows[1]->chipTexts(), QStringList{QStringLiteral("Bank Transfer")});
     EXPECT_TRUE(rows[1]->texts().contains(QStringLiteral("0 items")));
-    // No order sheet yet: the rows open nothing and do not look tappable.
-    EXPECT_FALSE(rows[0]->isTappable());
-    EXPECT_NE(rows[0]->cursor().shape(), Qt::PointingHandCursor);
+    // The order sheet is built: the rows open it and look tappable.
+    EXPECT_TRUE(rows[0]->isTappable());
+    EXPECT_EQ(rows[0]->cursor().shape(), Qt::PointingHandCursor);
     saveSnapshot(view.get(), QStringLiteral("session_detail_orders"));
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+// One retail order in full, in a sheet over the window: header with number, channel and
+// badges; customer, address, pickup, note, lines, totals, insurance claim, payments, timeline
+// and returns. It shows the freshest copy the server returned: while loading, the copy it was
+// opened with; after a failed reload, the last good copy with "Could not refresh".
+
+#include "data/models/order_model.h"
+#include "features/orders/state/order_detail_model.h"
+#include "features/orders/state/order_perms.h"
+#include "features/orders/ui/order_document_actions.h"
+#include "foundation/state/subscription.h"
+
+#include <QtWidgets/QWidget>
+
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class BottomSheet;
+class OrderLineItemTile;
+class OrderPill;
+class OrderReturnsSection;
+class OrderTimelineSection;
+class OrderTransactionTile;
+class ProviderContainer;
+
+class OrderDetailSheet : public QWidget {
+    Q_OBJECT
+public:
+    OrderDetailSheet(ProviderContainer &container, const OrderModel &order, OrderPerms perms,
+                     OrderMoneyFormat money, OrderDocumentActions::Share share = {},
+                     QWidget *parent = nullptr);
+    ~OrderDetailSheet() override;
+
+    // The copy on screen now.
+    const OrderModel &order() const { return m_shown; }
+    const OrderPerms &perms() const { return m_perms; }
+    // The document actions the action bar calls.
+    OrderDocumentActions *documentActions() const { return m_documents; }
+
+    QLabel *numberLabel() const { return m_number; }
+    QLabel *refreshNote() const { return m_refreshNote; }
+    QToolButton *closeButton() const { return m_close; }
+    QList<OrderPill *> badges() const;
+    QList<OrderLineItemTile *> lineTiles() const;
+    QList<OrderTransactionTile *> transactionTiles() const;
+    OrderTimelineSection *timeline() const { return m_timeline; }
+    OrderReturnsSection *returns() const { return m_returns; }
+    // The section labels shown, top to bottom.
+    QStringList sectionLabels() const;
+    // Every text of the content blocks, for tests.
+    QStringList blockTexts() const;
+
+private:
+    void onDetail();
+    void showOrder(const OrderModel &order);
+    void rebuildHeader();
+    QWidget *buildBlocks();
+
+    ProviderContainer &m_container;
+    OrderModel m_opened;
+    OrderModel m_shown;
+    OrderPerms m_perms;
+    OrderMoneyFormat m_money;
+    OrderDocumentActions *m_documents = nullptr;
+    Subscription m_detail;
+
+    QLabel *m_number = nullptr;
+    QWidget *m_channel = nullptr;
+    QWidget *m_badgeRow = nullptr;
+    QLabel *m_refreshNote = nullptr;
+    QToolButton *m_close = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QWidget *m_blocks = nullptr;
+    OrderTimelineSection *m_timeline = nullptr;
+    OrderReturnsSection *m_returns = nullptr;
+};
+
+// Opens the sheet for `order` over `caller`'s window and returns at once: the user's order
+// permissions and the store's money format are read from `container`. Nothing waits for it
+// and nothing is refreshed when it closes.
+BottomSheet *showOrderDetailsSheet(QWidget *caller, ProviderContainer &container,
+                                   const OrderModel &order, OrderDocumentActions::Share share = {});
+
+} // namespace kelvra
