@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/orders/state/order_detail_provider.h"
+#include "features/orders/ui/order_fulfillment_groups.h"
 #include "features/orders/ui/order_line_item_tile.h"
 #include "features/orders/ui/order_payment_tiles.h"
 #include "features/orders/ui/order_returns_section.h"
@@ -441,10 +442,17 @@ QWidget *OrderDetailSheet::buildBlocks()
         layout->addWidget(card);
     }
 
-    // Fulfilment locations: when the order has lines, the label "Fulfillment locations" and
-    // OrderFulfillmentGroups go here, given the shown order (order), m_perms.canFulfill, the
-    // fulfil-lines action and the changed action (refreshAfterOrderChange(m_container,
-    // order.id())).
+    // Fulfilment locations. Fulfilling a group's lines waits for the fulfil dialog, so only the
+    // reservation move is offered.
+    if (!order.lineItems().isEmpty()) {
+        layout->addWidget(orderSectionLabel(u"Fulfillment locations"_s, blocks));
+        auto *groups =
+            new OrderFulfillmentGroups(m_container, order, m_perms.canFulfill, {}, blocks);
+        groups->setObjectName(u"orderFulfillmentGroups"_s);
+        connect(groups, &OrderFulfillmentGroups::changed, this,
+                [this, id = order.id()] { refreshAfterOrderChange(m_container, id); });
+        layout->addWidget(groups);
+    }
 
     // Payment.
     layout->addWidget(orderSectionLabel(u"Payment"_s, blocks));

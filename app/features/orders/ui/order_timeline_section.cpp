@@ -2,6 +2,7 @@
 
 #include "features/orders/state/order_detail_model.h"
 #include "features/orders/state/order_detail_provider.h"
+#include "features/orders/ui/order_fulfillment_tile.h"
 #include "features/orders/ui/order_sheet_parts.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -289,8 +290,13 @@ void OrderTimelineSection::showFulfillments()
         m_fulfillments->entries()->addWidget(entry);
         return;
     }
-    // One OrderFulfillmentTile per record, in the order received, goes here: given the order
-    // id (m_order.id()), the record and m_perms.canFulfill.
+    for (const FulfillmentModel &record : *records) {
+        auto *tile = new OrderFulfillmentTile(m_container, m_order.id(), record, m_perms.canFulfill,
+                                              m_fulfillments);
+        connect(tile, &OrderFulfillmentTile::changed, this,
+                [this] { refreshAfterOrderChange(m_container, m_order.id()); });
+        m_fulfillments->entries()->addWidget(tile);
+    }
 }
 
 void OrderTimelineSection::showEvents()
