@@ -189,6 +189,11 @@ QString resolveOrderCustomerName(const OrderModel &order)
     return u"Walk-in customer"_s;
 }
 
+QString formatOrderRelative(const std::optional<QDateTime> &time, const Clock &clock)
+{
+    return formatRelativeDay(time, clock.now());
+}
+
 bool isOnlineOrder(const OrderModel &order)
 {
     if (order.isPosOrder())
@@ -367,7 +372,7 @@ OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
     m_total->setTextFormat(Qt::PlainText);
     m_total->setFont(bold);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_date = new QLabel(formatRelativeDay(order.createdAt(), clock.now()), this);
+    m_date = new QLabel(formatOrderRelative(order.createdAt(), clock), this);
     m_date->setObjectName(u"orderDate"_s);
     m_date->setTextFormat(Qt::PlainText);
     m_date->setProperty("muted", true);

@@ -21,6 +21,9 @@ QString humanizeOrderStatus(const QString &status);
 // The buyer shown in the row: the order's customer name, the customer's, the billing then
 // the shipping address's person or company, the e-mail, the phone, else "Walk-in customer".
 QString resolveOrderCustomerName(const OrderModel &order);
+// When something happened, told against the clock: "Today 14:05", "Yesterday 09:10",
+// "3d ago", else the day and month; "—" for none.
+QString formatOrderRelative(const std::optional<QDateTime> &time, const Clock &clock);
 // A till order when flagged so; otherwise online unless its source is "pos".
 bool isOnlineOrder(const OrderModel &order);
 
