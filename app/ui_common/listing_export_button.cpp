@@ -21,8 +21,7 @@ ListingExportButton::ListingExportButton(ProviderContainer &container, ExportFil
     , m_exportFile(std::move(exportFile))
 {
     setObjectName(u"listingExportButton"_s);
-    const ColorScheme &colors = appliedTheme().colors();
-    setIcon(lineIcon(LineIcon::download, colors.onSurface, colors.outline));
+    drawIcon();
     setAutoRaise(true);
     setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(this);
@@ -30,6 +29,19 @@ ListingExportButton::ListingExportButton(ProviderContainer &container, ExportFil
     menu->addAction(u"Export PDF"_s, this, [this] { startExport(u"pdf"_s); });
     setMenu(menu);
     setExportEnabled(enabled, tooltip);
+}
+
+void ListingExportButton::drawIcon()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    setIcon(lineIcon(LineIcon::download, colors.onSurface, colors.outline));
+    m_themeRedraw.drawn();
+}
+
+void ListingExportButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    m_themeRedraw.changed(event);
 }
 
 void ListingExportButton::setExportEnabled(bool enabled, const QString &tooltip)

@@ -5,6 +5,7 @@
 
 #include "data/models/reports/report_export.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QToolButton>
@@ -34,14 +35,19 @@ public:
     const QString &lastSavedPath() const { return m_lastSaved; }
     const TaskScope &tasks() const { return m_tasks; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QCoro::Task<> runExport(QString format);
+    void drawIcon();
 
     ProviderContainer &m_container;
     ExportFile m_exportFile;
     QString m_lastSaved;
     QPointer<SnackBar> m_preparing;
     TaskScope m_tasks;
+    ThemeRedraw m_themeRedraw{this, [this] { drawIcon(); }};
 };
 
 } // namespace kelvra

@@ -46,19 +46,19 @@ QString ordersChipStyle(bool selected)
                                                               colors.outline.name());
 }
 
-QWidget *ordersPill(LineIcon icon, QWidget *control, QWidget *parent)
+QWidget *ordersPill(LineIcon icon, QWidget *control, QWidget *parent,
+                    QList<std::pair<QLabel *, LineIcon>> &marks)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    auto *pill = new QFrame(parent);
+    auto *pill = new QWidget(parent);
     pill->setObjectName(u"ordersPill"_s);
-    pill->setStyleSheet(
-        u"#ordersPill { border: 1px solid %1; border-radius: 16px; }"_s.arg(colors.outline.name()));
     auto *row = new QHBoxLayout(pill);
-    row->setContentsMargins(10, 0, 4, 0);
+    row->setContentsMargins(4, 0, 0, 0);
     row->setSpacing(4);
     auto *mark = new QLabel(pill);
-    mark->setPixmap(lineIconPixmap(icon, colors.onSurfaceVariant, 16, pill->devicePixelRatioF()));
+    mark->setPixmap(lineIconPixmap(icon, colors.onSurfaceVariant, 18, pill->devicePixelRatioF()));
     row->addWidget(mark);
+    marks.append({mark, icon});
     control->setParent(pill);
     row->addWidget(control);
     return pill;
@@ -69,7 +69,6 @@ QComboBox *ordersPillBox(const QString &objectName, const QStringList &labels, Q
     auto *box = new QComboBox(parent);
     box->setObjectName(objectName);
     box->addItems(labels);
-    box->setFrame(false);
     box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return box;
 }
@@ -134,7 +133,7 @@ OrdersFilterBar::OrdersFilterBar(ProviderContainer &container, QWidget *parent)
         auto *button = new QToolButton(rowWidget);
         button->setObjectName(u"ordersChannelChip"_s);
         button->setText(chip.label);
-        button->setIcon(lineIcon(chip.icon, colors.onSurface));
+        m_iconButtons.append({button, chip.icon});
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -150,7 +149,7 @@ OrdersFilterBar::OrdersFilterBar(ProviderContainer &container, QWidget *parent)
     m_payment =
         ordersPillBox(u"ordersPaymentPill"_s,
                       {u"Any"_s, u"Paid"_s, u"Partial"_s, u"Pending"_s, u"Refunded"_s}, rowWidget);
-    row->addWidget(ordersPill(LineIcon::payments, m_payment, rowWidget));
+    row->addWidget(ordersPill(LineIcon::payments, m_payment, rowWidget, m_pillMarks));
     connect(m_payment, &QComboBox::activated, this,
             [this](int index) { holder()->setPayment(PaymentFilter(index)); });
 
@@ -158,7 +157,7 @@ OrdersFilterBar::OrdersFilterBar(ProviderContainer &container, QWidget *parent)
         u"ordersPaymentTypePill"_s,
         {u"Any"_s, u"Cash"_s, u"Card"_s, u"Transfer"_s, u"Gift card"_s, u"Store credit"_s},
         rowWidget);
-    row->addWidget(ordersPill(LineIcon::creditCard, m_paymentType, rowWidget));
+    row->addWidget(ordersPill(LineIcon::creditCard, m_paymentType, rowWidget, m_pillMarks));
     connect(m_paymentType, &QComboBox::activated, this,
             [this](int index) { holder()->setPaymentType(PaymentTypeFilter(index)); });
 
@@ -168,13 +167,12 @@ OrdersFilterBar::OrdersFilterBar(ProviderContainer &container, QWidget *parent)
     dateRow->setSpacing(0);
     m_date = new QToolButton(datePill);
     m_date->setObjectName(u"ordersDatePill"_s);
-    m_date->setIcon(lineIcon(LineIcon::dateRange, colors.onSurface));
+    m_iconButtons.append({m_date, LineIcon::dateRange});
     m_date->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_date->setStyleSheet(ordersChipStyle(false));
     dateRow->addWidget(m_date);
     m_dateClear = new QToolButton(datePill);
     m_dateClear->setObjectName(u"ordersDateClear"_s);
-    m_dateClear->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
+    m_iconButtons.append({m_dateClear, LineIcon::close});
     m_dateClear->setAutoRaise(true);
     m_dateClear->setToolTip(u"Clear dates"_s);
     dateRow->addWidget(m_dateClear);
@@ -187,7 +185,7 @@ OrdersFilterBar::OrdersFilterBar(ProviderContainer &container, QWidget *parent)
     m_fulfillment = ordersPillBox(
         u"ordersFulfillmentPill"_s,
         {u"Any"_s, u"Unfulfilled"_s, u"Partial"_s, u"Fulfilled"_s, u"Restocked"_s}, rowWidget);
-    m_fulfillmentPill = ordersPill(LineIcon::localShipping, m_fulfillment, rowWidget);
+    m_fulfillmentPill = ordersPill(LineIcon::localShipping, m_fulfillment, rowWidget, m_pillMarks);
     row->addWidget(m_fulfillmentPill);
     connect(m_fulfillment, &QComboBox::activated, this,
             [this](int index) { holder()->setFulfillment(FulfillmentFilter(index)); });
@@ -239,6 +237,22 @@ OrdersFilterBar::OrdersFilterBar(ProviderContainer &container, QWidget *parent)
             [this] { m_container.invalidate(locationsProvider); });
 }
 
+void OrdersFilterBar::redrawInTheme()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    for (const auto &[button, icon] : m_iconButtons) {
+        const bool selected = button->property("selected").toBool();
+        button->setIcon(lineIcon(icon, selected ? colors.onPrimary : colors.onSurface));
+        if (button != m_dateClear)
+            button->setStyleSheet(ordersChipStyle(selected));
+    }
+    for (const auto &[mark, icon] : m_pillMarks)
+        mark->setPixmap(lineIconPixmap(icon, colors.onSurfaceVariant, 18, devicePixelRatioF()));
+    m_outstanding->setStyleSheet(
+        u"QLabel { color: %1; background: %2; border-radius: 12px; padding: 4px 10px; }"_s.arg(
+            colors.onSecondaryContainer.name(), colors.secondaryContainer.name()));
+}
+
 OrdersFilterBar::~OrdersFilterBar()
 {
     m_locations.close();
@@ -256,8 +270,8 @@ void OrdersFilterBar::sync(const OrdersState &state, bool canFulfill)
         const bool selected = it.key() == state.channel;
         it.value()->setChecked(selected);
         it.value()->setProperty("selected", selected);
-        it.value()->setStyleSheet(ordersChipStyle(selected));
     }
+    redrawInTheme();
     m_chips.value(OrderChannelFilter::queue)->setVisible(canFulfill);
     m_payment->setCurrentIndex(int(state.payment));
     m_paymentType->setCurrentIndex(int(state.paymentType));

@@ -8,7 +8,9 @@
 #include "features/orders/state/orders_provider.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/line_icon.h"
 
+#include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -34,6 +36,8 @@ public:
     explicit OrdersFilterBar(ProviderContainer &container, QWidget *parent = nullptr);
     ~OrdersFilterBar() override;
 
+    // Draws its icons and chips again in the applied theme.
+    void redrawInTheme();
     // Mirrors the holder's state; `canFulfill` offers the fulfilment queue.
     void sync(const OrdersState &state, bool canFulfill);
 
@@ -69,6 +73,8 @@ private:
     QLabel *m_locationError = nullptr;
     QPushButton *m_locationRetry = nullptr;
     Subscription m_locations;
+    QList<std::pair<QToolButton *, LineIcon>> m_iconButtons;
+    QList<std::pair<QLabel *, LineIcon>> m_pillMarks;
     bool m_syncing = false;
     bool m_showLocation = false;
     std::optional<QString> m_locationId;

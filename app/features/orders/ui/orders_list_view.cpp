@@ -122,6 +122,12 @@ void OrdersListView::setHasMore(bool hasMore)
     relayout();
 }
 
+void OrdersListView::rebuildTiles()
+{
+    dropAllTiles();
+    relayout();
+}
+
 OrderListTile *OrdersListView::tileAt(int row) const
 {
     if (row < 0 || std::size_t(row) >= m_rows.size())
@@ -195,7 +201,6 @@ void OrdersListView::relayout()
             if (row.height == 0) {
                 row.height = row.tile->hasHeightForWidth() ? row.tile->heightForWidth(tileWidth)
                                                            : row.tile->sizeHint().height();
-                row.height = std::max(row.height, row.tile->minimumSizeHint().height());
                 m_estimate = row.height;
             }
             row.tile->setGeometry(kOrdersListMargin, y, tileWidth, row.height);

@@ -49,6 +49,8 @@ public:
     // Empty: rows are not tappable.
     void setOnTap(std::function<void(const OrderModel &)> onTap);
     void setHasMore(bool hasMore);
+    // Builds the rows in view again (a new theme).
+    void rebuildTiles();
     bool hasMore() const { return m_hasMore; }
 
     // The row of a built tile; null for one scrolled away.

@@ -175,6 +175,7 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Router &, std::optional
     });
     syncPerms();
     sync();
+    m_themeRedraw.drawn();
     // The kept rows are drawn first; the reload waits for the screen's first turn.
     QTimer::singleShot(0, this, [this, orderId = std::move(orderId)] {
         m_tasks.start(start(orderId), u"orders screen start"_s);
@@ -186,6 +187,26 @@ OrdersScreen::~OrdersScreen()
     m_state.close();
     m_auth.close();
     m_tasks.end();
+}
+
+void OrdersScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    m_themeRedraw.changed(event);
+}
+
+void OrdersScreen::redrawInTheme()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    m_refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
+    m_counter->setStyleSheet(
+        u"QLabel { background: %1; color: %2; border-radius: 10px; padding: 1px 8px;"
+        " font-weight: 600; }"_s.arg(colors.primaryContainer.name(),
+                                     colors.onPrimaryContainer.name()));
+    m_filters->redrawInTheme();
+    m_list->rebuildTiles();
+    sync();
+    m_themeRedraw.drawn();
 }
 
 OrdersScreen::Body OrdersScreen::body() const

@@ -7,6 +7,7 @@
 #include "features/orders/state/order_perms.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -52,7 +53,11 @@ public:
     QPushButton *retryButton() const { return m_retry; }
     const TaskScope &tasks() const { return m_tasks; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void redrawInTheme();
     void sync();
     void syncPerms();
     QString formatMoney(double amount) const;
@@ -77,6 +82,7 @@ private:
     Subscription m_state;
     Subscription m_auth;
     TaskScope m_tasks;
+    ThemeRedraw m_themeRedraw{this, [this] { redrawInTheme(); }};
 };
 
 } // namespace kelvra
