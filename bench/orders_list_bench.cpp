@@ -57,7 +57,7 @@ void BM_OrdersListAppend(benchmark::State &state)
         state.PauseTiming();
         OrdersListModel model;
         auto view = std::make_unique<OrdersListView>(&model, Clock::system());
-        view->setMoneyFormat([](double amount) { return formatMoney(amount, u"MVR"_qs); });
+        view->setMoneyFormat([](double amount) { return formatMoney(amount, QStringLiteral("MVR")); });
         view->setOnTap([](const OrderModel &) {});
         view->setHasMore(true);
         view->resize(1280, 800);

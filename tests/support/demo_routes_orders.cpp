@@ -298,6 +298,9 @@ bool demoOrderMatches(const Json &order, const QUrlQuery &query)
     }
     if (!wanted("gateway").isEmpty() && demoOrderText(order, "gateway") != wanted("gateway"))
         return false;
+    if (!wanted("pos_session_id").isEmpty() &&
+        demoOrderText(order, "pos_session_id") != wanted("pos_session_id"))
+        return false;
     if (const QString q = wanted("q").trimmed(); !q.isEmpty()) {
         const QString haystack =
             demoOrderText(order, "order_name") + u' ' + demoOrderText(order, "order_number") +
