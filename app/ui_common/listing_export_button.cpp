@@ -60,8 +60,9 @@ void ListingExportButton::startExport(const QString &format)
 QCoro::Task<> ListingExportButton::runExport(QString format)
 {
     QPointer<ListingExportButton> self(this);
-    m_preparing = SnackBar::show(this, u"Preparing "_s + format.toUpper() + u"…"_s,
-                                 SnackBarOptions{.duration = std::nullopt});
+    SnackBarOptions lasting;
+    lasting.duration = std::nullopt; // until the file is saved or the export fails
+    m_preparing = SnackBar::show(this, u"Preparing "_s + format.toUpper() + u"…"_s, lasting);
     std::optional<ReportExportBytes> file;
     std::exception_ptr failure;
     try {

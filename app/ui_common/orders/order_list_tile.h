@@ -28,6 +28,7 @@ QString formatOrderRelative(const std::optional<QDateTime> &time, const Clock &c
 bool isOnlineOrder(const OrderModel &order);
 
 // A short label in a colour on a light background of that colour, with an optional border.
+// Painted by itself, not by a style sheet: a list builds many of them as it scrolls.
 class OrderPill : public QLabel {
     Q_OBJECT
 public:
@@ -35,6 +36,12 @@ public:
 
     QColor color() const { return m_color; }
     bool bordered() const { return m_bordered; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_color;
@@ -73,8 +80,12 @@ public:
 
     bool isOnline() const { return m_online; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool m_online;
+    QColor m_tint;
 };
 
 class OrderListTile : public QFrame {

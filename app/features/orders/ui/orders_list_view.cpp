@@ -17,7 +17,7 @@ constexpr int kOrdersListMargin = 12;
 constexpr int kOrdersListGap = 8;
 constexpr int kOrdersListFooter = 56;
 // Rows built beyond the viewport, above and below.
-constexpr int kOrdersListOverscan = 400;
+constexpr int kOrdersListOverscan = 96;
 constexpr int kOrdersListNearEnd = 200;
 
 } // namespace
