@@ -57,7 +57,8 @@ void BM_OrdersListAppend(benchmark::State &state)
         state.PauseTiming();
         OrdersListModel model;
         auto view = std::make_unique<OrdersListView>(&model, Clock::system());
-        view->setMoneyFormat([](double amount) { return formatMoney(amount, QStringLiteral("MVR")); });
+        view->setMoneyFormat(
+            [](double amount) { return formatMoney(amount, QStringLiteral("MVR")); });
         view->setOnTap([](const OrderModel &) {});
         view->setHasMore(true);
         view->resize(1280, 800);
