@@ -1,6 +1,9 @@
-// Demo orders for the standalone fake backend: a few orders to list and open, created ones
-// kept in memory, their timeline, fulfilments and refunds. A repeated Idempotency-Key answers
-// the first result and records nothing new, as the real server does.
+// Demo orders for the standalone fake backend: Kelvra Demo Mart's order book to list, page,
+// filter, export and open (till and online orders, cancelled and refunded ones, an insurance
+// claim, a weighed line drawn from two batches, an online order served from two locations),
+// created ones kept in memory, their timeline, fulfilments and refunds. The list answers
+// newest first, 20 a page unless asked otherwise. A repeated Idempotency-Key answers the
+// first result and records nothing new, as the real server does.
 
 #include "support/demo_routes.h"
 
@@ -8,7 +11,10 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QUrlQuery>
 #include <QtCore/QUuid>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -37,6 +43,164 @@ Json demoOrderLine(const char *id, const char *title, double price, double quant
             {"quantity", quantity},
             {"subtotal", price * quantity},
             {"fulfillment_status", nullptr}};
+}
+
+// The book's older orders, oldest first: numbers 955 to 1000, about seven hours apart before
+// the two newest, in a turn of channels, payment and fulfilment states.
+Json demoOlderOrders()
+{
+    static const char *const names[] = {
+        "Aminath Shifa", "Ibrahim Nasir", "Fathimath Riza", "Hussain Adam",  "Mariyam Ali",
+        "Ali Shareef",   "Aishath Leena", "Mohamed Zahir",  "Hawwa Nadhira", "Ahmed Rasheed"};
+    static const char *const social[] = {"whatsapp", "instagram", "phone", "facebook", "tiktok"};
+    static const char *const financial[] = {"paid", "pending",  "partially_paid",
+                                            "paid", "refunded", "on_credit"};
+    static const char *const fulfilment[] = {"unfulfilled", "partial", "fulfilled", ""};
+    static const struct {
+        const char *id;
+        const char *title;
+        double price;
+    } products[] = {{"p-rice", "Rice 5 kg", 80.0},
+                    {"p-tuna", "Tuna can", 30.0},
+                    {"p-oil", "Coconut oil 500 ml", 45.0},
+                    {"p-tea", "Black tea 100 bags", 38.5},
+                    {"p-soap", "Bath soap", 12.0}};
+    const QDateTime newest(QDate(2026, 12, 13), QTime(18, 0), Qt::UTC);
+    Json orders = Json::array();
+    const int count = 46;
+    for (int i = 0; i < count; ++i) {
+        const int number = 955 + i;
+        const std::string id = "ord-" + std::to_string(number);
+        const int kind = i % 3; // 0 till, 1 online store, 2 a social channel
+        const std::string source = kind == 0 ? "pos" : kind == 1 ? "web" : social[(i / 3) % 5];
+        const QString created =
+            newest.addSecs(-qint64(count - 1 - i) * 7 * 3600).toString(Qt::ISODateWithMs);
+        const auto &first = products[i % 5];
+        const auto &second = products[(i + 2) % 5];
+        const double quantity = 1 + i % 3;
+        Json lines =
+            Json::array({demoOrderLine((id + "-l1").c_str(), first.title, first.price, quantity),
+                         demoOrderLine((id + "-l2").c_str(), second.title, second.price, 1)});
+        double total = first.price * quantity + second.price;
+        std::string status = financial[i % 6];
+        if (kind == 0 && (status == "pending" || status == "on_credit"))
+            status = "paid"; // the till takes the money there and then
+        const std::string gateway =
+            kind == 0 ? (i % 2 ? "cash" : "card") : (i % 4 == 1 ? "bank_transfer" : "card");
+        Json order = {{"id", id},
+                      {"order_number", number},
+                      {"order_name", "#" + std::to_string(number)},
+                      {"customer_name", names[i % 10]},
+                      {"customer_id", demo::customerId(1001 + i % 8).toStdString()},
+                      {"financial_status", status},
+                      {"is_paid", status == "paid"},
+                      {"currency", "MVR"},
+                      {"source_name", source},
+                      {"is_pos_order", kind == 0},
+                      {"gateway", gateway},
+                      {"supports_location_fulfillment", true},
+                      {"processed_at", created.toStdString()},
+                      {"created_at", created.toStdString()},
+                      {"updated_at", created.toStdString()}};
+        if (kind == 0) {
+            order["fulfillment_status"] = "fulfilled";
+            order["is_fulfilled"] = true;
+        } else {
+            const std::string state = fulfilment[i % 4];
+            order["fulfillment_status"] = state.empty() ? Json() : Json(state);
+            order["is_fulfilled"] = state == "fulfilled";
+            order["fulfillment_type"] = i % 2 ? "shipping" : "pickup";
+            if (i % 2) {
+                order["total_shipping"] = 25.0;
+                total += 25.0;
+                order["shipping_address"] = {{"first_name", names[i % 10]},
+                                             {"address1", "Majeedhee Magu " + std::to_string(i)},
+                                             {"city", "Male"},
+                                             {"country", "Maldives"}};
+            }
+        }
+        order["transactions"] = Json::array();
+        if (status != "pending" && status != "on_credit") {
+            const double paidAmount = status == "partially_paid" ? total / 2 : total;
+            order["transactions"].push_back({{"id", id + "-t1"},
+                                             {"kind", "sale"},
+                                             {"status", "success"},
+                                             {"gateway", gateway},
+                                             {"amount", paidAmount}});
+        }
+        if (status == "refunded") {
+            order["transactions"].push_back({{"id", id + "-t2"},
+                                             {"kind", "refund"},
+                                             {"status", "success"},
+                                             {"gateway", gateway},
+                                             {"amount", total}});
+        }
+        switch (i) {
+        case 5:
+        case 29: // cancelled before anything was sent
+            order["is_cancelled"] = true;
+            order["cancelled_at"] = created.toStdString();
+            order["cancel_reason"] = "customer";
+            order["financial_status"] = "voided";
+            order["is_paid"] = false;
+            order["closed_at"] = created.toStdString();
+            break;
+        case 8: // part of it refunded
+            order["financial_status"] = "partially_refunded";
+            order["transactions"].push_back({{"id", id + "-t3"},
+                                             {"kind", "refund"},
+                                             {"status", "success"},
+                                             {"gateway", gateway},
+                                             {"amount", second.price}});
+            break;
+        case 10: // a claim on the customer's insurance pays part of it
+            order["insurance_claim"] = {{"id", "claim-965"},
+                                        {"payer_name", "Allied Insurance"},
+                                        {"claim_reference", "AIC-2026-0419"},
+                                        {"status", "submitted"},
+                                        {"expected_amount", total * 0.8},
+                                        {"approved_amount", nullptr}};
+            break;
+        case 12: { // a weighed line drawn from two batches
+            Json weighed = demoOrderLine((id + "-l3").c_str(), "Fresh reef fish", 120.0, 1.5);
+            weighed["sold_by_weight"] = true;
+            weighed["entered_quantity"] = 1.5;
+            weighed["entered_unit_code"] = "kg";
+            weighed["batch_allocations"] = {
+                {{"id", "alloc-1"},
+                 {"batch_id", "batch-77"},
+                 {"quantity", 0.5},
+                 {"batch", {{"id", "batch-77"}, {"batch_number", "FISH-1207"}}}},
+                {{"id", "alloc-2"},
+                 {"batch_id", "batch-78"},
+                 {"quantity", 1.0},
+                 {"batch", {{"id", "batch-78"}, {"batch_number", "FISH-1209"}}}}};
+            lines.push_back(weighed);
+            total += 180.0;
+            break;
+        }
+        case 13: { // an online order served from two locations
+            const Json floor = {{"id", "loc-11-main"}, {"name", "Main floor"}};
+            const Json back = {{"id", "loc-11-back"}, {"name", "Back store"}};
+            lines[0]["location_id"] = "loc-11-main";
+            lines[0]["location"] = floor;
+            lines[1]["location_id"] = "loc-11-back";
+            lines[1]["location"] = back;
+            order["fulfillment_status"] = "partial";
+            order["is_fulfilled"] = false;
+            lines[0]["fulfillment_status"] = "fulfilled";
+            break;
+        }
+        default:
+            break;
+        }
+        order["line_items"] = lines;
+        order["subtotal_price"] =
+            total - DoubleConverter::fromJson(json::member(order, "total_shipping"));
+        order["total_price"] = total;
+        orders.push_back(std::move(order));
+    }
+    return orders;
 }
 
 Json demoSeedOrders()
@@ -77,7 +241,107 @@ Json demoSeedOrders()
                    {"line_items", {demoOrderLine("line-3", "Rice 5 kg", 80.0, 1)}},
                    {"created_at", "2026-12-15T07:40:00Z"},
                    {"updated_at", "2026-12-15T07:40:00.000000Z"}};
-    return Json::array({paid, online});
+    Json book = demoOlderOrders();
+    for (Json *order : {&paid, &online})
+        (*order)["supports_location_fulfillment"] = true;
+    book.push_back(paid);
+    book.push_back(online);
+    return book;
+}
+
+QString demoOrderText(const Json &order, const char *key)
+{
+    return json::toQString(json::member(order, key));
+}
+
+bool demoOrderOutstanding(const Json &order)
+{
+    if (json::member(order, "is_cancelled") == true || json::member(order, "is_fulfilled") == true)
+        return false;
+    if (!json::member(order, "closed_at").is_null())
+        return false;
+    const QString status = demoOrderText(order, "fulfillment_status");
+    return status.isEmpty() || status == QStringLiteral("unfulfilled") ||
+           status == QStringLiteral("partial");
+}
+
+// The list's filters as the server applies them.
+bool demoOrderMatches(const Json &order, const QUrlQuery &query)
+{
+    const auto wanted = [&query](const char *key) {
+        return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+    };
+    const QString source = demoOrderText(order, "source_name");
+    if (!wanted("source_name").isEmpty() && source != wanted("source_name"))
+        return false;
+    if (wanted("exclude_pos") == QStringLiteral("true") && source == QStringLiteral("pos"))
+        return false;
+    if (!wanted("financial_status").isEmpty() &&
+        demoOrderText(order, "financial_status") != wanted("financial_status"))
+        return false;
+    const QString fulfilment = wanted("fulfillment_status");
+    if (fulfilment == QStringLiteral("outstanding")) {
+        if (!demoOrderOutstanding(order))
+            return false;
+    } else if (!fulfilment.isEmpty()) {
+        const QString status = demoOrderText(order, "fulfillment_status");
+        if ((status.isEmpty() ? QStringLiteral("unfulfilled") : status) != fulfilment)
+            return false;
+    }
+    if (!wanted("fulfillment_location_id").isEmpty()) {
+        bool assigned = false;
+        for (const Json &line : json::member(order, "line_items"))
+            assigned =
+                assigned || demoOrderText(line, "location_id") == wanted("fulfillment_location_id");
+        if (!assigned)
+            return false;
+    }
+    if (!wanted("gateway").isEmpty() && demoOrderText(order, "gateway") != wanted("gateway"))
+        return false;
+    if (!wanted("pos_session_id").isEmpty() &&
+        demoOrderText(order, "pos_session_id") != wanted("pos_session_id"))
+        return false;
+    if (const QString q = wanted("q").trimmed(); !q.isEmpty()) {
+        const QString haystack =
+            demoOrderText(order, "order_name") + u' ' + demoOrderText(order, "order_number") +
+            u' ' + demoOrderText(order, "customer_name") + u' ' + demoOrderText(order, "email");
+        if (!haystack.contains(q, Qt::CaseInsensitive))
+            return false;
+    }
+    const QDateTime created =
+        QDateTime::fromString(demoOrderText(order, "created_at"), Qt::ISODateWithMs);
+    for (const char *key : {"processed_at_min", "created_at_min"}) {
+        const QDateTime bound = QDateTime::fromString(wanted(key), Qt::ISODateWithMs);
+        if (bound.isValid() && created.isValid() && created < bound)
+            return false;
+    }
+    for (const char *key : {"processed_at_max", "created_at_max"}) {
+        const QDateTime bound = QDateTime::fromString(wanted(key), Qt::ISODateWithMs);
+        if (bound.isValid() && created.isValid() && created > bound)
+            return false;
+    }
+    return true;
+}
+
+// The export: a CSV of the matching orders, or a one-page stand-in PDF.
+FakeResponse demoOrderExport(const Json &orders, const QString &format)
+{
+    if (format == QStringLiteral("pdf")) {
+        return FakeResponse::raw(200, QByteArrayLiteral("%PDF-1.4\n% demo orders export\n%%EOF\n"),
+                                 "application/pdf")
+            .withHeader("Content-Disposition", "attachment; filename=\"orders-export.pdf\"");
+    }
+    QByteArray csv = "order,customer,financial_status,total\n";
+    for (const Json &order : orders) {
+        csv += demoOrderText(order, "order_name").toUtf8() + ',' +
+               demoOrderText(order, "customer_name").toUtf8() + ',' +
+               demoOrderText(order, "financial_status").toUtf8() + ',' +
+               QByteArray::number(DoubleConverter::fromJson(json::member(order, "total_price")),
+                                  'f', 2) +
+               '\n';
+    }
+    return FakeResponse::raw(200, csv, "text/csv")
+        .withHeader("Content-Disposition", "attachment; filename=\"orders-export.csv\"");
 }
 
 Json *demoFindOrder(DemoOrderBook &book, const QString &id)
@@ -139,8 +403,32 @@ void registerDemoOrderRoutes(FakeBackend &retail)
 
     retail.on(
         "GET", QStringLiteral("/api/v1/orders"),
-        demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &, const RouteParams &) {
-            return FakeResponse::json(200, {{"data", b.orders}});
+        demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &request,
+                               const RouteParams &) {
+            const QUrlQuery &query = request.query;
+            Json matching = Json::array();
+            for (auto it = b.orders.crbegin(); it != b.orders.crend(); ++it) {
+                if (demoOrderMatches(*it, query))
+                    matching.push_back(*it);
+            }
+            const QString format = query.queryItemValue(QStringLiteral("format"));
+            if (!format.isEmpty())
+                return demoOrderExport(matching, format);
+            const int perPage =
+                std::clamp(query.queryItemValue(QStringLiteral("per_page")).toInt(), 0, 250);
+            const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
+            const int size = perPage > 0 ? perPage : 20;
+            Json data = Json::array();
+            for (int i = (page - 1) * size; i < int(matching.size()) && i < page * size; ++i)
+                data.push_back(matching[std::size_t(i)]);
+            return FakeResponse::json(
+                200,
+                {{"data", data},
+                 {"meta",
+                  {{"current_page", page},
+                   {"per_page", size},
+                   {"total", matching.size()},
+                   {"last_page", std::max<int>(1, (int(matching.size()) + size - 1) / size)}}}});
         }));
     retail.on(
         "GET", QStringLiteral("/api/v1/orders/:id"),

@@ -11,6 +11,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 #include <QtWidgets/QBoxLayout>
 
 #include <algorithm>
@@ -26,14 +28,6 @@ constexpr int kOrderChannelIconSize = 36;
 QColor neutralPillColor()
 {
     return appliedTheme().colors().outline;
-}
-
-QString orderPillCss(const QColor &color, double alpha = 1.0)
-{
-    return u"rgba(%1, %2, %3, %4)"_s.arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(QString::number(alpha, 'f', 2));
 }
 
 std::optional<QString> orderTileTrimmed(const std::optional<QString> &text)
@@ -189,12 +183,29 @@ QString resolveOrderCustomerName(const OrderModel &order)
     return u"Walk-in customer"_s;
 }
 
+QString formatOrderRelative(const std::optional<QDateTime> &time, const Clock &clock)
+{
+    return formatRelativeDay(time, clock.now());
+}
+
 bool isOnlineOrder(const OrderModel &order)
 {
     if (order.isPosOrder())
         return false;
     return order.sourceName() != u"pos"_s;
 }
+
+namespace {
+
+QFont orderPillFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(11);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace
 
 OrderPill::OrderPill(const QString &text, const QColor &color, bool bordered, QWidget *parent)
     : QLabel(parent)
@@ -206,12 +217,52 @@ OrderPill::OrderPill(const QString &text, const QColor &color, bool bordered, QW
     setTextFormat(Qt::PlainText);
     setText(text);
     setAlignment(Qt::AlignCenter);
-    QString style =
-        u"QLabel { color: %1; background: %2; border-radius: 9px; padding: 1px 8px;"
-        " font-size: 11px; font-weight: 600;"_s.arg(orderPillCss(color), orderPillCss(color, 0.12));
-    style += bordered ? u" border: 1px solid %1; }"_s.arg(orderPillCss(color, 0.6))
-                      : u" border: none; }"_s;
-    setStyleSheet(style);
+}
+
+QSize OrderPill::sizeHint() const
+{
+    const QFontMetrics metrics(orderPillFont(font()));
+    return {metrics.horizontalAdvance(text()) + 16, metrics.height() + 4};
+}
+
+void OrderPill::paintEvent(QPaintEvent *)
+{
+    // Drawn once per look and kept: many small antialiased fills in a scrolling list would
+    // each wake Qt's painting threads.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = u"orderPill|%1|%2|%3|%4x%5|%6"_s.arg(text())
+                            .arg(m_color.rgba())
+                            .arg(m_bordered)
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.12);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (m_bordered) {
+            QColor edge = m_color;
+            edge.setAlphaF(0.6);
+            painter.setPen(QPen(edge, 1));
+        } else {
+            painter.setPen(Qt::NoPen);
+        }
+        painter.setBrush(fill);
+        painter.drawRoundedRect(box, 9, 9);
+        painter.setFont(orderPillFont(font()));
+        painter.setPen(m_color);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        painter.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap);
 }
 
 namespace {
@@ -292,15 +343,38 @@ OrderChannelIcon::OrderChannelIcon(bool isOnline, QWidget *parent)
 {
     setObjectName(u"orderChannelIcon"_s);
     const ColorScheme &colors = appliedTheme().colors();
-    const QColor tint = isOnline ? (colors.tertiary.isValid() ? colors.tertiary : colors.secondary)
-                                 : colors.primary;
+    m_tint = isOnline ? (colors.tertiary.isValid() ? colors.tertiary : colors.secondary)
+                      : colors.primary;
     setFixedSize(kOrderChannelIconSize, kOrderChannelIconSize);
     setAlignment(Qt::AlignCenter);
-    setPixmap(lineIconPixmap(isOnline ? LineIcon::globe : LineIcon::pointOfSale, tint, 20,
-                             devicePixelRatioF()));
-    setStyleSheet(
-        u"QLabel { background: %1; border-radius: 8px; }"_s.arg(orderPillCss(tint, 0.12)));
     setToolTip(isOnline ? u"Online order"_s : u"Point of sale order"_s);
+}
+
+void OrderChannelIcon::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QString key = u"orderChannelIcon|%1|%2|%3"_s.arg(m_online).arg(m_tint.rgba()).arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor fill = m_tint;
+        fill.setAlphaF(0.12);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        const int glyph = 20;
+        const QPixmap icon = lineIconPixmap(m_online ? LineIcon::globe : LineIcon::pointOfSale,
+                                            m_tint, glyph, ratio);
+        painter.drawPixmap((width() - glyph) / 2, (height() - glyph) / 2, icon);
+        painter.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap);
 }
 
 OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
@@ -367,7 +441,7 @@ OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
     m_total->setTextFormat(Qt::PlainText);
     m_total->setFont(bold);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_date = new QLabel(formatRelativeDay(order.createdAt(), clock.now()), this);
+    m_date = new QLabel(formatOrderRelative(order.createdAt(), clock), this);
     m_date->setObjectName(u"orderDate"_s);
     m_date->setTextFormat(Qt::PlainText);
     m_date->setProperty("muted", true);

@@ -21,10 +21,14 @@ QString humanizeOrderStatus(const QString &status);
 // The buyer shown in the row: the order's customer name, the customer's, the billing then
 // the shipping address's person or company, the e-mail, the phone, else "Walk-in customer".
 QString resolveOrderCustomerName(const OrderModel &order);
+// When something happened, told against the clock: "Today 14:05", "Yesterday 09:10",
+// "3d ago", else the day and month; "—" for none.
+QString formatOrderRelative(const std::optional<QDateTime> &time, const Clock &clock);
 // A till order when flagged so; otherwise online unless its source is "pos".
 bool isOnlineOrder(const OrderModel &order);
 
 // A short label in a colour on a light background of that colour, with an optional border.
+// Painted by itself, not by a style sheet: a list builds many of them as it scrolls.
 class OrderPill : public QLabel {
     Q_OBJECT
 public:
@@ -32,6 +36,12 @@ public:
 
     QColor color() const { return m_color; }
     bool bordered() const { return m_bordered; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_color;
@@ -70,8 +80,12 @@ public:
 
     bool isOnline() const { return m_online; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool m_online;
+    QColor m_tint;
 };
 
 class OrderListTile : public QFrame {

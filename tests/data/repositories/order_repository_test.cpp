@@ -438,7 +438,7 @@ TEST_F(OrderRepositoryTest, RefundPreviewAndRefundBodies)
 TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
 {
     registerDemoOrderRoutes(retail);
-    const auto before = await(repository()->getOrders(20)).size();
+    const auto before = await(repository()->getOrders(100)).size();
     CreateOrderRequest request = minimalSale();
     request.lineItems = {
         OrderLineItem{.variantId = u"101"_s, .quantity = std::int64_t{2}, .price = 10.0}};
@@ -446,7 +446,7 @@ TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
     const OrderModel first = await(repository()->createOrder(request));
     const OrderModel again = await(repository()->createOrder(request));
     EXPECT_EQ(first.id(), again.id());
-    EXPECT_EQ(await(repository()->getOrders(20)).size(), before + 1);
+    EXPECT_EQ(await(repository()->getOrders(100)).size(), before + 1);
 
     const double amount = await(repository()->previewRefund(first.id(), std::nullopt));
     EXPECT_DOUBLE_EQ(amount, 20);

@@ -87,7 +87,11 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
         if (built.contains(hub))
             registry.addScreen(hub, std::move(factory));
     };
-    addHub(u"OrdersHubScreen"_s, singlePage<OrdersHubScreen>());
+    addHub(
+        u"OrdersHubScreen"_s,
+        [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
+            return new OrdersHubScreen(hubRegisteredPage(registered, router));
+        });
     addHub(u"CustomersHubScreen"_s, singlePage<CustomersHubScreen>());
     addHub(u"ReportsHubScreen"_s, singlePage<ReportsHubScreen>());
     addHub(u"ChannelsHubScreen"_s, singlePage<ChannelsHubScreen>());

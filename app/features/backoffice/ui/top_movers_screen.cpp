@@ -2,7 +2,6 @@
 
 #include "features/auth/state/auth_provider.h"
 #include "features/backoffice/state/dashboard_providers.h"
-#include "features/backoffice/ui/date_range_dialog.h"
 #include "features/backoffice/ui/top_mover_tile.h"
 #include "foundation/constants/app_routes.h"
 #include "foundation/router/router.h"
@@ -12,6 +11,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/buttons.h"
+#include "ui_common/date_range_dialog.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"

@@ -1,5 +1,7 @@
 #include "features/orders/state/order_perms.h"
 
+#include "features/auth/state/auth_state.h"
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -16,6 +18,44 @@ OrderPerms resolveOrderPerms(const AuthState &auth)
     perms.canMarkPaid = perms.canWrite;
     perms.canCreate = perms.canWrite || auth.hasPermission(u"orders:create"_s);
     return perms;
+}
+
+QString orderSourceChannelLabel(OrderSourceChannel channel)
+{
+    switch (channel) {
+    case OrderSourceChannel::phone:
+        return u"Phone call"_s;
+    case OrderSourceChannel::whatsapp:
+        return u"WhatsApp"_s;
+    case OrderSourceChannel::instagram:
+        return u"Instagram"_s;
+    case OrderSourceChannel::facebook:
+        return u"Facebook"_s;
+    case OrderSourceChannel::tiktok:
+        return u"TikTok"_s;
+    case OrderSourceChannel::other:
+        return u"Other"_s;
+    }
+    return u"Other"_s;
+}
+
+QString orderSourceChannelName(OrderSourceChannel channel)
+{
+    switch (channel) {
+    case OrderSourceChannel::phone:
+        return u"phone"_s;
+    case OrderSourceChannel::whatsapp:
+        return u"whatsapp"_s;
+    case OrderSourceChannel::instagram:
+        return u"instagram"_s;
+    case OrderSourceChannel::facebook:
+        return u"facebook"_s;
+    case OrderSourceChannel::tiktok:
+        return u"tiktok"_s;
+    case OrderSourceChannel::other:
+        return u"other"_s;
+    }
+    return u"other"_s;
 }
 
 } // namespace kelvra

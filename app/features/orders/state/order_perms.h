@@ -1,10 +1,12 @@
 #pragma once
-// What the signed-in user may do to retail orders. Administrators pass every test; everyone
-// else by the session's exact permission texts.
+// What the signed-in user may do with orders, from the session: administrators may do
+// everything; others by their permission strings.
 
-#include "features/auth/state/auth_state.h"
+#include <QtCore/QString>
 
 namespace kelvra {
+
+class AuthState;
 
 struct OrderPerms {
     bool canWrite = false;
@@ -18,5 +20,12 @@ struct OrderPerms {
 };
 
 OrderPerms resolveOrderPerms(const AuthState &auth);
+
+// The sales channels a hand-entered order can come from, in the order they are offered.
+enum class OrderSourceChannel { phone, whatsapp, instagram, facebook, tiktok, other };
+
+QString orderSourceChannelLabel(OrderSourceChannel channel);
+// The "source_name" an order created with the channel carries.
+QString orderSourceChannelName(OrderSourceChannel channel);
 
 } // namespace kelvra

@@ -220,8 +220,7 @@ TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
     hub->setArguments(0, std::nullopt, std::nullopt);
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
 
-    for (const char *location :
-         {"/backoffice/orders", "/backoffice/marketing", "/backoffice/channels"}) {
+    for (const char *location : {"/backoffice/marketing", "/backoffice/channels"}) {
         SCOPED_TRACE(location);
         view.reset();
         router = makeAppRouter({}, {}, QString::fromLatin1(location));

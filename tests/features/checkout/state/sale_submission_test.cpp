@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -810,8 +811,13 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
         await(container.read(orderApiProvider)
                   ->createOrder(post.json(), QString::fromUtf8(post.header("Idempotency-Key"))));
     EXPECT_EQ(json::toQString(again["data"]["id"]), ui->outcomes.front().orderId);
-    const Json listed = await(retailClient()->get(u"/api/v1/orders"_s)).body;
-    EXPECT_EQ(listed["data"].size(), 3u);
+    const Json listed =
+        await(retailClient()->get(u"/api/v1/orders"_s, {{u"per_page"_s, u"100"_s}})).body;
+    const auto sameOrder = [&](const Json &order) {
+        return json::toQString(order["id"]) == ui->outcomes.front().orderId;
+    };
+    EXPECT_EQ(std::count_if(listed["data"].begin(), listed["data"].end(), sameOrder), 1);
+    EXPECT_TRUE(sameOrder(listed["data"].front())); // newest first
 }
 
 // The demo's customers have ids the till sends: a sale to one found through the demo's

@@ -1,4 +1,4 @@
-#include "features/backoffice/ui/date_range_dialog.h"
+#include "ui_common/date_range_dialog.h"
 #include "ui_common/buttons.h"
 
 #include <QtWidgets/QDateEdit>

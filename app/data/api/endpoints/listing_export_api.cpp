@@ -1,0 +1,87 @@
+#include "data/api/endpoints/listing_export_api.h"
+
+#include "data/api/api_client.h"
+#include "data/api/endpoints/reports_api.h"
+#include "data/api/http_providers.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/json.h"
+#include "foundation/utils/text_utils.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+void putListingExportText(ApiClient::QueryParameters &query, const QString &key,
+                          const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        query.append({key, *value});
+}
+
+// The server's "message" of a JSON refusal, else its body as text.
+std::optional<QString> listingExportRefusal(const QByteArray &body)
+{
+    try {
+        const Json answer = Json::parse(body.toStdString());
+        const QString message = json::toQString(json::member(answer, "message"));
+        if (!message.isEmpty())
+            return message;
+    } catch (const std::exception &) {
+        // Not JSON after all: the body's text below.
+    }
+    return ReportsApi::jsonErrorText(body);
+}
+
+} // namespace
+
+ListingExportApi::ListingExportApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+QCoro::Task<ReportExportBytes> ListingExportApi::exportOrders(OrderExportQuery query)
+{
+    const bool pdf = query.format == u"pdf"_s;
+    const QString fallback = u"orders."_s + (pdf ? u"pdf"_s : u"csv"_s);
+    ApiClient::QueryParameters parameters;
+    parameters.append({u"format"_s, query.format});
+    if (pdf) {
+        parameters.append({u"paper"_s, u"a4"_s});
+        parameters.append({u"orientation"_s, u"auto"_s});
+    }
+    putListingExportText(parameters, u"financial_status"_s, query.financialStatus);
+    putListingExportText(parameters, u"fulfillment_status"_s, query.fulfillmentStatus);
+    putListingExportText(parameters, u"fulfillment_location_id"_s, query.fulfillmentLocationId);
+    if (query.excludePos)
+        parameters.append({u"exclude_pos"_s, u"true"_s});
+    putListingExportText(parameters, u"source_name"_s, query.sourceName);
+    if (query.createdAtMin)
+        parameters.append({u"created_at_min"_s, toLocalIso8601(*query.createdAtMin)});
+    if (query.createdAtMax)
+        parameters.append({u"created_at_max"_s, toLocalIso8601(*query.createdAtMax)});
+    putListingExportText(parameters, u"q"_s, query.search);
+    putListingExportText(parameters, u"gateway"_s, query.gateway);
+
+    RequestOptions options;
+    options.headers.insert("accept", pdf ? "application/pdf" : "text/csv");
+    options.extra[kResponseBytesFlag] = true;
+    auto client = m_client;
+    auto request = client->get(u"/api/v1/orders"_s, std::move(parameters), std::move(options));
+    const HttpResponse response = co_await std::move(request);
+
+    const QString name =
+        ReportsApi::fileNameFromDisposition(response.headers.value("content-disposition"))
+            .value_or(fallback);
+    if (response.headers.value("content-type").trimmed().toLower().startsWith("application/json")) {
+        throw ReportExportException(listingExportRefusal(response.bytes)
+                                        .value_or(u"Server returned JSON instead of "_s + name));
+    }
+    co_return ReportExportBytes{response.bytes, name};
+}
+
+const Provider<std::shared_ptr<ListingExportApi>> listingExportApiProvider(
+    [](Ref &ref) { return std::make_shared<ListingExportApi>(ref.watch(apiClientProvider)); },
+    ProviderOptions{u"listingExportApiProvider"_s});
+
+} // namespace kelvra

@@ -1,0 +1,52 @@
+#pragma once
+// The retail backend's listing exports: a list's filters sent to its listing path with a file
+// format, the file coming back as bytes with the name the backend gives it.
+
+#include "data/models/reports/report_export.h"
+#include "foundation/state/provider.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class ApiClient;
+
+// The order list's filters as the export sends them; unset or empty ones are left out.
+struct OrderExportQuery {
+    // Not an aggregate: built as a temporary inside co_await (GCC 12).
+    OrderExportQuery() {}
+
+    QString format; // "csv" or "pdf"
+    std::optional<QString> financialStatus;
+    std::optional<QString> fulfillmentStatus;
+    std::optional<QString> fulfillmentLocationId;
+    bool excludePos = false;
+    std::optional<QString> sourceName;
+    std::optional<QString> search;
+    std::optional<QString> gateway;
+    // Sent as local ISO 8601 with the zone offset, exactly as given.
+    std::optional<QDateTime> createdAtMin;
+    std::optional<QDateTime> createdAtMax;
+};
+
+class ListingExportApi {
+public:
+    explicit ListingExportApi(std::shared_ptr<ApiClient> client);
+
+    // GET /api/v1/orders with the export parameters. The name is the Content-Disposition's,
+    // else "orders.<format>", unchanged: callers clean it. A JSON answer is refused with the
+    // server's message.
+    QCoro::Task<ReportExportBytes> exportOrders(OrderExportQuery query);
+
+private:
+    std::shared_ptr<ApiClient> m_client;
+};
+
+extern const Provider<std::shared_ptr<ListingExportApi>> listingExportApiProvider;
+
+} // namespace kelvra
