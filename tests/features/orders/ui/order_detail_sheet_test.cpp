@@ -6,6 +6,8 @@
 #include "features/orders/state/order_detail_provider.h"
 #include "features/orders/ui/order_detail_sheet.h"
 #include "features/orders/ui/order_document_actions.h"
+#include "features/orders/ui/order_fulfillment_groups.h"
+#include "features/orders/ui/order_fulfillment_tile.h"
 #include "features/orders/ui/order_line_item_tile.h"
 #include "features/orders/ui/order_returns_section.h"
 #include "features/orders/ui/order_timeline_section.h"
@@ -282,8 +284,9 @@ TEST_F(OrderDetailSheetTest, OpeningAsksOnceForEachPartAndShowsTheLinesWithTheir
     EXPECT_FALSE(lines[1]->variantLabel()->isVisibleTo(lines[1])) << "Default Title";
 
     EXPECT_EQ(shown->sectionLabels(),
-              (QStringList{"Customer", "Shipping address", "Note", "Items", "Payment",
-                           "Transactions", "Fulfillments", "Activity", "Returns"}));
+              (QStringList{"Customer", "Shipping address", "Note", "Items", "Fulfillment locations",
+                           "Payment", "Transactions", "Fulfillments", "Activity", "Returns"}));
+    EXPECT_NE(shown->findChild<OrderFulfillmentGroups *>(), nullptr);
     const QStringList texts = shown->blockTexts();
     EXPECT_TRUE(texts.contains("Leave at the door")) << "the channel line is dropped";
     EXPECT_TRUE(texts.contains("Shipping · Express"));
@@ -426,3 +429,29 @@ TEST_F(OrderDetailSheetTest, APrinterThatAnswersFalseFailsTheReceiptWithItsReaso
 }
 
 } // namespace
+
+// Each fulfilment record the server holds shows as its own tile in the timeline's card.
+TEST_F(OrderDetailSheetTest, EachFulfilmentRecordShowsAsItsOwnTile)
+{
+    const Json record{{"id", "f-1"},
+                      {"status", "success"},
+                      {"tracking_company", "DHL"},
+                      {"tracking_number", "TN1"},
+                      {"created_at", "2026-12-15T07:30:00Z"}};
+    Json second = record;
+    second["id"] = "f-2";
+    second["tracking_number"] = "TN2";
+    retail.onJson("GET", kOrderSheetFulfillments, {{"data", Json::array({record, second})}});
+
+    OrderDetailSheet *shown = open();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(loaded(shown));
+    QList<OrderFulfillmentTile *> tiles;
+    EXPECT_TRUE(waitUntil([&] {
+        tiles = shown->findChildren<OrderFulfillmentTile *>();
+        return tiles.size() == 2;
+    }));
+    ASSERT_EQ(tiles.size(), 2);
+    EXPECT_EQ(tiles[0]->fulfillment().id(), "f-1");
+    EXPECT_EQ(tiles[1]->fulfillment().id(), "f-2");
+}
