@@ -1,5 +1,7 @@
 #include "features/orders/ui/assign_customer_dialog.h"
 
+#include "features/orders/ui/order_sheet_parts.h"
+
 #include "features/orders/state/order_fulfillment_actions.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -185,21 +187,10 @@ AssignCustomerDialog::AssignCustomerDialog(ProviderContainer &container, const O
         layout->addWidget(m_awardLoyalty);
     }
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 8, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
-    m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setAutoDefault(false);
-    m_save = makeButton(ButtonKind::filled, u"Save"_s, this);
-    m_save->setObjectName(u"saveButton"_s);
-    m_save->setAutoDefault(false);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OrderDialogButtons buttons =
+        addOrderDialogButtons(this, layout, u"Save"_s, u"saveButton"_s);
+    m_cancel = buttons.cancel;
+    m_save = buttons.confirm;
     connect(m_save, &QPushButton::clicked, this, &AssignCustomerDialog::submit);
     connect(m_searchButton, &QPushButton::clicked, this, &AssignCustomerDialog::runSearch);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {

@@ -1,5 +1,7 @@
 #include "features/orders/ui/change_fulfillment_location_dialog.h"
 
+#include "features/orders/ui/order_sheet_parts.h"
+
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/orders/state/order_fulfillment_rules.h"
 #include "foundation/errors/exceptions.h"
@@ -77,20 +79,10 @@ ChangeFulfillmentLocationDialog::ChangeFulfillmentLocationDialog(
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_field);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
-    m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setAutoDefault(false);
-    m_move = makeButton(ButtonKind::filled, u"Move reservation"_s, this);
-    m_move->setObjectName(u"moveReservationButton"_s);
-    m_move->setAutoDefault(false);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_move);
-    layout->addLayout(buttons);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OrderDialogButtons buttons =
+        addOrderDialogButtons(this, layout, u"Move reservation"_s, u"moveReservationButton"_s, 0);
+    m_cancel = buttons.cancel;
+    m_move = buttons.confirm;
     connect(m_move, &QPushButton::clicked, this, &ChangeFulfillmentLocationDialog::move);
     connect(m_retry, &QPushButton::clicked, this,
             [this] { m_container.invalidate(locationsProvider); });

@@ -1,5 +1,7 @@
 #include "features/orders/ui/edit_fulfillment_dialog.h"
 
+#include "features/orders/ui/order_sheet_parts.h"
+
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -54,21 +56,10 @@ EditFulfillmentDialog::EditFulfillmentDialog(const FulfillmentModel &fulfillment
                                  fulfillment.trackingUrl(), u"https://..."_s);
     m_url->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 8, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
-    m_cancel->setObjectName(u"cancelButton"_s);
-    m_cancel->setAutoDefault(false);
-    m_save = makeButton(ButtonKind::filled, u"Save"_s, this);
-    m_save->setObjectName(u"saveButton"_s);
-    m_save->setAutoDefault(false);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    layout->addLayout(buttons);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const OrderDialogButtons buttons =
+        addOrderDialogButtons(this, layout, u"Save"_s, u"saveButton"_s);
+    m_cancel = buttons.cancel;
+    m_save = buttons.confirm;
     connect(m_save, &QPushButton::clicked, this, [this] {
         // Closing once: a second press finds the dialog already finished.
         m_save->setEnabled(false);

@@ -1,12 +1,16 @@
 #include "features/orders/ui/order_sheet_parts.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -156,6 +160,28 @@ int OrderFlowLayout::place(const QRect &rect, bool apply) const
         y += row.height + m_gap;
     }
     return std::max(0, y - rect.y() - m_gap);
+}
+
+OrderDialogButtons addOrderDialogButtons(QDialog *dialog, QVBoxLayout *layout,
+                                         const QString &confirmText,
+                                         const QString &confirmObjectName, int topMargin)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, topMargin, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    OrderDialogButtons buttons;
+    buttons.cancel = makeButton(ButtonKind::text, QStringLiteral("Cancel"), dialog);
+    buttons.cancel->setObjectName(QStringLiteral("cancelButton"));
+    buttons.cancel->setAutoDefault(false);
+    buttons.confirm = makeButton(ButtonKind::filled, confirmText, dialog);
+    buttons.confirm->setObjectName(confirmObjectName);
+    buttons.confirm->setAutoDefault(false);
+    row->addWidget(buttons.cancel);
+    row->addWidget(buttons.confirm);
+    layout->addLayout(row);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
 }
 
 } // namespace kelvra

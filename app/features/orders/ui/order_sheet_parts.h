@@ -9,7 +9,9 @@
 
 #include <QtCore/QList>
 
+class QDialog;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -34,6 +36,15 @@ QLabel *orderSheetText(const QString &text, const QString &textStyle, bool muted
 // A rounded square in a tint of `color` holding `icon` in `color`.
 QLabel *orderIconSquare(LineIcon icon, const QColor &color, int size = 36,
                         QWidget *parent = nullptr);
+
+// A dialog's closing row, to the right: "Cancel", which rejects the dialog, then its action.
+struct OrderDialogButtons {
+    QPushButton *cancel = nullptr;
+    QPushButton *confirm = nullptr;
+};
+OrderDialogButtons addOrderDialogButtons(QDialog *dialog, QVBoxLayout *layout,
+                                         const QString &confirmText,
+                                         const QString &confirmObjectName, int topMargin = 8);
 
 // A card with a vertical layout for its entries.
 class OrderSheetCard : public QFrame {
