@@ -5,6 +5,7 @@
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/log.h"
 #include "services/multi_window/multi_window_facility.h"
 #include "services/multi_window/window_arguments.h"
@@ -44,6 +45,8 @@ QCoro::Task<> initializeServices(std::shared_ptr<SecureStoreBackend> backend)
 QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironment environment)
 {
     Q_UNUSED(arguments);
+    // On a till with two cores, a catalogue load must not take the time the window needs.
+    workThreadsBelowTheInterface() = true;
     // Every window of the process: a wheel over an unfocused drop-down scrolls the page.
     if (QCoreApplication *application = QCoreApplication::instance())
         installWheelGuard(*application);

@@ -15,6 +15,7 @@
 #include <QtCore/QThreadPool>
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -25,12 +26,19 @@
 namespace kelvra {
 
 // Not Qt's global pool: the GUI thread's painting hands parts of a large pixmap draw to that
-// one and waits for them, so long work queued there would freeze the window. Its threads run
-// below the GUI thread.
+// one and waits for them, so long work queued there would freeze the window.
 inline QThreadPool &workThreadPool()
 {
     static QThreadPool pool;
     return pool;
+}
+
+// The program's window asks for its pool's threads to run below the GUI thread (appMain). Not a
+// library default: beside other busy processes (a test run's) the pool would wait on them.
+inline std::atomic<bool> &workThreadsBelowTheInterface()
+{
+    static std::atomic<bool> below{false};
+    return below;
 }
 
 namespace detail {
@@ -55,7 +63,8 @@ struct PoolCall {
     {
         QPointer<QObject> context(poolResumeContext());
         workThreadPool().start([run = std::move(*job), handle, context] {
-            lowerThisThreadBelowTheInterface();
+            if (workThreadsBelowTheInterface().load(std::memory_order_relaxed))
+                lowerThisThreadBelowTheInterface();
             run();
             QMetaObject::invokeMethod(
                 context.data(), [handle] { handle.resume(); }, Qt::QueuedConnection);
