@@ -81,6 +81,8 @@ void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
 // The order sheet's invoice (PDF) and e-mailed receipt.
 void registerDemoOrderDetailRoutes(FakeBackend &retail);
+// A one-page PDF in Helvetica with the content stream's text, on a page of that size in points.
+QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight);
 // Registered after the order routes: lays its changes over what they serve.
 void registerDemoOrderFulfilmentRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);

@@ -13,18 +13,26 @@ QByteArray demoOrderInvoicePdf(const QString &orderId)
 {
     const QByteArray text = "Invoice " + orderId.toLatin1().replace('(', '_').replace(')', '_');
     const QByteArray stream = "BT /F1 18 Tf 72 720 Td (" + text + ") Tj ET";
-    QList<QByteArray> objects{
+    return demoOnePagePdf(stream, 612, 792);
+}
+
+} // namespace
+
+QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight)
+{
+    const QByteArray stream = content.endsWith('\n') ? content : content + '\n';
+    const QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
-            "\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + ' ' +
+            QByteArray::number(pageHeight) +
+            "] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "endstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     };
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
+    for (qsizetype i = 0; i < objects.size(); ++i) {
         offsets << pdf.size();
         pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
@@ -36,8 +44,6 @@ QByteArray demoOrderInvoicePdf(const QString &orderId)
            " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
-
-} // namespace
 
 void registerDemoOrderDetailRoutes(FakeBackend &retail)
 {

@@ -16,6 +16,17 @@ inline bool hasText(const std::optional<QString> &value)
     return value && !value->isEmpty();
 }
 
+// The text without its outer white space; none when that leaves nothing.
+inline std::optional<QString> trimmedText(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    QString trimmed = text->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
 // Local time with milliseconds and an explicit offset: "2026-12-15T14:05:09.120+05:00".
 QString toLocalIso8601(const QDateTime &time);
 

@@ -4,6 +4,7 @@
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/text_utils.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -30,28 +31,18 @@ QColor neutralPillColor()
     return appliedTheme().colors().outline;
 }
 
-std::optional<QString> orderTileTrimmed(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
 std::optional<QString> orderAddressPerson(const std::optional<CustomerAddress> &address)
 {
     if (!address)
         return std::nullopt;
     QStringList parts;
     for (const auto &part : {address->firstName(), address->lastName()}) {
-        if (const auto text = orderTileTrimmed(part))
+        if (const auto text = trimmedText(part))
             parts << *text;
     }
     if (!parts.isEmpty())
         return parts.join(u' ');
-    return orderTileTrimmed(address->company());
+    return trimmedText(address->company());
 }
 
 // A label that cuts its text with an ellipsis instead of growing past its width.
@@ -166,19 +157,19 @@ QString humanizeOrderStatus(const QString &status)
 
 QString resolveOrderCustomerName(const OrderModel &order)
 {
-    if (const auto name = orderTileTrimmed(order.customerName()))
+    if (const auto name = trimmedText(order.customerName()))
         return *name;
     if (order.customer()) {
-        if (const auto name = orderTileTrimmed(order.customer()->name()))
+        if (const auto name = trimmedText(order.customer()->name()))
             return *name;
     }
     if (const auto person = orderAddressPerson(order.billingAddress()))
         return *person;
     if (const auto person = orderAddressPerson(order.shippingAddress()))
         return *person;
-    if (const auto email = orderTileTrimmed(order.email()))
+    if (const auto email = trimmedText(order.email()))
         return *email;
-    if (const auto phone = orderTileTrimmed(order.phone()))
+    if (const auto phone = trimmedText(order.phone()))
         return *phone;
     return u"Walk-in customer"_s;
 }

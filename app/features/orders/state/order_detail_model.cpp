@@ -16,16 +16,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-std::optional<QString> orderSheetTrimmed(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
-}
-
 bool orderSheetIsPaid(const OrderModel &order)
 {
     return order.isPaid() || order.financialStatus() == u"paid"_s;
@@ -113,9 +103,9 @@ std::optional<QString> orderRecipientName(const std::optional<CustomerAddress> &
     if (!address)
         return std::nullopt;
     QStringList parts;
-    if (const auto first = orderSheetTrimmed(address->firstName()))
+    if (const auto first = trimmedText(address->firstName()))
         parts << *first;
-    if (const auto last = orderSheetTrimmed(address->lastName()))
+    if (const auto last = trimmedText(address->lastName()))
         parts << *last;
     if (parts.isEmpty())
         return std::nullopt;
@@ -131,10 +121,10 @@ QString orderCustomerEmail(const OrderModel &order)
 
 QString orderCustomerDisplayName(const OrderModel &order)
 {
-    if (const auto name = orderSheetTrimmed(order.customerName()))
+    if (const auto name = trimmedText(order.customerName()))
         return *name;
     if (order.customer()) {
-        if (const auto name = orderSheetTrimmed(order.customer()->name()))
+        if (const auto name = trimmedText(order.customer()->name()))
             return *name;
     }
     if (const auto name = orderRecipientName(order.shippingAddress()))
