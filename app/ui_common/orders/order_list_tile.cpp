@@ -50,14 +50,21 @@ class OrderTileElidedLabel : public QLabel {
 public:
     OrderTileElidedLabel(const QString &text, QWidget *parent)
         : QLabel(parent)
-        , m_full(text)
     {
         setTextFormat(Qt::PlainText);
-        setText(text);
-        setToolTip(text);
+        setFullText(text);
     }
 
     const QString &fullText() const { return m_full; }
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        setToolTip(text);
+        // A label never laid out yet shows all of it; its first resize cuts it.
+        setText(width() > 0 && testAttribute(Qt::WA_Resized)
+                    ? fontMetrics().elidedText(text, Qt::ElideRight, width())
+                    : text);
+    }
     QSize naturalSize() const
     {
         return QSize(fontMetrics().horizontalAdvance(m_full) + 2, sizeHint().height());
@@ -92,13 +99,22 @@ public:
         updateGeometry();
     }
 
+    // After a child's text or visibility changed: measured and placed again.
+    void changed()
+    {
+        updateGeometry();
+        place(width(), true);
+    }
+
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(width, false); }
     QSize sizeHint() const override
     {
         int width = 0;
-        for (const QWidget *child : m_children)
-            width += naturalWidth(child) + kOrderTileBadgeGap;
+        for (const QWidget *child : m_children) {
+            if (!child->isHidden())
+                width += naturalWidth(child) + kOrderTileBadgeGap;
+        }
         return {width, place(width, false)};
     }
     QSize minimumSizeHint() const override { return {0, place(0, false)}; }
@@ -124,6 +140,8 @@ private:
         int y = 0;
         int lineHeight = 0;
         for (QWidget *child : m_children) {
+            if (child->isHidden())
+                continue;
             const int natural = naturalWidth(child);
             const int childWidth = width > 0 ? std::min(natural, width) : natural;
             const int height = child->sizeHint().height();
@@ -208,6 +226,14 @@ OrderPill::OrderPill(const QString &text, const QColor &color, bool bordered, QW
     setTextFormat(Qt::PlainText);
     setText(text);
     setAlignment(Qt::AlignCenter);
+}
+
+void OrderPill::setLook(const QString &text, const QColor &color, bool bordered)
+{
+    m_color = color;
+    m_bordered = bordered;
+    setText(text);
+    update();
 }
 
 QSize OrderPill::sizeHint() const
@@ -330,15 +356,21 @@ OrderCancelledBadge::OrderCancelledBadge(QWidget *parent)
 
 OrderChannelIcon::OrderChannelIcon(bool isOnline, QWidget *parent)
     : QLabel(parent)
-    , m_online(isOnline)
 {
     setObjectName(u"orderChannelIcon"_s);
+    setFixedSize(kOrderChannelIconSize, kOrderChannelIconSize);
+    setAlignment(Qt::AlignCenter);
+    setOnline(isOnline);
+}
+
+void OrderChannelIcon::setOnline(bool isOnline)
+{
+    m_online = isOnline;
     const ColorScheme &colors = appliedTheme().colors();
     m_tint = isOnline ? (colors.tertiary.isValid() ? colors.tertiary : colors.secondary)
                       : colors.primary;
-    setFixedSize(kOrderChannelIconSize, kOrderChannelIconSize);
-    setAlignment(Qt::AlignCenter);
     setToolTip(isOnline ? u"Online order"_s : u"Point of sale order"_s);
+    update();
 }
 
 void OrderChannelIcon::paintEvent(QPaintEvent *)
@@ -371,68 +403,51 @@ void OrderChannelIcon::paintEvent(QPaintEvent *)
 OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
                              std::function<void()> onTap, const Clock &clock, QWidget *parent)
     : QFrame(parent)
-    , m_onTap(std::move(onTap))
+    , m_formatMoney(std::move(formatMoney))
+    , m_clock(&clock)
 {
     setObjectName(u"orderListTile"_s);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    const bool online = isOnlineOrder(order);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);
-    m_channel = new OrderChannelIcon(online, this);
+    m_channel = new OrderChannelIcon(true, this);
     row->addWidget(m_channel, 0, Qt::AlignTop);
 
     // Middle: number and badges, then buyer and contents.
-    auto *main = new QWidget(this);
-    auto *mainColumn = new QVBoxLayout(main);
+    m_main = new QWidget(this);
+    auto *mainColumn = new QVBoxLayout(m_main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(4);
-    auto *headline = new OrderTileHeadline(main);
-    auto *number = new OrderTileElidedLabel(order.displayOrderNumber(), headline);
+    auto *headline = new OrderTileHeadline(m_main);
+    m_headline = headline;
+    auto *number = new OrderTileElidedLabel(QString(), headline);
     number->setObjectName(u"orderNumber"_s);
     QFont bold = number->font();
     bold.setBold(true);
     number->setFont(bold);
     m_number = number;
     headline->add(number);
-    if (order.isCancelled()) {
-        m_badges << new OrderCancelledBadge(headline);
-    } else {
-        m_badges << new OrderPaymentBadge(order.financialStatus(), headline);
-        const bool hasFulfillment =
-            order.fulfillmentStatus() && !order.fulfillmentStatus()->isEmpty();
-        if (hasFulfillment || online || order.fulfillmentType())
-            m_badges << new OrderFulfillmentBadge(
-                order.fulfillmentStatus().value_or(u"unfulfilled"_s), headline);
-        if (showsDeliveryProgress(order.deliveryStatus()))
-            m_badges << new OrderDeliveryProgressBadge(*order.deliveryStatus(), headline);
-    }
-    for (OrderPill *badge : m_badges)
-        headline->add(badge);
-    mainColumn->addWidget(headline);
-    auto *subtitle = new OrderTileElidedLabel(
-        resolveOrderCustomerName(order) + u" \u00b7 "_s + order.displayItemSummary(), main);
+    mainColumn->addWidget(m_headline);
+    auto *subtitle = new OrderTileElidedLabel(QString(), m_main);
     subtitle->setObjectName(u"orderSubtitle"_s);
     subtitle->setProperty("muted", true);
     subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle = subtitle;
     mainColumn->addWidget(subtitle);
-    row->addWidget(main, 1);
+    row->addWidget(m_main, 1);
 
     // Right: the total, and when the order was placed.
     auto *trailing = new QVBoxLayout;
     trailing->setSpacing(4);
-    m_total = new QLabel(
-        formatMoney ? formatMoney(order.totalPrice())
-                    : kelvra::formatMoney(order.totalPrice(), order.currency().value_or(QString())),
-        this);
+    m_total = new QLabel(this);
     m_total->setObjectName(u"orderTotal"_s);
     m_total->setTextFormat(Qt::PlainText);
     m_total->setFont(bold);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_date = new QLabel(formatOrderRelative(order.createdAt(), clock), this);
+    m_date = new QLabel(this);
     m_date->setObjectName(u"orderDate"_s);
     m_date->setTextFormat(Qt::PlainText);
     m_date->setProperty("muted", true);
@@ -442,6 +457,63 @@ OrderListTile::OrderListTile(const OrderModel &order, MoneyFormat formatMoney,
     trailing->addWidget(m_date);
     trailing->addStretch(1);
     row->addLayout(trailing);
+    bind(order, std::move(onTap));
+}
+
+void OrderListTile::bind(const OrderModel &order, std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    const bool online = isOnlineOrder(order);
+    m_channel->setOnline(online);
+    static_cast<OrderTileElidedLabel *>(m_number)->setFullText(order.displayOrderNumber());
+
+    struct Look {
+        std::pair<QString, QColor> textAndColor;
+        bool bordered;
+    };
+    QList<Look> looks;
+    if (order.isCancelled()) {
+        looks.append({{u"Cancelled"_s, appliedTheme().colors().error}, false});
+    } else {
+        looks.append({paymentPill(order.financialStatus()), false});
+        const bool hasFulfillment =
+            order.fulfillmentStatus() && !order.fulfillmentStatus()->isEmpty();
+        if (hasFulfillment || online || order.fulfillmentType())
+            looks.append(
+                {fulfillmentPill(order.fulfillmentStatus().value_or(u"unfulfilled"_s)), true});
+        if (showsDeliveryProgress(order.deliveryStatus()))
+            looks.append({deliveryPill(*order.deliveryStatus()), false});
+    }
+    // The pills are kept and repainted: a row scrolled back into view reuses them.
+    auto *headline = static_cast<OrderTileHeadline *>(m_headline);
+    while (m_pills.size() < looks.size()) {
+        auto *pill = new OrderPill(QString(), QColor(), false, headline);
+        m_pills.append(pill);
+        headline->add(pill);
+    }
+    m_badges.clear();
+    for (qsizetype i = 0; i < m_pills.size(); ++i) {
+        OrderPill *pill = m_pills.at(i);
+        if (i < looks.size()) {
+            const Look &look = looks.at(i);
+            pill->setLook(look.textAndColor.first, look.textAndColor.second, look.bordered);
+            pill->setVisible(true);
+            m_badges.append(pill);
+        } else {
+            pill->setVisible(false);
+        }
+    }
+    headline->changed();
+
+    static_cast<OrderTileElidedLabel *>(m_subtitle)
+        ->setFullText(resolveOrderCustomerName(order) + u" \u00b7 "_s + order.displayItemSummary());
+    m_total->setText(m_formatMoney ? m_formatMoney(order.totalPrice())
+                                   : kelvra::formatMoney(order.totalPrice(),
+                                                         order.currency().value_or(QString())));
+    m_date->setText(formatOrderRelative(order.createdAt(), *m_clock));
+    if (QLayout *column = m_main->layout())
+        column->invalidate();
+    layout()->invalidate();
 }
 
 void OrderListTile::mousePressEvent(QMouseEvent *event)

@@ -36,6 +36,7 @@ public:
 
     QColor color() const { return m_color; }
     bool bordered() const { return m_bordered; }
+    void setLook(const QString &text, const QColor &color, bool bordered);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -79,12 +80,13 @@ public:
     explicit OrderChannelIcon(bool isOnline, QWidget *parent = nullptr);
 
     bool isOnline() const { return m_online; }
+    void setOnline(bool isOnline);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool m_online;
+    bool m_online = false;
     QColor m_tint;
 };
 
@@ -97,6 +99,10 @@ public:
     // date is told against `clock`.
     OrderListTile(const OrderModel &order, MoneyFormat formatMoney, std::function<void()> onTap,
                   const Clock &clock, QWidget *parent = nullptr);
+
+    // Shows another order in the same row, so a scrolling list reuses its rows instead of
+    // building new ones.
+    void bind(const OrderModel &order, std::function<void()> onTap);
 
     // The badges shown, left to right.
     QList<OrderPill *> badges() const { return m_badges; }
@@ -112,8 +118,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    MoneyFormat m_formatMoney;
+    const Clock *m_clock;
     std::function<void()> m_onTap;
+    QList<OrderPill *> m_pills; // all made so far; the first badges().size() are shown
     QList<OrderPill *> m_badges;
+    QWidget *m_main = nullptr;
+    QWidget *m_headline = nullptr;
     OrderChannelIcon *m_channel = nullptr;
     QLabel *m_number = nullptr;
     QLabel *m_subtitle = nullptr;

@@ -93,9 +93,20 @@ TEST_F(OrderListTileTest, BadgesFollowTheOrdersState)
          {"Paid", "Fulfilled"}},
         {"other delivery status", {{"delivery_status", "pending"}}, {"Paid"}},
     };
+    // A list reuses its rows: one row shown each order in turn, whatever it showed before,
+    // holds the same badges as a row made for it, and shows no others.
+    auto reused = tile({{"fulfillment_status", "fulfilled"}, {"delivery_status", "delivered"}});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(labels(*tile(c.extra)), c.labels);
+        reused->bind(OrderModel::fromJson(orderTileJson(c.extra)), {});
+        EXPECT_EQ(labels(*reused), c.labels);
+        QStringList shown;
+        for (const OrderPill *pill : reused->findChildren<OrderPill *>()) {
+            if (!pill->isHidden())
+                shown << pill->text();
+        }
+        EXPECT_EQ(shown, c.labels);
     }
 }
 

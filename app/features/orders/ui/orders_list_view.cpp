@@ -87,7 +87,10 @@ OrdersListView::OrdersListView(OrdersListModel *model, const Clock &clock, QWidg
                 relayout();
             });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        dropAllTiles();
+        for (Row &row : m_rows) {
+            if (row.tile)
+                releaseTile(row);
+        }
         m_rows.assign(std::size_t(m_model->rowCount()), Row{});
         verticalScrollBar()->setValue(0);
         relayout();
@@ -157,6 +160,15 @@ void OrdersListView::dropAllTiles()
         row.tile = nullptr;
         row.height = 0;
     }
+    qDeleteAll(m_spare);
+    m_spare.clear();
+}
+
+void OrdersListView::releaseTile(Row &row)
+{
+    row.tile->hide();
+    m_spare.push_back(row.tile);
+    row.tile = nullptr;
 }
 
 OrderListTile *OrdersListView::makeTile(int row)
@@ -172,6 +184,14 @@ OrderListTile *OrdersListView::makeTile(int row)
                 }
             }
         };
+    }
+    // A row scrolled away is kept and shows the next one: building a tile (its widgets
+    // polished against the style sheet) costs far more than filling one.
+    if (!m_spare.empty()) {
+        OrderListTile *tile = m_spare.back();
+        m_spare.pop_back();
+        tile->bind(order, std::move(tap));
+        return tile;
     }
     auto *tile = new OrderListTile(order, m_format, std::move(tap), m_clock, m_column);
     if (!m_onTap)
@@ -206,8 +226,7 @@ void OrdersListView::relayout()
             row.tile->setGeometry(kOrdersListMargin, y, tileWidth, row.height);
             row.tile->show();
         } else if (row.tile && row.tile != focused && !row.tile->isAncestorOf(focused)) {
-            delete row.tile;
-            row.tile = nullptr;
+            releaseTile(row);
         }
         y += (row.height > 0 ? row.height : m_estimate) + kOrdersListGap;
     }

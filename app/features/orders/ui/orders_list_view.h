@@ -71,6 +71,8 @@ private:
         int height = 0; // 0: not measured yet
     };
     void dropAllTiles();
+    // Hides the row's tile and keeps it for the next row to come into view.
+    void releaseTile(Row &row);
     void relayout();
     void checkNearEnd();
     OrderListTile *makeTile(int row);
@@ -82,6 +84,7 @@ private:
     QWidget *m_column = nullptr;
     ProgressRing *m_footer = nullptr;
     std::vector<Row> m_rows;
+    std::vector<OrderListTile *> m_spare;
     int m_estimate = 64;
     bool m_hasMore = false;
     bool m_relayingOut = false;

@@ -158,6 +158,24 @@ TEST_F(OrdersScreenTest, TheDemoBookListsPagesOnScrollAndIsPicturedInBothThemes)
     ASSERT_TRUE(settled());
     EXPECT_EQ(shown->counter()->text(), QStringLiteral("40"));
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("page")), QStringLiteral("2"));
+    // Rows scrolled away are reused for the rows scrolled to: each shows its own order.
+    const auto tilesShowTheirRows = [&] {
+        int built = 0;
+        for (int row = 0; row < shown->model()->rowCount(); ++row) {
+            if (OrderListTile *tile = shown->list()->tileAt(row)) {
+                ++built;
+                EXPECT_EQ(tile->numberLabel()->toolTip(),
+                          shown->model()->orderAt(row).displayOrderNumber())
+                    << "row " << row;
+            }
+        }
+        EXPECT_GT(built, 0);
+    };
+    tilesShowTheirRows();
+    bar->setValue(0);
+    drainEvents();
+    tilesShowTheirRows();
+    EXPECT_EQ(shown->list()->tileAt(0)->numberLabel()->text(), QStringLiteral("#1002"));
 
     // The online channel on this server: the server leaves out the till orders.
     shown->filterBar()->channelChip(OrderChannelFilter::online)->click();
@@ -166,6 +184,8 @@ TEST_F(OrdersScreenTest, TheDemoBookListsPagesOnScrollAndIsPicturedInBothThemes)
               QStringLiteral("true"));
     for (const OrderModel &order : state().orders)
         EXPECT_NE(order.sourceName(), QStringLiteral("pos"));
+    drainEvents();
+    tilesShowTheirRows();
     EXPECT_TRUE(shown->filterBar()->fulfillmentPill()->isVisibleTo(shown));
     saveSnapshot(shown, QStringLiteral("orders_screen_online"));
 }

@@ -20,6 +20,9 @@
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/orders/ui/order_detail_sheet.h"
+#include "features/orders/ui/orders_list_view.h"
+#include "features/orders/ui/orders_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -45,6 +48,7 @@
 #include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPropertyAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -52,6 +56,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +221,96 @@ protected:
         waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
         drainEvents();
     }
+    // From the welcome page to the mart's home, on a shared terminal, as its manager.
+    void signInAtTheMartAsManager()
+    {
+        WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
+        ASSERT_NE(welcome, nullptr);
+        QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+        LoginScreen *login = waitForPage<LoginScreen>();
+        ASSERT_NE(login, nullptr);
+        login->emailField()->setText(QString::fromLatin1(demo::kEmail));
+        login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
+        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+        StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
+        ASSERT_NE(stores, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
+        settleStoreList();
+        QTest::mouseClick(stores->cards()[0], Qt::LeftButton);
+        QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+        PinLoginScreen *pin = waitForPage<PinLoginScreen>();
+        ASSERT_NE(pin, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::choice; }, 10s));
+        QTest::mouseClick(pin->sharedTerminalButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::pin; }, 10s));
+        typePin(pin, QString::fromLatin1(demo::kRetailManagerPin));
+        ASSERT_TRUE(at(QStringLiteral("/")));
+        ASSERT_TRUE(waitUntil([&] { return railAccountButton() != nullptr; }, 10s));
+    }
+    // The rail's entry labelled `label`, clicked; false when the rail has none.
+    bool openFromRail(const QString &label)
+    {
+        auto *shell = app->findChild<BackofficeShellScreen *>();
+        if (!shell)
+            return false;
+        for (QAbstractButton *item : shell->rail()->items()) {
+            if (item->text() == label) {
+                QTest::mouseClick(item, Qt::LeftButton);
+                drainEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    // Scrolls the order list to the row of `number` and taps it; the sheet it opens.
+    OrderDetailSheet *openOrderRow(OrdersScreen *orders, const QString &number)
+    {
+        int row = -1;
+        for (int i = 0; i < orders->model()->rowCount(); ++i) {
+            if (orders->model()->orderAt(i).displayOrderNumber() == number)
+                row = i;
+        }
+        if (row < 0) {
+            ADD_FAILURE() << number.toStdString() << " is not listed";
+            return nullptr;
+        }
+        QScrollBar *bar = orders->list()->verticalScrollBar();
+        bar->setValue(0);
+        while (!orders->list()->tileAt(row) && bar->value() < bar->maximum())
+            bar->setValue(bar->value() + orders->list()->viewport()->height() / 2);
+        OrderListTile *tile = orders->list()->tileAt(row);
+        if (!tile) {
+            ADD_FAILURE() << number.toStdString() << " has no row in view";
+            return nullptr;
+        }
+        orders->list()->ensureWidgetVisible(tile);
+        drainEvents();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        OrderDetailSheet *sheet = nullptr;
+        waitUntil(
+            [&] {
+                sheet = app->findChild<OrderDetailSheet *>();
+                return sheet && sheet->isVisible() && sheet->order().displayOrderNumber() == number;
+            },
+            10s);
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        // The sheet slides up before it is pictured.
+        if (sheet) {
+            waitUntil(
+                [&] {
+                    const auto *slide = sheet->window()->findChild<QPropertyAnimation *>();
+                    return !slide || slide->state() != QAbstractAnimation::Running;
+                },
+                5s);
+        }
+        drainEvents();
+        return sheet;
+    }
+    void closeSheet(OrderDetailSheet *sheet)
+    {
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        waitUntil([&] { return !app->findChild<OrderDetailSheet *>(); }, 10s);
+    }
     QAbstractButton *railAccountButton() const
     {
         auto *shell = app->findChild<BackofficeShellScreen *>();
@@ -372,5 +469,56 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
         << "the demo serves the whole road";
+    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerPagesTheDemoOrdersAndOpensTheClaimAndTheSplitOrder)
+{
+    WarningCapture warnings;
+    start();
+    ASSERT_NO_FATAL_FAILURE(signInAtTheMartAsManager());
+
+    ASSERT_TRUE(openFromRail(QStringLiteral("Orders")));
+    OrdersScreen *orders = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            orders = app->findChild<OrdersScreen *>();
+            return orders && orders->isVisible() && orders->model()->rowCount() == 20;
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    EXPECT_EQ(orders->list()->tileAt(0)->numberLabel()->toolTip(), QStringLiteral("#1002"));
+    snap(QStringLiteral("20_orders"));
+
+    // The second page comes when the list is scrolled to its end.
+    QScrollBar *bar = orders->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return orders->model()->rowCount() == 40; }, 10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("21_orders_page_2"));
+
+    // The order with an insurance claim shows its claim.
+    OrderDetailSheet *sheet = openOrderRow(orders, QStringLiteral("#965"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->sectionLabels().contains(QStringLiteral("Insurance")))
+        << sheet->sectionLabels().join(QStringLiteral(", ")).toStdString();
+    QWidget *claim = sheet->findChild<QWidget *>(QStringLiteral("orderInsuranceClaimCard"));
+    ASSERT_NE(claim, nullptr);
+    if (auto *scroll = sheet->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(claim);
+    snap(QStringLiteral("22_order_insurance_claim"), sheet->window());
+    closeSheet(sheet);
+
+    // The order served from two locations shows its location groups.
+    sheet = openOrderRow(orders, QStringLiteral("#968"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->sectionLabels().contains(QStringLiteral("Fulfillment locations")))
+        << sheet->sectionLabels().join(QStringLiteral(", ")).toStdString();
+    snap(QStringLiteral("23_order_two_locations"), sheet->window());
+    closeSheet(sheet);
+
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
+        << "the demo serves the whole walk";
     EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
 }
