@@ -85,6 +85,8 @@ void registerDemoOrderDetailRoutes(FakeBackend &retail);
 QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight);
 // Registered after the order routes: lays its changes over what they serve.
 void registerDemoOrderFulfilmentRoutes(FakeBackend &retail);
+// Registered after the fulfilment routes: an order's ready-for-pickup and picked-up steps.
+void registerDemoOrderActionRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);

@@ -1,8 +1,13 @@
 #include "features/orders/ui/order_detail_sheet.h"
 
+#include "data/api/uncertain_outcome.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_provider.h"
+#include "features/orders/state/order_action_rules.h"
+#include "features/orders/state/order_actions.h"
 #include "features/orders/state/order_detail_provider.h"
+#include "features/orders/ui/fulfill_dialog.h"
+#include "features/orders/ui/order_action_bar.h"
 #include "features/orders/ui/order_fulfillment_groups.h"
 #include "features/orders/ui/order_line_item_tile.h"
 #include "features/orders/ui/order_payment_tiles.h"
@@ -15,6 +20,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/text_utils.h"
+#include "ui_common/action_runner.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
@@ -26,6 +32,7 @@
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QMouseEvent>
@@ -175,8 +182,9 @@ OrderDetailSheet::OrderDetailSheet(ProviderContainer &container, const OrderMode
     , m_money(std::move(money))
 {
     setObjectName(u"orderDetailSheet"_s);
+    m_runner = new ActionRunner(this);
     m_documents = new OrderDocumentActions(
-        container, this, [this] { return m_shown; }, std::move(share));
+        container, this, [this] { return m_shown; }, std::move(share), m_runner);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -212,12 +220,7 @@ OrderDetailSheet::OrderDetailSheet(ProviderContainer &container, const OrderMode
     m_close->setAutoRaise(true);
     m_close->setIcon(lineIcon(LineIcon::close, appliedTheme().colors().onSurface));
     m_close->setToolTip(u"Close"_s);
-    connect(m_close, &QToolButton::clicked, this, [this] {
-        if (auto *dialog = qobject_cast<QDialog *>(window()))
-            dialog->reject();
-        else
-            window()->close();
-    });
+    connect(m_close, &QToolButton::clicked, this, &OrderDetailSheet::closeSheet);
     header->addWidget(m_close, 0, Qt::AlignTop);
     layout->addLayout(header);
     layout->addWidget(divider(this));
@@ -237,9 +240,10 @@ OrderDetailSheet::OrderDetailSheet(ProviderContainer &container, const OrderMode
     // The timeline is made when the order first calls for it: its entries load only then.
     m_returns = new OrderReturnsSection(container, order.id(), m_money, m_perms, content);
     m_contentLayout->addWidget(m_returns);
-    // The action bar goes here, last: given m_shown, isNonPosOrder(m_shown), m_perms,
-    // showOrderRefund, showOrderMarkPaid and orderSupportsPaymentProof of m_shown, and
-    // m_documents for its document buttons.
+    m_actionBar = new OrderActionBar(container, orderActionBarInputs(m_shown, m_perms), m_runner,
+                                     m_documents, content);
+    connect(m_actionBar, &OrderActionBar::closeSheetRequested, this, &OrderDetailSheet::closeSheet);
+    m_contentLayout->addWidget(m_actionBar);
     m_contentLayout->addStretch(1);
     m_scroll->setWidget(content);
     layout->addWidget(m_scroll, 1);
@@ -276,10 +280,33 @@ void OrderDetailSheet::onDetail()
     showOrder(next);
 }
 
+void OrderDetailSheet::closeSheet()
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window()))
+        dialog->reject();
+    else
+        window()->close();
+}
+
+QCoro::Task<bool> OrderDetailSheet::fulfillGroupLines(QList<LineItemModel> lines,
+                                                      QString locationName)
+{
+    QPointer<OrderDetailSheet> self(this);
+    const OrderModel order = m_shown;
+    const auto actions = m_container.read(orderActionsProvider);
+    auto asking = askFulfill(window(), order, lines, locationName);
+    const std::optional<FulfillmentInput> input = co_await std::move(asking);
+    if (!input || !self)
+        co_return false;
+    co_await actions->fulfill(order.id(), *input, newIdempotencyKey());
+    co_return true;
+}
+
 void OrderDetailSheet::showOrder(const OrderModel &order)
 {
     m_shown = order;
     rebuildHeader();
+    m_actionBar->setInputs(orderActionBarInputs(m_shown, m_perms));
     // New blocks first, so the line pictures' shared lookups stay watched across the swap.
     QWidget *fresh = buildBlocks();
     QWidget *old = m_blocks;
@@ -442,12 +469,15 @@ QWidget *OrderDetailSheet::buildBlocks()
         layout->addWidget(card);
     }
 
-    // Fulfilment locations. Fulfilling a group's lines waits for the fulfil dialog, so only the
-    // reservation move is offered.
+    // Fulfilment locations.
     if (!order.lineItems().isEmpty()) {
         layout->addWidget(orderSectionLabel(u"Fulfillment locations"_s, blocks));
-        auto *groups =
-            new OrderFulfillmentGroups(m_container, order, m_perms.canFulfill, {}, blocks);
+        auto *groups = new OrderFulfillmentGroups(
+            m_container, order, m_perms.canFulfill,
+            [this](QList<LineItemModel> lines, QString locationName) {
+                return fulfillGroupLines(std::move(lines), std::move(locationName));
+            },
+            blocks);
         groups->setObjectName(u"orderFulfillmentGroups"_s);
         connect(groups, &OrderFulfillmentGroups::changed, this,
                 [this, id = order.id()] { refreshAfterOrderChange(m_container, id); });

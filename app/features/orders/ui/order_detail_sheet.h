@@ -10,6 +10,8 @@
 #include "features/orders/ui/order_document_actions.h"
 #include "foundation/state/subscription.h"
 
+#include <qcoro/qcorotask.h>
+
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -19,7 +21,9 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class ActionRunner;
 class BottomSheet;
+class OrderActionBar;
 class OrderLineItemTile;
 class OrderPill;
 class OrderReturnsSection;
@@ -40,6 +44,8 @@ public:
     const OrderPerms &perms() const { return m_perms; }
     // The document actions the action bar calls.
     OrderDocumentActions *documentActions() const { return m_documents; }
+    // The last block: the order's actions, under the sheet's one busy flag.
+    OrderActionBar *actionBar() const { return m_actionBar; }
 
     QLabel *numberLabel() const { return m_number; }
     QLabel *refreshNote() const { return m_refreshNote; }
@@ -59,13 +65,17 @@ private:
     void showOrder(const OrderModel &order);
     void rebuildHeader();
     QWidget *buildBlocks();
+    void closeSheet();
+    QCoro::Task<bool> fulfillGroupLines(QList<LineItemModel> lines, QString locationName);
 
     ProviderContainer &m_container;
     OrderModel m_opened;
     OrderModel m_shown;
     OrderPerms m_perms;
     OrderMoneyFormat m_money;
+    ActionRunner *m_runner = nullptr;
     OrderDocumentActions *m_documents = nullptr;
+    OrderActionBar *m_actionBar = nullptr;
     Subscription m_detail;
 
     QLabel *m_number = nullptr;

@@ -10,6 +10,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/text_utils.h"
+#include "ui_common/action_runner.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/printing/pos_receipt_dialog.h"
@@ -51,20 +52,21 @@ OrderReceiptChannelDialog::OrderReceiptChannelDialog(QWidget *parent)
 }
 
 OrderDocumentActions::OrderDocumentActions(ProviderContainer &container, QWidget *host,
-                                           std::function<OrderModel()> order, Share share)
+                                           std::function<OrderModel()> order, Share share,
+                                           ActionRunner *runner)
     : QObject(host)
     , m_container(container)
     , m_host(host)
     , m_order(std::move(order))
     , m_share(share ? std::move(share) : Share(&shareOrDownloadBytes))
-{}
-
-void OrderDocumentActions::setBusy(bool busy)
+    , m_runner(runner ? runner : new ActionRunner(host))
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged(busy);
+    connect(m_runner, &ActionRunner::busyChanged, this, &OrderDocumentActions::busyChanged);
+}
+
+bool OrderDocumentActions::isBusy() const
+{
+    return m_runner->isBusy();
 }
 
 QString OrderDocumentActions::receiptRequestKey(const QString &orderId, const QString &channel)
@@ -76,31 +78,16 @@ QString OrderDocumentActions::receiptRequestKey(const QString &orderId, const QS
     return it.value();
 }
 
-QCoro::Task<> OrderDocumentActions::runAction(QString label, std::function<QCoro::Task<>()> action)
+void OrderDocumentActions::runAction(QString label, std::function<QCoro::Task<>()> action)
 {
-    if (m_busy)
-        co_return;
-    setBusy(true);
+    ActionRunner::Options options;
     QPointer<OrderDocumentActions> self(this);
-    QPointer<QWidget> host = m_host;
-    std::exception_ptr failure;
-    try {
-        co_await action();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !host || !host->isVisible()) {
+    options.onSuccess = [self] {
         if (self)
-            self->setBusy(false);
-        co_return;
-    }
-    if (failure) {
-        SnackBar::show(host, label + u" failed: "_s + describe(failure));
-    } else {
-        SnackBar::show(host, label + u" succeeded"_s);
-        refreshAfterOrderChange(m_container, m_order().id());
-    }
-    setBusy(false);
+            refreshAfterOrderChange(self->m_container, self->m_order().id());
+    };
+    options.messageAnchor = m_host;
+    m_runner->start(std::move(label), std::move(action), std::move(options));
 }
 
 void OrderDocumentActions::onPrintReceipt()
@@ -111,12 +98,10 @@ void OrderDocumentActions::onPrintReceipt()
         ReceiptData::fromOrder(order, orderReceiptExtras(order, m_container.read(authProvider)),
                                *m_container.read(clockProvider));
     std::shared_ptr<PrintService> printer = m_container.read(printServiceProvider);
-    m_tasks.start(runAction(u"Print receipt"_s,
-                            [printer, receipt]() -> QCoro::Task<> {
-                                if (!co_await printer->printReceiptAuto(receipt))
-                                    throw std::runtime_error("Printer unavailable");
-                            }),
-                  u"[Orders] Print receipt"_s);
+    runAction(u"Print receipt"_s, [printer, receipt]() -> QCoro::Task<> {
+        if (!co_await printer->printReceiptAuto(receipt))
+            throw std::runtime_error("Printer unavailable");
+    });
 }
 
 void OrderDocumentActions::onSendReceipt()
@@ -137,11 +122,9 @@ void OrderDocumentActions::onSendReceipt()
         return;
     }
     std::shared_ptr<OrderRepository> repository = m_container.read(orderRepositoryProvider);
-    m_tasks.start(runAction(u"Send receipt"_s,
-                            [repository, id = order.id(), email]() -> QCoro::Task<> {
-                                co_await repository->sendReceipt(id, email);
-                            }),
-                  u"[Orders] Send receipt"_s);
+    runAction(u"Send receipt"_s, [repository, id = order.id(), email]() -> QCoro::Task<> {
+        co_await repository->sendReceipt(id, email);
+    });
 }
 
 QCoro::Task<> OrderDocumentActions::sendPosReceipt(OrderModel order)
@@ -181,27 +164,25 @@ void OrderDocumentActions::onPrintInvoice()
     const OrderModel order = m_order();
     std::shared_ptr<OrderRepository> repository = m_container.read(orderRepositoryProvider);
     std::shared_ptr<PrintService> printer = m_container.read(printServiceProvider);
-    m_tasks.start(runAction(u"Print invoice"_s,
-                            [repository, printer, id = order.id(),
-                             name = orderInvoiceName(order)]() -> QCoro::Task<> {
-                                const QByteArray pdf = co_await repository->downloadInvoice(id);
-                                if (!co_await printer->printInvoicePdf(pdf, name))
-                                    throw std::runtime_error("Invoice printer unavailable");
-                            }),
-                  u"[Orders] Print invoice"_s);
+    runAction(
+        u"Print invoice"_s,
+        [repository, printer, id = order.id(), name = orderInvoiceName(order)]() -> QCoro::Task<> {
+            const QByteArray pdf = co_await repository->downloadInvoice(id);
+            if (!co_await printer->printInvoicePdf(pdf, name))
+                throw std::runtime_error("Invoice printer unavailable");
+        });
 }
 
 void OrderDocumentActions::onDownloadInvoice()
 {
     const OrderModel order = m_order();
     std::shared_ptr<OrderRepository> repository = m_container.read(orderRepositoryProvider);
-    m_tasks.start(runAction(u"Invoice"_s,
-                            [repository, share = m_share, id = order.id(),
-                             name = orderInvoiceFileName(order)]() -> QCoro::Task<> {
-                                QByteArray pdf = co_await repository->downloadInvoice(id);
-                                co_await share(std::move(pdf), name);
-                            }),
-                  u"[Orders] Download invoice"_s);
+    runAction(u"Invoice"_s,
+              [repository, share = m_share, id = order.id(),
+               name = orderInvoiceFileName(order)]() -> QCoro::Task<> {
+                  QByteArray pdf = co_await repository->downloadInvoice(id);
+                  co_await share(std::move(pdf), name);
+              });
 }
 
 } // namespace kelvra

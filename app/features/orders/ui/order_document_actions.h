@@ -1,8 +1,8 @@
 #pragma once
 // The order's documents, for the sheet's action bar: print or send the receipt, print or
-// download the server's invoice. Each runs under one busy flag (a second start while one runs
-// does nothing), reports in a snack bar on the sheet, and after a success reloads the order,
-// its fulfilments and events.
+// download the server's invoice. Each runs under the sheet's one busy flag (a second start
+// while any action runs does nothing), reports in a snack bar on the sheet, and after a
+// success reloads the order, its fulfilments and events.
 
 #include "data/models/order_model.h"
 #include "foundation/utils/async/task_scope.h"
@@ -21,6 +21,7 @@ class QPushButton;
 
 namespace kelvra {
 
+class ActionRunner;
 class ProviderContainer;
 
 // "Send sales receipt": e-mail ("mail") or text ("sms"); a tap outside chooses nothing.
@@ -45,16 +46,18 @@ public:
     // Hands the invoice to the user: on the desktop it is saved under the given name.
     using Share = std::function<QCoro::Task<>(QByteArray bytes, QString fileName)>;
 
-    // `order` gives the order the sheet shows now; `host` carries the messages and dialogs.
+    // `order` gives the order the sheet shows now; `host` carries the messages and dialogs;
+    // `runner` is the busy flag shared with the sheet's other actions (its own when null).
     OrderDocumentActions(ProviderContainer &container, QWidget *host,
-                         std::function<OrderModel()> order, Share share = {});
+                         std::function<OrderModel()> order, Share share = {},
+                         ActionRunner *runner = nullptr);
 
     void onPrintReceipt();
     void onSendReceipt();
     void onPrintInvoice();
     void onDownloadInvoice();
 
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const;
     // The e-receipt request key of the order and channel, made on first use and kept while
     // the sheet stays open.
     QString receiptRequestKey(const QString &orderId, const QString &channel);
@@ -66,15 +69,14 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 private:
-    QCoro::Task<> runAction(QString label, std::function<QCoro::Task<>()> action);
+    void runAction(QString label, std::function<QCoro::Task<>()> action);
     QCoro::Task<> sendPosReceipt(OrderModel order);
-    void setBusy(bool busy);
 
     ProviderContainer &m_container;
     QPointer<QWidget> m_host;
     std::function<OrderModel()> m_order;
     Share m_share;
-    bool m_busy = false;
+    ActionRunner *m_runner = nullptr;
     QHash<QString, QString> m_receiptRequestKeys;
     QPointer<OrderReceiptChannelDialog> m_channelDialog;
     TaskScope m_tasks;
