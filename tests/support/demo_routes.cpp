@@ -1100,6 +1100,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoLoyaltyRoutes(retail);
     registerDemoOrderFulfilmentRoutes(retail);
     registerDemoOrderActionRoutes(retail);
+    registerDemoOrderSettlementRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

@@ -87,6 +87,9 @@ QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeig
 void registerDemoOrderFulfilmentRoutes(FakeBackend &retail);
 // Registered after the fulfilment routes: an order's ready-for-pickup and picked-up steps.
 void registerDemoOrderActionRoutes(FakeBackend &retail);
+// Registered after the order routes: settlement of an overpayment, detail corrections and
+// insurer payments on claims.
+void registerDemoOrderSettlementRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);

@@ -160,6 +160,12 @@ Json demoOlderOrders()
                                         {"status", "submitted"},
                                         {"expected_amount", total * 0.8},
                                         {"approved_amount", nullptr}};
+            // The insurer has paid a first part; the rest is outstanding.
+            order["transactions"].push_back({{"id", id + "-t4"},
+                                             {"kind", "sale"},
+                                             {"status", "success"},
+                                             {"gateway", "insurance"},
+                                             {"amount", 50.0}});
             break;
         case 12: { // a weighed line drawn from two batches
             Json weighed = demoOrderLine((id + "-l3").c_str(), "Fresh reef fish", 120.0, 1.5);
@@ -191,6 +197,9 @@ Json demoOlderOrders()
             lines[0]["fulfillment_status"] = "fulfilled";
             break;
         }
+        case 18: // the card was charged 20.00 more than the order's total
+            order["transactions"][0]["amount"] = total + 20.0;
+            break;
         default:
             break;
         }

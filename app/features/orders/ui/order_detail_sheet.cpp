@@ -8,6 +8,7 @@
 #include "features/orders/state/order_detail_provider.h"
 #include "features/orders/ui/fulfill_dialog.h"
 #include "features/orders/ui/order_action_bar.h"
+#include "features/orders/ui/insurer_payment_dialog.h"
 #include "features/orders/ui/order_fulfillment_groups.h"
 #include "features/orders/ui/order_line_item_tile.h"
 #include "features/orders/ui/order_payment_tiles.h"
@@ -509,10 +510,15 @@ QWidget *OrderDetailSheet::buildBlocks()
         layout->addWidget(card);
     }
 
-    // Insurance: recording a payment is offered once that dialog is built.
+    // Insurance.
     if (const auto figures = orderInsuranceFigures(order)) {
         layout->addWidget(orderSectionLabel(u"Insurance"_s, blocks));
-        layout->addWidget(new OrderInsuranceClaimCard(*figures, m_money, blocks));
+        std::function<void()> record;
+        if (insurancePaymentOffered(*figures, m_perms))
+            record = [this, claim = *figures] { startInsurerPayment(claim); };
+        auto *card = new OrderInsuranceClaimCard(*figures, m_money, std::move(record), blocks);
+        card->setRecording(m_insurerPayment.isBusy());
+        layout->addWidget(card);
     }
 
     // Transactions.
@@ -526,6 +532,35 @@ QWidget *OrderDetailSheet::buildBlocks()
         layout->addWidget(card);
     }
     return blocks;
+}
+
+void OrderDetailSheet::startInsurerPayment(const OrderInsuranceFigures &figures)
+{
+    std::optional<BusyFlag::Guard> busy = m_insurerPayment.tryAcquire();
+    if (!busy)
+        return;
+    InsurerPaymentRequest request{figures.claimId, m_shown.id(), m_shown.displayOrderNumber(),
+                                  orderSheetCurrency(m_container.read(authProvider)),
+                                  figures.outstanding};
+    showInsurerPaymentBusy();
+    m_tasks.start(
+        [](QPointer<OrderDetailSheet> sheet, ProviderContainer &container,
+           InsurerPaymentRequest request, BusyFlag::Guard busy) -> QCoro::Task<> {
+            auto recording = recordInsurancePayment(sheet, container, std::move(request));
+            co_await std::move(recording);
+            {
+                [[maybe_unused]] const BusyFlag::Guard done = std::move(busy);
+            }
+            if (sheet)
+                sheet->showInsurerPaymentBusy();
+        }(this, m_container, std::move(request), std::move(*busy)),
+        u"[Orders] insurer payment"_s);
+}
+
+void OrderDetailSheet::showInsurerPaymentBusy()
+{
+    for (OrderInsuranceClaimCard *card : m_blocks->findChildren<OrderInsuranceClaimCard *>())
+        card->setRecording(m_insurerPayment.isBusy());
 }
 
 QList<OrderPill *> OrderDetailSheet::badges() const

@@ -9,6 +9,8 @@
 #include "features/orders/state/order_perms.h"
 #include "features/orders/ui/order_document_actions.h"
 #include "foundation/state/subscription.h"
+#include "foundation/utils/async/busy_guard.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -67,6 +69,8 @@ private:
     QWidget *buildBlocks();
     void closeSheet();
     QCoro::Task<bool> fulfillGroupLines(QList<LineItemModel> lines, QString locationName);
+    void startInsurerPayment(const OrderInsuranceFigures &figures);
+    void showInsurerPaymentBusy();
 
     ProviderContainer &m_container;
     OrderModel m_opened;
@@ -88,6 +92,9 @@ private:
     QWidget *m_blocks = nullptr;
     OrderTimelineSection *m_timeline = nullptr;
     OrderReturnsSection *m_returns = nullptr;
+    // One insurer payment at a time, across rebuilds of the claim card.
+    BusyFlag m_insurerPayment;
+    TaskScope m_tasks;
 };
 
 // Opens the sheet for `order` over `caller`'s window and returns at once: the user's order

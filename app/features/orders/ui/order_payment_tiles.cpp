@@ -5,6 +5,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/plain_label.h"
@@ -13,6 +14,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -109,51 +111,91 @@ QStringList OrderTransactionTile::lines() const
 }
 
 OrderInsuranceClaimCard::OrderInsuranceClaimCard(const OrderInsuranceFigures &figures,
-                                                 const OrderMoneyFormat &money, QWidget *parent)
+                                                 const OrderMoneyFormat &money,
+                                                 std::function<void()> onRecordPayment,
+                                                 QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(u"orderInsuranceClaimCard"_s);
     setProperty("card", true);
+    const ColorScheme &colors = appliedTheme().colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(4);
     auto *head = new QHBoxLayout;
-    QLabel *payer = plainLabel(figures.payerName.value_or(u"Insurance"_s), this);
+    head->setSpacing(12);
+    head->addWidget(orderIconSquare(LineIcon::verifiedShield, colors.onPrimaryContainer, 36, this),
+                    0, Qt::AlignTop);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    QLabel *payer = plainLabel(figures.payerName.value_or(u"Payer"_s), this);
     QFont semi = payer->font();
     semi.setWeight(QFont::DemiBold);
     payer->setFont(semi);
-    head->addWidget(payer, 1);
-    if (hasText(figures.status))
-        head->addWidget(
-            orderSheetText(humanizeOrderStatus(*figures.status), u"labelSmall"_s, true, this));
-    layout->addLayout(head);
+    titles->addWidget(payer);
     if (hasText(figures.claimReference))
-        layout->addWidget(
-            orderSheetText(u"Claim "_s + *figures.claimReference, u"bodySmall"_s, true, this));
+        titles->addWidget(
+            orderSheetText(u"Claim #"_s + *figures.claimReference, u"bodySmall"_s, true, this));
+    head->addLayout(titles, 1);
+    head->addWidget(orderSheetText(humanizeOrderStatus(figures.status.value_or(u"pending"_s)),
+                                   u"labelSmall"_s, true, this),
+                    0, Qt::AlignTop);
+    layout->addLayout(head);
+    auto *rule = new QFrame(this);
+    rule->setProperty("divider", true);
+    rule->setFixedHeight(1);
+    layout->addWidget(rule);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(2);
     int row = 0;
-    const auto addRow = [&](const QString &label, double amount) {
-        grid->addWidget(orderSheetText(label, u"bodySmall"_s, true, this), row, 0);
-        QLabel *value = orderSheetText(money(amount), u"bodySmall"_s, false, this);
+    const auto addRow = [&](const QString &label, double amount, bool emphasised = false) {
+        QLabel *name = orderSheetText(label, u"bodyMedium"_s, false, this);
+        QLabel *value = orderSheetText(money(amount), u"bodyMedium"_s, false, this);
         value->setAlignment(Qt::AlignRight);
+        for (QLabel *text : {name, value}) {
+            QFont font = text->font();
+            font.setWeight(emphasised ? QFont::Bold : QFont::Normal);
+            text->setFont(font);
+            if (emphasised)
+                text->setStyleSheet(u"color: %1;"_s.arg(colors.primary.name()));
+        }
+        grid->addWidget(name, row, 0);
         grid->addWidget(value, row, 1);
         ++row;
     };
-    addRow(u"Expected"_s, figures.expected);
-    if (figures.approved)
-        addRow(u"Approved"_s, *figures.approved);
-    addRow(u"Paid"_s, figures.paid);
-    addRow(u"Outstanding"_s, figures.outstanding);
+    if (figures.approved) {
+        addRow(u"Expected"_s, figures.expected);
+        addRow(u"Approved coverage"_s, *figures.approved);
+    } else {
+        addRow(u"Expected coverage"_s, figures.expected);
+    }
+    addRow(u"Received"_s, figures.paid);
+    addRow(u"Outstanding"_s, figures.outstanding, true);
     layout->addLayout(grid);
+    if (onRecordPayment) {
+        m_record = makeButton(ButtonKind::outlined,
+                              lineIcon(LineIcon::creditCard, colors.primary, colors.outline),
+                              u"Record insurer payment"_s, this);
+        m_record->setObjectName(u"recordInsurerPayment"_s);
+        connect(m_record, &QPushButton::clicked, this, std::move(onRecordPayment));
+        layout->addWidget(m_record, 0, Qt::AlignRight);
+    }
+}
+
+void OrderInsuranceClaimCard::setRecording(bool recording)
+{
+    if (m_record)
+        m_record->setEnabled(!recording);
 }
 
 QStringList OrderInsuranceClaimCard::texts() const
 {
     QStringList shown;
-    for (const QLabel *label : findChildren<QLabel *>())
-        shown << label->text();
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            shown << label->text();
+    }
     return shown;
 }
 

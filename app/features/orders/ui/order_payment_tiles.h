@@ -7,7 +7,10 @@
 
 #include <QtWidgets/QFrame>
 
+#include <functional>
+
 class QLabel;
+class QPushButton;
 
 namespace kelvra {
 
@@ -31,15 +34,22 @@ private:
     QList<QLabel *> m_lines;
 };
 
-// The claim's payer, reference, status and figures. Recording a payment is offered by the
-// sheet only once that dialog exists; until then the card has no action.
+// The claim's payer, reference, status and figures. With `onRecordPayment` (write permission,
+// a claim not denied, something outstanding) it offers "Record insurer payment"; the sheet
+// keeps the button disabled while a recording runs.
 class OrderInsuranceClaimCard : public QFrame {
     Q_OBJECT
 public:
     OrderInsuranceClaimCard(const OrderInsuranceFigures &figures, const OrderMoneyFormat &money,
-                            QWidget *parent = nullptr);
+                            std::function<void()> onRecordPayment = {}, QWidget *parent = nullptr);
 
     QStringList texts() const;
+    // None without a recording action.
+    QPushButton *recordButton() const { return m_record; }
+    void setRecording(bool recording);
+
+private:
+    QPushButton *m_record = nullptr;
 };
 
 } // namespace kelvra

@@ -1,0 +1,51 @@
+#pragma once
+// What the order's money corrections decide without widgets: the options a settlement of an
+// overpayment offers (from the server's preview, or from an attempt the server already knows
+// of), the message its outcome reads as, and the check of a typed insurer payment.
+
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace kelvra {
+
+inline constexpr const char *kSettleToOriginalPayment = "original_payment";
+inline constexpr const char *kSettleAsStoreCredit = "store_credit";
+
+struct ExcessSettlementAllocation {
+    QString gateway; // "Payment" when the server names none
+    Json amount;     // as the server sent it
+};
+
+struct ExcessSettlementOption {
+    bool available = false; // only an exact true
+    std::optional<QString> reason;
+};
+
+struct ExcessSettlementOptions {
+    ExcessSettlementOption originalPayment;
+    ExcessSettlementOption storeCredit;
+    QList<ExcessSettlementAllocation> allocations;
+    // An allocation off the card gateway: the cash or transfer is paid out by hand first.
+    bool needsManualStep = false;
+};
+
+// A pending attempt to the original payments shows that option available with the
+// attempt's own allocations; entries that are not objects are skipped.
+ExcessSettlementOptions excessSettlementOptions(const Json &preview, const Json &pending);
+
+// The code, a blank and the value read as a decimal with two decimals; anything that does
+// not read as a number is 0.
+QString excessSettlementMoney(const QString &currencyCode, const Json &value);
+
+// What the opener says once the settlement is recorded.
+QString excessSettlementOutcomeMessage(const Json &record);
+
+// "Enter a valid amount" unless a number above 0 (two decimals at most), "Amount exceeds the
+// outstanding balance" above `outstanding`; compared in cents.
+std::optional<QString> insurerPaymentAmountError(const QString &text, double outstanding);
+
+} // namespace kelvra

@@ -1,0 +1,185 @@
+#include "features/orders/ui/insurer_payment_dialog.h"
+
+#include "features/orders/state/order_correction_actions.h"
+#include "features/orders/state/order_payment_rules.h"
+#include "features/orders/ui/order_sheet_parts.h"
+
+#include "data/api/uncertain_outcome.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
+#include "ui_common/amount_input_filter.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/snack_bar.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+InsurerPaymentDialog::InsurerPaymentDialog(InsurerPaymentRequest request, RecordCall onRecord,
+                                           QWidget *parent)
+    : QDialog(parent)
+    , m_request(std::move(request))
+    , m_onRecord(std::move(onRecord))
+    , m_idempotencyKey(newIdempotencyKey())
+{
+    setObjectName(u"insurerPaymentDialog"_s);
+    const QString title = u"Record insurer payment · "_s + m_request.orderLabel;
+    setWindowTitle(title);
+    setMinimumWidth(420);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(8);
+    QLabel *heading = plainLabel(title, this);
+    heading->setProperty("textStyle", u"titleLarge"_s);
+    layout->addWidget(heading);
+
+    m_error = plainLabel(QString(), this);
+    m_error->setObjectName(u"insurerPaymentError"_s);
+    m_error->setProperty("error", true);
+    m_error->setWordWrap(true);
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    layout->addWidget(orderSheetText(u"Amount received"_s, u"labelMedium"_s, true, this));
+    auto *amountRow = new QHBoxLayout;
+    amountRow->setSpacing(6);
+    amountRow->addWidget(plainLabel(m_request.currencyCode, this));
+    m_amount = new QLineEdit(formatAmount(m_request.outstanding), this);
+    m_amount->setObjectName(u"insurerPaymentAmount"_s);
+    m_amount->setAccessibleName(u"Amount received"_s);
+    applyAmountFilter(m_amount);
+    amountRow->addWidget(m_amount, 1);
+    layout->addLayout(amountRow);
+    m_amountError = plainLabel(QString(), this);
+    m_amountError->setObjectName(u"insurerPaymentAmountError"_s);
+    m_amountError->setProperty("error", true);
+    m_amountError->hide();
+    layout->addWidget(m_amountError);
+
+    layout->addWidget(
+        orderSheetText(u"Remittance reference (optional)"_s, u"labelMedium"_s, true, this));
+    m_reference = new QLineEdit(this);
+    m_reference->setObjectName(u"insurerPaymentReference"_s);
+    m_reference->setAccessibleName(u"Remittance reference (optional)"_s);
+    m_reference->setMaxLength(255);
+    layout->addWidget(m_reference);
+
+    const OrderDialogButtons buttons =
+        addOrderDialogButtons(this, layout, u"Record"_s, u"recordInsurerPaymentButton"_s);
+    m_cancel = buttons.cancel;
+    m_record = buttons.confirm;
+    m_record->setDefault(true);
+    connect(m_record, &QPushButton::clicked, this, [this] {
+        if (!m_recording)
+            m_tasks.start(record(), u"[Orders] insurer payment"_s);
+    });
+    connect(m_amount, &QLineEdit::returnPressed, m_record, &QPushButton::click);
+    m_amount->setFocus();
+    m_amount->selectAll();
+    refresh();
+}
+
+void InsurerPaymentDialog::reject()
+{
+    if (!m_recording && !m_locked)
+        QDialog::reject();
+}
+
+void InsurerPaymentDialog::closeEvent(QCloseEvent *event)
+{
+    if (m_recording || m_locked) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+QCoro::Task<> InsurerPaymentDialog::record()
+{
+    if (m_recording)
+        co_return;
+    // A locked form resends exactly what it sent; its texts cannot have changed.
+    const std::optional<QString> refused =
+        insurerPaymentAmountError(m_amount->text(), m_request.outstanding);
+    m_amountError->setText(refused.value_or(QString()));
+    m_amountError->setVisible(refused.has_value());
+    if (refused)
+        co_return;
+    const double amount = centsToDouble(*parseMoneyToCents(m_amount->text().trimmed()));
+    m_recording = true;
+    refresh();
+    QPointer<InsurerPaymentDialog> self(this);
+    std::exception_ptr failure;
+    try {
+        auto sending = m_onRecord(amount, m_reference->text(), m_idempotencyKey);
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_recording = false;
+    if (!failure) {
+        m_locked = false;
+        accept();
+        co_return;
+    }
+    m_locked = isUncertainOutcome(failure);
+    // Refused for certain: nothing was recorded, so a corrected payment is a new one.
+    if (!m_locked)
+        m_idempotencyKey = newIdempotencyKey();
+    m_error->setText(u"Could not record insurer payment: "_s + describe(failure));
+    m_error->show();
+    refresh();
+}
+
+void InsurerPaymentDialog::refresh()
+{
+    const bool frozen = m_recording || m_locked;
+    m_amount->setReadOnly(frozen);
+    m_reference->setReadOnly(frozen);
+    m_cancel->setEnabled(!frozen);
+    m_record->setEnabled(!m_recording);
+    m_record->setText(m_locked ? u"Retry"_s : u"Record"_s);
+}
+
+QCoro::Task<bool> recordInsurancePayment(QWidget *anchor, ProviderContainer &container,
+                                         InsurerPaymentRequest request)
+{
+    QPointer<QWidget> shown(anchor);
+    const std::shared_ptr<OrderCorrectionActions> actions =
+        container.read(orderCorrectionActionsProvider);
+    const QString orderId = request.orderId;
+    const QString claimId = request.claimId;
+    QPointer<InsurerPaymentDialog> dialog = new InsurerPaymentDialog(
+        std::move(request),
+        [actions, claimId](double amount, QString reference, QString key) -> QCoro::Task<Json> {
+            auto sending = actions->recordInsurerPayment(claimId, reference, amount, key);
+            co_return co_await std::move(sending);
+        },
+        anchor);
+    auto showing = showModal(dialog);
+    const int result = co_await std::move(showing);
+    if (dialog)
+        dialog->deleteLater();
+    if (result != QDialog::Accepted)
+        co_return false;
+    refreshAfterInsurerPayment(container, orderId);
+    if (shown)
+        SnackBar::show(shown, u"Insurer payment recorded"_s);
+    co_return true;
+}
+
+} // namespace kelvra
+
+#include "moc_insurer_payment_dialog.cpp"
