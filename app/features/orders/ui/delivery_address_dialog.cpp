@@ -69,10 +69,12 @@ DeliveryAddressDialog::DeliveryAddressDialog(DeliveryAddressInputs inputs, QWidg
     outer->addWidget(m_errorLabel);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
+    m_content = content;
     const QScreen *screen = parent && parent->screen() ? parent->screen() : nullptr;
     const int available = screen ? screen->availableSize().width() : 1280;
     content->setFixedWidth(std::clamp(available - 40, 280, 520));
@@ -128,17 +130,17 @@ DeliveryAddressDialog::DeliveryAddressDialog(DeliveryAddressInputs inputs, QWidg
     m_reasonError = reasonError;
     connect(m_reason, &QLineEdit::textEdited, this, &DeliveryAddressDialog::edited);
 
-    m_previewBox = new QWidget(content);
+    m_previewBox = new QWidget(this);
     m_previewBox->setObjectName(u"deliveryAddressPreview"_s);
     m_previewRows = new QVBoxLayout(m_previewBox);
     m_previewRows->setContentsMargins(0, 0, 0, 0);
     m_previewRows->setSpacing(2);
-    layout->addWidget(m_previewBox);
     layout->addStretch(1);
     scroll->setWidget(content);
     scroll->setMinimumWidth(content->width() + 12);
-    scroll->setMinimumHeight(std::min(520, content->sizeHint().height()));
     outer->addWidget(scroll, 1);
+    // The figures stay in view beside the button that confirms them.
+    outer->addWidget(m_previewBox);
 
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(0, 8, 0, 0);
@@ -165,9 +167,11 @@ DeliveryAddressDialog::DeliveryAddressDialog(DeliveryAddressInputs inputs, QWidg
     connect(m_controller, &PreviewCommitController::changed, this, [this] {
         rebuildPreview();
         refresh();
+        fitContent();
     });
     rebuildPreview();
     refresh();
+    fitContent();
 }
 
 DeliveryAddressDialog::~DeliveryAddressDialog()
@@ -200,6 +204,11 @@ bool DeliveryAddressDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+CountryChooserSheet *DeliveryAddressDialog::countryChooser() const
+{
+    return m_chooser;
 }
 
 void DeliveryAddressDialog::pickCountry()
@@ -286,6 +295,15 @@ void DeliveryAddressDialog::edited()
 {
     m_controller->invalidate();
     refresh();
+}
+
+void DeliveryAddressDialog::fitContent()
+{
+    const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+    const int cap = host ? std::max(240, host->height() - 220) : 560;
+    m_content->layout()->activate();
+    m_scroll->setMinimumHeight(std::min(cap, m_content->sizeHint().height()));
+    adjustSize();
 }
 
 void DeliveryAddressDialog::rebuildPreview()

@@ -27,6 +27,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -64,7 +65,7 @@ public:
     QLineEdit *countryField() const { return m_country; }
     QLabel *countryError() const { return m_countryError; }
     const std::optional<QString> &countryCode() const { return m_countryCode; }
-    CountryChooserSheet *countryChooser() const { return m_chooser; }
+    CountryChooserSheet *countryChooser() const;
     QLineEdit *reasonField() const { return m_reason; }
     QLabel *reasonError() const { return m_reasonError; }
     QWidget *previewSection() const { return m_previewBox; }
@@ -86,6 +87,8 @@ private:
     void edited();
     void refresh();
     void rebuildPreview();
+    // The scroll area grows with its content up to the window's height, then scrolls.
+    void fitContent();
     void showCountry();
 
     DeliveryAddressInputs m_inputs;
@@ -102,6 +105,8 @@ private:
     QLabel *m_countryError = nullptr;
     QLineEdit *m_reason = nullptr;
     QLabel *m_reasonError = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QWidget *m_previewBox = nullptr;
     QVBoxLayout *m_previewRows = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -13,7 +13,6 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QBoxLayout>
@@ -23,6 +22,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -100,11 +101,13 @@ OrderAdjustmentDialog::OrderAdjustmentDialog(OrderAdjustmentInputs inputs, QWidg
     outer->addWidget(m_errorLabel);
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName(u"adjustmentScroll"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
+    m_content = content;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 8, 0);
     layout->setSpacing(6);
@@ -156,16 +159,16 @@ OrderAdjustmentDialog::OrderAdjustmentDialog(OrderAdjustmentInputs inputs, QWidg
         layout->addWidget(m_restock);
         connect(m_restock, &QCheckBox::toggled, this, &OrderAdjustmentDialog::edited);
     }
-    m_previewBox = new QWidget(content);
+    m_previewBox = new QWidget(this);
     m_previewBox->setObjectName(u"adjustmentPreview"_s);
     m_previewRows = new QVBoxLayout(m_previewBox);
     m_previewRows->setContentsMargins(0, 0, 0, 0);
     m_previewRows->setSpacing(2);
-    layout->addWidget(m_previewBox);
     layout->addStretch(1);
     scroll->setWidget(content);
-    scroll->setMinimumHeight(std::min(480, content->sizeHint().height() + 8));
     outer->addWidget(scroll, 1);
+    // The figures stay in view beside the button that confirms them.
+    outer->addWidget(m_previewBox);
 
     auto *actions = new QHBoxLayout;
     actions->setContentsMargins(0, 8, 0, 0);
@@ -188,9 +191,11 @@ OrderAdjustmentDialog::OrderAdjustmentDialog(OrderAdjustmentInputs inputs, QWidg
     connect(m_controller, &PreviewCommitController::changed, this, [this] {
         rebuildPreview();
         refresh();
+        fitContent();
     });
     rebuildPreview();
     refresh();
+    fitContent();
 }
 
 OrderAdjustmentDialog::~OrderAdjustmentDialog()
@@ -314,6 +319,7 @@ void OrderAdjustmentDialog::addChoice(const AdjustmentProductChoice &choice)
             [this, variantId] { removeAddition(variantId); });
     m_additions.push_back(addition);
     edited();
+    fitContent();
 }
 
 void OrderAdjustmentDialog::removeAddition(const QString &variantId)
@@ -329,6 +335,7 @@ void OrderAdjustmentDialog::removeAddition(const QString &variantId)
         // The row's button is still handling its click.
         row->deleteLater();
         edited();
+        fitContent();
         return;
     }
 }
@@ -337,6 +344,15 @@ void OrderAdjustmentDialog::edited()
 {
     m_controller->invalidate();
     refresh();
+}
+
+void OrderAdjustmentDialog::fitContent()
+{
+    const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
+    const int cap = host ? std::max(240, host->height() - 220) : 560;
+    m_content->layout()->activate();
+    m_scroll->setMinimumHeight(std::min(cap, m_content->sizeHint().height()));
+    adjustSize();
 }
 
 void OrderAdjustmentDialog::rebuildPreview()

@@ -30,6 +30,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -110,6 +111,8 @@ private:
     void edited();
     void refresh();
     void rebuildPreview();
+    // The scroll area grows with its content up to the window's height, then scrolls.
+    void fitContent();
 
     OrderAdjustmentInputs m_inputs;
     PreviewCommitController *m_controller = nullptr;
@@ -126,6 +129,8 @@ private:
     QLabel *m_reasonCounter = nullptr;
     QLabel *m_reasonError = nullptr;
     QCheckBox *m_restock = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QWidget *m_previewBox = nullptr;
     QVBoxLayout *m_previewRows = nullptr;
     QPushButton *m_cancel = nullptr;
