@@ -1101,6 +1101,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoOrderFulfilmentRoutes(retail);
     registerDemoOrderActionRoutes(retail);
     registerDemoOrderSettlementRoutes(retail);
+    registerDemoOrderCorrectionRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

@@ -90,6 +90,9 @@ void registerDemoOrderActionRoutes(FakeBackend &retail);
 // Registered after the order routes: settlement of an overpayment, detail corrections and
 // insurer payments on claims.
 void registerDemoOrderSettlementRoutes(FakeBackend &retail);
+// Registered after the order routes: item adjustments and delivery addresses, previewed then
+// committed once per idempotency key.
+void registerDemoOrderCorrectionRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);
