@@ -1099,6 +1099,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoQuotationRoutes(retail);
     registerDemoLoyaltyRoutes(retail);
     registerDemoOrderFulfilmentRoutes(retail);
+    registerDemoOrderProofRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

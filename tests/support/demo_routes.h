@@ -85,6 +85,9 @@ void registerDemoOrderDetailRoutes(FakeBackend &retail);
 QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight);
 // Registered after the order routes: lays its changes over what they serve.
 void registerDemoOrderFulfilmentRoutes(FakeBackend &retail);
+// Registered after the order routes: the transfer order's pending proof, and approvals that
+// mark the order paid.
+void registerDemoOrderProofRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);
