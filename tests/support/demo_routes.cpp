@@ -1102,6 +1102,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoOrderActionRoutes(retail);
     registerDemoOrderSettlementRoutes(retail);
     registerDemoOrderCorrectionRoutes(retail);
+    registerDemoOrderProofRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

@@ -93,6 +93,9 @@ void registerDemoOrderSettlementRoutes(FakeBackend &retail);
 // Registered after the order routes: item adjustments and delivery addresses, previewed then
 // committed once per idempotency key.
 void registerDemoOrderCorrectionRoutes(FakeBackend &retail);
+// Registered after the order routes: the transfer order's pending proof, and approvals that
+// mark the order paid.
+void registerDemoOrderProofRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);

@@ -200,6 +200,12 @@ Json demoOlderOrders()
         case 18: // the card was charged 20.00 more than the order's total
             order["transactions"][0]["amount"] = total + 20.0;
             break;
+        case 16: // paid by bank transfer, the receipt waiting for review
+            order["financial_status"] = "pending";
+            order["is_paid"] = false;
+            order["gateway"] = "bank_transfer";
+            order["transactions"] = Json::array();
+            break;
         default:
             break;
         }
@@ -579,7 +585,8 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                       return demoOrderMissing();
                   double amount = DoubleConverter::fromJson(json::member(*order, "total_price")) -
                                   demoRefunded(*order);
-                  const Json &lines = json::member(request.json(), "line_items");
+                  const Json body = request.json(); // kept: member() refers into it
+                  const Json &lines = json::member(body, "line_items");
                   if (lines.is_array() && !lines.empty()) {
                       amount = 0;
                       for (const Json &wanted : lines) {

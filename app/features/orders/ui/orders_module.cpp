@@ -1,5 +1,5 @@
-// The order list. Registered with the router at start-up; its hub in the back office counts
-// as built with it.
+// The order list, the refund screen and the payment proofs screen. Registered with the router
+// at start-up; its hub in the back office counts as built with it.
 
 #include "features/orders/ui/orders_screens.h"
 #include "ui_common/router/screen_module.h"
@@ -10,7 +10,9 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kOrdersScreenModule(u"orders"_s, {u"OrdersScreen"_s, u"OrdersHubScreen"_s},
+const ScreenModule kOrdersScreenModule(u"orders"_s,
+                                       {u"OrdersScreen"_s, u"OrdersHubScreen"_s, u"RefundScreen"_s,
+                                        u"PaymentProofsScreen"_s},
                                        [](ScreenRegistry &registry, ProviderContainer &container) {
                                            addOrderScreens(registry, container);
                                        });

@@ -1,6 +1,9 @@
 #include "features/orders/ui/orders_screens.h"
 
 #include "features/orders/ui/orders_screen.h"
+#include "features/orders/ui/payment_proofs_screen.h"
+#include "features/orders/ui/refund_screen.h"
+#include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
 
@@ -17,6 +20,30 @@ void addOrderScreens(ScreenRegistry &registry, ProviderContainer &container)
                                id = page.arguments.value(u"id"_s).toString();
                            return new OrdersScreen(container, router, id);
                        });
+    // As pages, closing goes back to where the user came from, else to the order list.
+    const auto leaveOrderPage = [](Router &router) {
+        return [&router] {
+            if (router.canPop())
+                router.pop();
+            else
+                router.go(u"/orders"_s);
+        };
+    };
+    registry.addScreen(
+        u"RefundScreen"_s,
+        [&container, leaveOrderPage](const RouterPage &page, Router &router) -> QWidget * {
+            auto *screen = new RefundScreen(container, page.arguments.value(u"id"_s).toString());
+            screen->setCloseHandler([leave = leaveOrderPage(router)](bool) { leave(); });
+            return screen;
+        });
+    registry.addScreen(
+        u"PaymentProofsScreen"_s,
+        [&container, leaveOrderPage](const RouterPage &page, Router &router) -> QWidget * {
+            auto *screen =
+                new PaymentProofsScreen(container, page.arguments.value(u"id"_s).toString());
+            screen->setCloseHandler(leaveOrderPage(router));
+            return screen;
+        });
 }
 
 } // namespace kelvra

@@ -1,0 +1,184 @@
+#include "features/orders/state/refund_form.h"
+
+#include "features/auth/state/auth_state.h"
+#include "foundation/utils/format/formatting.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+const QStringList &refundReasons()
+{
+    static const QStringList reasons{u"Customer request"_s,
+                                     u"Defective product"_s,
+                                     u"Wrong item"_s,
+                                     u"Not as described"_s,
+                                     u"Order error"_s,
+                                     u"Duplicate order"_s,
+                                     QString::fromLatin1(kRefundOtherReason)};
+    return reasons;
+}
+
+bool mayRefundOrders(const AuthState &auth)
+{
+    return auth.isAdmin() || auth.hasPermission(u"orders:refund"_s);
+}
+
+QString refundDateText(const std::optional<QDateTime> &createdAt)
+{
+    if (!createdAt || !createdAt->isValid())
+        return u"N/A"_s;
+    const QDate date = createdAt->date();
+    const QTime time = createdAt->time();
+    return u"%1/%2/%3 %4:%5"_s.arg(date.day())
+        .arg(date.month())
+        .arg(date.year())
+        .arg(time.hour())
+        .arg(time.minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString refundCustomerText(const OrderModel &order)
+{
+    if (order.customerName()) {
+        const QString name = order.customerName()->trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    if (order.customer() && order.customer()->name()) {
+        const QString name = order.customer()->name()->trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return u"Walk-in"_s;
+}
+
+QString refundQuantityText(double quantity)
+{
+    QString text = QString::number(quantity, 'g', 15);
+    if (!text.contains(u'.') && !text.contains(u'e'))
+        text += u".0"_s;
+    return text;
+}
+
+std::int64_t refundableUnits(const LineItemModel &line)
+{
+    const double quantity = line.quantity();
+    if (!std::isfinite(quantity) || quantity <= 0)
+        return 0;
+    // A hair under a whole number is that number: 3 read as 2.9999999 still offers 3.
+    return static_cast<std::int64_t>(std::floor(quantity + 1e-9));
+}
+
+RefundForm::RefundForm(OrderModel order, RefundEligibility eligibility)
+    : m_order(std::move(order))
+    , m_eligibility(std::move(eligibility))
+{}
+
+void RefundForm::setFullRefund(bool full)
+{
+    if (!full)
+        m_counts.clear();
+    m_full = full;
+}
+
+void RefundForm::toggleReason(const QString &reason)
+{
+    if (m_reason == reason)
+        m_reason.reset();
+    else
+        m_reason = reason;
+}
+
+bool RefundForm::asksCustomReason() const
+{
+    return m_reason == QString::fromLatin1(kRefundOtherReason);
+}
+
+std::optional<QString> RefundForm::reasonToSend() const
+{
+    if (asksCustomReason())
+        return m_customReason;
+    return m_reason;
+}
+
+std::int64_t RefundForm::count(const QString &lineId) const
+{
+    for (const auto &[id, units] : m_counts) {
+        if (id == lineId)
+            return units;
+    }
+    return 0;
+}
+
+const LineItemModel *RefundForm::line(const QString &lineId) const
+{
+    for (const LineItemModel &candidate : m_order.lineItems()) {
+        if (candidate.id() == lineId)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+bool RefundForm::canIncrease(const QString &lineId) const
+{
+    const LineItemModel *found = line(lineId);
+    return found && count(lineId) < refundableUnits(*found);
+}
+
+void RefundForm::increase(const QString &lineId)
+{
+    if (!canIncrease(lineId))
+        return;
+    for (auto &[id, units] : m_counts) {
+        if (id == lineId) {
+            ++units;
+            return;
+        }
+    }
+    m_counts.append({lineId, 1});
+}
+
+void RefundForm::decrease(const QString &lineId)
+{
+    for (auto &[id, units] : m_counts) {
+        if (id == lineId && units > 0)
+            --units;
+    }
+}
+
+std::int64_t RefundForm::amountCents() const
+{
+    if (m_full)
+        return toCents(m_eligibility.refundableAmount);
+    std::int64_t cents = 0;
+    for (const LineItemModel &item : m_order.lineItems())
+        cents += toCents(item.price()) * count(item.id());
+    return cents;
+}
+
+QList<RefundLineItem> RefundForm::lines() const
+{
+    QList<RefundLineItem> out;
+    for (const auto &[id, units] : m_counts) {
+        if (units > 0)
+            out.append(RefundLineItem{id, units, m_restock});
+    }
+    return out;
+}
+
+RefundRequest RefundForm::request(double previewedAmount, QString idempotencyKey) const
+{
+    RefundRequest request;
+    request.orderId = m_order.id();
+    if (!m_full)
+        request.lines = lines();
+    request.reason = reasonToSend();
+    request.restock = m_restock;
+    request.amount = previewedAmount;
+    request.idempotencyKey = std::move(idempotencyKey);
+    return request;
+}
+
+} // namespace kelvra

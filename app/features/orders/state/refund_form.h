@@ -1,0 +1,102 @@
+#pragma once
+// The refund screen's choices and the rules over them, with no widget: full or by units of
+// the lines, the reason, restock, the amount shown, and the request that is sent. A sent
+// request is kept whole while its outcome is unknown, so a retry repeats it byte for byte
+// under the same key.
+
+#include "data/models/order_model.h"
+#include "data/repositories/order_repository.h"
+#include "services/refund_service.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace kelvra {
+
+class AuthState;
+
+// The reason chips, in the order they are offered; the last one asks for a typed reason.
+const QStringList &refundReasons();
+inline constexpr const char *kRefundOtherReason = "Other";
+
+// Only administrators and holders of "orders:refund" may open the form at all.
+bool mayRefundOrders(const AuthState &auth);
+inline constexpr const char *kRefundNotPermittedText =
+    "You do not have permission to refund orders.";
+
+// "5/3/2024 9:07" from the time as the record holds it; "N/A" without one.
+QString refundDateText(const std::optional<QDateTime> &createdAt);
+// The order's customer name trimmed, else the embedded customer's, else "Walk-in".
+QString refundCustomerText(const OrderModel &order);
+// A decimal quantity in its shortest form with at least one decimal: 2 -> "2.0", 1.5 -> "1.5".
+QString refundQuantityText(double quantity);
+// Whole units of a line that may be refunded: a weighed 1.5 kg line offers 1, never 2.
+std::int64_t refundableUnits(const LineItemModel &line);
+
+// One refund as it goes to the server: kept for the retry of an uncertain outcome.
+struct RefundRequest {
+    QString orderId;
+    std::optional<QList<RefundLineItem>> lines; // none: a full refund
+    std::optional<QString> reason;
+    bool restock = true;
+    double amount = 0; // the server's previewed amount
+    QString idempotencyKey;
+};
+
+class RefundForm {
+public:
+    RefundForm() = default;
+    RefundForm(OrderModel order, RefundEligibility eligibility);
+
+    const OrderModel &order() const { return m_order; }
+    const RefundEligibility &eligibility() const { return m_eligibility; }
+
+    bool isFullRefund() const { return m_full; }
+    // Choosing partial starts from no units; choosing full keeps them (they are not sent).
+    void setFullRefund(bool full);
+
+    const std::optional<QString> &selectedReason() const { return m_reason; }
+    // Choosing the chosen chip again clears the choice.
+    void toggleReason(const QString &reason);
+    const QString &customReason() const { return m_customReason; }
+    void setCustomReason(QString text) { m_customReason = std::move(text); }
+    bool asksCustomReason() const;
+    // The typed text exactly as typed when "Other" is chosen, else the chip, else none.
+    std::optional<QString> reasonToSend() const;
+
+    bool restock() const { return m_restock; }
+    void setRestock(bool restock) { m_restock = restock; }
+
+    std::int64_t count(const QString &lineId) const;
+    bool canIncrease(const QString &lineId) const;
+    bool canDecrease(const QString &lineId) const { return count(lineId) > 0; }
+    void increase(const QString &lineId);
+    void decrease(const QString &lineId);
+
+    // Full: what is left to refund; partial: unit price times units over the chosen lines.
+    std::int64_t amountCents() const;
+    // The chosen units above 0, in the order they were first chosen, with the restock choice.
+    QList<RefundLineItem> lines() const;
+
+    // The request for the previewed amount; no lines for a full refund.
+    RefundRequest request(double previewedAmount, QString idempotencyKey) const;
+
+private:
+    const LineItemModel *line(const QString &lineId) const;
+
+    OrderModel m_order;
+    RefundEligibility m_eligibility;
+    bool m_full = true;
+    std::optional<QString> m_reason;
+    QString m_customReason;
+    bool m_restock = true;
+    QList<std::pair<QString, std::int64_t>> m_counts; // first choice order
+};
+
+} // namespace kelvra

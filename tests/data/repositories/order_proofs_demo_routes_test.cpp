@@ -1,0 +1,72 @@
+// The demo backend's order book for refunds and transfer proofs: the bank-transfer order's
+// pending receipt, an approval that marks the order paid, and a partial refund recorded once
+// however often it is resent with its key.
+
+#include "data/api/endpoints/order_api.h"
+#include "data/api/endpoints/payment_proof_api.h"
+#include "data/repositories/order_repository.h"
+#include "data/repositories/payment_proof_repository.h"
+#include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+class OrderProofsDemoRoutesTest : public BackendSessionFixture {
+protected:
+    OrderProofsDemoRoutesTest()
+    {
+        registerDemoReturnRoutes(retail);
+        registerDemoOrderRoutes(retail);
+        registerDemoOrderProofRoutes(retail);
+    }
+
+    OrderRepository orders{std::make_shared<OrderApi>(retailClient())};
+    PaymentProofRepository proofs{std::make_shared<PaymentProofApi>(retailClient())};
+};
+
+} // namespace
+
+TEST_F(OrderProofsDemoRoutesTest, ApprovingTheTransferReceiptMarksTheOrderPaidOnce)
+{
+    const QString orderId = QStringLiteral("ord-971");
+    const std::optional<OrderModel> before = await(orders.getOrder(orderId));
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(before->financialStatus(), "pending");
+    EXPECT_EQ(before->gateway(), QStringLiteral("bank_transfer"));
+
+    const QList<PaymentProofModel> listed = await(proofs.list(orderId));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].verificationStatus(), "pending");
+    EXPECT_TRUE(listed[0].fileUrl()->startsWith(QStringLiteral("https://")));
+
+    const PaymentProofModel approved =
+        await(proofs.approve(true, orderId, listed[0].id(), QStringLiteral("approve-key")));
+    EXPECT_TRUE(approved.isApproved());
+    EXPECT_TRUE(await(proofs.approve(true, orderId, listed[0].id(), QStringLiteral("approve-key")))
+                    .isApproved())
+        << "the repeated key answers the first result";
+    EXPECT_EQ(await(orders.getOrder(orderId))->financialStatus(), "paid");
+    EXPECT_TRUE(await(proofs.list(orderId))[0].isApproved());
+    EXPECT_TRUE(await(proofs.list(QStringLiteral("ord-1001"))).isEmpty()) << "only its own order";
+}
+
+TEST_F(OrderProofsDemoRoutesTest, APartialRefundOfTheDemoOrderIsRecordedOnce)
+{
+    const QString orderId = QStringLiteral("ord-1001");
+    const QList<RefundLineItem> lines{{QStringLiteral("line-1"), 1, true}};
+    EXPECT_EQ(await(orders.previewRefund(orderId, lines)), 45.0);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        await(orders.refundOrder(orderId, QStringLiteral("Wrong item"), true, 45.0, lines,
+                                 QStringLiteral("refund-key")));
+    const std::optional<OrderModel> after = await(orders.getOrder(orderId));
+    EXPECT_EQ(after->financialStatus(), "partially_refunded");
+    int refunds = 0;
+    for (const TransactionModel &transaction : after->transactions())
+        refunds += transaction.kind() == QStringLiteral("refund");
+    EXPECT_EQ(refunds, 1);
+}

@@ -1,0 +1,125 @@
+// The refund form's rules: whole units per line (a weighed line never reaches past its
+// quantity), the amount shown, the lines sent in the order they were chosen, the reason, and
+// the texts the screen shows of the order.
+
+#include "features/auth/state/auth_state.h"
+#include "features/orders/state/refund_form.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+
+namespace {
+
+OrderModel refundFormOrder()
+{
+    return OrderModel::fromJson(
+        {{"id", "O1"},
+         {"financial_status", "paid"},
+         {"is_paid", true},
+         {"total_price", 210},
+         {"line_items",
+          Json::array({{{"id", "L1"}, {"title", "Tea"}, {"price", 10}, {"quantity", 3}},
+                       {{"id", "L2"},
+                        {"title", "Reef fish"},
+                        {"price", 120},
+                        {"quantity", 1.5},
+                        {"sold_by_weight", true}}})}});
+}
+
+RefundForm refundFormFor(const OrderModel &order)
+{
+    return RefundForm(order, RefundService::checkRefundEligibility(order));
+}
+
+} // namespace
+
+TEST(RefundFormTest, ALineOffersItsWholeUnitsOnly)
+{
+    struct Case {
+        double quantity;
+        std::int64_t units;
+    };
+    const Case cases[] = {{3, 3}, {1.5, 1}, {0.5, 0}, {2.9999999999, 3}, {0, 0}, {-2, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const LineItemModel line =
+            LineItemModel::fromJson({{"id", "L"}, {"title", "x"}, {"quantity", c.quantity}});
+        EXPECT_EQ(refundableUnits(line), c.units);
+    }
+
+    RefundForm form = refundFormFor(refundFormOrder());
+    form.setFullRefund(false);
+    form.increase(QStringLiteral("L2"));
+    EXPECT_FALSE(form.canIncrease(QStringLiteral("L2"))) << "1.5 kg stops at 1";
+    form.increase(QStringLiteral("L2"));
+    EXPECT_EQ(form.count(QStringLiteral("L2")), 1);
+    EXPECT_FALSE(form.canIncrease(QStringLiteral("nope")));
+}
+
+TEST(RefundFormTest, PartialSendsTheChosenUnitsInChoiceOrderAndFullSendsNoLines)
+{
+    RefundForm form = refundFormFor(refundFormOrder());
+    EXPECT_EQ(form.amountCents(), 21000) << "full: all that is left";
+
+    form.setFullRefund(false);
+    EXPECT_EQ(form.amountCents(), 0);
+    form.increase(QStringLiteral("L2"));
+    form.increase(QStringLiteral("L1"));
+    form.increase(QStringLiteral("L1"));
+    form.decrease(QStringLiteral("L2"));
+    EXPECT_FALSE(form.canDecrease(QStringLiteral("L2")));
+    EXPECT_EQ(form.amountCents(), 2000);
+    form.setRestock(false);
+    const QList<RefundLineItem> lines = form.lines();
+    ASSERT_EQ(lines.size(), 1) << "a line brought back to 0 is not sent";
+    EXPECT_EQ(lines[0].lineItemId, "L1");
+    EXPECT_EQ(lines[0].quantity, 2);
+    EXPECT_FALSE(lines[0].restock);
+
+    const RefundRequest partial = form.request(19.5, QStringLiteral("k1"));
+    ASSERT_TRUE(partial.lines.has_value());
+    EXPECT_EQ(partial.amount, 19.5) << "the previewed amount, not the form's";
+    EXPECT_EQ(partial.idempotencyKey, "k1");
+
+    form.setFullRefund(true);
+    EXPECT_EQ(form.count(QStringLiteral("L1")), 2) << "full keeps the counts";
+    EXPECT_FALSE(form.request(210, QStringLiteral("k1")).lines.has_value()) << "but sends none";
+    form.setFullRefund(false);
+    EXPECT_EQ(form.count(QStringLiteral("L1")), 0) << "partial again starts empty";
+}
+
+TEST(RefundFormTest, TheReasonIsTheChipOrTheTextAsTyped)
+{
+    RefundForm form = refundFormFor(refundFormOrder());
+    EXPECT_EQ(form.reasonToSend(), std::nullopt);
+    form.toggleReason(QStringLiteral("Wrong item"));
+    EXPECT_EQ(form.reasonToSend(), QStringLiteral("Wrong item"));
+    form.toggleReason(QStringLiteral("Wrong item"));
+    EXPECT_EQ(form.reasonToSend(), std::nullopt) << "the chosen chip again clears it";
+    form.toggleReason(QStringLiteral("Other"));
+    EXPECT_TRUE(form.asksCustomReason());
+    EXPECT_EQ(form.reasonToSend(), QString()) << "empty text is sent empty";
+    form.setCustomReason(QStringLiteral("  broke in transit "));
+    EXPECT_EQ(form.reasonToSend(), QStringLiteral("  broke in transit "));
+    EXPECT_EQ(refundReasons().size(), 7);
+}
+
+TEST(RefundFormTest, TheOrderTextsAndTheRight)
+{
+    EXPECT_EQ(refundDateText(QDateTime(QDate(2024, 3, 5), QTime(9, 7), Qt::UTC)), "5/3/2024 9:07");
+    EXPECT_EQ(refundDateText(std::nullopt), "N/A");
+    EXPECT_EQ(refundQuantityText(2), "2.0");
+    EXPECT_EQ(refundQuantityText(1.5), "1.5");
+    EXPECT_EQ(refundQuantityText(0.125), "0.125");
+
+    const Json customer = {{"id", "C1"}, {"name", "Ali Shareef"}};
+    EXPECT_EQ(refundCustomerText(OrderModel::fromJson({{"customer_name", "  Hawwa "}})), "Hawwa");
+    EXPECT_EQ(
+        refundCustomerText(OrderModel::fromJson({{"customer_name", "  "}, {"customer", customer}})),
+        "Ali Shareef");
+    EXPECT_EQ(refundCustomerText(OrderModel::fromJson(Json::object())), "Walk-in");
+
+    EXPECT_FALSE(mayRefundOrders(AuthState({.permissions = {"orders:write"}})));
+    EXPECT_TRUE(mayRefundOrders(AuthState({.permissions = {"orders:refund"}})));
+}
