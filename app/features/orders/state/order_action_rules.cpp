@@ -1,6 +1,8 @@
 #include "features/orders/state/order_action_rules.h"
 
+#include "features/orders/state/order_adjustment_form.h"
 #include "features/orders/state/order_detail_model.h"
+#include "features/orders/state/order_details_rules.h"
 #include "foundation/utils/format/formatting.h"
 
 #include <cmath>
@@ -56,6 +58,8 @@ OrderActionBarInputs orderActionBarInputs(const OrderModel &order, const OrderPe
     inputs.showRefund = showOrderRefund(order, perms);
     inputs.showMarkPaid = showOrderMarkPaid(order, perms);
     inputs.showPaymentProofs = orderSupportsPaymentProof(order);
+    inputs.guards = {canAmendOrderItems(order), canExchangeOrderItems(order),
+                     canEditOrderDetails(order)};
     return inputs;
 }
 
@@ -171,6 +175,27 @@ std::optional<QString> orderDialogText(const QString &typed)
     if (trimmed.isEmpty())
         return std::nullopt;
     return trimmed;
+}
+
+QString orderAdjustmentOutcomeMessage(const Json &result, const std::optional<QString> &currency)
+{
+    // Numbers keep the form they came in ("12.5"), texts are shown as they are.
+    const auto asReceived = [](const Json &value) {
+        if (value.is_string())
+            return json::toQString(value);
+        if (value.is_null())
+            return QString();
+        return QString::fromStdString(value.dump());
+    };
+    const Json replacement = json::member(result, "replacement_order");
+    const QString head = replacement.is_object()
+                             ? u"Replacement order #"_s +
+                                   asReceived(json::member(replacement, "order_number")) +
+                                   u" created"_s
+                             : u"Order items updated"_s;
+    return head + u"; payment due: "_s + currency.value_or(QString()) + u' ' +
+           asReceived(json::member(result, "amount_due")) + u"; refund due: "_s +
+           asReceived(json::member(result, "refund_due"));
 }
 
 QString orderCancelReason(const QString &typed)

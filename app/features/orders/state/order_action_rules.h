@@ -78,6 +78,11 @@ QList<OrderActionButton> orderActionButtons(const OrderActionBarInputs &inputs);
 // The text the bar shows instead of buttons when there are none.
 QString orderActionsLockedText();
 
+// What an item adjustment's answer reports: "Order items updated" (or "Replacement order #N
+// created"), then "; payment due: ", the order's currency code, " ", the amount due, and
+// "; refund due: " with the refund due, both as the server sent them.
+QString orderAdjustmentOutcomeMessage(const Json &result, const std::optional<QString> &currency);
+
 // ---- dialogs ------------------------------------------------------------------------------
 
 // A shown label and the value it stands for, in the order a drop-down offers them.

@@ -1,5 +1,6 @@
 #include "features/orders/ui/delivery_address_dialog.h"
 
+#include "features/orders/state/order_correction_calls.h"
 #include "features/orders/ui/order_correction_parts.h"
 
 #include "foundation/theme/app_theme.h"
@@ -404,6 +405,21 @@ QCoro::Task<std::optional<Json>> showDeliveryAddressDialog(QWidget *parent,
         dialog->deleteLater();
     }
     co_return result;
+}
+
+QCoro::Task<bool> addOrderDeliveryAddress(QPointer<QWidget> parent, ProviderContainer &container,
+                                          OrderModel order)
+{
+    if (!parent)
+        co_return false;
+    const PreviewCommitCalls calls = deliveryAddressCalls(container, order.id());
+    const QString currency = order.currency().value_or(QString()).trimmed().isEmpty()
+                                 ? u"MVR"_s
+                                 : order.currency()->trimmed();
+    auto asking = showDeliveryAddressDialog(
+        parent, {std::move(order), currency, calls.preview, calls.commit});
+    const std::optional<Json> stored = co_await std::move(asking);
+    co_return stored.has_value();
 }
 
 } // namespace kelvra

@@ -34,6 +34,7 @@ namespace kelvra {
 
 class CountryChooserSheet;
 class ProgressRing;
+class ProviderContainer;
 
 struct DeliveryAddressInputs {
     OrderModel order;
@@ -117,5 +118,10 @@ private:
 
 QCoro::Task<std::optional<Json>> showDeliveryAddressDialog(QWidget *parent,
                                                            DeliveryAddressInputs inputs);
+
+// The dialog for `order` over its repository calls, in the order's currency ("MVR" when it
+// has none): true when an address was stored.
+QCoro::Task<bool> addOrderDeliveryAddress(QPointer<QWidget> parent, ProviderContainer &container,
+                                          OrderModel order);
 
 } // namespace kelvra

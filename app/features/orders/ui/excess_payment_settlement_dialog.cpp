@@ -277,7 +277,7 @@ showExcessPaymentSettlement(QWidget *parent, Json preview, QString currencyCode,
 }
 
 QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &container,
-                                       OrderModel order)
+                                       OrderModel order, std::optional<ActionRunner::Hold> busy)
 {
     QPointer<QWidget> anchor(caller);
     const std::shared_ptr<OrderCorrectionActions> actions =
@@ -287,7 +287,9 @@ QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &conta
     try {
         auto previewing = actions->previewExcessSettlement(orderId);
         preview = co_await std::move(previewing);
+        busy.reset();
     } catch (...) {
+        busy.reset();
         if (anchor)
             SnackBar::show(anchor,
                            u"Unable to settle refund: "_s + describe(std::current_exception()));

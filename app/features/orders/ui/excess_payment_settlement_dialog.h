@@ -17,6 +17,7 @@
 #include "data/models/order_model.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
+#include "ui_common/action_runner.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
@@ -107,7 +108,9 @@ showExcessPaymentSettlement(QWidget *parent, Json preview, QString currencyCode,
 
 // True when a settlement was recorded. A failing preview shows "Unable to settle refund: "
 // and the error, and opens nothing.
+// `busy`, when given, is held while the preview is asked for and let go before the dialog.
 QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &container,
-                                       OrderModel order);
+                                       OrderModel order,
+                                       std::optional<ActionRunner::Hold> busy = std::nullopt);
 
 } // namespace kelvra

@@ -1,15 +1,26 @@
 #include "features/orders/ui/order_action_bar.h"
 
 #include "data/api/uncertain_outcome.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/selected_location_notifier.h"
 #include "features/orders/state/order_actions.h"
+#include "features/orders/state/order_correction_calls.h"
 #include "features/orders/state/order_detail_provider.h"
 #include "features/orders/state/order_fulfillment_actions.h"
+#include "features/orders/state/returns_provider.h"
 #include "features/orders/ui/assign_customer_dialog.h"
 #include "features/orders/ui/cancel_order_dialog.h"
+#include "features/orders/ui/delivery_address_dialog.h"
+#include "features/orders/ui/excess_payment_settlement_dialog.h"
 #include "features/orders/ui/fulfill_dialog.h"
 #include "features/orders/ui/mark_paid_dialog.h"
+#include "features/orders/ui/order_adjustment_dialog.h"
+#include "features/orders/ui/order_detail_sheet.h"
+#include "features/orders/ui/order_details_dialog.h"
 #include "features/orders/ui/order_document_actions.h"
 #include "features/orders/ui/order_sheet_parts.h"
+#include "features/orders/ui/payment_proofs_screen.h"
+#include "features/orders/ui/refund_screen.h"
 #include "features/orders/ui/update_tracking_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -17,6 +28,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -29,22 +41,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
-
-// The buttons whose dialogs and sheets are built elsewhere and wired in by the sheet.
-bool orderActionIsWiredIn(OrderActionKind kind)
-{
-    switch (kind) {
-    case OrderActionKind::editItems:
-    case OrderActionKind::exchange:
-    case OrderActionKind::settleRefundDue:
-    case OrderActionKind::editDetails:
-    case OrderActionKind::paymentProofs:
-    case OrderActionKind::refund:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString orderActionObjectName(OrderActionKind kind)
 {
@@ -115,15 +111,6 @@ void OrderActionBar::setInputs(OrderActionBarInputs inputs)
     rebuild();
 }
 
-void OrderActionBar::setHandler(OrderActionKind kind, Handler handler)
-{
-    if (handler)
-        m_handlers.insert(static_cast<int>(kind), std::move(handler));
-    else
-        m_handlers.remove(static_cast<int>(kind));
-    rebuild();
-}
-
 QStringList OrderActionBar::buttonLabels() const
 {
     QStringList labels;
@@ -150,12 +137,7 @@ void OrderActionBar::resizeEvent(QResizeEvent *event)
 
 void OrderActionBar::rebuild()
 {
-    m_offered.clear();
-    for (const OrderActionButton &button : orderActionButtons(m_inputs)) {
-        if (!orderActionIsWiredIn(button.kind) ||
-            m_handlers.contains(static_cast<int>(button.kind)))
-            m_offered.append(button);
-    }
+    m_offered = orderActionButtons(m_inputs);
     qDeleteAll(m_area->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly));
     m_buttons.clear();
     delete m_area->layout();
@@ -260,12 +242,25 @@ void OrderActionBar::trigger(OrderActionKind kind)
     // Dialogs open only while the bar is idle.
     if (m_runner->isBusy())
         return;
-    if (const auto handler = m_handlers.constFind(static_cast<int>(kind));
-        handler != m_handlers.cend()) {
-        (*handler)();
-        return;
-    }
     switch (kind) {
+    case OrderActionKind::editItems:
+        m_tasks.start(onAdjustItems(false), u"[Orders] Edit items"_s);
+        break;
+    case OrderActionKind::exchange:
+        m_tasks.start(onAdjustItems(true), u"[Orders] Exchange"_s);
+        break;
+    case OrderActionKind::settleRefundDue:
+        m_tasks.start(onSettleExcess(), u"[Orders] Settle refund due"_s);
+        break;
+    case OrderActionKind::editDetails:
+        m_tasks.start(onEditDetails(), u"[Orders] Edit details"_s);
+        break;
+    case OrderActionKind::paymentProofs:
+        m_tasks.start(onPaymentProofs(), u"[Orders] Payment proofs"_s);
+        break;
+    case OrderActionKind::refund:
+        m_tasks.start(onRefund(), u"[Orders] Refund"_s);
+        break;
     case OrderActionKind::assignCustomer:
         m_tasks.start(onAssignCustomer(), u"[Orders] Assign customer"_s);
         break;
@@ -376,6 +371,71 @@ QCoro::Task<> OrderActionBar::onAssignCustomer()
     runAction(label, [assigning, id = order.id(), picked = *choice]() -> QCoro::Task<> {
         co_await assigning->assignCustomer(id, picked);
     });
+}
+
+QCoro::Task<> OrderActionBar::onAdjustItems(bool exchange)
+{
+    const TaskScope::Token open = m_tasks.token();
+    const OrderModel order = m_inputs.order;
+    const AdjustmentLocation location =
+        adjustmentLocation(order, m_container.read(selectedLocationProvider));
+    const OrderAdjustmentCalls calls = orderAdjustmentCalls(m_container, order.id());
+    auto asking = showOrderAdjustmentDialog(
+        window(), {order, exchange, location.id, location.name,
+                   orderSheetCurrency(m_container.read(authProvider)), calls.calls.preview,
+                   calls.calls.commit, calls.searchProducts});
+    const std::optional<Json> result = co_await std::move(asking);
+    if (!result || !open || !isShown())
+        co_return;
+    refreshAll();
+    const Json replacement = json::member(*result, "replacement_order");
+    SnackBar::show(this, orderAdjustmentOutcomeMessage(*result, order.currency()));
+    // The replacement opens above this order's sheet, which stays beneath it.
+    if (replacement.is_object())
+        showOrderDetailsSheet(window(), m_container, OrderModel::fromJson(replacement));
+}
+
+QCoro::Task<> OrderActionBar::onSettleExcess()
+{
+    // The bar stays busy while the preview is asked for, and is free again once the
+    // settlement dialog opens.
+    std::optional<ActionRunner::Hold> busy = m_runner->hold();
+    if (!busy)
+        co_return;
+    auto settling = settleOrderRefundDue(this, m_container, m_inputs.order, std::move(busy));
+    co_await std::move(settling);
+}
+
+QCoro::Task<> OrderActionBar::onEditDetails()
+{
+    const OrderModel order = m_inputs.order;
+    QPointer<QWidget> host(window());
+    ProviderContainer *container = &m_container;
+    auto editing = editOrderDetails(this, m_container, order, [host, container, order] {
+        return addOrderDeliveryAddress(host, *container, order);
+    });
+    co_await std::move(editing);
+}
+
+QCoro::Task<> OrderActionBar::onRefund()
+{
+    const TaskScope::Token open = m_tasks.token();
+    const QString orderId = m_inputs.order.id();
+    auto refunding = showRefundSheet(window(), m_container, orderId);
+    const std::optional<bool> refunded = co_await std::move(refunding);
+    if (!refunded.value_or(false) || !open || !isShown())
+        co_return;
+    m_container.invalidate(orderReturnsProvider(orderId));
+    refreshAll();
+}
+
+QCoro::Task<> OrderActionBar::onPaymentProofs()
+{
+    const TaskScope::Token open = m_tasks.token();
+    auto reviewing = showPaymentProofsSheet(window(), m_container, m_inputs.order.id());
+    co_await std::move(reviewing);
+    if (open && isShown())
+        refreshAll();
 }
 
 void OrderActionBar::onPickup()

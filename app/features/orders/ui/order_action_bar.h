@@ -9,10 +9,7 @@
 //     `runner`: the sheet's busy flag and messages, shared with `documents` (the receipt and
 //     invoice actions).
 //   setInputs(inputs): the order as reloaded; the buttons follow it, a running action goes on.
-//   setHandler(kind, handler): the entry of a button whose dialog or sheet lives elsewhere
-//     (items, exchange, settlement, details, payment proofs, refund). A button without one is
-//     not offered.
-//   runAction(label, action, popOnSuccess): the common runner for such handlers.
+//   runAction(label, action, popOnSuccess): the common runner of the actions.
 //   refreshAll(): the reloads that follow a change.
 //   closeSheetRequested(): a cancellation went through.
 
@@ -20,7 +17,6 @@
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/action_runner.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -39,8 +35,6 @@ class ProviderContainer;
 class OrderActionBar : public QWidget {
     Q_OBJECT
 public:
-    using Handler = std::function<void()>;
-
     // Narrower than this, the buttons stack in one column.
     static constexpr int kFlowMinWidth = 480;
 
@@ -50,7 +44,6 @@ public:
 
     void setInputs(OrderActionBarInputs inputs);
     const OrderActionBarInputs &inputs() const { return m_inputs; }
-    void setHandler(OrderActionKind kind, Handler handler);
 
     bool isBusy() const { return m_runner->isBusy(); }
     ActionRunner *runner() const { return m_runner; }
@@ -86,12 +79,16 @@ private:
     QCoro::Task<> onFulfill();
     QCoro::Task<> onAssignCustomer();
     void onPickup();
+    QCoro::Task<> onAdjustItems(bool exchange);
+    QCoro::Task<> onSettleExcess();
+    QCoro::Task<> onEditDetails();
+    QCoro::Task<> onRefund();
+    QCoro::Task<> onPaymentProofs();
 
     ProviderContainer &m_container;
     OrderActionBarInputs m_inputs;
     ActionRunner *m_runner;
     OrderDocumentActions *m_documents;
-    QHash<int, Handler> m_handlers;
     QList<OrderActionButton> m_offered;
     QList<QPushButton *> m_buttons;
     QWidget *m_area = nullptr;

@@ -221,3 +221,30 @@ TEST(OrderActionRulesTest, TheDialogsHandBackTrimmedTextsAndOnlyTheFieldsTheirSt
 }
 
 } // namespace
+
+TEST(OrderActionRules, AnAdjustmentReportsItsDuesAsTheServerSentThem)
+{
+    const struct {
+        const char *name;
+        Json result;
+        std::optional<QString> currency;
+        const char *message;
+    } cases[] = {
+        {"amended",
+         {{"amount_due", 12.5}, {"refund_due", "0.00"}},
+         QStringLiteral("MVR"),
+         "Order items updated; payment due: MVR 12.5; refund due: 0.00"},
+        {"exchanged into a replacement",
+         {{"amount_due", 0}, {"refund_due", 4}, {"replacement_order", {{"order_number", 1043}}}},
+         QStringLiteral("USD"),
+         "Replacement order #1043 created; payment due: USD 0; refund due: 4"},
+        {"no currency on the order",
+         {{"amount_due", "3.00"}, {"refund_due", nullptr}},
+         std::nullopt,
+         "Order items updated; payment due:  3.00; refund due: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(orderAdjustmentOutcomeMessage(c.result, c.currency).toStdString(), c.message);
+    }
+}

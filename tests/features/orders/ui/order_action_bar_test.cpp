@@ -5,12 +5,16 @@
 
 #include "features/auth/state/auth_provider.h"
 #include "features/orders/ui/cancel_order_dialog.h"
+#include "features/orders/ui/excess_payment_settlement_dialog.h"
 #include "features/orders/ui/fulfill_dialog.h"
 #include "features/orders/ui/mark_paid_dialog.h"
 #include "features/orders/ui/order_action_bar.h"
+#include "features/orders/ui/order_adjustment_dialog.h"
 #include "features/orders/ui/order_detail_sheet.h"
+#include "features/orders/ui/order_details_dialog.h"
 #include "features/orders/ui/order_document_actions.h"
 #include "features/orders/ui/order_fulfillment_groups.h"
+#include "features/orders/ui/refund_screen.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/backend_session_fixture.h"
@@ -201,8 +205,9 @@ TEST_F(OrderActionBarTest, CancellingWithOnlySpacesSendsAnEmptyReasonAndClosesTh
         saveSnapshot(bar, QStringLiteral("order_action_bar_") + theme->name());
     }
     EXPECT_EQ(bar->buttonLabels(),
-              (QStringList{"Assign customer", "Mark ready for pickup", "Mark as paid",
-                           "Print invoice", "Download invoice", "Cancel order"}));
+              (QStringList{"Edit items", "Edit details", "Assign customer", "Mark ready for pickup",
+                           "Mark as paid", "Print invoice", "Download invoice", "Payment proofs",
+                           "Cancel order"}));
 
     // Keeping the order sends nothing.
     QTest::mouseClick(bar->button(OrderActionKind::cancel), Qt::LeftButton);
@@ -350,3 +355,72 @@ TEST_F(OrderActionBarTest, AGroupsFulfilOpensTheDialogForItsLinesAndRecordsThem)
 }
 
 } // namespace
+
+TEST_F(OrderActionBarTest, TheCorrectionRefundAndProofButtonsOpenTheirOwnDialogsAndSheets)
+{
+    // Paid 100.01 by card on 100.00: the overpayment can be settled; at 100.00 it cannot.
+    const auto paidBy = [](double amount) {
+        return actionBarOrderJson({{"financial_status", "paid"},
+                                   {"is_paid", true},
+                                   {"fulfillment_type", "shipping"},
+                                   {"total_price", 100.0},
+                                   {"transactions", Json::array({{{"id", "T1"},
+                                                                  {"kind", "sale"},
+                                                                  {"status", "success"},
+                                                                  {"gateway", "card"},
+                                                                  {"amount", amount}}})}});
+    };
+    serve(paidBy(100.0));
+    OrderActionBar *bar = open(paidBy(100.0));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->button(OrderActionKind::settleRefundDue), nullptr);
+    sheet->reject();
+    drainEvents();
+    serve(paidBy(100.01));
+    bar = open(paidBy(100.01));
+    ASSERT_NE(bar, nullptr);
+    for (const OrderActionKind kind : {OrderActionKind::editItems, OrderActionKind::settleRefundDue,
+                                       OrderActionKind::editDetails, OrderActionKind::refund})
+        EXPECT_NE(bar->button(kind), nullptr) << static_cast<int>(kind);
+
+    // The settlement preview holds the bar; a second press while it runs sends nothing.
+    const QString preview = QStringLiteral("/api/v1/orders/:id/adjustments/settlement-preview");
+    retail.on("POST", preview,
+              FakeResponse::json(200, {{"data", {{"excess_amount", 0.01}}}}).withDelay(2s));
+    QTest::mouseDClick(bar->button(OrderActionKind::settleRefundDue), Qt::LeftButton);
+    bar->trigger(OrderActionKind::settleRefundDue);
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    EXPECT_TRUE(bar->isBusy());
+    clock.advance(2s);
+    auto *settlement = dialogOpened<ExcessPaymentSettlementDialog>();
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(retail.count("POST", preview), 1);
+    EXPECT_FALSE(bar->isBusy()) << "the bar is free once the dialog is open";
+    settlement->reject();
+    drainEvents();
+
+    bar->trigger(OrderActionKind::editItems);
+    auto *items = dialogOpened<OrderAdjustmentDialog>();
+    ASSERT_NE(items, nullptr);
+    items->reject();
+    drainEvents();
+
+    bar->trigger(OrderActionKind::editDetails);
+    auto *details = dialogOpened<OrderDetailsDialog>();
+    ASSERT_NE(details, nullptr);
+    details->reject();
+    drainEvents();
+
+    bar->trigger(OrderActionKind::refund);
+    RefundScreen *refund = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = top->findChild<RefundScreen *>(); found && found->isVisible())
+                refund = found;
+        }
+        return refund != nullptr;
+    }));
+    refund->window()->close();
+    drainEvents();
+    EXPECT_FALSE(bar->isBusy());
+}
