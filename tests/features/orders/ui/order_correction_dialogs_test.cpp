@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kCorrectionOrderPath = u"/api/v1/orders/o-7"_s;
+const QString kDialogsOrderPath = u"/api/v1/orders/o-7"_s;
 const QString kAdjustmentPreviewPath = u"/api/v1/orders/o-7/adjustments/preview"_s;
 const QString kAdjustmentCommitPath = u"/api/v1/orders/o-7/adjustments"_s;
 const QString kAddressPreviewPath = u"/api/v1/orders/o-7/delivery-address/preview"_s;
@@ -131,7 +131,7 @@ protected:
     void serveOrder(bool delivered)
     {
         retail.clearRoutes();
-        retail.onJson("GET", kCorrectionOrderPath, {{"data", correctionDialogsOrder(delivered)}});
+        retail.onJson("GET", kDialogsOrderPath, {{"data", correctionDialogsOrder(delivered)}});
         registerDemoOrderCorrectionRoutes(retail);
     }
     OrderModel order(bool delivered = false)
@@ -182,8 +182,8 @@ protected:
     {
         RecordedRequest read;
         read.method = "GET";
-        read.path = kCorrectionOrderPath;
-        read.rawPath = kCorrectionOrderPath.toUtf8();
+        read.path = kDialogsOrderPath;
+        read.rawPath = kDialogsOrderPath.toUtf8();
         return json::member(retail.dispatch(read).body, "data");
     }
     // `dialog` drawn over the dimmed window, as the user sees it.
@@ -214,7 +214,7 @@ private:
     QString m_sheet;
 };
 
-void typeInto(QLineEdit *field, const QString &text)
+void typeIntoCorrectionField(QLineEdit *field, const QString &text)
 {
     field->clear();
     QTest::keyClicks(field, text);
@@ -236,8 +236,8 @@ TEST_F(OrderCorrectionDialogsTest, AmendCommitsThePreviewedPayloadAndAnEditRetur
     EXPECT_EQ(dialog.reasonError()->text(), "Enter a reason.");
     EXPECT_EQ(retail.count("POST", kAdjustmentPreviewPath), 0);
 
-    typeInto(dialog.quantityField(u"L1"_s), u"2"_s);
-    typeInto(dialog.reasonField(), u"Customer asked"_s);
+    typeIntoCorrectionField(dialog.quantityField(u"L1"_s), u"2"_s);
+    typeIntoCorrectionField(dialog.reasonField(), u"Customer asked"_s);
     dialog.pressPrimary();
     dialog.pressPrimary();
     ASSERT_TRUE(waitUntil([&] { return dialog.primaryButton()->text() == "Confirm"; }));
@@ -306,8 +306,8 @@ TEST_F(OrderCorrectionDialogsTest, ATimedOutCommitLocksOnRetryAndResendsTheSameB
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.titleLabel()->text(), "Exchange #1042");
     EXPECT_EQ(dialog.quantityField(u"L1"_s)->text(), "0");
-    typeInto(dialog.quantityField(u"L1"_s), u"1"_s);
-    typeInto(dialog.reasonField(), u"Wrong size"_s);
+    typeIntoCorrectionField(dialog.quantityField(u"L1"_s), u"1"_s);
+    typeIntoCorrectionField(dialog.reasonField(), u"Wrong size"_s);
     dialog.restockBox()->click();
     dialog.pressPrimary();
     ASSERT_TRUE(waitUntil([&] { return dialog.primaryButton()->text() == "Confirm"; }));
@@ -358,8 +358,8 @@ TEST_F(OrderCorrectionDialogsTest, AValidationRefusalUnlocksWithTheServersMessag
         });
     OrderAdjustmentDialog dialog(adjustmentInputs(false), &window);
     dialog.show();
-    typeInto(dialog.quantityField(u"L2"_s), u"0"_s);
-    typeInto(dialog.reasonField(), u"Out of stock"_s);
+    typeIntoCorrectionField(dialog.quantityField(u"L2"_s), u"0"_s);
+    typeIntoCorrectionField(dialog.reasonField(), u"Out of stock"_s);
     dialog.pressPrimary();
     ASSERT_TRUE(waitUntil([&] { return dialog.primaryButton()->text() == "Confirm"; }));
     dialog.pressPrimary();
@@ -411,9 +411,9 @@ TEST_F(OrderCorrectionDialogsTest, ThePickerPagesAndShowsOnlyTheLatestSearch)
     EXPECT_FALSE(picker.rows().at(2).selectable);
 
     // An older, slower search answers last and is dropped.
-    typeInto(picker.searchField(), u"slow"_s);
+    typeIntoCorrectionField(picker.searchField(), u"slow"_s);
     picker.search(1);
-    typeInto(picker.searchField(), u"fast"_s);
+    typeIntoCorrectionField(picker.searchField(), u"fast"_s);
     QTest::keyClick(picker.searchField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !picker.isLoading(); }));
     clock.advance(5s);
@@ -446,13 +446,13 @@ TEST_F(OrderCorrectionDialogsTest, DeliveryAddressIsReviewedThenStoredOnce)
     EXPECT_TRUE(dialog.fieldError(u"first_name"_s)->isHidden());
     EXPECT_EQ(retail.count("POST", kAddressPreviewPath), 0);
 
-    typeInto(dialog.field(u"first_name"_s), u"Aisha"_s);
-    typeInto(dialog.field(u"address1"_s), u"Majeedhee Magu 4"_s);
-    typeInto(dialog.field(u"city"_s), u"Male"_s);
-    typeInto(dialog.field(u"province_code"_s), u"ab"_s);
+    typeIntoCorrectionField(dialog.field(u"first_name"_s), u"Aisha"_s);
+    typeIntoCorrectionField(dialog.field(u"address1"_s), u"Majeedhee Magu 4"_s);
+    typeIntoCorrectionField(dialog.field(u"city"_s), u"Male"_s);
+    typeIntoCorrectionField(dialog.field(u"province_code"_s), u"ab"_s);
     EXPECT_EQ(dialog.field(u"province_code"_s)->text(), "AB");
-    typeInto(dialog.field(u"zip"_s), u"   "_s);
-    typeInto(dialog.reasonField(), u"Customer wants delivery"_s);
+    typeIntoCorrectionField(dialog.field(u"zip"_s), u"   "_s);
+    typeIntoCorrectionField(dialog.reasonField(), u"Customer wants delivery"_s);
     dialog.chooseCountry(u"Sri Lanka"_s, u"LK"_s);
     EXPECT_EQ(dialog.countryField()->text(), "Sri Lanka (LK)");
     dialog.pressPrimary();
