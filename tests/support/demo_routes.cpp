@@ -1008,7 +1008,8 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
               [state](const RecordedRequest &request, const RouteParams &) {
                   if (!retailCaller(request))
                       return unauthenticated();
-                  const Json &flag = json::member(request.json(), "push_notifications_enabled");
+                  const Json body = request.json();
+                  const Json &flag = json::member(body, "push_notifications_enabled");
                   if (flag.is_boolean())
                       state->pushEnabled = flag.get<bool>();
                   return ok(Json{{"data", {{"push_notifications_enabled", state->pushEnabled}}}});
