@@ -4,10 +4,12 @@
 #include "data/models/customer_address_write.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/discount_repository.h"
+#include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/customers/state/customer_repository_provider.h"
+#include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
@@ -522,6 +524,36 @@ QCoro::Task<CustomerAddress> NewOrderController::resolveTypedAddress(CustomerAdd
     if (!alive.expired())
         message(u"Saved address failed: "_s + describe(failure));
     co_return typed;
+}
+
+// ---- the product the screen opened with ----------------------------------------------------
+
+QCoro::Task<std::optional<ProductModel>> NewOrderController::loadProduct(QString productId)
+{
+    std::optional<ProductModel> product;
+    try {
+        const auto repository = m_container.read(productRepositoryProvider);
+        auto loading = repository->getProduct(productId);
+        product = co_await std::move(loading);
+    } catch (...) {
+        product.reset();
+    }
+    co_return product;
+}
+
+std::optional<VariantModel>
+NewOrderController::preselectedVariant(const ProductModel &product,
+                                       const std::optional<QString> &variantId)
+{
+    if (hasText(variantId)) {
+        for (const VariantModel &variant : product.variants()) {
+            if (variant.id() == *variantId)
+                return variant;
+        }
+    }
+    if (product.variants().size() == 1)
+        return product.variants().first();
+    return std::nullopt;
 }
 
 // ---- preview --------------------------------------------------------------------------------

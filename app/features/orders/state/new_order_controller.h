@@ -11,6 +11,7 @@
 #include "data/models/location_model.h"
 #include "data/models/money.h"
 #include "data/models/order_model.h"
+#include "data/models/product_model.h"
 #include "data/models/shipping_model.h"
 #include "data/repositories/order_repository.h"
 #include "features/orders/state/new_order_draft.h"
@@ -152,6 +153,12 @@ public:
     // The typed address as the order uses it: a saved address of the customer that matches
     // exactly, else (asked first) saved to the customer, else as typed.
     QCoro::Task<CustomerAddress> resolveTypedAddress(CustomerAddress typed);
+
+    // The product the screen was opened with, or nothing (a failure counts as nothing).
+    QCoro::Task<std::optional<ProductModel>> loadProduct(QString productId);
+    // The variant to add without asking: the one named, else the only one.
+    static std::optional<VariantModel> preselectedVariant(const ProductModel &product,
+                                                          const std::optional<QString> &variantId);
 
     // Checks, builds and sends the order; nothing (after a message) when a check fails or the
     // request fails. A retry sends the same Idempotency-Key.

@@ -105,7 +105,12 @@ NewOrderChips::NewOrderChips(QWidget *parent)
 
 void NewOrderChips::setOptions(const QList<Option> &options, int selected)
 {
-    qDeleteAll(m_chips);
+    // A chip may be the sender of the click that brought us here.
+    for (QAbstractButton *old : std::as_const(m_chips)) {
+        m_flow->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     m_chips.clear();
     for (const Option &option : options) {
         QPushButton *chip =

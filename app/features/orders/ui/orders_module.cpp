@@ -1,5 +1,5 @@
-// The order list. Registered with the router at start-up; its hub in the back office counts
-// as built with it.
+// The order list and the manual order entry. Registered with the router at start-up; the
+// list's hub in the back office counts as built with it.
 
 #include "features/orders/ui/orders_screens.h"
 #include "ui_common/router/screen_module.h"
@@ -10,10 +10,11 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kOrdersScreenModule(u"orders"_s, {u"OrdersScreen"_s, u"OrdersHubScreen"_s},
-                                       [](ScreenRegistry &registry, ProviderContainer &container) {
-                                           addOrderScreens(registry, container);
-                                       });
+const ScreenModule
+    kOrdersScreenModule(u"orders"_s, {u"OrdersScreen"_s, u"OrdersHubScreen"_s, u"NewOrderScreen"_s},
+                        [](ScreenRegistry &registry, ProviderContainer &container) {
+                            addOrderScreens(registry, container);
+                        });
 
 } // namespace
 
