@@ -287,6 +287,13 @@ void NewOrderLocationDropdown::setSource(const Source &source,
         if (!address.isEmpty())
             m_combo->setItemData(m_combo->count() - 1, address, Qt::ToolTipRole);
     }
+    m_filling = false;
+    select(selected);
+}
+
+void NewOrderLocationDropdown::select(const std::optional<QString> &selected)
+{
+    m_filling = true;
     m_combo->setCurrentIndex(selected ? m_combo->findData(*selected) : -1);
     m_filling = false;
 }

@@ -109,6 +109,8 @@ public:
     NewOrderLocationDropdown(const QString &label, LineIcon icon, bool preferPickup,
                              QWidget *parent = nullptr);
     void setSource(const Source &source, const std::optional<QString> &selected);
+    // Shows `selected` chosen (nothing when it is not offered) without reporting a choice.
+    void select(const std::optional<QString> &selected);
     QComboBox *combo() const { return m_combo; }
     QLabel *stateLabel() const { return m_state; }
     QStringList offeredIds() const;

@@ -108,11 +108,12 @@ NewOrderLineTile::NewOrderLineTile(const NewOrderLine &line, NewOrderMoney money
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
     if (!line.isCustom) {
-        top->addWidget(new ProductImageThumb({.imageUrl = line.imageUrl,
-                                              .size = 40,
-                                              .title = line.title,
-                                              .moreUrls = line.imageUrls},
-                                             this));
+        ProductImageThumb::Config thumb;
+        thumb.imageUrl = line.imageUrl;
+        thumb.size = 40;
+        thumb.title = line.title;
+        thumb.moreUrls = line.imageUrls;
+        top->addWidget(new ProductImageThumb(thumb, this));
     }
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);

@@ -511,6 +511,8 @@ void NewOrderScreen::sync()
     m_shippingMethod->setVisible(shipping);
     m_shippingMethod->setValues(c.shippingMethod(), c.currencyCode(),
                                 c.shippingAddress() && !c.lines().isEmpty());
+    m_origin->select(c.originLocationId());
+    m_pickupLocation->select(c.pickupLocationId());
     m_pickupLocation->setVisible(pickup);
     m_pickupTime->setVisible(pickup);
     m_pickupTime->setPickupAt(c.pickupAt());

@@ -65,6 +65,7 @@ public:
     NewOrderChips *paymentChips() const { return m_payments; }
     NewOrderFulfilmentPicker *fulfilmentPicker() const { return m_fulfilmentPicker; }
     NewOrderLocationDropdown *originChooser() const { return m_origin; }
+    NewOrderLocationDropdown *pickupChooser() const { return m_pickupLocation; }
     NewOrderTotalsCard *totalsCard() const { return m_totals; }
     NewOrderDiscountsSection *discounts() const { return m_discounts; }
     QLineEdit *phoneField() const { return m_phone; }

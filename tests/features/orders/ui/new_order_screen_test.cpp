@@ -20,6 +20,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -223,6 +224,7 @@ TEST_F(NewOrderScreenTest, APickupOrderPaidInCashIsCreatedOnceAndTheScreenStaysW
     screen->fulfilmentPicker()->segment(NewOrderFulfilment::pickup)->click();
     ASSERT_TRUE(waitUntil([&] { return c.pickupLocationId() == u"L1"_qs; }))
         << "Male Main takes pickups";
+    EXPECT_EQ(screen->pickupChooser()->combo()->currentData().toString(), u"L1"_qs);
     screen->discounts()->codeField()->setText(QString());
     QTest::keyClicks(screen->discounts()->codeField(), u"welcome10"_qs);
     EXPECT_EQ(c.discountCode(), u"WELCOME10"_qs);
