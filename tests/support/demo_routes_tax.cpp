@@ -1,8 +1,8 @@
 // Demo routes of the sale's server side: the store's tax rules (7 % added to prices), the
 // discount preview and validations, gift cards and store credit.
 //
-// Codes: "SAVE10" takes 10 % off, "FIVEOFF" 5.00; gift card "GIFT-1000" holds 250.00 and
-// "GIFT-EMPTY" nothing; every customer has 75.50 of store credit.
+// Codes: "SAVE10" and "WELCOME10" take 10 % off, "FIVEOFF" 5.00; gift card "GIFT-1000" holds
+// 250.00 and "GIFT-EMPTY" nothing; every customer has 75.50 of store credit.
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -46,6 +46,8 @@ double demoRoundCents(double amount)
 double demoCodeDiscount(const QString &code, double subtotal)
 {
     if (code.compare(QLatin1String("SAVE10"), Qt::CaseInsensitive) == 0)
+        return demoRoundCents(subtotal * 0.10);
+    if (code.compare(QLatin1String("WELCOME10"), Qt::CaseInsensitive) == 0)
         return demoRoundCents(subtotal * 0.10);
     if (code.compare(QLatin1String("FIVEOFF"), Qt::CaseInsensitive) == 0)
         return std::min(5.0, subtotal);
@@ -121,7 +123,8 @@ void registerDemoTaxRoutes(FakeBackend &retail)
                   const double amount = demoCodeDiscount(code, demoTaxNumber(body, "subtotal"));
                   if (amount < 0)
                       return FakeResponse::json(404, Json{{"message", "Discount code not found"}});
-                  const bool percentage = code == QLatin1String("SAVE10");
+                  const bool percentage =
+                      code == QLatin1String("SAVE10") || code == QLatin1String("WELCOME10");
                   return FakeResponse::json(
                       200, Json{{"data",
                                  {{"valid", true},

@@ -144,9 +144,13 @@ Json CreateOrderRequest::toJson() const
             shipping.push_back(method.toJson());
         body["shipping_lines"] = std::move(shipping);
     }
-    if (shippingAddress)
+    if (shippingAddressJson)
+        body["shipping_address"] = *shippingAddressJson;
+    else if (shippingAddress)
         body["shipping_address"] = shippingAddress->toJson();
-    if (billingAddress)
+    if (billingAddressJson)
+        body["billing_address"] = *billingAddressJson;
+    else if (billingAddress)
         body["billing_address"] = billingAddress->toJson();
     return body;
 }

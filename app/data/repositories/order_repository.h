@@ -57,6 +57,10 @@ struct CreateOrderRequest {
     QList<SelectedShippingMethod> shippingLines = {};
     std::optional<CustomerAddress> shippingAddress = {};
     std::optional<CustomerAddress> billingAddress = {};
+    // Written in place of the records above when given: an order entered by hand sends its
+    // addresses without ids and without empty members.
+    std::optional<Json> shippingAddressJson = {};
+    std::optional<Json> billingAddressJson = {};
     QString sourceName = QStringLiteral("pos");
     // Made once per sale attempt and reused on every retry of it.
     QString idempotencyKey = {};

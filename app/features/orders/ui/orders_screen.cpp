@@ -4,6 +4,7 @@
 #include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/orders_filter_bar.h"
 #include "features/orders/ui/orders_list_view.h"
+#include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
@@ -16,6 +17,7 @@
 #include "ui_common/orders/order_details_sheet_opener.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -59,10 +61,11 @@ QWidget *ordersCentredPage(QWidget *parent, QVBoxLayout **column)
 
 } // namespace
 
-OrdersScreen::OrdersScreen(ProviderContainer &container, Router &, std::optional<QString> orderId,
-                           QWidget *parent)
+OrdersScreen::OrdersScreen(ProviderContainer &container, Router &router,
+                           std::optional<QString> orderId, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
+    , m_router(router)
 {
     setObjectName(u"ordersScreen"_s);
     const ColorScheme &colors = appliedTheme().colors();
@@ -92,6 +95,12 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Router &, std::optional
         },
         u"Export"_s, true, bar);
     bar->addWidget(m_export);
+    m_newOrder =
+        makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, appliedTheme().colors().onPrimary),
+                   u"New order"_s, bar);
+    m_newOrder->setObjectName(u"ordersNewOrder"_s);
+    bar->addWidget(m_newOrder);
+    connect(m_newOrder, &QPushButton::clicked, this, [this] { m_router.push(u"/orders/new"_s); });
     m_refresh = bar->addButton(AppBarButton{.objectName = u"ordersRefresh"_s,
                                             .icon = LineIcon::refresh,
                                             .toolTip = u"Refresh"_s,
@@ -227,6 +236,9 @@ QString OrdersScreen::formatMoney(double amount) const
 void OrdersScreen::syncPerms()
 {
     m_perms = resolveOrderPerms(m_container.read(authProvider));
+    m_newOrder->setVisible(
+        m_perms.canCreate &&
+        m_container.read(builtScreensProvider).offers(m_router, u"/orders/new"_s));
 }
 
 void OrdersScreen::sync()

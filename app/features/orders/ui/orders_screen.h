@@ -43,6 +43,8 @@ public:
     const OrderPerms &perms() const { return m_perms; }
     QLabel *counter() const { return m_counter; }
     QToolButton *refreshButton() const { return m_refresh; }
+    // Offered with the right to create orders once the new order screen is built.
+    QPushButton *newOrderButton() const { return m_newOrder; }
     ListingExportButton *exportButton() const { return m_export; }
     OrdersFilterBar *filterBar() const { return m_filters; }
     OrdersListView *list() const { return m_list; }
@@ -65,7 +67,9 @@ private:
     QCoro::Task<> loadNext();
 
     ProviderContainer &m_container;
+    Router &m_router;
     OrderPerms m_perms;
+    QPushButton *m_newOrder = nullptr;
     QLabel *m_counter = nullptr;
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshing = nullptr;

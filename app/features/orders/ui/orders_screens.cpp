@@ -1,5 +1,6 @@
 #include "features/orders/ui/orders_screens.h"
 
+#include "features/orders/ui/new_order_screen.h"
 #include "features/orders/ui/orders_screen.h"
 #include "features/orders/ui/payment_proofs_screen.h"
 #include "features/orders/ui/refund_screen.h"
@@ -43,6 +44,15 @@ void addOrderScreens(ScreenRegistry &registry, ProviderContainer &container)
                 new PaymentProofsScreen(container, page.arguments.value(u"id"_s).toString());
             screen->setCloseHandler(leaveOrderPage(router));
             return screen;
+        });
+    registry.addScreen(
+        u"NewOrderScreen"_s, [&container](const RouterPage &page, Router &router) -> QWidget * {
+            const auto text = [&page](const QString &key) -> std::optional<QString> {
+                const QString value = page.arguments.value(key).toString();
+                return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+            };
+            return new NewOrderScreen(container, router, text(u"productId"_s),
+                                      text(u"variantId"_s));
         });
 }
 

@@ -225,7 +225,7 @@ TEST_F(OrdersScreenTest, EmptyCaughtUpAndFailedBodiesSayWhatHappened)
     EXPECT_EQ(shown->body(), OrdersScreen::Body::list);
 }
 
-TEST_F(OrdersScreenTest, PermissionsDecideTheQueueChip)
+TEST_F(OrdersScreenTest, PermissionsDecideTheQueueChipAndTheNewOrderButton)
 {
     retail.onJson("GET", kOrdersScreenList, {{"data", Json::array()}});
     const struct {
@@ -233,11 +233,13 @@ TEST_F(OrdersScreenTest, PermissionsDecideTheQueueChip)
         bool admin;
         bool queue;
         bool refund;
+        bool create;
     } cases[] = {
-        {{QStringLiteral("orders:fulfill")}, false, true, false},
-        {{QStringLiteral("orders:write")}, false, true, false},
-        {{QStringLiteral("orders:read")}, false, false, false},
-        {{}, true, true, true},
+        {{QStringLiteral("orders:fulfill")}, false, true, false, false},
+        {{QStringLiteral("orders:write")}, false, true, false, true},
+        {{QStringLiteral("orders:read")}, false, false, false, false},
+        {{QStringLiteral("orders:create")}, false, false, false, true},
+        {{}, true, true, true, true},
     };
     OrdersScreen *shown = show();
     for (const auto &c : cases) {
@@ -247,6 +249,8 @@ TEST_F(OrdersScreenTest, PermissionsDecideTheQueueChip)
                   c.queue)
             << c.permissions.join(u',').toStdString();
         EXPECT_EQ(shown->perms().canRefund, c.refund);
+        EXPECT_EQ(shown->newOrderButton()->isVisibleTo(shown), c.create)
+            << c.permissions.join(u',').toStdString();
     }
     signIn({QStringLiteral("orders:write")});
     drainEvents();

@@ -20,6 +20,9 @@
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/orders/ui/new_order_choosers.h"
+#include "features/orders/ui/new_order_line_widgets.h"
+#include "features/orders/ui/new_order_screen.h"
 #include "features/orders/ui/order_detail_sheet.h"
 #include "features/orders/ui/orders_list_view.h"
 #include "features/orders/ui/orders_screen.h"
@@ -46,14 +49,17 @@
 #include "ui_common/router/router_view.h"
 #include "ui_common/shell/account_menu.h"
 #include "ui_common/shell/staff_switch_dialog.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -520,5 +526,76 @@ TEST_F(DemoRoadWalkTest, TheManagerPagesTheDemoOrdersAndOpensTheClaimAndTheSplit
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
         << "the demo serves the whole walk";
+    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerEntersAWhatsAppPickupOrderPaidInCash)
+{
+    WarningCapture warnings;
+    start();
+    ASSERT_NO_FATAL_FAILURE(signInAtTheMartAsManager());
+    ASSERT_TRUE(openFromRail(QStringLiteral("Orders")));
+    OrdersScreen *orders = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            orders = app->findChild<OrdersScreen *>();
+            return orders && orders->isVisible() && orders->model()->rowCount() > 0;
+        },
+        10s));
+    ASSERT_TRUE(orders->newOrderButton()->isVisibleTo(orders));
+    QTest::mouseClick(orders->newOrderButton(), Qt::LeftButton);
+    NewOrderScreen *entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            entry = app->findChild<NewOrderScreen *>();
+            return entry && entry->isVisible();
+        },
+        10s));
+    ASSERT_FALSE(entry->isRefused());
+    entry->channelChips()->chip(QStringLiteral("WhatsApp"))->click();
+
+    // A custom line through its dialog: the product picker's stock depends on the device having
+    // reached the server, which this walk does not wait for.
+    QTest::mouseClick(entry->customItemButton(), Qt::LeftButton);
+    NewOrderCustomLineDialog *custom = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<NewOrderCustomLineDialog *>(top);
+                found && found->isVisible())
+                custom = found;
+        }
+        return custom != nullptr;
+    }));
+    QTest::keyClicks(custom->descriptionField(), QStringLiteral("Birthday cake"));
+    QTest::keyClicks(custom->priceField(), QStringLiteral("150"));
+    snap(QStringLiteral("24_new_order_custom_item"), custom);
+    QTest::mouseClick(custom->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return entry->controller().lines().size() == 1; }, 10s));
+
+    QTest::keyClicks(entry->phoneField(), QStringLiteral("+9607771234"));
+    entry->fulfilmentPicker()->segment(NewOrderFulfilment::pickup)->click();
+    if (!entry->controller().pickupLocationId()) {
+        QComboBox *pickup = entry->pickupChooser()->combo();
+        ASSERT_TRUE(waitUntil([&] { return pickup->count() > 0; }, 10s));
+        Q_EMIT pickup->activated(0);
+    }
+    ASSERT_TRUE(entry->controller().pickupLocationId());
+    QTest::keyClicks(entry->discounts()->codeField(), QStringLiteral("welcome10"));
+    EXPECT_EQ(entry->controller().discountCode(), QStringLiteral("WELCOME10"));
+    entry->paymentChips()->chip(QStringLiteral("Cash"))->click();
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("25_new_order_entry"));
+
+    QTest::mouseClick(entry->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !app->findChild<NewOrderScreen *>(); }, 10s));
+    SnackBar *snack = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        snack = app->findChild<SnackBar *>();
+        return snack && snack->text().startsWith(QStringLiteral("Order #"));
+    }));
+    EXPECT_TRUE(snack->text().contains(QStringLiteral(" created."))) << snack->text().toStdString();
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("26_new_order_created"));
+    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "") << "the demo serves the walk";
     EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
 }

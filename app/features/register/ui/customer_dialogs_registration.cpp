@@ -1,0 +1,36 @@
+// Lends the customer search and the address dialog to the screens of other areas (the manual
+// order entry) through the shared opener.
+
+#include "features/register/ui/address_form_dialog.h"
+#include "features/register/ui/customer_search_dialog.h"
+#include "ui_common/customers/customer_dialogs_opener.h"
+#include "ui_common/phone/country_chooser_sheet.h"
+
+namespace kelvra {
+
+namespace {
+
+const CustomerDialogsRegistration kRegisterCustomerDialogsRegistration(
+    [](ProviderContainer &container, QWidget *parent) {
+        return showCustomerSearchDialog(parent, container);
+    },
+    [](QWidget *parent,
+       AddressDialogRequest request) -> QCoro::Task<std::optional<CustomerAddress>> {
+        AddressFormOptions options;
+        options.address = request.address;
+        options.defaultFirstName = request.defaultFirstName;
+        options.defaultLastName = request.defaultLastName;
+        options.defaultPhone = request.defaultPhone;
+        options.showDefaultToggle = false;
+        if (!request.confirmLabel.isEmpty())
+            options.confirmLabel = request.confirmLabel;
+        const std::optional<AddressFormResult> result =
+            co_await AddressFormDialog::ask(parent, std::move(options));
+        if (!result)
+            co_return std::nullopt;
+        co_return result->toCustomerAddress();
+    });
+
+} // namespace
+
+} // namespace kelvra

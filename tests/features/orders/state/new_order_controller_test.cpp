@@ -1,0 +1,499 @@
+// The new order controller against a loopback backend on a fake clock: the preview 400 ms
+// after the last change with only the latest answer applied, the totals, the order bodies
+// compared whole with what the server received, the checks in their order, the matching of a
+// typed address against the customer's, and a retried submission keeping its key.
+
+#include "features/orders/state/new_order_controller.h"
+
+#include "features/auth/state/auth_state.h"
+#include "features/auth/state/selected_location_notifier.h"
+#include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+#include "support/test_auth_notifier.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kNewOrderPreviewPath = QStringLiteral("/api/v1/discounts/preview");
+const QString kNewOrderCreatePath = QStringLiteral("/api/v1/orders");
+
+NewOrderLine newOrderTestProduct(const QString &variantId, double price, bool taxable = false)
+{
+    NewOrderLine line;
+    line.variantId = variantId;
+    line.title = u"Product "_qs + variantId;
+    line.sku = u"SKU-"_qs + variantId;
+    line.price = price;
+    line.listPrice = price;
+    line.qty = 1;
+    line.taxable = taxable;
+    return line;
+}
+
+Json newOrderPreviewAnswer(double discount)
+{
+    return {
+        {"data", {{"applications", Json::array()}, {"totals", {{"total_discount", discount}}}}}};
+}
+
+Json newOrderCreatedAnswer(double total = 100)
+{
+    return {
+        {"data",
+         {{"id", "o-9"}, {"order_number", 1009}, {"order_name", "#1009"}, {"total_price", total}}}};
+}
+
+CustomerModel newOrderTestCustomer(Json extra = Json::object())
+{
+    Json customer = {{"id", "c-1"},
+                     {"first_name", "Mariyam"},
+                     {"last_name", "Ali"},
+                     {"email", "mariyam@example.mv"},
+                     {"phone", "+9607771234"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        customer[it.key()] = it.value();
+    return CustomerModel::fromJson(customer);
+}
+
+class NewOrderControllerTest : public BackendSessionFixture {
+protected:
+    NewOrderControllerTest()
+        : auth(overrideAuth(container))
+    {
+        store->set(QStringLiteral("auth_token"), QStringLiteral("staff-token"));
+        container.overrideProvider(selectedLocationIdProvider,
+                                   [](Ref &) { return std::optional<QString>(u"L1"_qs); });
+        signIn({u"orders:create"_qs});
+        retail.onJson("POST", kNewOrderPreviewPath, newOrderPreviewAnswer(0));
+        retail.onJson("POST", kNewOrderCreatePath, newOrderCreatedAnswer());
+    }
+
+    void signIn(QStringList permissions)
+    {
+        auth->set(AuthState(
+            {.status = AuthStatus::staffLoggedIn,
+             .user = UserModel({.id = "u-1", .name = "Hassan"}),
+             .selectedStore = StoreModel({.id = "11", .name = "Demo", .currency = u"MVR"_qs}),
+             .staff = StaffModel({.id = "4", .name = "Aisha", .role = "cashier"}),
+             .permissions = std::move(permissions)}));
+    }
+
+    NewOrderController &controller()
+    {
+        if (!m_controller) {
+            m_controller = std::make_unique<NewOrderController>(container, clock);
+            m_controller->onMessage = [this](QString text) { messages << text; };
+        }
+        return *m_controller;
+    }
+    void closeController() { m_controller.reset(); }
+
+    QList<RecordedRequest> previews() { return retail.requests("POST", kNewOrderPreviewPath); }
+    QList<RecordedRequest> creates() { return retail.requests("POST", kNewOrderCreatePath); }
+    void settlePreview()
+    {
+        clock.advance(400ms);
+        EXPECT_TRUE(waitUntil([this] { return !controller().isPreviewLoading(); }, 5s));
+        drainEvents();
+    }
+    // Submits and answers the body the server received.
+    Json submitted()
+    {
+        const int before = creates().size();
+        created = await(controller().submit());
+        EXPECT_EQ(creates().size(), before + 1) << messages.join(u" | "_qs).toStdString();
+        return creates().isEmpty() ? Json() : creates().last().json();
+    }
+    // A walk-in with a phone and one product line of 100.
+    void walkInOf100()
+    {
+        controller().setPhone(u" +9607770000 "_qs);
+        controller().addLine(newOrderTestProduct(u"v-1"_qs, 100));
+    }
+
+    std::shared_ptr<TestAuthNotifier> auth;
+    QStringList messages;
+    std::optional<NewOrderCreated> created;
+
+private:
+    std::unique_ptr<NewOrderController> m_controller;
+};
+
+} // namespace
+
+TEST_F(NewOrderControllerTest, TypingACodeSendsOnePreview400msAfterTheLastKeyWithLineIdsByPosition)
+{
+    controller().addLine(newOrderCustomLine(u"Gift wrap"_qs, 5, 1));
+    controller().addLine(newOrderTestProduct(u"v-a"_qs, 20));
+    controller().addLine(newOrderTestProduct(u"v-b"_qs, 30));
+    QString typed;
+    for (QChar letter : u"SALE10"_qs) {
+        typed += letter;
+        controller().setDiscountCode(typed);
+        clock.advance(150ms);
+        drainEvents();
+    }
+    EXPECT_EQ(previews().size(), 0) << "still typing";
+    clock.advance(249ms);
+    drainEvents();
+    EXPECT_EQ(previews().size(), 0);
+    settlePreview();
+    ASSERT_EQ(previews().size(), 1);
+    const Json body = previews().first().json();
+    EXPECT_EQ(body["codes"], Json::array({"SALE10"}));
+    EXPECT_EQ(body["channel"], "pos");
+    EXPECT_FALSE(body.contains("customer_id"));
+    EXPECT_FALSE(body.contains("skip_automatic_discounts"));
+    EXPECT_EQ(body["items"], Json::parse(R"([
+        {"line_id": "line-1", "variant_id": "v-a", "unit_price": 20.0, "quantity": 1.0},
+        {"line_id": "line-2", "variant_id": "v-b", "unit_price": 30.0, "quantity": 1.0}])"));
+}
+
+TEST_F(NewOrderControllerTest, AnEarlierPreviewAnsweringLastIsDroppedAndTheBarStaysForTheLatest)
+{
+    retail.onSequence("POST", kNewOrderPreviewPath,
+                      {FakeResponse::json(200, newOrderPreviewAnswer(7)).withDelay(2s),
+                       FakeResponse::json(200, newOrderPreviewAnswer(3)).withDelay(500ms)});
+    controller().addLine(newOrderTestProduct(u"v-a"_qs, 50));
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([this] { return previews().size() == 1; }));
+    controller().setSkipAutomaticDiscounts(true);
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([this] { return previews().size() == 2; }));
+    EXPECT_EQ(previews().last().json()["skip_automatic_discounts"], true);
+    EXPECT_EQ(previews().last().json()["skip_automatic"], true);
+
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([this] { return !controller().isPreviewLoading(); }));
+    EXPECT_EQ(controller().automaticDiscountCents(), 300);
+    clock.advance(2s);
+    ASSERT_TRUE(waitUntil([this] { return retail.pendingResponses() == 0; }));
+    drainEvents(10);
+    EXPECT_EQ(controller().automaticDiscountCents(), 300) << "the first answer came last";
+    EXPECT_EQ(controller().netTotalCents(), 4700);
+}
+
+TEST_F(NewOrderControllerTest, AFailedPreviewRemovesTheDiscountAndCustomLinesAloneAskNothing)
+{
+    retail.onSequence("POST", kNewOrderPreviewPath,
+                      {FakeResponse::json(200, newOrderPreviewAnswer(4)),
+                       FakeResponse::json(500, {{"message", "down"}})});
+    controller().addLine(newOrderTestProduct(u"v-a"_qs, 40));
+    settlePreview();
+    EXPECT_EQ(controller().automaticDiscountCents(), 400);
+    controller().setCustomer(newOrderTestCustomer());
+    settlePreview();
+    EXPECT_EQ(previews().last().json()["customer_id"], "c-1");
+    EXPECT_EQ(controller().automaticDiscountCents(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+    controller().clearCustomer();
+    settlePreview();
+    EXPECT_FALSE(previews().last().json().contains("customer_id"));
+
+    controller().removeLine(0);
+    controller().addLine(newOrderCustomLine(u"Alteration"_qs, 30, 1));
+    controller().setManualDiscountText(u"50"_qs);
+    const int asked = previews().size();
+    settlePreview();
+    EXPECT_EQ(previews().size(), asked);
+    EXPECT_EQ(controller().manualDiscountCents(), 3000) << "capped at the subtotal";
+    EXPECT_EQ(controller().netTotalCents(), 0);
+    for (const QString &none : {u"0"_qs, u"."_qs, u"abc"_qs}) {
+        controller().setManualDiscountText(none);
+        EXPECT_EQ(controller().manualDiscountCents(), 0) << none.toStdString();
+    }
+    EXPECT_EQ(controller().submitLabel(), u"Create order  ·  MVR 30.00"_qs);
+}
+
+TEST_F(NewOrderControllerTest, TheChecksRunInOrderAndNameTheFirstThingMissing)
+{
+    const auto firstMessage = [this] {
+        messages.clear();
+        EXPECT_FALSE(await(controller().submit()));
+        return messages.value(0);
+    };
+    EXPECT_EQ(firstMessage(), u"Add at least one line item."_qs);
+    controller().addLine(newOrderTestProduct(u"v-1"_qs, 100));
+    EXPECT_EQ(firstMessage(), u"Add a customer or a phone / email so we can reach them."_qs);
+    controller().setEmail(u"a@b.mv"_qs);
+    controller().setFulfilment(NewOrderFulfilment::shipping);
+    EXPECT_EQ(firstMessage(), u"Add a shipping address or switch fulfilment method."_qs);
+    controller().setFulfilment(NewOrderFulfilment::pickup);
+    EXPECT_EQ(firstMessage(), u"Choose a pickup location."_qs);
+    controller().setPickupLocation(u"L1"_qs);
+    controller().setPaymentMode(NewOrderPayment::card);
+    EXPECT_EQ(controller().amountText(), u"100.00"_qs) << "filled with the total";
+    controller().setAmountText(u"0"_qs);
+    EXPECT_EQ(firstMessage(), u"Enter the amount received."_qs);
+    controller().setAmountText(u"100.01"_qs);
+    EXPECT_EQ(firstMessage(), u"Amount received cannot exceed the order total."_qs);
+    controller().setPaymentMode(NewOrderPayment::bankTransfer);
+    EXPECT_EQ(firstMessage(), u"Amount received cannot exceed the order total."_qs);
+    EXPECT_EQ(controller().amountText(), u"100.01"_qs) << "a typed amount stays";
+    EXPECT_TRUE(creates().isEmpty());
+}
+
+TEST_F(NewOrderControllerTest, UnpaidAndCashOnDeliveryBodiesAreSentWhole)
+{
+    walkInOf100();
+    controller().addLine(newOrderCustomLine(u"Gift wrap"_qs, 2.5, 2));
+    EXPECT_EQ(submitted(), Json::parse(R"({
+        "line_items": [{"quantity": 1.0, "variant_id": "v-1"},
+                       {"quantity": 2.0, "is_custom": true, "title": "Gift wrap",
+                        "requires_shipping": true, "price": 2.5}],
+        "source_name": "phone", "financial_status": "pending", "fulfilled": false,
+        "send_receipt": true, "phone": "+9607770000", "location_id": "L1",
+        "note_attributes": [{"name": "channel", "value": "Phone call"},
+                            {"name": "captured_by", "value": "Hassan"}]})"));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->displayNumber, u"#1009"_qs);
+
+    closeController();
+    controller().setChannel(OrderSourceChannel::whatsapp);
+    controller().setCustomer(newOrderTestCustomer({{"default_address",
+                                                    {{"id", "a-1"},
+                                                     {"address1", "Majeedhee Magu 1"},
+                                                     {"city", "Male"},
+                                                     {"country", "Maldives"},
+                                                     {"country_code", "MV"},
+                                                     {"province", nullptr}}}}));
+    EXPECT_EQ(controller().fulfilment(), NewOrderFulfilment::shipping);
+    EXPECT_EQ(controller().phone(), u"+9607771234"_qs);
+    controller().addLine(newOrderTestProduct(u"v-1"_qs, 100));
+    controller().setShippingMethod(SelectedShippingMethod::fromRate(ShippingRate::fromJson(
+        {{"id", "rate-mv"}, {"name", "Standard delivery"}, {"calculated_price", 12.5}})));
+    controller().setPaymentMode(NewOrderPayment::cod);
+    controller().setSendConfirmation(false);
+    EXPECT_EQ(submitted(), Json::parse(R"({
+        "line_items": [{"quantity": 1.0, "variant_id": "v-1"}],
+        "source_name": "whatsapp", "financial_status": "pending", "fulfilled": false,
+        "send_receipt": false, "customer_id": "c-1", "email": "mariyam@example.mv",
+        "phone": "+9607771234",
+        "transactions": [{"kind": "sale", "amount": 112.5, "gateway": "cash_on_delivery",
+                          "status": "pending", "message": "Awaiting payment on delivery"}],
+        "location_id": "L1", "gateway": "cash_on_delivery",
+        "note_attributes": [{"name": "channel", "value": "WhatsApp"},
+                            {"name": "captured_by", "value": "Hassan"}],
+        "fulfillment_type": "shipping", "total_shipping": 12.5,
+        "shipping_lines": [{"title": "Standard delivery", "price": 12.5, "code": "standard",
+                            "source": "rate", "ref_id": "rate-mv"}],
+        "shipping_address": {"address1": "Majeedhee Magu 1", "city": "Male",
+                             "country": "Maldives", "country_code": "MV"},
+        "billing_address": {"address1": "Majeedhee Magu 1", "city": "Male",
+                            "country": "Maldives", "country_code": "MV"}})"));
+}
+
+TEST_F(NewOrderControllerTest, ThePaymentStatusFollowsTheAmountInCentsAndAnyTaxableLine)
+{
+    struct Case {
+        const char *name;
+        NewOrderPayment mode;
+        QString amount;
+        bool taxable;
+        const char *status;
+        double recorded;
+    };
+    const Case cases[] = {
+        {"a fraction of a cent short", NewOrderPayment::cash, u"99.9995"_qs, false, "paid", 100},
+        {"a cent short", NewOrderPayment::cash, u"99.99"_qs, false, "partially_paid", 99.99},
+        {"tendered above the total", NewOrderPayment::cash, u"150"_qs, false, "paid", 100},
+        {"a taxable line", NewOrderPayment::cash, u"100"_qs, true, "partially_paid", 100},
+        {"card in full", NewOrderPayment::card, u"100"_qs, false, "paid", 100},
+    };
+    for (const Case &c : cases) {
+        closeController();
+        controller().setPhone(u"7770000"_qs);
+        controller().addLine(newOrderTestProduct(u"v-1"_qs, 100, c.taxable));
+        controller().setPaymentMode(c.mode);
+        controller().setAmountText(c.amount);
+        const Json body = submitted();
+        EXPECT_EQ(body["financial_status"], c.status) << c.name;
+        EXPECT_EQ(body["transactions"][0]["amount"], c.recorded) << c.name;
+        EXPECT_EQ(body["transactions"][0]["gateway"],
+                  c.mode == NewOrderPayment::cash ? "cash" : "card")
+            << c.name;
+    }
+    ASSERT_TRUE(created);
+    closeController();
+    controller().setPhone(u"7770000"_qs);
+    controller().addLine(newOrderTestProduct(u"v-1"_qs, 100));
+    controller().setPaymentMode(NewOrderPayment::cash);
+    controller().setAmountText(u"150"_qs);
+    submitted();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(
+        created->message,
+        u"Order #1009 created. Total MVR 100.00. Tendered MVR 150.00, Change due MVR 50.00."_qs);
+}
+
+TEST_F(NewOrderControllerTest, DiscountsPickupAndNoteFillTheirKeysAndAttributes)
+{
+    walkInOf100();
+    controller().setManualDiscountText(u"12.5"_qs);
+    controller().setDiscountCode(u" WELCOME10 "_qs);
+    controller().setSkipAutomaticDiscounts(true);
+    controller().setFulfilment(NewOrderFulfilment::pickup);
+    controller().setPickupLocation(u"L2"_qs);
+    controller().setPickupAt(QDateTime(QDate(2026, 12, 18), QTime(14, 30)));
+    controller().setNote(u"  Ring the bell  "_qs);
+    const Json body = submitted();
+    EXPECT_EQ(body["discount_codes"], Json::array({"WELCOME10"}));
+    EXPECT_EQ(body["manual_discount"], 12.5);
+    EXPECT_EQ(body["skip_automatic_discounts"], true);
+    EXPECT_EQ(body["note"], "Ring the bell\nPickup: Fri 18 Dec, 14:30");
+    EXPECT_EQ(body["fulfillment_type"], "pickup");
+    EXPECT_EQ(body["pickup_location_id"], "L2");
+    EXPECT_EQ(body["pickup_at"], "2026-12-18T14:30:00.000");
+    EXPECT_EQ(body["note_attributes"], Json::parse(R"([
+        {"name": "channel", "value": "Phone call"},
+        {"name": "manual_discount", "value": "12.50"},
+        {"name": "captured_by", "value": "Hassan"}])"));
+    EXPECT_FALSE(body.contains("billing_address")) << "same as a shipping address there is not";
+
+    controller().setFulfilment(NewOrderFulfilment::undecided);
+    controller().setNote(QString());
+    const Json later = submitted();
+    EXPECT_FALSE(later.contains("note")) << "the pickup line only belongs to a pickup";
+    EXPECT_FALSE(later.contains("pickup_at"));
+    EXPECT_FALSE(later.contains("pickup_location_id"));
+}
+
+TEST_F(NewOrderControllerTest, AnEditedCataloguePriceNeedsThePriceOverrideRightAndIsThenSent)
+{
+    walkInOf100();
+    controller().setLinePrice(0, 80);
+    EXPECT_EQ(controller().lines()[0].price, 100) << "without the right the price is fixed";
+    EXPECT_FALSE(submitted()["line_items"][0].contains("price"));
+
+    signIn({u"orders:create"_qs, u"pos:price_override"_qs});
+    controller().setLinePrice(0, 80);
+    controller().setLineQty(0, 0);
+    EXPECT_EQ(controller().lines()[0].qty, 1) << "a quantity of 0 is ignored";
+    EXPECT_EQ(controller().subtotalCents(), 8000);
+    EXPECT_EQ(submitted()["line_items"][0],
+              Json::parse(R"({"quantity": 1.0, "variant_id": "v-1", "price": 80.0})"));
+}
+
+TEST_F(NewOrderControllerTest, ATimedOutSubmissionIsRetriedWithTheSameKeyAndTheServerHoldsOneOrder)
+{
+    registerDemoOrderRoutes(retail);
+    retail.onFilter("POST", kNewOrderCreatePath,
+                    [calls = 0](const RecordedRequest &, const RouteParams &,
+                                const FakeBackend::Next &next) mutable {
+                        FakeResponse answer = next();
+                        return ++calls == 1 ? answer.withDelay(120s) : answer;
+                    });
+    walkInOf100();
+    auto first = controller().submit();
+    ASSERT_TRUE(waitUntil([this] { return creates().size() == 1; }));
+    EXPECT_TRUE(controller().isSubmitting());
+    EXPECT_FALSE(controller().canSubmit());
+    clock.advance(60s);
+    EXPECT_FALSE(await(std::move(first)));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"Failed to create order: "_qs));
+    EXPECT_FALSE(controller().isSubmitting());
+    EXPECT_EQ(controller().lines().size(), 1) << "everything entered stays";
+
+    created = await(controller().submit());
+    ASSERT_TRUE(created);
+    ASSERT_EQ(creates().size(), 2);
+    EXPECT_EQ(creates()[0].header("Idempotency-Key"), creates()[1].header("Idempotency-Key"));
+    EXPECT_EQ(creates()[0].header("Idempotency-Key"), controller().idempotencyKey().toUtf8());
+
+    const auto listed = await(container.read(orderRepositoryProvider)->getOrders(250));
+    int matching = 0;
+    for (const OrderModel &order : listed)
+        matching += order.displayOrderNumber() == created->displayNumber ? 1 : 0;
+    EXPECT_EQ(matching, 1);
+}
+
+TEST_F(NewOrderControllerTest, ATypedAddressTakesAnExactSavedMatchElseAsksAndMaySaveIt)
+{
+    const Json saved = {{"id", "a-7"},
+                        {"address1", "Orchid Magu 4"},
+                        {"city", "Male"},
+                        {"country", "Maldives"},
+                        {"zip", "20026"}};
+    controller().setCustomer(newOrderTestCustomer({{"addresses", Json::array({saved})}}));
+    int asked = 0;
+    std::optional<bool> answer = false;
+    controller().askSaveAddress = [&](CustomerModel customer) -> QCoro::Task<std::optional<bool>> {
+        ++asked;
+        EXPECT_EQ(customer.id(), u"c-1"_qs);
+        co_return answer;
+    };
+    Json typed = saved;
+    typed.erase("id");
+    EXPECT_EQ(await(controller().resolveTypedAddress(CustomerAddress::fromJson(typed))).id(),
+              u"a-7"_qs);
+    EXPECT_EQ(asked, 0);
+
+    typed["zip"] = "20027";
+    const CustomerAddress differing = CustomerAddress::fromJson(typed);
+    EXPECT_EQ(await(controller().resolveTypedAddress(differing)), differing);
+    EXPECT_EQ(asked, 1);
+
+    Json addressNew = typed;
+    addressNew["id"] = "a-8";
+    Json customerJson = newOrderTestCustomer().toJson();
+    customerJson["addresses"] = Json::array({saved});
+    retail.onJson("GET", u"/api/v1/customers/c-1"_qs, {{"data", customerJson}});
+    retail.onJson("POST", u"/api/v1/customers/c-1/addresses"_qs, {{"data", addressNew}}, 201);
+    answer = true;
+    const CustomerAddress kept = await(controller().resolveTypedAddress(differing));
+    EXPECT_EQ(kept.id(), u"a-8"_qs);
+    EXPECT_EQ(controller().customer()->addresses().size(), 2);
+    const Json sent = retail.requests("POST", u"/api/v1/customers/c-1/addresses"_qs).last().json();
+    EXPECT_EQ(sent.value("is_default", true), false);
+    EXPECT_EQ(sent["zip"], "20027");
+
+    retail.onJson("POST", u"/api/v1/customers/c-1/addresses"_qs, {{"message", "Nope"}}, 422);
+    typed["zip"] = "20028";
+    const CustomerAddress third = CustomerAddress::fromJson(typed);
+    EXPECT_EQ(await(controller().resolveTypedAddress(third)), third);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(u"Saved address failed: "_qs));
+}
+
+TEST_F(NewOrderControllerTest, FulfilmentAndOriginChangesKeepTheirNeighboursConsistent)
+{
+    const QList<LocationModel> locations{
+        LocationModel::fromJson({{"id", "L1"}, {"name", "Male"}, {"pickup_enabled", true}}),
+        LocationModel::fromJson({{"id", "L2"}, {"name", "Hulhumale"}, {"pickup_enabled", false}})};
+    EXPECT_EQ(controller().offeredPayments().size(), 4);
+    controller().setFulfilment(NewOrderFulfilment::shipping);
+    ASSERT_EQ(controller().offeredPayments().size(), 5);
+    controller().setShippingAddress(CustomerAddress::fromJson({{"address1", "X"}, {"city", "Y"}}));
+    EXPECT_EQ(controller().shippingDestination(), std::nullopt);
+    EXPECT_EQ(messages.value(0), u"Shipping address needs a country to quote rates."_qs);
+    controller().setShippingMethod(SelectedShippingMethod::fromRate(
+        ShippingRate::fromJson({{"id", "r"}, {"name", "Free"}, {"type", "free"}})));
+    controller().setPaymentMode(NewOrderPayment::cod);
+    controller().setFulfilment(NewOrderFulfilment::pickup, locations);
+    EXPECT_EQ(controller().paymentMode(), NewOrderPayment::unpaid);
+    EXPECT_FALSE(controller().shippingMethod());
+    EXPECT_TRUE(controller().shippingAddress()) << "the address stays";
+    EXPECT_EQ(controller().pickupLocationId(), u"L1"_qs);
+
+    controller().addLine(newOrderTestProduct(u"v-1"_qs, 10));
+    EXPECT_TRUE(controller().originChangeNeedsConfirmation(u"L2"_qs));
+    EXPECT_FALSE(controller().originChangeNeedsConfirmation(u"L1"_qs));
+    controller().setOriginLocation(u"L2"_qs);
+    EXPECT_TRUE(controller().lines().isEmpty());
+    EXPECT_EQ(controller().pickupLocationId(), u"L2"_qs);
+    EXPECT_EQ(controller().orderLocationId(), u"L2"_qs);
+
+    closeController();
+    controller().setFulfilment(NewOrderFulfilment::pickup);
+    EXPECT_FALSE(controller().pickupLocationId()) << "the list is not loaded";
+    controller().setFulfilment(
+        NewOrderFulfilment::pickup,
+        QList<LocationModel>{LocationModel::fromJson({{"id", "L1"}, {"name", "Male"}})});
+    EXPECT_FALSE(controller().pickupLocationId()) << "L1 takes no pickups there";
+}
