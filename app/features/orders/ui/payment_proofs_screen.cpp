@@ -548,8 +548,8 @@ QCoro::Task<> PaymentProofsScreen::viewProof(QString proofId)
         open(*url);
 }
 
-QCoro::Task<> PaymentProofsScreen::runOnProof(QString proofId, QString failureLabel,
-                                              QString success, QCoro::Task<> call)
+QCoro::Task<bool> PaymentProofsScreen::runOnProof(QString proofId, QString failureLabel,
+                                                  QString success, QCoro::Task<> call)
 {
     QPointer<PaymentProofsScreen> self(this);
     m_busy.insert(proofId);
@@ -561,16 +561,17 @@ QCoro::Task<> PaymentProofsScreen::runOnProof(QString proofId, QString failureLa
         failure = std::current_exception();
     }
     if (!self)
-        co_return;
+        co_return false;
     m_busy.remove(proofId);
     if (failure) {
         rebuild();
         SnackBar::show(this, failureLabel + u" failed: "_s + describe(failure),
                        proofSnack(SnackBarTone::error));
-        co_return;
+        co_return false;
     }
     reloadProofs();
     SnackBar::show(this, success);
+    co_return true;
 }
 
 QCoro::Task<> PaymentProofsScreen::approveProof(QString proofId)
@@ -611,8 +612,12 @@ QCoro::Task<> PaymentProofsScreen::approveProof(QString proofId)
     const QString key = newIdempotencyKey();
     if (m_busy.contains(proofId))
         co_return;
-    co_await runOnProof(proofId, u"Approve"_s, u"Approved"_s,
-                        proofApproveCall(repository, marked, orderId, proofId, key));
+    const bool approved =
+        co_await runOnProof(proofId, u"Approve"_s, u"Approved"_s,
+                            proofApproveCall(repository, marked, orderId, proofId, key));
+    // The server marked the order paid: the summary must not go on calling it pending.
+    if (self && approved && marked)
+        m_container.invalidate(proofOrderProvider(orderId));
 }
 
 QCoro::Task<> PaymentProofsScreen::rejectProof(QString proofId)

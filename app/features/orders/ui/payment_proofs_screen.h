@@ -131,9 +131,9 @@ private:
     void placeUpload();
     std::optional<PaymentProofModel> proof(const QString &proofId) const;
     void reloadProofs();
-    // A proof's call: its buttons are disabled until `call` ends.
-    QCoro::Task<> runOnProof(QString proofId, QString failureLabel, QString success,
-                             QCoro::Task<> call);
+    // A proof's call: its buttons are disabled until `call` ends. True when it went through.
+    QCoro::Task<bool> runOnProof(QString proofId, QString failureLabel, QString success,
+                                 QCoro::Task<> call);
 
     ProviderContainer &m_container;
     QString m_orderId;

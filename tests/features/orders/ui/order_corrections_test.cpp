@@ -41,7 +41,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCorrectionOrderPath = u"/api/v1/orders/o-9"_s;
+const QString kCorrectionsTestOrderPath = u"/api/v1/orders/o-9"_s;
 const QString kCorrectionPreviewPath = u"/api/v1/orders/o-9/adjustments/settlement-preview"_s;
 const QString kCorrectionCreditPath = u"/api/v1/orders/o-9/adjustments/credit"_s;
 const QString kCorrectionClaimPath = u"/api/v1/insurance/claims/C1/payments"_s;
@@ -116,7 +116,7 @@ protected:
                                         StoreModel({.id = "s1", .name = "Mart", .currency = "MVR"}),
                                     .selectedStoreBackend = StoreBackend::retail})))
     {
-        retail.onJson("GET", kCorrectionOrderPath, {{"data", correctionTestOrder()}});
+        retail.onJson("GET", kCorrectionsTestOrderPath, {{"data", correctionTestOrder()}});
         retail.onJson("GET", u"/api/v1/orders"_s, {{"data", Json::array({correctionTestOrder()})}});
         registerDemoOrderSettlementRoutes(retail);
     }
@@ -230,7 +230,7 @@ TEST_F(OrderCorrectionsTest, ADetailsSaveSendsOnlyWhatChangedWithTheValuesItRepl
     dialog->saveButton()->click();
     EXPECT_EQ(dialog->emailError()->text(), "Enter a valid email address.");
     drainEvents();
-    EXPECT_EQ(retail.count("PUT", kCorrectionOrderPath), 0);
+    EXPECT_EQ(retail.count("PUT", kCorrectionsTestOrderPath), 0);
 
     dialog->lineField(u"email"_s)->setText(u" aisha@example.com "_s);
     dialog->lineField(u"shipping_address.first_name"_s)->setText(u"Aishath"_s);
@@ -238,7 +238,7 @@ TEST_F(OrderCorrectionsTest, ADetailsSaveSendsOnlyWhatChangedWithTheValuesItRepl
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }));
     EXPECT_TRUE(*saved);
-    const QList<RecordedRequest> puts = sent("PUT", kCorrectionOrderPath);
+    const QList<RecordedRequest> puts = sent("PUT", kCorrectionsTestOrderPath);
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(json::dump(puts[0].json()),
               R"({"shipping_address":{"first_name":"Aishath"},"reason":"Typo in the name",)"
@@ -250,14 +250,14 @@ TEST_F(OrderCorrectionsTest, ADetailsSaveSendsOnlyWhatChangedWithTheValuesItRepl
     EXPECT_EQ(snackText(), "Order details updated");
     RecordedRequest read;
     read.method = "GET";
-    read.path = kCorrectionOrderPath;
-    read.rawPath = kCorrectionOrderPath.toUtf8();
+    read.path = kCorrectionsTestOrderPath;
+    read.rawPath = kCorrectionsTestOrderPath.toUtf8();
     EXPECT_EQ(retail.dispatch(read).body["data"]["shipping_address"]["first_name"], "Aishath");
 }
 
 TEST_F(OrderCorrectionsTest, ARefusedSaveStaysOpenAndClosedOrdersOfferLess)
 {
-    retail.onJson("PUT", kCorrectionOrderPath, {{"message", "The order changed."}}, 409);
+    retail.onJson("PUT", kCorrectionsTestOrderPath, {{"message", "The order changed."}}, 409);
     {
         OrderDetailsDialog dialog(
             order(),
@@ -276,7 +276,7 @@ TEST_F(OrderCorrectionsTest, ARefusedSaveStaysOpenAndClosedOrdersOfferLess)
         EXPECT_TRUE(dialog.errorLabel()->text().contains(u"The order changed."_s))
             << dialog.errorLabel()->text().toStdString();
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(sent("PUT", kCorrectionOrderPath)[0].json()["note"], nullptr);
+        EXPECT_EQ(sent("PUT", kCorrectionsTestOrderPath)[0].json()["note"], nullptr);
         EXPECT_TRUE(dialog.saveButton()->isEnabled());
     }
 
@@ -313,7 +313,7 @@ TEST_F(OrderCorrectionsTest, ARefusedSaveStaysOpenAndClosedOrdersOfferLess)
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     EXPECT_TRUE(*outcome);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(retail.count("PUT", kCorrectionOrderPath), 1) << "only the refused save above";
+    EXPECT_EQ(retail.count("PUT", kCorrectionsTestOrderPath), 1) << "only the refused save above";
 }
 
 TEST_F(OrderCorrectionsTest, AnUnknownSettlementOutcomeIsRetriedUnderTheSameKeyAndRecordedOnce)
@@ -359,8 +359,8 @@ TEST_F(OrderCorrectionsTest, AnUnknownSettlementOutcomeIsRetriedUnderTheSameKeyA
     // One refund recorded: nothing is due any more.
     RecordedRequest read;
     read.method = "GET";
-    read.path = kCorrectionOrderPath;
-    read.rawPath = kCorrectionOrderPath.toUtf8();
+    read.path = kCorrectionsTestOrderPath;
+    read.rawPath = kCorrectionsTestOrderPath.toUtf8();
     const Json reloaded = retail.dispatch(read).body["data"];
     EXPECT_EQ(reloaded["transactions"].size(), 2u);
     EXPECT_EQ(reloaded["transactions"][1]["kind"], "refund");

@@ -20,12 +20,18 @@
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/orders/ui/adjustment_product_picker.h"
 #include "features/orders/ui/new_order_choosers.h"
 #include "features/orders/ui/new_order_line_widgets.h"
 #include "features/orders/ui/new_order_screen.h"
+#include "features/orders/ui/order_action_bar.h"
+#include "features/orders/ui/order_adjustment_dialog.h"
 #include "features/orders/ui/order_detail_sheet.h"
+#include "features/orders/ui/order_sheet_shell.h"
 #include "features/orders/ui/orders_list_view.h"
 #include "features/orders/ui/orders_screen.h"
+#include "features/orders/ui/payment_proofs_screen.h"
+#include "features/orders/ui/refund_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -41,8 +47,10 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
+#include "support/shown_texts.h"
 #include "support/warning_capture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/router/route_error_page.h"
 #include "ui_common/router/route_placeholder_page.h"
@@ -53,15 +61,18 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPropertyAnimation>
+#include <QtCore/QSet>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
@@ -312,6 +323,104 @@ protected:
         drainEvents();
         return sheet;
     }
+    // The sheet's action button of `kind`, scrolled into view and pressed.
+    bool pressOrderAction(OrderDetailSheet *sheet, OrderActionKind kind)
+    {
+        QPushButton *button = sheet->actionBar()->button(kind);
+        if (!button) {
+            ADD_FAILURE() << "the sheet offers no such action; it offers "
+                          << sheet->actionBar()->buttonLabels().join(u", ").toStdString();
+            return false;
+        }
+        if (auto *scroll = sheet->findChild<QScrollArea *>())
+            scroll->ensureWidgetVisible(button);
+        drainEvents();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+    // The screen inside the sheet named `sheetName` once it is up and has slid in.
+    template<typename T> T *screenInSheet(const QString &sheetName)
+    {
+        BottomSheet *sheet = nullptr;
+        waitUntil(
+            [&] {
+                sheet = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (auto *found = qobject_cast<BottomSheet *>(w);
+                        found && found->isVisible() && found->objectName() == sheetName)
+                        sheet = found;
+                }
+                return sheet && sheet->findChild<T *>();
+            },
+            10s);
+        if (!sheet) {
+            ADD_FAILURE() << sheetName.toStdString() << " is not shown";
+            return nullptr;
+        }
+        waitUntil(
+            [&] {
+                const auto *slide = sheet->findChild<QPropertyAnimation *>();
+                return !slide || slide->state() != QAbstractAnimation::Running;
+            },
+            5s);
+        drainEvents();
+        return sheet->findChild<T *>();
+    }
+    bool sheetGone(const QString &sheetName)
+    {
+        return waitUntil(
+            [&] {
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<BottomSheet *>(w) && w->isVisible() &&
+                        w->objectName() == sheetName)
+                        return false;
+                }
+                return true;
+            },
+            10s);
+    }
+    // The dialog named `name` that `owner` opened, once it is shown.
+    QDialog *shownDialog(QWidget *owner, const QString &name)
+    {
+        QDialog *found = nullptr;
+        waitUntil(
+            [&] {
+                found = owner->findChild<QDialog *>(name);
+                return found && found->isVisible();
+            },
+            10s);
+        return found && found->isVisible() ? found : nullptr;
+    }
+    static void pressIn(QWidget *dialog, const QString &buttonName)
+    {
+        auto *button = dialog->findChild<QPushButton *>(buttonName);
+        ASSERT_NE(button, nullptr) << buttonName.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A sheet's window is inside the app's, so each bar is counted once.
+    static QStringList snackTexts()
+    {
+        QSet<SnackBar *> bars;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            for (SnackBar *bar : w->findChildren<SnackBar *>()) {
+                if (bar->isVisible())
+                    bars.insert(bar);
+            }
+        }
+        QStringList texts;
+        for (SnackBar *bar : bars)
+            texts << bar->text();
+        return texts;
+    }
+    // The sheet once its order reloads with `status`.
+    bool orderReloadsAs(OrderDetailSheet *sheet, const QString &status)
+    {
+        const bool reloaded =
+            waitUntil([&] { return sheet->order().financialStatus() == status; }, 10s);
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        drainEvents();
+        return reloaded;
+    }
     void closeSheet(OrderDetailSheet *sheet)
     {
         QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
@@ -521,6 +630,194 @@ TEST_F(DemoRoadWalkTest, TheManagerPagesTheDemoOrdersAndOpensTheClaimAndTheSplit
     EXPECT_TRUE(sheet->sectionLabels().contains(QStringLiteral("Fulfillment locations")))
         << sheet->sectionLabels().join(QStringLiteral(", ")).toStdString();
     snap(QStringLiteral("23_order_two_locations"), sheet->window());
+    closeSheet(sheet);
+
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
+        << "the demo serves the whole walk";
+    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerRefundsExchangesAndApprovesATransferProofOnTheDemoOrders)
+{
+    WarningCapture warnings;
+    start();
+    ASSERT_NO_FATAL_FAILURE(signInAtTheMartAsManager());
+
+    ASSERT_TRUE(openFromRail(QStringLiteral("Orders")));
+    OrdersScreen *orders = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            orders = app->findChild<OrdersScreen *>();
+            return orders && orders->isVisible() && orders->model()->rowCount() == 20;
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+
+    // A paid till order refunded by one unit of its rice.
+    OrderDetailSheet *sheet = openOrderRow(orders, QStringLiteral("#1000"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->order().financialStatus(), QStringLiteral("paid"));
+    ASSERT_TRUE(pressOrderAction(sheet, OrderActionKind::refund));
+    RefundScreen *refund = screenInSheet<RefundScreen>(QStringLiteral("refundBottomSheet"));
+    ASSERT_NE(refund, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return refund->view() == RefundScreen::View::form; }, 10s));
+    snap(QStringLiteral("30_refund_form"), refund->window());
+    QRadioButton *partial = refund->partialChoice();
+    // A radio button takes clicks on its mark and text only.
+    QTest::mouseClick(partial, Qt::LeftButton, {}, QPoint(8, partial->height() / 2));
+    ASSERT_NE(refund->plusButton(QStringLiteral("ord-1000-l1")), nullptr);
+    QTest::mouseClick(refund->plusButton(QStringLiteral("ord-1000-l1")), Qt::LeftButton);
+    EXPECT_FALSE(refund->plusButton(QStringLiteral("ord-1000-l1"))->isEnabled())
+        << "the line holds one unit";
+    QTest::mouseClick(refund->reasonChip(QStringLiteral("Defective product")), Qt::LeftButton);
+    EXPECT_EQ(refund->amountLabel()->text(), QStringLiteral("MVR 80.00"));
+    snap(QStringLiteral("31_refund_one_unit"), refund->window());
+    QTest::mouseClick(refund->processButton(), Qt::LeftButton);
+    QDialog *confirm = shownDialog(refund, QStringLiteral("refundConfirmDialog"));
+    ASSERT_NE(confirm, nullptr);
+    const QStringList asked = shownTexts(confirm);
+    EXPECT_TRUE(asked.contains(QStringLiteral("Confirm Refund")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("MVR 80.00"))) << "the previewed amount";
+    snap(QStringLiteral("32_refund_confirm"), confirm);
+    ASSERT_NO_FATAL_FAILURE(pressIn(confirm, QStringLiteral("refundConfirmButton")));
+    QDialog *done = shownDialog(refund, QStringLiteral("refundDoneDialog"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(shownTexts(done).contains(QStringLiteral("Refund Processed")));
+    snap(QStringLiteral("33_refund_processed"), done);
+    ASSERT_NO_FATAL_FAILURE(pressIn(done, QStringLiteral("refundDoneButton")));
+    ASSERT_TRUE(sheetGone(QStringLiteral("refundBottomSheet")));
+    EXPECT_TRUE(orderReloadsAs(sheet, QStringLiteral("partially_refunded")))
+        << sheet->order().financialStatus().toStdString();
+    const QList<RecordedRequest> refunds =
+        retail.requests("POST", QStringLiteral("/api/v1/orders/ord-1000/refund"));
+    ASSERT_EQ(refunds.size(), 1) << "one refund recorded";
+    EXPECT_EQ(refunds.first().json().value("amount", 0.0), 80.0);
+    snap(QStringLiteral("34_order_partially_refunded"), sheet->window());
+    closeSheet(sheet);
+
+    // A fulfilled till order with a customer: its soap exchanged for a catalogue product.
+    sheet = openOrderRow(orders, QStringLiteral("#997"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(pressOrderAction(sheet, OrderActionKind::exchange));
+    OrderAdjustmentDialog *exchange = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (exchange = shownTopLevel<OrderAdjustmentDialog>()); }, 10s));
+    EXPECT_EQ(exchange->titleLabel()->text(), QStringLiteral("Exchange #997"));
+    snap(QStringLiteral("35_exchange"), exchange);
+    QLineEdit *returned = exchange->quantityField(QStringLiteral("ord-997-l2"));
+    ASSERT_NE(returned, nullptr);
+    returned->selectAll();
+    QTest::keyClicks(returned, QStringLiteral("1"));
+    QTest::keyClicks(exchange->reasonField(), QStringLiteral("Wrong scent"));
+    QTest::mouseClick(exchange->addProductButton(), Qt::LeftButton);
+    AdjustmentProductPicker *picker = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picker = shownTopLevel<AdjustmentProductPicker>();
+            return picker && !picker->isLoading() && !picker->rows().isEmpty();
+        },
+        10s));
+    int pick = -1;
+    for (int i = 0; i < picker->rows().size() && pick < 0; ++i) {
+        if (picker->rows().at(i).selectable)
+            pick = i;
+    }
+    ASSERT_GE(pick, 0) << "the picker offers a product to give";
+    const QString given = picker->rows().at(pick).variant.id();
+    snap(QStringLiteral("36_exchange_picker"), picker);
+    QListWidget *list = picker->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(pick)).center());
+    ASSERT_TRUE(waitUntil([&] { return exchange->additionIds() == QStringList{given}; }, 10s))
+        << exchange->additionIds().join(u", ").toStdString();
+    EXPECT_EQ(exchange->primaryButton()->text(), QStringLiteral("Review changes"));
+    QTest::mouseClick(exchange->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return exchange->primaryButton()->text() == QStringLiteral("Confirm") &&
+                   exchange->primaryButton()->isEnabled();
+        },
+        10s))
+        << exchange->errorLabel()->text().toStdString();
+    EXPECT_FALSE(exchange->previewTexts().isEmpty());
+    snap(QStringLiteral("37_exchange_reviewed"), exchange);
+    QTest::mouseClick(exchange->primaryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<OrderAdjustmentDialog>(); }, 10s))
+        << exchange->errorLabel()->text().toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return snackTexts()
+                       .filter(QStringLiteral("Order items updated; payment due: MVR"))
+                       .size() == 1;
+        },
+        10s))
+        << snackTexts().join(u" | ").toStdString();
+    EXPECT_EQ(retail.requests("POST", QStringLiteral("/api/v1/orders/ord-997/adjustments")).size(),
+              1);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            for (const LineItemModel &line : sheet->order().lineItems()) {
+                if (line.variantId() == given)
+                    return true;
+            }
+            return false;
+        },
+        10s))
+        << "the sheet shows the given product";
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("38_exchange_confirmed"), sheet->window());
+    closeSheet(sheet);
+
+    // The bank-transfer order on the second page: its pending receipt approved, the order paid.
+    QScrollBar *bar = orders->list()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitUntil([&] { return orders->model()->rowCount() == 40; }, 10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    sheet = openOrderRow(orders, QStringLiteral("#971"));
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->order().financialStatus(), QStringLiteral("pending"));
+    ASSERT_TRUE(pressOrderAction(sheet, OrderActionKind::paymentProofs));
+    PaymentProofsScreen *proofs =
+        screenInSheet<PaymentProofsScreen>(QStringLiteral("paymentProofsSheet"));
+    ASSERT_NE(proofs, nullptr);
+    // The sheet's own task runs while it is open, so the page is read rather than the tasks.
+    ASSERT_TRUE(waitUntil(
+        [&] { return proofs->cards().size() == 1 && proofs->summaryCard() != nullptr; }, 10s));
+    snap(QStringLiteral("39_payment_proofs"), proofs->window());
+    ASSERT_NE(proofs->cards().first()->approveButton(), nullptr);
+    QTest::mouseClick(proofs->cards().first()->approveButton(), Qt::LeftButton);
+    QDialog *approve = shownDialog(proofs, QStringLiteral("approveProofDialog"));
+    ASSERT_NE(approve, nullptr);
+    auto *markPaid = approve->findChild<QCheckBox *>(QStringLiteral("proofMarkPaid"));
+    ASSERT_NE(markPaid, nullptr);
+    if (!markPaid->isChecked())
+        QTest::mouseClick(markPaid, Qt::LeftButton, {}, QPoint(8, markPaid->height() / 2));
+    EXPECT_TRUE(markPaid->isChecked());
+    snap(QStringLiteral("40_approve_proof"), approve);
+    ASSERT_NO_FATAL_FAILURE(pressIn(approve, QStringLiteral("proofApproveConfirm")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<PaymentProofCard *> cards = proofs->cards();
+            return cards.size() == 1 && cards.first()->statusChip()->text() == "APPROVED";
+        },
+        10s));
+    // The order it marked paid is summed up as paid, not as still pending.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return proofs->summaryCard() &&
+                   shownTexts(proofs->summaryCard()).contains(QStringLiteral("PAID"));
+        },
+        10s))
+        << (proofs->summaryCard() ? shownTexts(proofs->summaryCard()) : QStringList())
+               .join(u", ")
+               .toStdString();
+    snap(QStringLiteral("41_proof_approved"), proofs->window());
+    QTest::mouseClick(proofs->shell()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(sheetGone(QStringLiteral("paymentProofsSheet")));
+    EXPECT_TRUE(orderReloadsAs(sheet, QStringLiteral("paid")))
+        << sheet->order().financialStatus().toStdString();
+    snap(QStringLiteral("42_transfer_order_paid"), sheet->window());
     closeSheet(sheet);
 
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
