@@ -255,6 +255,8 @@ void Router::replaceStack(std::vector<RouterPage> pages)
 
 void Router::go(const QString &location, std::any extra)
 {
+    if (leaveRefused())
+        return;
     replaceStack(resolve(location, std::move(extra)));
 }
 
@@ -322,7 +324,7 @@ bool Router::canPop() const
 
 bool Router::pop()
 {
-    if (!canPop())
+    if (!canPop() || leaveRefused())
         return false;
     // The innermost stack on top that has a page to spare gives it up.
     std::vector<RouterPage> *target = &m_stack;
@@ -345,6 +347,17 @@ void Router::refresh()
     if (next.location == current.location && next.error == current.error)
         return;
     replaceStack(std::move(resolved));
+}
+
+void Router::setLeaveGuard(QObject *owner, std::function<bool()> mayLeave)
+{
+    m_guardOwner = mayLeave ? owner : nullptr;
+    m_mayLeave = std::move(mayLeave);
+}
+
+bool Router::leaveRefused() const
+{
+    return m_guardOwner && m_mayLeave && !m_mayLeave();
 }
 
 } // namespace kelvra

@@ -14,10 +14,12 @@
 #include <QtCore/QMap>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <any>
+#include <functional>
 #include <vector>
 
 namespace kelvra {
@@ -56,6 +58,12 @@ public:
     // are replaced as by go.
     void refresh();
 
+    // A page waiting for the answer of a write it must not lose holds the router here: while
+    // `owner` lives and `mayLeave` answers false, go and pop leave the pages as they are. A
+    // push keeps the page beneath, and a redirect (refresh) still goes through: the session
+    // decides over any page. A later call replaces the guard; an empty `mayLeave` clears it.
+    void setLeaveGuard(QObject *owner, std::function<bool()> mayLeave);
+
     // The pages a location would show with go, without navigating.
     std::vector<RouterPage> resolve(const QString &location, std::any extra = {}) const;
 
@@ -71,11 +79,14 @@ private:
     RouterPage errorPage(const QString &location, const std::any &extra) const;
     void indexNames(const std::vector<Route> &routes, const QString &parentPath);
     void replaceStack(std::vector<RouterPage> pages);
+    bool leaveRefused() const;
 
     RouterSettings m_settings;
     QHash<QString, QString> m_namedPaths; // name -> full pattern
     std::vector<RouterPage> m_stack;
     QMetaObject::Connection m_refreshConnection;
+    QPointer<QObject> m_guardOwner;
+    std::function<bool()> m_mayLeave;
 };
 
 } // namespace kelvra

@@ -224,3 +224,29 @@ TEST(Router, RefusesDuplicateNamesAndUnusableNamedLocations)
     EXPECT_EQ(router->namedLocation(u"staffInvitation"_s, {}, {{u"token"_s, u"a+b c"_s}}),
               u"/staff-invitation?token=a%2Bb%20c"_s);
 }
+
+TEST(Router, APageHoldingTheRouterKeepsItsPlaceUntilItMayBeLeftOrIsGone)
+{
+    auto router = makeAppRouter();
+    router->go(u"/"_s);
+    router->push(u"/orders/new"_s);
+    bool waiting = true;
+    auto page = std::make_unique<QObject>();
+    router->setLeaveGuard(page.get(), [&waiting] { return !waiting; });
+
+    router->go(u"/backoffice/orders"_s);
+    EXPECT_EQ(router->location(), u"/orders/new"_s) << "go is refused while the answer is awaited";
+    EXPECT_FALSE(router->pop());
+    EXPECT_EQ(router->location(), u"/orders/new"_s);
+    router->push(u"/cart"_s);
+    EXPECT_EQ(router->location(), u"/cart"_s) << "a push keeps the page beneath";
+    router->refresh();
+
+    waiting = false;
+    EXPECT_TRUE(router->pop());
+    EXPECT_EQ(router->location(), u"/orders/new"_s);
+    waiting = true;
+    page.reset(); // the page is gone: nothing holds the router any more
+    router->go(u"/backoffice/orders"_s);
+    EXPECT_EQ(router->location(), u"/backoffice/orders"_s);
+}

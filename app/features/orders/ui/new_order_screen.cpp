@@ -129,6 +129,9 @@ NewOrderScreen::NewOrderScreen(ProviderContainer &container, Router &router,
         buildRefusal();
         return;
     }
+    // Leaving while the create request runs would lose its answer, and a second entry of the
+    // same order would be another order: the rail and the back button wait for it too.
+    m_router.setLeaveGuard(this, [this] { return !m_controller->isSubmitting(); });
     m_controller->onMessage = [this](QString text) { snack(text); };
     m_controller->onChanged = [this] { sync(); };
     m_controller->askSaveAddress = [this](CustomerModel customer) {

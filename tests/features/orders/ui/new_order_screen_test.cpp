@@ -238,6 +238,8 @@ TEST_F(NewOrderScreenTest, APickupOrderPaidInCashIsCreatedOnceAndTheScreenStaysW
     EXPECT_EQ(screen->submitButton()->text(), u"Saving…"_qs);
     EXPECT_FALSE(screen->submitButton()->isEnabled());
     EXPECT_FALSE(screen->leave()) << "the create request decides first";
+    router->go(u"/backoffice/orders"_qs); // the rail, say
+    EXPECT_EQ(router->location(), u"/orders/new"_qs) << "nor is it left another way";
     clock.advance(1s);
     ASSERT_TRUE(waitUntil([this] { return screen->tasks().isIdle(); }));
     EXPECT_EQ(retail.count("POST", kNewOrderScreenCreate), 1);
