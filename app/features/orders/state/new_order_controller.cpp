@@ -8,7 +8,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/auth/state/selected_location_notifier.h"
-#include "features/customers/state/customer_repository_provider.h"
+#include "features/customers/state/customer_crud_controller.h"
 #include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -510,8 +510,8 @@ QCoro::Task<CustomerAddress> NewOrderController::resolveTypedAddress(CustomerAdd
     write.isDefault = false;
     std::exception_ptr failure;
     try {
-        const auto repository = m_container.read(customerRepositoryProvider);
-        auto saving = repository->addAddress(customer.id(), write, newIdempotencyKey());
+        const auto customers = m_container.notifier(customerCrudControllerProvider);
+        auto saving = customers->addAddress(customer.id(), write, newIdempotencyKey());
         const CustomerModel updated = co_await std::move(saving);
         if (alive.expired())
             co_return typed;

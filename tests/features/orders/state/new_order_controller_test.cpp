@@ -3,6 +3,7 @@
 // compared whole with what the server received, the checks in their order, the matching of a
 // typed address against the customer's, and a retried submission keeping its key.
 
+#include "features/customers/state/customer_crud_controller.h"
 #include "features/orders/state/new_order_controller.h"
 
 #include "features/auth/state/auth_state.h"
@@ -452,6 +453,11 @@ TEST_F(NewOrderControllerTest, ATypedAddressTakesAnExactSavedMatchElseAsksAndMay
     const Json sent = retail.requests("POST", u"/api/v1/customers/c-1/addresses"_qs).last().json();
     EXPECT_EQ(sent.value("is_default", true), false);
     EXPECT_EQ(sent["zip"], "20027");
+    // The save goes through the customer screens' controller, which keeps the answer.
+    const CustomerCrudState saving = container.read(customerCrudControllerProvider);
+    EXPECT_EQ(saving.status, CustomerCrudStatus::idle);
+    ASSERT_TRUE(saving.customer);
+    EXPECT_EQ(saving.customer->addresses().size(), 2);
 
     retail.onJson("POST", u"/api/v1/customers/c-1/addresses"_qs, {{"message", "Nope"}}, 422);
     typed["zip"] = "20028";
@@ -459,6 +465,8 @@ TEST_F(NewOrderControllerTest, ATypedAddressTakesAnExactSavedMatchElseAsksAndMay
     EXPECT_EQ(await(controller().resolveTypedAddress(third)), third);
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith(u"Saved address failed: "_qs));
+    EXPECT_EQ(container.read(customerCrudControllerProvider).status, CustomerCrudStatus::error);
+    EXPECT_TRUE(container.read(customerCrudControllerProvider).error.has_value());
 }
 
 TEST_F(NewOrderControllerTest, FulfilmentAndOriginChangesKeepTheirNeighboursConsistent)
