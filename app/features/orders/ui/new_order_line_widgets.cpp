@@ -59,14 +59,18 @@ QString newOrderJoined(const QStringList &parts)
     return kept.join(u" · "_s);
 }
 
-// A two-line row of a picker list: title and subtitle; `muted` for what cannot be sold.
+// A two-line row of a picker list: title and subtitle; `muted` for what cannot be sold; a
+// product's row leads with its thumbnail, which opens its photos.
 QListWidgetItem *newOrderPickerRow(QListWidget *list, const QString &title, const QString &subtitle,
-                                   const QString &trailing, bool muted)
+                                   const QString &trailing, bool muted,
+                                   const std::optional<ProductImageThumb::Config> &thumb = {})
 {
     auto *item = new QListWidgetItem(list);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 6, 12, 6);
+    if (thumb)
+        layout->addWidget(new ProductImageThumb(*thumb, row));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     QLabel *titleLabel = plainLabel(title, row);
@@ -354,8 +358,15 @@ void NewOrderProductPicker::sync()
             parts << QString::number(product.variants().size()) + u" variants"_s;
         if (const auto label = newOrderStockLabel(first))
             parts << *label;
+        ProductImageThumb::Config thumb;
+        thumb.imageUrl = resolveVariantImageUrl(product, first);
+        thumb.size = 40;
+        thumb.title = product.title();
+        for (const auto &image : product.images())
+            thumb.moreUrls << image.src();
         newOrderPickerRow(m_list, product.title(), newOrderJoined(parts),
-                          m_money(product.displayPrice()), !newOrderProductSellable(product));
+                          m_money(product.displayPrice()), !newOrderProductSellable(product),
+                          thumb);
     }
     const bool empty = m_searcher->results().isEmpty();
     m_list->setVisible(!empty);

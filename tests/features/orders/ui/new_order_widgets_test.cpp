@@ -14,6 +14,7 @@
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/product_image.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
@@ -48,6 +49,13 @@ QString newOrderWidgetsMoney(double amount)
 Json newOrderWidgetsProduct(const std::string &id, Json variants)
 {
     return {{"id", id}, {"title", "Product " + id}, {"variants", std::move(variants)}};
+}
+
+Json newOrderWidgetsWithImages(Json product)
+{
+    product["images"] = Json::array({{{"id", "i-1"}, {"src", "https://img.test/rice-1.jpg"}},
+                                     {{"id", "i-2"}, {"src", "https://img.test/rice-2.jpg"}}});
+    return product;
 }
 
 class NewOrderWidgetsTest : public SessionRestoreFixture {
@@ -123,17 +131,17 @@ TEST_F(NewOrderWidgetsTest, TheProductPickerSearchesAfterAPauseAtTheLocationAndR
                                                                {"title", "Default"},
                                                                {"price", 7},
                                                                {"inventory_policy", "deny"}}})),
-               newOrderWidgetsProduct("rice",
-                                      Json::array({{{"id", "v-r"},
-                                                    {"title", "Loose"},
-                                                    {"price", 3},
-                                                    {"sell_by_weight", true},
-                                                    {"inventory_selling_quantity", 2.5},
-                                                    {"inventory_selling_unit_code", "kg"}},
-                                                   {{"id", "v-r2"},
-                                                    {"title", "Bag"},
-                                                    {"price", 9},
-                                                    {"location_inventory_quantity", 0}}}))})}});
+               newOrderWidgetsWithImages(newOrderWidgetsProduct(
+                   "rice", Json::array({{{"id", "v-r"},
+                                         {"title", "Loose"},
+                                         {"price", 3},
+                                         {"sell_by_weight", true},
+                                         {"inventory_selling_quantity", 2.5},
+                                         {"inventory_selling_unit_code", "kg"}},
+                                        {{"id", "v-r2"},
+                                         {"title", "Bag"},
+                                         {"price", 9},
+                                         {"location_inventory_quantity", 0}}})))})}});
     auto *picker =
         new NewOrderProductPicker(container, clock, u"L1"_qs, newOrderWidgetsMoney, &window);
     picker->show();
@@ -159,6 +167,13 @@ TEST_F(NewOrderWidgetsTest, TheProductPickerSearchesAfterAPauseAtTheLocationAndR
     ASSERT_TRUE(waitUntil([&] { return picker->list()->count() == 3; }))
         << retail.count("GET", kNewOrderWidgetsSearch) << " busy " << picker->search().isBusy();
     ASSERT_EQ(retail.count("GET", kNewOrderWidgetsSearch), 1);
+    // Each row leads with its product's thumbnail, which opens the product's photos.
+    const auto *riceRow = picker->list()->itemWidget(picker->list()->item(2));
+    ASSERT_NE(riceRow, nullptr);
+    const auto *thumb = riceRow->findChild<ProductImageThumb *>();
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->viewerUrls(),
+              (QStringList{u"https://img.test/rice-1.jpg"_qs, u"https://img.test/rice-2.jpg"_qs}));
     const RecordedRequest sent = retail.requests("GET", kNewOrderWidgetsSearch).first();
     EXPECT_EQ(sent.queryValue(u"q"_qs), u"rice"_qs);
     EXPECT_EQ(sent.queryValue(u"limit"_qs), u"20"_qs);
