@@ -12,6 +12,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <string>
 
 namespace kelvra::test {
@@ -79,6 +80,9 @@ DemoGeneratedProduct demoGeneratedProduct(int number);
 void registerDemoPopularRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
+// Passes each order the retail backend serves (one by id, and every one of a list) through
+// `revise` on its way out, so what a demo area stored shows in the reads that follow.
+void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise);
 // The order sheet's invoice (PDF) and e-mailed receipt.
 void registerDemoOrderDetailRoutes(FakeBackend &retail);
 // A one-page PDF in Helvetica with the content stream's text, on a page of that size in points.

@@ -59,25 +59,7 @@ FakeBackend::Handler demoPickupStep(FakeBackend &retail, std::shared_ptr<DemoPic
 void registerDemoOrderActionRoutes(FakeBackend &retail)
 {
     auto times = std::make_shared<DemoPickupTimes>();
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders/:id"),
-        [times](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data"))
-                demoPickupApply(*times, answer.body["data"]);
-            return answer;
-        });
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders"),
-        [times](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data") &&
-                answer.body["data"].is_array()) {
-                for (Json &order : answer.body["data"])
-                    demoPickupApply(*times, order);
-            }
-            return answer;
-        });
+    reviseDemoServedOrders(retail, [times](Json &order) { demoPickupApply(*times, order); });
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/mark-ready-for-pickup"),
               demoPickupStep(retail, times, "ready_for_pickup_at"));
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/mark-picked-up"),

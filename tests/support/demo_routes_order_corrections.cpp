@@ -318,25 +318,7 @@ void registerDemoOrderCorrectionRoutes(FakeBackend &retail)
 {
     auto book = std::make_shared<DemoCorrectionBook>();
 
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders/:id"),
-        [book](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data"))
-                demoCorrectionApply(*book, answer.body["data"]);
-            return answer;
-        });
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders"),
-        [book](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() &&
-                json::member(answer.body, "data").is_array()) {
-                for (Json &order : answer.body["data"])
-                    demoCorrectionApply(*book, order);
-            }
-            return answer;
-        });
+    reviseDemoServedOrders(retail, [book](Json &order) { demoCorrectionApply(*book, order); });
 
     retail.on(
         "POST", QStringLiteral("/api/v1/orders/:id/adjustments/preview"),

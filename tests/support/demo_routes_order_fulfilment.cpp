@@ -129,25 +129,8 @@ void registerDemoOrderFulfilmentRoutes(FakeBackend &retail)
 {
     auto changes = std::make_shared<DemoFulfilmentChanges>();
 
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders/:id"),
-        [changes](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data"))
-                demoFulfilmentApplyToOrder(*changes, answer.body["data"]);
-            return answer;
-        });
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders"),
-        [changes](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data") &&
-                answer.body["data"].is_array()) {
-                for (Json &order : answer.body["data"])
-                    demoFulfilmentApplyToOrder(*changes, order);
-            }
-            return answer;
-        });
+    reviseDemoServedOrders(retail,
+                           [changes](Json &order) { demoFulfilmentApplyToOrder(*changes, order); });
     retail.onFilter("GET", QStringLiteral("/api/v1/orders/:id/fulfillments"),
                     [changes](const RecordedRequest &, const RouteParams &params,
                               const FakeBackend::Next &next) {

@@ -161,24 +161,8 @@ void registerDemoOrderSettlementRoutes(FakeBackend &retail)
 {
     auto changes = std::make_shared<DemoSettlementChanges>();
 
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders/:id"),
-        [changes](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data"))
-                demoSettlementApply(*changes, answer.body["data"]);
-            return answer;
-        });
-    retail.onFilter(
-        "GET", QStringLiteral("/api/v1/orders"),
-        [changes](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
-            FakeResponse answer = next();
-            if (answer.status == 200 && answer.body.is_object() && answer.body["data"].is_array()) {
-                for (Json &order : answer.body["data"])
-                    demoSettlementApply(*changes, order);
-            }
-            return answer;
-        });
+    reviseDemoServedOrders(retail,
+                           [changes](Json &order) { demoSettlementApply(*changes, order); });
 
     retail.on(
         "POST", QStringLiteral("/api/v1/orders/:id/adjustments/settlement-preview"),

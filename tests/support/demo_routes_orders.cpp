@@ -411,6 +411,29 @@ double demoRefunded(const Json &order)
 
 } // namespace
 
+void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise)
+{
+    retail.onFilter(
+        "GET", QStringLiteral("/api/v1/orders/:id"),
+        [revise](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (answer.status == 200 && answer.body.is_object() && answer.body.contains("data"))
+                revise(answer.body["data"]);
+            return answer;
+        });
+    retail.onFilter(
+        "GET", QStringLiteral("/api/v1/orders"),
+        [revise](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (answer.status == 200 && answer.body.is_object() &&
+                json::member(answer.body, "data").is_array()) {
+                for (Json &order : answer.body["data"])
+                    revise(order);
+            }
+            return answer;
+        });
+}
+
 void registerDemoOrderRoutes(FakeBackend &retail)
 {
     auto book = std::make_shared<DemoOrderBook>();

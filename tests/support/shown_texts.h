@@ -1,5 +1,8 @@
 #pragma once
-// The texts a user sees inside a widget: visible labels and buttons, in widget order.
+// The texts a user sees inside a widget: visible labels and buttons, in widget order, and the
+// snack bar shown there.
+
+#include "ui_common/snack_bar.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
@@ -22,6 +25,18 @@ inline QStringList shownTexts(QWidget *root)
             out << text;
     }
     return out;
+}
+
+// The text of the first visible snack bar inside `root`; empty without one (or without root).
+inline QString shownSnack(QWidget *root)
+{
+    if (!root)
+        return {};
+    for (SnackBar *bar : root->findChildren<SnackBar *>()) {
+        if (bar->isVisible())
+            return bar->text();
+    }
+    return {};
 }
 
 } // namespace kelvra::test

@@ -25,4 +25,13 @@ overrideAuth(ProviderContainer &container, AuthState initial = AuthState(AuthSta
     return notifier;
 }
 
+// Staff signed in at store 7 "Reef Mart" on the retail backend, holding `permissions`.
+inline AuthState retailStaffSession(QStringList permissions)
+{
+    return AuthState({.status = AuthStatus::staffLoggedIn,
+                      .selectedStore = StoreModel({.id = "7", .name = "Reef Mart"}),
+                      .selectedStoreBackend = StoreBackend::retail,
+                      .permissions = std::move(permissions)});
+}
+
 } // namespace kelvra::test

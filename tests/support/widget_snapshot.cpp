@@ -5,9 +5,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QPainter>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
+
+#include <algorithm>
 
 namespace kelvra::test {
 namespace {
@@ -50,6 +54,22 @@ QString saveSnapshot(QWidget *widget, const QString &name)
     if (!render(widget).save(path, "PNG"))
         return QString();
     return QDir::cleanPath(path);
+}
+
+QString saveOverHost(QWidget *host, QWidget *top, const QString &name)
+{
+    QImage shot = render(host);
+    QPainter painter(&shot);
+    painter.fillRect(shot.rect(), QColor(0, 0, 0, 110));
+    const QImage over = render(top);
+    painter.drawImage(
+        QPoint((shot.width() - over.width()) / 2, std::max(0, (shot.height() - over.height()) / 2)),
+        over);
+    painter.end();
+    QLabel frame;
+    frame.setPixmap(QPixmap::fromImage(shot));
+    frame.resize(shot.size());
+    return saveSnapshot(&frame, name);
 }
 
 } // namespace kelvra::test

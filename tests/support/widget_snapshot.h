@@ -15,4 +15,8 @@ QImage render(QWidget *widget);
 // empty text when it could not be written.
 QString saveSnapshot(QWidget *widget, const QString &name);
 
+// Like saveSnapshot of `host` dimmed with the shown `top` (a dialog) drawn over its middle,
+// as the user sees a modal.
+QString saveOverHost(QWidget *host, QWidget *top, const QString &name);
+
 } // namespace kelvra::test

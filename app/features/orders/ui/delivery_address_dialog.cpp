@@ -10,7 +10,6 @@
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
-#include "ui_common/show_modal.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>
@@ -300,20 +299,12 @@ void DeliveryAddressDialog::edited()
 
 void DeliveryAddressDialog::fitContent()
 {
-    const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-    const int cap = host ? std::max(240, host->height() - 220) : 560;
-    m_content->layout()->activate();
-    m_scroll->setMinimumHeight(std::min(cap, m_content->sizeHint().height()));
-    adjustSize();
+    fitCorrectionContent(this, m_scroll, m_content);
 }
 
 void DeliveryAddressDialog::rebuildPreview()
 {
-    while (QLayoutItem *item = m_previewRows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearCorrectionRows(m_previewRows);
     const std::optional<Json> &preview = m_controller->preview();
     m_previewBox->setVisible(preview.has_value());
     if (!preview)
@@ -395,16 +386,8 @@ void DeliveryAddressDialog::closeEvent(QCloseEvent *event)
 QCoro::Task<std::optional<Json>> showDeliveryAddressDialog(QWidget *parent,
                                                            DeliveryAddressInputs inputs)
 {
-    QPointer<DeliveryAddressDialog> dialog = new DeliveryAddressDialog(std::move(inputs), parent);
-    auto showing = showModal(dialog);
-    const int code = co_await std::move(showing);
-    std::optional<Json> result;
-    if (dialog) {
-        if (code == QDialog::Accepted)
-            result = dialog->result();
-        dialog->deleteLater();
-    }
-    co_return result;
+    auto running = runCorrectionDialog(new DeliveryAddressDialog(std::move(inputs), parent));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<bool> addOrderDeliveryAddress(QPointer<QWidget> parent, ProviderContainer &container,

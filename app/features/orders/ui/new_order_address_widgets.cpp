@@ -1,10 +1,10 @@
 #include "features/orders/ui/new_order_address_widgets.h"
 
 #include "features/orders/state/new_order_pickers.h"
+#include "features/orders/ui/new_order_sheet_pick.h"
 #include "features/orders/ui/order_sheet_parts.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/text_utils.h"
-#include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -272,22 +272,14 @@ askNewOrderSavedAddress(QWidget *parent, const QList<CustomerAddress> &addresses
                         const std::optional<QString> &defaultId,
                         const std::optional<QString> &currentId)
 {
-    QPointer<BottomSheet> sheet = new BottomSheet(parent ? parent->window() : nullptr);
-    sheet->setObjectName(u"newOrderSavedAddressSheet"_s);
-    auto *picker = new NewOrderSavedAddressPicker(addresses, defaultId, currentId);
-    sheet->setContent(picker);
-    auto chosen = std::make_shared<std::optional<int>>();
-    QObject::connect(picker, &NewOrderSavedAddressPicker::chosen, sheet,
-                     [sheet, chosen](int index) {
-                         *chosen = index;
-                         sheet->accept();
-                     });
-    co_await sheet->execAsync();
-    if (sheet)
-        sheet->deleteLater();
-    if (!*chosen || **chosen >= addresses.size())
+    auto picking =
+        pickInNewOrderSheet(parent, u"newOrderSavedAddressSheet"_s,
+                            new NewOrderSavedAddressPicker(addresses, defaultId, currentId),
+                            &NewOrderSavedAddressPicker::chosen, false);
+    const std::optional<int> chosen = co_await std::move(picking);
+    if (!chosen || *chosen >= addresses.size())
         co_return std::nullopt;
-    co_return addresses.at(**chosen);
+    co_return addresses.at(*chosen);
 }
 
 // ---- shipping method ------------------------------------------------------------------------
@@ -453,25 +445,12 @@ askNewOrderShippingMethod(QWidget *parent, ProviderContainer &container, QString
                           std::optional<QString> provinceCode, double orderTotal, QString currency,
                           std::optional<SelectedShippingMethod> current)
 {
-    QWidget *window = parent ? parent->window() : nullptr;
-    QPointer<BottomSheet> sheet = new BottomSheet(window);
-    sheet->setObjectName(u"newOrderShippingSheet"_s);
-    auto *picker =
+    auto picking = pickInNewOrderSheet(
+        parent, u"newOrderShippingSheet"_s,
         new NewOrderShippingPicker(container, std::move(countryCode), std::move(provinceCode),
-                                   orderTotal, std::move(currency), std::move(current));
-    if (window)
-        picker->setMinimumHeight(window->height() * 3 / 4);
-    sheet->setContent(picker);
-    auto result = std::make_shared<std::optional<SelectedShippingMethod>>();
-    QObject::connect(picker, &NewOrderShippingPicker::chosen, sheet,
-                     [sheet, result](const SelectedShippingMethod &method) {
-                         *result = method;
-                         sheet->accept();
-                     });
-    co_await sheet->execAsync();
-    if (sheet)
-        sheet->deleteLater();
-    co_return *result;
+                                   orderTotal, std::move(currency), std::move(current)),
+        &NewOrderShippingPicker::chosen, true);
+    co_return co_await std::move(picking);
 }
 
 } // namespace kelvra

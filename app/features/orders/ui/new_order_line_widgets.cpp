@@ -2,11 +2,11 @@
 
 #include "data/models/product_image_url.h"
 #include "features/orders/state/new_order_pickers.h"
+#include "features/orders/ui/new_order_sheet_pick.h"
 #include "features/orders/ui/order_sheet_parts.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/parsing.h"
 #include "foundation/utils/text_utils.h"
-#include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
@@ -42,11 +42,6 @@ void newOrderNumberField(QLineEdit *field)
 std::optional<double> newOrderTypedNumber(const QString &text)
 {
     return parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1});
-}
-
-QWidget *newOrderWindowOf(QWidget *widget)
-{
-    return widget ? widget->window() : nullptr;
 }
 
 QString newOrderJoined(const QStringList &parts)
@@ -287,21 +282,14 @@ QCoro::Task<std::optional<VariantModel>>
 askNewOrderVariant(QWidget *parent, const ProductModel &product, NewOrderMoney money,
                    std::function<bool(const VariantModel &)> sellable)
 {
-    QPointer<BottomSheet> sheet = new BottomSheet(newOrderWindowOf(parent));
-    sheet->setObjectName(u"newOrderVariantSheet"_s);
-    auto *picker = new NewOrderVariantPicker(product, std::move(money), std::move(sellable));
-    sheet->setContent(picker);
-    auto chosen = std::make_shared<std::optional<int>>();
-    QObject::connect(picker, &NewOrderVariantPicker::chosen, sheet, [sheet, chosen](int index) {
-        *chosen = index;
-        sheet->accept();
-    });
-    co_await sheet->execAsync();
-    if (sheet)
-        sheet->deleteLater();
-    if (!*chosen || **chosen >= product.variants().size())
+    auto picking = pickInNewOrderSheet(
+        parent, u"newOrderVariantSheet"_s,
+        new NewOrderVariantPicker(product, std::move(money), std::move(sellable)),
+        &NewOrderVariantPicker::chosen, false);
+    const std::optional<int> chosen = co_await std::move(picking);
+    if (!chosen || *chosen >= product.variants().size())
         co_return std::nullopt;
-    co_return product.variants().at(**chosen);
+    co_return product.variants().at(*chosen);
 }
 
 // ---- product picker -------------------------------------------------------------------------
@@ -407,23 +395,11 @@ QCoro::Task<std::optional<NewOrderLine>>
 askNewOrderProduct(QWidget *parent, ProviderContainer &container, Clock &clock,
                    std::optional<QString> locationId, NewOrderMoney money)
 {
-    QPointer<BottomSheet> sheet = new BottomSheet(newOrderWindowOf(parent));
-    sheet->setObjectName(u"newOrderProductSheet"_s);
-    auto *picker =
-        new NewOrderProductPicker(container, clock, std::move(locationId), std::move(money));
-    if (QWidget *window = newOrderWindowOf(parent))
-        picker->setMinimumHeight(window->height() * 3 / 4);
-    sheet->setContent(picker);
-    auto result = std::make_shared<std::optional<NewOrderLine>>();
-    QObject::connect(picker, &NewOrderProductPicker::picked, sheet,
-                     [sheet, result](const NewOrderLine &line) {
-                         *result = line;
-                         sheet->accept();
-                     });
-    co_await sheet->execAsync();
-    if (sheet)
-        sheet->deleteLater();
-    co_return *result;
+    auto picking = pickInNewOrderSheet(
+        parent, u"newOrderProductSheet"_s,
+        new NewOrderProductPicker(container, clock, std::move(locationId), std::move(money)),
+        &NewOrderProductPicker::picked, true);
+    co_return co_await std::move(picking);
 }
 
 } // namespace kelvra

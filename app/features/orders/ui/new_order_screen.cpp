@@ -274,7 +274,7 @@ void NewOrderScreen::build()
     connect(m_shippingAddress, &NewOrderAddressCard::clearRequested, this,
             [this] { m_controller->setShippingAddress(std::nullopt); });
     connect(m_shippingAddress, &NewOrderAddressCard::pickSavedRequested, this,
-            [this] { m_tasks.start(pickSavedShippingAddress(), u"new order saved address"_s); });
+            [this] { m_tasks.start(pickSavedAddress(false), u"new order saved address"_s); });
     connect(m_shippingMethod, &NewOrderShippingMethodCard::pickRequested, this,
             [this] { m_tasks.start(pickShippingMethod(), u"new order shipping method"_s); });
     connect(m_shippingMethod, &NewOrderShippingMethodCard::removeRequested, this,
@@ -297,7 +297,7 @@ void NewOrderScreen::build()
     connect(m_billing->card(), &NewOrderAddressCard::clearRequested, this,
             [this] { m_controller->setBillingAddress(std::nullopt); });
     connect(m_billing->card(), &NewOrderAddressCard::pickSavedRequested, this,
-            [this] { m_tasks.start(pickSavedBillingAddress(), u"new order saved billing"_s); });
+            [this] { m_tasks.start(pickSavedAddress(true), u"new order saved billing"_s); });
 
     m_discountSection = new NewOrderSectionCard(LineIcon::offer, u"Discounts"_s, {}, this);
     m_discounts = new NewOrderDiscountsSection(m_discountSection);
@@ -632,10 +632,6 @@ QCoro::Task<> NewOrderScreen::pickShippingMethod()
 
 QCoro::Task<> NewOrderScreen::editShippingAddress()
 {
-    QPointer<NewOrderScreen> self = this;
-    const CustomerDialogsOpener opener = m_container.read(customerDialogsOpenerProvider);
-    if (!opener.editAddress)
-        co_return;
     const std::optional<CustomerModel> customer = m_controller->customer();
     AddressDialogRequest request;
     request.address = m_controller->shippingAddress();
@@ -646,21 +642,12 @@ QCoro::Task<> NewOrderScreen::editShippingAddress()
     request.defaultPhone = customer && hasText(customer->phone())
                                ? customer->phone()
                                : std::optional<QString>(m_controller->phone());
-    request.confirmLabel = u"Use this address"_s;
-    std::optional<CustomerAddress> typed = co_await opener.editAddress(this, request);
-    if (!self || !typed)
-        co_return;
-    const CustomerAddress resolved = co_await m_controller->resolveTypedAddress(*typed);
-    if (self)
-        m_controller->setShippingAddress(resolved);
+    auto typing = typeAddress(std::move(request), false);
+    co_await std::move(typing);
 }
 
 QCoro::Task<> NewOrderScreen::editBillingAddress()
 {
-    QPointer<NewOrderScreen> self = this;
-    const CustomerDialogsOpener opener = m_container.read(customerDialogsOpenerProvider);
-    if (!opener.editAddress)
-        co_return;
     const std::optional<CustomerModel> customer = m_controller->customer();
     const std::optional<CustomerAddress> billing = m_controller->billingAddress();
     AddressDialogRequest request;
@@ -677,16 +664,30 @@ QCoro::Task<> NewOrderScreen::editBillingAddress()
         request.defaultPhone = customer->phone();
     else
         request.defaultPhone = m_controller->phone();
+    auto typing = typeAddress(std::move(request), true);
+    co_await std::move(typing);
+}
+
+QCoro::Task<> NewOrderScreen::typeAddress(AddressDialogRequest request, bool billing)
+{
+    QPointer<NewOrderScreen> self = this;
+    const CustomerDialogsOpener opener = m_container.read(customerDialogsOpenerProvider);
+    if (!opener.editAddress)
+        co_return;
     request.confirmLabel = u"Use this address"_s;
     std::optional<CustomerAddress> typed = co_await opener.editAddress(this, request);
     if (!self || !typed)
         co_return;
     const CustomerAddress resolved = co_await m_controller->resolveTypedAddress(*typed);
-    if (self)
+    if (!self)
+        co_return;
+    if (billing)
         m_controller->setBillingAddress(resolved);
+    else
+        m_controller->setShippingAddress(resolved);
 }
 
-QCoro::Task<> NewOrderScreen::pickSavedShippingAddress()
+QCoro::Task<> NewOrderScreen::pickSavedAddress(bool billing)
 {
     QPointer<NewOrderScreen> self = this;
     const std::optional<CustomerModel> customer = m_controller->customer();
@@ -695,31 +696,19 @@ QCoro::Task<> NewOrderScreen::pickSavedShippingAddress()
     std::optional<QString> defaultId;
     if (customer->defaultAddress())
         defaultId = customer->defaultAddress()->id();
+    const std::optional<CustomerAddress> current =
+        billing ? m_controller->billingAddress() : m_controller->shippingAddress();
     std::optional<QString> currentId;
-    if (m_controller->shippingAddress())
-        currentId = m_controller->shippingAddress()->id();
+    if (current)
+        currentId = current->id();
     std::optional<CustomerAddress> chosen =
         co_await askNewOrderSavedAddress(this, customer->addresses(), defaultId, currentId);
-    if (self && chosen)
-        m_controller->setShippingAddress(chosen);
-}
-
-QCoro::Task<> NewOrderScreen::pickSavedBillingAddress()
-{
-    QPointer<NewOrderScreen> self = this;
-    const std::optional<CustomerModel> customer = m_controller->customer();
-    if (!customer || customer->addresses().isEmpty())
+    if (!self || !chosen)
         co_return;
-    std::optional<QString> defaultId;
-    if (customer->defaultAddress())
-        defaultId = customer->defaultAddress()->id();
-    std::optional<QString> currentId;
-    if (m_controller->billingAddress())
-        currentId = m_controller->billingAddress()->id();
-    std::optional<CustomerAddress> chosen =
-        co_await askNewOrderSavedAddress(this, customer->addresses(), defaultId, currentId);
-    if (self && chosen)
+    if (billing)
         m_controller->setBillingAddress(chosen);
+    else
+        m_controller->setShippingAddress(chosen);
 }
 
 QCoro::Task<std::optional<bool>> NewOrderScreen::askSaveAddress(CustomerModel customer)

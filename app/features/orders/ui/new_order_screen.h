@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+struct AddressDialogRequest;
 class NewOrderAddressCard;
 class NewOrderBillingSection;
 class NewOrderChips;
@@ -100,8 +101,11 @@ private:
     void snack(const QString &text);
     QCoro::Task<> seedPreselectedLine(QString productId, std::optional<QString> variantId);
     QCoro::Task<> pickPickupTime();
-    QCoro::Task<> pickSavedShippingAddress();
-    QCoro::Task<> pickSavedBillingAddress();
+    // The address dialog over `request`; its typed address, resolved, as the shipping or
+    // billing address.
+    QCoro::Task<> typeAddress(AddressDialogRequest request, bool billing);
+    // One of the customer's saved addresses as the shipping address, or as the billing one.
+    QCoro::Task<> pickSavedAddress(bool billing);
     QCoro::Task<std::optional<bool>> askSaveAddress(CustomerModel customer);
 
     ProviderContainer &m_container;

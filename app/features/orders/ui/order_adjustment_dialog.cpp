@@ -9,7 +9,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
-#include "ui_common/show_modal.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
@@ -22,8 +21,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -348,20 +345,12 @@ void OrderAdjustmentDialog::edited()
 
 void OrderAdjustmentDialog::fitContent()
 {
-    const QWidget *host = parentWidget() ? parentWidget()->window() : nullptr;
-    const int cap = host ? std::max(240, host->height() - 220) : 560;
-    m_content->layout()->activate();
-    m_scroll->setMinimumHeight(std::min(cap, m_content->sizeHint().height()));
-    adjustSize();
+    fitCorrectionContent(this, m_scroll, m_content);
 }
 
 void OrderAdjustmentDialog::rebuildPreview()
 {
-    while (QLayoutItem *item = m_previewRows->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearCorrectionRows(m_previewRows);
     const std::optional<Json> &preview = m_controller->preview();
     m_previewBox->setVisible(preview.has_value());
     if (!preview)
@@ -483,16 +472,8 @@ QStringList OrderAdjustmentDialog::additionIds() const
 QCoro::Task<std::optional<Json>> showOrderAdjustmentDialog(QWidget *parent,
                                                            OrderAdjustmentInputs inputs)
 {
-    QPointer<OrderAdjustmentDialog> dialog = new OrderAdjustmentDialog(std::move(inputs), parent);
-    auto showing = showModal(dialog);
-    const int code = co_await std::move(showing);
-    std::optional<Json> result;
-    if (dialog) {
-        if (code == QDialog::Accepted)
-            result = dialog->result();
-        dialog->deleteLater();
-    }
-    co_return result;
+    auto running = runCorrectionDialog(new OrderAdjustmentDialog(std::move(inputs), parent));
+    co_return co_await std::move(running);
 }
 
 } // namespace kelvra

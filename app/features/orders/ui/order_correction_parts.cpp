@@ -5,6 +5,9 @@
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +49,24 @@ void showCorrectionFieldError(QWidget *field, QLabel *line, const std::optional<
     line->setVisible(message.has_value());
     if (field && field->property("error").toBool() != message.has_value())
         setStyleProperty(field, "error", message.has_value());
+}
+
+void fitCorrectionContent(QDialog *dialog, QScrollArea *scroll, QWidget *content)
+{
+    const QWidget *host = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const int cap = host ? std::max(240, host->height() - 220) : 560;
+    content->layout()->activate();
+    scroll->setMinimumHeight(std::min(cap, content->sizeHint().height()));
+    dialog->adjustSize();
+}
+
+void clearCorrectionRows(QLayout *rows)
+{
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
 }
 
 } // namespace kelvra

@@ -61,6 +61,19 @@ QLabel *proofBold(const QString &text, QWidget *parent)
     return label;
 }
 
+// Names `dialog`, makes it delete itself when closed and heads it with `title`; its column.
+QVBoxLayout *proofDialogColumn(QDialog *dialog, const QString &objectName, const QString &title)
+{
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    QLabel *heading = proofBold(title, dialog);
+    heading->setProperty("textStyle", u"titleLarge"_s);
+    layout->addWidget(heading);
+    return layout;
+}
+
 // A small rounded chip: white-on-tint text in `color`.
 QLabel *proofChip(const QString &text, const QColor &color, QWidget *parent)
 {
@@ -580,13 +593,8 @@ QCoro::Task<> PaymentProofsScreen::approveProof(QString proofId)
         co_return;
     QPointer<PaymentProofsScreen> self(this);
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(u"approveProofDialog"_s);
-    dialog->setWindowTitle(u"Approve payment proof"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    QLabel *heading = proofBold(u"Approve payment proof"_s, dialog);
-    heading->setProperty("textStyle", u"titleLarge"_s);
-    layout->addWidget(heading);
+    QVBoxLayout *layout =
+        proofDialogColumn(dialog, u"approveProofDialog"_s, u"Approve payment proof"_s);
     QLabel *text =
         plainLabel(u"Approve this proof and (optionally) mark the order as paid?"_s, dialog);
     text->setWordWrap(true);
@@ -626,13 +634,8 @@ QCoro::Task<> PaymentProofsScreen::rejectProof(QString proofId)
         co_return;
     QPointer<PaymentProofsScreen> self(this);
     auto *dialog = new QDialog(this);
-    dialog->setObjectName(u"rejectProofDialog"_s);
-    dialog->setWindowTitle(u"Reject payment proof"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    QLabel *heading = proofBold(u"Reject payment proof"_s, dialog);
-    heading->setProperty("textStyle", u"titleLarge"_s);
-    layout->addWidget(heading);
+    QVBoxLayout *layout =
+        proofDialogColumn(dialog, u"rejectProofDialog"_s, u"Reject payment proof"_s);
     layout->addWidget(orderSheetText(u"Reason"_s, u"bodySmall"_s, true, dialog));
     auto *reason = new QLineEdit(dialog);
     reason->setObjectName(u"proofRejectReason"_s);

@@ -20,6 +20,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"
 #include "support/manual_animation_driver.h"
+#include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/action_runner.h"
@@ -111,13 +112,7 @@ protected:
         QApplication::setPalette(m_palette);
     }
 
-    void signIn(QStringList permissions)
-    {
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel({.id = "7", .name = "Reef Mart"}),
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = std::move(permissions)}));
-    }
+    void signIn(QStringList permissions) { auth->set(retailStaffSession(std::move(permissions))); }
     void serve(const Json &order) { retail.onJson("GET", kActionBarOrder, {{"data", order}}); }
 
     OrderActionBar *open(const Json &order)
@@ -141,14 +136,6 @@ protected:
             return found && found->isVisible();
         });
         return found;
-    }
-    QString snackOn(QWidget *host)
-    {
-        for (SnackBar *bar : host->findChildren<SnackBar *>()) {
-            if (bar->isVisible())
-                return bar->text();
-        }
-        return {};
     }
 
     std::shared_ptr<TestAuthNotifier> auth;
@@ -225,7 +212,7 @@ TEST_F(OrderActionBarTest, CancellingWithOnlySpacesSendsAnEmptyReasonAndClosesTh
     ASSERT_TRUE(waitUntil([&] { return retail.count("POST", kActionBarCancel) == 1; }));
     EXPECT_EQ(retail.requests("POST", kActionBarCancel).front().json(), Json({{"reason", ""}}));
     // The message stays on the window beneath the sheet, which closes.
-    ASSERT_TRUE(waitUntil([&] { return snackOn(&window) == "Cancel order succeeded"; }));
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(&window) == "Cancel order succeeded"; }));
     EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
 }
 
@@ -253,7 +240,7 @@ TEST_F(OrderActionBarTest, PressingAgainWhileTheFirstRunsSendsOnePost)
     // Done: the order reloads and turns into "Mark picked up".
     serve(actionBarOrderJson({{"ready_for_pickup_at", "2026-01-02T10:00:00Z"}}));
     clock.advance(2s);
-    ASSERT_TRUE(waitUntil([&] { return snackOn(sheet) == "Ready for pickup succeeded"; }));
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(sheet) == "Ready for pickup succeeded"; }));
     EXPECT_EQ(retail.count("POST", kActionBarReady), 1);
     EXPECT_FALSE(bar->isBusy());
     ASSERT_TRUE(waitUntil([&] {
@@ -274,8 +261,9 @@ TEST_F(OrderActionBarTest, AnUncertainPaymentMarkOffersARetryWithTheSameKey)
     MarkPaidDialog *dialog = dialogOpened<MarkPaidDialog>();
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !snackOn(sheet).isEmpty(); }));
-    EXPECT_TRUE(snackOn(sheet).startsWith("Mark as paid failed: ")) << snackOn(sheet).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !shownSnack(sheet).isEmpty(); }));
+    EXPECT_TRUE(shownSnack(sheet).startsWith("Mark as paid failed: "))
+        << shownSnack(sheet).toStdString();
     SnackBar *message = bar->runner()->lastMessage();
     ASSERT_NE(message, nullptr);
     ASSERT_NE(message->actionButton(), nullptr);
@@ -288,7 +276,7 @@ TEST_F(OrderActionBarTest, AnUncertainPaymentMarkOffersARetryWithTheSameKey)
     EXPECT_FALSE(sent[0].header("Idempotency-Key").isEmpty());
     EXPECT_EQ(sent[1].header("Idempotency-Key"), sent[0].header("Idempotency-Key"));
     // A definite refusal offers no retry.
-    ASSERT_TRUE(waitUntil([&] { return snackOn(sheet).contains("Already paid"); }));
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(sheet).contains("Already paid"); }));
     ASSERT_NE(bar->runner()->lastMessage(), nullptr);
     EXPECT_EQ(bar->runner()->lastMessage()->actionButton(), nullptr);
 }
@@ -351,7 +339,7 @@ TEST_F(OrderActionBarTest, AGroupsFulfilOpensTheDialogForItsLinesAndRecordsThem)
                                  {"notify_customer", true},
                                  {"line_item_ids", Json::array({"L1"})}}));
     EXPECT_FALSE(sent.header("Idempotency-Key").isEmpty());
-    EXPECT_TRUE(waitUntil([&] { return snackOn(sheet) == "Fulfillment updated"; }));
+    EXPECT_TRUE(waitUntil([&] { return shownSnack(sheet) == "Fulfillment updated"; }));
 }
 
 } // namespace

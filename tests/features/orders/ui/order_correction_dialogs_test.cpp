@@ -12,16 +12,14 @@
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
-#include "support/session_restore_fixture.h"
+#include "support/order_dialog_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
@@ -81,14 +79,9 @@ Json correctionDialogsProduct(int number, int stock)
                                        {"location_inventory_quantity", stock}}})}};
 }
 
-class OrderCorrectionDialogsTest : public SessionRestoreFixture {
+class OrderCorrectionDialogsTest : public OrderDialogFixture {
 protected:
     OrderCorrectionDialogsTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .selectedStore =
-                                        StoreModel({.id = "s1", .name = "Mart", .currency = "MVR"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
     {
         serveOrder(false);
         // Page 1 of any search holds 20 products, page 2 holds 19; "slow" answers after 5 s.
@@ -110,22 +103,8 @@ protected:
     }
     void SetUp() override
     {
-        m_sheet = qApp->styleSheet();
-        applyTheme(*qApp, AppTheme::light());
-        connectivity = container.read(connectivityServiceProvider);
-        ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-        window.setGeometry(0, 0, 1280, 800);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(w))
-                delete w;
-        }
-        drainEvents();
-        qApp->setStyleSheet(m_sheet);
+        OrderDialogFixture::SetUp();
+        showWindow();
     }
 
     void serveOrder(bool delivered)
@@ -178,40 +157,12 @@ protected:
             out << request.body;
         return out;
     }
-    Json servedOrder()
-    {
-        RecordedRequest read;
-        read.method = "GET";
-        read.path = kDialogsOrderPath;
-        read.rawPath = kDialogsOrderPath.toUtf8();
-        return json::member(retail.dispatch(read).body, "data");
-    }
+    Json servedOrder() { return servedOrderAt(kDialogsOrderPath); }
     // `dialog` drawn over the dimmed window, as the user sees it.
     QString saveOverWindow(QDialog *dialog, const QString &name)
     {
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        drainEvents();
-        QImage shot = render(&window);
-        QPainter painter(&shot);
-        painter.fillRect(shot.rect(), QColor(0, 0, 0, 110));
-        const QImage top = render(dialog);
-        painter.drawImage(QPoint((shot.width() - top.width()) / 2,
-                                 std::max(0, (shot.height() - top.height()) / 2)),
-                          top);
-        painter.end();
-        QLabel frame;
-        frame.setPixmap(QPixmap::fromImage(shot));
-        frame.resize(shot.size());
-        return saveSnapshot(&frame, name);
+        return saveShownOver(&window, dialog, name);
     }
-
-    std::shared_ptr<TestAuthNotifier> session;
-    std::shared_ptr<ConnectivityService> connectivity;
-    QWidget window;
-
-private:
-    QString m_sheet;
 };
 
 void typeIntoCorrectionField(QLineEdit *field, const QString &text)

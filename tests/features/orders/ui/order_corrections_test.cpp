@@ -17,17 +17,15 @@
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
-#include "support/session_restore_fixture.h"
+#include "support/order_dialog_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -107,14 +105,9 @@ void correctionDropFirstAnswer(FakeBackend &retail, const QByteArray &method, co
         });
 }
 
-class OrderCorrectionsTest : public SessionRestoreFixture {
+class OrderCorrectionsTest : public OrderDialogFixture {
 protected:
     OrderCorrectionsTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .selectedStore =
-                                        StoreModel({.id = "s1", .name = "Mart", .currency = "MVR"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
     {
         retail.onJson("GET", kCorrectionsTestOrderPath, {{"data", correctionTestOrder()}});
         retail.onJson("GET", u"/api/v1/orders"_s, {{"data", Json::array({correctionTestOrder()})}});
@@ -122,22 +115,8 @@ protected:
     }
     void SetUp() override
     {
-        m_sheet = qApp->styleSheet();
-        applyTheme(*qApp, AppTheme::light());
-        connectivity = container.read(connectivityServiceProvider);
-        ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-        window.setGeometry(0, 0, 1280, 800);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(w))
-                delete w;
-        }
-        drainEvents();
-        qApp->setStyleSheet(m_sheet);
+        OrderDialogFixture::SetUp();
+        showWindow();
     }
 
     static OrderModel order(std::initializer_list<std::pair<const char *, Json>> members = {})
@@ -176,30 +155,10 @@ protected:
     // `host` dimmed with `dialog` drawn over its middle, as the user sees it.
     static QString saveOverWindow(QWidget *host, QDialog *dialog, const QString &name)
     {
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        drainEvents();
-        QImage shot = render(host);
-        QPainter painter(&shot);
-        painter.fillRect(shot.rect(), QColor(0, 0, 0, 110));
-        const QImage top = render(dialog);
-        painter.drawImage(
-            QPoint((shot.width() - top.width()) / 2, (shot.height() - top.height()) / 2), top);
-        painter.end();
-        QLabel frame;
-        frame.setPixmap(QPixmap::fromImage(shot));
-        frame.resize(shot.size());
-        const QString path = saveSnapshot(&frame, name);
+        const QString path = saveShownOver(host, dialog, name);
         dialog->hide();
         return path;
     }
-
-    std::shared_ptr<TestAuthNotifier> session;
-    std::shared_ptr<ConnectivityService> connectivity;
-    QWidget window;
-
-private:
-    QString m_sheet;
 };
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"
 #include "support/manual_animation_driver.h"
+#include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
@@ -169,10 +170,7 @@ protected:
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
         store->set(QStringLiteral("auth_token"), QStringLiteral("staff-token"));
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel({.id = "7", .name = "Reef Mart"}),
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = {"orders:write", "orders:refund"}}));
+        auth->set(retailStaffSession({"orders:write", "orders:refund"}));
         container.overrideProvider(networkStateSourceProvider, [this](Ref &) {
             return std::static_pointer_cast<NetworkStateSource>(network);
         });
@@ -228,14 +226,7 @@ protected:
                    shown->timeline()->eventTiles().size() == 2;
         });
     }
-    QString snackText()
-    {
-        for (SnackBar *bar : sheet->findChildren<SnackBar *>()) {
-            if (bar->isVisible())
-                return bar->text();
-        }
-        return {};
-    }
+    QString snackText() { return shownSnack(sheet); }
 
     std::shared_ptr<TestAuthNotifier> auth;
     std::shared_ptr<FakeNetworkStateSource> network =

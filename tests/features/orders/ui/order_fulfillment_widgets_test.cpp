@@ -14,14 +14,13 @@
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
-#include "support/session_restore_fixture.h"
+#include "support/order_dialog_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
@@ -104,14 +103,9 @@ Json fulfilmentTestRecord()
             {"created_at", "2026-12-15T07:30:00Z"}};
 }
 
-class OrderFulfillmentWidgetsTest : public SessionRestoreFixture {
+class OrderFulfillmentWidgetsTest : public OrderDialogFixture {
 protected:
     OrderFulfillmentWidgetsTest()
-        : session(overrideAuth(
-              container, AuthState({.status = AuthStatus::staffLoggedIn,
-                                    .selectedStore =
-                                        StoreModel({.id = "s1", .name = "Mart", .currency = "MVR"}),
-                                    .selectedStoreBackend = StoreBackend::retail})))
     {
         retail.onJson("GET", kFulfilmentOrderPath, {{"data", fulfilmentTestOrder()}});
         retail.onJson("GET", u"/api/v1/orders/o-7/fulfillments"_s,
@@ -140,31 +134,17 @@ protected:
     }
     void SetUp() override
     {
-        m_sheet = qApp->styleSheet();
-        applyTheme(*qApp, AppTheme::light());
-        connectivity = container.read(connectivityServiceProvider);
-        ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
-        window.setGeometry(0, 0, 1280, 800);
+        OrderDialogFixture::SetUp();
         column = new QVBoxLayout(&window);
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(12);
-    }
-    void TearDown() override
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<QDialog *>(w))
-                delete w;
-        }
-        drainEvents();
-        qApp->setStyleSheet(m_sheet);
     }
 
     OrderModel order() { return OrderModel::fromJson(fulfilmentTestOrder()); }
     void showWindow()
     {
         column->addStretch(1);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        OrderDialogFixture::showWindow();
     }
     template<typename D> D *shownDialog(std::function<bool(D *)> ready = {})
     {
@@ -200,42 +180,16 @@ protected:
         return out;
     }
     // The order as the backend serves it now.
-    Json servedOrder()
-    {
-        RecordedRequest read;
-        read.method = "GET";
-        read.path = kFulfilmentOrderPath;
-        read.rawPath = kFulfilmentOrderPath.toUtf8();
-        return json::member(retail.dispatch(read).body, "data");
-    }
+    Json servedOrder() { return servedOrderAt(kFulfilmentOrderPath); }
     // `host` dimmed with `dialog` drawn over its middle, as the user sees it.
     static QString saveOverWindow(QWidget *host, QDialog *dialog, const QString &name)
     {
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-        drainEvents();
-        QImage shot = render(host);
-        QPainter painter(&shot);
-        painter.fillRect(shot.rect(), QColor(0, 0, 0, 110));
-        const QImage top = render(dialog);
-        painter.drawImage(
-            QPoint((shot.width() - top.width()) / 2, (shot.height() - top.height()) / 2), top);
-        painter.end();
-        QLabel frame;
-        frame.setPixmap(QPixmap::fromImage(shot));
-        frame.resize(shot.size());
-        const QString path = saveSnapshot(&frame, name);
+        const QString path = saveShownOver(host, dialog, name);
         dialog->hide();
         return path;
     }
 
-    std::shared_ptr<TestAuthNotifier> session;
-    std::shared_ptr<ConnectivityService> connectivity;
-    QWidget window;
     QVBoxLayout *column = nullptr;
-
-private:
-    QString m_sheet;
 };
 
 } // namespace

@@ -129,13 +129,7 @@ protected:
         QApplication::setPalette(m_palette);
     }
 
-    void signIn(QStringList permissions)
-    {
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel({.id = "7", .name = "Reef Mart"}),
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = std::move(permissions)}));
-    }
+    void signIn(QStringList permissions) { auth->set(retailStaffSession(std::move(permissions))); }
     PaymentProofsScreen *open()
     {
         closing.emplace(showPaymentProofsSheet(&window, container, QStringLiteral("O1")));
@@ -167,16 +161,8 @@ protected:
     }
     QString snackText()
     {
-        for (QWidget *root :
-             {static_cast<QWidget *>(&window), static_cast<QWidget *>(sheet.data())}) {
-            if (!root)
-                continue;
-            for (SnackBar *bar : root->findChildren<SnackBar *>()) {
-                if (bar->isVisible())
-                    return bar->text();
-            }
-        }
-        return {};
+        const QString onWindow = shownSnack(&window);
+        return onWindow.isEmpty() ? shownSnack(sheet) : onWindow;
     }
 
     std::shared_ptr<TestAuthNotifier> auth;

@@ -108,13 +108,7 @@ protected:
         QApplication::setPalette(m_palette);
     }
 
-    void signIn(QStringList permissions)
-    {
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel({.id = "7", .name = "Reef Mart"}),
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = std::move(permissions)}));
-    }
+    void signIn(QStringList permissions) { auth->set(retailStaffSession(std::move(permissions))); }
 
     RefundScreen *open()
     {
@@ -147,17 +141,8 @@ protected:
     }
     QString snackText()
     {
-        for (SnackBar *bar : window.findChildren<SnackBar *>()) {
-            if (bar->isVisible())
-                return bar->text();
-        }
-        if (sheet) {
-            for (SnackBar *bar : sheet->findChildren<SnackBar *>()) {
-                if (bar->isVisible())
-                    return bar->text();
-            }
-        }
-        return {};
+        const QString onWindow = shownSnack(&window);
+        return onWindow.isEmpty() ? shownSnack(sheet) : onWindow;
     }
 
     std::shared_ptr<TestAuthNotifier> auth;
