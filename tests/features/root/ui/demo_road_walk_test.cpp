@@ -279,6 +279,37 @@ protected:
         }
         return false;
     }
+    // Starts the program, signs in at the mart as its manager and opens "Orders" with its first
+    // page loaded; null (with the failure reported) when any step does not come.
+    OrdersScreen *openTheMartsOrders()
+    {
+        start();
+        signInAtTheMartAsManager();
+        if (::testing::Test::HasFatalFailure() || !openFromRail(QStringLiteral("Orders"))) {
+            ADD_FAILURE() << "no way to the orders";
+            return nullptr;
+        }
+        OrdersScreen *orders = nullptr;
+        if (!waitUntil(
+                [&] {
+                    orders = app->findChild<OrdersScreen *>();
+                    return orders && orders->isVisible() && orders->model()->rowCount() >= 20;
+                },
+                10s)) {
+            ADD_FAILURE() << "the orders' first page did not come";
+            return nullptr;
+        }
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        return orders;
+    }
+    // How every walk ends: the demo served each request and nothing was logged as a warning.
+    void expectTheWalkServedAndQuiet(const WarningCapture &warnings)
+    {
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
+            << "the demo serves the whole walk";
+        EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+    }
     // Scrolls the order list to the row of `number` and taps it; the sheet it opens.
     OrderDetailSheet *openOrderRow(OrdersScreen *orders, const QString &number)
     {
@@ -590,18 +621,8 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
 TEST_F(DemoRoadWalkTest, TheManagerPagesTheDemoOrdersAndOpensTheClaimAndTheSplitOrder)
 {
     WarningCapture warnings;
-    start();
-    ASSERT_NO_FATAL_FAILURE(signInAtTheMartAsManager());
-
-    ASSERT_TRUE(openFromRail(QStringLiteral("Orders")));
-    OrdersScreen *orders = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            orders = app->findChild<OrdersScreen *>();
-            return orders && orders->isVisible() && orders->model()->rowCount() == 20;
-        },
-        10s));
-    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    OrdersScreen *orders = openTheMartsOrders();
+    ASSERT_NE(orders, nullptr);
     EXPECT_EQ(orders->list()->tileAt(0)->numberLabel()->toolTip(), QStringLiteral("#1002"));
     snap(QStringLiteral("20_orders"));
 
@@ -632,27 +653,14 @@ TEST_F(DemoRoadWalkTest, TheManagerPagesTheDemoOrdersAndOpensTheClaimAndTheSplit
     snap(QStringLiteral("23_order_two_locations"), sheet->window());
     closeSheet(sheet);
 
-    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
-    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
-        << "the demo serves the whole walk";
-    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+    expectTheWalkServedAndQuiet(warnings);
 }
 
 TEST_F(DemoRoadWalkTest, TheManagerRefundsExchangesAndApprovesATransferProofOnTheDemoOrders)
 {
     WarningCapture warnings;
-    start();
-    ASSERT_NO_FATAL_FAILURE(signInAtTheMartAsManager());
-
-    ASSERT_TRUE(openFromRail(QStringLiteral("Orders")));
-    OrdersScreen *orders = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            orders = app->findChild<OrdersScreen *>();
-            return orders && orders->isVisible() && orders->model()->rowCount() == 20;
-        },
-        10s));
-    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    OrdersScreen *orders = openTheMartsOrders();
+    ASSERT_NE(orders, nullptr);
 
     // A paid till order refunded by one unit of its rice.
     OrderDetailSheet *sheet = openOrderRow(orders, QStringLiteral("#1000"));
@@ -820,25 +828,14 @@ TEST_F(DemoRoadWalkTest, TheManagerRefundsExchangesAndApprovesATransferProofOnTh
     snap(QStringLiteral("42_transfer_order_paid"), sheet->window());
     closeSheet(sheet);
 
-    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
-    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "")
-        << "the demo serves the whole walk";
-    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+    expectTheWalkServedAndQuiet(warnings);
 }
 
 TEST_F(DemoRoadWalkTest, TheManagerEntersAWhatsAppPickupOrderPaidInCash)
 {
     WarningCapture warnings;
-    start();
-    ASSERT_NO_FATAL_FAILURE(signInAtTheMartAsManager());
-    ASSERT_TRUE(openFromRail(QStringLiteral("Orders")));
-    OrdersScreen *orders = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            orders = app->findChild<OrdersScreen *>();
-            return orders && orders->isVisible() && orders->model()->rowCount() > 0;
-        },
-        10s));
+    OrdersScreen *orders = openTheMartsOrders();
+    ASSERT_NE(orders, nullptr);
     ASSERT_TRUE(orders->newOrderButton()->isVisibleTo(orders));
     QTest::mouseClick(orders->newOrderButton(), Qt::LeftButton);
     NewOrderScreen *entry = nullptr;
@@ -893,6 +890,5 @@ TEST_F(DemoRoadWalkTest, TheManagerEntersAWhatsAppPickupOrderPaidInCash)
     EXPECT_TRUE(snack->text().contains(QStringLiteral(" created."))) << snack->text().toStdString();
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     snap(QStringLiteral("26_new_order_created"));
-    EXPECT_EQ(unserved.join(QLatin1Char('\n')).toStdString(), "") << "the demo serves the walk";
-    EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
+    expectTheWalkServedAndQuiet(warnings);
 }
