@@ -147,13 +147,13 @@ QString correctionMoney(const Json &value, const QString &currency)
 QList<CorrectionPreviewRow> orderAdjustmentPreviewRows(const Json &preview, bool isExchange,
                                                        const QString &currency)
 {
-    struct Spec {
+    struct PreviewRowRule {
         const char *label;
         const char *key;
         const char *inner;
         int modes; // 1 exchange, 2 amend, 3 both
     };
-    static const Spec specs[] = {
+    static const PreviewRowRule rowRules[] = {
         {"Original total", "before_total", nullptr, 3},
         {"Replacement total", "after", "total_price", 1},
         {"New total", "after", "total_price", 2},
@@ -167,12 +167,12 @@ QList<CorrectionPreviewRow> orderAdjustmentPreviewRows(const Json &preview, bool
     };
     const int mode = isExchange ? 1 : 2;
     QList<CorrectionPreviewRow> rows;
-    for (const Spec &spec : specs) {
-        if ((spec.modes & mode) == 0)
+    for (const PreviewRowRule &rule : rowRules) {
+        if ((rule.modes & mode) == 0)
             continue;
         rows.push_back(
-            {QString::fromUtf8(spec.label),
-             correctionMoney(adjustmentPreviewValue(preview, spec.key, spec.inner), currency)});
+            {QString::fromUtf8(rule.label),
+             correctionMoney(adjustmentPreviewValue(preview, rule.key, rule.inner), currency)});
     }
     return rows;
 }

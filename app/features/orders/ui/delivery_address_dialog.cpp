@@ -83,14 +83,14 @@ DeliveryAddressDialog::DeliveryAddressDialog(DeliveryAddressInputs inputs, QWidg
     layout->setSpacing(4);
 
     const DeliveryAddressDraft start = deliveryAddressStart(m_inputs.order);
-    for (const DeliveryAddressField &spec : deliveryAddressFields()) {
+    for (const DeliveryAddressField &field : deliveryAddressFields()) {
         QLabel *error = nullptr;
         QLineEdit *input =
-            deliveryAddressInput(content, layout, spec.key, spec.label, spec.maxLength, &error);
-        input->setText(start.values.value(spec.key));
-        m_fields.insert(spec.key, input);
-        m_fieldErrors.insert(spec.key, error);
-        if (spec.key == u"province_code"_s) {
+            deliveryAddressInput(content, layout, field.key, field.label, field.maxLength, &error);
+        input->setText(start.values.value(field.key));
+        m_fields.insert(field.key, input);
+        m_fieldErrors.insert(field.key, error);
+        if (field.key == u"province_code"_s) {
             // Codes are capitals as they are typed.
             connect(input, &QLineEdit::textEdited, this, [input](const QString &text) {
                 const QString upper = text.toUpper();
@@ -247,10 +247,10 @@ Json DeliveryAddressDialog::payload() const
 bool DeliveryAddressDialog::validate()
 {
     bool valid = true;
-    for (const DeliveryAddressField &spec : deliveryAddressFields()) {
-        QLineEdit *input = m_fields.value(spec.key);
-        const std::optional<QString> message = deliveryAddressFieldError(spec, input->text());
-        showCorrectionFieldError(input, m_fieldErrors.value(spec.key), message);
+    for (const DeliveryAddressField &field : deliveryAddressFields()) {
+        QLineEdit *input = m_fields.value(field.key);
+        const std::optional<QString> message = deliveryAddressFieldError(field, input->text());
+        showCorrectionFieldError(input, m_fieldErrors.value(field.key), message);
         valid = valid && !message;
     }
     const std::optional<QString> country = deliveryAddressCountryError(m_countryCode);
