@@ -91,6 +91,14 @@ std::optional<QString> forbiddenFieldsMessage(const RequestFailure &failure)
 }
 
 // The server never answered: the create may or may not have reached it.
+// Fields only the server keeps: a customer made on the device would lose them. Empty tags
+// and no exemption are what a new customer has anyway.
+bool customerHasProtectedFields(const NewCustomer &customer)
+{
+    return (customer.tags && !customer.tags->isEmpty()) || customer.taxExempt.value_or(false) ||
+           customer.creditLimit.has_value();
+}
+
 bool customerCreateGotNoAnswer(const RequestFailure &failure)
 {
     return !failure.response() && failure.kind() != FailureKind::Cancelled;
@@ -541,6 +549,17 @@ QCoro::Task<CustomerModel> CustomerRepository::getCustomer(QString id)
     co_return co_await std::move(fetch);
 }
 
+QCoro::Task<CustomerModel> CustomerRepository::refreshCustomer(QString id)
+{
+    auto self = shared_from_this();
+    if (!isOnline()) {
+        auto held = getCustomer(id);
+        co_return co_await std::move(held);
+    }
+    auto fetch = fetchCustomer(id, m_generation);
+    co_return co_await std::move(fetch);
+}
+
 QCoro::Task<CustomerModel> CustomerRepository::fetchCustomer(QString id, std::uint64_t generation)
 {
     auto self = shared_from_this();
@@ -573,6 +592,9 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
         co_return CustomerModel(*held);
 
     if (!isOnline()) {
+        // A device copy keeps none of these; dropping them after "Created" would lose them.
+        if (customerHasProtectedFields(customer))
+            customerFail(QString::fromLatin1(kCustomerProtectedFieldsOffline));
         auto offline = createOffline(customer, localId, generation);
         co_return co_await std::move(offline);
     }
@@ -608,7 +630,10 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
         customerFail(QStringLiteral("Failed to create customer: ") +
                      customerFailureText(std::current_exception()));
     }
-    // Only a creation that got no answer comes this far.
+    // Only a creation that got no answer comes this far. The server may hold it with its
+    // protected fields; a retry under the same id answers that one.
+    if (customerHasProtectedFields(customer))
+        customerFail(QString::fromLatin1(kCustomerProtectedFieldsOffline));
     qCInfo(lcCustomerRepository).noquote()
         << QStringLiteral("[CustomerRepository] No answer to the creation; keeping it offline");
     NewCustomer offlineCustomer = customer;

@@ -86,6 +86,9 @@ struct NewCustomer {
     std::optional<QString> requestId;
 };
 
+inline constexpr const char *kCustomerProtectedFieldsOffline =
+    "Connect to save tags, tax exemption or a credit limit.";
+
 class CustomerRepository : public std::enable_shared_from_this<CustomerRepository> {
 public:
     static constexpr int kSearchResultsLimit = 20;
@@ -105,6 +108,11 @@ public:
     QCoro::Task<QList<CustomerModel>> searchCustomers(int limit, QString query);
     QCoro::Task<QList<CustomerSearchResult>> searchCustomerResults(QString query);
     QCoro::Task<CustomerModel> getCustomer(QString id);
+    // The server's copy while online (and remembered); offline as getCustomer.
+    QCoro::Task<CustomerModel> refreshCustomer(QString id);
+    // Tags, an exemption or a credit limit cannot be kept by a customer made on the device:
+    // offline, or when the server's answer was lost, such a creation fails with
+    // kCustomerProtectedFieldsOffline instead of being queued without them.
     QCoro::Task<CustomerModel> createCustomer(NewCustomer customer);
     // `customer.address` is not sent.
     QCoro::Task<CustomerModel> updateCustomer(QString id, CustomerWrite customer);

@@ -2,8 +2,11 @@
 
 #include "foundation/errors/exceptions.h"
 #include "support/customer_repository_fixture.h"
+#include "support/failure_of.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -149,7 +152,7 @@ TEST_F(CustomerRepositoryTest, ACreationThatTimesOutIsQueuedUnderTheKeyItWasSent
     backend.on("POST", kCustomersRoute,
                FakeResponse::json(201, Json{{"data", customerJson(5, "Late")}}).withDelay(10min));
     NewCustomer customer = sampleNewCustomer(QStringLiteral("Lot 4"));
-    customer.tags = QStringList{"vip"};
+    customer.tags = QStringList{};
     auto creating = repository->createCustomer(customer);
     ASSERT_TRUE(waitUntil([&] { return backend.count("POST", kCustomersRoute) == 1; }));
     drainEvents();
@@ -171,6 +174,41 @@ TEST_F(CustomerRepositoryTest, ACreationThatTimesOutIsQueuedUnderTheKeyItWasSent
     EXPECT_EQ(await(repository->createCustomer(again)), created);
     EXPECT_EQ(backend.count("POST", kCustomersRoute), 1);
     EXPECT_EQ(queued().size(), 1u);
+}
+
+TEST_F(CustomerRepositoryTest, ACreationWithFieldsOnlyTheServerKeepsIsNeverQueuedWithoutThem)
+{
+    backend.on("POST", kCustomersRoute,
+               FakeResponse::json(201, Json{{"data", customerJson(5, "Late")}}).withDelay(10min));
+    struct Case {
+        const char *name;
+        bool online;
+        std::function<void(NewCustomer &)> set;
+    };
+    const Case cases[] = {
+        {"tags offline", false, [](NewCustomer &c) { c.tags = QStringList{"vip"}; }},
+        {"exemption offline", false, [](NewCustomer &c) { c.taxExempt = true; }},
+        {"limit offline", false, [](NewCustomer &c) { c.creditLimit = 0.0; }},
+        {"tags, answer lost", true, [](NewCustomer &c) { c.tags = QStringList{"vip"}; }},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        online = row.online;
+        NewCustomer customer = sampleNewCustomer(QStringLiteral("Lot 4"));
+        row.set(customer);
+        auto creating = repository->createCustomer(customer);
+        if (row.online) {
+            ASSERT_TRUE(waitUntil([&] { return backend.count("POST", kCustomersRoute) == 1; }));
+            drainEvents();
+            clock.advance(60s);
+        }
+        const auto failure = failureOf(std::move(creating));
+        EXPECT_EQ(describe(failure),
+                  QStringLiteral("Exception: Connect to save tags, tax exemption or a credit "
+                                 "limit."));
+        EXPECT_TRUE(queued().empty());
+        EXPECT_TRUE(cachedJson().is_null());
+    }
 }
 
 TEST_F(CustomerRepositoryTest, OnlineCreationSendsTheDialogsRequestIdAndKeepsTheAnswerInMemory)

@@ -1,7 +1,9 @@
 #include "features/customers/state/customer_crud_controller.h"
 
+#include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 
@@ -9,24 +11,26 @@
 
 namespace kelvra {
 
-CustomerCrudController::CustomerCrudController(std::shared_ptr<CustomerRepository> repository)
+CustomerCrudController::CustomerCrudController(std::shared_ptr<CustomerRepository> repository,
+                                               Upsert upsert)
     : Notifier<CustomerCrudState>({})
     , m_repository(std::move(repository))
+    , m_upsert(std::move(upsert))
 {}
 
-QCoro::Task<CustomerModel> CustomerCrudController::addAddress(QString customerId,
-                                                              AddressWrite address,
-                                                              std::optional<QString> requestId)
+QCoro::Task<CustomerModel> CustomerCrudController::run(QCoro::Task<CustomerModel> write)
 {
     const LifeToken life = lifeToken();
     setState({CustomerCrudStatus::loading, state().customer, std::nullopt});
-    auto repository = m_repository;
+    // Kept for the write's length: the controller may go while it runs.
+    const Upsert upsert = m_upsert;
     try {
-        auto adding = repository->addAddress(customerId, std::move(address), requestId);
-        CustomerModel updated = co_await std::move(adding);
+        CustomerModel written = co_await std::move(write);
+        if (upsert)
+            upsert(written);
         if (life)
-            setState({CustomerCrudStatus::idle, updated, std::nullopt});
-        co_return updated;
+            setState({CustomerCrudStatus::idle, written, std::nullopt});
+        co_return written;
     } catch (...) {
         if (life) {
             setState(
@@ -36,9 +40,66 @@ QCoro::Task<CustomerModel> CustomerCrudController::addAddress(QString customerId
     }
 }
 
+QCoro::Task<CustomerModel> CustomerCrudController::createCustomer(NewCustomer customer)
+{
+    auto repository = m_repository;
+    auto running = run(repository->createCustomer(std::move(customer)));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<CustomerModel> CustomerCrudController::updateCustomer(QString customerId,
+                                                                  CustomerWrite customer)
+{
+    auto repository = m_repository;
+    auto running = run(repository->updateCustomer(std::move(customerId), std::move(customer)));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<CustomerModel> CustomerCrudController::addAddress(QString customerId,
+                                                              AddressWrite address,
+                                                              std::optional<QString> requestId)
+{
+    auto repository = m_repository;
+    auto running =
+        run(repository->addAddress(std::move(customerId), std::move(address), requestId));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<CustomerModel>
+CustomerCrudController::updateAddress(QString customerId, QString addressId, AddressWrite address)
+{
+    auto repository = m_repository;
+    auto running = run(
+        repository->updateAddress(std::move(customerId), std::move(addressId), std::move(address)));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<CustomerModel> CustomerCrudController::setDefaultAddress(QString customerId,
+                                                                     QString addressId)
+{
+    auto repository = m_repository;
+    auto running = run(repository->setDefaultAddress(std::move(customerId), std::move(addressId)));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<CustomerModel> CustomerCrudController::deleteAddress(QString customerId,
+                                                                 QString addressId)
+{
+    auto repository = m_repository;
+    auto running = run(repository->deleteAddress(std::move(customerId), std::move(addressId)));
+    co_return co_await std::move(running);
+}
+
 const NotifierProvider<CustomerCrudController> customerCrudControllerProvider(
     [](Ref &ref) {
-        return std::make_shared<CustomerCrudController>(ref.read(customerRepositoryProvider));
+        ProviderContainer *container = &ref.container();
+        // Only a list that exists takes the customer: one made later loads the server's.
+        auto upsert = [container](const CustomerModel &customer) {
+            if (container->exists(customerListProvider))
+                container->notifier(customerListProvider)->upsert(customer);
+        };
+        return std::make_shared<CustomerCrudController>(ref.read(customerRepositoryProvider),
+                                                        std::move(upsert));
     },
     ProviderOptions{QStringLiteral("customerCrudControllerProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
