@@ -42,7 +42,7 @@ public:
                                                QDate last) override
     {
         QPointer<QDialog> dialog = new QDialog(parent);
-        dialog->setWindowTitle(QStringLiteral("Transfer date"));
+        dialog->setWindowTitle(QStringLiteral("Select date"));
         auto *layout = new QVBoxLayout(dialog);
         auto *calendar = new QCalendarWidget(dialog);
         calendar->setDateRange(first, last);

@@ -17,8 +17,37 @@ namespace {
 struct DemoLoyaltyState {
     int nextRedemption = 1;
     int nextPolicy = 1;
-    std::map<QString, Json> policies; // by customer id: a list
+    std::map<QString, Json> policies;         // by customer id: a list
+    std::map<QByteArray, Json> policyCreates; // by Idempotency-Key: the created policy
 };
+
+// Three policies of the first customer in the book: one with dates, one for a spouse and one
+// retired without a payer name.
+Json demoCustomerPolicies()
+{
+    return Json::array({{{"id", "pol-demo-1"},
+                         {"payer_id", 1},
+                         {"payer_name", "Aasandha"},
+                         {"member_reference", "AAS-100234"},
+                         {"subscriber_name", nullptr},
+                         {"relationship_to_subscriber", "self"},
+                         {"coverage_starts_on", "2026-01-01"},
+                         {"coverage_ends_on", "2026-12-31"},
+                         {"is_active", true}},
+                        {{"id", "pol-demo-2"},
+                         {"payer_id", 2},
+                         {"payer_name", "Allied Insurance"},
+                         {"member_reference", "ALD-55871"},
+                         {"subscriber_name", "Ahmed Shareef"},
+                         {"relationship_to_subscriber", "spouse"},
+                         {"coverage_starts_on", "2025-07-01"},
+                         {"coverage_ends_on", nullptr},
+                         {"is_active", true}},
+                        {{"id", "pol-demo-3"},
+                         {"payer_id", 9},
+                         {"member_reference", "OLD-0042"},
+                         {"is_active", false}}});
+}
 
 Json demoLoyaltyRewards()
 {
@@ -52,6 +81,7 @@ Json demoLoyaltyRedemption(DemoLoyaltyState &state, qint64 points, double amount
 void registerDemoLoyaltyRoutes(FakeBackend &retail)
 {
     auto state = std::make_shared<DemoLoyaltyState>();
+    state->policies[demo::customerId(1001)] = demoCustomerPolicies();
     retail.onJson("GET", QStringLiteral("/api/v1/loyalty/settings"),
                   {{"data",
                     {{"enabled", true},
@@ -96,13 +126,27 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                     {{"payers", Json::array({{{"id", 1}, {"name", "Aasandha"}},
                                              {{"id", 2}, {"name", "Allied Insurance"}}})}}}});
     retail.on("GET", QStringLiteral("/api/v1/customers/:id/insurance-policies"),
-              [state](const RecordedRequest &, const RouteParams &params) {
+              [state](const RecordedRequest &request, const RouteParams &params) {
                   const auto found = state->policies.find(params.value(QStringLiteral("id")));
-                  Json list = found == state->policies.end() ? Json::array() : found->second;
+                  const bool all =
+                      request.queryValue(QStringLiteral("include_inactive")) == u"true";
+                  Json list = Json::array();
+                  if (found != state->policies.end() && found->second.is_array()) {
+                      for (const Json &policy : found->second)
+                          if (all || json::member(policy, "is_active") != Json(false))
+                              list.push_back(policy);
+                  }
                   return FakeResponse::json(200, {{"data", {{"policies", list}}}});
               });
     retail.on("POST", QStringLiteral("/api/v1/customers/:id/insurance-policies"),
               [state](const RecordedRequest &request, const RouteParams &params) {
+                  // A repeated key is the same create: its first answer, nothing new kept.
+                  const QByteArray key = request.header("Idempotency-Key");
+                  if (!key.isEmpty()) {
+                      if (const auto seen = state->policyCreates.find(key);
+                          seen != state->policyCreates.end())
+                          return FakeResponse::json(201, {{"data", {{"policy", seen->second}}}});
+                  }
                   Json policy = request.json();
                   policy["id"] = "pol-" + std::to_string(state->nextPolicy++);
                   const Json payerId = json::member(policy, "payer_id");
@@ -113,6 +157,8 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                   if (!list.is_array())
                       list = Json::array();
                   list.push_back(policy);
+                  if (!key.isEmpty())
+                      state->policyCreates[key] = policy;
                   return FakeResponse::json(201, {{"data", {{"policy", policy}}}});
               });
     retail.on("PUT", QStringLiteral("/api/v1/customers/:id/insurance-policies/:policy"),
@@ -127,10 +173,13 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                       const Json changes = request.json();
                       for (const auto &[key, value] : changes.items())
                           policy[key] = value;
-                      Json answer = policy;
-                      if (json::member(policy, "is_active") == Json(false))
-                          list.erase(std::remove(list.begin(), list.end(), answer), list.end());
-                      return FakeResponse::json(200, {{"data", {{"policy", answer}}}});
+                      if (changes.contains("payer_id"))
+                          policy["payer_name"] =
+                              json::textOf(policy["payer_id"]) == QLatin1String("2")
+                                  ? "Allied Insurance"
+                                  : "Aasandha";
+                      // An inactive policy stays on file; only the active list leaves it out.
+                      return FakeResponse::json(200, {{"data", {{"policy", policy}}}});
                   }
                   return FakeResponse::json(404, {{"message", "Policy not found"}});
               });

@@ -70,16 +70,20 @@ CustomerInsurancePolicyForm::CustomerInsurancePolicyForm(QList<Json> payers,
 CustomerInsurancePolicyResult
 CustomerInsurancePolicyForm::build(const CustomerInsurancePolicyEntries &entries) const
 {
+    CustomerInsurancePolicyResult checked;
+    if (entries.payerId.isEmpty())
+        checked.payerError = u"Select a payer"_s;
+    if (entries.memberReference.trimmed().isEmpty())
+        checked.memberReferenceError = u"Enter the member reference"_s;
+    if (checked.payerError || checked.memberReferenceError)
+        return checked;
     if (entries.coverageStartsOn && entries.coverageEndsOn &&
-        *entries.coverageEndsOn < *entries.coverageStartsOn)
-        return {std::nullopt, u"Coverage end must be on or after the start date."_s};
+        *entries.coverageEndsOn < *entries.coverageStartsOn) {
+        checked.error = u"Coverage end must be on or after the start date."_s;
+        return checked;
+    }
     Json policy = Json::object();
-    // The payer's own id value, so a numeric id stays a number.
-    Json payerId = entries.payerId.toStdString();
-    for (const Json &payer : m_payers)
-        if (payerIdOf(payer) == entries.payerId)
-            payerId = json::member(payer, "id");
-    policy["payer_id"] = payerId;
+    policy["payer_id"] = entries.payerId.toStdString();
     policy["member_reference"] = entries.memberReference.trimmed().toStdString();
     const QString subscriber = entries.subscriberName.trimmed();
     policy["subscriber_name"] =
@@ -89,7 +93,8 @@ CustomerInsurancePolicyForm::build(const CustomerInsurancePolicyEntries &entries
     policy["coverage_ends_on"] = policyFormDateJson(entries.coverageEndsOn);
     if (isEditing())
         policy["is_active"] = entries.isActive;
-    return {std::move(policy), std::nullopt};
+    checked.policy = std::move(policy);
+    return checked;
 }
 
 } // namespace kelvra

@@ -22,10 +22,13 @@ struct CustomerInsurancePolicyEntries {
     bool isActive = true;
 };
 
-// The map to save, or the refusal shown under the dates.
+// The map to save, or what refused it: the fields' own checks (shown under them), else the
+// dates (shown above the actions).
 struct CustomerInsurancePolicyResult {
     std::optional<Json> policy;
     std::optional<QString> error;
+    std::optional<QString> payerError;
+    std::optional<QString> memberReferenceError;
 };
 
 class CustomerInsurancePolicyForm {
@@ -40,8 +43,9 @@ public:
     // first; its relationship ("self" without one), dates and active flag.
     const CustomerInsurancePolicyEntries &initial() const { return m_initial; }
 
-    // member_reference trimmed, subscriber_name trimmed or null, dates as year-month-day or
-    // null, is_active only when editing. An end before the start is refused.
+    // payer_id as text, member_reference trimmed, subscriber_name trimmed or null, dates as
+    // year-month-day or null, is_active only when editing. A missing payer or a blank member
+    // reference is refused first, then an end before the start.
     CustomerInsurancePolicyResult build(const CustomerInsurancePolicyEntries &entries) const;
 
     static QString payerIdOf(const Json &payer);

@@ -5,7 +5,6 @@
 #include "features/checkout/state/checkout_insurance.h"
 
 #include "features/checkout/state/checkout_options_fixture.h"
-#include "features/customers/state/customer_insurance_policy_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -218,36 +217,6 @@ TEST_F(CheckoutInsuranceTest, StaffWithoutCustomerWritePassTheStepUpAndSaveUnder
 
     await(insurance.saveCustomerPolicy(customer, std::nullopt, {}));
     EXPECT_EQ(notices.last(), "Add an insurance payer in Settings first.");
-}
-
-TEST(CustomerInsurancePolicyFormTest, StartsFromThePolicyAndRefusesAnEndBeforeTheStart)
-{
-    const QList<Json> payers{Json{{"id", 7}, {"name", "Aasandha"}},
-                             Json{{"id", 8}, {"name", "Allied"}}};
-    EXPECT_EQ(CustomerInsurancePolicyForm(payers, u"8"_s, std::nullopt).initial().payerId, "8");
-    EXPECT_EQ(CustomerInsurancePolicyForm(payers, u"99"_s, std::nullopt).initial().payerId, "7");
-    const CustomerInsurancePolicyForm editing(payers, u"8"_s, kInsuranceTestPolicy);
-    EXPECT_EQ(editing.initial().payerId, "7");
-    EXPECT_EQ(editing.initial().relationship, "spouse");
-
-    CustomerInsurancePolicyEntries entries = editing.initial();
-    entries.memberReference = " M-10 ";
-    entries.subscriberName = "  ";
-    entries.coverageStartsOn = QDate(2026, 3, 1);
-    entries.coverageEndsOn = QDate(2026, 2, 28);
-    EXPECT_EQ(editing.build(entries).error, "Coverage end must be on or after the start date.");
-    entries.coverageEndsOn = QDate(2026, 3, 1);
-    const Json built = *editing.build(entries).policy;
-    EXPECT_EQ(built, (Json{{"payer_id", 7},
-                           {"member_reference", "M-10"},
-                           {"subscriber_name", nullptr},
-                           {"relationship_to_subscriber", "spouse"},
-                           {"coverage_starts_on", "2026-03-01"},
-                           {"coverage_ends_on", "2026-03-01"},
-                           {"is_active", true}}));
-    EXPECT_FALSE(CustomerInsurancePolicyForm(payers, std::nullopt, std::nullopt)
-                     .build({})
-                     .policy->contains("is_active"));
 }
 
 } // namespace

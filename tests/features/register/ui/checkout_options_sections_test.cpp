@@ -13,9 +13,9 @@
 #include "features/auth/state/step_up_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
-#include "features/register/ui/customer_insurance_policy_dialog.h"
 #include "services/connectivity_service.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/customers/customer_insurance_policy_dialog.h"
 #include "ui_common/step_up_dialog.h"
 
 #include <QtTest/QTest>
@@ -237,7 +237,7 @@ TEST_F(CheckoutOptionsSectionsTest, InsuranceMessagesAndAPolicySavedUnderTheStep
     const RecordedRequest saved = last("POST", u"/api/v1/customers/c1/insurance-policies"_s);
     EXPECT_EQ(saved.header("Authorization"), QByteArray("Bearer elevated-7"));
     EXPECT_EQ(json::member(saved.json(), "member_reference"), Json("M-77"));
-    EXPECT_EQ(json::member(saved.json(), "payer_id"), Json(7));
+    EXPECT_EQ(json::member(saved.json(), "payer_id"), Json("7"));
     ASSERT_TRUE(waitUntil([&] { return model.sections().insurancePolicyId == u"P2"_s; }));
     EXPECT_EQ(model.sections().memberReference, "M-77");
 }
