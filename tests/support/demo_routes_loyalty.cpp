@@ -1,13 +1,19 @@
 // Demo routes of loyalty and insurance at checkout: a programme offering both ways of
 // redeeming, 2,500 points for every customer, three rewards (one out of reach), points worth
 // 0.01 each, and insurance switched on with two payers and policies kept per customer.
+// The insurance switch and the payers change as the settings page writes them: payers are
+// added and renamed, deactivated ones are listed only when inactive ones are asked for, and
+// a repeated Idempotency-Key on a new payer answers the first payer again.
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kelvra::test {
@@ -19,7 +25,37 @@ struct DemoLoyaltyState {
     int nextPolicy = 1;
     std::map<QString, Json> policies;         // by customer id: a list
     std::map<QByteArray, Json> policyCreates; // by Idempotency-Key: the created policy
+    Json posSettings = {{"insurance_enabled", true}};
+    int nextPayer = 3;
+    Json payers = Json::array({{{"id", 1}, {"name", "Aasandha"}, {"is_active", true}},
+                               {{"id", 2}, {"name", "Allied Insurance"}, {"is_active", true}}});
+    QHash<QByteArray, FakeResponse> payersByKey; // answered creates by Idempotency-Key
 };
+
+FakeResponse demoInsuranceRefusal(const char *field, const char *message)
+{
+    return FakeResponse::json(
+        422, {{"message", message}, {"errors", {{field, Json::array({message})}}}});
+}
+
+// A payer's name as the server keeps it: trimmed, required, at most 120 characters.
+std::optional<FakeResponse> demoInsurancePayerNameRefusal(const Json &name)
+{
+    if (!name.is_string() || json::toQString(name).trimmed().isEmpty())
+        return demoInsuranceRefusal("name", "The name field is required.");
+    if (json::toQString(name).trimmed().size() > 120)
+        return demoInsuranceRefusal("name", "The name may not be greater than 120 characters.");
+    return std::nullopt;
+}
+
+QString demoInsurancePayerName(const DemoLoyaltyState &state, const Json &payerId)
+{
+    for (const Json &payer : state.payers) {
+        if (json::textOf(payer["id"]) == json::textOf(payerId))
+            return json::toQString(json::member(payer, "name"));
+    }
+    return QString();
+}
 
 // Three policies of the first customer in the book: one with dates, one for a spouse and one
 // retired without a payer name.
@@ -119,12 +155,75 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                               {"status", "cancelled"}}}});
               });
 
-    retail.onJson("GET", QStringLiteral("/api/v1/settings/pos"),
-                  {{"data", {{"insurance_enabled", true}}}});
-    retail.onJson("GET", QStringLiteral("/api/v1/insurance/payers"),
-                  {{"data",
-                    {{"payers", Json::array({{{"id", 1}, {"name", "Aasandha"}},
-                                             {{"id", 2}, {"name", "Allied Insurance"}}})}}}});
+    retail.on("GET", QStringLiteral("/api/v1/settings/pos"),
+              [state](const RecordedRequest &, const RouteParams &) {
+                  return FakeResponse::json(200, {{"data", state->posSettings}});
+              });
+    retail.on("PUT", QStringLiteral("/api/v1/settings/pos"),
+              [state](const RecordedRequest &request, const RouteParams &) {
+                  const Json changes = request.json();
+                  if (!changes.is_object())
+                      return demoInsuranceRefusal("settings", "The settings must be an object.");
+                  if (changes.contains("insurance_enabled") &&
+                      !changes["insurance_enabled"].is_boolean())
+                      return demoInsuranceRefusal("insurance_enabled",
+                                                  "The insurance enabled field must be true or "
+                                                  "false.");
+                  for (const auto &[key, value] : changes.items())
+                      state->posSettings[key] = value;
+                  return FakeResponse::json(200, {{"data", state->posSettings}});
+              });
+    retail.on("GET", QStringLiteral("/api/v1/insurance/payers"),
+              [state](const RecordedRequest &request, const RouteParams &) {
+                  const bool all = request.queryValue(QStringLiteral("include_inactive")) ==
+                                   QLatin1String("true");
+                  Json list = Json::array();
+                  for (const Json &payer : state->payers) {
+                      if (all || json::member(payer, "is_active") == Json(true))
+                          list.push_back(payer);
+                  }
+                  return FakeResponse::json(200, {{"data", {{"payers", list}}}});
+              });
+    retail.on("POST", QStringLiteral("/api/v1/insurance/payers"),
+              [state](const RecordedRequest &request, const RouteParams &) {
+                  const QByteArray key = request.header("Idempotency-Key");
+                  if (!key.isEmpty() && state->payersByKey.contains(key))
+                      return state->payersByKey.value(key);
+                  const Json body = request.json();
+                  const Json &name = json::member(body, "name");
+                  if (const auto refusal = demoInsurancePayerNameRefusal(name))
+                      return *refusal;
+                  const Json payer = {{"id", state->nextPayer++},
+                                      {"name", json::fromQString(json::toQString(name).trimmed())},
+                                      {"is_active", true}};
+                  state->payers.push_back(payer);
+                  FakeResponse created = FakeResponse::json(201, {{"data", {{"payer", payer}}}});
+                  if (!key.isEmpty())
+                      state->payersByKey.insert(key, created);
+                  return created;
+              });
+    retail.on("PUT", QStringLiteral("/api/v1/insurance/payers/:id"),
+              [state](const RecordedRequest &request, const RouteParams &params) {
+                  const Json changes = request.json();
+                  for (Json &payer : state->payers) {
+                      if (json::textOf(payer["id"]) != params.value(QStringLiteral("id")))
+                          continue;
+                      if (changes.contains("name")) {
+                          if (const auto refusal = demoInsurancePayerNameRefusal(changes["name"]))
+                              return *refusal;
+                      }
+                      if (changes.contains("is_active") && !changes["is_active"].is_boolean())
+                          return demoInsuranceRefusal("is_active",
+                                                      "The is active field must be true or false.");
+                      if (changes.contains("name"))
+                          payer["name"] =
+                              json::fromQString(json::toQString(changes["name"]).trimmed());
+                      if (changes.contains("is_active"))
+                          payer["is_active"] = changes["is_active"];
+                      return FakeResponse::json(200, {{"data", {{"payer", payer}}}});
+                  }
+                  return FakeResponse::json(404, {{"message", "Payer not found"}});
+              });
     retail.on("GET", QStringLiteral("/api/v1/customers/:id/insurance-policies"),
               [state](const RecordedRequest &request, const RouteParams &params) {
                   const auto found = state->policies.find(params.value(QStringLiteral("id")));
@@ -149,9 +248,8 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                   }
                   Json policy = request.json();
                   policy["id"] = "pol-" + std::to_string(state->nextPolicy++);
-                  const Json payerId = json::member(policy, "payer_id");
-                  policy["payer_name"] =
-                      json::textOf(payerId) == QLatin1String("2") ? "Allied Insurance" : "Aasandha";
+                  policy["payer_name"] = json::fromQString(
+                      demoInsurancePayerName(*state, json::member(policy, "payer_id")));
                   policy["is_active"] = true;
                   Json &list = state->policies[params.value(QStringLiteral("id"))];
                   if (!list.is_array())
@@ -175,9 +273,7 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                           policy[key] = value;
                       if (changes.contains("payer_id"))
                           policy["payer_name"] =
-                              json::textOf(policy["payer_id"]) == QLatin1String("2")
-                                  ? "Allied Insurance"
-                                  : "Aasandha";
+                              json::fromQString(demoInsurancePayerName(*state, policy["payer_id"]));
                       // An inactive policy stays on file; only the active list leaves it out.
                       return FakeResponse::json(200, {{"data", {{"policy", policy}}}});
                   }

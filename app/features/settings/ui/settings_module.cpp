@@ -20,6 +20,7 @@ const QStringList kSettingsBuiltScreens{
     u"ReceiptSettingsScreen"_s,
     u"InvoiceSettingsScreen"_s,
     u"CustomerDisplaySettingsScreen"_s,
+    u"InsuranceSettingsScreen"_s,
 };
 // clang-format on
 

@@ -2,6 +2,7 @@
 
 #include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
+#include "features/settings/ui/insurance_settings_screen.h"
 #include "features/settings/ui/invoice_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/receipt_settings_screen.h"
@@ -48,6 +49,10 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(QStringLiteral("BarcodeSettingsScreen"),
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new BarcodeSettingsScreen(container, router);
+                       });
+    registry.addScreen(QStringLiteral("InsuranceSettingsScreen"),
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new InsuranceSettingsScreen(container);
                        });
 }
 

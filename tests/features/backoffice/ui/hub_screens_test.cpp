@@ -14,6 +14,7 @@
 #include "features/navigation/state/app_router.h"
 #include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
+#include "features/settings/ui/insurance_settings_screen.h"
 #include "features/settings/ui/printer_settings_screen.h"
 #include "features/settings/ui/receipt_settings_screen.h"
 #include "features/settings/ui/scale_settings_screen.h"
@@ -35,6 +36,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -244,9 +246,14 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
     } cases[] = {
         {"this build",
          BuiltScreens::ofThisBuild(),
-         {"POS Devices", "Receipt", "Invoice"},
-         {{"Printer", "Scanner", "Scale", "Barcode", "Display"}},
-         {{"", 0}, {"?tab=pos", 0}, {"?tab=store", 0}, {"?tab=receipt", 1}, {"?tab=invoice", 2}}},
+         {"Commerce", "POS Devices", "Receipt", "Invoice"},
+         {{"Insurance"}, {"Printer", "Scanner", "Scale", "Barcode", "Display"}},
+         {{"", 0},
+          {"?tab=commerce", 0},
+          {"?tab=pos", 1},
+          {"?tab=store", 0},
+          {"?tab=receipt", 2},
+          {"?tab=invoice", 3}}},
         {"panels, a scale and the receipt",
          BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
                        "ReceiptSettingsScreen"}),
@@ -288,12 +295,16 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
     }
 }
 
-// In this build the back office's "Settings" leads to the hub at "POS Devices", whose
-// sub-tabs are the real device screens, the printer without its own way back.
+// In this build the back office's "Settings" leads to the hub at "Commerce", whose one
+// page is the real insurance screen; the sub-tabs of "POS Devices" are the real device
+// screens, the printer without its own way back.
 TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
 {
     container.overrideProvider(builtScreensProvider,
                                [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    retail.onJson("GET", u"/api/v1/settings/pos"_s, {{"data", {{"insurance_enabled", true}}}});
+    retail.onJson("GET", u"/api/v1/insurance/payers"_s,
+                  {{"data", {{"payers", Json::array({{{"id", 1}, {"name", "Aasandha"}}})}}}});
     show<QWidget>(u"/"_s, 1280, true);
     auto *shell = view->findChild<BackofficeShellScreen *>();
     ASSERT_NE(shell, nullptr);
@@ -311,8 +322,23 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     shell = view->findChild<BackofficeShellScreen *>();
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->visibleDestinations().value(shell->currentIndex()).label, u"Settings"_s);
-    ASSERT_EQ(tabTexts(hub->tabs()), QStringList({"POS Devices", "Receipt", "Invoice"}));
-    HubTabs *devices = hub->groupTabs(0);
+    ASSERT_EQ(tabTexts(hub->tabs()),
+              QStringList({"Commerce", "POS Devices", "Receipt", "Invoice"}));
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0);
+    HubTabs *commerce = hub->groupTabs(0);
+    ASSERT_NE(commerce, nullptr);
+    ASSERT_EQ(tabTexts(commerce), QStringList({"Insurance"}));
+    auto *insurance = qobject_cast<InsuranceSettingsScreen *>(commerce->page(0));
+    ASSERT_NE(insurance, nullptr) << pageScreen(commerce->page(0)).toStdString();
+    EXPECT_TRUE(insurance->isVisible());
+    ASSERT_TRUE(waitUntil([&] {
+        return insurance->page() == InsuranceSettingsScreen::Page::settings &&
+               insurance->payerRows().size() == 1;
+    }));
+    EXPECT_TRUE(insurance->moduleSwitch()->isChecked());
+    saveSnapshot(view.get(), u"insurance_settings_in_the_hub"_s);
+    hub->tabs()->setCurrentIndex(1);
+    HubTabs *devices = hub->groupTabs(1);
     ASSERT_NE(devices, nullptr);
     ASSERT_EQ(devices->count(), 5);
     auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
@@ -338,9 +364,9 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     EXPECT_TRUE(display->isVisible());
     devices->setCurrentIndex(1);
     saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
-    hub->tabs()->setCurrentIndex(1);
-    auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(1));
-    ASSERT_NE(receipt, nullptr) << pageScreen(hub->tabs()->page(1)).toStdString();
+    hub->tabs()->setCurrentIndex(2);
+    auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(2));
+    ASSERT_NE(receipt, nullptr) << pageScreen(hub->tabs()->page(2)).toStdString();
     EXPECT_EQ(receipt->backButton(), nullptr) << "embedded";
     EXPECT_TRUE(receipt->isVisible());
 }
