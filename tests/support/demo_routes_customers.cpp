@@ -22,7 +22,27 @@ struct DemoCustomerCredit {
     double limit = 0;
     double used = 0;
     Json repayments = Json::array();
+    // The orders still owed, oldest first; none: one order of the amount used.
+    Json orders = Json::array();
 };
+
+// Pays the owed orders: the named one, else the oldest first.
+void demoCustomerPayOrders(DemoCustomerCredit &credit, double amount, const QString &orderId)
+{
+    Json kept = Json::array();
+    for (Json &order : credit.orders) {
+        const bool named = orderId.isEmpty() || json::textOf(order["id"]) == orderId;
+        if (named && amount > 0.005) {
+            const double total = order["total"].get<double>();
+            const double paid = std::min(total, amount);
+            amount -= paid;
+            order["total"] = total - paid;
+        }
+        if (order["total"].get<double>() > 0.005)
+            kept.push_back(order);
+    }
+    credit.orders = kept;
+}
 
 struct DemoCustomerBook {
     std::vector<Json> customers; // in the customer JSON form, newest last
@@ -118,6 +138,28 @@ std::shared_ptr<DemoCustomerBook> demoCustomerBook()
         book->customers.push_back(std::move(customer));
         book->credit.insert(id, DemoCustomerCredit{seed.creditLimit, seed.creditUsed});
     }
+    // A customer with a history: two orders still owed and two repayments made.
+    DemoCustomerCredit &history = book->credit[demo::customerId(1006)];
+    history.orders = Json::array({Json{{"id", "ord-1006-1031"},
+                                       {"order_number", "1031"},
+                                       {"total", 30.0},
+                                       {"created_at", "2025-05-20T09:15:00.000Z"}},
+                                  Json{{"id", "ord-1006-1038"},
+                                       {"order_number", "1038"},
+                                       {"total", 15.0},
+                                       {"created_at", "2025-06-02T16:40:00.000Z"}}});
+    history.repayments = Json::array({Json{{"id", 6901},
+                                           {"amount", 50.0},
+                                           {"payment_method", "cash"},
+                                           {"reference", nullptr},
+                                           {"note", "Paid at the counter"},
+                                           {"created_at", "2025-05-02T10:05:00.000Z"}},
+                                      Json{{"id", 6902},
+                                           {"amount", 25.0},
+                                           {"payment_method", "bank_transfer"},
+                                           {"reference", "BML-5521"},
+                                           {"note", nullptr},
+                                           {"created_at", "2025-05-28T13:30:00.000Z"}}});
     return book;
 }
 
@@ -384,8 +426,8 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                   if (!book->find(id))
                       return demoCustomerFailure(404, "Customer not found.");
                   const DemoCustomerCredit credit = book->credit.value(id);
-                  Json orders = Json::array();
-                  if (credit.used > 0)
+                  Json orders = credit.orders;
+                  if (orders.empty() && credit.used > 0)
                       orders.push_back(Json{{"id", "ord-" + id.toStdString()},
                                             {"order_number", "1042"},
                                             {"total", credit.used},
@@ -413,6 +455,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                   if (amount > credit.used + 0.005)
                       return demoCustomerFailure(422, "The amount is more than the balance owed.");
                   credit.used = std::max(0.0, credit.used - amount);
+                  demoCustomerPayOrders(credit, amount, demoCustomerText(body, "order_id"));
                   Json record{{"id", book->nextRepaymentId++},
                               {"amount", amount},
                               {"payment_method", body.value("payment_method", "cash")},
@@ -440,7 +483,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                     repaid += repayment["amount"].get<double>();
                 balance = credit.used + repaid;
                 lines.push_back(Json{{"date", "2025-06-10T11:30:00.000Z"},
-                                     {"type", "sale"},
+                                     {"type", "charge"},
                                      {"reference", "#1042"},
                                      {"description", "Sale on credit"},
                                      {"debit", balance},

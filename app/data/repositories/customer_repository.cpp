@@ -1,6 +1,7 @@
 #include "data/repositories/customer_repository.h"
 
 #include "data/api/failure_sentence.h"
+#include "data/api/uncertain_outcome.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/sync_queue_dao.h"
@@ -35,6 +36,25 @@ const QString kCustomerOfflineIdPrefix = QString::fromLatin1(CustomerModel::kOff
 QString customerFailureText(std::exception_ptr failure)
 {
     return failureSentence(std::move(failure), {.request = RequestSentence::ownOrWhat});
+}
+
+// A repayment the server may have recorded: its answer never came or cannot be read.
+bool customerRepaymentUncertain(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RecordFormatException &) {
+        return true;
+    } catch (...) {
+        return isUncertainOutcome(failure);
+    }
+}
+
+[[noreturn]] void customerRepaymentFail(const QString &sentence, bool uncertain)
+{
+    if (uncertain)
+        throw CreditRepaymentUncertainException(sentence.toStdString());
+    customerFail(sentence);
 }
 
 // The body's "message" when it is a text, else the failure's own message, else its text.
@@ -868,9 +888,11 @@ QCoro::Task<CustomerCreditRepaymentRecord> CustomerRepository::recordCreditRepay
         answer = co_await std::move(first);
     } catch (const RequestFailure &failure) {
         if (!isTransientNetworkError(failure))
-            customerFail(prefix + customerServerMessage(failure));
+            customerRepaymentFail(prefix + customerServerMessage(failure),
+                                  isUncertainOutcome(failure));
     } catch (...) {
-        customerFail(prefix + customerFailureText(std::current_exception()));
+        customerRepaymentFail(prefix + customerFailureText(std::current_exception()),
+                              customerRepaymentUncertain(std::current_exception()));
     }
     if (!answer) {
         // The same key and body: the server records it once even if the first one landed.
@@ -878,10 +900,19 @@ QCoro::Task<CustomerCreditRepaymentRecord> CustomerRepository::recordCreditRepay
             auto second = m_api->createCreditRepayment(customerId, repayment);
             answer = co_await std::move(second);
         } catch (const RequestFailure &failure) {
-            customerFail(prefix + customerServerMessage(failure));
+            customerRepaymentFail(prefix + customerServerMessage(failure),
+                                  isUncertainOutcome(failure));
+        } catch (...) {
+            customerRepaymentFail(prefix + customerFailureText(std::current_exception()),
+                                  customerRepaymentUncertain(std::current_exception()));
         }
     }
-    co_return CustomerCreditRepaymentRecord::fromJson(customerUnwrap(*answer));
+    try {
+        co_return CustomerCreditRepaymentRecord::fromJson(customerUnwrap(*answer));
+    } catch (...) {
+        // Accepted, yet unreadable: the outcome is still not known for certain.
+        customerRepaymentFail(prefix + customerFailureText(std::current_exception()), true);
+    }
 }
 
 QCoro::Task<CustomerCreditStatement> CustomerRepository::getCreditStatement(QString customerId,

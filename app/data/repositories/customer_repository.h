@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace kelvra {
 
@@ -59,6 +60,14 @@ public:
     explicit DuplicateCustomerException(QString message)
         : AppException(std::move(message), QStringLiteral("DUPLICATE_CUSTOMER"))
     {}
+};
+
+// A repayment that may have been recorded: no answer, a time-out, a 408 or 5xx after the
+// repository's own retry, or an answer that cannot be read. Its text reads like any plain
+// failure's; the caller offers a retry with the same key, never a new repayment.
+class CreditRepaymentUncertainException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // A customer to create. Not an aggregate: a temporary of it inside a co_await would be
@@ -136,7 +145,7 @@ public:
     QCoro::Task<CustomerCreditSummary> getCreditSummary(QString customerId);
     // `idempotencyKey`: made once per repayment dialog (newRepaymentKey) and reused on every
     // tap; none makes one for this call. A transient failure is retried once at once with the
-    // same key and body.
+    // same key and body. An uncertain outcome throws CreditRepaymentUncertainException.
     QCoro::Task<CustomerCreditRepaymentRecord>
     recordCreditRepayment(QString customerId, double amount, QString paymentMethod,
                           std::optional<QString> reference = std::nullopt,

@@ -174,3 +174,38 @@ TEST_F(CustomerCreditTest, TheStatementAsksForTheRangeAsDataAndAsPdfBytes)
               "Failed to download credit statement PDF: No statement");
     EXPECT_EQ(CustomerRepository::formatCreditDate(QDate(987, 3, 1)), "0987-03-01");
 }
+
+TEST_F(CustomerCreditTest, ARepaymentThatMayHaveLandedFailsAsUncertain)
+{
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+        bool uncertain;
+    };
+    const Case cases[] = {
+        {"503 after the retry", FakeResponse::json(503, Json{{"message", "Try later"}}), true},
+        {"500", FakeResponse::json(500, Json{{"message", "Broken"}}), true},
+        {"408", FakeResponse::json(408, Json::object()), true},
+        {"accepted but unreadable", FakeResponse::raw(201, "<html>portal</html>", "text/html"),
+         true},
+        {"403", FakeResponse::json(403, Json{{"message", "Not allowed"}}), false},
+        {"422", FakeResponse::json(422, Json{{"message", "Too much"}}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.on("POST", kCustomerRepaymentsRoute, c.answer);
+        bool uncertain = false;
+        bool failed = false;
+        try {
+            await(repository->recordCreditRepayment("42", 10, "cash"));
+        } catch (const CreditRepaymentUncertainException &e) {
+            failed = uncertain = true;
+            EXPECT_TRUE(
+                QString::fromUtf8(e.what()).startsWith("Failed to record credit repayment: "));
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(uncertain, c.uncertain);
+    }
+}

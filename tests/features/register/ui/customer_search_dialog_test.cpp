@@ -232,3 +232,18 @@ TEST_F(CustomerSearchDialogTest, TheCreditLedgerClosesWithoutAPickAndOpensTheCre
     EXPECT_FALSE(cartCustomer());
     EXPECT_EQ(container.read(routerProvider)->location(), "/customers/3/credit");
 }
+
+TEST_F(CustomerSearchDialogTest, ThisBuildOffersTheCreditLedgerNowThatItsScreenIsBuilt)
+{
+    showWindow(1100, 760);
+    auto picking = showCustomerSearchDialog(&window, container);
+    CustomerSearchDialog *dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->searchField(), "al");
+    clock.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return dialog->rows().size() == 2; }));
+    EXPECT_TRUE(dialog->rows().at(0)->findChild<QToolButton *>("customerCreditLedger"))
+        << "the build's own list of screens, not a test's";
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(await(std::move(picking)));
+}
