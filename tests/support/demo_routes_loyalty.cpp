@@ -1,6 +1,8 @@
 // Demo routes of loyalty and insurance at checkout: a programme offering both ways of
 // redeeming, 2,500 points for every customer, three rewards (one out of reach), points worth
-// 0.01 each, and insurance switched on with two payers and policies kept per customer.
+// 0.01 each, and insurance switched on with two payers and policies kept per customer (three
+// on file for the first customer of the book, one of them retired; a create repeated under
+// its Idempotency-Key answers the first policy).
 // The insurance switch and the payers change as the settings page writes them: payers are
 // added and renamed, deactivated ones are listed only when inactive ones are asked for, and
 // a repeated Idempotency-Key on a new payer answers the first payer again.

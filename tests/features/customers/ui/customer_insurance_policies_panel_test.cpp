@@ -102,12 +102,6 @@ protected:
         layout->addStretch(1);
         return panel;
     }
-    bool rowsShown(int count) const
-    {
-        return panel && panel->isVisible() &&
-               panel->findChildren<QLabel *>(u"policyTitle"_s).size() == count &&
-               panel->policiesCard()->findChild<QProgressBar *>(u"policiesLoading"_s) == nullptr;
-    }
     QStringList texts(const char *name) const
     {
         QStringList out;
@@ -115,6 +109,17 @@ protected:
             if (label->isVisibleTo(panel))
                 out << label->text();
         return out;
+    }
+    // Rows added to a shown layout appear on the next turn of the event loop; rows replaced
+    // linger hidden until deleted: only the ones shown count.
+    bool rowsShown(int count) const
+    {
+        if (!panel || !panel->isVisible() || texts("policyTitle").size() != count)
+            return false;
+        for (QProgressBar *bar : panel->findChildren<QProgressBar *>(u"policiesLoading"_s))
+            if (bar->isVisibleTo(panel))
+                return false;
+        return true;
     }
     CustomerInsurancePolicyDialog *openAddDialog()
     {
