@@ -309,6 +309,7 @@ void CustomerImportScreen::refresh()
 
     const std::optional<CustomerImportModel> &job = c.job();
     m_progress->setVisible(job.has_value());
+    m_themeRedraw.drawn();
     if (!job)
         return;
     m_progressTitle->setText(u"Import "_s + job->status());
@@ -333,6 +334,12 @@ void CustomerImportScreen::refresh()
     m_downloadErrors->setVisible(job->hasErrorReport());
     m_downloadErrors->setEnabled(!c.isDownloading());
     customerImportSetBusy(m_downloadErrors, m_errorsRing, c.isDownloading(), download);
+}
+
+void CustomerImportScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    m_themeRedraw.changed(event);
 }
 
 void CustomerImportScreen::close()

@@ -7,6 +7,7 @@
 #include "features/customers/state/customer_import_controller.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -62,6 +63,9 @@ public:
 
     const TaskScope &tasks() const { return m_tasks; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QFrame *buildImportPanel(QWidget *parent);
     QFrame *buildProgressPanel(QWidget *parent);
@@ -101,6 +105,8 @@ private:
     QPushButton *m_downloadErrors = nullptr;
     ProgressRing *m_errorsRing = nullptr;
     QPushButton *m_done = nullptr;
+    // Icons, the banner and the bar are drawn in the theme's colours.
+    ThemeRedraw m_themeRedraw{this, [this] { refresh(); }};
 };
 
 } // namespace kelvra

@@ -5,6 +5,9 @@
 
 #include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/ui/customer_import_screen.h"
+#include "features/customers/ui/customers_screens.h"
+#include "features/navigation/state/app_router.h"
+#include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
@@ -12,6 +15,9 @@
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/file_picker.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/theme_applier.h"
 
@@ -137,6 +143,7 @@ protected:
         drainEvents();
         setFilePickerForTests(nullptr);
         setSaveFileDialogForTests(nullptr);
+        applyTheme(*qApp, AppTheme::light());
         qApp->setStyleSheet(m_sheet);
         QApplication::setPalette(m_palette);
     }
@@ -323,6 +330,13 @@ TEST_F(CustomerImportScreenTest, FailedJobShowsAFullErrorBarAndDoesNotReloadTheL
     EXPECT_TRUE(screen->downloadErrorsButton()->isVisibleTo(screen));
     EXPECT_EQ(listReads(), listBefore);
     saveSnapshot(&window, QStringLiteral("customer_import_failed"));
+
+    // A theme change draws the bar again in the new error colour.
+    applyTheme(*qApp, AppTheme::dark());
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->progressBar()->styleSheet().contains(AppTheme::dark().colors().error.name());
+    }));
+    saveSnapshot(&window, QStringLiteral("customer_import_failed_dark"));
 }
 
 TEST_F(CustomerImportScreenTest, FailedPollKeepsTheLastJobAndStopsPolling)
@@ -500,4 +514,36 @@ TEST_F(CustomerImportScreenTest, TheDemoBackendCompletesAJobAfterTwoPolls)
     QTest::mouseClick(screen->templateButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(shownSnack(&window), QStringLiteral("Customer template saved"));
+}
+
+TEST_F(CustomerImportScreenTest, TheRouteOpensTheScreenAndBackLeavesToWhereItCameFrom)
+{
+    EXPECT_TRUE(BuiltScreens::ofThisBuild().contains(QStringLiteral("CustomerImportScreen")));
+    ScreenRegistry registry;
+    addCustomerScreens(registry, container);
+    // Opened directly there is nothing to go back to: the back office's customers.
+    const struct {
+        const char *start;
+        const char *after;
+    } cases[] = {{"/customers/import", "/backoffice/customers"},
+                 {"/backoffice/orders", "/backoffice/orders"}};
+    for (const auto &c : cases) {
+        std::unique_ptr<Router> router = makeAppRouter({}, {}, QString::fromLatin1(c.start));
+        if (QString::fromLatin1(c.start) != QStringLiteral("/customers/import"))
+            router->push(QStringLiteral("/customers/import"));
+        RouterView view(*router, registry);
+        view.resize(900, 700);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        CustomerImportScreen *shown = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            const auto screens = view.findChildren<CustomerImportScreen *>();
+            shown = screens.isEmpty() ? nullptr : screens.first();
+            return shown && shown->isVisible();
+        }));
+        QTest::mouseClick(shown->backButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return router->location() == QString::fromLatin1(c.after); }))
+            << c.start << " -> " << router->location().toStdString();
+        drainEvents();
+    }
 }
