@@ -1,6 +1,7 @@
 #include "features/customers/state/customer_import_controller.h"
 
 #include "data/api/endpoints/customer_import_api.h"
+#include "data/api/uncertain_outcome.h"
 #include "features/customers/state/customer_admin_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -68,6 +69,7 @@ void CustomerImportController::chooseFile(const QString &path, const QString &na
 void CustomerImportController::chooseFile(CustomerImportFile file)
 {
     m_file = std::move(file);
+    m_uploadKey = newIdempotencyKey();
     m_error.reset();
     m_job.reset();
     changed();
@@ -101,13 +103,14 @@ QCoro::Task<> CustomerImportController::startImport()
     m_job.reset();
     changed();
     try {
-        auto upload = m_api->importCsv(*m_file->bytes, m_file->name);
+        auto upload = m_api->importCsv(*m_file->bytes, m_file->name, m_uploadKey);
         const Json answer = co_await std::move(upload);
         if (!alive)
             co_return;
         const Json &body = jobBody(answer);
         if (!body.is_object())
-            throw AppException(u"The server's answer holds no import job"_s);
+            throw UnreadableAnswerException(u"the answer holds no import job"_s);
+        m_uploadKey = newIdempotencyKey();
         m_job = CustomerImportModel::fromJson(body);
         changed();
         auto polling = poll(m_job->id());
@@ -117,7 +120,12 @@ QCoro::Task<> CustomerImportController::startImport()
     } catch (...) {
         if (!alive)
             co_return;
-        m_error = u"Could not start import: "_s + describe(std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
+        // A refused upload started nothing: the next press is a new upload. An unknown
+        // outcome keeps the key, so the next press is the same upload again.
+        if (!m_job && !isUncertainOutcome(failure))
+            m_uploadKey = newIdempotencyKey();
+        m_error = u"Could not start import: "_s + describe(failure);
     }
     m_starting = false;
     changed();

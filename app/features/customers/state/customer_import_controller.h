@@ -77,8 +77,12 @@ public:
     void removeFile();
 
     // Uploads the chosen file, then polls its job until it ends; ends with the polling and the
-    // list refresh that follows a completed job.
+    // list refresh that follows a completed job. The upload creates customers, so it carries
+    // one Idempotency-Key per chosen file, kept while its outcome is unknown (a time-out, a
+    // 5xx, an unreadable answer: pressing again retries the same upload) and new after a
+    // started job or a refusal.
     QCoro::Task<> startImport();
+    const QString &uploadKey() const { return m_uploadKey; }
     // True when the file was saved (the screen tells so).
     QCoro::Task<bool> downloadTemplate(SaveBytes save);
     QCoro::Task<bool> downloadErrors(SaveBytes save);
@@ -102,6 +106,7 @@ private:
     std::optional<CustomerImportFile> m_file;
     std::optional<CustomerImportModel> m_job;
     std::optional<QString> m_error;
+    QString m_uploadKey;
     bool m_starting = false;
     bool m_downloading = false;
     TaskScope m_tasks;

@@ -547,3 +547,33 @@ TEST_F(CustomerImportScreenTest, TheRouteOpensTheScreenAndBackLeavesToWhereItCam
         drainEvents();
     }
 }
+
+TEST_F(CustomerImportScreenTest, TheUploadKeyIsResentOnlyWhileTheOutcomeIsUnknown)
+{
+    chooseCsv();
+    uploadAnswer = {{"data", importScreenJob("J1", "completed", 12)}};
+    QList<FakeResponse> answers = {
+        FakeResponse::json(503, {{"message", "Try again"}}), // unknown: same key next
+        FakeResponse::json(422, {{"message", "Bad file"}}),  // refused: new key next
+        FakeResponse::json(202, uploadAnswer),               // started: new key next
+        FakeResponse::json(202, uploadAnswer)};
+    retail.on("POST", kImportScreenUpload, [&](const RecordedRequest &, const RouteParams &) {
+        return answers.size() > 1 ? answers.takeFirst() : answers.first();
+    });
+    QList<QByteArray> keys;
+    for (int press = 0; press < 4; ++press) {
+        const int before = retail.count("POST", kImportScreenUpload);
+        QTest::mouseClick(screen->importButton(), Qt::LeftButton);
+        settle();
+        ASSERT_GT(retail.count("POST", kImportScreenUpload), before) << press;
+        keys << retail.requests("POST", kImportScreenUpload).last().header("idempotency-key");
+        EXPECT_FALSE(keys.last().isEmpty()) << press;
+    }
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_NE(keys[2], keys[1]);
+    EXPECT_NE(keys[3], keys[2]);
+    // Picking a file is a new upload too.
+    const QString kept = controller().uploadKey();
+    chooseCsv();
+    EXPECT_NE(controller().uploadKey(), kept);
+}
