@@ -1,7 +1,7 @@
 // Demo customer imports for the standalone fake backend: an uploaded CSV becomes a pending job
 // that is processing at the first status read and completed at the second, with one row
 // skipped as a duplicate and one rejected, both listed in its error report. The template and
-// the reports are CSV files.
+// the reports are CSV files. A repeated "Idempotency-Key" answers the job it first started.
 
 #include "support/demo_routes.h"
 
@@ -26,6 +26,7 @@ struct DemoCustomerImportJob {
 
 struct DemoCustomerImports {
     QHash<QString, DemoCustomerImportJob> jobs;
+    QHash<QByteArray, QString> byKey; // Idempotency-Key -> job id
     int nextJob = 1;
 };
 
@@ -70,8 +71,15 @@ void registerDemoCustomerImportRoutes(FakeBackend &retail)
     const QString base = QString::fromLatin1(kDemoCustomerImportPath);
 
     retail.on("POST", base, [imports](const RecordedRequest &request, const RouteParams &) {
+        const QByteArray key = request.header("idempotency-key");
+        if (!key.isEmpty() && imports->byKey.contains(key)) {
+            const DemoCustomerImportJob &first = imports->jobs[imports->byKey.value(key)];
+            return FakeResponse::json(202, {{"data", demoCustomerImportJson(first)}});
+        }
         DemoCustomerImportJob job;
         job.id = "imp-" + std::to_string(imports->nextJob++);
+        if (!key.isEmpty())
+            imports->byKey.insert(key, QString::fromStdString(job.id));
         job.filename = demoCustomerImportFilename(request.body);
         imports->jobs.insert(QString::fromStdString(job.id), job);
         return FakeResponse::json(202, {{"data", demoCustomerImportJson(job)}});
