@@ -1104,6 +1104,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoOrderSettlementRoutes(retail);
     registerDemoOrderCorrectionRoutes(retail);
     registerDemoOrderProofRoutes(retail);
+    registerDemoCustomerImportRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------

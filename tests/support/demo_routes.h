@@ -103,6 +103,7 @@ void registerDemoOrderProofRoutes(FakeBackend &retail);
 void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);
+void registerDemoCustomerImportRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoSessionAdminRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);

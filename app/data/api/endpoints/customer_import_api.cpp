@@ -4,6 +4,7 @@
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
+#include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/constants/api_constants.h"
 #include "foundation/state/ref.h"
@@ -40,12 +41,17 @@ CustomerImportApi::CustomerImportApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-QCoro::Task<Json> CustomerImportApi::importCsv(QByteArray bytes, QString filename)
+QCoro::Task<Json> CustomerImportApi::importCsv(QByteArray bytes, QString filename,
+                                               QString idempotencyKey)
 {
     MultipartForm form;
     form.addFile(u"file"_s, filename, "text/csv", std::move(bytes));
+    HttpHeaders headers;
+    if (!idempotencyKey.isEmpty())
+        headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
     auto call = postJson(m_client, kCustomerImportPath, std::move(form),
-                         customerImportAnswer(u"Customer import upload"_s));
+                         customerImportAnswer(u"Customer import upload"_s),
+                         RequestOptions(std::move(headers)));
     co_return co_await std::move(call);
 }
 

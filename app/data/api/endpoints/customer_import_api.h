@@ -21,8 +21,9 @@ public:
     explicit CustomerImportApi(std::shared_ptr<ApiClient> client);
 
     // POST "/api/v1/imports/customers", the file as the form part "file". The decoded body;
-    // an answer without one fails.
-    QCoro::Task<Json> importCsv(QByteArray bytes, QString filename);
+    // an answer without one fails. A non-empty `idempotencyKey` goes as "Idempotency-Key",
+    // so a retried upload whose answer was lost starts no second job.
+    QCoro::Task<Json> importCsv(QByteArray bytes, QString filename, QString idempotencyKey = {});
     // GET the job; an answer without a body fails.
     QCoro::Task<Json> show(QString importId);
     // The job's error report; empty when the answer has no body.

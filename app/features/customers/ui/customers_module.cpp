@@ -13,6 +13,7 @@ namespace {
 // clang-format off
 const QStringList kCustomersBuiltScreens{
     u"CustomerCreditScreen"_s,
+    u"CustomerImportScreen"_s,
 };
 // clang-format on
 

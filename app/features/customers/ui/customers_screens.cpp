@@ -1,13 +1,32 @@
 #include "features/customers/ui/customers_screens.h"
 
 #include "features/customers/ui/customer_credit_screen.h"
+#include "features/customers/ui/customer_import_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
+
+namespace {
+
+// Leaving a customer screen goes back to where it was opened from, else to the back office's
+// customers.
+std::function<void()> leaveCustomerScreen(Router &router)
+{
+    return [&router] {
+        if (router.canPop())
+            router.pop();
+        else
+            router.go(u"/backoffice/customers"_s);
+    };
+}
+
+} // namespace
 
 // One block per screen.
 void addCustomerScreens(ScreenRegistry &registry, ProviderContainer &container)
@@ -16,6 +35,12 @@ void addCustomerScreens(ScreenRegistry &registry, ProviderContainer &container)
                        [&container](const RouterPage &page, Router &router) -> QWidget * {
                            return new CustomerCreditScreen(
                                container, router, page.arguments.value(u"id"_s).toString());
+                       });
+    registry.addScreen(u"CustomerImportScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           auto *screen = new CustomerImportScreen(container);
+                           screen->setCloseHandler(leaveCustomerScreen(router));
+                           return screen;
                        });
 }
 
