@@ -358,3 +358,58 @@ TEST_F(CustomerEditorScreenTest, TheAddressesCardListsTheDefaultFirstAddsAndDele
     EXPECT_TRUE(shownTexts(card->rows()[0]).join(u"\n"_qs).contains(u"Boduthakurufaanu"_qs));
     EXPECT_TRUE(shownTexts(card->rows()[0]).contains(u"Default"_qs)) << "promoted";
 }
+
+TEST_F(CustomerEditorScreenTest, ACustomerThatCannotBeLoadedShowsWhyAndCannotBeSaved)
+{
+    show(u"missing-1"_qs);
+    EXPECT_FALSE(screen->isReady());
+    ASSERT_TRUE(screen->loadErrorLabel()->isVisible());
+    EXPECT_TRUE(screen->loadErrorLabel()->text().contains(u"Customer not found."_qs))
+        << screen->loadErrorLabel()->text().toStdString();
+    EXPECT_EQ(screen->loadErrorLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(screen->headerSaveButton()->isEnabled());
+    EXPECT_TRUE(screen->headerCancelButton()->isEnabled());
+    EXPECT_EQ(retail.count("GET", kCustomerEditorFields), 0);
+}
+
+TEST_F(CustomerEditorScreenTest, AnAddressWriteKeepsSaveAndTheCardsActionsDisabledUntilItEnds)
+{
+    const QString hassan = demo::customerId(1004);
+    show(hassan);
+    CustomerAddressesSection *card = screen->addressesSection();
+    ASSERT_NE(card, nullptr);
+    card->addButton()->click();
+    AddressFormDialog *form = shownDialog<AddressFormDialog>();
+    ASSERT_NE(form, nullptr);
+    form->address1Field()->setText(u"Lot 9"_qs);
+    form->cityField()->setText(u"Hulhumale"_qs);
+    form->pickCountry();
+    ASSERT_TRUE(form->countryChooser()->choose(u"MV"_qs));
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return snack() == u"Address added"_qs; }));
+    ASSERT_TRUE(waitUntil([&] { return card->menuButtons().size() == 2; }));
+
+    // An answer held back until the clock moves.
+    retail.on("POST", u"/api/v1/customers/:id/addresses/:addressId/set-default"_qs,
+              FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(1s));
+    QMenu *menu = card->menuButtons()[1]->menu();
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << action->text();
+    ASSERT_EQ(items, (QStringList{"Edit", "Set as default", "Delete"}));
+    menu->actions()[1]->trigger();
+    ASSERT_TRUE(waitUntil([&] { return card->isBusy(); }));
+    EXPECT_FALSE(screen->headerSaveButton()->isEnabled());
+    EXPECT_FALSE(card->addButton()->isEnabled());
+    EXPECT_FALSE(card->menuButtons()[0]->isEnabled());
+    ASSERT_TRUE(waitUntil([&] {
+        return retail.count("POST", u"/api/v1/customers/:id/addresses/:addressId/set-default"_qs) ==
+               1;
+    }));
+    drainEvents();
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return snack() == u"Default address updated"_qs; }))
+        << snack().toStdString();
+    EXPECT_TRUE(screen->headerSaveButton()->isEnabled());
+    EXPECT_TRUE(card->addButton()->isEnabled());
+}
