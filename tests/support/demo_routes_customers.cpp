@@ -1,5 +1,6 @@
 // The demo backend's customers: a small customer book with addresses and credit accounts that
-// answers list, search, detail, create and update, address changes, credit repayments and
+// answers list, search, detail, create and update (an update changes only the keys it sends),
+// address changes (deleting the default promotes the next), credit repayments and
 // statements (as data and as a one-page PDF). A repeated "Idempotency-Key" answers the first
 // result and records nothing new, as a server that honours it does.
 
@@ -406,8 +407,12 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                           kept.push_back(address);
                   }
                   (*customer)["addresses"] = kept;
-                  if (json::textOf((*customer)["default_address"]["id"]) == addressId)
+                  if (json::textOf((*customer)["default_address"]["id"]) == addressId) {
                       (*customer)["default_address"] = nullptr;
+                      // The next address is promoted, as the server does.
+                      if (!kept.empty())
+                          demoCustomerSetDefault(*customer, json::textOf(kept[0]["id"]));
+                  }
                   return FakeResponse::json(200, Json{{"success", true}});
               }));
 

@@ -28,8 +28,12 @@ struct AddressDialogRequest {
     std::optional<QString> defaultLastName;
     std::optional<QString> defaultPhone;
     QString confirmLabel;
+    // Offers "Set as default address"; the answer's isDefault is the box's (else the given
+    // address's own flag).
+    bool showDefaultToggle = false;
 };
-// The typed address (no id, no province code); none when dismissed.
+// The typed address (no id, no province code; its country code and default flag set); none
+// when dismissed.
 using AddressDialogShow = std::function<QCoro::Task<std::optional<CustomerAddress>>(
     QWidget *parent, AddressDialogRequest request)>;
 

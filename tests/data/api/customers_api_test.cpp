@@ -34,11 +34,22 @@ TEST(CustomersApiTest, BodiesKeepTheirKeyOrderAndSendOnlyWhatIsGiven)
         (std::vector<std::string>{"email", "last_name", "accepts_marketing", "note", "address",
                                   "custom_fields", "tags", "tax_exempt", "credit_limit"}));
     EXPECT_EQ(CustomersApi::createBody(customer)["email"], "") << "an empty text is sent";
+    // An update sends the marketing flag and the extra fields only when given.
+    EXPECT_EQ(customersApiKeys(CustomersApi::updateBody(customer)),
+              (std::vector<std::string>{"email", "last_name", "note", "tags", "tax_exempt",
+                                        "credit_limit"}));
+    customer.acceptsMarketing = false;
+    customer.customFields = Json::object();
     EXPECT_EQ(customersApiKeys(CustomersApi::updateBody(customer)),
               (std::vector<std::string>{"email", "last_name", "accepts_marketing", "note",
                                         "custom_fields", "tags", "tax_exempt", "credit_limit"}));
     EXPECT_EQ(customersApiKeys(CustomersApi::createBody(CustomerWrite())),
               (std::vector<std::string>{"accepts_marketing", "custom_fields"}));
+    EXPECT_EQ(CustomersApi::createBody(CustomerWrite()),
+              (Json{{"accepts_marketing", false}, {"custom_fields", Json::object()}}));
+    CustomerWrite noteOnly;
+    noteOnly.note = QStringLiteral("Call after 5");
+    EXPECT_EQ(CustomersApi::updateBody(noteOnly), (Json{{"note", "Call after 5"}}));
 
     AddressWrite address;
     address.address1 = QStringLiteral("Lot 4");

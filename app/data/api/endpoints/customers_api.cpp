@@ -67,24 +67,21 @@ ApiClient::QueryParameters customerStatementQuery(const QString &from, const QSt
     return query;
 }
 
-} // namespace
-
-CustomersApi::CustomersApi(std::shared_ptr<ApiClient> client)
-    : m_client(std::move(client))
-{}
-
-Json CustomersApi::createBody(const CustomerWrite &customer)
+// The given fields only, in the bodies' key order.
+Json customerWriteBody(const CustomerWrite &customer)
 {
     Json body = Json::object();
     putCustomerText(body, "email", customer.email);
     putCustomerText(body, "first_name", customer.firstName);
     putCustomerText(body, "last_name", customer.lastName);
     putCustomerText(body, "phone", customer.phone);
-    body["accepts_marketing"] = customer.acceptsMarketing;
+    if (customer.acceptsMarketing)
+        body["accepts_marketing"] = *customer.acceptsMarketing;
     putCustomerText(body, "note", customer.note);
     if (customer.address)
         body["address"] = *customer.address;
-    body["custom_fields"] = customer.customFields;
+    if (customer.customFields)
+        body["custom_fields"] = *customer.customFields;
     if (customer.tags)
         body["tags"] = customerTextList(*customer.tags);
     if (customer.taxExempt)
@@ -94,11 +91,27 @@ Json CustomersApi::createBody(const CustomerWrite &customer)
     return body;
 }
 
+} // namespace
+
+CustomersApi::CustomersApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+Json CustomersApi::createBody(const CustomerWrite &customer)
+{
+    CustomerWrite complete = customer;
+    if (!complete.acceptsMarketing)
+        complete.acceptsMarketing = false;
+    if (!complete.customFields)
+        complete.customFields = Json::object();
+    return customerWriteBody(complete);
+}
+
 Json CustomersApi::updateBody(const CustomerWrite &customer)
 {
     CustomerWrite withoutAddress = customer;
     withoutAddress.address.reset();
-    return createBody(withoutAddress);
+    return customerWriteBody(withoutAddress);
 }
 
 Json CustomersApi::addAddressBody(const AddressWrite &address)

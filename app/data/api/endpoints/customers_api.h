@@ -21,6 +21,8 @@ namespace kelvra {
 class ApiClient;
 
 // What a create or update sends. "Given" means present; an empty text is sent unchanged.
+// A create always sends the marketing flag and the extra fields (false and {} when not
+// given); an update sends them only when given, so an editor can send what it changed alone.
 // Not an aggregate: a temporary of it inside a co_await would be destroyed twice (GCC 12).
 struct CustomerWrite {
     CustomerWrite() {}
@@ -29,11 +31,11 @@ struct CustomerWrite {
     std::optional<QString> firstName;
     std::optional<QString> lastName;
     std::optional<QString> phone;
-    bool acceptsMarketing = false;
+    std::optional<bool> acceptsMarketing;
     std::optional<QString> note;
     // Create only: the address object, sent as "address".
     std::optional<Json> address;
-    Json customFields = Json::object();
+    std::optional<Json> customFields;
     std::optional<QStringList> tags;
     std::optional<bool> taxExempt;
     std::optional<double> creditLimit;
@@ -85,6 +87,7 @@ public:
 
     // The bodies in their key order, for the replay and tests.
     static Json createBody(const CustomerWrite &customer);
+    // Only the given fields: what the server does not receive, it keeps.
     static Json updateBody(const CustomerWrite &customer);
     static Json addAddressBody(const AddressWrite &address);
     static Json updateAddressBody(const AddressWrite &address);

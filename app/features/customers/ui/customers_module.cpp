@@ -14,6 +14,7 @@ namespace {
 const QStringList kCustomersBuiltScreens{
     u"CustomerCreditScreen"_s,
     u"CustomerImportScreen"_s,
+    u"CustomerEditorScreen"_s,
 };
 // clang-format on
 

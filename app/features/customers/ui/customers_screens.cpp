@@ -1,6 +1,7 @@
 #include "features/customers/ui/customers_screens.h"
 
 #include "features/customers/ui/customer_credit_screen.h"
+#include "features/customers/ui/customer_editor_screen.h"
 #include "features/customers/ui/customer_import_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
@@ -41,6 +42,15 @@ void addCustomerScreens(ScreenRegistry &registry, ProviderContainer &container)
                            auto *screen = new CustomerImportScreen(container);
                            screen->setCloseHandler(leaveCustomerScreen(router));
                            return screen;
+                       });
+    // "/customers/new" carries no id, "/customers/:id/edit" the customer's.
+    registry.addScreen(u"CustomerEditorScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           std::optional<QString> id;
+                           const QString given = page.arguments.value(u"id"_s).toString();
+                           if (!given.isEmpty())
+                               id = given;
+                           return new CustomerEditorScreen(container, router, id);
                        });
 }
 

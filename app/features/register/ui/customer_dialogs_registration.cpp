@@ -1,5 +1,5 @@
 // Lends the customer search and the address dialog to the screens of other areas (the manual
-// order entry) through the shared opener.
+// order entry, the customer editor's addresses) through the shared opener.
 
 #include "features/register/ui/address_form_dialog.h"
 #include "features/register/ui/customer_search_dialog.h"
@@ -21,7 +21,7 @@ const CustomerDialogsRegistration kRegisterCustomerDialogsRegistration(
         options.defaultFirstName = request.defaultFirstName;
         options.defaultLastName = request.defaultLastName;
         options.defaultPhone = request.defaultPhone;
-        options.showDefaultToggle = false;
+        options.showDefaultToggle = request.showDefaultToggle;
         if (!request.confirmLabel.isEmpty())
             options.confirmLabel = request.confirmLabel;
         const std::optional<AddressFormResult> result =
