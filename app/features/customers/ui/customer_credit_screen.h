@@ -9,6 +9,7 @@
 #include "data/repositories/customer_credit.h"
 #include "features/customers/state/customer_credit_controller.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
@@ -33,7 +34,6 @@ class QVBoxLayout;
 
 namespace kelvra {
 
-class BottomSheet;
 class PageStateView;
 class ProviderContainer;
 class Router;
