@@ -1,8 +1,9 @@
-// The demo backend's customers: a small customer book with addresses and credit accounts that
-// answers list, search, detail, create and update (an update changes only the keys it sends),
-// address changes (deleting the default promotes the next), credit repayments and
-// statements (as data and as a one-page PDF). A repeated "Idempotency-Key" answers the first
-// result and records nothing new, as a server that honours it does.
+// The demo backend's customers: a customer book of eight hand-made customers and sixty
+// generated ones, with addresses, tags and credit accounts, that answers list pages, search,
+// the list's export (CSV, or a one-page PDF), detail, create and update (an update changes
+// only the keys it sends), address changes (deleting the default promotes the next), credit
+// repayments and statements (as data and as a one-page PDF). A repeated "Idempotency-Key"
+// answers the first result and records nothing new, as a server that honours it does.
 
 #include "data/models/customer_model.h"
 #include "support/demo_routes.h"
@@ -12,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -79,6 +81,63 @@ Json demoCustomerAddress(int id, const char *address1, Json city, bool isDefault
                 {"zip", nullptr},
                 {"phone", nullptr},
                 {"is_default", isDefault}};
+}
+
+// Customers 1009 on: names, tags, credit and consent varied by number, so the list's chips,
+// badges and pages have something to show.
+constexpr int kDemoGeneratedCustomers = 60;
+
+void demoAddGeneratedCustomer(DemoCustomerBook &book, int n)
+{
+    static const char *const firsts[] = {"Ali",     "Hussain",  "Zahira",  "Ismail",
+                                         "Hawwa",   "Yoosuf",   "Nashwa",  "Adam",
+                                         "Shaheen", "Latheefa", "Abdulla", "Raniya"};
+    static const char *const lasts[] = {"Didi",   "Manik", "Zahir",  "Latheef", "Rameez",
+                                        "Hameed", "Fahmy", "Shakir", "Jaleel"};
+    static const char *const tagSets[][3] = {
+        {"wholesale", nullptr, nullptr}, {"regular", "online", nullptr},
+        {nullptr, nullptr, nullptr},     {"staff", nullptr, nullptr},
+        {"corporate", "vip", "net30"},   {"regular", nullptr, nullptr},
+        {"online", "newsletter", "vip"}, {"resort", "wholesale", "credit"},
+    };
+    const int number = 1009 + n;
+    const std::string first = firsts[n % 12];
+    const std::string last = lasts[(n * 5) % 9];
+    const QString id = demo::customerId(number);
+    Json tags = Json::array();
+    for (const char *tag : tagSets[n % 8]) {
+        if (tag)
+            tags.push_back(tag);
+    }
+    // Every fifth an account (some near or past the limit), every third takes marketing.
+    const double limit = n % 5 == 0 ? (n % 3 == 0 ? 1000 : 2500) : 0;
+    const double used =
+        limit > 0 ? (n % 4 == 0 ? limit * 0.8 : (n % 4 == 1 ? limit * 1.1 : 150)) : 0;
+    const int orders = (n * 7) % 31;
+    std::string email = first + "." + last + std::to_string(number) + "@example.mv";
+    std::transform(email.begin(), email.end(), email.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    Json customer{{"id", id.toStdString()},
+                  {"email", n % 6 == 5 ? Json() : Json(email)},
+                  {"first_name", first},
+                  {"last_name", last},
+                  {"phone", "+96077020" + std::to_string(10 + n)},
+                  {"accepts_marketing", n % 3 == 0},
+                  {"tags", tags},
+                  {"note", nullptr},
+                  {"custom_fields", Json::object()},
+                  {"tax_exempt", n % 8 == 4},
+                  {"total_spent", orders * 96.5},
+                  {"orders_count", orders},
+                  {"credit_limit", limit},
+                  {"credit_used", used},
+                  {"available_credit", limit - used},
+                  {"default_address", nullptr},
+                  {"addresses", Json::array()},
+                  {"created_at", "2025-07-01T09:00:00.000Z"},
+                  {"updated_at", "2025-07-01T09:00:00.000Z"}};
+    book.customers.push_back(std::move(customer));
+    book.credit.insert(id, DemoCustomerCredit{limit, used});
 }
 
 std::shared_ptr<DemoCustomerBook> demoCustomerBook()
@@ -161,6 +220,8 @@ std::shared_ptr<DemoCustomerBook> demoCustomerBook()
                                            {"reference", "BML-5521"},
                                            {"note", nullptr},
                                            {"created_at", "2025-05-28T13:30:00.000Z"}}});
+    for (int n = 0; n < kDemoGeneratedCustomers; ++n)
+        demoAddGeneratedCustomer(*book, n);
     return book;
 }
 
@@ -221,6 +282,74 @@ QByteArray demoStatementPdf(const QStringList &lines)
     return demoOnePagePdf(content, 595, 842);
 }
 
+QString demoCustomerTagText(const Json &customer)
+{
+    QStringList tags;
+    for (const Json &tag : json::member(customer, "tags"))
+        tags << json::toQString(tag);
+    return tags.join(QLatin1Char(' '));
+}
+
+QString demoCustomerAmount(const Json &customer, const char *key)
+{
+    const Json &value = json::member(customer, key);
+    return QString::number(value.is_number() ? value.get<double>() : 0.0, 'f', 2);
+}
+
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+QString demoCustomerCsvField(QString text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The list's export: every customer, or those who accept marketing, as CSV or a PDF.
+FakeResponse demoCustomerExport(const DemoCustomerBook &book, const RecordedRequest &request)
+{
+    const bool marketingOnly = request.queryValue("accepts_marketing") == QLatin1String("true");
+    const bool pdf = request.queryValue("format") == QLatin1String("pdf");
+    QStringList lines{QStringLiteral("name,email,phone,accepts_marketing,orders_count,total_spent,"
+                                     "credit_limit,credit_used,tags")};
+    for (const Json &customer : book.customers) {
+        if (marketingOnly && json::member(customer, "accepts_marketing") != true)
+            continue;
+        QStringList tags;
+        for (const Json &tag : json::member(customer, "tags"))
+            tags << json::toQString(tag);
+        lines << QStringList{demoCustomerCsvField(
+                                 json::toQString(json::member(customer, "first_name")) +
+                                 QLatin1Char(' ') +
+                                 json::toQString(json::member(customer, "last_name"))),
+                             demoCustomerCsvField(json::toQString(json::member(customer, "email"))),
+                             demoCustomerCsvField(json::toQString(json::member(customer, "phone"))),
+                             json::member(customer, "accepts_marketing") == true
+                                 ? QStringLiteral("true")
+                                 : QStringLiteral("false"),
+                             json::textOf(json::member(customer, "orders_count")),
+                             demoCustomerAmount(customer, "total_spent"),
+                             demoCustomerAmount(customer, "credit_limit"),
+                             demoCustomerAmount(customer, "credit_used"),
+                             demoCustomerCsvField(tags.join(QLatin1Char(';')))}
+                     .join(QLatin1Char(','));
+    }
+    if (pdf) {
+        QStringList text{QStringLiteral("Customers"), QString()};
+        // One page: the first rows, then how many more.
+        for (qsizetype i = 1; i < lines.size() && i <= 50; ++i)
+            text << lines[i];
+        if (lines.size() > 51)
+            text << QStringLiteral("... and %1 more").arg(lines.size() - 51);
+        return FakeResponse::raw(200, demoStatementPdf(text), "application/pdf")
+            .withHeader("Content-Disposition", "attachment; filename=\"customers.pdf\"");
+    }
+    return FakeResponse::raw(200, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                             "text/csv")
+        .withHeader("Content-Disposition", "attachment; filename=\"customers.csv\"");
+}
+
 } // namespace
 
 void registerDemoCustomerRoutes(FakeBackend &retail)
@@ -248,6 +377,8 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
 
     retail.on("GET", QStringLiteral("/api/v1/customers"),
               guarded([book](const RecordedRequest &request, const RouteParams &) {
+                  if (!request.queryValue("format").isEmpty())
+                      return demoCustomerExport(*book, request);
                   const int page = std::max(1, request.queryValue("page").toInt());
                   const int perPage = std::clamp(request.queryValue("per_page").toInt(), 1, 100);
                   const int total = int(book->customers.size());
@@ -284,7 +415,8 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                           (json::toQString(customer["first_name"]) + QLatin1Char(' ') +
                            json::toQString(customer["last_name"]) + QLatin1Char(' ') +
                            json::toQString(customer["email"]) + QLatin1Char(' ') +
-                           json::toQString(customer["phone"]))
+                           json::toQString(customer["phone"]) + QLatin1Char(' ') +
+                           demoCustomerTagText(customer))
                               .toLower();
                       if (!text.contains(query))
                           continue;

@@ -44,8 +44,9 @@ TEST_F(CustomerDemoRoutesTest, ListSearchCreateAndCreditWorkEndToEnd)
 {
     const CustomerListResult page = await(repository->getCustomers(1, 5));
     EXPECT_EQ(page.customers.size(), 5);
-    EXPECT_EQ(page.total, 8);
-    EXPECT_EQ(page.lastPage, 2);
+    EXPECT_EQ(page.total, 68);
+    EXPECT_EQ(page.lastPage, 14);
+    EXPECT_EQ(page.customers[0].id(), demo::customerId(1001)) << "the hand-made ones first";
     const QList<CustomerSearchResult> hits = await(repository->searchCustomerResults("mariyam"));
     ASSERT_EQ(hits.size(), 1);
     EXPECT_EQ(hits[0].loyaltyTierName, "Gold");

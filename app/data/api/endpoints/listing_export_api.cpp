@@ -42,14 +42,7 @@ ListingExportApi::ListingExportApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<ReportExportBytes> ListingExportApi::exportOrders(OrderExportQuery query)
 {
-    const bool pdf = query.format == u"pdf"_s;
-    const QString fallback = u"orders."_s + (pdf ? u"pdf"_s : u"csv"_s);
     ApiClient::QueryParameters parameters;
-    parameters.append({u"format"_s, query.format});
-    if (pdf) {
-        parameters.append({u"paper"_s, u"a4"_s});
-        parameters.append({u"orientation"_s, u"auto"_s});
-    }
     putListingExportText(parameters, u"financial_status"_s, query.financialStatus);
     putListingExportText(parameters, u"fulfillment_status"_s, query.fulfillmentStatus);
     putListingExportText(parameters, u"fulfillment_location_id"_s, query.fulfillmentLocationId);
@@ -62,12 +55,41 @@ QCoro::Task<ReportExportBytes> ListingExportApi::exportOrders(OrderExportQuery q
         parameters.append({u"created_at_max"_s, toLocalIso8601(*query.createdAtMax)});
     putListingExportText(parameters, u"q"_s, query.search);
     putListingExportText(parameters, u"gateway"_s, query.gateway);
+    auto exporting =
+        exportListing(u"/api/v1/orders"_s, query.format, std::move(parameters), u"orders"_s);
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<ReportExportBytes>
+ListingExportApi::exportCustomers(std::optional<bool> acceptsMarketing, QString format)
+{
+    ApiClient::QueryParameters parameters;
+    if (acceptsMarketing)
+        parameters.append({u"accepts_marketing"_s, *acceptsMarketing ? u"true"_s : u"false"_s});
+    auto exporting = exportListing(u"/api/v1/customers"_s, std::move(format), std::move(parameters),
+                                   u"customers"_s);
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<ReportExportBytes> ListingExportApi::exportListing(QString path, QString format,
+                                                               ApiClient::QueryParameters filters,
+                                                               QString defaultStem)
+{
+    const bool pdf = format == u"pdf"_s;
+    const QString fallback = defaultStem + u"."_s + (pdf ? u"pdf"_s : u"csv"_s);
+    ApiClient::QueryParameters parameters;
+    parameters.append({u"format"_s, format});
+    if (pdf) {
+        parameters.append({u"paper"_s, u"a4"_s});
+        parameters.append({u"orientation"_s, u"auto"_s});
+    }
+    parameters.append(filters);
 
     RequestOptions options;
     options.headers.insert("accept", pdf ? "application/pdf" : "text/csv");
     options.extra[kResponseBytesFlag] = true;
     auto client = m_client;
-    auto request = client->get(u"/api/v1/orders"_s, std::move(parameters), std::move(options));
+    auto request = client->get(std::move(path), std::move(parameters), std::move(options));
     const HttpResponse response = co_await std::move(request);
 
     const QString name =

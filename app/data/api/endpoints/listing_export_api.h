@@ -6,6 +6,8 @@
 #include "foundation/state/provider.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
@@ -42,8 +44,18 @@ public:
     // else "orders.<format>", unchanged: callers clean it. A JSON answer is refused with the
     // server's message.
     QCoro::Task<ReportExportBytes> exportOrders(OrderExportQuery query);
+    // GET /api/v1/customers with the format, and "accepts_marketing" only when given. The name
+    // is the Content-Disposition's, else "customers.<format>".
+    QCoro::Task<ReportExportBytes> exportCustomers(std::optional<bool> acceptsMarketing,
+                                                   QString format);
 
 private:
+    // The common part of every listing export: the format (with A4 and automatic orientation
+    // for a PDF), the Accept header, the bytes and the file's name.
+    QCoro::Task<ReportExportBytes> exportListing(QString path, QString format,
+                                                 QList<QPair<QString, QString>> parameters,
+                                                 QString defaultStem);
+
     std::shared_ptr<ApiClient> m_client;
 };
 

@@ -92,7 +92,11 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
         [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
             return new OrdersHubScreen(hubRegisteredPage(registered, router));
         });
-    addHub(u"CustomersHubScreen"_s, singlePage<CustomersHubScreen>());
+    addHub(
+        u"CustomersHubScreen"_s,
+        [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
+            return new CustomersHubScreen(hubRegisteredPage(registered, router));
+        });
     addHub(u"ReportsHubScreen"_s, singlePage<ReportsHubScreen>());
     addHub(u"ChannelsHubScreen"_s, singlePage<ChannelsHubScreen>());
     addHub(u"MarketingHubScreen"_s, [](const RouterPage &, Router &) -> QWidget * {

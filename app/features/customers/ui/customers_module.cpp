@@ -15,6 +15,8 @@ const QStringList kCustomersBuiltScreens{
     u"CustomerCreditScreen"_s,
     u"CustomerImportScreen"_s,
     u"CustomerEditorScreen"_s,
+    u"CustomersAdminScreen"_s,
+    u"CustomersHubScreen"_s,
 };
 // clang-format on
 

@@ -3,6 +3,7 @@
 #include "features/customers/ui/customer_credit_screen.h"
 #include "features/customers/ui/customer_editor_screen.h"
 #include "features/customers/ui/customer_import_screen.h"
+#include "features/customers/ui/customers_admin_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -51,6 +52,12 @@ void addCustomerScreens(ScreenRegistry &registry, ProviderContainer &container)
                            if (!given.isEmpty())
                                id = given;
                            return new CustomerEditorScreen(container, router, id);
+                       });
+
+    // The list ("/customers", and the back office's Customers hub).
+    registry.addScreen(u"CustomersAdminScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new CustomersAdminScreen(container, router);
                        });
 }
 

@@ -1,0 +1,603 @@
+#include "features/customers/ui/customers_list_view.h"
+
+#include "features/customers/state/customer_list_rules.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
+#include "ui_common/fitted_text.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/orders/order_list_tile.h"
+#include "ui_common/progress_ring.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kCustomersListMargin = 12;
+constexpr int kCustomersListGap = 6;
+constexpr int kCustomersListFooter = 40;
+constexpr int kCustomersListRing = 18;
+// Rows built beyond the viewport, above and below.
+constexpr int kCustomersListOverscan = 96;
+constexpr int kCustomersListNearEnd = 200;
+constexpr int kCustomerTileTagCount = 3;
+constexpr int kCustomerCreditIcon = 14;
+
+QColor customerCreditColor(CustomerCreditLevel level)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    switch (level) {
+    case CustomerCreditLevel::overLimit:
+        return colors.error;
+    case CustomerCreditLevel::nearLimit:
+        return QColor::fromRgba(0xFFF57C00);
+    case CustomerCreditLevel::normal:
+        break;
+    }
+    return colors.primary;
+}
+
+QFont customerCreditFont(QFont font)
+{
+    // The theme sets sizes in pixels.
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, qRound(font.pixelSize() * 0.85)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
+} // namespace
+
+// ---- model ---------------------------------------------------------------------------------
+
+CustomersListModel::CustomersListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{}
+
+void CustomersListModel::setCustomers(const QList<CustomerModel> &customers)
+{
+    // The holder's own list (shared, not copied) when nothing changed.
+    if (customers == m_customers)
+        return;
+    const qsizetype held = m_customers.size();
+    bool samePrefix = customers.size() >= held;
+    for (qsizetype i = 0; samePrefix && i < held; ++i)
+        samePrefix = customers.at(i).id() == m_customers.at(i).id();
+    if (samePrefix && customers.size() > held) {
+        // A page appended: only the new rows are announced, the old ones keep their tiles.
+        beginInsertRows(QModelIndex(), int(held), int(customers.size() - 1));
+        m_customers = customers;
+        endInsertRows();
+        return;
+    }
+    if (samePrefix) {
+        // The same rows, some of them changed (a customer saved elsewhere).
+        QList<int> changed;
+        for (qsizetype i = 0; i < held; ++i) {
+            if (!(customers.at(i) == m_customers.at(i)))
+                changed.append(int(i));
+        }
+        m_customers = customers;
+        for (int row : changed)
+            Q_EMIT dataChanged(index(row), index(row));
+        return;
+    }
+    beginResetModel();
+    m_customers = customers;
+    endResetModel();
+}
+
+int CustomersListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_customers.size());
+}
+
+QVariant CustomersListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_customers.size())
+        return {};
+    const CustomerModel &customer = m_customers.at(index.row());
+    if (role == Qt::DisplayRole)
+        return customer.displayName();
+    if (role == IdRole)
+        return customer.id();
+    return {};
+}
+
+// ---- avatar and credit chip ------------------------------------------------------------------
+
+CustomerInitialsAvatar::CustomerInitialsAvatar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"customerAvatar"_s);
+    setFixedSize(40, 40);
+}
+
+void CustomerInitialsAvatar::setInitials(const QString &initials)
+{
+    if (m_initials == initials)
+        return;
+    m_initials = initials;
+    update();
+}
+
+void CustomerInitialsAvatar::paintEvent(QPaintEvent *)
+{
+    // Painted once per look and kept: a scrolling list shows many of them.
+    const ColorScheme &colors = appliedTheme().colors();
+    const qreal ratio = devicePixelRatioF();
+    const QString key = u"customerAvatar|%1|%2|%3|%4"_s.arg(m_initials)
+                            .arg(colors.primaryContainer.rgba())
+                            .arg(colors.onPrimaryContainer.rgba())
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.primaryContainer);
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        painter.setPen(colors.onPrimaryContainer);
+        painter.drawText(rect(), Qt::AlignCenter, m_initials);
+        QPixmapCache::insert(key, pixmap);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap);
+}
+
+CustomerCreditChip::CustomerCreditChip(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"customerCreditChip"_s);
+}
+
+void CustomerCreditChip::setCredit(double used, double limit, const QString &currency)
+{
+    m_text = customerCreditChipText(used, limit, currency);
+    m_color = customerCreditColor(customerCreditLevel(used, limit));
+    setToolTip(m_text);
+    updateGeometry();
+    update();
+}
+
+QSize CustomerCreditChip::sizeHint() const
+{
+    const QFontMetrics metrics(customerCreditFont(font()));
+    return {metrics.horizontalAdvance(m_text) + kCustomerCreditIcon + 20,
+            std::max(metrics.height(), kCustomerCreditIcon) + 6};
+}
+
+void CustomerCreditChip::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QString key = u"customerCreditChip|%1|%2|%3x%4|%5"_s.arg(m_text)
+                            .arg(m_color.rgba())
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_color;
+        fill.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        const int iconTop = (height() - kCustomerCreditIcon) / 2;
+        painter.drawPixmap(8, iconTop,
+                           lineIconPixmap(LineIcon::wallet, m_color, kCustomerCreditIcon, ratio));
+        painter.setPen(m_color);
+        painter.setFont(customerCreditFont(font()));
+        painter.drawText(
+            QRect(12 + kCustomerCreditIcon, 0, width() - kCustomerCreditIcon - 16, height()),
+            Qt::AlignVCenter | Qt::AlignLeft, m_text);
+        QPixmapCache::insert(key, pixmap);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, pixmap);
+}
+
+// ---- row -----------------------------------------------------------------------------------
+
+CustomerListTile::CustomerListTile(const CustomerModel &customer, const QString &currency,
+                                   std::function<void()> onTap, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(u"customerListTile"_s);
+    setProperty("card", true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    m_avatar = new CustomerInitialsAvatar(this);
+    row->addWidget(m_avatar, 0, Qt::AlignTop);
+
+    auto *main = new QVBoxLayout;
+    main->setSpacing(3);
+    m_name = new ElidedLabel(QString(), 1, this);
+    m_name->setObjectName(u"customerName"_s);
+    QFont bold = m_name->font();
+    bold.setBold(true);
+    m_name->setFont(bold);
+    main->addWidget(m_name);
+    m_contact = new ElidedLabel(QString(), 1, this);
+    m_contact->setObjectName(u"customerContact"_s);
+    m_contact->setProperty("muted", true);
+    main->addWidget(m_contact);
+    m_tagRow = new QWidget(this);
+    auto *tags = new QHBoxLayout(m_tagRow);
+    tags->setContentsMargins(0, 2, 0, 0);
+    tags->setSpacing(4);
+    for (int i = 0; i < kCustomerTileTagCount; ++i) {
+        auto *pill = new OrderPill(QString(), QColor(), false, m_tagRow);
+        pill->setObjectName(u"customerTag"_s);
+        tags->addWidget(pill);
+        m_tagPills.append(pill);
+    }
+    tags->addStretch(1);
+    main->addWidget(m_tagRow);
+    row->addLayout(main, 1);
+
+    auto *trailing = new QVBoxLayout;
+    trailing->setSpacing(4);
+    m_orders = new QLabel(this);
+    m_orders->setObjectName(u"customerOrders"_s);
+    m_orders->setTextFormat(Qt::PlainText);
+    m_orders->setProperty("muted", true);
+    m_orders->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    trailing->addWidget(m_orders, 0, Qt::AlignRight);
+    m_spent = new QLabel(this);
+    m_spent->setObjectName(u"customerSpent"_s);
+    m_spent->setTextFormat(Qt::PlainText);
+    m_spent->setFont(bold);
+    m_spent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    trailing->addWidget(m_spent, 0, Qt::AlignRight);
+    m_credit = new CustomerCreditChip(this);
+    trailing->addWidget(m_credit, 0, Qt::AlignRight);
+    m_marketing = new QLabel(this);
+    m_marketing->setObjectName(u"customerMarketing"_s);
+    m_marketing->setToolTip(u"Accepts marketing"_s);
+    trailing->addWidget(m_marketing, 0, Qt::AlignRight);
+    trailing->addStretch(1);
+    row->addLayout(trailing);
+    bind(customer, currency, std::move(onTap));
+}
+
+QLabel *CustomerListTile::nameLabel() const
+{
+    return m_name;
+}
+
+QLabel *CustomerListTile::contactLabel() const
+{
+    return m_contact;
+}
+
+void CustomerListTile::bind(const CustomerModel &customer, const QString &currency,
+                            std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_avatar->setInitials(customerListInitials(customer));
+    m_name->setText(customer.displayName());
+    m_name->setToolTip(customer.displayName());
+
+    QStringList contact;
+    for (const auto &part : {customer.email(), customer.phone()}) {
+        if (part && !part->isEmpty())
+            contact << *part;
+    }
+    m_contact->setText(contact.join(u"  \u00b7  "_s));
+    m_contact->setVisible(!contact.isEmpty());
+
+    const QColor tagColor = appliedTheme().colors().onSurfaceVariant;
+    m_shownTags.clear();
+    for (int i = 0; i < kCustomerTileTagCount; ++i) {
+        OrderPill *pill = m_tagPills.at(i);
+        if (i < customer.tags().size()) {
+            pill->setLook(customer.tags().at(i), tagColor, false);
+            pill->setVisible(true);
+            pill->updateGeometry();
+            m_shownTags.append(pill);
+        } else {
+            pill->setVisible(false);
+        }
+    }
+    m_tagRow->setVisible(!m_shownTags.isEmpty());
+
+    m_orders->setText(customerOrdersText(customer.ordersCount()));
+    const double spent = customer.totalSpent().value_or(0);
+    m_spent->setVisible(toCents(spent) > 0);
+    m_spent->setText(formatMoney(spent, currency));
+    const double limit = customer.creditLimit().value_or(0);
+    m_credit->setVisible(toCents(limit) > 0);
+    m_credit->setCredit(customer.creditUsed().value_or(0), limit, currency);
+    m_marketing->setVisible(customer.acceptsMarketing());
+    m_marketing->setPixmap(lineIconPixmap(LineIcon::mailCheck, appliedTheme().colors().primary, 16,
+                                          devicePixelRatioF()));
+    layout()->invalidate();
+}
+
+void CustomerListTile::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here so the release comes back to the row, wherever on it the press was.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void CustomerListTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        if (m_onTap)
+            m_onTap();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void CustomerListTile::keyPressEvent(QKeyEvent *event)
+{
+    if (m_onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                    event->key() == Qt::Key_Space)) {
+        m_onTap();
+        event->accept();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+// ---- view ----------------------------------------------------------------------------------
+
+CustomersListView::CustomersListView(CustomersListModel *model, QWidget *parent)
+    : QScrollArea(parent)
+    , m_model(model)
+    , m_currency(QString::fromLatin1(kDefaultCurrency))
+{
+    setObjectName(u"customersList"_s);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    m_column = new QWidget;
+    m_column->setObjectName(u"customersListColumn"_s);
+    setWidget(m_column);
+    m_footer = new ProgressRing(kCustomersListRing, 2.0, QColor(), m_column);
+    m_footer->setObjectName(u"customersListFooter"_s);
+    m_footer->hide();
+    m_rows.resize(std::size_t(m_model->rowCount()));
+
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) {
+                m_rows.insert(m_rows.begin() + first, std::size_t(last - first + 1), Row{});
+                relayout();
+            });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &first, const QModelIndex &last) {
+                for (int i = first.row(); i <= last.row() && std::size_t(i) < m_rows.size(); ++i) {
+                    Row &row = m_rows[std::size_t(i)];
+                    if (row.tile)
+                        row.tile->bind(m_model->customerAt(i), m_currency,
+                                       tapFor(m_model->customerAt(i).id()));
+                    row.height = 0;
+                }
+                relayout();
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        for (Row &row : m_rows) {
+            if (row.tile)
+                releaseTile(row);
+        }
+        m_rows.assign(std::size_t(m_model->rowCount()), Row{});
+        verticalScrollBar()->setValue(0);
+        relayout();
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        relayout();
+        checkNearEnd();
+    });
+}
+
+CustomersListView::~CustomersListView() = default;
+
+void CustomersListView::setCurrency(const QString &currency)
+{
+    if (m_currency == currency)
+        return;
+    m_currency = currency;
+    rebindTiles();
+}
+
+void CustomersListView::setOnTap(std::function<void(const CustomerModel &)> onTap)
+{
+    m_onTap = std::move(onTap);
+    rebindTiles();
+}
+
+void CustomersListView::setHasMore(bool hasMore)
+{
+    if (m_hasMore == hasMore)
+        return;
+    m_hasMore = hasMore;
+    relayout();
+}
+
+void CustomersListView::setBottomInset(int inset)
+{
+    if (m_bottomInset == inset)
+        return;
+    m_bottomInset = inset;
+    relayout();
+}
+
+void CustomersListView::rebuildTiles()
+{
+    dropAllTiles();
+    relayout();
+}
+
+CustomerListTile *CustomersListView::tileAt(int row) const
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return nullptr;
+    return m_rows[std::size_t(row)].tile;
+}
+
+int CustomersListView::tileCount() const
+{
+    return int(std::count_if(m_rows.cbegin(), m_rows.cend(),
+                             [](const Row &row) { return row.tile != nullptr; }));
+}
+
+void CustomersListView::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // A new width can cut the texts differently: every row is measured again.
+    for (Row &row : m_rows)
+        row.height = 0;
+    relayout();
+}
+
+void CustomersListView::dropAllTiles()
+{
+    for (Row &row : m_rows) {
+        delete row.tile;
+        row.tile = nullptr;
+        row.height = 0;
+    }
+    qDeleteAll(m_spare);
+    m_spare.clear();
+}
+
+void CustomersListView::rebindTiles()
+{
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Row &row = m_rows[i];
+        if (!row.tile)
+            continue;
+        const CustomerModel &customer = m_model->customerAt(int(i));
+        row.tile->bind(customer, m_currency, tapFor(customer.id()));
+        row.height = 0;
+    }
+    relayout();
+}
+
+void CustomersListView::releaseTile(Row &row)
+{
+    row.tile->hide();
+    m_spare.push_back(row.tile);
+    row.tile = nullptr;
+}
+
+std::function<void()> CustomersListView::tapFor(const QString &id) const
+{
+    if (!m_onTap)
+        return {};
+    return [this, id] {
+        for (const CustomerModel &candidate : m_model->customers()) {
+            if (candidate.id() == id) {
+                m_onTap(candidate);
+                return;
+            }
+        }
+    };
+}
+
+CustomerListTile *CustomersListView::makeTile(int row)
+{
+    const CustomerModel &customer = m_model->customerAt(row);
+    // A row scrolled away is kept and shows the next one: building a tile (its widgets
+    // polished against the style sheet) costs far more than filling one.
+    if (!m_spare.empty()) {
+        CustomerListTile *tile = m_spare.back();
+        m_spare.pop_back();
+        tile->bind(customer, m_currency, tapFor(customer.id()));
+        return tile;
+    }
+    ++m_made;
+    return new CustomerListTile(customer, m_currency, tapFor(customer.id()), m_column);
+}
+
+void CustomersListView::relayout()
+{
+    if (m_relayingOut)
+        return;
+    m_relayingOut = true;
+    const int width = std::max(0, viewport()->width());
+    const int tileWidth = std::max(0, width - 2 * kCustomersListMargin);
+    const int top = verticalScrollBar()->value() - kCustomersListOverscan;
+    const int bottom = verticalScrollBar()->value() + viewport()->height() + kCustomersListOverscan;
+    QWidget *focused = QApplication::focusWidget();
+
+    int y = kCustomersListMargin;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Row &row = m_rows[i];
+        const int estimated = row.height > 0 ? row.height : m_estimate;
+        const bool inView = y + estimated >= top && y <= bottom;
+        if (inView) {
+            if (!row.tile)
+                row.tile = makeTile(int(i));
+            if (row.height == 0) {
+                row.height = row.tile->hasHeightForWidth() ? row.tile->heightForWidth(tileWidth)
+                                                           : row.tile->sizeHint().height();
+                m_estimate = row.height;
+            }
+            row.tile->setGeometry(kCustomersListMargin, y, tileWidth, row.height);
+            row.tile->show();
+        } else if (row.tile && row.tile != focused && !row.tile->isAncestorOf(focused)) {
+            releaseTile(row);
+        }
+        y += (row.height > 0 ? row.height : m_estimate) + kCustomersListGap;
+    }
+    if (m_hasMore && !m_rows.empty()) {
+        m_footer->setGeometry((width - kCustomersListRing) / 2,
+                              y + (kCustomersListFooter - kCustomersListRing) / 2,
+                              kCustomersListRing, kCustomersListRing);
+        m_footer->show();
+        y += kCustomersListFooter;
+    } else {
+        m_footer->hide();
+    }
+    m_column->resize(width, y + kCustomersListMargin - kCustomersListGap + m_bottomInset);
+    m_relayingOut = false;
+}
+
+void CustomersListView::checkNearEnd()
+{
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kCustomersListNearEnd)
+        Q_EMIT nearEnd();
+}
+
+} // namespace kelvra
+
+#include "moc_customers_list_view.cpp"

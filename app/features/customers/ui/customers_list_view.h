@@ -1,0 +1,185 @@
+#pragma once
+// The customer list's rows: a list model that grows by whole pages (a page appended is one
+// row insertion, anything else a reset) and a scrolling column that holds customer rows for
+// the rows in view only, reusing the rows scrolled away, with a small ring after the last
+// row while more pages may come. A shop can hold 100,000 customers.
+
+#include "data/models/customer_model.h"
+
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
+#include <QtGui/QColor>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QScrollArea>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+
+namespace kelvra {
+
+class ElidedLabel;
+class OrderPill;
+class ProgressRing;
+
+class CustomersListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { IdRole = Qt::UserRole + 1 };
+
+    explicit CustomersListModel(QObject *parent = nullptr);
+
+    // Rows that extend the ones held (same ids in front) are inserted at the end; a list of
+    // the same ids changes the rows in place; anything else resets the model.
+    void setCustomers(const QList<CustomerModel> &customers);
+    const QList<CustomerModel> &customers() const { return m_customers; }
+    const CustomerModel &customerAt(int row) const { return m_customers.at(row); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<CustomerModel> m_customers;
+};
+
+// The avatar's initials in a filled circle, painted once per look.
+class CustomerInitialsAvatar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerInitialsAvatar(QWidget *parent = nullptr);
+
+    void setInitials(const QString &initials);
+    const QString &initials() const { return m_initials; }
+    QSize sizeHint() const override { return {40, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_initials;
+};
+
+// A wallet mark and "used / limit CUR" in the colour of the account's state.
+class CustomerCreditChip : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerCreditChip(QWidget *parent = nullptr);
+
+    // The colour follows the account: error above the limit, orange from three quarters,
+    // else the primary colour.
+    void setCredit(double used, double limit, const QString &currency);
+    const QString &text() const { return m_text; }
+    QColor color() const { return m_color; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
+class CustomerListTile : public QFrame {
+    Q_OBJECT
+public:
+    // `onTap` runs on a click anywhere on the row, or Enter / Space while it has focus; none
+    // leaves the row untappable.
+    CustomerListTile(const CustomerModel &customer, const QString &currency,
+                     std::function<void()> onTap, QWidget *parent = nullptr);
+
+    // Shows another customer in the same row, so a scrolling list reuses its rows.
+    void bind(const CustomerModel &customer, const QString &currency, std::function<void()> onTap);
+
+    CustomerInitialsAvatar *avatar() const { return m_avatar; }
+    QLabel *nameLabel() const;
+    QLabel *contactLabel() const;
+    // The tags shown, at most three.
+    QList<OrderPill *> tags() const { return m_shownTags; }
+    QLabel *ordersLabel() const { return m_orders; }
+    QLabel *spentLabel() const { return m_spent; }
+    CustomerCreditChip *creditChip() const { return m_credit; }
+    QLabel *marketingMark() const { return m_marketing; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
+    CustomerInitialsAvatar *m_avatar = nullptr;
+    ElidedLabel *m_name = nullptr;
+    ElidedLabel *m_contact = nullptr;
+    QWidget *m_tagRow = nullptr;
+    QList<OrderPill *> m_tagPills;
+    QList<OrderPill *> m_shownTags;
+    QLabel *m_orders = nullptr;
+    QLabel *m_spent = nullptr;
+    CustomerCreditChip *m_credit = nullptr;
+    QLabel *m_marketing = nullptr;
+};
+
+class CustomersListView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit CustomersListView(CustomersListModel *model, QWidget *parent = nullptr);
+    ~CustomersListView() override;
+
+    // The currency of the amounts; the rows in view show it at once.
+    void setCurrency(const QString &currency);
+    // Empty: rows are not tappable.
+    void setOnTap(std::function<void(const CustomerModel &)> onTap);
+    void setHasMore(bool hasMore);
+    // Room kept below the last row (for a button floating over the list's end).
+    void setBottomInset(int inset);
+    // Builds the rows in view again (a new theme).
+    void rebuildTiles();
+    bool hasMore() const { return m_hasMore; }
+
+    // The row of a built tile; null for one scrolled away.
+    CustomerListTile *tileAt(int row) const;
+    int tileCount() const;
+    // Tiles made since the view was made (reused ones are not counted again).
+    int tilesMade() const { return m_made; }
+    ProgressRing *footer() const { return m_footer; }
+
+Q_SIGNALS:
+    // The list was scrolled to within 200 pixels of its end.
+    void nearEnd();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Row {
+        CustomerListTile *tile = nullptr;
+        int height = 0; // 0: not measured yet
+    };
+    void dropAllTiles();
+    void rebindTiles();
+    // Hides the row's tile and keeps it for the next row to come into view.
+    void releaseTile(Row &row);
+    void relayout();
+    void checkNearEnd();
+    CustomerListTile *makeTile(int row);
+    std::function<void()> tapFor(const QString &id) const;
+
+    CustomersListModel *m_model;
+    QString m_currency;
+    std::function<void(const CustomerModel &)> m_onTap;
+    QWidget *m_column = nullptr;
+    ProgressRing *m_footer = nullptr;
+    std::vector<Row> m_rows;
+    std::vector<CustomerListTile *> m_spare;
+    int m_estimate = 72;
+    int m_made = 0;
+    int m_bottomInset = 0;
+    bool m_hasMore = false;
+    bool m_relayingOut = false;
+};
+
+} // namespace kelvra

@@ -1,0 +1,93 @@
+// The back office's customer list at 40 pages of 50 customers in a 1280 by 800 window
+// offscreen: each page appended to the list model as the holder publishes it (the model's
+// insertion and the view's layout of the rows in view), and the frame that shows it. The
+// figure is the time per page.
+
+#include "data/models/customer_model.h"
+#include "features/customers/ui/customers_list_view.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace kelvra;
+
+namespace {
+
+constexpr int kCustomersBenchPages = 40;
+constexpr int kCustomersBenchPageSize = 50;
+
+QList<CustomerModel> customersBenchBook()
+{
+    static const char *const tags[] = {"vip", "wholesale", "staff", "online", "resort"};
+    QList<CustomerModel> customers;
+    for (int i = 0; i < kCustomersBenchPages * kCustomersBenchPageSize; ++i) {
+        Json tagList = Json::array();
+        for (int t = 0; t < i % 5; ++t)
+            tagList.push_back(tags[(i + t) % 5]);
+        const double limit = i % 4 == 0 ? 1000.0 : 0.0;
+        const Json customer = {{"id", "c-" + std::to_string(i)},
+                               {"first_name", "Customer"},
+                               {"last_name", std::to_string(i)},
+                               {"email", "customer" + std::to_string(i) + "@example.mv"},
+                               {"phone", "+9607" + std::to_string(100000 + i)},
+                               {"accepts_marketing", i % 3 == 0},
+                               {"tags", tagList},
+                               {"orders_count", i % 40},
+                               {"total_spent", 12.5 * (i % 400)},
+                               {"credit_limit", limit},
+                               {"credit_used", limit * (i % 7) / 6.0}};
+        customers.append(CustomerModel::fromJson(customer));
+    }
+    return customers;
+}
+
+void BM_CustomerListAppend(benchmark::State &state)
+{
+    applyTheme(*qApp, AppTheme::light());
+    const QList<CustomerModel> book = customersBenchBook();
+    double rows = 0;
+    double appendingMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CustomersListModel model;
+        auto view = std::make_unique<CustomersListView>(&model);
+        view->setCurrency(QStringLiteral("MVR"));
+        view->setOnTap([](const CustomerModel &) {});
+        view->setHasMore(true);
+        view->resize(1280, 800);
+        view->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
+        QList<CustomerModel> shown;
+        for (int page = 0; page < kCustomersBenchPages; ++page) {
+            shown.append(book.mid(page * kCustomersBenchPageSize, kCustomersBenchPageSize));
+            model.setCustomers(shown);
+            // Scrolled to the end, as the next page is asked for there.
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+            view->viewport()->repaint();
+            QApplication::processEvents();
+        }
+        appendingMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        rows = model.rowCount();
+        state.PauseTiming();
+        view.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["ms_per_page"] =
+        appendingMs / (double(state.iterations()) * kCustomersBenchPages);
+}
+
+} // namespace
+
+BENCHMARK(BM_CustomerListAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
