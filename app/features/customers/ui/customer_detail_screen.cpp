@@ -303,6 +303,9 @@ void CustomerDetailScreen::arrangeColumns()
         m_sidebar->setMinimumWidth(0);
         m_sidebar->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+    // Stacked, the room left over goes below the sidebar, not between the two.
+    columns->setStretchFactor(m_mainColumn, m_sideBySide ? 1 : 0);
+    columns->setStretchFactor(m_sidebar, m_sideBySide ? 0 : 1);
     columns->setAlignment(m_sidebar, m_sideBySide ? Qt::AlignTop : Qt::Alignment());
     columns->setAlignment(m_mainColumn, m_sideBySide ? Qt::AlignTop : Qt::Alignment());
 }
