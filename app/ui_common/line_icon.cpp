@@ -230,6 +230,41 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.arcTo(QRectF(5, 5, 14, 14), 0, -150);
         lineIconPolyline(p, {{9, 20}, {5.9, 15.5}, {10.5, 15}});
         break;
+    case LineIcon::addCircle:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        lineIconSegments(p, {{12, 8, 12, 16}, {8, 12, 16, 12}});
+        break;
+    case LineIcon::hourglass:
+        lineIconSegments(p, {{6, 3, 18, 3}, {6, 21, 18, 21}});
+        lineIconPolyline(p, {{7, 3}, {7, 7}, {12, 12}, {17, 7}, {17, 3}});
+        lineIconPolyline(p, {{7, 21}, {7, 17}, {12, 12}, {17, 17}, {17, 21}});
+        break;
+    case LineIcon::undo:
+        lineIconPolyline(p, {{8, 5}, {4, 9}, {8, 13}});
+        p.moveTo(4, 9);
+        p.lineTo(14, 9);
+        p.cubicTo(17.5, 9, 20, 11.5, 20, 14.5);
+        p.cubicTo(20, 17.5, 17.5, 20, 14, 20);
+        p.lineTo(9, 20);
+        break;
+    case LineIcon::tune:
+        lineIconSegments(p, {{3, 6, 21, 6}, {3, 12, 21, 12}, {3, 18, 21, 18}});
+        shape.solid.addEllipse(QPointF(15, 6), 2.5, 2.5);
+        shape.solid.addEllipse(QPointF(8, 12), 2.5, 2.5);
+        shape.solid.addEllipse(QPointF(13, 18), 2.5, 2.5);
+        p.addPath(shape.solid);
+        break;
+    case LineIcon::star: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 ? 4.2 : 9.5;
+            const qreal angle = qDegreesToRadians(-90.0 + i * 36.0);
+            star << QPointF(12 + radius * std::cos(angle), 12.5 + radius * std::sin(angle));
+        }
+        p.addPolygon(star);
+        p.closeSubpath();
+        break;
+    }
     case LineIcon::print:
         lineIconPolyline(p, {{7, 8}, {7, 3}, {17, 3}, {17, 8}});
         lineIconPolyline(p, {{7, 17}, {4, 17}, {4, 8}, {20, 8}, {20, 17}, {17, 17}});

@@ -131,6 +131,12 @@ enum class LineIcon {
     info, // "i" in a circle
     // Receipts
     print, // a printer with a sheet coming out
+    // Loyalty movements
+    addCircle, // plus in a circle
+    hourglass,
+    undo, // arrow turning back to the left
+    tune, // three sliders
+    star,
 };
 
 enum class LineIconForm { outlined, filled };

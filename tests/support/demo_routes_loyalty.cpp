@@ -1,8 +1,8 @@
 // Demo routes of loyalty and insurance at checkout: a programme offering both ways of
-// redeeming, 2,500 points for every customer, three rewards (one out of reach), points worth
-// 0.01 each, and insurance switched on with two payers and policies kept per customer (three
-// on file for the first customer of the book, one of them retired; a create repeated under
-// its Idempotency-Key answers the first policy).
+// redeeming, 2,500 points and five recent movements for every customer, three rewards (one
+// out of reach), points worth 0.01 each, and insurance switched on with two payers and
+// policies kept per customer (three on file for the first customer of the book, one of them
+// retired; a create repeated under its Idempotency-Key answers the first policy).
 // The insurance switch and the payers change as the settings page writes them: payers are
 // added and renamed, deactivated ones are listed only when inactive ones are asked for, and
 // a repeated Idempotency-Key on a new payer answers the first payer again.
@@ -105,6 +105,26 @@ Json demoLoyaltyRewards()
          {{"id", "rw-hamper"}, {"name", "Festive hamper"}, {"points_cost", 2750}, {"value", 60}}});
 }
 
+// The newest five movements every demo customer's account shows.
+Json demoLoyaltyTransactions()
+{
+    return Json::array({{{"type", "earn"},
+                         {"points", 120},
+                         {"status", "pending"},
+                         {"created_at", "2026-12-10T15:20:00.000Z"}},
+                        {{"type", "redeem"},
+                         {"points", -300},
+                         {"status", "available"},
+                         {"description", "Free coffee"},
+                         {"created_at", "2026-12-02T11:05:00.000Z"}},
+                        {{"type", "earn"},
+                         {"points", 1450},
+                         {"status", "available"},
+                         {"created_at", "2026-11-21T18:40:00.000Z"}},
+                        {{"type", "referral"}, {"points", 500}, {"status", "available"}},
+                        {{"type", "expire"}, {"points", -80}, {"status", "available"}}});
+}
+
 Json demoLoyaltyRedemption(DemoLoyaltyState &state, qint64 points, double amount)
 {
     return {{"data",
@@ -127,7 +147,16 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                      {"redeem_currency_per_point", 0.01},
                      {"redemption_mode", "both"}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
-                  {{"data", {{"available_points", 2500}}}});
+                  {{"data",
+                    {{"available_points", 2500},
+                     {"pending_points", 120},
+                     {"lifetime_points", 6400},
+                     {"redeemed_points", 3900},
+                     {"tier", {{"name", "Gold"}}},
+                     {"enrolled_at", "2025-06-01T09:00:00.000Z"},
+                     {"last_activity_at", "2026-12-10T15:20:00.000Z"}}}});
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id/transactions"),
+                  {{"data", demoLoyaltyTransactions()}});
     retail.onJson("GET", QStringLiteral("/api/v1/loyalty/rewards"),
                   {{"data", demoLoyaltyRewards()}});
     retail.on("POST", QStringLiteral("/api/v1/loyalty/rewards/:id/redeem"),

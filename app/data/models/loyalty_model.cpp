@@ -56,6 +56,14 @@ QString loyaltyText(const Json &value, const QString &fallback = {})
     return json::textOf(value);
 }
 
+std::optional<QDateTime> loyaltyTime(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const QDateTime parsed = QDateTime::fromString(json::toQString(value), Qt::ISODateWithMs);
+    return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
+}
+
 } // namespace
 
 LoyaltyProgram LoyaltyProgram::fromJson(const Json &data)
@@ -81,7 +89,30 @@ LoyaltyProgram LoyaltyProgram::fromJson(const Json &data)
 
 LoyaltyAccount LoyaltyAccount::fromJson(const Json &data)
 {
-    return LoyaltyAccount{loyaltyWholeNumber(json::member(data, "available_points"))};
+    LoyaltyAccount account;
+    account.availablePoints = loyaltyWholeNumber(json::member(data, "available_points"));
+    account.pendingPoints = loyaltyWholeNumber(json::member(data, "pending_points"));
+    account.lifetimePoints = loyaltyWholeNumber(json::member(data, "lifetime_points"));
+    account.redeemedPoints = loyaltyWholeNumber(json::member(data, "redeemed_points"));
+    const Json &tier = json::member(data, "tier");
+    if (tier.is_object())
+        account.tier = LoyaltyTier{loyaltyText(json::member(tier, "name"))};
+    account.enrolledAt = loyaltyTime(json::member(data, "enrolled_at"));
+    account.lastActivityAt = loyaltyTime(json::member(data, "last_activity_at"));
+    return account;
+}
+
+LoyaltyTransaction LoyaltyTransaction::fromJson(const Json &data)
+{
+    LoyaltyTransaction transaction;
+    transaction.type = loyaltyText(json::member(data, "type")).trimmed();
+    transaction.points = loyaltyWholeNumber(json::member(data, "points"));
+    transaction.status = loyaltyText(json::member(data, "status")).trimmed();
+    const Json &description = json::member(data, "description");
+    if (!description.is_null())
+        transaction.description = loyaltyText(description);
+    transaction.createdAt = loyaltyTime(json::member(data, "created_at"));
+    return transaction;
 }
 
 LoyaltyReward LoyaltyReward::fromJson(const Json &data)

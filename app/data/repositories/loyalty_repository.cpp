@@ -28,6 +28,22 @@ QCoro::Task<LoyaltyAccount> LoyaltyRepository::getAccount(QString customerId)
     co_return LoyaltyAccount::fromJson(json::member(body, "data"));
 }
 
+QCoro::Task<QList<LoyaltyTransaction>> LoyaltyRepository::getTransactions(QString customerId)
+{
+    auto api = m_api;
+    auto request = api->getTransactions(customerId, 1, kRecentTransactions);
+    const Json body = co_await std::move(request);
+    QList<LoyaltyTransaction> transactions;
+    const Json &data = json::member(body, "data");
+    if (!data.is_array())
+        co_return transactions;
+    for (const Json &element : data) {
+        if (element.is_object())
+            transactions << LoyaltyTransaction::fromJson(element);
+    }
+    co_return transactions;
+}
+
 QCoro::Task<QList<LoyaltyReward>> LoyaltyRepository::getRewards(std::optional<bool> active)
 {
     auto api = m_api;

@@ -94,3 +94,53 @@ TEST_F(LoyaltyRepositoryTest, ReservesWithItsKeyAndCancelsWithoutABody)
     EXPECT_EQ(await(repository.cancelRedemption(QStringLiteral("9"))).status, "cancelled");
     EXPECT_TRUE(retail.lastRequest().body.isEmpty());
 }
+
+TEST_F(LoyaltyRepositoryTest, ReadsTheAccountsFiguresAndItsNewestFiveTransactions)
+{
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
+                  {{"data",
+                    {{"available_points", 1200},
+                     {"pending_points", "40"},
+                     {"lifetime_points", 5000},
+                     {"redeemed_points", 3800},
+                     {"tier", {{"name", "Gold"}}},
+                     {"enrolled_at", "2025-01-02T08:00:00.000Z"},
+                     {"last_activity_at", "not a time"}}}});
+    const LoyaltyAccount account = await(repository.getAccount(QStringLiteral("c1")));
+    EXPECT_EQ(account.pendingPoints, 40);
+    EXPECT_EQ(account.lifetimePoints, 5000);
+    EXPECT_EQ(account.redeemedPoints, 3800);
+    ASSERT_TRUE(account.tier);
+    EXPECT_EQ(account.tier->name, "Gold");
+    ASSERT_TRUE(account.enrolledAt);
+    EXPECT_EQ(account.enrolledAt->date(), QDate(2025, 1, 2));
+    EXPECT_FALSE(account.lastActivityAt) << "an unreadable time is absent";
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
+                  {{"data", {{"tier", "Gold"}}}});
+    EXPECT_FALSE(await(repository.getAccount(QStringLiteral("c1"))).tier)
+        << "a tier must be an object";
+
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id/transactions"),
+                  {{"data",
+                    {"junk",
+                     {{"type", "earn"},
+                      {"points", 120},
+                      {"status", "available"},
+                      {"created_at", "2025-03-04T10:30:00.000Z"}},
+                     {{"type", "redeem"}, {"points", -300}, {"description", "Free coffee"}}}}});
+    const QList<LoyaltyTransaction> transactions =
+        await(repository.getTransactions(QStringLiteral("c/1")));
+    ASSERT_EQ(transactions.size(), 2);
+    EXPECT_EQ(transactions[0].type, "earn");
+    EXPECT_EQ(transactions[0].points, 120);
+    EXPECT_EQ(transactions[0].status, "available");
+    EXPECT_FALSE(transactions[0].description);
+    ASSERT_TRUE(transactions[0].createdAt);
+    EXPECT_EQ(transactions[1].points, -300);
+    EXPECT_EQ(transactions[1].description, QStringLiteral("Free coffee"));
+    EXPECT_EQ(transactions[1].status, "");
+    EXPECT_FALSE(transactions[1].createdAt);
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/accounts/c%2F1/transactions");
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("page")), "1");
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("per_page")), "5");
+}

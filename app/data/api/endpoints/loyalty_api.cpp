@@ -39,6 +39,15 @@ QCoro::Task<Json> LoyaltyApi::getAccount(QString customerId)
     co_return co_await std::move(call);
 }
 
+QCoro::Task<Json> LoyaltyApi::getTransactions(QString customerId, int page, int perPage)
+{
+    const QString path = ApiConstants::loyaltyAccountTransactions(customerId);
+    ApiClient::QueryParameters query{{u"page"_s, QString::number(page)},
+                                     {u"per_page"_s, QString::number(perPage)}};
+    auto call = getJson(m_client, path, answerAsSent, std::move(query));
+    co_return co_await std::move(call);
+}
+
 QCoro::Task<Json> LoyaltyApi::getRewards(std::optional<bool> active)
 {
     ApiClient::QueryParameters query{{u"page"_s, u"1"_s}, {u"per_page"_s, u"100"_s}};

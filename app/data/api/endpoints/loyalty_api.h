@@ -24,6 +24,8 @@ public:
     QCoro::Task<Json> getSettings();
     // GET /api/v1/loyalty/accounts/{customerId}
     QCoro::Task<Json> getAccount(QString customerId);
+    // GET /api/v1/loyalty/accounts/{customerId}/transactions?page=&per_page=
+    QCoro::Task<Json> getTransactions(QString customerId, int page, int perPage);
     // GET /api/v1/loyalty/rewards?page=1&per_page=100[&active=]
     QCoro::Task<Json> getRewards(std::optional<bool> active);
     // POST /api/v1/loyalty/rewards/{rewardId}/redeem {customer_id}. The key goes as the

@@ -17,6 +17,7 @@ const QStringList kCustomersBuiltScreens{
     u"CustomerEditorScreen"_s,
     u"CustomersAdminScreen"_s,
     u"CustomersHubScreen"_s,
+    u"CustomerDetailScreen"_s,
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "features/customers/ui/customers_screens.h"
 
 #include "features/customers/ui/customer_credit_screen.h"
+#include "features/customers/ui/customer_detail_screen.h"
 #include "features/customers/ui/customer_editor_screen.h"
 #include "features/customers/ui/customer_import_screen.h"
 #include "features/customers/ui/customers_admin_screen.h"
@@ -58,6 +59,12 @@ void addCustomerScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"CustomersAdminScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new CustomersAdminScreen(container, router);
+                       });
+
+    registry.addScreen(u"CustomerDetailScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new CustomerDetailScreen(
+                               container, router, page.arguments.value(u"id"_s).toString());
                        });
 }
 

@@ -3,6 +3,7 @@
 // receipt documents.
 
 #include "features/auth/state/auth_provider.h"
+#include "features/navigation/state/router_provider.h"
 #include "features/orders/state/order_detail_provider.h"
 #include "features/orders/ui/order_detail_sheet.h"
 #include "features/orders/ui/order_document_actions.h"
@@ -11,6 +12,7 @@
 #include "features/orders/ui/order_line_item_tile.h"
 #include "features/orders/ui/order_returns_section.h"
 #include "features/orders/ui/order_timeline_section.h"
+#include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/file_save.h"
 #include "services/connectivity_service.h"
@@ -445,4 +447,23 @@ TEST_F(OrderDetailSheetTest, EachFulfilmentRecordShowsAsItsOwnTile)
     ASSERT_EQ(tiles.size(), 2);
     EXPECT_EQ(tiles[0]->fulfillment().id(), "f-1");
     EXPECT_EQ(tiles[1]->fulfillment().id(), "f-2");
+}
+
+TEST_F(OrderDetailSheetTest, TheCustomerCardLeadsToTheCustomersPage)
+{
+    Json order = orderSheetJson();
+    order["customer"] = {{"id", "C9"}, {"first_name", "Mariyam"}, {"last_name", "Shifa"}};
+    retail.onJson("GET", kOrderSheetOne, {{"data", order}});
+    OrderDetailSheet *shown = open(order);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(loaded(shown));
+    drainEvents();
+    auto *card = shown->findChild<QWidget *>(QStringLiteral("orderCustomerCard"));
+    ASSERT_NE(card, nullptr);
+    QWidget *entry = card->findChild<QFrame *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->cursor().shape(), Qt::PointingHandCursor) << "the detail page is built";
+    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+    drainEvents();
+    EXPECT_EQ(container.read(routerProvider)->location(), QStringLiteral("/customers/C9"));
 }
