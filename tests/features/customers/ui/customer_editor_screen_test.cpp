@@ -79,6 +79,10 @@ protected:
     }
     ~CustomerEditorScreenTest() override
     {
+        // The policies card reads the store's insurance switch; its answer lands on this
+        // test's clock and connection, not the next test's.
+        waitUntil([this] { return retail.pendingResponses() == 0; }, std::chrono::seconds(1));
+        drainEvents();
         screen.reset();
         drainEvents();
         qApp->setStyleSheet(m_sheet);

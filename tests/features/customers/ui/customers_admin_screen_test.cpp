@@ -88,7 +88,10 @@ protected:
         store->set(QStringLiteral("auth_token"), QStringLiteral("staff-token"));
         signIn({QStringLiteral("customers:write")});
         container.overrideProvider(builtScreensProvider, [this](Ref &) {
-            return everythingBuilt ? BuiltScreens::everything() : BuiltScreens::ofThisBuild();
+            // Without the screens the list leads to: only the list and its hub.
+            return everythingBuilt ? BuiltScreens::everything()
+                                   : BuiltScreens({QStringLiteral("CustomersAdminScreen"),
+                                                   QStringLiteral("CustomersHubScreen")});
         });
         connectivity = container.read(connectivityServiceProvider);
         EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
@@ -351,7 +354,7 @@ TEST_F(CustomersAdminScreenTest, ActionsFollowThePermissionsAndWhatThisBuildHas)
         {{QStringLiteral("customers:create")}, true, false, true},
         {{QStringLiteral("customers:write")}, true, true, true},
         {{QStringLiteral("customers:read")}, true, false, false},
-        // Neither the import screen nor the editor is built here yet.
+        // Neither the import screen nor the editor is built.
         {{QStringLiteral("customers:write")}, false, false, false},
     };
     for (const auto &c : cases) {
