@@ -58,7 +58,12 @@ CollapsedLabels collapsedLabels(const QList<BackofficeDestination> &destinations
         }
         return widest;
     };
-    while (out.font.pixelSize() > kSmallestRailLabel && widestWord(QFontMetrics(out.font)) > room)
+    // Measured bold: the current destination's label is drawn bold in the same room.
+    const auto widestBoldWord = [&widestWord](QFont font) {
+        font.setBold(true);
+        return widestWord(QFontMetrics(font));
+    };
+    while (out.font.pixelSize() > kSmallestRailLabel && widestBoldWord(out.font) > room)
         out.font.setPixelSize(out.font.pixelSize() - 1);
     const QFontMetrics metrics(out.font);
     for (const BackofficeDestination &d : destinations) {

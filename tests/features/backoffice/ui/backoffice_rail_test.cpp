@@ -56,9 +56,10 @@ protected:
         QApplication::setPalette(m_palette);
     }
 
-    BackofficeRail *showRail()
+    BackofficeRail *showRail(const QString &location = QStringLiteral("/backoffice/orders"))
     {
-        router = makeAppRouter({}, {}, QStringLiteral("/backoffice/orders"));
+        view.reset();
+        router = makeAppRouter({}, {}, location);
         ScreenRegistry registry;
         addBackOfficeScreens(registry, container);
         view = std::make_unique<RouterView>(*router, registry);
@@ -138,6 +139,13 @@ TEST_F(BackofficeRailTest, LabelsFitAndStandOutInBothThemes)
         expectReadable(rail, QStringLiteral("expanded"));
         saveSnapshot(view.get(), QStringLiteral("backoffice_rail_expanded_") + theme->name());
     }
+    // The current label is drawn bold: the longest one must fit bold too.
+    BackofficeRail *rail = showRail(QStringLiteral("/backoffice/customers"));
+    ASSERT_NE(rail, nullptr);
+    if (rail->isExpanded())
+        QTest::mouseClick(rail->toggleButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return rail->width() == BackofficeRail::kCollapsedWidth; }));
+    expectReadable(rail, QStringLiteral("collapsed at the customers"));
     EXPECT_EQ(warnings.all().toStdString(), "") << "building the rail logs nothing";
 }
 

@@ -19,6 +19,13 @@
 #include "features/auth/ui/welcome_screen.h"
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
+#include "features/customers/ui/customer_addresses_section.h"
+#include "features/customers/ui/customer_credit_screen.h"
+#include "features/customers/ui/customer_detail_screen.h"
+#include "features/customers/ui/customer_editor_screen.h"
+#include "features/customers/ui/customer_insurance_policies_panel.h"
+#include "features/customers/ui/customers_admin_screen.h"
+#include "features/customers/ui/customers_list_view.h"
 #include "features/navigation/state/app_router.h"
 #include "features/orders/ui/adjustment_product_picker.h"
 #include "features/orders/ui/new_order_choosers.h"
@@ -32,6 +39,7 @@
 #include "features/orders/ui/orders_screen.h"
 #include "features/orders/ui/payment_proofs_screen.h"
 #include "features/orders/ui/refund_screen.h"
+#include "features/register/ui/address_form_dialog.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -52,6 +60,7 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/router/route_error_page.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
@@ -890,5 +899,125 @@ TEST_F(DemoRoadWalkTest, TheManagerEntersAWhatsAppPickupOrderPaidInCash)
     EXPECT_TRUE(snack->text().contains(QStringLiteral(" created."))) << snack->text().toStdString();
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     snap(QStringLiteral("26_new_order_created"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerFindsACustomerRecordsARepaymentAndAddsAnAddress)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheMartAsManager();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(openFromRail(QStringLiteral("Customers")));
+    CustomersAdminScreen *list = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = app->findChild<CustomersAdminScreen *>();
+            return list && list->isVisible() && list->model()->rowCount() >= 25;
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    expectRealPage(QStringLiteral("customers"));
+    snap(QStringLiteral("50_customers"));
+
+    // The search goes to the server 300 ms after the last key.
+    QTest::keyClicks(list->searchField(), QStringLiteral("Ibrahim"));
+    clock.advance(300ms);
+    const auto ibrahimsTile = [list]() -> QWidget * {
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            if (list->model()->customerAt(i).displayName() == QStringLiteral("Ibrahim Moosa"))
+                return list->list()->tileAt(i);
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return ibrahimsTile() != nullptr; }, 10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    drainEvents();
+    snap(QStringLiteral("51_customers_search"));
+    QWidget *tile = ibrahimsTile();
+    ASSERT_NE(tile, nullptr) << list->model()->rowCount();
+    QTest::mouseClick(tile, Qt::LeftButton);
+    CustomerDetailScreen *detail = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            detail = app->findChild<CustomerDetailScreen *>();
+            return detail && detail->isVisible() && detail->openLedgerButton() &&
+                   detail->openLedgerButton()->isVisible();
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    EXPECT_EQ(detail->titleLabel()->text(), QStringLiteral("Ibrahim Moosa"));
+    // The demo store has insurance on: the customer's policies card comes once it knows.
+    auto *policies = detail->findChild<CustomerInsurancePoliciesPanel *>();
+    ASSERT_NE(policies, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return policies->isVisible(); }, 10s));
+    drainEvents();
+    snap(QStringLiteral("52_customer_detail"));
+
+    // The credit ledger, and a repayment recorded on it.
+    QTest::mouseClick(detail->openLedgerButton(), Qt::LeftButton);
+    CustomerCreditScreen *credit = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            credit = app->findChild<CustomerCreditScreen *>();
+            return credit && credit->isVisible() && credit->repaymentButton()->isVisible();
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("53_customer_credit"));
+    QTest::mouseClick(credit->repaymentButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return credit->repaymentDialog() && credit->repaymentDialog()->isVisible(); }));
+    CustomerCreditRepaymentDialog *repayment = credit->repaymentDialog();
+    repayment->amountField()->setText(QStringLiteral("20"));
+    snap(QStringLiteral("54_customer_repayment"), repayment);
+    QTest::mouseClick(repayment->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return snackTexts().contains(QStringLiteral("Credit repayment recorded successfully"));
+        },
+        10s))
+        << snackTexts().join(QStringLiteral(" | ")).toStdString();
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("55_customer_repayment_recorded"));
+
+    // Back to the customer, then an address added from the editor.
+    QTest::mouseClick(credit->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            detail = app->findChild<CustomerDetailScreen *>();
+            return detail && detail->isVisible() && detail->editButton() &&
+                   detail->editButton()->isVisible();
+        },
+        10s));
+    QTest::mouseClick(detail->editButton(), Qt::LeftButton);
+    CustomerEditorScreen *editor = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            editor = app->findChild<CustomerEditorScreen *>();
+            return editor && editor->isVisible() && editor->isReady() && editor->addressesSection();
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("56_customer_editor"));
+    QTest::mouseClick(editor->addressesSection()->addButton(), Qt::LeftButton);
+    AddressFormDialog *form = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        form = app->findChild<AddressFormDialog *>();
+        if (!form)
+            form = shownTopLevel<AddressFormDialog>();
+        return form && form->isVisible();
+    }));
+    form->address1Field()->setText(QStringLiteral("Lot 9"));
+    form->cityField()->setText(QStringLiteral("Hulhumale"));
+    form->pickCountry();
+    ASSERT_TRUE(form->countryChooser()->choose(QStringLiteral("MV")));
+    snap(QStringLiteral("57_customer_address"), form);
+    form->submit();
+    ASSERT_TRUE(
+        waitUntil([&] { return snackTexts().contains(QStringLiteral("Address added")); }, 10s))
+        << snackTexts().join(QStringLiteral(" | ")).toStdString();
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("58_customer_address_added"));
     expectTheWalkServedAndQuiet(warnings);
 }
