@@ -65,9 +65,16 @@ protected:
     }
     bool loaded(size_t rows)
     {
+        // Rows put into a shown layout are shown on a later turn of the loop.
         return waitUntil([&] {
-            return screen->page() == InsuranceSettingsScreen::Page::settings &&
-                   screen->payerRows().size() == rows;
+            if (screen->page() != InsuranceSettingsScreen::Page::settings ||
+                screen->payerRows().size() != rows)
+                return false;
+            for (const auto &row : screen->payerRows()) {
+                if (!row.name->isVisible())
+                    return false;
+            }
+            return true;
         });
     }
     template<typename Dialog> Dialog *dialog()
