@@ -9,6 +9,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace kelvra::test {
 
 namespace {
@@ -47,10 +49,10 @@ void registerDemoQuotationRoutes(FakeBackend &retail)
                           422, Json{{"message", "A quotation needs at least one item."}});
                   const int number = state->nextNumber++;
                   Json quotation = body;
-                  quotation["id"] = number;
+                  quotation["id"] = "qt_" + std::to_string(number);
                   quotation["quotation_number"] = "Q-" + std::to_string(number);
                   quotation["status"] = "draft";
-                  state->byId.insert(QString::number(number), quotation);
+                  state->byId.insert(u"qt_"_s + QString::number(number), quotation);
                   if (!key.isEmpty())
                       state->byKey.insert(key, quotation);
                   return FakeResponse::json(201, Json{{"data", quotation}});

@@ -116,7 +116,7 @@ TEST_F(QuotationActionsTest, ViewOpensTheQuotationOnceItsScreenIsBuilt)
     ASSERT_NE(dialog->viewButton(), nullptr);
     dialog->viewButton()->click();
     await(std::move(running));
-    EXPECT_EQ(router->location(), "/quotations/1");
+    EXPECT_EQ(router->location(), "/quotations/qt_1");
     EXPECT_FALSE(
         await(database->cacheDao().get(QStringLiteral("persisted_cart"))).value_or("").isEmpty())
         << "the cart was written before the register went";
