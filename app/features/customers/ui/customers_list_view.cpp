@@ -6,17 +6,14 @@
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/orders/order_list_tile.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmapCache>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QScrollBar>
 
 #include <algorithm>
 
@@ -26,13 +23,6 @@ namespace kelvra {
 
 namespace {
 
-constexpr int kCustomersListMargin = 12;
-constexpr int kCustomersListGap = 6;
-constexpr int kCustomersListFooter = 40;
-constexpr int kCustomersListRing = 18;
-// Rows built beyond the viewport, above and below.
-constexpr int kCustomersListOverscan = 96;
-constexpr int kCustomersListNearEnd = 200;
 constexpr int kCustomerTileTagCount = 3;
 constexpr int kCustomerCreditIcon = 14;
 
@@ -380,52 +370,21 @@ void CustomerListTile::keyPressEvent(QKeyEvent *event)
 // ---- view ----------------------------------------------------------------------------------
 
 CustomersListView::CustomersListView(CustomersListModel *model, QWidget *parent)
-    : QScrollArea(parent)
+    : PooledListView(model,
+                     PooledListOptions{.objectName = u"customersList"_s,
+                                       .margin = 12,
+                                       .gap = 6,
+                                       .ringSize = 18,
+                                       .ringWidth = 2.0,
+                                       .footerHeight = 40,
+                                       .overscan = 96,
+                                       .nearEnd = 200,
+                                       .estimate = 72,
+                                       .footerNeedsRows = true},
+                     parent)
     , m_model(model)
     , m_currency(QString::fromLatin1(kDefaultCurrency))
-{
-    setObjectName(u"customersList"_s);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
-    m_column = new QWidget;
-    m_column->setObjectName(u"customersListColumn"_s);
-    setWidget(m_column);
-    m_footer = new ProgressRing(kCustomersListRing, 2.0, QColor(), m_column);
-    m_footer->setObjectName(u"customersListFooter"_s);
-    m_footer->hide();
-    m_rows.resize(std::size_t(m_model->rowCount()));
-
-    connect(m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) {
-                m_rows.insert(m_rows.begin() + first, std::size_t(last - first + 1), Row{});
-                relayout();
-            });
-    connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &first, const QModelIndex &last) {
-                for (int i = first.row(); i <= last.row() && std::size_t(i) < m_rows.size(); ++i) {
-                    Row &row = m_rows[std::size_t(i)];
-                    if (row.tile)
-                        row.tile->bind(m_model->customerAt(i), m_currency,
-                                       tapFor(m_model->customerAt(i).id()));
-                    row.height = 0;
-                }
-                relayout();
-            });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        for (Row &row : m_rows) {
-            if (row.tile)
-                releaseTile(row);
-        }
-        m_rows.assign(std::size_t(m_model->rowCount()), Row{});
-        verticalScrollBar()->setValue(0);
-        relayout();
-    });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        relayout();
-        checkNearEnd();
-    });
-}
+{}
 
 CustomersListView::~CustomersListView() = default;
 
@@ -443,79 +402,9 @@ void CustomersListView::setOnTap(std::function<void(const CustomerModel &)> onTa
     rebindTiles();
 }
 
-void CustomersListView::setHasMore(bool hasMore)
-{
-    if (m_hasMore == hasMore)
-        return;
-    m_hasMore = hasMore;
-    relayout();
-}
-
-void CustomersListView::setBottomInset(int inset)
-{
-    if (m_bottomInset == inset)
-        return;
-    m_bottomInset = inset;
-    relayout();
-}
-
-void CustomersListView::rebuildTiles()
-{
-    dropAllTiles();
-    relayout();
-}
-
 CustomerListTile *CustomersListView::tileAt(int row) const
 {
-    if (row < 0 || std::size_t(row) >= m_rows.size())
-        return nullptr;
-    return m_rows[std::size_t(row)].tile;
-}
-
-int CustomersListView::tileCount() const
-{
-    return int(std::count_if(m_rows.cbegin(), m_rows.cend(),
-                             [](const Row &row) { return row.tile != nullptr; }));
-}
-
-void CustomersListView::resizeEvent(QResizeEvent *event)
-{
-    QScrollArea::resizeEvent(event);
-    // A new width can cut the texts differently: every row is measured again.
-    for (Row &row : m_rows)
-        row.height = 0;
-    relayout();
-}
-
-void CustomersListView::dropAllTiles()
-{
-    for (Row &row : m_rows) {
-        delete row.tile;
-        row.tile = nullptr;
-        row.height = 0;
-    }
-    qDeleteAll(m_spare);
-    m_spare.clear();
-}
-
-void CustomersListView::rebindTiles()
-{
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        Row &row = m_rows[i];
-        if (!row.tile)
-            continue;
-        const CustomerModel &customer = m_model->customerAt(int(i));
-        row.tile->bind(customer, m_currency, tapFor(customer.id()));
-        row.height = 0;
-    }
-    relayout();
-}
-
-void CustomersListView::releaseTile(Row &row)
-{
-    row.tile->hide();
-    m_spare.push_back(row.tile);
-    row.tile = nullptr;
+    return static_cast<CustomerListTile *>(tileWidgetAt(row));
 }
 
 std::function<void()> CustomersListView::tapFor(const QString &id) const
@@ -532,70 +421,16 @@ std::function<void()> CustomersListView::tapFor(const QString &id) const
     };
 }
 
-CustomerListTile *CustomersListView::makeTile(int row)
+QWidget *CustomersListView::createTile(int row)
 {
     const CustomerModel &customer = m_model->customerAt(row);
-    // A row scrolled away is kept and shows the next one: building a tile (its widgets
-    // polished against the style sheet) costs far more than filling one.
-    if (!m_spare.empty()) {
-        CustomerListTile *tile = m_spare.back();
-        m_spare.pop_back();
-        tile->bind(customer, m_currency, tapFor(customer.id()));
-        return tile;
-    }
-    ++m_made;
-    return new CustomerListTile(customer, m_currency, tapFor(customer.id()), m_column);
+    return new CustomerListTile(customer, m_currency, tapFor(customer.id()), column());
 }
 
-void CustomersListView::relayout()
+void CustomersListView::bindTile(QWidget *tile, int row)
 {
-    if (m_relayingOut)
-        return;
-    m_relayingOut = true;
-    const int width = std::max(0, viewport()->width());
-    const int tileWidth = std::max(0, width - 2 * kCustomersListMargin);
-    const int top = verticalScrollBar()->value() - kCustomersListOverscan;
-    const int bottom = verticalScrollBar()->value() + viewport()->height() + kCustomersListOverscan;
-    QWidget *focused = QApplication::focusWidget();
-
-    int y = kCustomersListMargin;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        Row &row = m_rows[i];
-        const int estimated = row.height > 0 ? row.height : m_estimate;
-        const bool inView = y + estimated >= top && y <= bottom;
-        if (inView) {
-            if (!row.tile)
-                row.tile = makeTile(int(i));
-            if (row.height == 0) {
-                row.height = row.tile->hasHeightForWidth() ? row.tile->heightForWidth(tileWidth)
-                                                           : row.tile->sizeHint().height();
-                m_estimate = row.height;
-            }
-            row.tile->setGeometry(kCustomersListMargin, y, tileWidth, row.height);
-            row.tile->show();
-        } else if (row.tile && row.tile != focused && !row.tile->isAncestorOf(focused)) {
-            releaseTile(row);
-        }
-        y += (row.height > 0 ? row.height : m_estimate) + kCustomersListGap;
-    }
-    if (m_hasMore && !m_rows.empty()) {
-        m_footer->setGeometry((width - kCustomersListRing) / 2,
-                              y + (kCustomersListFooter - kCustomersListRing) / 2,
-                              kCustomersListRing, kCustomersListRing);
-        m_footer->show();
-        y += kCustomersListFooter;
-    } else {
-        m_footer->hide();
-    }
-    m_column->resize(width, y + kCustomersListMargin - kCustomersListGap + m_bottomInset);
-    m_relayingOut = false;
-}
-
-void CustomersListView::checkNearEnd()
-{
-    const QScrollBar *bar = verticalScrollBar();
-    if (bar->maximum() > 0 && bar->value() >= bar->maximum() - kCustomersListNearEnd)
-        Q_EMIT nearEnd();
+    const CustomerModel &customer = m_model->customerAt(row);
+    static_cast<CustomerListTile *>(tile)->bind(customer, m_currency, tapFor(customer.id()));
 }
 
 } // namespace kelvra

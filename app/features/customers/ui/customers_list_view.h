@@ -1,19 +1,18 @@
 #pragma once
 // The customer list's rows: a list model that grows by whole pages (a page appended is one
 // row insertion, anything else a reset) and a scrolling column that holds customer rows for
-// the rows in view only, reusing the rows scrolled away, with a small ring after the last
-// row while more pages may come. A shop can hold 100,000 customers.
+// the rows in view only, reusing the rows scrolled away (the shared pooled list), with a small ring
+// after the last row while more pages may come. A shop can hold 100,000 customers.
 
 #include "data/models/customer_model.h"
+#include "ui_common/pooled_list_view.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
 #include <QtGui/QColor>
 #include <QtWidgets/QFrame>
-#include <QtWidgets/QScrollArea>
 
 #include <functional>
-#include <vector>
 
 class QLabel;
 
@@ -21,7 +20,6 @@ namespace kelvra {
 
 class ElidedLabel;
 class OrderPill;
-class ProgressRing;
 
 class CustomersListModel : public QAbstractListModel {
     Q_OBJECT
@@ -123,7 +121,7 @@ private:
     QLabel *m_marketing = nullptr;
 };
 
-class CustomersListView : public QScrollArea {
+class CustomersListView : public PooledListView {
     Q_OBJECT
 public:
     explicit CustomersListView(CustomersListModel *model, QWidget *parent = nullptr);
@@ -133,53 +131,20 @@ public:
     void setCurrency(const QString &currency);
     // Empty: rows are not tappable.
     void setOnTap(std::function<void(const CustomerModel &)> onTap);
-    void setHasMore(bool hasMore);
-    // Room kept below the last row (for a button floating over the list's end).
-    void setBottomInset(int inset);
-    // Builds the rows in view again (a new theme).
-    void rebuildTiles();
-    bool hasMore() const { return m_hasMore; }
 
     // The row of a built tile; null for one scrolled away.
     CustomerListTile *tileAt(int row) const;
-    int tileCount() const;
-    // Tiles made since the view was made (reused ones are not counted again).
-    int tilesMade() const { return m_made; }
-    ProgressRing *footer() const { return m_footer; }
-
-Q_SIGNALS:
-    // The list was scrolled to within 200 pixels of its end.
-    void nearEnd();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *createTile(int row) override;
+    void bindTile(QWidget *tile, int row) override;
 
 private:
-    struct Row {
-        CustomerListTile *tile = nullptr;
-        int height = 0; // 0: not measured yet
-    };
-    void dropAllTiles();
-    void rebindTiles();
-    // Hides the row's tile and keeps it for the next row to come into view.
-    void releaseTile(Row &row);
-    void relayout();
-    void checkNearEnd();
-    CustomerListTile *makeTile(int row);
     std::function<void()> tapFor(const QString &id) const;
 
     CustomersListModel *m_model;
     QString m_currency;
     std::function<void(const CustomerModel &)> m_onTap;
-    QWidget *m_column = nullptr;
-    ProgressRing *m_footer = nullptr;
-    std::vector<Row> m_rows;
-    std::vector<CustomerListTile *> m_spare;
-    int m_estimate = 72;
-    int m_made = 0;
-    int m_bottomInset = 0;
-    bool m_hasMore = false;
-    bool m_relayingOut = false;
 };
 
 } // namespace kelvra

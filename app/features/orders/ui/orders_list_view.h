@@ -1,23 +1,22 @@
 #pragma once
 // The order list's rows: a list model that grows by whole pages (a page appended is one row
 // insertion, anything else a reset) and a scrolling column that holds order rows for the
-// rows in view only, with a progress ring after the last row while more may come.
+// rows in view only (the shared pooled list), with a progress ring after the last row while
+// more may come.
 
 #include "data/models/order_model.h"
 #include "ui_common/orders/order_list_tile.h"
+#include "ui_common/pooled_list_view.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
 #include <QtCore/QList>
-#include <QtWidgets/QScrollArea>
 
 #include <functional>
-#include <vector>
 
 namespace kelvra {
 
 class Clock;
-class ProgressRing;
 
 class OrdersListModel : public QAbstractListModel {
     Q_OBJECT
@@ -39,7 +38,7 @@ private:
     QList<OrderModel> m_orders;
 };
 
-class OrdersListView : public QScrollArea {
+class OrdersListView : public PooledListView {
     Q_OBJECT
 public:
     OrdersListView(OrdersListModel *model, const Clock &clock, QWidget *parent = nullptr);
@@ -48,46 +47,21 @@ public:
     void setMoneyFormat(OrderListTile::MoneyFormat format);
     // Empty: rows are not tappable.
     void setOnTap(std::function<void(const OrderModel &)> onTap);
-    void setHasMore(bool hasMore);
-    // Builds the rows in view again (a new theme).
-    void rebuildTiles();
-    bool hasMore() const { return m_hasMore; }
 
     // The row of a built tile; null for one scrolled away.
     OrderListTile *tileAt(int row) const;
-    int tileCount() const;
-    ProgressRing *footer() const { return m_footer; }
-
-Q_SIGNALS:
-    // The list was scrolled to within 200 pixels of its end.
-    void nearEnd();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QWidget *createTile(int row) override;
+    void bindTile(QWidget *tile, int row) override;
 
 private:
-    struct Row {
-        OrderListTile *tile = nullptr;
-        int height = 0; // 0: not measured yet
-    };
-    void dropAllTiles();
-    // Hides the row's tile and keeps it for the next row to come into view.
-    void releaseTile(Row &row);
-    void relayout();
-    void checkNearEnd();
-    OrderListTile *makeTile(int row);
+    std::function<void()> tapFor(const OrderModel &order) const;
 
     OrdersListModel *m_model;
     const Clock &m_clock;
     OrderListTile::MoneyFormat m_format;
     std::function<void(const OrderModel &)> m_onTap;
-    QWidget *m_column = nullptr;
-    ProgressRing *m_footer = nullptr;
-    std::vector<Row> m_rows;
-    std::vector<OrderListTile *> m_spare;
-    int m_estimate = 64;
-    bool m_hasMore = false;
-    bool m_relayingOut = false;
 };
 
 } // namespace kelvra
