@@ -206,6 +206,11 @@ QuotationListTile::QuotationListTile(const QuotationModel &quotation, QuotationR
     for (OrderPill **pill : {&m_status, &m_issued, &m_validUntil, &m_awaiting}) {
         *pill = new OrderPill(QString(), QColor(), false, this);
         (*pill)->setObjectName(u"quotationPill"_s);
+        // The pill draws in its own small type; the label says so, so it is measured so.
+        QFont small = (*pill)->font();
+        small.setPixelSize(11);
+        small.setWeight(QFont::DemiBold);
+        (*pill)->setFont(small);
         pills->addWidget(*pill);
     }
     pills->addStretch(1);

@@ -13,7 +13,8 @@ namespace {
 QuotationModel quotationRulesRecord(const Json &fields)
 {
     Json quotation = {{"id", "q1"}, {"quotation_number", "Q-1001"}, {"status", "draft"}};
-    quotation.update(fields);
+    if (fields.is_object())
+        quotation.update(fields);
     return QuotationModel::fromJson(quotation);
 }
 
@@ -198,8 +199,9 @@ TEST(QuotationListRulesTest, OnlyAStatusOrASearchMakesTheListFiltered)
     filter.search = u"ab"_qs;
     EXPECT_EQ(quotationEmptyTexts(filter).title, filtered);
     EXPECT_EQ(quotationEmptyTexts(filter).line, u"Try clearing the filters or search."_qs);
-    EXPECT_EQ(quotationEmptyTexts(QuotationsFilter{.status = QuotationStatus::sent}).title,
-              filtered);
+    QuotationsFilter byStatus;
+    byStatus.status = QuotationStatus::sent;
+    EXPECT_EQ(quotationEmptyTexts(byStatus).title, filtered);
 }
 
 TEST(QuotationListRulesTest, BulkMessagesNameTheActionAndTheCount)

@@ -17,6 +17,7 @@
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/app_bar.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/theme_applier.h"
@@ -182,6 +183,7 @@ protected:
     // Label and figure of each tile of the band, as shown.
     QStringList statTiles()
     {
+        drainEvents();
         QStringList out;
         for (QFrame *tile : screen->statsBand()->findChildren<QFrame *>(u"quotationStatTile"_qs)) {
             if (!tile->isVisibleTo(screen->statsBand()))
