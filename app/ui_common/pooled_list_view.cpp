@@ -235,8 +235,10 @@ void PooledListView::relayout()
     const bool placeholderShown = m_placeholder && m_rows.empty();
     if (m_placeholder) {
         if (placeholderShown) {
-            const int room =
-                std::max(viewport()->height() - y, m_placeholder->minimumSizeHint().height());
+            // Fills the view exactly, so an empty list does not scroll.
+            const int tail = 2 * m_options.margin - m_options.gap + m_bottomInset;
+            const int room = std::max(viewport()->height() - y - tail,
+                                      m_placeholder->minimumSizeHint().height());
             m_placeholder->setGeometry(0, y, width, room);
             m_placeholder->show();
             y += room;

@@ -31,13 +31,20 @@ QColor quotationAccentColor(const ColorScheme &colors)
     return colors.tertiary.isValid() ? colors.tertiary : colors.secondary;
 }
 
+// Neutral marks: the theme's outline is a border colour, too faint for text on either theme,
+// so its text-strength sibling.
+QColor quotationNeutralColor(const ColorScheme &colors)
+{
+    return colors.onSurfaceVariant;
+}
+
 } // namespace
 
 QColor quotationStatusColor(QuotationStatus status, const ColorScheme &colors)
 {
     switch (status) {
     case QuotationStatus::draft:
-        return colors.outline;
+        return quotationNeutralColor(colors);
     case QuotationStatus::pendingApproval:
         return quotationAccentColor(colors);
     case QuotationStatus::approved:
@@ -270,12 +277,14 @@ void QuotationListTile::bind(const QuotationModel &quotation, QuotationRowLook l
     m_customer->setToolTip(customer);
 
     m_status->setLook(quotationStatusLabel(quotation.status()), statusColor, false);
-    m_issued->setLook(quotationIssuedText(quotation), colors.outline, false);
+    m_issued->setLook(quotationIssuedText(quotation), quotationNeutralColor(colors), false);
     const std::optional<QString> until = quotationValidUntilText(quotation);
     m_validUntil->setVisible(until.has_value());
     if (until) {
         m_validUntil->setLook(
-            *until, quotationExpiresSoon(quotation, m_look.now) ? accent : colors.outline, false);
+            *until,
+            quotationExpiresSoon(quotation, m_look.now) ? accent : quotationNeutralColor(colors),
+            false);
     }
     m_awaiting->setVisible(quotationAwaitingApproval(quotation));
     m_awaiting->setLook(u"Awaiting approval"_s, accent, false);

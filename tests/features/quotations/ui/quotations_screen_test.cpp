@@ -179,6 +179,13 @@ protected:
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(40, 20));
         drainEvents();
     }
+    void rightClick(QWidget *target)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(30, 20),
+                                target->mapToGlobal(QPoint(30, 20)));
+        QApplication::sendEvent(target, &event);
+        drainEvents();
+    }
     QString snack() { return shownSnack(screen.get()); }
     // Label and figure of each tile of the band, as shown.
     QStringList statTiles()
@@ -302,8 +309,7 @@ TEST_F(QuotationsScreenTest, ABulkDeclineAsksTheReasonAndStartsTheListOver)
     EXPECT_TRUE(row(0)->tick()->isChecked());
     // A right click does what the long press does; a tap adds the next row.
     QTest::mouseClick(row(2), Qt::LeftButton);
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(30, 20));
-    QApplication::sendEvent(row(1), &rightClick);
+    rightClick(row(1));
     EXPECT_EQ(shown->selectedIds(), (QStringList{u"q1"_qs, u"q3"_qs, u"q2"_qs}));
     QTest::mouseClick(row(2), Qt::LeftButton);
     EXPECT_EQ(shown->selectedIds(), (QStringList{u"q1"_qs, u"q2"_qs}));
@@ -394,8 +400,7 @@ TEST_F(QuotationsScreenTest, AUserWhoMayNotWriteOnlyOpensQuotations)
     EXPECT_FALSE(shown->newQuotationButton()->isVisible());
     longPress(row(0));
     EXPECT_FALSE(shown->selectionMode());
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(30, 20));
-    QApplication::sendEvent(row(0), &rightClick);
+    rightClick(row(0));
     EXPECT_FALSE(shown->selectionMode());
     EXPECT_FALSE(shown->selectionBar()->isVisible());
     EXPECT_EQ(router->location(), u"/quotations"_qs) << "the long press is no tap";
@@ -482,8 +487,9 @@ TEST_F(QuotationsScreenTest, ScrollingNearTheEndAsksTheNextPageAndRowsAreReused)
     EXPECT_EQ(shown->searchField()->parentWidget()->y(), 0);
     EXPECT_LT(shown->statsBand()->mapTo(shown, QPoint(0, 0)).y() + shown->statsBand()->height(), 0);
     for (int i = 0; i < shown->model()->rowCount(); ++i) {
-        if (QuotationListTile *tile = shown->list()->tileAt(i))
+        if (QuotationListTile *tile = shown->list()->tileAt(i)) {
             EXPECT_EQ(tile->quotationId(), u"q"_qs + QString::number(i + 1)) << "row " << i;
+        }
     }
     EXPECT_LT(shown->list()->tilesMade(), 25) << "tiles scrolled away are reused";
 }
@@ -509,7 +515,7 @@ TEST_F(QuotationsScreenTest, RowsArePicturedInBothThemesWithNothingCut)
     EXPECT_EQ(row(3)->pills().at(2)->color(),
               colors.tertiary.isValid() ? colors.tertiary : colors.secondary)
         << "expires within four days";
-    EXPECT_EQ(row(1)->pills().at(2)->color(), colors.outline);
+    EXPECT_EQ(row(1)->pills().at(2)->color(), colors.onSurfaceVariant);
     QStringList awaiting;
     for (OrderPill *pill : row(1)->pills())
         awaiting << pill->text();
