@@ -1,7 +1,8 @@
 #include "data/repositories/quotations_repository.h"
 
 #include "data/api/endpoints/quotations_api.h"
-#include "foundation/errors/exceptions.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/models/record_format_exception.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 
@@ -9,22 +10,201 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
+namespace {
+
+// The answer's "data", which must be an object.
+const Json &quotationDataObject(const Json &answer, const QString &operation)
+{
+    const Json &data = json::member(answer, "data");
+    if (!data.is_object())
+        throw RecordFormatException(operation + u": the answer's data is no object"_s);
+    return data;
+}
+
+QuotationModel quotationFromAnswer(const Json &answer, const QString &operation)
+{
+    return QuotationModel::fromJson(quotationDataObject(answer, operation));
+}
+
+// A write that happened but whose answer cannot be read may be sent again with its key; it is
+// never reported as refused.
+template<typename F> auto quotationWriteResult(F read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const RecordFormatException &e) {
+        throw UnreadableAnswerException(e.message());
+    }
+}
+
+// "data" when it is an object, the whole answer when there is none.
+Json quotationDocument(const Json &answer, const QString &operation)
+{
+    const Json &data = json::member(answer, "data");
+    if (data.is_null())
+        return answer;
+    if (!data.is_object())
+        throw RecordFormatException(operation + u": the answer's data is no object"_s);
+    return data;
+}
+
+QuotationConvertResult quotationConvertResult(const Json &answer)
+{
+    const QString operation = u"convertToOrder"_s;
+    const Json &data = quotationDataObject(answer, operation);
+    const Json &quotation = json::member(data, "quotation");
+    if (!quotation.is_object())
+        throw RecordFormatException(operation + u": the answer holds no quotation"_s);
+    const Json &inner = json::member(quotation, "data");
+    QuotationModel::fromJson(inner.is_object() ? inner : quotation);
+    const Json &order = json::member(data, "order");
+    if (!order.is_object())
+        throw RecordFormatException(operation + u": the answer holds no order"_s);
+    const Json &number = json::member(order, "order_number");
+    return QuotationConvertResult{number.is_null() ? QString() : json::textOf(number)};
+}
+
+} // namespace
+
 QuotationsRepository::QuotationsRepository(std::shared_ptr<QuotationsApi> api)
     : m_api(std::move(api))
 {}
+
+// Each operation holds the API in a local: the repository may go while a request runs.
+
+QCoro::Task<PaginatedResult<QuotationModel>>
+QuotationsRepository::list(std::optional<QuotationStatus> status, std::optional<QString> search,
+                           bool expiringSoon, int page)
+{
+    const auto api = m_api;
+    std::optional<QString> wire;
+    if (status)
+        wire = quotationStatusWireText(*status);
+    auto listing = api->list(std::move(wire), std::move(search), expiringSoon, page);
+    const Json answer = co_await std::move(listing);
+    co_return PaginatedResult<QuotationModel>::fromAnswer(answer);
+}
+
+QCoro::Task<Json> QuotationsRepository::stats()
+{
+    const auto api = m_api;
+    auto reading = api->stats();
+    const Json answer = co_await std::move(reading);
+    co_return quotationDocument(answer, u"stats"_s);
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::get(QString id)
+{
+    const auto api = m_api;
+    auto reading = api->get(std::move(id));
+    const Json answer = co_await std::move(reading);
+    co_return quotationFromAnswer(answer, u"get"_s);
+}
 
 QCoro::Task<QuotationModel> QuotationsRepository::create(Json body, QString idempotencyKey)
 {
     const auto api = m_api;
     auto creating = api->create(std::move(body), std::move(idempotencyKey));
     const Json answer = co_await std::move(creating);
-    // The record, under "data" or as the whole answer.
-    const Json &data = json::member(answer, "data");
-    const Json &record = data.is_object() ? data : answer;
-    const QuotationModel quotation = QuotationModel::fromJson(record);
-    if (quotation.id().isEmpty())
-        throw ApiException(json::messageOr(answer, u"Failed to create quotation"_s));
-    co_return quotation;
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"create"_s); });
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::update(QString id, Json body)
+{
+    const auto api = m_api;
+    auto updating = api->update(std::move(id), std::move(body));
+    const Json answer = co_await std::move(updating);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"update"_s); });
+}
+
+QCoro::Task<> QuotationsRepository::remove(QString id)
+{
+    const auto api = m_api;
+    auto removing = api->remove(std::move(id));
+    co_await std::move(removing);
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::send(QString id)
+{
+    const auto api = m_api;
+    auto sending = api->send(std::move(id));
+    const Json answer = co_await std::move(sending);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"send"_s); });
+}
+
+QCoro::Task<> QuotationsRepository::resend(QString id)
+{
+    const auto api = m_api;
+    auto sending = api->resend(std::move(id));
+    co_await std::move(sending);
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::accept(QString id)
+{
+    const auto api = m_api;
+    auto accepting = api->accept(std::move(id));
+    const Json answer = co_await std::move(accepting);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"accept"_s); });
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::decline(QString id, std::optional<QString> reason)
+{
+    const auto api = m_api;
+    auto declining = api->decline(std::move(id), std::move(reason));
+    const Json answer = co_await std::move(declining);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"decline"_s); });
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::approve(QString id)
+{
+    const auto api = m_api;
+    auto approving = api->approve(std::move(id));
+    const Json answer = co_await std::move(approving);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"approve"_s); });
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::rejectApproval(QString id)
+{
+    const auto api = m_api;
+    auto rejecting = api->rejectApproval(std::move(id));
+    const Json answer = co_await std::move(rejecting);
+    co_return quotationWriteResult(
+        [&] { return quotationFromAnswer(answer, u"rejectApproval"_s); });
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::submitForApproval(QString id)
+{
+    const auto api = m_api;
+    auto submitting = api->submitForApproval(std::move(id));
+    const Json answer = co_await std::move(submitting);
+    co_return quotationWriteResult(
+        [&] { return quotationFromAnswer(answer, u"submitForApproval"_s); });
+}
+
+QCoro::Task<Json> QuotationsRepository::regenerateToken(QString id)
+{
+    const auto api = m_api;
+    auto regenerating = api->regenerateToken(std::move(id));
+    const Json answer = co_await std::move(regenerating);
+    co_return quotationWriteResult(
+        [&] { return Json(quotationDataObject(answer, u"regenerateToken"_s)); });
+}
+
+QCoro::Task<QuotationModel> QuotationsRepository::duplicate(QString id, QString idempotencyKey)
+{
+    const auto api = m_api;
+    auto duplicating = api->duplicate(std::move(id), std::move(idempotencyKey));
+    const Json answer = co_await std::move(duplicating);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"duplicate"_s); });
+}
+
+QCoro::Task<QuotationConvertResult> QuotationsRepository::convertToOrder(QString id,
+                                                                         QString idempotencyKey)
+{
+    const auto api = m_api;
+    auto converting = api->convertToOrder(std::move(id), std::move(idempotencyKey));
+    const Json answer = co_await std::move(converting);
+    co_return quotationWriteResult([&] { return quotationConvertResult(answer); });
 }
 
 QCoro::Task<QByteArray> QuotationsRepository::downloadPdf(QString id)
@@ -32,6 +212,34 @@ QCoro::Task<QByteArray> QuotationsRepository::downloadPdf(QString id)
     const auto api = m_api;
     auto downloading = api->downloadPdf(std::move(id));
     co_return co_await std::move(downloading);
+}
+
+QCoro::Task<QList<Json>> QuotationsRepository::activity(QString id)
+{
+    const auto api = m_api;
+    auto reading = api->activity(std::move(id));
+    const Json answer = co_await std::move(reading);
+    const Json &data = json::member(answer, "data");
+    QList<Json> entries;
+    if (data.is_null())
+        co_return entries;
+    if (!data.is_array())
+        throw RecordFormatException(u"activity: the answer's data is no list"_s);
+    for (const Json &entry : data) {
+        if (!entry.is_object())
+            throw RecordFormatException(u"activity: an entry is no object"_s);
+        entries.append(entry);
+    }
+    co_return entries;
+}
+
+QCoro::Task<Json> QuotationsRepository::bulk(QString action, QStringList ids,
+                                             std::optional<QString> reason)
+{
+    const auto api = m_api;
+    auto running = api->bulk(std::move(action), std::move(ids), std::move(reason));
+    const Json answer = co_await std::move(running);
+    co_return quotationDocument(answer, u"bulk"_s);
 }
 
 const Provider<std::shared_ptr<QuotationsRepository>> quotationsRepositoryProvider(

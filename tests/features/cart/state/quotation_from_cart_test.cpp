@@ -133,7 +133,7 @@ TEST_F(QuotationsRepositoryTest, CreateSendsItsKeyOnceAndThePdfComesAsBytes)
     const Json body = Json{{"customer_name", "Walk-in customer"},
                            {"items", Json::array({Json{{"title", "Tea"}}})}};
     const QuotationModel first = await(repository.create(body, QStringLiteral("key-1")));
-    EXPECT_EQ(first.id(), "1");
+    EXPECT_EQ(first.id(), "qt_1");
     EXPECT_EQ(first.quotationNumber(), "Q-1");
     const QuotationModel again = await(repository.create(body, QStringLiteral("key-1")));
     EXPECT_EQ(again, first) << "a resent create is the same quotation";
