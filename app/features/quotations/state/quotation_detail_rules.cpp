@@ -1,0 +1,163 @@
+#include "features/quotations/state/quotation_detail_rules.h"
+
+#include "foundation/utils/file_save.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/text_utils.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+constexpr double kQuotationDetailZero = 0.0;
+
+bool quotationDetailAboveZero(const std::optional<double> &amount)
+{
+    return amount && toCents(*amount) > 0;
+}
+
+QString quotationDetailEntryText(const Json &entry, const char *key, const char *fallbackKey)
+{
+    const Json &value = json::member(entry, key);
+    const Json &chosen = value.is_null() ? json::member(entry, fallbackKey) : value;
+    if (chosen.is_null())
+        return {};
+    return chosen.is_string() ? json::toQString(chosen) : QString::fromUtf8(json::dump(chosen));
+}
+
+} // namespace
+
+QString quotationCurrency(const QuotationModel &quotation)
+{
+    return hasText(quotation.currency()) ? *quotation.currency() : u"USD"_s;
+}
+
+QString formatQuotationMoney(double amount, const QString &currency)
+{
+    // Through cents, so an amount that rounds to zero has no sign.
+    const double rounded = centsToDouble(toCents(amount));
+    return currency + u' ' + formatAmountSeparated(rounded, u","_s, u"."_s);
+}
+
+QString formatQuotationDate(const std::optional<QString> &text)
+{
+    if (!hasText(text))
+        return u"\u2014"_s;
+    const QString trimmed = text->trimmed();
+    QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    if (!date.isValid()) {
+        QString moment = trimmed;
+        if (moment.size() > 10 && moment.at(10) == u' ')
+            moment[10] = u'T';
+        QDateTime parsed = QDateTime::fromString(moment, Qt::ISODateWithMs);
+        if (!parsed.isValid())
+            parsed = QDateTime::fromString(moment, Qt::ISODate);
+        date = parsed.date();
+    }
+    if (!date.isValid())
+        return u"\u2014"_s;
+    return QLocale::c().toString(date, u"MMM d, yyyy"_s);
+}
+
+QList<QuotationFact> quotationHeaderFacts(const QuotationModel &quotation)
+{
+    const QString currency = quotationCurrency(quotation);
+    QList<QuotationFact> facts{
+        {u"Issued"_s, formatQuotationDate(quotation.issueDate())},
+        {u"Valid until"_s, formatQuotationDate(quotation.validUntil())},
+        {u"Total"_s, formatQuotationMoney(quotation.total(), currency)},
+    };
+    if (quotation.requiresApproval())
+        facts.append({u"Requires approval"_s, u"Yes"_s});
+    if (quotation.convertedOrderId())
+        facts.append(
+            {quotation.isPartiallyConverted() ? u"Partially converted"_s : u"Converted to order"_s,
+             *quotation.convertedOrderId()});
+    return facts;
+}
+
+QStringList quotationCustomerLines(const QuotationModel &quotation)
+{
+    QStringList lines{hasText(quotation.customerName()) ? *quotation.customerName() : u"Walk-in"_s};
+    if (hasText(quotation.customerEmail()))
+        lines << *quotation.customerEmail();
+    if (hasText(quotation.customerPhone()))
+        lines << *quotation.customerPhone();
+    return lines;
+}
+
+QString quotationQuantityText(double quantity)
+{
+    QString text = QString::number(quantity, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (text == u"-0"_s)
+        text = u"0"_s;
+    return text;
+}
+
+QString quotationLineSubtitle(const QuotationItemModel &item, const QString &currency)
+{
+    QStringList parts;
+    if (hasText(item.variantTitle()) && *item.variantTitle() != u"Default Title"_s)
+        parts << *item.variantTitle();
+    if (hasText(item.sku()))
+        parts << u"SKU "_s + *item.sku();
+    const QString price = formatQuotationMoney(item.unitPrice(), currency);
+    if (item.soldByWeight()) {
+        const QString unit = hasText(item.weightUnit()) ? *item.weightUnit() : u"kg"_s;
+        parts << formatWeight(item.quantity(), unit) + u" \u00d7 "_s + price;
+    } else {
+        parts << quotationQuantityText(item.quantity()) + u" \u00d7 "_s + price;
+    }
+    return parts.join(u" \u2022 "_s);
+}
+
+QList<QuotationTotalsRow> quotationTotalsRows(const QuotationModel &quotation)
+{
+    const QString currency = quotationCurrency(quotation);
+    const auto money = [&currency](double amount) {
+        return formatQuotationMoney(amount, currency);
+    };
+    QList<QuotationTotalsRow> rows{{u"Subtotal"_s, money(quotation.subtotal())}};
+    if (quotationDetailAboveZero(quotation.totalDiscount()))
+        rows.append({u"Discount"_s, u"- "_s + money(quotation.totalDiscount())});
+    if (quotationDetailAboveZero(quotation.couponDiscount()))
+        rows.append({u"Coupon "_s + quotation.couponCode().value_or(QString()),
+                     u"- "_s + money(*quotation.couponDiscount())});
+    rows.append({u"Tax"_s, money(quotation.totalTax())});
+    rows.append({u"Total"_s, money(quotation.total()), true});
+    if (quotationDetailAboveZero(quotation.paidAmount())) {
+        rows.append({u"Paid"_s, money(*quotation.paidAmount())});
+        rows.append(
+            {u"Balance due"_s, money(quotation.balanceDue().value_or(kQuotationDetailZero))});
+    }
+    return rows;
+}
+
+QString quotationActivityTitle(const Json &entry)
+{
+    return quotationDetailEntryText(entry, "event", "action");
+}
+
+QString quotationActivitySubtitle(const Json &entry)
+{
+    return quotationDetailEntryText(entry, "created_at", "at");
+}
+
+QString quotationPdfFileName(const QString &quotationNumber)
+{
+    // A separator in the number would otherwise cut it down to its last part.
+    QString base = quotationNumber;
+    base.replace(u'/', u'_');
+    base.replace(u'\\', u'_');
+    return cleanFileName(base, {}, u"quotation"_s) + u".pdf"_s;
+}
+
+} // namespace kelvra
