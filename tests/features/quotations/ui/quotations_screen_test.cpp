@@ -120,7 +120,8 @@ protected:
                       if (bulkFails)
                           return FakeResponse::json(
                               422, Json{{"message", "Some quotations are converted"}});
-                      return FakeResponse::json(200, Json{{"data", {{"queued", true}}}});
+                      return FakeResponse::json(200, Json{{"data", {{"queued", true}}}})
+                          .withDelay(bulkDelay);
                   });
     }
     ~QuotationsScreenTest() override
@@ -212,6 +213,7 @@ protected:
     bool statsFail = false;
     bool listFails = false;
     bool bulkFails = false;
+    std::chrono::milliseconds bulkDelay{0};
     int total = 30;
     int matching = 4;
 
@@ -381,8 +383,15 @@ TEST_F(QuotationsScreenTest, ABulkDeleteAsksFirstAndAFailureKeepsTheSelection)
 
     // Send runs at once; the close button ends the selection.
     bulkFails = false;
+    bulkDelay = 1s;
     shown->sendButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return snack() == u"Bulk send queued (2)"_qs; }));
+    ASSERT_TRUE(waitUntil([&] { return retail.count("POST", kQuotationsScreenBulk) == 2; }));
+    for (QToolButton *button : {shown->sendButton(), shown->declineButton(), shown->deleteButton()})
+        EXPECT_FALSE(button->isEnabled()) << "while the action runs";
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(250ms);
+        return snack() == u"Bulk send queued (2)"_qs;
+    }));
     EXPECT_EQ(retail.requests("POST", kQuotationsScreenBulk).last().json(),
               Json::parse(R"({"action": "send", "ids": ["q1", "q2"]})"));
     ASSERT_TRUE(settled());
