@@ -6,11 +6,12 @@
 
 #include "foundation/utils/format/formatting.h"
 
+#include <QtCore/QByteArrayList>
 #include <QtCore/QDateTime>
 #include <QtCore/QUuid>
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -125,7 +126,7 @@ const DemoQuotationCustomer kDemoQuotationCustomers[] = {
     {0, "Blue Lagoon Dive Centre", "hello@bluelagoon.example.mv", nullptr},
     {1007, "Aminath Saeed", "aminath.s@example.mv", "+9607701007"},
     {1008, "Mohamed Naseem", "m.naseem@example.mv", "+9607701008"},
-    {0, "Walk-in customer", nullptr, nullptr},
+    {0, "Coral Reef Traders", "accounts@coralreef.example.mv", "+9603321145"},
 };
 
 // The seeded statuses, oldest quotation first: 5 drafts, 3 awaiting approval, 3 approved,
@@ -306,11 +307,15 @@ Json demoQuotationSeed(Book &book, int index, const QDate &today)
     const QString id = demoQuotationText(quotation, "id");
     auto happened = [&](const char *event, const QString &description, int hours) {
         at = at.addSecs(hours * 3600);
-        book.activity[id].push_back(Json{{"id", book.nextEvent++},
-                                         {"event", event},
-                                         {"description", description.toStdString()},
-                                         {"user_name", kDemoQuotationStaffName},
-                                         {"created_at", demoQuotationStamp(at).toStdString()}});
+        // What the customer or the calendar did names no member of staff.
+        const bool byStaff = !QByteArrayList{"viewed", "accepted", "declined", "expired"}.contains(
+            QByteArray(event));
+        book.activity[id].push_back(
+            Json{{"id", book.nextEvent++},
+                 {"event", event},
+                 {"description", description.toStdString()},
+                 {"user_name", byStaff ? Json(kDemoQuotationStaffName) : Json(nullptr)},
+                 {"created_at", demoQuotationStamp(at).toStdString()}});
         return demoQuotationStamp(at).toStdString();
     };
     happened("created", u"Quotation created"_s, 0);
