@@ -404,7 +404,6 @@ void QuotationDetailScreen::buildActivityCard(QWidget *parent)
     m_activityToggle->setText(u"Activity log"_s);
     m_activityToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_activityToggle->setAutoRaise(true);
-    m_activityToggle->setCheckable(true);
     m_activityToggle->setIcon(lineIcon(LineIcon::chevronRight, colors.onSurface));
     m_activityToggle->setStyleSheet(u"QToolButton { font-weight: 600; }"_s);
     layout->addWidget(m_activityToggle, 0, Qt::AlignLeft);
@@ -415,20 +414,18 @@ void QuotationDetailScreen::buildActivityCard(QWidget *parent)
     m_activityColumn->setSpacing(6);
     m_activityBody->hide();
     layout->addWidget(m_activityBody);
-    connect(m_activityToggle, &QToolButton::toggled, this,
-            [this](bool expanded) { setActivityExpanded(expanded); });
+    connect(m_activityToggle, &QToolButton::clicked, this,
+            [this] { setActivityExpanded(!isActivityExpanded()); });
 }
 
 bool QuotationDetailScreen::isActivityExpanded() const
 {
-    return m_activityToggle->isChecked();
+    return !m_activityBody->isHidden();
 }
 
 void QuotationDetailScreen::setActivityExpanded(bool expanded)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    if (m_activityToggle->isChecked() != expanded)
-        m_activityToggle->setChecked(expanded);
     m_activityToggle->setIcon(
         lineIcon(expanded ? LineIcon::dropDown : LineIcon::chevronRight, colors.onSurface));
     m_activityBody->setVisible(expanded);

@@ -28,8 +28,11 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,8 @@ const QString kQuotationDetailOne = QStringLiteral("/api/v1/quotations/:id");
 const QString kQuotationDetailActivity = QStringLiteral("/api/v1/quotations/:id/activity");
 const QString kQuotationDetailList = QStringLiteral("/api/v1/quotations");
 const QString kQuotationDetailStats = QStringLiteral("/api/v1/quotations/stats");
+// The page's own quotation; the pattern above also matches the statistics.
+const QString kQuotationDetailQ1 = QStringLiteral("/api/v1/quotations/q1");
 
 Json quotationDetailJson()
 {
@@ -262,12 +267,22 @@ TEST_F(QuotationDetailScreenTest, TheCardsShowTheQuotationAsTheServerReturnedIt)
     EXPECT_EQ(retail.count("GET", kQuotationDetailActivity), 1);
     EXPECT_FALSE(screen->isActivityExpanded());
     EXPECT_EQ(screen->activityTexts(), QStringList{"No activity yet"});
-    screen->setActivityExpanded(true);
+    screen->findChild<QToolButton *>(u"quotationActivityToggle"_s)->click();
+    EXPECT_TRUE(screen->isActivityExpanded());
     drainEvents();
     EXPECT_TRUE(screen->findChild<QWidget *>(u"quotationActivityBody"_s)->isVisible());
     EXPECT_TRUE(cutTexts(screen.get()).isEmpty())
         << cutTexts(screen.get()).join(u'\n').toStdString();
     saveSnapshot(screen.get(), u"quotation_detail_light"_s);
+
+    QMenu *menu = screen->actionBar()->moreMenu();
+    EXPECT_EQ(screen->actionBar()->menuItems(),
+              (QList<QuotationMenuItem>{QuotationMenuItem::duplicate, QuotationMenuItem::regenerate,
+                                        QuotationMenuItem::remove}));
+    menu->popup(screen->mapToGlobal(QPoint(600, 500)));
+    ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+    saveSnapshot(menu, u"quotation_detail_more_menu"_s);
+    menu->hide();
 }
 
 TEST_F(QuotationDetailScreenTest, ThePageInTheDarkThemeWithActivityAndAReadOnlyUser)
@@ -303,6 +318,10 @@ TEST_F(QuotationDetailScreenTest, ThePageInTheDarkThemeWithActivityAndAReadOnlyU
     EXPECT_TRUE(cutTexts(screen.get()).isEmpty())
         << cutTexts(screen.get()).join(u'\n').toStdString();
     saveSnapshot(screen.get(), u"quotation_detail_dark"_s);
+    QScrollBar *scroll = screen->contentArea()->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    drainEvents();
+    saveSnapshot(screen.get(), u"quotation_detail_dark_end"_s);
 }
 
 TEST_F(QuotationDetailScreenTest, AFailedLoadSaysSoAndRefreshKeepsTheShownQuotation)
@@ -359,7 +378,7 @@ TEST_F(QuotationDetailScreenTest, ConvertTellsItsOutcomeThenTheOrderAndReadsEver
     EXPECT_TRUE(snacks.texts.last().startsWith(u"Convert failed: "_s))
         << snacks.texts.last().toStdString();
     ASSERT_TRUE(screen->controller().convertKey());
-    EXPECT_EQ(retail.count("GET", kQuotationDetailOne), 1) << "a failure reads nothing again";
+    EXPECT_EQ(retail.count("GET", kQuotationDetailQ1), 1) << "a failure reads nothing again";
 
     retail.onJson("GET", kQuotationDetailOne, {{"data", converted}});
     press(QuotationControl::convert);
@@ -374,7 +393,7 @@ TEST_F(QuotationDetailScreenTest, ConvertTellsItsOutcomeThenTheOrderAndReadsEver
     EXPECT_FALSE(screen->controller().convertKey()) << "a success ends the key";
 
     ASSERT_TRUE(waitUntil([this] {
-        return retail.count("GET", kQuotationDetailOne) == 2 &&
+        return retail.count("GET", kQuotationDetailQ1) == 2 &&
                retail.count("GET", kQuotationDetailList) == 2 &&
                retail.count("GET", kQuotationDetailStats) == 2;
     }));
@@ -479,16 +498,16 @@ TEST_F(QuotationDetailScreenTest, DeclineSendsTheTrimmedReasonOrNoneAndCancelsCa
         {u"   \n "_s, Json::object()},
         {u"  Too pricey \n"_s, Json{{"reason", "Too pricey"}}},
     };
+    const QString declinePath = u"/api/v1/quotations/:id/decline"_s;
     for (const auto &[typed, body] : cases) {
+        const int before = retail.count("POST", declinePath);
         press(QuotationControl::decline);
         prompt = dialog<QuotationDeclineReasonDialog>();
         ASSERT_NE(prompt, nullptr);
         prompt->field()->setPlainText(typed);
         prompt->submitButton()->click();
-        ASSERT_TRUE(waitUntil([&] {
-            return retail.count("POST", u"/api/v1/quotations/:id/decline"_s) > 0 &&
-                   json::dump(retail.lastRequest().json()) == json::dump(body);
-        })) << json::dump(body).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return retail.count("POST", declinePath) == before + 1; }));
+        EXPECT_EQ(retail.requests("POST", declinePath).last().json(), body);
         ASSERT_TRUE(idle());
         EXPECT_EQ(snacks.texts.last(), "Decline complete");
     }
