@@ -561,4 +561,5 @@ TEST_F(QuotationEditorScreenTest, ThePickerShowsOnlyTheNewestTextsAnswerAndFills
         screen.reset();
         drainEvents();
     }
+    applyTheme(*qApp, AppTheme::light());
 }
