@@ -170,29 +170,33 @@ QuotationLineEditor::QuotationLineEditor(QuotationEditorForm &form, std::uint64_
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
 
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    m_item = new QLineEdit;
+    // The item field with its two buttons on one row, its message under the row.
+    auto *itemRow = new QWidget;
+    auto *first = new QHBoxLayout(itemRow);
+    first->setContentsMargins(0, 0, 0, 0);
+    first->setSpacing(4);
+    m_item = new QLineEdit(itemRow);
     m_item->setObjectName(u"quotationLineItem"_s);
-    m_itemError = quotationEditorErrorLabel(this);
-    first->addWidget(quotationEditorLabelled(u"Item"_s, m_item, this, m_itemError), 1);
-    m_pick = new QToolButton(this);
+    m_item->setAccessibleName(u"Item"_s);
+    first->addWidget(m_item, 1);
+    m_pick = new QToolButton(itemRow);
     m_pick->setObjectName(u"quotationLinePick"_s);
     m_pick->setAutoRaise(true);
     m_pick->setIcon(lineIcon(LineIcon::search, colors.primary));
     m_pick->setIconSize(QSize(22, 22));
     m_pick->setToolTip(u"Pick product"_s);
     m_pick->setAccessibleName(u"Pick product"_s);
-    first->addWidget(m_pick, 0, Qt::AlignBottom);
-    m_remove = new QToolButton(this);
+    first->addWidget(m_pick);
+    m_remove = new QToolButton(itemRow);
     m_remove->setObjectName(u"quotationLineRemove"_s);
     m_remove->setAutoRaise(true);
     m_remove->setIcon(lineIcon(LineIcon::bin, colors.onSurfaceVariant));
     m_remove->setIconSize(QSize(22, 22));
     m_remove->setToolTip(u"Remove"_s);
     m_remove->setAccessibleName(u"Remove"_s);
-    first->addWidget(m_remove, 0, Qt::AlignBottom);
-    column->addLayout(first);
+    first->addWidget(m_remove);
+    m_itemError = quotationEditorErrorLabel(this);
+    column->addWidget(quotationEditorLabelled(u"Item"_s, itemRow, this, m_itemError));
 
     auto *second = new QHBoxLayout;
     second->setSpacing(8);
@@ -316,7 +320,8 @@ QuotationEditorScreen::QuotationEditorScreen(ProviderContainer &container, Route
     bar->addSpacing(8);
     m_saveSend =
         makeButton(ButtonKind::filled, lineIcon(LineIcon::send, appliedTheme().colors().onPrimary),
-                   u"Save & send"_s, bar);
+                   // "&&" shows one "&" (a single one would mark a shortcut letter).
+                   u"Save && send"_s, bar);
     m_saveSend->setObjectName(u"quotationEditorSaveSend"_s);
     connect(m_saveSend, &QPushButton::clicked, this,
             [this] { m_tasks.start(save(true), u"quotation editor save and send"_s); });

@@ -28,6 +28,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,15 @@ public:
     QDate first;
     QDate last;
 };
+
+// The body as the server stores it: each line gets an id.
+Json quotationEditorStored(Json quotation)
+{
+    int line = 0;
+    for (Json &item : quotation["items"])
+        item["id"] = "li-" + std::to_string(++line);
+    return quotation;
+}
 
 Json quotationEditorShirt()
 {
@@ -127,7 +138,7 @@ protected:
                           return FakeResponse::json(
                               200, Json{{"data", book->byId.value(book->byKey.value(key))}});
                       const QString id = u"qt_"_qs + QString::number(book->next);
-                      Json quotation = request.json();
+                      Json quotation = quotationEditorStored(request.json());
                       quotation["id"] = id.toStdString();
                       quotation["quotation_number"] = "Q-" + std::to_string(book->next++);
                       quotation["status"] = "draft";
@@ -150,7 +161,7 @@ protected:
                       if (!book->byId.contains(id))
                           return FakeResponse::json(404, Json{{"message", "Quotation not found"}});
                       Json quotation = book->byId.value(id);
-                      quotation.update(request.json());
+                      quotation.update(quotationEditorStored(request.json()));
                       book->byId.insert(id, quotation);
                       return FakeResponse::json(200, Json{{"data", quotation}});
                   });
@@ -264,7 +275,8 @@ TEST_F(QuotationEditorScreenTest, SaveAndSendCreatesSendsAndOpensTheQuotation)
     EXPECT_TRUE(screen->savingRing()->isVisible());
     clock.advance(1000ms);
 
-    ASSERT_TRUE(waitUntil([&] { return router->location() == u"/quotations/qt_1"_qs; }));
+    ASSERT_TRUE(waitUntil([&] { return router->location() == u"/quotations/qt_1"_qs; }))
+        << snack().toStdString();
     EXPECT_EQ(snack(), u"Quotation sent"_qs);
     const Json body = sent("POST", kQuotationEditorCreate).first().json();
     EXPECT_EQ(body["customer_name"], "Aminath Ali");
@@ -481,6 +493,11 @@ TEST_F(QuotationEditorScreenTest, ThePickerShowsOnlyTheNewestTextsAnswerAndFills
         EXPECT_TRUE(cutTexts(screen.get()).isEmpty())
             << cutTexts(screen.get()).join('\n').toStdString();
         EXPECT_FALSE(saveSnapshot(screen.get(), u"quotation_editor_new_"_qs + theme).isEmpty());
+        QScrollBar *scroll = screen->findChild<QScrollArea *>()->verticalScrollBar();
+        scroll->setValue(scroll->maximum());
+        drainEvents();
+        EXPECT_FALSE(saveSnapshot(screen.get(), u"quotation_editor_new_end_"_qs + theme).isEmpty());
+        scroll->setValue(0);
 
         QTest::mouseClick(lineEditor(0)->pickButton(), Qt::LeftButton);
         ProductPickerDialog *dialog = picker();
@@ -494,8 +511,8 @@ TEST_F(QuotationEditorScreenTest, ThePickerShowsOnlyTheNewestTextsAnswerAndFills
 
         const int before = retail.count("GET", kQuotationEditorSearch);
         dialog->searchField()->setText(u"sh"_qs);
-        ASSERT_TRUE(
-            waitUntil([&] { return retail.count("GET", kQuotationEditorSearch) == before + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+        EXPECT_EQ(retail.count("GET", kQuotationEditorSearch), before + 1);
         EXPECT_TRUE(dialog->progressView()->isVisible());
         dialog->searchField()->setText(u"shirt"_qs);
         ASSERT_TRUE(waitUntil([&] { return rowTitles(dialog) == QStringList{u"Shirt"_qs}; }));
@@ -533,6 +550,7 @@ TEST_F(QuotationEditorScreenTest, ThePickerShowsOnlyTheNewestTextsAnswerAndFills
         dialog = picker();
         ASSERT_TRUE(dialog);
         dialog->searchField()->setText(u"sh"_qs);
+        ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
         clock.advance(2000ms);
         ASSERT_TRUE(waitUntil([&] { return rowTitles(dialog) == QStringList{u"Shoe"_qs}; }));
         EXPECT_EQ(dialog->rows().first()->subtitleLabel()->text(), u"SKU SH-1 • 40.00"_qs);
@@ -543,4 +561,5 @@ TEST_F(QuotationEditorScreenTest, ThePickerShowsOnlyTheNewestTextsAnswerAndFills
         screen.reset();
         drainEvents();
     }
+    applyTheme(*qApp, AppTheme::light());
 }
