@@ -9,6 +9,8 @@
 // below it that stays at the top once the leading one is gone, and a placeholder shown in
 // place of the rows while the model has none.
 
+#include <QtCore/QAbstractListModel>
+#include <QtCore/QList>
 #include <QtWidgets/QScrollArea>
 
 #include <vector>
@@ -18,6 +20,68 @@ class QAbstractItemModel;
 namespace kelvra {
 
 class ProgressRing;
+
+// The rows of a pooled list, as the holder gives them. Rows that extend the ones held (the same
+// ids in front) are inserted at the end, so the rows shown keep their widgets; the same ids
+// change the rows in place; anything else resets the model. `Record` has `id()` and `==`.
+template<class Record> class PagedRowsModel : public QAbstractListModel {
+public:
+    enum Role { IdRole = Qt::UserRole + 1 };
+
+    explicit PagedRowsModel(QObject *parent = nullptr)
+        : QAbstractListModel(parent)
+    {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+
+protected:
+    const QList<Record> &rows() const { return m_rows; }
+
+    void setRows(const QList<Record> &rows)
+    {
+        // The holder's own list (shared, not copied) when nothing changed.
+        if (rows == m_rows)
+            return;
+        const qsizetype held = m_rows.size();
+        bool samePrefix = rows.size() >= held;
+        for (qsizetype i = 0; samePrefix && i < held; ++i)
+            samePrefix = rows.at(i).id() == m_rows.at(i).id();
+        if (samePrefix && rows.size() > held) {
+            beginInsertRows(QModelIndex(), int(held), int(rows.size() - 1));
+            m_rows = rows;
+            endInsertRows();
+            return;
+        }
+        if (samePrefix) {
+            QList<int> changed;
+            for (qsizetype i = 0; i < held; ++i) {
+                if (!(rows.at(i) == m_rows.at(i)))
+                    changed.append(int(i));
+            }
+            m_rows = rows;
+            for (int row : changed)
+                Q_EMIT dataChanged(index(row), index(row));
+            return;
+        }
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+
+    // The record of a valid row, else null.
+    const Record *recordAt(const QModelIndex &index) const
+    {
+        if (!index.isValid() || index.row() >= m_rows.size())
+            return nullptr;
+        return &m_rows.at(index.row());
+    }
+
+private:
+    QList<Record> m_rows;
+};
 
 struct PooledListOptions {
     QString objectName;

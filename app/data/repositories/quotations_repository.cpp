@@ -37,6 +37,14 @@ template<typename F> auto quotationWriteResult(F read) -> decltype(read())
     }
 }
 
+// The quotation a write answered with, read as a write's answer. `api` is held until then.
+QCoro::Task<QuotationModel> quotationWritten(std::shared_ptr<QuotationsApi> api,
+                                             QCoro::Task<Json> writing, QString operation)
+{
+    const Json answer = co_await std::move(writing);
+    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, operation); });
+}
+
 // "data" when it is an object, the whole answer when there is none.
 Json quotationDocument(const Json &answer, const QString &operation)
 {
@@ -103,18 +111,16 @@ QCoro::Task<QuotationModel> QuotationsRepository::get(QString id)
 
 QCoro::Task<QuotationModel> QuotationsRepository::create(Json body, QString idempotencyKey)
 {
-    const auto api = m_api;
-    auto creating = api->create(std::move(body), std::move(idempotencyKey));
-    const Json answer = co_await std::move(creating);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"create"_s); });
+    auto creating = quotationWritten(
+        m_api, m_api->create(std::move(body), std::move(idempotencyKey)), u"create"_s);
+    co_return co_await std::move(creating);
 }
 
 QCoro::Task<QuotationModel> QuotationsRepository::update(QString id, Json body)
 {
-    const auto api = m_api;
-    auto updating = api->update(std::move(id), std::move(body));
-    const Json answer = co_await std::move(updating);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"update"_s); });
+    auto updating =
+        quotationWritten(m_api, m_api->update(std::move(id), std::move(body)), u"update"_s);
+    co_return co_await std::move(updating);
 }
 
 QCoro::Task<> QuotationsRepository::remove(QString id)
@@ -126,10 +132,8 @@ QCoro::Task<> QuotationsRepository::remove(QString id)
 
 QCoro::Task<QuotationModel> QuotationsRepository::send(QString id)
 {
-    const auto api = m_api;
-    auto sending = api->send(std::move(id));
-    const Json answer = co_await std::move(sending);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"send"_s); });
+    auto sending = quotationWritten(m_api, m_api->send(std::move(id)), u"send"_s);
+    co_return co_await std::move(sending);
 }
 
 QCoro::Task<> QuotationsRepository::resend(QString id)
@@ -141,44 +145,35 @@ QCoro::Task<> QuotationsRepository::resend(QString id)
 
 QCoro::Task<QuotationModel> QuotationsRepository::accept(QString id)
 {
-    const auto api = m_api;
-    auto accepting = api->accept(std::move(id));
-    const Json answer = co_await std::move(accepting);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"accept"_s); });
+    auto accepting = quotationWritten(m_api, m_api->accept(std::move(id)), u"accept"_s);
+    co_return co_await std::move(accepting);
 }
 
 QCoro::Task<QuotationModel> QuotationsRepository::decline(QString id, std::optional<QString> reason)
 {
-    const auto api = m_api;
-    auto declining = api->decline(std::move(id), std::move(reason));
-    const Json answer = co_await std::move(declining);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"decline"_s); });
+    auto declining =
+        quotationWritten(m_api, m_api->decline(std::move(id), std::move(reason)), u"decline"_s);
+    co_return co_await std::move(declining);
 }
 
 QCoro::Task<QuotationModel> QuotationsRepository::approve(QString id)
 {
-    const auto api = m_api;
-    auto approving = api->approve(std::move(id));
-    const Json answer = co_await std::move(approving);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"approve"_s); });
+    auto approving = quotationWritten(m_api, m_api->approve(std::move(id)), u"approve"_s);
+    co_return co_await std::move(approving);
 }
 
 QCoro::Task<QuotationModel> QuotationsRepository::rejectApproval(QString id)
 {
-    const auto api = m_api;
-    auto rejecting = api->rejectApproval(std::move(id));
-    const Json answer = co_await std::move(rejecting);
-    co_return quotationWriteResult(
-        [&] { return quotationFromAnswer(answer, u"rejectApproval"_s); });
+    auto rejecting =
+        quotationWritten(m_api, m_api->rejectApproval(std::move(id)), u"rejectApproval"_s);
+    co_return co_await std::move(rejecting);
 }
 
 QCoro::Task<QuotationModel> QuotationsRepository::submitForApproval(QString id)
 {
-    const auto api = m_api;
-    auto submitting = api->submitForApproval(std::move(id));
-    const Json answer = co_await std::move(submitting);
-    co_return quotationWriteResult(
-        [&] { return quotationFromAnswer(answer, u"submitForApproval"_s); });
+    auto submitting =
+        quotationWritten(m_api, m_api->submitForApproval(std::move(id)), u"submitForApproval"_s);
+    co_return co_await std::move(submitting);
 }
 
 QCoro::Task<Json> QuotationsRepository::regenerateToken(QString id)
@@ -192,10 +187,9 @@ QCoro::Task<Json> QuotationsRepository::regenerateToken(QString id)
 
 QCoro::Task<QuotationModel> QuotationsRepository::duplicate(QString id, QString idempotencyKey)
 {
-    const auto api = m_api;
-    auto duplicating = api->duplicate(std::move(id), std::move(idempotencyKey));
-    const Json answer = co_await std::move(duplicating);
-    co_return quotationWriteResult([&] { return quotationFromAnswer(answer, u"duplicate"_s); });
+    auto duplicating = quotationWritten(
+        m_api, m_api->duplicate(std::move(id), std::move(idempotencyKey)), u"duplicate"_s);
+    co_return co_await std::move(duplicating);
 }
 
 QCoro::Task<QuotationConvertResult> QuotationsRepository::convertToOrder(QString id,

@@ -56,52 +56,15 @@ QFont customerCreditFont(QFont font)
 // ---- model ---------------------------------------------------------------------------------
 
 CustomersListModel::CustomersListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : PagedRowsModel(parent)
 {}
-
-void CustomersListModel::setCustomers(const QList<CustomerModel> &customers)
-{
-    // The holder's own list (shared, not copied) when nothing changed.
-    if (customers == m_customers)
-        return;
-    const qsizetype held = m_customers.size();
-    bool samePrefix = customers.size() >= held;
-    for (qsizetype i = 0; samePrefix && i < held; ++i)
-        samePrefix = customers.at(i).id() == m_customers.at(i).id();
-    if (samePrefix && customers.size() > held) {
-        // A page appended: only the new rows are announced, the old ones keep their tiles.
-        beginInsertRows(QModelIndex(), int(held), int(customers.size() - 1));
-        m_customers = customers;
-        endInsertRows();
-        return;
-    }
-    if (samePrefix) {
-        // The same rows, some of them changed (a customer saved elsewhere).
-        QList<int> changed;
-        for (qsizetype i = 0; i < held; ++i) {
-            if (!(customers.at(i) == m_customers.at(i)))
-                changed.append(int(i));
-        }
-        m_customers = customers;
-        for (int row : changed)
-            Q_EMIT dataChanged(index(row), index(row));
-        return;
-    }
-    beginResetModel();
-    m_customers = customers;
-    endResetModel();
-}
-
-int CustomersListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_customers.size());
-}
 
 QVariant CustomersListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_customers.size())
+    const CustomerModel *row = recordAt(index);
+    if (!row)
         return {};
-    const CustomerModel &customer = m_customers.at(index.row());
+    const CustomerModel &customer = *row;
     if (role == Qt::DisplayRole)
         return customer.displayName();
     if (role == IdRole)

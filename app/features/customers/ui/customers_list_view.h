@@ -21,24 +21,16 @@ namespace kelvra {
 class ElidedLabel;
 class OrderPill;
 
-class CustomersListModel : public QAbstractListModel {
+class CustomersListModel : public PagedRowsModel<CustomerModel> {
     Q_OBJECT
 public:
-    enum Role { IdRole = Qt::UserRole + 1 };
-
     explicit CustomersListModel(QObject *parent = nullptr);
 
-    // Rows that extend the ones held (same ids in front) are inserted at the end; a list of
-    // the same ids changes the rows in place; anything else resets the model.
-    void setCustomers(const QList<CustomerModel> &customers);
-    const QList<CustomerModel> &customers() const { return m_customers; }
-    const CustomerModel &customerAt(int row) const { return m_customers.at(row); }
+    void setCustomers(const QList<CustomerModel> &customers) { setRows(customers); }
+    const QList<CustomerModel> &customers() const { return rows(); }
+    const CustomerModel &customerAt(int row) const { return rows().at(row); }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<CustomerModel> m_customers;
 };
 
 // The avatar's initials in a filled circle, painted once per look.

@@ -158,14 +158,43 @@ QCoro::Task<QuotationDetailController::Outcome> QuotationDetailController::run(Q
     co_return outcome;
 }
 
-QCoro::Task<QuotationDetailController::Outcome> QuotationDetailController::runSimple(
-    QString label,
-    std::function<QCoro::Task<>(std::shared_ptr<QuotationsRepository>, QString)> call)
+template<class Result>
+QCoro::Task<std::optional<Result>> QuotationDetailController::runKeyed(
+    QString label, std::optional<QString> &key,
+    QCoro::Task<Result> (QuotationsRepository::*call)(QString, QString))
 {
-    const QString id = m_id;
-    auto running = run(std::move(label), [call, id](std::shared_ptr<QuotationsRepository> repo) {
-        return call(std::move(repo), id);
-    });
+    if (m_busy)
+        co_return std::nullopt;
+    if (!key)
+        key = newIdempotencyKey();
+    const std::weak_ptr<int> life = m_life;
+    auto result = std::make_shared<std::optional<Result>>();
+    auto running = run(std::move(label),
+                       [result, call, given = *key,
+                        id = m_id](std::shared_ptr<QuotationsRepository> repo) -> QCoro::Task<> {
+                           auto calling = ((*repo).*call)(id, given);
+                           *result = co_await std::move(calling);
+                       });
+    const Outcome outcome = co_await std::move(running);
+    if (life.expired())
+        co_return std::nullopt;
+    settleKey(key, outcome);
+    if (!outcome.succeeded())
+        co_return std::nullopt;
+    co_return std::optional<Result>(*result);
+}
+
+template<class Result>
+QCoro::Task<QuotationDetailController::Outcome>
+QuotationDetailController::runCall(QString label,
+                                   QCoro::Task<Result> (QuotationsRepository::*call)(QString))
+{
+    auto running =
+        run(std::move(label),
+            [call, id = m_id](std::shared_ptr<QuotationsRepository> repo) -> QCoro::Task<> {
+                auto calling = ((*repo).*call)(id);
+                co_await std::move(calling);
+            });
     co_return co_await std::move(running);
 }
 
@@ -236,80 +265,40 @@ QCoro::Task<> QuotationDetailController::decline()
 
 QCoro::Task<> QuotationDetailController::accept()
 {
-    auto running = runSimple(
-        u"Accept"_s, [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-            auto accepting = repo->accept(std::move(id));
-            co_await std::move(accepting);
-        });
+    auto running = runCall(u"Accept"_s, &QuotationsRepository::accept);
     co_await std::move(running);
 }
 
 QCoro::Task<> QuotationDetailController::convertToOrder()
 {
-    if (m_busy)
+    auto running = runKeyed(u"Convert"_s, m_convertKey, &QuotationsRepository::convertToOrder);
+    const std::optional<QuotationConvertResult> result = co_await std::move(running);
+    if (!result)
         co_return;
-    if (!m_convertKey)
-        m_convertKey = newIdempotencyKey();
-    const std::weak_ptr<int> life = m_life;
-    auto result = std::make_shared<std::optional<QuotationConvertResult>>();
-    auto running = run(u"Convert"_s,
-                       [result, key = *m_convertKey,
-                        id = m_id](std::shared_ptr<QuotationsRepository> repo) -> QCoro::Task<> {
-                           auto converting = repo->convertToOrder(id, key);
-                           *result = co_await std::move(converting);
-                       });
-    const Outcome outcome = co_await std::move(running);
-    if (life.expired())
-        co_return;
-    settleKey(m_convertKey, outcome);
-    if (outcome.succeeded() && *result) {
-        if (const auto tell = m_ui.messageArea())
-            tell(u"Order "_s + (*result)->orderNumber + u" created"_s);
-    }
+    if (const auto tell = m_ui.messageArea())
+        tell(u"Order "_s + result->orderNumber + u" created"_s);
 }
 
 QCoro::Task<> QuotationDetailController::resend()
 {
-    auto running = runSimple(
-        u"Resend"_s, [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-            auto resending = repo->resend(std::move(id));
-            co_await std::move(resending);
-        });
+    auto running = runCall(u"Resend"_s, &QuotationsRepository::resend);
     co_await std::move(running);
 }
 
 QCoro::Task<> QuotationDetailController::send()
 {
-    auto running = runSimple(
-        u"Send"_s, [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-            auto sending = repo->send(std::move(id));
-            co_await std::move(sending);
-        });
+    auto running = runCall(u"Send"_s, &QuotationsRepository::send);
     co_await std::move(running);
 }
 
 QCoro::Task<> QuotationDetailController::duplicate()
 {
-    if (m_busy)
-        co_return;
-    if (!m_duplicateKey)
-        m_duplicateKey = newIdempotencyKey();
-    const std::weak_ptr<int> life = m_life;
-    auto copy = std::make_shared<std::optional<QuotationModel>>();
-    auto running = run(u"Duplicate"_s,
-                       [copy, key = *m_duplicateKey,
-                        id = m_id](std::shared_ptr<QuotationsRepository> repo) -> QCoro::Task<> {
-                           auto duplicating = repo->duplicate(id, key);
-                           *copy = co_await std::move(duplicating);
-                       });
-    const Outcome outcome = co_await std::move(running);
-    if (life.expired())
-        co_return;
-    settleKey(m_duplicateKey, outcome);
-    if (!outcome.succeeded() || !*copy)
+    auto running = runKeyed(u"Duplicate"_s, m_duplicateKey, &QuotationsRepository::duplicate);
+    const std::optional<QuotationModel> copy = co_await std::move(running);
+    if (!copy)
         co_return;
     const std::optional<QString> location =
-        quotationDetailLocationOf(kQuotationDetailLocation, (*copy)->id());
+        quotationDetailLocationOf(kQuotationDetailLocation, copy->id());
     // The copy's page takes this one's place.
     if (m_router && location)
         m_router->go(*location);
@@ -317,44 +306,25 @@ QCoro::Task<> QuotationDetailController::duplicate()
 
 QCoro::Task<> QuotationDetailController::regenerateLink()
 {
-    auto running =
-        runSimple(u"Regenerate link"_s,
-                  [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-                      auto regenerating = repo->regenerateToken(std::move(id));
-                      co_await std::move(regenerating);
-                  });
+    auto running = runCall(u"Regenerate link"_s, &QuotationsRepository::regenerateToken);
     co_await std::move(running);
 }
 
 QCoro::Task<> QuotationDetailController::submitForApproval()
 {
-    auto running =
-        runSimple(u"Submit for approval"_s,
-                  [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-                      auto submitting = repo->submitForApproval(std::move(id));
-                      co_await std::move(submitting);
-                  });
+    auto running = runCall(u"Submit for approval"_s, &QuotationsRepository::submitForApproval);
     co_await std::move(running);
 }
 
 QCoro::Task<> QuotationDetailController::approve()
 {
-    auto running = runSimple(
-        u"Approve"_s, [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-            auto approving = repo->approve(std::move(id));
-            co_await std::move(approving);
-        });
+    auto running = runCall(u"Approve"_s, &QuotationsRepository::approve);
     co_await std::move(running);
 }
 
 QCoro::Task<> QuotationDetailController::rejectApproval()
 {
-    auto running =
-        runSimple(u"Reject approval"_s,
-                  [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-                      auto rejecting = repo->rejectApproval(std::move(id));
-                      co_await std::move(rejecting);
-                  });
+    auto running = runCall(u"Reject approval"_s, &QuotationsRepository::rejectApproval);
     co_await std::move(running);
 }
 
@@ -367,11 +337,7 @@ QCoro::Task<> QuotationDetailController::remove()
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || life.expired())
         co_return;
-    auto running = runSimple(
-        u"Delete"_s, [](std::shared_ptr<QuotationsRepository> repo, QString id) -> QCoro::Task<> {
-            auto removing = repo->remove(std::move(id));
-            co_await std::move(removing);
-        });
+    auto running = runCall(u"Delete"_s, &QuotationsRepository::remove);
     const Outcome outcome = co_await std::move(running);
     // A delete that failed stays on the page with its message; a gone quotation has no page.
     if (outcome.succeeded() && !life.expired())

@@ -110,9 +110,16 @@ private:
     void setBusy(bool busy);
     // A definite answer ends the key; an uncertain one keeps it for the next press.
     static void settleKey(std::optional<QString> &key, const Outcome &outcome);
-    QCoro::Task<Outcome>
-    runSimple(QString label,
-              std::function<QCoro::Task<>(std::shared_ptr<QuotationsRepository>, QString)> call);
+    // A write that makes something new, with its key: made at the first press, kept after an
+    // uncertain outcome. The result only while this controller lives.
+    template<class Result>
+    QCoro::Task<std::optional<Result>>
+    runKeyed(QString label, std::optional<QString> &key,
+             QCoro::Task<Result> (QuotationsRepository::*call)(QString, QString));
+    // One repository call on this quotation's id, through the runner.
+    template<class Result>
+    QCoro::Task<Outcome> runCall(QString label,
+                                 QCoro::Task<Result> (QuotationsRepository::*call)(QString));
 
     ProviderContainer &m_container;
     QPointer<Router> m_router;

@@ -31,38 +31,6 @@ QString quotationDetailEntryText(const Json &entry, const char *key, const char 
 
 } // namespace
 
-QString quotationCurrency(const QuotationModel &quotation)
-{
-    return hasText(quotation.currency()) ? *quotation.currency() : u"USD"_s;
-}
-
-QString formatQuotationMoney(double amount, const QString &currency)
-{
-    // Through cents, so an amount that rounds to zero has no sign.
-    const double rounded = centsToDouble(toCents(amount));
-    return currency + u' ' + formatAmountSeparated(rounded, u","_s, u"."_s);
-}
-
-QString formatQuotationDate(const std::optional<QString> &text)
-{
-    if (!hasText(text))
-        return u"\u2014"_s;
-    const QString trimmed = text->trimmed();
-    QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (!date.isValid()) {
-        QString moment = trimmed;
-        if (moment.size() > 10 && moment.at(10) == u' ')
-            moment[10] = u'T';
-        QDateTime parsed = QDateTime::fromString(moment, Qt::ISODateWithMs);
-        if (!parsed.isValid())
-            parsed = QDateTime::fromString(moment, Qt::ISODate);
-        date = parsed.date();
-    }
-    if (!date.isValid())
-        return u"\u2014"_s;
-    return QLocale::c().toString(date, u"MMM d, yyyy"_s);
-}
-
 QList<QuotationFact> quotationHeaderFacts(const QuotationModel &quotation)
 {
     const QString currency = quotationCurrency(quotation);

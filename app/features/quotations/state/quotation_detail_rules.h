@@ -4,6 +4,7 @@
 // rows and the PDF's file name.
 
 #include "data/models/quotation_model.h"
+#include "features/quotations/state/quotation_texts.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -13,16 +14,6 @@
 #include <optional>
 
 namespace kelvra {
-
-// The quotation's currency code, "USD" when it has none.
-QString quotationCurrency(const QuotationModel &quotation);
-// "EUR 1,234.50": the code, a blank, thousands grouped with "," and two decimals. An amount
-// that rounds to zero never shows a minus.
-QString formatQuotationMoney(double amount, const QString &currency);
-
-// A date text of the server (a day or a moment) as "Dec 13, 2026"; "—" when absent or
-// unreadable. A moment shows the day it names, as written.
-QString formatQuotationDate(const std::optional<QString> &text);
 
 // A small label over a value in the header.
 struct QuotationFact {

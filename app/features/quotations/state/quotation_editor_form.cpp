@@ -2,6 +2,7 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/quotations_repository.h"
+#include "features/quotations/state/quotation_texts.h"
 #include "features/quotations/state/quotations_provider.h"
 #include "foundation/constants/path_segment.h"
 #include "foundation/errors/exceptions.h"
@@ -192,14 +193,10 @@ void QuotationEditorForm::hydrate(const QuotationModel &quotation)
     customerPhone = quotation.customerPhone().value_or(QString());
     note = quotation.note().value_or(QString());
     terms = quotation.terms().value_or(QString());
-    if (quotation.issueDate()) {
-        if (const std::optional<QDate> date = quotationEditorParseDate(*quotation.issueDate()))
-            issueDate = *date;
-    }
-    if (quotation.validUntil()) {
-        if (const std::optional<QDate> date = quotationEditorParseDate(*quotation.validUntil()))
-            validUntil = *date;
-    }
+    if (const std::optional<QDateTime> issued = parseQuotationDate(quotation.issueDate()))
+        issueDate = issued->date();
+    if (const std::optional<QDateTime> until = parseQuotationDate(quotation.validUntil()))
+        validUntil = until->date();
     discountType = quotation.discountType().value_or(u"percentage"_s);
     discountValueText = quotationMoneyText(quotation.discountValue().value_or(0));
     m_lines.clear();
@@ -328,24 +325,5 @@ QCoro::Task<QuotationSaveOutcome> QuotationEditorForm::save(ProviderContainer &c
 }
 
 // ---- dates ----------------------------------------------------------------------------------
-
-QString quotationEditorDateText(const std::optional<QDate> &date)
-{
-    if (!date || !date->isValid())
-        return u"—"_s;
-    return QLocale::c().toString(*date, u"MMM d, yyyy"_s);
-}
-
-std::optional<QDate> quotationEditorParseDate(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
-    if (date.isValid())
-        return date;
-    const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-    if (moment.isValid())
-        return moment.date();
-    return std::nullopt;
-}
 
 } // namespace kelvra

@@ -189,10 +189,4 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// "Dec 13, 2026"; "—" for none.
-QString quotationEditorDateText(const std::optional<QDate> &date);
-// A backend date ("2026-12-13", or a timestamp whose date is taken as written); none when it
-// does not read.
-std::optional<QDate> quotationEditorParseDate(const QString &text);
-
 } // namespace kelvra

@@ -132,23 +132,6 @@ std::optional<QString> quotationSearchTerm(const QString &text)
     return trimmed;
 }
 
-std::optional<QDateTime> parseQuotationDate(const std::optional<QString> &text)
-{
-    if (!text || text->trimmed().isEmpty())
-        return std::nullopt;
-    const QString value = text->trimmed();
-    // A bare date is that day's start in local time.
-    const QDate day = QDate::fromString(value, Qt::ISODate);
-    if (day.isValid() && value.size() == 10)
-        return day.startOfDay();
-    QDateTime moment = QDateTime::fromString(value, Qt::ISODateWithMs);
-    if (!moment.isValid())
-        moment = QDateTime::fromString(value, Qt::ISODate);
-    if (!moment.isValid())
-        return std::nullopt;
-    return moment.toLocalTime();
-}
-
 bool quotationExpiresSoon(const QuotationModel &quotation, const QDateTime &now)
 {
     const std::optional<QDateTime> until = parseQuotationDate(quotation.validUntil());
@@ -161,9 +144,7 @@ bool quotationExpiresSoon(const QuotationModel &quotation, const QDateTime &now)
 
 QString quotationTotalText(const QuotationModel &quotation)
 {
-    const QString code =
-        quotation.currency().value_or(QString()).isEmpty() ? u"USD"_s : *quotation.currency();
-    return code + u' ' + formatAmountSeparated(quotation.total(), u","_s, u"."_s);
+    return formatQuotationMoney(quotation.total(), quotationCurrency(quotation));
 }
 
 QString quotationCustomerText(const QuotationModel &quotation)
@@ -181,7 +162,8 @@ QString quotationIssuedText(const QuotationModel &quotation)
     std::optional<QDateTime> issued = parseQuotationDate(quotation.issueDate());
     if (!issued)
         issued = parseQuotationDate(quotation.createdAt());
-    return u"Issued "_s + (issued ? formatDate(issued->date()) : u"\u2014"_s);
+    return u"Issued "_s +
+           quotationDateText(issued ? std::optional<QDate>(issued->date()) : std::nullopt);
 }
 
 std::optional<QString> quotationValidUntilText(const QuotationModel &quotation)
@@ -189,7 +171,7 @@ std::optional<QString> quotationValidUntilText(const QuotationModel &quotation)
     const std::optional<QDateTime> until = parseQuotationDate(quotation.validUntil());
     if (!until)
         return std::nullopt;
-    return u"Valid until "_s + formatDate(until->date());
+    return u"Valid until "_s + quotationDateText(until->date());
 }
 
 bool quotationAwaitingApproval(const QuotationModel &quotation)

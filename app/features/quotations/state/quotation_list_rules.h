@@ -4,6 +4,7 @@
 // their messages.
 
 #include "data/models/quotation_model.h"
+#include "features/quotations/state/quotation_texts.h"
 #include "features/quotations/state/quotations_provider.h"
 #include "foundation/utils/json.h"
 
@@ -47,8 +48,6 @@ inline const QString kQuotationExpiringChip = QStringLiteral("Expiring soon");
 // The search field's text as the filter takes it: trimmed, none when empty.
 std::optional<QString> quotationSearchTerm(const QString &text);
 
-// An ISO-8601 date or date-time in local time; none for an absent, empty or unreadable text.
-std::optional<QDateTime> parseQuotationDate(const std::optional<QString> &text);
 // Valid until a moment after `now` less than four whole days away.
 bool quotationExpiresSoon(const QuotationModel &quotation, const QDateTime &now);
 

@@ -22,7 +22,9 @@ constexpr int kQuotationReasonLines = 3;
 
 } // namespace
 
-QuotationDeclineReasonDialog::QuotationDeclineReasonDialog(QWidget *parent)
+QuotationDeclineReasonDialog::QuotationDeclineReasonDialog(const QString &hint,
+                                                           const QString &submitLabel,
+                                                           QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"quotationDeclineReasonDialog"_s);
@@ -38,7 +40,7 @@ QuotationDeclineReasonDialog::QuotationDeclineReasonDialog(QWidget *parent)
 
     m_field = new QPlainTextEdit(this);
     m_field->setObjectName(u"quotationDeclineReason"_s);
-    m_field->setPlaceholderText(u"Optional message"_s);
+    m_field->setPlaceholderText(hint);
     m_field->setTabChangesFocus(true);
     // Three lines of text and the frame around them.
     const int lineHeight = m_field->fontMetrics().lineSpacing();
@@ -53,7 +55,7 @@ QuotationDeclineReasonDialog::QuotationDeclineReasonDialog(QWidget *parent)
     m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
     m_cancel->setObjectName(u"quotationDeclineCancel"_s);
     m_cancel->setAutoDefault(false);
-    m_submit = makeButton(ButtonKind::filled, u"Submit"_s, this);
+    m_submit = makeButton(ButtonKind::filled, submitLabel, this);
     m_submit->setObjectName(u"quotationDeclineSubmit"_s);
     m_submit->setAutoDefault(false);
     buttons->addWidget(m_cancel);
@@ -70,9 +72,11 @@ QString QuotationDeclineReasonDialog::reason() const
     return m_field->toPlainText().trimmed();
 }
 
-QCoro::Task<std::optional<QString>> askQuotationDeclineReason(QWidget *parent)
+QCoro::Task<std::optional<QString>> askQuotationDeclineReason(QWidget *parent, QString hint,
+                                                              QString submitLabel)
 {
-    QPointer<QuotationDeclineReasonDialog> dialog = new QuotationDeclineReasonDialog(parent);
+    QPointer<QuotationDeclineReasonDialog> dialog =
+        new QuotationDeclineReasonDialog(hint, submitLabel, parent);
     const int result = co_await showModal(dialog.data());
     std::optional<QString> reason;
     if (dialog) {

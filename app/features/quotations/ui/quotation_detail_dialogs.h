@@ -1,7 +1,7 @@
 #pragma once
-// The quotation page's small dialogs and its cover: the decline reason prompt, the delete
-// confirmation, and the dark layer with a spinner that covers the body and the bar while an
-// action runs.
+// The quotation screens' small dialogs and the page's cover: the decline reason prompt (the
+// list's bulk decline and the page's own), the delete confirmation, and the dark layer with a
+// spinner that covers the body and the bar while an action runs.
 
 #include "ui_common/busy_overlay.h"
 
@@ -16,12 +16,13 @@ class QPushButton;
 
 namespace kelvra {
 
-// "Decline reason": one field of up to three lines (hint "Optional message"), "Cancel" and
-// "Submit".
+// "Decline reason": one field of up to three lines with the given hint, "Cancel" and the given
+// submit button.
 class QuotationDeclineReasonDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit QuotationDeclineReasonDialog(QWidget *parent = nullptr);
+    QuotationDeclineReasonDialog(const QString &hint, const QString &submitLabel,
+                                 QWidget *parent = nullptr);
 
     QPlainTextEdit *field() const { return m_field; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -35,8 +36,11 @@ private:
     QPushButton *m_submit = nullptr;
 };
 
-// The reason as submitted, trimmed; none on "Cancel", Escape or when `parent` goes.
-QCoro::Task<std::optional<QString>> askQuotationDeclineReason(QWidget *parent);
+// The reason as submitted, trimmed (may be empty); none on "Cancel", Escape or when `parent`
+// goes. The page asks with "Optional message" and "Submit".
+QCoro::Task<std::optional<QString>>
+askQuotationDeclineReason(QWidget *parent, QString hint = QStringLiteral("Optional message"),
+                          QString submitLabel = QStringLiteral("Submit"));
 
 // "Delete this quotation?" with "Cancel" and a filled, red "Delete"; true only on "Delete".
 QCoro::Task<bool> confirmQuotationDelete(QWidget *parent);

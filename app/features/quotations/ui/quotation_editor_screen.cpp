@@ -133,7 +133,7 @@ QuotationDateField::QuotationDateField(const QString &label, QWidget *parent)
 void QuotationDateField::setDate(const std::optional<QDate> &date)
 {
     m_date = date;
-    m_display->setText(quotationEditorDateText(date));
+    m_display->setText(quotationDateText(date));
 }
 
 bool QuotationDateField::eventFilter(QObject *watched, QEvent *event)

@@ -68,52 +68,15 @@ QColor quotationStatusColor(QuotationStatus status, const ColorScheme &colors)
 // ---- model ---------------------------------------------------------------------------------
 
 QuotationsListModel::QuotationsListModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : PagedRowsModel(parent)
 {}
-
-void QuotationsListModel::setQuotations(const QList<QuotationModel> &quotations)
-{
-    // The holder's own list (shared, not copied) when nothing changed.
-    if (quotations == m_quotations)
-        return;
-    const qsizetype held = m_quotations.size();
-    bool samePrefix = quotations.size() >= held;
-    for (qsizetype i = 0; samePrefix && i < held; ++i)
-        samePrefix = quotations.at(i).id() == m_quotations.at(i).id();
-    if (samePrefix && quotations.size() > held) {
-        // A page appended: only the new rows are announced, the old ones keep their tiles.
-        beginInsertRows(QModelIndex(), int(held), int(quotations.size() - 1));
-        m_quotations = quotations;
-        endInsertRows();
-        return;
-    }
-    if (samePrefix) {
-        // The same rows, some of them changed (a refresh that moved a status).
-        QList<int> changed;
-        for (qsizetype i = 0; i < held; ++i) {
-            if (!(quotations.at(i) == m_quotations.at(i)))
-                changed.append(int(i));
-        }
-        m_quotations = quotations;
-        for (int row : changed)
-            Q_EMIT dataChanged(index(row), index(row));
-        return;
-    }
-    beginResetModel();
-    m_quotations = quotations;
-    endResetModel();
-}
-
-int QuotationsListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_quotations.size());
-}
 
 QVariant QuotationsListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_quotations.size())
+    const QuotationModel *row = recordAt(index);
+    if (!row)
         return {};
-    const QuotationModel &quotation = m_quotations.at(index.row());
+    const QuotationModel &quotation = *row;
     if (role == Qt::DisplayRole)
         return quotation.quotationNumber();
     if (role == IdRole)

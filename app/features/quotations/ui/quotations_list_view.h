@@ -30,24 +30,16 @@ struct ColorScheme;
 // The status's colour in the theme: badge, status pill.
 QColor quotationStatusColor(QuotationStatus status, const ColorScheme &colors);
 
-class QuotationsListModel : public QAbstractListModel {
+class QuotationsListModel : public PagedRowsModel<QuotationModel> {
     Q_OBJECT
 public:
-    enum Role { IdRole = Qt::UserRole + 1 };
-
     explicit QuotationsListModel(QObject *parent = nullptr);
 
-    // Rows that extend the ones held (same ids in front) are inserted at the end; the same ids
-    // change the rows in place; anything else resets the model.
-    void setQuotations(const QList<QuotationModel> &quotations);
-    const QList<QuotationModel> &quotations() const { return m_quotations; }
-    const QuotationModel &quotationAt(int row) const { return m_quotations.at(row); }
+    void setQuotations(const QList<QuotationModel> &quotations) { setRows(quotations); }
+    const QList<QuotationModel> &quotations() const { return rows(); }
+    const QuotationModel &quotationAt(int row) const { return rows().at(row); }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-private:
-    QList<QuotationModel> m_quotations;
 };
 
 // The status badge: a quotation mark in the status colour on a disc of it.

@@ -1,6 +1,7 @@
 #include "features/quotations/ui/quotations_screen.h"
 
 #include "features/quotations/state/quotations_provider.h"
+#include "features/quotations/ui/quotation_detail_dialogs.h"
 #include "features/quotations/ui/quotations_list_view.h"
 #include "foundation/constants/path_segment.h"
 #include "foundation/router/router.h"
@@ -23,7 +24,6 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -80,57 +80,6 @@ QString quotationsStatTileStyle(const ColorScheme &colors)
 }
 
 } // namespace
-
-// ---- decline reason ------------------------------------------------------------------------
-
-QuotationDeclineReasonDialog::QuotationDeclineReasonDialog(QWidget *parent)
-    : QDialog(parent)
-{
-    setObjectName(u"quotationDeclineReasonDialog"_s);
-    setWindowTitle(u"Decline reason"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(12);
-    auto *title = new QLabel(u"Decline reason"_s, this);
-    title->setProperty("textStyle", u"titleMedium"_s);
-    column->addWidget(title);
-    m_field = new QPlainTextEdit(this);
-    m_field->setObjectName(u"quotationDeclineReason"_s);
-    m_field->setPlaceholderText(u"Optional reason shared with the customer"_s);
-    m_field->setTabChangesFocus(true);
-    const int lineHeight = m_field->fontMetrics().lineSpacing();
-    m_field->setFixedHeight(lineHeight * 3 + 20);
-    m_field->setMinimumWidth(360);
-    column->addWidget(m_field);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
-    m_decline = makeButton(ButtonKind::filled, u"Decline"_s, this);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_decline);
-    column->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_decline, &QPushButton::clicked, this, &QDialog::accept);
-    m_field->setFocus();
-}
-
-QString QuotationDeclineReasonDialog::reason() const
-{
-    return m_field->toPlainText().trimmed();
-}
-
-QCoro::Task<std::optional<QString>> promptQuotationDeclineReason(QWidget *parent)
-{
-    QPointer<QuotationDeclineReasonDialog> dialog = new QuotationDeclineReasonDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    auto shown = showModal(dialog);
-    const int result = co_await std::move(shown);
-    std::optional<QString> reason;
-    if (dialog && result == QDialog::Accepted)
-        reason = dialog->reason();
-    delete dialog.data();
-    co_return reason;
-}
 
 // ---- screen --------------------------------------------------------------------------------
 
@@ -604,7 +553,8 @@ QCoro::Task<> QuotationsScreen::runBulk(QuotationBulkAction action)
     const int count = int(m_selected.size());
     std::optional<QString> reason;
     if (action == QuotationBulkAction::decline) {
-        auto asking = promptQuotationDeclineReason(this);
+        auto asking = askQuotationDeclineReason(this, u"Optional reason shared with the customer"_s,
+                                                u"Decline"_s);
         reason = co_await std::move(asking);
         if (!self || !reason)
             co_return;

@@ -12,7 +12,6 @@
 
 #include <QtCore/QList>
 #include <QtCore/QStringList>
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -22,7 +21,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -37,26 +35,6 @@ class QuotationModel;
 class QuotationsListModel;
 class QuotationsListView;
 class Router;
-
-// The reason shared with the customer when quotations are declined; may be left empty.
-class QuotationDeclineReasonDialog : public QDialog {
-    Q_OBJECT
-public:
-    explicit QuotationDeclineReasonDialog(QWidget *parent);
-    QPlainTextEdit *field() const { return m_field; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *declineButton() const { return m_decline; }
-    // The field's text, trimmed.
-    QString reason() const;
-
-private:
-    QPlainTextEdit *m_field = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_decline = nullptr;
-};
-
-// None on "Cancel"; the trimmed text, also empty, on "Decline".
-QCoro::Task<std::optional<QString>> promptQuotationDeclineReason(QWidget *parent);
 
 class QuotationsScreen : public QWidget {
     Q_OBJECT

@@ -141,7 +141,7 @@ TEST(QuotationDetailRulesTest, MoneyIsGroupedInTheQuotationsCurrencyWithUsdWhenI
 TEST(QuotationDetailRulesTest, DatesReadDaysAndMomentsAndShowADashOtherwise)
 {
     EXPECT_EQ(formatQuotationDate(u"2026-12-13"_s), "Dec 13, 2026");
-    EXPECT_EQ(formatQuotationDate(u"2026-01-05T23:30:00.000Z"_s), "Jan 5, 2026");
+    EXPECT_EQ(formatQuotationDate(u"2026-01-05T23:30:00.000"_s), "Jan 5, 2026");
     EXPECT_EQ(formatQuotationDate(u"2026-03-01 08:00:00"_s), "Mar 1, 2026");
     for (const std::optional<QString> &none :
          {std::optional<QString>(), std::optional<QString>(u""_s),

@@ -4,6 +4,7 @@
 
 #include "features/quotations/state/quotation_editor_form.h"
 #include "features/quotations/state/quotation_product_search.h"
+#include "features/quotations/state/quotation_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ TEST(QuotationEditorFormTest, ANewQuotationStartsWithOneBlankLineAndThirtyDaysTo
     EXPECT_EQ(line.discountText, QString());
     EXPECT_EQ(form.issueDate, QDate(2026, 12, 13));
     EXPECT_EQ(form.validUntil, QDate(2027, 1, 12));
-    EXPECT_EQ(quotationEditorDateText(form.issueDate), u"Dec 13, 2026"_s);
-    EXPECT_EQ(quotationEditorDateText(std::nullopt), u"—"_s);
+    EXPECT_EQ(quotationDateText(form.issueDate), u"Dec 13, 2026"_s);
+    EXPECT_EQ(quotationDateText(std::nullopt), u"—"_s);
 
     // The one line cannot go; a second one can, and then only one is left again.
     form.removeLine(line.key());

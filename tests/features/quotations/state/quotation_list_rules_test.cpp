@@ -167,13 +167,13 @@ TEST(QuotationListRulesTest, RowTextsFallBackInOrder)
 
     EXPECT_EQ(quotationIssuedText(quotationRulesRecord(
                   {{"issue_date", "2026-12-05"}, {"created_at", "2026-11-01T10:00:00Z"}})),
-              u"Issued 5 Dec 2026"_qs);
+              u"Issued Dec 5, 2026"_qs);
     EXPECT_EQ(quotationIssuedText(quotationRulesRecord({{"created_at", "2026-11-01T10:00:00"}})),
-              u"Issued 1 Nov 2026"_qs);
+              u"Issued Nov 1, 2026"_qs);
     EXPECT_EQ(quotationIssuedText(quotationRulesRecord({{"issue_date", "soon"}})),
               u"Issued \u2014"_qs);
     EXPECT_EQ(quotationValidUntilText(quotationRulesRecord({{"valid_until", "2027-01-09"}})),
-              std::optional<QString>(u"Valid until 9 Jan 2027"_qs));
+              std::optional<QString>(u"Valid until Jan 9, 2027"_qs));
     EXPECT_EQ(quotationValidUntilText(quotationRulesRecord({})), std::nullopt);
 
     EXPECT_TRUE(quotationAwaitingApproval(

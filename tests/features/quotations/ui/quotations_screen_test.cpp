@@ -4,6 +4,7 @@
 // write sees, the error and empty views, paging near the end, opening a row, and the list
 // pictured in both themes.
 
+#include "features/quotations/ui/quotation_detail_dialogs.h"
 #include "features/quotations/ui/quotations_screen.h"
 
 #include "features/auth/state/auth_state.h"
@@ -333,7 +334,7 @@ TEST_F(QuotationsScreenTest, ABulkDeclineAsksTheReasonAndStartsTheListOver)
     reason = quotationsShownDialog<QuotationDeclineReasonDialog>();
     ASSERT_NE(reason, nullptr);
     QTest::keyClicks(reason->field(), u"   "_qs);
-    reason->declineButton()->click();
+    reason->submitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return snack() == u"Bulk decline queued (2)"_qs; }));
     ASSERT_TRUE(settled());
     const RecordedRequest bulk = retail.requests("POST", kQuotationsScreenBulk).last();
@@ -517,8 +518,8 @@ TEST_F(QuotationsScreenTest, RowsArePicturedInBothThemesWithNothingCut)
     QStringList pills;
     for (OrderPill *pill : row(3)->pills())
         pills << pill->text();
-    EXPECT_EQ(pills, (QStringList{u"Declined"_qs, u"Issued 1 Dec 2026"_qs,
-                                  u"Valid until 17 Dec 2026"_qs}));
+    EXPECT_EQ(pills, (QStringList{u"Declined"_qs, u"Issued Dec 1, 2026"_qs,
+                                  u"Valid until Dec 17, 2026"_qs}));
     const ColorScheme &colors = appliedTheme().colors();
     EXPECT_EQ(row(3)->pills().at(0)->color(), colors.error);
     EXPECT_EQ(row(3)->pills().at(2)->color(),

@@ -91,7 +91,7 @@ TEST_F(QuotationActionsTest, SavedThenSharedAsQ1PdfWithTheCartKept)
     EXPECT_TRUE(shownTexts(dialog).contains(
         "Quotation Q-1 was saved. Continue selling to hold or checkout the current cart, or "
         "share the PDF now."));
-    EXPECT_EQ(dialog->viewButton(), nullptr) << "the quotation screen is not built";
+    EXPECT_NE(dialog->viewButton(), nullptr) << "the quotation's page is built";
     dialog->adjustSize();
     EXPECT_FALSE(saveSnapshot(dialog, QStringLiteral("dialog_quotation_saved")).isEmpty());
 

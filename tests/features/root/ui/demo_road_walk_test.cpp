@@ -39,7 +39,16 @@
 #include "features/orders/ui/orders_screen.h"
 #include "features/orders/ui/payment_proofs_screen.h"
 #include "features/orders/ui/refund_screen.h"
+#include "features/quotations/state/quotation_action_rules.h"
+#include "features/quotations/ui/quotation_detail_action_bar.h"
+#include "features/quotations/ui/quotation_detail_screen.h"
+#include "features/quotations/ui/quotations_list_view.h"
+#include "features/quotations/ui/quotations_screen.h"
 #include "features/register/ui/address_form_dialog.h"
+#include "features/register/ui/cart_panel.h"
+#include "features/register/ui/pos_screen.h"
+#include "features/register/ui/product_grid.h"
+#include "features/register/ui/quotation_actions.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -59,6 +68,7 @@
 #include "support/warning_capture.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
+#include "ui_common/busy_overlay.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/router/route_error_page.h"
@@ -1019,5 +1029,109 @@ TEST_F(DemoRoadWalkTest, TheManagerFindsACustomerRecordsARepaymentAndAddsAnAddre
         << snackTexts().join(QStringLiteral(" | ")).toStdString();
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     snap(QStringLiteral("58_customer_address_added"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerSavesACartAsAQuotationSendsItAndConvertsItToAnOrder)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheMartAsManager();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // The register: a product tapped into the cart, and the cart saved as a quotation.
+    PosScreen *pos = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pos = app->findChild<PosScreen *>();
+            return pos && pos->isVisible() && pos->gridArea() &&
+                   pos->gridArea()->grid()->gridModel()->rowCount() > 0;
+        },
+        10s));
+    ProductGridView *grid = pos->gridArea()->grid();
+    drainEvents();
+    const QRect tile = grid->visualRect(grid->gridModel()->index(0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
+    QToolButton *save = pos->cartPanel()->saveQuotationButton();
+    ASSERT_NE(save, nullptr);
+    const bool saveShown = waitUntil([&] { return save->isVisible() && save->isEnabled(); }, 10s);
+    snap(QStringLiteral("59_register_cart"));
+    ASSERT_TRUE(saveShown) << save->isVisible() << save->isEnabled();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QuotationSavedDialog *saved = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            saved = shownTopLevel<QuotationSavedDialog>();
+            return saved != nullptr;
+        },
+        10s));
+    ASSERT_NE(saved->viewButton(), nullptr) << "the quotation's page is built";
+    snap(QStringLiteral("60_quotation_saved"), saved);
+    QTest::mouseClick(saved->viewButton(), Qt::LeftButton);
+
+    // "View" opens the new quotation's page; it is sent, accepted and converted.
+    QuotationDetailScreen *detail = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            detail = app->findChild<QuotationDetailScreen *>();
+            return detail && detail->isVisible() && detail->shownQuotation().has_value();
+        },
+        10s));
+    const QString number = detail->shownQuotation()->quotationNumber();
+    EXPECT_EQ(detail->shownQuotation()->status(), QuotationStatus::draft);
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    expectRealPage(QStringLiteral("quotation"));
+    snap(QStringLiteral("61_quotation_detail"));
+
+    const auto press = [&](QuotationControl control, QuotationStatus after) {
+        QAbstractButton *button = detail->actionBar()->button(control);
+        if (!button || !button->isVisible() || !button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return waitUntil(
+            [&] {
+                detail = app->findChild<QuotationDetailScreen *>();
+                return detail && detail->shownQuotation() &&
+                       detail->shownQuotation()->status() == after &&
+                       !detail->busyLayer()->isVisible();
+            },
+            10s);
+    };
+    ASSERT_TRUE(press(QuotationControl::send, QuotationStatus::sent));
+    ASSERT_TRUE(press(QuotationControl::accept, QuotationStatus::accepted));
+    ASSERT_TRUE(press(QuotationControl::convert, QuotationStatus::converted));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !snackTexts().filter(QStringLiteral(" created")).isEmpty() &&
+                   snackTexts().filter(QStringLiteral(" created")).front().startsWith(u"Order ");
+        },
+        10s))
+        << snackTexts().join(u" | ").toStdString();
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("62_quotation_converted"));
+
+    // Back, with nothing to go back to, is the list: the quotation is there, converted.
+    QTest::mouseClick(detail->backButton(), Qt::LeftButton);
+    QuotationsScreen *list = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            list = app->findChild<QuotationsScreen *>();
+            return list && list->isVisible() && list->model()->rowCount() > 0;
+        },
+        10s));
+    QTest::keyClicks(list->searchField(), number);
+    clock.advance(350ms);
+    const auto findRow = [&]() -> std::optional<QuotationModel> {
+        for (int i = 0; i < list->model()->rowCount(); ++i) {
+            if (list->model()->quotationAt(i).quotationNumber() == number)
+                return list->model()->quotationAt(i);
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return findRow().has_value(); }, 10s));
+    EXPECT_EQ(findRow()->status(), QuotationStatus::converted);
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    drainEvents();
+    snap(QStringLiteral("63_quotations_converted"));
     expectTheWalkServedAndQuiet(warnings);
 }
