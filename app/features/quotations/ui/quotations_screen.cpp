@@ -225,6 +225,8 @@ QWidget *QuotationsScreen::buildFilterHeader()
         button->setProperty("filterChip", true);
         button->setCheckable(true);
         button->setMinimumHeight(32);
+        // The row scrolls sideways instead: a chip is never squeezed below its label.
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         chipRow->addWidget(button);
         return button;
     };
