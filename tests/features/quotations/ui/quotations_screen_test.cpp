@@ -152,6 +152,8 @@ protected:
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         EXPECT_TRUE(settled());
+        // The last answer's texts are laid out on the turns after it.
+        drainEvents();
         return screen.get();
     }
     QuotationsListState state() { return container.read(quotationsListProvider); }
