@@ -1084,8 +1084,16 @@ TEST_F(DemoRoadWalkTest, TheManagerSavesACartAsAQuotationSendsItAndConvertsItToA
     snap(QStringLiteral("61_quotation_detail"));
 
     const auto press = [&](QuotationControl control, QuotationStatus after) {
-        QAbstractButton *button = detail->actionBar()->button(control);
-        if (!button || !button->isVisible() || !button->isEnabled())
+        // The bar is rebuilt from the new status on a later turn.
+        QAbstractButton *button = nullptr;
+        const bool offered = waitUntil(
+            [&] {
+                detail = app->findChild<QuotationDetailScreen *>();
+                button = detail ? detail->actionBar()->button(control) : nullptr;
+                return button && button->isVisible() && button->isEnabled();
+            },
+            10s);
+        if (!offered)
             return false;
         QTest::mouseClick(button, Qt::LeftButton);
         return waitUntil(
