@@ -266,7 +266,10 @@ TEST_F(QuotationDetailScreenTest, TheCardsShowTheQuotationAsTheServerReturnedIt)
     // The activity is read from the start and shown once expanded.
     EXPECT_EQ(retail.count("GET", kQuotationDetailActivity), 1);
     EXPECT_FALSE(screen->isActivityExpanded());
-    EXPECT_EQ(screen->activityTexts(), QStringList{"No activity yet"});
+    // Its answer may come after the quotation's.
+    EXPECT_TRUE(waitUntil([this] {
+        return screen->activityTexts() == QStringList{"No activity yet"};
+    })) << screen->activityTexts().join(u" | ").toStdString();
     screen->findChild<QToolButton *>(u"quotationActivityToggle"_s)->click();
     EXPECT_TRUE(screen->isActivityExpanded());
     drainEvents();
