@@ -4,6 +4,9 @@
 #include "data/local/daos/customers_dao.h"
 #include "data/local/daos/orders_dao.h"
 #include "data/local/daos/products_dao.h"
+#include "data/local/daos/restaurant_floor_plan_dao.h"
+#include "data/local/daos/restaurant_menu_dao.h"
+#include "data/local/daos/restaurant_order_dao.h"
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/database_worker.h"
 #include "data/local/database/schema.h"
@@ -214,6 +217,27 @@ OrdersDao &AppDatabase::ordersDao()
     if (!m_ordersDao)
         m_ordersDao = std::make_unique<OrdersDao>(*this);
     return *m_ordersDao;
+}
+
+RestaurantFloorPlanDao &AppDatabase::restaurantFloorPlanDao()
+{
+    if (!m_restaurantFloorPlanDao)
+        m_restaurantFloorPlanDao = std::make_unique<RestaurantFloorPlanDao>(*this);
+    return *m_restaurantFloorPlanDao;
+}
+
+RestaurantMenuDao &AppDatabase::restaurantMenuDao()
+{
+    if (!m_restaurantMenuDao)
+        m_restaurantMenuDao = std::make_unique<RestaurantMenuDao>(*this);
+    return *m_restaurantMenuDao;
+}
+
+RestaurantOrderDao &AppDatabase::restaurantOrderDao()
+{
+    if (!m_restaurantOrderDao)
+        m_restaurantOrderDao = std::make_unique<RestaurantOrderDao>(*this);
+    return *m_restaurantOrderDao;
 }
 
 bool AppDatabase::dispatch(detail::DatabaseJob job)

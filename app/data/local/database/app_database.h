@@ -38,6 +38,9 @@ class CustomersDao;
 class DatabaseWorker;
 class OrdersDao;
 class ProductsDao;
+class RestaurantFloorPlanDao;
+class RestaurantMenuDao;
+class RestaurantOrderDao;
 class SyncQueueDao;
 
 namespace detail {
@@ -100,6 +103,9 @@ public:
     CacheDao &cacheDao();
     SyncQueueDao &syncQueueDao();
     OrdersDao &ordersDao();
+    RestaurantFloorPlanDao &restaurantFloorPlanDao();
+    RestaurantMenuDao &restaurantMenuDao();
+    RestaurantOrderDao &restaurantOrderDao();
 
     // The time the DAOs stamp and compare with (expiries, attempts, completions); read on
     // the calling thread. Tests put a fake clock here before the first call.
@@ -218,6 +224,9 @@ private:
     std::unique_ptr<CacheDao> m_cacheDao;
     std::unique_ptr<SyncQueueDao> m_syncQueueDao;
     std::unique_ptr<OrdersDao> m_ordersDao;
+    std::unique_ptr<RestaurantFloorPlanDao> m_restaurantFloorPlanDao;
+    std::unique_ptr<RestaurantMenuDao> m_restaurantMenuDao;
+    std::unique_ptr<RestaurantOrderDao> m_restaurantOrderDao;
     Clock *m_clock;
 };
 
