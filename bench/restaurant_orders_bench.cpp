@@ -1,6 +1,7 @@
 // The restaurant's open-order list as the floor screen watches it: 50 open orders of 6 lines
-// each, and the time from one saved order to the watched list's next emission (the save, the
-// re-run of the list with every order's lines, and the hop back to this thread).
+// each, and the time from one saved order to the watched list's next emission (the save with
+// its durable commit, the re-run of the list with every order's lines, and the hop back to
+// this thread).
 
 #include "data/local/daos/restaurant_order_dao.h"
 #include "data/local/database/app_database.h"
@@ -93,5 +94,26 @@ void BM_OrdersByStatus(benchmark::State &state)
     state.counters["orders"] = double(listed);
 }
 BENCHMARK(BM_OrdersByStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The list's own share of an emission: the same read on the worker, no write or commit.
+void BM_OrdersByStatusListRead(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    AppDatabase db(dir.path() + QStringLiteral("/bench.sqlite"));
+    const QDateTime now = QDateTime::currentDateTime();
+    QCoro::waitFor(db.transaction([now](SqliteConnection &c) {
+        for (int i = 0; i < kRestaurantBenchOrders; ++i)
+            RestaurantOrderDao::saveOrder(c, restaurantBenchOrder(i), false, now);
+    }));
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        listed = QCoro::waitFor(db.run([](SqliteConnection &c) {
+                     return RestaurantOrderDao::getOrdersByStatus(c, QStringLiteral("21"),
+                                                                  {QStringLiteral("open")});
+                 })).size();
+    }
+    state.counters["orders"] = double(listed);
+}
+BENCHMARK(BM_OrdersByStatusListRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
