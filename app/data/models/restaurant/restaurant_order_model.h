@@ -1,0 +1,259 @@
+#pragma once
+// The restaurant order records: an order (the check), its lines and each line's chosen
+// modifiers, with the four value sets they use. Amounts are reals in the currency's main unit.
+// The local order store builds these from rows and keeps a line's and a modifier's written
+// JSON form as text, so those writers fix their keys, their order and their nulls.
+
+#include "data/models/record_fields.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvra {
+
+// In declaration order; the first six are the active statuses.
+enum class RestaurantOrderStatus {
+    pending,
+    open,
+    sent,
+    inProgress,
+    ready,
+    served,
+    completed,
+    paid,
+    closed,
+    cancelled,
+    voided,
+    refunded,
+};
+
+enum class RestaurantOrderType {
+    dineIn,
+    takeout,
+    delivery,
+    pickup,
+    driveThru,
+    catering,
+    bar,
+    quickService,
+};
+
+// A line's preparation state; its name is also its wire text.
+enum class OrderItemStatus {
+    pending,
+    sent,
+    cooking,
+    preparing,
+    ready,
+    served,
+    cancelled,
+    voided,
+};
+
+// A line's course; its name is also its wire text.
+enum class OrderItemCourseType {
+    appetizer,
+    soup,
+    salad,
+    main,
+    dessert,
+    beverage,
+    side,
+};
+
+const QList<RestaurantOrderStatus> &allRestaurantOrderStatuses();
+const QList<RestaurantOrderType> &allRestaurantOrderTypes();
+const QList<OrderItemStatus> &allOrderItemStatuses();
+const QList<OrderItemCourseType> &allOrderItemCourseTypes();
+
+// The member's identifier as spelt above ("inProgress", "driveThru"): what local rows hold.
+QString memberName(RestaurantOrderStatus status);
+QString memberName(RestaurantOrderType type);
+QString memberName(OrderItemStatus status);
+QString memberName(OrderItemCourseType course);
+
+// What the backend sends and is sent: "in_progress", "drive_thru", "quick_service"; the
+// line's sets use their names.
+QString wireText(RestaurantOrderStatus status);
+QString wireText(RestaurantOrderType type);
+QString wireText(OrderItemStatus status);
+QString wireText(OrderItemCourseType course);
+
+// The first member, in declaration order, whose name equals `text` exactly; none otherwise.
+std::optional<RestaurantOrderStatus> restaurantOrderStatusFromName(const QString &text);
+std::optional<RestaurantOrderType> restaurantOrderTypeFromName(const QString &text);
+std::optional<OrderItemStatus> orderItemStatusFromName(const QString &text);
+std::optional<OrderItemCourseType> orderItemCourseTypeFromName(const QString &text);
+
+// "RestaurantOrderStatus.inProgress": the records' text form.
+QString enumText(RestaurantOrderStatus status);
+QString enumText(RestaurantOrderType type);
+QString enumText(OrderItemStatus status);
+QString enumText(OrderItemCourseType course);
+
+// Field kinds of these records that the shared ones do not cover: numbers are read only from
+// JSON numbers, and the sets are written by their wire texts.
+namespace restaurant_order_field {
+
+// A JSON number, or null or missing for 0; anything else fails the record.
+struct RealOrZero : field::Plain<double> {
+    static double read(const Json &value, const QString &where);
+    static Json write(double value) { return value; }
+};
+
+struct RequiredInt : field::Plain<std::int64_t> {
+    static Json write(std::int64_t value) { return value; }
+};
+
+struct RequiredReal : field::Plain<double> {
+    static Json write(double value) { return value; }
+};
+
+// ISO 8601 with milliseconds, "Z" when the time is held in UTC.
+struct RequiredDateTime : field::Plain<QDateTime> {
+    static Json write(const QDateTime &value);
+};
+
+struct OrderStatus : field::Plain<RestaurantOrderStatus> {
+    static Json write(RestaurantOrderStatus value) { return wireText(value).toStdString(); }
+};
+
+struct OrderType : field::Plain<RestaurantOrderType> {
+    static Json write(RestaurantOrderType value) { return wireText(value).toStdString(); }
+};
+
+struct ItemStatus : field::Plain<OrderItemStatus> {
+    static Json write(OrderItemStatus value) { return wireText(value).toStdString(); }
+};
+
+struct OptionalCourseType : field::Plain<std::optional<OrderItemCourseType>> {
+    static Json write(const std::optional<OrderItemCourseType> &value)
+    {
+        return value ? Json(wireText(*value).toStdString()) : Json(nullptr);
+    }
+};
+
+} // namespace restaurant_order_field
+
+#define KELVRA_ORDER_ITEM_MODIFIER_FIELDS(X)                                                       \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(groupName, "group_name", field::OptionalText)                                                \
+    X(price, "price", restaurant_order_field::RealOrZero)                                          \
+    X(quantity, "quantity", field::IntOr<1>)
+
+// One modifier option chosen for a line; `price` is that of one unit.
+class OrderItemModifier {
+public:
+    KELVRA_RECORD_MEMBERS(OrderItemModifier, KELVRA_ORDER_ITEM_MODIFIER_FIELDS)
+    KELVRA_RECORD_VALUE(OrderItemModifier)
+
+    // Strict: "id" and "name" must be texts, "group_name" a text or null, "price" and
+    // "quantity" numbers or null (a fractional quantity is cut toward zero). Throws
+    // RecordFormatException otherwise.
+    static OrderItemModifier fromJson(const Json &json);
+    // "id", "name", "group_name" (null when none), "price", "quantity".
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(OrderItemModifier)
+
+#define KELVRA_RESTAURANT_ORDER_ITEM_FIELDS(X)                                                     \
+    X(id, "id", field::Text)                                                                       \
+    X(orderId, "order_id", field::Text)                                                            \
+    X(menuItemId, "menu_item_id", field::Text)                                                     \
+    X(menuItemName, "menu_item_name", field::Text)                                                 \
+    X(quantity, "quantity", restaurant_order_field::RequiredInt)                                   \
+    X(unitPrice, "unit_price", restaurant_order_field::RequiredReal)                               \
+    X(totalPrice, "total_price", restaurant_order_field::RequiredReal)                             \
+    X(createdAt, "created_at", restaurant_order_field::RequiredDateTime)                           \
+    X(modifiers, "modifiers", field::RecordList<OrderItemModifier>)                                \
+    X(notes, "notes", field::OptionalText)                                                         \
+    X(courseType, "course_type", restaurant_order_field::OptionalCourseType)                       \
+    X(courseId, "course_id", field::OptionalText)                                                  \
+    X(courseName, "course_name", field::OptionalText)                                              \
+    X(courseStatus, "course_status", field::TextOr<"pending">)                                     \
+    X(prepStationId, "prep_station_id", field::OptionalText)                                       \
+    X(requiresKitchen, "requires_kitchen", field::FlagOr<true>)                                    \
+    X(status, "status", restaurant_order_field::ItemStatus)                                        \
+    X(isFired, "is_fired", field::Flag)                                                            \
+    X(firedAt, "fired_at", field::DateTime)                                                        \
+    X(readyAt, "ready_at", field::DateTime)                                                        \
+    X(seatNumber, "seat_number", field::TruncatedOptionalInt)                                      \
+    X(updatedAt, "updated_at", field::DateTime)
+
+// One line of a restaurant order. `totalPrice` is the line total as stored or sent; nothing
+// here recomputes it.
+class RestaurantOrderItemModel {
+public:
+    KELVRA_RECORD_MEMBERS(RestaurantOrderItemModel, KELVRA_RESTAURANT_ORDER_ITEM_FIELDS)
+    KELVRA_RECORD_VALUE(RestaurantOrderItemModel)
+
+    // The 22 keys in field order, null values included; sets by their wire texts.
+    Json toJson() const;
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(RestaurantOrderItemModel)
+
+#define KELVRA_RESTAURANT_ORDER_FIELDS(X)                                                          \
+    X(id, "id", field::Text)                                                                       \
+    X(storeId, "store_id", field::Text)                                                            \
+    X(orderNumber, "order_number", field::Text)                                                    \
+    X(serverId, "server_id", field::Text)                                                          \
+    X(serverName, "server_name", field::Text)                                                      \
+    X(createdAt, "created_at", restaurant_order_field::RequiredDateTime)                           \
+    X(orderType, "order_type", restaurant_order_field::OrderType)                                  \
+    X(status, "status", restaurant_order_field::OrderStatus)                                       \
+    X(tableId, "table_id", field::OptionalText)                                                    \
+    X(tableName, "table_name", field::OptionalText)                                                \
+    X(floorPlanId, "floor_plan_id", field::OptionalText)                                           \
+    X(guestCount, "guest_count", field::IntOr<1>)                                                  \
+    X(guestNames, "guest_names", field::StrictTextList)                                            \
+    X(customerId, "customer_id", field::OptionalText)                                              \
+    X(customerName, "customer_name", field::OptionalText)                                          \
+    X(customerPhone, "customer_phone", field::OptionalText)                                        \
+    X(customerEmail, "customer_email", field::OptionalText)                                        \
+    X(items, "items", field::RecordList<RestaurantOrderItemModel>)                                 \
+    X(currency, "currency", field::OptionalText)                                                   \
+    X(subtotal, "subtotal", restaurant_order_field::RealOrZero)                                    \
+    X(tax, "tax", restaurant_order_field::RealOrZero)                                              \
+    X(taxLabel, "tax_label", field::TextOr<"Tax">)                                                 \
+    X(taxInclusive, "tax_inclusive", field::Flag)                                                  \
+    X(serviceFee, "service_fee", restaurant_order_field::RealOrZero)                               \
+    X(discountAmount, "discount_amount", restaurant_order_field::RealOrZero)                       \
+    X(tipAmount, "tip_amount", restaurant_order_field::RealOrZero)                                 \
+    X(autoGratuityAmount, "auto_gratuity_amount", restaurant_order_field::RealOrZero)              \
+    X(deliveryFee, "delivery_fee", restaurant_order_field::RealOrZero)                             \
+    X(total, "total", restaurant_order_field::RealOrZero)                                          \
+    X(amountPaid, "amount_paid", restaurant_order_field::RealOrZero)                               \
+    X(amountDue, "amount_due", restaurant_order_field::RealOrZero)                                 \
+    X(notes, "notes", field::OptionalText)                                                         \
+    X(guestName, "guest_name", field::OptionalText)                                                \
+    X(guestPhone, "guest_phone", field::OptionalText)                                              \
+    X(guestEmail, "guest_email", field::OptionalText)                                              \
+    X(scheduledAt, "scheduled_at", field::DateTime)                                                \
+    X(deliveryAddress, "delivery_address", field::OptionalJsonObject)                              \
+    X(deliveryInstructions, "delivery_instructions", field::OptionalText)                          \
+    X(updatedAt, "updated_at", field::DateTime)
+
+// One restaurant order (the check) with its lines in list order. `deliveryAddress` is the
+// backend's address object as given.
+class RestaurantOrderModel {
+public:
+    KELVRA_RECORD_MEMBERS(RestaurantOrderModel, KELVRA_RESTAURANT_ORDER_FIELDS)
+    KELVRA_RECORD_VALUE(RestaurantOrderModel)
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(RestaurantOrderModel)
+
+} // namespace kelvra
