@@ -35,26 +35,6 @@ QString requiredMenuText(const Json &json, const char *record, const char *key)
     return QString::fromStdString(value->get<std::string>());
 }
 
-std::optional<QString> optionalMenuText(const Json &json, const char *record, const char *key)
-{
-    const Json *value = menuFieldValue(json, key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_string())
-        menuFieldWrongKind(record, key);
-    return QString::fromStdString(value->get<std::string>());
-}
-
-bool menuFlag(const Json &json, const char *record, const char *key, bool fallback)
-{
-    const Json *value = menuFieldValue(json, key);
-    if (!value)
-        return fallback;
-    if (!value->is_boolean())
-        menuFieldWrongKind(record, key);
-    return value->get<bool>();
-}
-
 template<class Record>
 QList<Record> menuRecordList(const Json &json, const char *record, const char *key)
 {
@@ -70,6 +50,28 @@ QList<Record> menuRecordList(const Json &json, const char *record, const char *k
     return records;
 }
 
+// One field through its kind, from the value under `key` (missing reads as null).
+template<class Kind>
+typename Kind::type menuField(const Json &json, const char *record, const char *key)
+{
+    return Kind::read(json::member(json, key),
+                      QLatin1String(record) + QLatin1Char('.') + QLatin1String(key));
+}
+
+// The value under `first` unless that is missing or null, else the one under `second`.
+const Json &menuFieldEither(const Json &json, const char *first, const char *second)
+{
+    const Json &value = json::member(json, first);
+    return value.is_null() ? json::member(json, second) : value;
+}
+
+// "position", else "sort_order": a number truncated toward zero, 0 when neither is given.
+std::int64_t menuPosition(const Json &json, const char *record)
+{
+    return field::IntOr<0>::read(menuFieldEither(json, "position", "sort_order"),
+                                 QLatin1String(record) + QStringLiteral(".position"));
+}
+
 // "is_sold_out" when a boolean, else the opposite of a boolean "is_available"; other kinds
 // in either key are ignored.
 bool menuItemSoldOut(const Json &json)
@@ -82,7 +84,199 @@ bool menuItemSoldOut(const Json &json)
     return false;
 }
 
+// "price_adjustment", else "price": a number as it is, any other value read as the decimal
+// text it holds.
+double modifierPrice(const Json &json)
+{
+    const Json &value = menuFieldEither(json, "price_adjustment", "price");
+    if (value.is_null())
+        return 0;
+    if (value.is_number())
+        return value.get<double>();
+    const QString text = json::textOf(value).trimmed();
+    const std::optional<double> parsed = json::parseRealText(text);
+    if (!parsed)
+        throw RecordFormatException(QStringLiteral("ModifierModel.price: not a number: ") + text);
+    return *parsed;
+}
+
+// With an "is_available" key at all, unavailable exactly when it holds false; otherwise
+// "is86d".
+bool modifierUnavailable(const Json &json)
+{
+    if (json.contains("is_available")) {
+        const Json &available = json::member(json, "is_available");
+        return available.is_boolean() && !available.get<bool>();
+    }
+    return menuField<field::FlagOr<false>>(json, "ModifierModel", "is86d");
+}
+
 } // namespace
+
+// ---- course ------------------------------------------------------------------------------
+
+const QList<CourseType> &allCourseTypes()
+{
+    static const QList<CourseType> courses = {
+        CourseType::appetizer, CourseType::soup,     CourseType::salad, CourseType::main,
+        CourseType::dessert,   CourseType::beverage, CourseType::side,
+    };
+    return courses;
+}
+
+QString courseTypeName(CourseType course)
+{
+    switch (course) {
+    case CourseType::appetizer:
+        return QStringLiteral("appetizer");
+    case CourseType::soup:
+        return QStringLiteral("soup");
+    case CourseType::salad:
+        return QStringLiteral("salad");
+    case CourseType::main:
+        return QStringLiteral("main");
+    case CourseType::dessert:
+        return QStringLiteral("dessert");
+    case CourseType::beverage:
+        return QStringLiteral("beverage");
+    case CourseType::side:
+        return QStringLiteral("side");
+    }
+    return QStringLiteral("main");
+}
+
+std::optional<CourseType> courseTypeFromName(const QString &name)
+{
+    for (CourseType course : allCourseTypes()) {
+        if (courseTypeName(course) == name)
+            return course;
+    }
+    return std::nullopt;
+}
+
+QString enumText(CourseType course)
+{
+    return QStringLiteral("CourseType.") + courseTypeName(course);
+}
+
+namespace field {
+
+double MenuAmount::read(const Json &value, const QString &where)
+{
+    return OptionalMenuAmount::read(value, where).value_or(0.0);
+}
+
+std::optional<double> OptionalMenuAmount::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_number())
+        record::fail(where, QStringLiteral("expected a number"));
+    return value.get<double>();
+}
+
+Json OptionalMenuAmount::write(const std::optional<double> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+std::optional<CourseType> OptionalMenuCourse::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        record::fail(where, QStringLiteral("expected a course name"));
+    const QString name = json::toQString(value);
+    const std::optional<CourseType> course = courseTypeFromName(name);
+    if (!course)
+        record::fail(where, QStringLiteral("unknown course \"%1\"; expected one of appetizer, "
+                                           "soup, salad, main, dessert, beverage, side")
+                                .arg(name));
+    return course;
+}
+
+Json OptionalMenuCourse::write(const std::optional<CourseType> &value)
+{
+    return value ? Json(courseTypeName(*value).toStdString()) : Json(nullptr);
+}
+
+QList<std::int64_t> MenuWeekDays::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return initial();
+    if (!value.is_array())
+        record::fail(where, QStringLiteral("expected a list"));
+    QList<std::int64_t> days;
+    days.reserve(static_cast<qsizetype>(value.size()));
+    for (const Json &day : value) {
+        if (!day.is_number())
+            record::fail(where, QStringLiteral("expected a number"));
+        days.append(*TruncatedOptionalInt::read(day, where));
+    }
+    return days;
+}
+
+Json MenuWeekDays::write(const QList<std::int64_t> &value)
+{
+    Json days = Json::array();
+    for (std::int64_t day : value)
+        days.push_back(day);
+    return days;
+}
+
+} // namespace field
+
+// ---- time window -------------------------------------------------------------------------
+
+KELVRA_DEFINE_RECORD_COPY(MenuAvailabilityModel, KELVRA_MENU_AVAILABILITY_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(MenuAvailabilityModel, KELVRA_MENU_AVAILABILITY_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(MenuAvailabilityModel, KELVRA_MENU_AVAILABILITY_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(MenuAvailabilityModel, KELVRA_MENU_AVAILABILITY_FIELDS)
+
+// ---- modifier options and groups -----------------------------------------------------------
+
+KELVRA_DEFINE_RECORD_COPY(ModifierModel, KELVRA_MODIFIER_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(ModifierModel, KELVRA_MODIFIER_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(ModifierModel, KELVRA_MODIFIER_FIELDS)
+
+bool ModifierModel::operator==(const ModifierModel &other) const
+{
+    return m_fields == other.m_fields;
+}
+
+ModifierModel ModifierModel::fromJson(const Json &json)
+{
+    constexpr const char *record = "ModifierModel";
+    if (!json.is_object())
+        record::fail(QLatin1String(record), QStringLiteral("expected an object"));
+    Fields fields;
+    fields.id = menuField<field::Text>(json, record, "id");
+    fields.name = menuField<field::Text>(json, record, "name");
+    fields.price = modifierPrice(json);
+    fields.sortOrder = menuPosition(json, record);
+    fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
+    fields.isDefault = menuField<field::FlagOr<false>>(json, record, "is_default");
+    fields.is86d = modifierUnavailable(json);
+    fields.sku = menuField<field::OptionalText>(json, record, "sku");
+    fields.printName = menuField<field::OptionalText>(json, record, "print_name");
+    fields.maxQuantity = menuField<field::IntOr<1>>(json, record, "max_quantity");
+    fields.nestedGroups =
+        menuField<field::RecordList<NestedModifierGroupModel>>(json, record, "nested_groups");
+    return ModifierModel(std::move(fields));
+}
+
+KELVRA_DEFINE_RECORD_COPY(NestedModifierGroupModel, KELVRA_NESTED_MODIFIER_GROUP_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(NestedModifierGroupModel, KELVRA_NESTED_MODIFIER_GROUP_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(NestedModifierGroupModel, KELVRA_NESTED_MODIFIER_GROUP_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(NestedModifierGroupModel, KELVRA_NESTED_MODIFIER_GROUP_FIELDS)
+
+KELVRA_DEFINE_RECORD_COPY(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
+
+// ---- items, categories, menus --------------------------------------------------------------
+
+KELVRA_DEFINE_RECORD_COPY(MenuItemModel, KELVRA_MENU_ITEM_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(MenuItemModel, KELVRA_MENU_ITEM_FIELDS)
 
 MenuItemModel MenuItemModel::fromJson(const Json &json)
 {
@@ -91,41 +285,97 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
     Fields fields;
     fields.id = requiredMenuText(json, record, "id");
     fields.name = requiredMenuText(json, record, "name");
-    fields.sku = optionalMenuText(json, record, "sku");
-    fields.barcode = optionalMenuText(json, record, "barcode");
-    fields.isActive = menuFlag(json, record, "is_active", true);
+    fields.categoryId = menuField<field::TextOr<"">>(json, record, "category_id");
+    fields.categoryIds = menuField<field::StrictTextList>(json, record, "category_ids");
+    fields.price = menuField<field::MenuAmount>(json, record, "base_price");
+    fields.taxCategory = menuField<field::TextOr<"standard">>(json, record, "tax_category");
+    fields.costPrice = menuField<field::OptionalMenuAmount>(json, record, "cost_price");
+    fields.shortName = menuField<field::OptionalText>(json, record, "short_name");
+    fields.menuId = menuField<field::OptionalText>(json, record, "menu_id");
+    fields.description = menuField<field::OptionalText>(json, record, "description");
+    fields.sku = menuField<field::OptionalText>(json, record, "sku");
+    fields.barcode = menuField<field::OptionalText>(json, record, "barcode");
+    fields.requiresKitchen = menuField<field::FlagOr<true>>(json, record, "requires_kitchen");
+    fields.trackStock = menuField<field::FlagOr<false>>(json, record, "track_stock");
+    fields.allowOversell = menuField<field::FlagOr<false>>(json, record, "allow_oversell");
+    fields.stockQuantity = menuField<field::IntOr<0>>(json, record, "stock_quantity");
+    fields.imageUrl = menuField<field::OptionalText>(json, record, "image_url");
+    fields.takeoutPrice = menuField<field::OptionalMenuAmount>(json, record, "takeout_price");
+    fields.deliveryPrice = menuField<field::OptionalMenuAmount>(json, record, "delivery_price");
+    fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
     fields.isSoldOut = menuItemSoldOut(json);
+    fields.prepStationId = menuField<field::OptionalText>(json, record, "primary_station_id");
+    fields.courseType = menuField<field::OptionalMenuCourse>(json, record, "course_type");
+    fields.dietaryTags = menuField<field::StrictTextList>(json, record, "dietary_tags");
+    fields.allergens = menuField<field::StrictTextList>(json, record, "allergens");
+    fields.tags = menuField<field::StrictTextList>(json, record, "tags");
+    fields.maxPerOrder = menuField<field::TruncatedOptionalInt>(json, record, "max_per_order");
+    fields.maxPerDay = menuField<field::TruncatedOptionalInt>(json, record, "max_per_day");
+    fields.calories = menuField<field::TruncatedOptionalInt>(json, record, "calories");
+    fields.modifierGroupIds = menuField<field::StrictTextList>(json, record, "modifier_group_ids");
+    fields.prepTimeMinutes =
+        menuField<field::TruncatedOptionalInt>(json, record, "prep_time_minutes");
+    fields.sortOrder = menuField<field::IntOr<0>>(json, record, "sort_order");
+    fields.createdAt = menuField<field::DateTime>(json, record, "created_at");
+    fields.updatedAt = menuField<field::DateTime>(json, record, "updated_at");
     return MenuItemModel(std::move(fields));
 }
 
-bool MenuItemModel::operator==(const MenuItemModel &other) const
-{
-    return m_fields.id == other.m_fields.id && m_fields.name == other.m_fields.name &&
-           m_fields.sku == other.m_fields.sku && m_fields.barcode == other.m_fields.barcode &&
-           m_fields.isActive == other.m_fields.isActive &&
-           m_fields.isSoldOut == other.m_fields.isSoldOut;
-}
+KELVRA_DEFINE_RECORD_COPY(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
 
 MenuCategoryModel MenuCategoryModel::fromJson(const Json &json)
 {
     constexpr const char *record = "MenuCategoryModel";
     requireMenuObject(json, record);
-    MenuCategoryModel category;
-    category.m_id = requiredMenuText(json, record, "id");
-    category.m_name = requiredMenuText(json, record, "name");
-    category.m_items = menuRecordList<MenuItemModel>(json, record, "items");
-    return category;
+    Fields fields;
+    fields.id = requiredMenuText(json, record, "id");
+    fields.name = requiredMenuText(json, record, "name");
+    fields.menuId = menuField<field::TextOr<"">>(json, record, "menu_id");
+    fields.parentId = menuField<field::OptionalText>(json, record, "parent_id");
+    fields.description = menuField<field::OptionalText>(json, record, "description");
+    fields.imageUrl = menuField<field::OptionalText>(json, record, "image_url");
+    fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
+    fields.sortOrder = menuPosition(json, record);
+    fields.itemCount = menuField<field::IntOr<0>>(json, record, "item_count");
+    fields.availability =
+        menuField<field::OptionalRecord<MenuAvailabilityModel>>(json, record, "availability");
+    fields.items = menuRecordList<MenuItemModel>(json, record, "items");
+    fields.createdAt = menuField<field::DateTime>(json, record, "created_at");
+    fields.updatedAt = menuField<field::DateTime>(json, record, "updated_at");
+    return MenuCategoryModel(std::move(fields));
 }
+
+KELVRA_DEFINE_RECORD_COPY(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
 
 RestaurantMenuModel RestaurantMenuModel::fromJson(const Json &json)
 {
     constexpr const char *record = "RestaurantMenuModel";
     requireMenuObject(json, record);
-    RestaurantMenuModel menu;
-    menu.m_id = requiredMenuText(json, record, "id");
-    menu.m_name = requiredMenuText(json, record, "name");
-    menu.m_categories = menuRecordList<MenuCategoryModel>(json, record, "categories");
-    return menu;
+    Fields fields;
+    fields.id = requiredMenuText(json, record, "id");
+    fields.name = requiredMenuText(json, record, "name");
+    fields.storeId = menuField<field::TextOr<"">>(json, record, "store_id");
+    fields.description = menuField<field::OptionalText>(json, record, "description");
+    fields.typeWire = menuField<field::OptionalText>(json, record, "type");
+    fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
+    fields.isPublished = menuField<field::FlagOr<false>>(json, record, "is_published");
+    fields.isDefault = menuField<field::FlagOr<false>>(json, record, "is_default");
+    fields.availableStartTime =
+        menuField<field::OptionalText>(json, record, "available_start_time");
+    fields.availableEndTime = menuField<field::OptionalText>(json, record, "available_end_time");
+    fields.availableDays = menuField<field::StrictTextList>(json, record, "available_days");
+    fields.validFrom = menuField<field::DateTime>(json, record, "valid_from");
+    fields.validUntil = menuField<field::DateTime>(json, record, "valid_until");
+    fields.categories = menuRecordList<MenuCategoryModel>(json, record, "categories");
+    fields.availability =
+        menuField<field::OptionalRecord<MenuAvailabilityModel>>(json, record, "availability");
+    fields.sortOrder = menuField<field::IntOr<0>>(json, record, "sort_order");
+    fields.itemCount = menuField<field::IntOr<0>>(json, record, "item_count");
+    fields.createdAt = menuField<field::DateTime>(json, record, "created_at");
+    fields.updatedAt = menuField<field::DateTime>(json, record, "updated_at");
+    return RestaurantMenuModel(std::move(fields));
 }
 
 } // namespace kelvra

@@ -1,78 +1,303 @@
 #pragma once
-// The restaurant menu records as the device keeps them: a menu with its categories, each with
-// its items. Only what the till reads offline is held here (a scanned code's item and whether
-// it can be sold); the readers follow the stored form, so a later, fuller record reads the
-// same entries.
+// The restaurant menu records: a menu with its time window and categories, each category with
+// its items, and the modifier groups with their options and the groups nested under an option.
+// The till reads them from the key-value copy (a scanned code's item and whether it can be
+// sold) and the local menu store builds them from its rows; the store keeps a window and an
+// option list as the JSON text these records' own writers give.
 
+#include "data/models/record_fields.h"
 #include "foundation/utils/json.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
 
-class MenuItemModel {
+enum class CourseType { appetizer, soup, salad, main, dessert, beverage, side };
+
+const QList<CourseType> &allCourseTypes();
+// The value's own name ("main"); also its stored and JSON text.
+QString courseTypeName(CourseType course);
+// The value whose name equals `name` exactly (case matters); nothing for any other text.
+std::optional<CourseType> courseTypeFromName(const QString &name);
+// "CourseType.main"
+QString enumText(CourseType course);
+
+namespace field {
+
+// A JSON number as a real; null or missing is 0; another type fails the record.
+struct MenuAmount : Plain<double> {
+    static double read(const Json &value, const QString &where);
+    static Json write(double value) { return value; }
+};
+
+// A JSON number as a real, or null (absent); another type fails the record.
+struct OptionalMenuAmount : Plain<std::optional<double>> {
+    static std::optional<double> read(const Json &value, const QString &where);
+    static Json write(const std::optional<double> &value);
+};
+
+// A course name, or null (absent); another value fails the record.
+struct OptionalMenuCourse : Plain<std::optional<CourseType>> {
+    static std::optional<CourseType> read(const Json &value, const QString &where);
+    static Json write(const std::optional<CourseType> &value);
+};
+
+// A list of numbers, each truncated toward zero; null or missing is the whole week 1 to 7.
+struct MenuWeekDays : Plain<QList<std::int64_t>> {
+    static QList<std::int64_t> initial() { return {1, 2, 3, 4, 5, 6, 7}; }
+    static QList<std::int64_t> read(const Json &value, const QString &where);
+    static Json write(const QList<std::int64_t> &value);
+};
+
+} // namespace field
+
+// ---- time window -------------------------------------------------------------------------
+
+#define KELVRA_MENU_AVAILABILITY_FIELDS(X)                                                         \
+    X(isAllDay, "is_all_day", field::FlagOr<true>)                                                 \
+    X(startTime, "start_time", field::OptionalText)                                                \
+    X(endTime, "end_time", field::OptionalText)                                                    \
+    X(daysOfWeek, "days_of_week", field::MenuWeekDays)
+
+// When a menu or category is offered; the texts and day numbers are kept as the server sends
+// them, without being interpreted here.
+class MenuAvailabilityModel {
 public:
-    struct Fields {
-        QString id;
-        QString name;
-        std::optional<QString> sku;
-        std::optional<QString> barcode;
-        bool isActive = true;
-        bool isSoldOut = false;
-    };
+    KELVRA_RECORD_MEMBERS(MenuAvailabilityModel, KELVRA_MENU_AVAILABILITY_FIELDS)
+    KELVRA_RECORD_VALUE(MenuAvailabilityModel)
 
-    MenuItemModel() = default;
-    explicit MenuItemModel(Fields fields)
-        : m_fields(std::move(fields))
-    {}
-
-    const QString &id() const { return m_fields.id; }
-    const QString &name() const { return m_fields.name; }
-    const std::optional<QString> &sku() const { return m_fields.sku; }
-    const std::optional<QString> &barcode() const { return m_fields.barcode; }
-    bool isActive() const { return m_fields.isActive; }
-    bool isSoldOut() const { return m_fields.isSoldOut; }
-    // Can be ordered: active and not marked sold out.
-    bool isAvailable() const { return m_fields.isActive && !m_fields.isSoldOut; }
-
-    // Throws RecordFormatException for a missing id or name or a field of the wrong kind.
-    static MenuItemModel fromJson(const Json &json);
-
-    bool operator==(const MenuItemModel &other) const;
+    // Keys in field order, nulls included.
+    Json toJson() const;
+    // Throws RecordFormatException for a value of the wrong type.
+    static MenuAvailabilityModel fromJson(const Json &json);
 
 private:
     Fields m_fields;
 };
+KELVRA_RECORD_QHASH(MenuAvailabilityModel)
 
+// ---- modifier options and groups -----------------------------------------------------------
+
+class NestedModifierGroupModel;
+
+#define KELVRA_MODIFIER_FIELDS(X)                                                                  \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(price, "price", field::MenuAmount)                                                           \
+    X(sortOrder, "sort_order", field::IntOr<0>)                                                    \
+    X(isActive, "is_active", field::FlagOr<true>)                                                  \
+    X(isDefault, "is_default", field::FlagOr<false>)                                               \
+    X(is86d, "is86d", field::FlagOr<false>)                                                        \
+    X(sku, "sku", field::OptionalText)                                                             \
+    X(printName, "print_name", field::OptionalText)                                                \
+    X(maxQuantity, "max_quantity", field::IntOr<1>)                                                \
+    X(nestedGroups, "nested_groups", field::RecordList<NestedModifierGroupModel>)
+
+// One option of a modifier group; `price` is what it adds to the item, `is86d` marks it
+// unavailable.
+class ModifierModel {
+public:
+    KELVRA_RECORD_MEMBERS(ModifierModel, KELVRA_MODIFIER_FIELDS)
+    // Out of line: the nested groups hold options in turn.
+    bool operator==(const ModifierModel &other) const;
+    std::size_t hash() const;
+    QString toString() const;
+
+    // Keys in field order, nulls included; the nested groups as their own objects.
+    Json toJson() const;
+    // The price from "price_adjustment", else "price" (a number or a text holding one); the
+    // position from "position", else "sort_order"; with an "is_available" key the option is
+    // unavailable exactly when that is false, otherwise "is86d" decides. Throws
+    // RecordFormatException for a missing id or name, a value of the wrong type or a price
+    // text that is not a number.
+    static ModifierModel fromJson(const Json &json);
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(ModifierModel)
+
+#define KELVRA_NESTED_MODIFIER_GROUP_FIELDS(X)                                                     \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(isRequired, "is_required", field::FlagOr<false>)                                             \
+    X(minSelections, "min_selections", field::IntOr<0>)                                            \
+    X(maxSelections, "max_selections", field::IntOr<1>)                                            \
+    X(modifiers, "modifiers", field::RecordList<ModifierModel>)
+
+// A group of options offered under one option.
+class NestedModifierGroupModel {
+public:
+    KELVRA_RECORD_MEMBERS(NestedModifierGroupModel, KELVRA_NESTED_MODIFIER_GROUP_FIELDS)
+    KELVRA_RECORD_VALUE(NestedModifierGroupModel)
+
+    Json toJson() const;
+    // Throws RecordFormatException for a missing id or name or a value of the wrong type.
+    static NestedModifierGroupModel fromJson(const Json &json);
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(NestedModifierGroupModel)
+
+#define KELVRA_MODIFIER_GROUP_FIELDS(X)                                                            \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(storeId, "store_id", field::TextOr<"">)                                                      \
+    X(description, "description", field::OptionalText)                                             \
+    X(isRequired, "is_required", field::FlagOr<false>)                                             \
+    X(minSelections, "min_selections", field::IntOr<0>)                                            \
+    X(freeSelections, "free_selections", field::IntOr<0>)                                          \
+    X(maxSelections, "max_selections", field::IntOr<1>)                                            \
+    X(allowMultiple, "allow_multiple", field::FlagOr<false>)                                       \
+    X(modifiers, "modifiers", field::RecordList<ModifierModel>)                                    \
+    X(sortOrder, "sort_order", field::IntOr<0>)                                                    \
+    X(createdAt, "created_at", field::DateTime)                                                    \
+    X(updatedAt, "updated_at", field::DateTime)
+
+// A restaurant's group of options offered with an item. `maxSelections` 0 means no upper
+// limit.
+class ModifierGroupModel {
+public:
+    KELVRA_RECORD_MEMBERS(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
+    KELVRA_RECORD_VALUE(ModifierGroupModel)
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(ModifierGroupModel)
+
+// ---- items, categories, menus --------------------------------------------------------------
+
+#define KELVRA_MENU_ITEM_FIELDS(X)                                                                 \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(categoryId, "category_id", field::TextOr<"">)                                                \
+    X(categoryIds, "category_ids", field::StrictTextList)                                          \
+    X(price, "base_price", field::MenuAmount)                                                      \
+    X(taxCategory, "tax_category", field::TextOr<"standard">)                                      \
+    X(costPrice, "cost_price", field::OptionalMenuAmount)                                          \
+    X(shortName, "short_name", field::OptionalText)                                                \
+    X(menuId, "menu_id", field::OptionalText)                                                      \
+    X(description, "description", field::OptionalText)                                             \
+    X(sku, "sku", field::OptionalText)                                                             \
+    X(barcode, "barcode", field::OptionalText)                                                     \
+    X(requiresKitchen, "requires_kitchen", field::FlagOr<true>)                                    \
+    X(trackStock, "track_stock", field::FlagOr<false>)                                             \
+    X(allowOversell, "allow_oversell", field::FlagOr<false>)                                       \
+    X(stockQuantity, "stock_quantity", field::IntOr<0>)                                            \
+    X(imageUrl, "image_url", field::OptionalText)                                                  \
+    X(imageUrls, "image_urls", field::StrictTextList)                                              \
+    X(takeoutPrice, "takeout_price", field::OptionalMenuAmount)                                    \
+    X(deliveryPrice, "delivery_price", field::OptionalMenuAmount)                                  \
+    X(isActive, "is_active", field::FlagOr<true>)                                                  \
+    X(isSoldOut, "is_sold_out", field::FlagOr<false>)                                              \
+    X(prepStationId, "primary_station_id", field::OptionalText)                                    \
+    X(courseType, "course_type", field::OptionalMenuCourse)                                        \
+    X(dietaryTags, "dietary_tags", field::StrictTextList)                                          \
+    X(allergens, "allergens", field::StrictTextList)                                               \
+    X(tags, "tags", field::StrictTextList)                                                         \
+    X(maxPerOrder, "max_per_order", field::TruncatedOptionalInt)                                   \
+    X(maxPerDay, "max_per_day", field::TruncatedOptionalInt)                                       \
+    X(calories, "calories", field::TruncatedOptionalInt)                                           \
+    X(modifierGroupIds, "modifier_group_ids", field::StrictTextList)                               \
+    X(modifierGroups, "modifier_groups", field::RecordList<ModifierGroupModel>)                    \
+    X(prepTimeMinutes, "prep_time_minutes", field::TruncatedOptionalInt)                           \
+    X(sortOrder, "sort_order", field::IntOr<0>)                                                    \
+    X(createdAt, "created_at", field::DateTime)                                                    \
+    X(updatedAt, "updated_at", field::DateTime)
+
+// A dish or drink that can be ordered. `modifierGroupIds` names its groups when
+// `modifierGroups` does not carry them.
+class MenuItemModel {
+public:
+    KELVRA_RECORD_MEMBERS(MenuItemModel, KELVRA_MENU_ITEM_FIELDS)
+    KELVRA_RECORD_VALUE(MenuItemModel)
+
+    // Can be ordered: active and not marked sold out.
+    bool isAvailable() const { return m_fields.isActive && !m_fields.isSoldOut; }
+
+    // Sold out from "is_sold_out" when a boolean, else the opposite of a boolean
+    // "is_available". The price is "base_price" and the station "primary_station_id";
+    // `imageUrls` and `modifierGroups` are not read here. Throws RecordFormatException for a
+    // missing id or name, a field of the wrong kind or a course that names none.
+    static MenuItemModel fromJson(const Json &json);
+
+private:
+    Fields m_fields;
+};
+KELVRA_RECORD_QHASH(MenuItemModel)
+
+#define KELVRA_MENU_CATEGORY_FIELDS(X)                                                             \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(menuId, "menu_id", field::TextOr<"">)                                                        \
+    X(parentId, "parent_id", field::OptionalText)                                                  \
+    X(description, "description", field::OptionalText)                                             \
+    X(imageUrl, "image_url", field::OptionalText)                                                  \
+    X(isActive, "is_active", field::FlagOr<true>)                                                  \
+    X(sortOrder, "sort_order", field::IntOr<0>)                                                    \
+    X(itemCount, "item_count", field::IntOr<0>)                                                    \
+    X(availability, "availability", field::OptionalRecord<MenuAvailabilityModel>)                  \
+    X(items, "items", field::RecordList<MenuItemModel>)                                            \
+    X(createdAt, "created_at", field::DateTime)                                                    \
+    X(updatedAt, "updated_at", field::DateTime)
+
+// One category of a menu, its items in display order.
 class MenuCategoryModel {
 public:
-    const QString &id() const { return m_id; }
-    const QString &name() const { return m_name; }
-    const QList<MenuItemModel> &items() const { return m_items; }
+    KELVRA_RECORD_MEMBERS(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
+    KELVRA_RECORD_VALUE(MenuCategoryModel)
 
+    // The position from "position", else "sort_order". Throws RecordFormatException for a
+    // missing id or name or a field of the wrong kind.
     static MenuCategoryModel fromJson(const Json &json);
 
 private:
-    QString m_id;
-    QString m_name;
-    QList<MenuItemModel> m_items;
+    Fields m_fields;
 };
+KELVRA_RECORD_QHASH(MenuCategoryModel)
 
+#define KELVRA_RESTAURANT_MENU_FIELDS(X)                                                           \
+    X(id, "id", field::Text)                                                                       \
+    X(name, "name", field::Text)                                                                   \
+    X(storeId, "store_id", field::TextOr<"">)                                                      \
+    X(description, "description", field::OptionalText)                                             \
+    X(typeWire, "type", field::OptionalText)                                                       \
+    X(isActive, "is_active", field::FlagOr<true>)                                                  \
+    X(isPublished, "is_published", field::FlagOr<false>)                                           \
+    X(isDefault, "is_default", field::FlagOr<false>)                                               \
+    X(availableStartTime, "available_start_time", field::OptionalText)                             \
+    X(availableEndTime, "available_end_time", field::OptionalText)                                 \
+    X(availableDays, "available_days", field::StrictTextList)                                      \
+    X(validFrom, "valid_from", field::DateTime)                                                    \
+    X(validUntil, "valid_until", field::DateTime)                                                  \
+    X(categories, "categories", field::RecordList<MenuCategoryModel>)                              \
+    X(availability, "availability", field::OptionalRecord<MenuAvailabilityModel>)                  \
+    X(sortOrder, "sort_order", field::IntOr<0>)                                                    \
+    X(itemCount, "item_count", field::IntOr<0>)                                                    \
+    X(createdAt, "created_at", field::DateTime)                                                    \
+    X(updatedAt, "updated_at", field::DateTime)
+
+// One menu of a restaurant (`storeId`, the empty text when the server named none), its
+// categories in display order.
 class RestaurantMenuModel {
 public:
-    const QString &id() const { return m_id; }
-    const QString &name() const { return m_name; }
-    const QList<MenuCategoryModel> &categories() const { return m_categories; }
+    KELVRA_RECORD_MEMBERS(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
+    KELVRA_RECORD_VALUE(RestaurantMenuModel)
 
+    // Throws RecordFormatException for a missing id or name or a field of the wrong kind.
     static RestaurantMenuModel fromJson(const Json &json);
 
 private:
-    QString m_id;
-    QString m_name;
-    QList<MenuCategoryModel> m_categories;
+    Fields m_fields;
 };
+KELVRA_RECORD_QHASH(RestaurantMenuModel)
 
 } // namespace kelvra
