@@ -1201,6 +1201,25 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                                        {"country", "MV"}}}});
                   });
 
+    // The bistro seats its guests at tables on a floor plan and takes reservations.
+    restaurant.on("GET", QStringLiteral("/api/v1/restaurant/settings"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+                      if (!caller)
+                          return unauthenticated();
+                      if (!caller->atBistro)
+                          return failure(403, "Select a restaurant first.");
+                      return ok(Json{{"data",
+                                      {{"type", "casual_dining"},
+                                       {"service_model", "table"},
+                                       {"features",
+                                        {{"table_service", true},
+                                         {"floor_plan", true},
+                                         {"reservations", true},
+                                         {"takeout", true}}},
+                                       {"order_types", Json::array({"dine_in", "takeout"})}}}});
+                  });
+
     restaurant.on("GET", QStringLiteral("/api/v1/auth/session"),
                   [](const RecordedRequest &request, const RouteParams &) {
                       if (!restaurantCaller(request))
