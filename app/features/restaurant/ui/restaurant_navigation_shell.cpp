@@ -556,6 +556,7 @@ void RestaurantNavigationShell::rebuildNarrow()
         m_accountMenu->show();
     }
     m_column->insertWidget(0, bar);
+    bar->show();
     m_titleBar = bar;
 
     // Bottom bar: the first four, never with a badge, then "More".
@@ -582,6 +583,7 @@ void RestaurantNavigationShell::rebuildNarrow()
         },
         selected >= kBottomBarCount, this);
     m_column->addWidget(m_bottomBar);
+    m_bottomBar->show();
 }
 
 QCoro::Task<> RestaurantNavigationShell::openMoreSheet()
