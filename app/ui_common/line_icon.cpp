@@ -265,6 +265,32 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.closeSubpath();
         break;
     }
+    case LineIcon::restaurantTable:
+        f.addRoundedRect(QRectF(3, 7, 18, 4), 1, 1);
+        p.addPath(f);
+        lineIconSegments(p, {{6, 11, 6, 20}, {18, 11, 18, 20}, {9, 15, 15, 15}});
+        break;
+    case LineIcon::kitchen:
+        f.addRoundedRect(QRectF(5, 10, 14, 10), 2, 2);
+        p.addPath(f);
+        lineIconSegments(p, {{2, 12, 5, 12}, {19, 12, 22, 12}, {4, 7, 20, 7}, {12, 4, 12, 7}});
+        break;
+    case LineIcon::blocked:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        lineIconSegments(p, {{5.6, 5.6, 18.4, 18.4}});
+        break;
+    case LineIcon::roomService:
+        f.moveTo(4, 17);
+        f.cubicTo(4, 11, 8, 8, 12, 8);
+        f.cubicTo(16, 8, 20, 11, 20, 17);
+        f.closeSubpath();
+        p.addPath(f);
+        lineIconSegments(p, {{2, 20, 22, 20}, {12, 5, 12, 8}, {10, 5, 14, 5}});
+        break;
+    case LineIcon::unfoldMore:
+        lineIconPolyline(p, {{7, 9}, {12, 4}, {17, 9}});
+        lineIconPolyline(p, {{7, 15}, {12, 20}, {17, 15}});
+        break;
     case LineIcon::print:
         lineIconPolyline(p, {{7, 8}, {7, 3}, {17, 3}, {17, 8}});
         lineIconPolyline(p, {{7, 17}, {4, 17}, {4, 8}, {20, 8}, {20, 17}, {17, 17}});

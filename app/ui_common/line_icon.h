@@ -137,6 +137,12 @@ enum class LineIcon {
     undo, // arrow turning back to the left
     tune, // three sliders
     star,
+    // Restaurant
+    restaurantTable, // a table top on two legs
+    kitchen,         // a cooking pot with a lid
+    blocked,         // a circle struck through
+    roomService,     // a service bell on its base
+    unfoldMore,      // chevrons up and down
 };
 
 enum class LineIconForm { outlined, filled };

@@ -1,7 +1,8 @@
 #pragma once
-// The restaurant home ("/restaurant") until its own screens are built: a bar with the store,
-// the signed-in staff member and the account menu (the way to switch staff, lock, change
-// store or sign out), over an empty page. It names no screen that is missing.
+// The plain restaurant home, shown by the home screen while it has no destination to offer (a
+// server, until the pages of their destinations are built): a bar with the store, the
+// signed-in staff member and the account menu (the way to switch staff, lock, change store or
+// sign out), over an empty page. It names no screen that is missing.
 
 #include "foundation/state/subscription.h"
 

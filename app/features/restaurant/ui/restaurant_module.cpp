@@ -9,8 +9,8 @@ namespace kelvra {
 
 namespace {
 
-// Its home page is a stand-in, so it names no built screen.
-const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {},
+// The management hub counts as built through its pages, which their areas name.
+const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {u"RestaurantPosScreen"_s},
                                            [](ScreenRegistry &registry,
                                               ProviderContainer &container) {
                                                addRestaurantScreens(registry, container);

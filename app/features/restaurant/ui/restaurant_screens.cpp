@@ -1,23 +1,59 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 
-#include "features/restaurant/ui/restaurant_home_page.h"
+#include "features/restaurant/state/restaurant_management_pages.h"
+#include "features/restaurant/ui/restaurant_management_screen.h"
+#include "features/restaurant/ui/restaurant_pos_screen.h"
+#include "foundation/router/router.h"
+#include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_registry.h"
 
+#include <QtCore/QPointer>
+
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
+namespace {
+
+// The hub's pages by page id, made from the registry the areas put their screens in.
+RestaurantManagementPageBuilder restaurantManagementPages(ScreenRegistry::ScreenFactory registered,
+                                                          Router &router)
+{
+    return [registered = std::move(registered),
+            router = QPointer<Router>(&router)](const QString &pageId) -> QWidget * {
+        const std::optional<RestaurantPageScreen> screen = restaurantManagementPageScreen(pageId);
+        if (!screen || !router || !registered)
+            return nullptr;
+        RouterPage page;
+        page.screen = screen->screen;
+        page.arguments = screen->arguments;
+        return registered(page, *router);
+    };
+}
+
+} // namespace
 
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
 {
-    // The home must show something a signed-in restaurant can go on from.
-    if (container.read(builtScreensProvider).contains(u"RestaurantPosScreen"_s))
-        return;
     registry.addScreen(u"RestaurantPosScreen"_s,
-                       [&container](const RouterPage &, Router &) -> QWidget * {
-                           return new RestaurantHomePage(container);
+                       [&container, registered = registry.registeredPages()](
+                           const RouterPage &, Router &router) -> QWidget * {
+                           return new RestaurantPosScreen(container, router, registered);
                        });
+    // Without a built page the hub has nothing to show, and the home offers no way to it.
+    const BuiltScreens built = container.read(builtScreensProvider);
+    if (builtRestaurantManagementGroups(built).isEmpty())
+        return;
+    registry.addScreen(
+        u"RestaurantManagementScreen"_s,
+        [built, registered = registry.registeredPages()](const RouterPage &,
+                                                         Router &router) -> QWidget * {
+            return new RestaurantManagementScreen(builtRestaurantManagementGroups(built),
+                                                  restaurantManagementPages(registered, router));
+        });
 }
 
 } // namespace kelvra

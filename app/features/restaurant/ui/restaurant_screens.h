@@ -6,7 +6,8 @@ namespace kelvra {
 class ProviderContainer;
 class ScreenRegistry;
 
-// "RestaurantPosScreen": the restaurant home page until the restaurant screens are built.
+// "RestaurantPosScreen": the restaurant home, its pages made by screen name from `registry`.
+// "RestaurantManagementScreen": the management hub, once one of its pages is built.
 // The container must outlive every screen made from it.
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container);
 

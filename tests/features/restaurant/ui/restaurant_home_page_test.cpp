@@ -1,5 +1,5 @@
-// The restaurant home until its screens are built: who works where, and the account menu as
-// the way on; nothing names a screen that is missing.
+// The plain restaurant home, for those with no destination of this build: who works where, and
+// the account menu as the way on; nothing names a screen that is missing.
 
 #include "ui_common/shell/account_menu_fixture.h"
 

@@ -1,0 +1,161 @@
+#include "features/restaurant/ui/restaurant_pos_screen.h"
+
+#include "features/auth/state/auth_provider.h"
+#include "features/restaurant/state/restaurant_destinations.h"
+#include "features/restaurant/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/ui/restaurant_home_page.h"
+#include "features/restaurant/ui/restaurant_icons.h"
+#include "features/restaurant/ui/restaurant_management_screen.h"
+#include "features/restaurant/ui/restaurant_navigation_shell.h"
+#include "foundation/router/router.h"
+#include "foundation/router/router_page.h"
+#include "foundation/state/provider_container.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/shell/account_menu_button.h"
+
+#include <QtWidgets/QStackedLayout>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+// The restaurant till's account button, as on the plain home.
+constexpr int kRestaurantPosAvatarRadius = 14;
+
+bool restaurantPosOwnerOrAdmin(const AuthState &session)
+{
+    return session.isOwner() || session.isAdmin();
+}
+
+QString restaurantPosPersonName(const AuthState &session)
+{
+    if (session.staff())
+        return session.staff()->name();
+    if (session.platformUser())
+        return session.platformUser()->name();
+    if (session.user())
+        return session.user()->name();
+    return u"Unknown"_s;
+}
+
+// Whether this build has the page of a destination; the hub counts once one of its pages is.
+bool restaurantPosPageBuilt(const BuiltScreens &built, const QString &key)
+{
+    const RestaurantPageScreen page = restaurantDestinationPage(key);
+    if (page.screen == u"RestaurantManagementScreen"_s)
+        return !builtRestaurantManagementGroups(built).isEmpty();
+    return built.contains(page.screen);
+}
+
+} // namespace
+
+RestaurantPosScreen::RestaurantPosScreen(ProviderContainer &container, Router &router,
+                                         ScreenRegistry::ScreenFactory pages, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_router(&router)
+    , m_pages(std::move(pages))
+{
+    setObjectName(u"restaurantPosScreen"_s);
+    m_faces = new QStackedLayout(this);
+    m_faces->setContentsMargins(0, 0, 0, 0);
+    m_session = m_container.listen(authProvider,
+                                   [this](const AuthState *, const AuthState &) { rebuild(); });
+    m_profile = m_container.listen(
+        restaurantServiceProfileProvider,
+        [this](const RestaurantServiceProfile *, const RestaurantServiceProfile &) { rebuild(); });
+    rebuild();
+}
+
+RestaurantPosScreen::~RestaurantPosScreen()
+{
+    m_session.close();
+    m_profile.close();
+}
+
+void RestaurantPosScreen::select(const QString &key)
+{
+    m_lastChosen = key;
+    rebuild();
+}
+
+void RestaurantPosScreen::rebuild()
+{
+    const AuthState session = m_container.read(authProvider);
+    const RestaurantServiceProfile profile = m_container.read(restaurantServiceProfileProvider);
+    const BuiltScreens built = m_container.read(builtScreensProvider);
+    const bool ownerOrAdmin = restaurantPosOwnerOrAdmin(session);
+    // Nothing loads guest requests in this build: none are loaded.
+    const QList<RestaurantDestination> all = restaurantDestinations(profile, ownerOrAdmin, 0);
+    const QList<RestaurantDestination> shown = shownRestaurantDestinations(
+        all, [&built](const QString &key) { return restaurantPosPageBuilt(built, key); });
+
+    if (shown.isEmpty()) {
+        // No page to offer: the plain home, never an empty frame.
+        if (!m_plainHome) {
+            m_plainHome = new RestaurantHomePage(m_container, this);
+            m_faces->addWidget(m_plainHome);
+        }
+        m_faces->setCurrentWidget(m_plainHome);
+        if (m_shell) {
+            m_faces->removeWidget(m_shell);
+            m_shell->deleteLater();
+            m_shell = nullptr;
+        }
+        m_bodyKey.clear();
+        return;
+    }
+    if (m_plainHome) {
+        m_faces->removeWidget(m_plainHome);
+        m_plainHome->deleteLater();
+        m_plainHome = nullptr;
+    }
+    if (!m_shell) {
+        AccountMenuButtonOptions options;
+        options.avatarRadius = kRestaurantPosAvatarRadius;
+        options.tooltip = u"Account and store"_s;
+        m_shell = new RestaurantNavigationShell(
+            new AccountMenuButton(m_container, std::move(options)), this);
+        m_faces->addWidget(m_shell);
+        m_faces->setCurrentWidget(m_shell);
+    }
+
+    const QString selected = restaurantShownKey(
+        shown, restaurantSelectedKey(all, m_lastChosen, ownerOrAdmin, profile.homeDestination()));
+    RestaurantNavigationInputs inputs;
+    const auto &store = session.selectedStore();
+    inputs.subtitle = store ? store->name() : u"No Store"_s;
+    inputs.personName = restaurantPosPersonName(session);
+    for (const RestaurantDestination &d : shown) {
+        const LineIcon icon = restaurantLineIcon(d.icon);
+        inputs.destinations.append({d.key, d.label, icon, icon, d.badge});
+    }
+    inputs.selectedKey = selected;
+    QPointer<RestaurantPosScreen> self(this);
+    inputs.onSelected = [self](const QString &key) {
+        if (self)
+            self->select(key);
+    };
+    m_shell->present(std::move(inputs));
+
+    // A new page only when the current key changes; a rebuild keeps the page's state.
+    if (selected == m_bodyKey && m_shell->body())
+        return;
+    m_bodyKey = selected;
+    const RestaurantPageScreen screen = restaurantDestinationPage(selected);
+    QWidget *body = nullptr;
+    if (m_pages && m_router) {
+        RouterPage page;
+        page.screen = screen.screen;
+        page.arguments = screen.arguments;
+        body = m_pages(page, *m_router);
+    }
+    m_shell->setBody(body ? body : new QWidget);
+}
+
+} // namespace kelvra
+
+#include "moc_restaurant_pos_screen.cpp"

@@ -1,0 +1,58 @@
+#pragma once
+// The restaurant home ("/restaurant"): the navigation frame over the page of the current
+// destination. The destinations follow the restaurant's service profile and whether an owner
+// or administrator works; only those whose page this build has are offered, each page made by
+// its screen name through the registry. With none to offer (a server, until their pages are
+// built) it shows the plain home: the store, the staff member and the account menu.
+
+#include "foundation/state/subscription.h"
+#include "ui_common/router/screen_registry.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QStackedLayout;
+
+namespace kelvra {
+
+class ProviderContainer;
+class RestaurantHomePage;
+class RestaurantNavigationShell;
+class Router;
+
+class RestaurantPosScreen : public QWidget {
+    Q_OBJECT
+public:
+    // `pages` makes a page by screen name (the registry's registered pages); the container
+    // and the router outlive the screen.
+    RestaurantPosScreen(ProviderContainer &container, Router &router,
+                        ScreenRegistry::ScreenFactory pages, QWidget *parent = nullptr);
+    ~RestaurantPosScreen() override;
+
+    // Null while the plain home is shown, and the other way round.
+    RestaurantNavigationShell *shell() const { return m_shell; }
+    RestaurantHomePage *plainHome() const { return m_plainHome; }
+    // The key of the page shown (empty with the plain home).
+    QString currentKey() const { return m_bodyKey; }
+
+    // As the frame reports a choice.
+    void select(const QString &key);
+
+private:
+    void rebuild();
+
+    ProviderContainer &m_container;
+    QPointer<Router> m_router;
+    ScreenRegistry::ScreenFactory m_pages;
+    Subscription m_session;
+    Subscription m_profile;
+    QStackedLayout *m_faces = nullptr;
+    RestaurantNavigationShell *m_shell = nullptr;
+    RestaurantHomePage *m_plainHome = nullptr;
+    std::optional<QString> m_lastChosen;
+    QString m_bodyKey;
+};
+
+} // namespace kelvra
