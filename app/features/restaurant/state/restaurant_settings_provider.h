@@ -1,0 +1,131 @@
+#pragma once
+// The restaurant settings screens' data: the profile, hours and settings documents and the
+// kitchen stations in one state, loaded side by side and written back; plus two read-only
+// entries other features need (the financial settings, the delivery region).
+//
+// Every load hands the settings document to the service profile and the validated profile to
+// the session (currency and time zone of the selected store). A load generation, raised by
+// each load and each profile update, decides whether an awaited answer may still change the
+// state: an answer that arrives after a newer load, a profile update or a restaurant switch is
+// dropped. Writes share one isSaving guard, which also keeps a load from starting meanwhile.
+
+#include "foundation/state/future_provider.h"
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AuthNotifier;
+class KitchenStationApi;
+class ProviderContainer;
+class RestaurantServiceProfileNotifier;
+class RestaurantSettingsApi;
+
+struct RestaurantSettingsState {
+    Json profile = Json::object();
+    Json hours = Json::object();
+    Json settings = Json::object();
+    Json features = Json::object();
+    Json taxConfig = Json::object();
+    Json tipConfig = Json::object();
+    Json receiptConfig = Json::object();
+    // The station maps, in the answer's order.
+    QList<Json> stations;
+    bool isLoading = false;
+    bool isSaving = false;
+    // The text form of the last failure.
+    std::optional<QString> error;
+
+    // A field given replaces; with clearError the error is none whatever is passed.
+    struct Changes {
+        Changes() {}
+        std::optional<Json> profile;
+        std::optional<Json> hours;
+        std::optional<Json> settings;
+        std::optional<Json> features;
+        std::optional<Json> taxConfig;
+        std::optional<Json> tipConfig;
+        std::optional<Json> receiptConfig;
+        std::optional<QList<Json>> stations;
+        std::optional<bool> isLoading;
+        std::optional<bool> isSaving;
+        std::optional<QString> error;
+        bool clearError = false;
+    };
+    RestaurantSettingsState copyWith(const Changes &changes) const;
+
+    bool operator==(const RestaurantSettingsState &) const = default;
+};
+
+class RestaurantSettingsNotifier final : public Notifier<RestaurantSettingsState> {
+public:
+    // What a load and a write reach besides the two APIs, looked up when used so they are
+    // the session's and the profile's current holders.
+    struct Links {
+        // The selected store's identifier now: the profile answer must carry it.
+        std::function<std::optional<QString>()> selectedStoreId;
+        std::function<std::shared_ptr<AuthNotifier>()> session;
+        std::function<std::shared_ptr<RestaurantServiceProfileNotifier>()> serviceProfile;
+        // After every successful profile update.
+        std::function<void()> profileChanged;
+    };
+
+    RestaurantSettingsNotifier(std::shared_ptr<RestaurantSettingsApi> api,
+                               std::shared_ptr<KitchenStationApi> stations, Links links);
+
+    // The four documents at once, one state change with all of them. Never fails (failures go
+    // into `error`); does nothing while a write runs.
+    QCoro::Task<> load();
+    // True when saved. Refused (false, nothing sent) while another write runs.
+    QCoro::Task<bool> updateProfile(Json changes);
+    // Each reloads everything after a successful write.
+    QCoro::Task<bool> updateSettings(Json changes);
+    QCoro::Task<bool> updateHours(Json hours);
+    void clearError();
+
+    static QString invalidProfileMessage()
+    {
+        return QStringLiteral("Invalid or out-of-scope restaurant profile response.");
+    }
+
+private:
+    // The profile of `answer` ("data" or the answer itself) when it belongs to the selected
+    // store with text "id", "currency" and "timezone"; else FormatException.
+    Json validatedProfile(const Json &answer) const;
+    QCoro::Task<bool> wrapWrite(std::function<QCoro::Task<Json>()> send);
+
+    std::shared_ptr<RestaurantSettingsApi> m_api;
+    std::shared_ptr<KitchenStationApi> m_stations;
+    Links m_links;
+    std::uint64_t m_generation = 0;
+};
+
+// A new holder with the default state whenever the selected store's (identifier, backend
+// kind) pair, the settings API or the station API changes. Creation does not load.
+// Store-scoped.
+extern const NotifierProvider<RestaurantSettingsNotifier> restaurantSettingsProvider;
+
+// The settings document ("data", or the whole answer) of a selected restaurant store, else an
+// empty object without a request. Discarded when unwatched; store-scoped.
+extern const FutureProvider<Json> restaurantFinancialSettingsProvider;
+
+// An object of texts "city", "state", "zip", "country", in this order, from the restaurant
+// profile (empty ones left out); an empty object without a selected store. Invalidated after
+// every successful profile update. Store-scoped.
+extern const FutureProvider<Json> restaurantDeliveryRegionProvider;
+
+// Nested "data" wrappers removed; each value from the address first, then the top level;
+// the country falls back to `fallbackCountry`. Only non-blank values, trimmed.
+Json restaurantDeliveryRegionFromProfile(const Json &answer, const QString &fallbackCountry);
+
+} // namespace kelvra
