@@ -9,8 +9,8 @@ namespace kelvra {
 
 namespace {
 
-// Its home page is a stand-in, so it names no built screen.
-const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {},
+// Its home page is a stand-in, so it is not named among the built screens.
+const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {u"RestaurantSettingsScreen"_s},
                                            [](ScreenRegistry &registry,
                                               ProviderContainer &container) {
                                                addRestaurantScreens(registry, container);

@@ -220,9 +220,9 @@ showRestaurantProfileOptionPicker(QWidget *parent, QString title,
 }
 
 RestaurantProfileDialog::RestaurantProfileDialog(QWidget *parent, const Json &profile,
-                                                 OptionsLoader loadOptions, SaveAction save)
+                                                 OptionsLoader optionsLoader, SaveAction save)
     : QDialog(parent)
-    , m_loadOptions(std::move(loadOptions))
+    , m_loadOptions(std::move(optionsLoader))
     , m_saveAction(std::move(save))
     , m_picker(showRestaurantProfileOptionPicker)
 {
@@ -620,11 +620,11 @@ void RestaurantProfileDialog::refresh()
 }
 
 QCoro::Task<bool> showRestaurantProfileDialog(QWidget *parent, Json profile,
-                                              RestaurantProfileDialog::OptionsLoader loadOptions,
+                                              RestaurantProfileDialog::OptionsLoader optionsLoader,
                                               RestaurantProfileDialog::SaveAction save)
 {
     QPointer<RestaurantProfileDialog> dialog =
-        new RestaurantProfileDialog(parent, profile, std::move(loadOptions), std::move(save));
+        new RestaurantProfileDialog(parent, profile, std::move(optionsLoader), std::move(save));
     auto showing = showModal(dialog);
     const int code = co_await std::move(showing);
     if (dialog)

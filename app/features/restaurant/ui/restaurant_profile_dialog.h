@@ -86,7 +86,7 @@ public:
     using Picker = std::function<QCoro::Task<std::optional<QString>>(
         QWidget *parent, QString title, QList<RestaurantProfileOption> options)>;
 
-    RestaurantProfileDialog(QWidget *parent, const Json &profile, OptionsLoader loadOptions,
+    RestaurantProfileDialog(QWidget *parent, const Json &profile, OptionsLoader optionsLoader,
                             SaveAction save);
     ~RestaurantProfileDialog() override;
 
@@ -181,7 +181,7 @@ private:
 
 // True when a save succeeded; false when cancelled.
 QCoro::Task<bool> showRestaurantProfileDialog(QWidget *parent, Json profile,
-                                              RestaurantProfileDialog::OptionsLoader loadOptions,
+                                              RestaurantProfileDialog::OptionsLoader optionsLoader,
                                               RestaurantProfileDialog::SaveAction save);
 
 } // namespace kelvra
