@@ -605,10 +605,20 @@ void RestaurantSettingsScreen::showEnabled(const RestaurantSettingsState &state)
         segment->setEnabled(!state.isSaving);
     if (m_defaults)
         m_defaults->setEnabled(!state.isSaving);
-    for (const auto &entry : m_capabilities)
-        entry.second->setEnabled(!state.isSaving);
-    for (const auto &entry : m_rules)
-        entry.second->setEnabled(!state.isSaving);
+    // A switch or segment shows what the state holds, so a refused write turns it back.
+    const RestaurantServiceModel model =
+        m_container.read(restaurantServiceProfileProvider).serviceModel();
+    const QList<RestaurantServiceModel> models = restaurantServiceModels();
+    for (qsizetype i = 0; i < m_segments.size() && i < models.size(); ++i)
+        m_segments.at(i)->setChecked(models.at(i) == model);
+    for (const auto &[key, box] : m_capabilities) {
+        box->setEnabled(!state.isSaving);
+        box->setChecked(json::member(state.features, key.toStdString()) == Json(true));
+    }
+    for (const auto &[key, box] : m_rules) {
+        box->setEnabled(!state.isSaving);
+        box->setChecked(json::member(state.settings, key.toStdString()) == Json(true));
+    }
     if (m_pricing)
         m_pricing->setSaving(state.isSaving);
 }

@@ -324,6 +324,15 @@ TEST_F(RestaurantSettingsScreenTest, FeatureSwitchesWriteOneKeyEach)
     ASSERT_TRUE(waitUntil([&] { return writes(kSettingsScreenSettings).size() == 3; }));
     EXPECT_EQ(writes(kSettingsScreenSettings).last().json(),
               Json::parse(R"({"settings": {"service_model": "counter"}})"));
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+
+    // A refused write: the banner says why and the switch shows the stored value again.
+    restaurant.onJson("PUT", kSettingsScreenSettings, Json{{"message", "Plan limit reached"}}, 422);
+    page->capabilitySwitch(u"delivery"_s)->click();
+    ASSERT_TRUE(waitUntil([&] { return page->errorBanner()->isVisible() && settled(); }));
+    EXPECT_TRUE(page->errorText()->text().contains(u"Plan limit reached"_s))
+        << page->errorText()->text().toStdString();
+    EXPECT_TRUE(page->capabilitySwitch(u"delivery"_s)->isChecked());
 }
 
 TEST_F(RestaurantSettingsScreenTest, AProfileSaveAfterAStoreSwitchIsRefused)
