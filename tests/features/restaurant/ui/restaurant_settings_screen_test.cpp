@@ -13,6 +13,7 @@
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
 
@@ -333,6 +334,37 @@ TEST_F(RestaurantSettingsScreenTest, FeatureSwitchesWriteOneKeyEach)
     EXPECT_TRUE(page->errorText()->text().contains(u"Plan limit reached"_s))
         << page->errorText()->text().toStdString();
     EXPECT_TRUE(page->capabilitySwitch(u"delivery"_s)->isChecked());
+}
+
+TEST_F(RestaurantSettingsScreenTest, ConceptDefaultsAreAskedForThenAppliedAndReloaded)
+{
+    RestaurantSettingsScreen *page = open();
+    page->tabs()->setCurrentIndex(2);
+    const int loads = restaurant.count("GET", kSettingsScreenSettings);
+    page->conceptDefaultsButton()->click();
+    auto *asking = shownDialog<ConfirmDialog>();
+    ASSERT_NE(asking, nullptr);
+    EXPECT_EQ(asking->windowTitle(), u"Apply Fine Dining defaults?"_s);
+    asking->cancelButton()->click();
+    drainEvents();
+    EXPECT_TRUE(writes(kSettingsScreenProfile).isEmpty()) << "cancelled: nothing sent";
+
+    page->conceptDefaultsButton()->click();
+    asking = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto *shown : page->findChildren<ConfirmDialog *>()) {
+            if (shown->isVisible())
+                asking = shown;
+        }
+        return asking != nullptr;
+    }));
+    asking->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(page) == u"Fine Dining defaults applied"_s; }));
+    ASSERT_EQ(writes(kSettingsScreenProfile).size(), 1);
+    EXPECT_EQ(writes(kSettingsScreenProfile).first().json(),
+              Json::parse(R"({"type": "fine_dining", "apply_type_defaults": true})"));
+    EXPECT_GT(restaurant.count("GET", kSettingsScreenSettings), loads)
+        << "a concept change reloads the settings";
 }
 
 TEST_F(RestaurantSettingsScreenTest, AProfileSaveAfterAStoreSwitchIsRefused)
