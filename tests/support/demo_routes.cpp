@@ -668,6 +668,34 @@ Json levelJson(const DemoProduct &product, const DemoLocation &location, int shi
 
 } // namespace
 
+std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request, bool atBistro)
+{
+    const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+    if (!caller)
+        return unauthenticated();
+    if (atBistro && !caller->atBistro)
+        return failure(403, "Select a restaurant first.");
+    return std::nullopt;
+}
+
+Json demoBistroProfile()
+{
+    return Json{{"id", demo::kBistroId},
+                {"name", kBistroName},
+                {"slug", kBistroSlug},
+                {"type", "casual_dining"},
+                {"email", "bistro@kelvra.test"},
+                {"phone", "+9603005678"},
+                {"currency", kCurrency},
+                {"timezone", kTimezone},
+                {"country", "MV"},
+                {"address",
+                 {{"line_1", "Boduthakurufaanu Magu 8"},
+                  {"city", "Male"},
+                  {"state", "Kaafu"},
+                  {"postal_code", "20026"}}}};
+}
+
 QString demo::customerId(int number)
 {
     return QStringLiteral("c0570e11-d3e0-4c5a-9b1e-%1").arg(number, 12, 10, QLatin1Char('0'));
@@ -1182,25 +1210,6 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                 {"data", {{"token", text(session)}, {"staff", restaurantStaffJson(*member)}}}});
         });
 
-    restaurant.on("GET", QStringLiteral("/api/v1/restaurant"),
-                  [](const RecordedRequest &request, const RouteParams &) {
-                      const std::optional<RestaurantCaller> caller = restaurantCaller(request);
-                      if (!caller)
-                          return unauthenticated();
-                      if (!caller->atBistro)
-                          return failure(403, "Select a restaurant first.");
-                      return ok(Json{{"data",
-                                      {{"id", demo::kBistroId},
-                                       {"name", kBistroName},
-                                       {"slug", kBistroSlug},
-                                       {"type", "casual_dining"},
-                                       {"email", "bistro@kelvra.test"},
-                                       {"phone", "+9603005678"},
-                                       {"currency", kCurrency},
-                                       {"timezone", kTimezone},
-                                       {"country", "MV"}}}});
-                  });
-
     restaurant.on("GET", QStringLiteral("/api/v1/auth/session"),
                   [](const RecordedRequest &request, const RouteParams &) {
                       if (!restaurantCaller(request))
@@ -1211,6 +1220,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   [](const RecordedRequest &, const RouteParams &) {
                       return ok(Json{{"success", true}, {"message", "Signed out."}});
                   });
+    registerDemoRestaurantSettingsRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -13,11 +13,14 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelvra::test {
 
 class FakeBackend;
+struct FakeResponse;
+struct RecordedRequest;
 
 // Fixtures of the demo road, named once for the program's help text and the tests. They are
 // test data, never used by the application.
@@ -115,6 +118,15 @@ void registerDemoRegisterRoutes(FakeBackend &retail);
 void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoLoyaltyRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
+// The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
+// what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant);
+// The refusal of a restaurant request that may not be answered: 401 without a demo restaurant
+// token; with `atBistro`, 403 unless it speaks for the bistro (token or "X-Restaurant-Id").
+std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request,
+                                                  bool atBistro = true);
+// The bistro's profile as a demo run starts.
+Json demoBistroProfile();
 
 // `catalogueProducts`: see registerDemoCatalogueRoutes.
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
