@@ -10,7 +10,15 @@ namespace kelvra {
 namespace {
 
 // The management hub counts as built through its pages, which their areas name.
-const ScreenModule kRestaurantScreenModule(u"restaurant"_s, {u"RestaurantPosScreen"_s},
+// One screen a line.
+// clang-format off
+const QStringList kRestaurantBuiltScreens{
+    u"RestaurantPosScreen"_s,
+    u"RestaurantSettingsScreen"_s,
+};
+// clang-format on
+
+const ScreenModule kRestaurantScreenModule(u"restaurant"_s, kRestaurantBuiltScreens,
                                            [](ScreenRegistry &registry,
                                               ProviderContainer &container) {
                                                addRestaurantScreens(registry, container);

@@ -3,6 +3,7 @@
 #include "features/restaurant/state/restaurant_management_pages.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
+#include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
@@ -38,6 +39,10 @@ RestaurantManagementPageBuilder restaurantManagementPages(ScreenRegistry::Screen
 
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
 {
+    registry.addScreen(u"RestaurantSettingsScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new RestaurantSettingsScreen(container);
+                       });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](
                            const RouterPage &, Router &router) -> QWidget * {

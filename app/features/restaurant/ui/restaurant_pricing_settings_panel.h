@@ -1,0 +1,113 @@
+#pragma once
+// The "Tax & Discounts" form of the restaurant settings: tax label and rates, service charge,
+// discount cap, tip presets and auto-gratuity. It checks the entries itself and hands one
+// update body to the host's save action; the host says when a save runs.
+
+#include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kelvra {
+
+class ProgressRing;
+
+// What the form's entries give once checked: the update body, or none when an entry is
+// refused. Every text is read trimmed.
+struct RestaurantPricingEntries {
+    QString taxLabel;
+    QString taxRate;
+    QString alcoholRate;
+    bool inclusive = false;
+    QString serviceChargeRate;
+    QString serviceChargeBasis;
+    QStringList serviceChargeTypes;
+    bool serviceChargeTaxable = false;
+    QString maxDiscount;
+    QString tipPresets;
+    QString autoGratuityPartySize;
+    QString autoGratuityPercentage;
+};
+std::optional<Json> restaurantPricingBody(const RestaurantPricingEntries &entries);
+
+// A stored fraction as percent with two decimals: 0.075 gives "7.50", nothing gives "0.00".
+QString restaurantPricingPercentage(const Json &fraction);
+
+class RestaurantPricingSettingsPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Completes when the host's write is over, whatever its outcome.
+    using SaveAction = std::function<QCoro::Task<>(Json body)>;
+
+    static const QStringList &orderTypes();
+    static QString refusalText();
+
+    RestaurantPricingSettingsPanel(Json taxConfig, Json tipConfig, Json settings, bool saving,
+                                   SaveAction save, QWidget *parent = nullptr);
+    ~RestaurantPricingSettingsPanel() override;
+
+    // Fills every entry again from the maps; unsaved edits are dropped.
+    void load(const Json &taxConfig, const Json &tipConfig, const Json &settings);
+    void setSaving(bool saving);
+    bool isSaving() const { return m_saving; }
+
+    // Checks the entries and, when they pass, hands the body to the save action.
+    void save();
+    RestaurantPricingEntries entries() const;
+
+    QLineEdit *taxLabelField() const { return m_taxLabel; }
+    QLabel *taxLabelCounter() const { return m_taxLabelCounter; }
+    QLineEdit *taxRateField() const { return m_taxRate; }
+    QLineEdit *alcoholRateField() const { return m_alcoholRate; }
+    QCheckBox *inclusiveSwitch() const { return m_inclusive; }
+    QLineEdit *serviceChargeField() const { return m_serviceCharge; }
+    QComboBox *serviceChargeBasisBox() const { return m_basis; }
+    QList<QPushButton *> orderTypeChips() const { return m_chips; }
+    QCheckBox *serviceChargeTaxableSwitch() const { return m_taxable; }
+    QLineEdit *maxDiscountField() const { return m_maxDiscount; }
+    QLineEdit *tipPresetsField() const { return m_tipPresets; }
+    QLineEdit *partySizeField() const { return m_partySize; }
+    QLineEdit *autoGratuityField() const { return m_autoGratuity; }
+    QPushButton *saveButton() const { return m_save; }
+
+private:
+    QCoro::Task<> runSave(Json body);
+    void showBasis(const QString &basis);
+    void showSaving();
+
+    SaveAction m_saveAction;
+    TaskScope m_tasks;
+    bool m_saving = false;
+    QString m_basisValue;
+    QStringList m_serviceChargeTypes; // in the order chosen
+    QLineEdit *m_taxLabel = nullptr;
+    QLabel *m_taxLabelCounter = nullptr;
+    QLineEdit *m_taxRate = nullptr;
+    QLineEdit *m_alcoholRate = nullptr;
+    QCheckBox *m_inclusive = nullptr;
+    QLineEdit *m_serviceCharge = nullptr;
+    QComboBox *m_basis = nullptr;
+    QList<QPushButton *> m_chips;
+    QCheckBox *m_taxable = nullptr;
+    QLineEdit *m_maxDiscount = nullptr;
+    QLineEdit *m_tipPresets = nullptr;
+    QLineEdit *m_partySize = nullptr;
+    QLineEdit *m_autoGratuity = nullptr;
+    QPushButton *m_save = nullptr;
+    ProgressRing *m_saveRing = nullptr;
+};
+
+} // namespace kelvra
