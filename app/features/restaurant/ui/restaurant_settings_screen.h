@@ -3,6 +3,7 @@
 // the pricing form, each a tab drawn from the restaurant settings state. Every write goes
 // through that state's holder; the page keeps no data of its own beyond what is shown.
 
+#include "features/restaurant/ui/restaurant_pricing_settings_panel.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -31,7 +32,6 @@ namespace kelvra {
 
 class ProgressRing;
 class ProviderContainer;
-class RestaurantPricingSettingsPanel;
 struct RestaurantSettingsState;
 
 // The system time picker, replaceable in tests; none when dismissed.

@@ -49,6 +49,7 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -622,7 +623,48 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(at(QStringLiteral("/restaurant")));
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
+
+    // The manager's home is the management hub, on the restaurant's settings.
+    RestaurantSettingsScreen *settings = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            settings = page() ? page()->findChild<RestaurantSettingsScreen *>() : nullptr;
+            return settings && settings->editProfileButton() &&
+                   settings->editProfileButton()->isVisibleTo(settings);
+        },
+        10s))
+        << "the settings page shows the bistro's profile";
     snap(QStringLiteral("15_restaurant_home_manager"));
+
+    // A closed Monday is saved on the demo backend and comes back with the reload.
+    settings->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return settings->editHoursButton()->isEnabled(); }));
+    settings->editHoursButton()->click();
+    RestaurantHoursEditorDialog *hours = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (hours = shownTopLevel<RestaurantHoursEditorDialog>()); }));
+    if (hours->daySwitch(0)->isChecked())
+        hours->daySwitch(0)->click();
+    snap(QStringLiteral("15a_restaurant_hours_editor"));
+    hours->saveButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return restaurant.requests("PUT", QStringLiteral("/api/v1/restaurant/hours")).size() ==
+                   1;
+        },
+        10s));
+    const Json savedHours =
+        restaurant.requests("PUT", QStringLiteral("/api/v1/restaurant/hours")).first().json();
+    ASSERT_EQ(savedHours["hours"].size(), 7u);
+    EXPECT_EQ(savedHours["hours"][0]["day"], "monday");
+    EXPECT_EQ(savedHours["hours"][0]["is_closed"], true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return shownTexts(settings).contains(QStringLiteral("Closed")) &&
+                   settings->editHoursButton()->isEnabled();
+        },
+        10s))
+        << "the reloaded hours show Monday closed";
+    snap(QStringLiteral("15b_restaurant_hours_saved"));
 
     chooseInAccountMenu(accountButtonOnPage(), QStringLiteral("switch"),
                         QStringLiteral("16_restaurant_account_menu"));
