@@ -10,6 +10,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QTimeEdit>
 
 namespace kelvra {
 
@@ -88,6 +89,30 @@ FilePicker &filePicker()
     if (const std::shared_ptr<FilePicker> &picker = filePickerOverride())
         return *picker;
     return *platformFilePicker();
+}
+
+QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget *parent, QTime initial, QString objectName)
+{
+    auto *dialog = new QDialog(parent);
+    QPointer<QDialog> alive(dialog);
+    dialog->setObjectName(objectName);
+    dialog->setWindowTitle(QStringLiteral("Select a time"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *edit = new QTimeEdit(initial, dialog);
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    layout->addWidget(edit);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    const int code = co_await showModal(dialog);
+    if (!alive)
+        co_return std::nullopt;
+    const QTime picked = edit->time();
+    dialog->deleteLater();
+    if (code != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return picked;
 }
 
 } // namespace kelvra

@@ -1,10 +1,13 @@
 #pragma once
 // The platform's pickers the checkout sheets use: one file under an extension filter, and
 // one date within a range. Behind an interface so a test answers instead of a native dialog.
+// A time of day is picked by a plain function; the screens that ask for one take it as a
+// replaceable member.
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QTime>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -37,5 +40,9 @@ std::shared_ptr<FilePicker> platformFilePicker();
 // Tests put theirs here; null restores the platform's.
 void setFilePickerForTests(std::shared_ptr<FilePicker> picker);
 FilePicker &filePicker();
+
+// Hours and minutes in a small dialog (`objectName` names it for tests); none when dismissed
+// or when the dialog went with its parent.
+QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget *parent, QTime initial, QString objectName);
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_mark.h"
+#include "ui_common/shell/rail_list.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QVariantAnimation>
@@ -233,31 +234,16 @@ void BackofficeRail::rebuild()
     column->addWidget(header);
 
     // Destinations.
-    auto *scroll = new QScrollArea(m_body);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Collapsed there is no room for a bar beside the items; the list still scrolls.
-    if (!m_expanded)
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The rail's own background shows through the list.
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto *listColumn = new QVBoxLayout(list);
-    const int side = m_expanded ? 8 : kCollapsedListMargin;
-    listColumn->setContentsMargins(side, 0, side, 8);
-    listColumn->setSpacing(2);
+    const RailList rail = makeRailList(m_body, m_expanded, kCollapsedListMargin);
+    QScrollArea *scroll = rail.scroll;
+    QWidget *list = rail.list;
+    QVBoxLayout *listColumn = rail.column;
     auto section = [&](const QString &text) {
         if (!m_expanded) {
             listColumn->addSpacing(8);
             return;
         }
-        auto *label = new QLabel(text.toUpper(), list);
-        label->setProperty("muted", true);
-        label->setProperty("textStyle", u"labelSmall"_s);
-        label->setContentsMargins(8, 12, 0, 4);
-        listColumn->addWidget(label);
+        listColumn->addWidget(railSectionLabel(text, 8, list));
     };
     const bool hasRegister =
         !m_view.destinations.isEmpty() && m_view.destinations.first().path == u"/"_s;

@@ -7,6 +7,7 @@
 #include "ui_common/fitted_text.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_mark.h"
+#include "ui_common/shell/rail_list.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QEvent>
@@ -211,11 +212,8 @@ private:
 
 QLabel *restaurantRailSectionLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text.toUpper(), parent);
+    QLabel *label = railSectionLabel(text, 12, parent);
     label->setObjectName(u"restaurant-nav-section-"_s + text);
-    label->setProperty("muted", true);
-    label->setProperty("textStyle", u"labelSmall"_s);
-    label->setContentsMargins(12, 12, 0, 4);
     return label;
 }
 
@@ -440,18 +438,10 @@ void RestaurantNavigationShell::rebuildRail()
     column->addWidget(header);
 
     // The destinations, scrolling when they outgrow the window.
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (!m_expanded)
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *list = new QWidget;
-    list->setAutoFillBackground(false);
-    auto *listColumn = new QVBoxLayout(list);
-    listColumn->setContentsMargins(m_expanded ? 8 : 2, 0, m_expanded ? 8 : 2, 8);
-    listColumn->setSpacing(2);
+    const RailList rail = makeRailList(content, m_expanded, 2);
+    QScrollArea *scroll = rail.scroll;
+    QWidget *list = rail.list;
+    QVBoxLayout *listColumn = rail.column;
     for (const RestaurantNavDestination &d : m_inputs.destinations) {
         if (d.key == u"floor"_s && m_expanded)
             listColumn->addWidget(restaurantRailSectionLabel(u"Service"_s, list));

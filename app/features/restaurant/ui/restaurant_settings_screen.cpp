@@ -13,6 +13,7 @@
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/file_picker.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -91,26 +92,7 @@ QString restaurantSettingsBannerText(const QString &error)
 
 QCoro::Task<std::optional<QTime>> restaurantHoursPickTime(QWidget *parent, QTime initial)
 {
-    auto *dialog = new QDialog(parent);
-    QPointer<QDialog> alive(dialog);
-    dialog->setObjectName(u"restaurantHoursTimePicker"_s);
-    dialog->setWindowTitle(u"Select a time"_s);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *edit = new QTimeEdit(initial, dialog);
-    edit->setDisplayFormat(u"HH:mm"_s);
-    layout->addWidget(edit);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    const int code = co_await showModal(dialog);
-    if (!alive)
-        co_return std::nullopt;
-    const QTime picked = edit->time();
-    dialog->deleteLater();
-    if (code != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return picked;
+    return pickTimeOfDay(parent, initial, u"restaurantHoursTimePicker"_s);
 }
 
 // The holder is held by each call, so a store switch that replaces it cannot free it while

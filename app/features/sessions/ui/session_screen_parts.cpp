@@ -6,6 +6,7 @@
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/buttons.h"
+#include "ui_common/file_picker.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
@@ -64,26 +65,7 @@ QCoro::Task<std::optional<QDate>> pickSessionDay(QWidget *parent, QDate first, Q
 
 QCoro::Task<std::optional<QTime>> pickSessionTimeOfDay(QWidget *parent, QTime initial)
 {
-    auto *dialog = new QDialog(parent);
-    QPointer<QDialog> alive(dialog);
-    dialog->setObjectName(u"sessionTimePicker"_s);
-    dialog->setWindowTitle(u"Select a time"_s);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *edit = new QTimeEdit(initial, dialog);
-    edit->setDisplayFormat(u"HH:mm"_s);
-    layout->addWidget(edit);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    const int code = co_await showModal(dialog);
-    if (!alive)
-        co_return std::nullopt;
-    const QTime picked = edit->time();
-    dialog->deleteLater();
-    if (code != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return picked;
+    return pickTimeOfDay(parent, initial, u"sessionTimePicker"_s);
 }
 
 } // namespace
