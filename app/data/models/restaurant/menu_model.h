@@ -20,6 +20,31 @@ namespace kelvra {
 
 enum class CourseType { appetizer, soup, salad, main, dessert, beverage, side };
 
+// The kind of a menu, in the menu dialog's order.
+enum class MenuType {
+    breakfast,
+    lunch,
+    dinner,
+    allDay,
+    happyHour,
+    dessert,
+    drinks,
+    specials,
+    kids,
+    seasonal
+};
+
+const QList<MenuType> &allMenuTypes();
+// "all_day"; what the menu API sends as a menu's "type".
+QString menuTypeWireValue(MenuType type);
+// The value whose wire text equals `wire` exactly (case matters); any other text, and none,
+// give allDay.
+MenuType menuTypeFromWire(const std::optional<QString> &wire);
+// "All Day"
+QString menuTypeLabel(MenuType type);
+// "MenuType.allDay"
+QString enumText(MenuType type);
+
 const QList<CourseType> &allCourseTypes();
 // The value's own name ("main"); also its stored and JSON text.
 QString courseTypeName(CourseType course);
@@ -168,6 +193,17 @@ public:
     KELVRA_RECORD_MEMBERS(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
     KELVRA_RECORD_VALUE(ModifierGroupModel)
 
+    // The options not marked 86'd, in the group's order; `isActive` is not looked at.
+    QList<ModifierModel> availableModifiers() const;
+
+    // Keys in field order, nulls included; the options under "modifiers".
+    Json toJson() const;
+    // Options from "options", else "modifiers"; with a "selection_type" key the group allows
+    // several exactly when it is "multiple", and "single" caps it at one; a null
+    // "max_selections" is no upper limit (0). Throws RecordFormatException for a missing id
+    // or name or a field of the wrong kind.
+    static ModifierGroupModel fromJson(const Json &json);
+
 private:
     Fields m_fields;
 };
@@ -223,6 +259,9 @@ public:
     // Can be ordered: active and not marked sold out.
     bool isAvailable() const { return m_fields.isActive && !m_fields.isSoldOut; }
 
+    // Keys in field order, nulls included; the course as its wire text.
+    Json toJson() const;
+
     // Sold out from "is_sold_out" when a boolean, else the opposite of a boolean
     // "is_available". The price is "base_price" and the station "primary_station_id";
     // `imageUrls` and `modifierGroups` are not read here. Throws RecordFormatException for a
@@ -254,6 +293,9 @@ class MenuCategoryModel {
 public:
     KELVRA_RECORD_MEMBERS(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
     KELVRA_RECORD_VALUE(MenuCategoryModel)
+
+    // Keys in field order, nulls included; the items as their own objects.
+    Json toJson() const;
 
     // The position from "position", else "sort_order". Throws RecordFormatException for a
     // missing id or name or a field of the wrong kind.
@@ -291,6 +333,12 @@ class RestaurantMenuModel {
 public:
     KELVRA_RECORD_MEMBERS(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
     KELVRA_RECORD_VALUE(RestaurantMenuModel)
+
+    // The kind named by `typeWire`; an unknown or missing text is allDay.
+    MenuType type() const { return menuTypeFromWire(m_fields.typeWire); }
+
+    // The 19 keys in field order, nulls included; `typeWire` written back unchanged.
+    Json toJson() const;
 
     // Throws RecordFormatException for a missing id or name or a field of the wrong kind.
     static RestaurantMenuModel fromJson(const Json &json);

@@ -1,0 +1,67 @@
+#pragma once
+// Order entry's menu: a store's menus, items and modifier groups from the restaurant backend
+// while online, else from the device's copies (the local menu tables, then the "menus_" and
+// "restaurant_menu_items_" entries of the key-value cache). Every successful network read
+// refreshes those copies, so the copies follow the last online state. Network failures never
+// reach the caller: the copies answer instead, possibly empty. Failures of the local reads on
+// those fall-back paths are passed on.
+//
+// The store id names the local copies and cache keys only; the restaurant client adds the
+// restaurant header itself. The memory menus carry no store id: the repository is rebuilt
+// empty whenever the session's caches are cleared.
+
+#include "data/models/restaurant/menu_model.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AppDatabase;
+class Clock;
+class MenuApi;
+
+class MenuRepository : public std::enable_shared_from_this<MenuRepository> {
+public:
+    // Asked once at the start of each call (the connectivity service's combined test).
+    using OnlineCheck = std::function<bool()>;
+
+    // How long the memory menus, and the memory groups, are served online without a read.
+    static constexpr int kMemorySeconds = 600;
+
+    MenuRepository(std::shared_ptr<MenuApi> api, std::shared_ptr<AppDatabase> database,
+                   OnlineCheck isOnline, Clock &clock);
+
+    QCoro::Task<QList<RestaurantMenuModel>> getMenus(QString storeId);
+    QCoro::Task<QList<MenuItemModel>> getAllItems(QString storeId);
+    QCoro::Task<QList<ModifierGroupModel>> getModifierGroups(QString storeId);
+    // From the local tables, online or not.
+    QCoro::Task<QList<ModifierGroupModel>> getModifierGroupsByIds(QStringList ids);
+    // Online: the backend's hits of any menu (saved locally); offline, or when that fails,
+    // the local search of the given menu.
+    QCoro::Task<QList<MenuItemModel>> searchItems(QString query, QString menuId);
+    // The backend's items whose name, description or SKU contains the trimmed query,
+    // whatever the connectivity; a blank query or any failure gives an empty list.
+    QCoro::Task<QList<MenuItemModel>> searchAllItems(QString query);
+    // Forgets the memory menus, every store's memory groups and the fetch time.
+    void clearCache();
+
+private:
+    std::shared_ptr<MenuApi> m_api;
+    std::shared_ptr<AppDatabase> m_database;
+    OnlineCheck m_isOnline;
+    Clock &m_clock;
+    std::optional<QList<RestaurantMenuModel>> m_menus;
+    QHash<QString, QList<ModifierGroupModel>> m_groups;
+    std::optional<QDateTime> m_fetchedAt;
+};
+
+} // namespace kelvra
