@@ -54,6 +54,15 @@ public:
     // Forgets the memory menus, every store's memory groups and the fetch time.
     void clearCache();
 
+    // The device's copies alone, without a request: what the calls above fall back to.
+    // Menus: the memory menus, else the local tables (kept in memory when found), else the
+    // "menus_" entry (an unreadable entry gives none); a failing table read is passed on.
+    QCoro::Task<QList<RestaurantMenuModel>> localMenus(QString storeId);
+    // The store's memory groups, else the local table's.
+    QCoro::Task<QList<ModifierGroupModel>> localModifierGroups(QString storeId);
+    // The "restaurant_menu_items_" entry's items, else the items of localMenus, one per id.
+    QCoro::Task<QList<MenuItemModel>> localItems(QString storeId);
+
 private:
     std::shared_ptr<MenuApi> m_api;
     std::shared_ptr<AppDatabase> m_database;
