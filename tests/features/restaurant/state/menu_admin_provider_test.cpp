@@ -165,8 +165,8 @@ TEST_F(MenuAdminProviderTest, ABulkDeletionTellsACertainRefusalFromAnOpenOutcome
          u"I2 is on an open order"_s,
          false,
          {"I1", "I2", "I3"}},
-        {"no answer",
-         FakeResponse::json(200, Json::object()).withEnding(FakeResponse::Ending::reset),
+        {"no answer in time",
+         FakeResponse::json(200, Json{{"data", {{"deleted_count", 1}}}}).withDelay(120s),
          {"I1"},
          false,
          mayHave,
@@ -213,7 +213,11 @@ TEST_F(MenuAdminProviderTest, ABulkDeletionTellsACertainRefusalFromAnOpenOutcome
         loaded();
         restaurant.on("POST", kMenuAdminBulkDeletePath, c.answer);
         restaurant.clearRequests();
-        EXPECT_EQ(await(admin()->deleteItems(u"77"_s, c.ids)), c.result);
+        auto deleting = admin()->deleteItems(u"77"_s, c.ids);
+        ASSERT_TRUE(waitUntil([&] { return !restaurant.requests().isEmpty(); }));
+        EXPECT_TRUE(adminState().isSaving);
+        clock.advance(60s);
+        EXPECT_EQ(await(std::move(deleting)), c.result);
         const MenuAdminState after = adminState();
         EXPECT_FALSE(after.isSaving);
         EXPECT_EQ(after.error, c.error);
