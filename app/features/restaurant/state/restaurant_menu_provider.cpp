@@ -66,7 +66,8 @@ QCoro::Task<RestaurantMenuLoad> restaurantMenuReadRemote(std::shared_ptr<MenuRep
     auto menus = repository->getMenus(storeId);
     auto groups = repository->getModifierGroups(storeId);
     auto items = repository->getAllItems(storeId);
-    co_return co_await restaurantMenuReadAll(std::move(menus), std::move(groups), std::move(items));
+    auto all = restaurantMenuReadAll(std::move(menus), std::move(groups), std::move(items));
+    co_return co_await std::move(all);
 }
 
 QCoro::Task<RestaurantMenuLoad> restaurantMenuReadLocal(std::shared_ptr<MenuRepository> repository,
@@ -75,7 +76,8 @@ QCoro::Task<RestaurantMenuLoad> restaurantMenuReadLocal(std::shared_ptr<MenuRepo
     auto menus = repository->localMenus(storeId);
     auto groups = repository->localModifierGroups(storeId);
     auto items = repository->localItems(storeId);
-    co_return co_await restaurantMenuReadAll(std::move(menus), std::move(groups), std::move(items));
+    auto all = restaurantMenuReadAll(std::move(menus), std::move(groups), std::move(items));
+    co_return co_await std::move(all);
 }
 
 // The first menu both default and active, else the first active one, else the first.

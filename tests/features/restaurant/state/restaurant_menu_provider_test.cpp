@@ -303,7 +303,7 @@ TEST_F(RestaurantMenuProviderTest, AnItemsGroupsComeEmbeddedFromTheStateOrFromTh
         MenuItemModel record = MenuItemModel::fromJson(json);
         return record;
     };
-    MenuItemModel embedded = item(Json{{"modifier_group_ids", {"g1"}}});
+    MenuItemModel embedded = item(Json{{"modifier_group_ids", Json::array({"g1"})}});
     MenuItemModel::Fields fields = embedded.fields();
     fields.modifierGroups = {ModifierGroupModel::fromJson(menuHolderGroup("e1", "Cheese")),
                              ModifierGroupModel::fromJson(menuHolderGroup("e2", "Bread"))};
@@ -317,9 +317,11 @@ TEST_F(RestaurantMenuProviderTest, AnItemsGroupsComeEmbeddedFromTheStateOrFromTh
     const Case cases[] = {
         {"embedded groups, the ids not looked at", embedded, {u"e1"_s, u"e2"_s}},
         {"no groups and no ids", item(Json::object()), {}},
-        {"every id in the state", item(Json{{"modifier_group_ids", {"g1"}}}), {u"g1"_s}},
+        {"every id in the state",
+         item(Json{{"modifier_group_ids", Json::array({"g1"})}}),
+         {u"g1"_s}},
         {"one id missing: all from the database",
-         item(Json{{"modifier_group_ids", {"g1", "g2"}}}),
+         item(Json{{"modifier_group_ids", Json::array({"g1", "g2"})}}),
          {u"g1"_s, u"g2"_s}},
     };
     for (const Case &c : cases) {
@@ -413,6 +415,7 @@ TEST_F(RestaurantMenuProviderTest, ALoadForAStoreNoLongerSelectedIsDropped)
     EXPECT_TRUE(first->state().menus.isEmpty());
 
     // The clear-all discards it too.
+    delay = 0ms;
     await(menu()->loadMenus());
     ASSERT_FALSE(menuState().menus.isEmpty());
     container.invalidateTagged(QString::fromLatin1(kStoreScopedTag));
@@ -420,6 +423,8 @@ TEST_F(RestaurantMenuProviderTest, ALoadForAStoreNoLongerSelectedIsDropped)
 
     // A retail store change keeps the holder (no restaurant is watched), so the holder itself
     // drops the outcome, and leaves no spinner behind.
+    delay = 1s;
+    freshRepository();
     start(AuthState({.status = AuthStatus::staffLoggedIn,
                      .selectedStore = StoreModel({.id = u"7"_s, .name = "Reef Mart"}),
                      .selectedStoreBackend = StoreBackend::retail}));
