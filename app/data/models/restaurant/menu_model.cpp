@@ -111,7 +111,228 @@ bool modifierUnavailable(const Json &json)
     return menuField<field::FlagOr<false>>(json, "ModifierModel", "is86d");
 }
 
+// "store_id", else "restaurant_id": the server names a menu's or a group's store either way.
+QString menuStoreId(const Json &json, const char *record)
+{
+    return field::TextOr<"">::read(menuFieldEither(json, "store_id", "restaurant_id"),
+                                   QLatin1String(record) + QStringLiteral(".store_id"));
+}
+
+bool menuNonEmptyText(const Json &value)
+{
+    return value.is_string() && !value.get_ref<const std::string &>().empty();
+}
+
+// "category_id", else the first entry of "categories" (an object's "id" or a text); the
+// first entry alone decides.
+QString menuItemCategoryId(const Json &json)
+{
+    const QString where = QStringLiteral("MenuItemModel.category_id");
+    if (const Json *id = menuFieldValue(json, "category_id"))
+        return field::Text::read(*id, where);
+    const Json &categories = json::member(json, "categories");
+    if (!categories.is_array() || categories.empty())
+        return QString();
+    const Json &first = categories.front();
+    if (first.is_object()) {
+        const Json &id = json::member(first, "id");
+        return id.is_null() ? QString() : field::Text::read(id, where);
+    }
+    return first.is_string() ? json::toQString(first) : QString();
+}
+
+// "category_ids", else one id per entry of "categories" (numbers as their digits), else the
+// single "category_id".
+QStringList menuItemCategoryIds(const Json &json)
+{
+    const Json &ids = json::member(json, "category_ids");
+    if (ids.is_array())
+        return field::StrictTextList::read(ids, QStringLiteral("MenuItemModel.category_ids"));
+    const Json &categories = json::member(json, "categories");
+    QStringList out;
+    if (categories.is_array()) {
+        for (const Json &entry : categories) {
+            if (entry.is_object()) {
+                const Json &id = json::member(entry, "id");
+                if (!id.is_null())
+                    out << json::textOf(id);
+            } else if (entry.is_string()) {
+                out << json::toQString(entry);
+            }
+        }
+        return out;
+    }
+    const Json &single = json::member(json, "category_id");
+    if (menuNonEmptyText(single))
+        out << json::toQString(single);
+    return out;
+}
+
+// "image_url" when non-empty, else the first entry of "image_urls" alone: a non-empty text or
+// an object's text "url".
+std::optional<QString> menuItemImageUrl(const Json &json)
+{
+    const Json &url = json::member(json, "image_url");
+    if (menuNonEmptyText(url))
+        return json::toQString(url);
+    const Json &urls = json::member(json, "image_urls");
+    if (!urls.is_array() || urls.empty())
+        return std::nullopt;
+    const Json &first = urls.front();
+    if (menuNonEmptyText(first))
+        return json::toQString(first);
+    if (first.is_object()) {
+        const Json &inner = json::member(first, "url");
+        if (inner.is_string())
+            return json::toQString(inner);
+    }
+    return std::nullopt;
+}
+
+// Every usable address of "image_urls" in order (non-empty texts, objects' text "url"), else
+// the single non-empty "image_url".
+QStringList menuItemImageUrls(const Json &json)
+{
+    QStringList out;
+    const Json &urls = json::member(json, "image_urls");
+    if (urls.is_array()) {
+        for (const Json &entry : urls) {
+            if (menuNonEmptyText(entry)) {
+                out << json::toQString(entry);
+            } else if (entry.is_object()) {
+                const Json &inner = json::member(entry, "url");
+                if (inner.is_string())
+                    out << json::toQString(inner);
+            }
+        }
+        return out;
+    }
+    const Json &single = json::member(json, "image_url");
+    if (menuNonEmptyText(single))
+        out << json::toQString(single);
+    return out;
+}
+
+// "modifier_group_ids" when a list, else the ids of the embedded groups.
+QStringList menuItemModifierGroupIds(const Json &json, const QList<ModifierGroupModel> &groups)
+{
+    const Json &ids = json::member(json, "modifier_group_ids");
+    if (ids.is_array())
+        return field::StrictTextList::read(ids, QStringLiteral("MenuItemModel.modifier_group_ids"));
+    QStringList out;
+    if (json::member(json, "modifier_groups").is_array()) {
+        for (const ModifierGroupModel &group : groups)
+            out << group.id();
+    }
+    return out;
+}
+
+// A "selection_type" key, even null, decides alone: several exactly when "multiple".
+bool modifierGroupAllowsMultiple(const Json &json)
+{
+    if (json.contains("selection_type")) {
+        const Json &type = json::member(json, "selection_type");
+        return type.is_string() && type.get_ref<const std::string &>() == "multiple";
+    }
+    return menuField<field::FlagOr<false>>(json, "ModifierGroupModel", "allow_multiple");
+}
+
+// "single" caps at one; a null "max_selections" is no limit (0); a missing one is 1.
+std::int64_t modifierGroupMaximum(const Json &json)
+{
+    const Json &type = json::member(json, "selection_type");
+    if (type.is_string() && type.get_ref<const std::string &>() == "single")
+        return 1;
+    if (json.contains("max_selections") && json::member(json, "max_selections").is_null())
+        return 0;
+    return menuField<field::IntOr<1>>(json, "ModifierGroupModel", "max_selections");
+}
+
 } // namespace
+
+// ---- menu type ---------------------------------------------------------------------------
+
+const QList<MenuType> &allMenuTypes()
+{
+    static const QList<MenuType> types = {
+        MenuType::breakfast, MenuType::lunch,    MenuType::dinner, MenuType::allDay,
+        MenuType::happyHour, MenuType::dessert,  MenuType::drinks, MenuType::specials,
+        MenuType::kids,      MenuType::seasonal,
+    };
+    return types;
+}
+
+QString menuTypeWireValue(MenuType type)
+{
+    switch (type) {
+    case MenuType::breakfast:
+        return QStringLiteral("breakfast");
+    case MenuType::lunch:
+        return QStringLiteral("lunch");
+    case MenuType::dinner:
+        return QStringLiteral("dinner");
+    case MenuType::allDay:
+        return QStringLiteral("all_day");
+    case MenuType::happyHour:
+        return QStringLiteral("happy_hour");
+    case MenuType::dessert:
+        return QStringLiteral("dessert");
+    case MenuType::drinks:
+        return QStringLiteral("drinks");
+    case MenuType::specials:
+        return QStringLiteral("specials");
+    case MenuType::kids:
+        return QStringLiteral("kids");
+    case MenuType::seasonal:
+        return QStringLiteral("seasonal");
+    }
+    return QStringLiteral("all_day");
+}
+
+MenuType menuTypeFromWire(const std::optional<QString> &wire)
+{
+    if (!wire)
+        return MenuType::allDay;
+    for (MenuType type : allMenuTypes()) {
+        if (menuTypeWireValue(type) == *wire)
+            return type;
+    }
+    return MenuType::allDay;
+}
+
+QString menuTypeLabel(MenuType type)
+{
+    switch (type) {
+    case MenuType::breakfast:
+        return QStringLiteral("Breakfast");
+    case MenuType::lunch:
+        return QStringLiteral("Lunch");
+    case MenuType::dinner:
+        return QStringLiteral("Dinner");
+    case MenuType::allDay:
+        return QStringLiteral("All Day");
+    case MenuType::happyHour:
+        return QStringLiteral("Happy Hour");
+    case MenuType::dessert:
+        return QStringLiteral("Dessert");
+    case MenuType::drinks:
+        return QStringLiteral("Drinks");
+    case MenuType::specials:
+        return QStringLiteral("Specials");
+    case MenuType::kids:
+        return QStringLiteral("Kids");
+    case MenuType::seasonal:
+        return QStringLiteral("Seasonal");
+    }
+    return QStringLiteral("All Day");
+}
+
+QString enumText(MenuType type)
+{
+    static const char *const names[] = {"breakfast", "lunch",  "dinner",   "allDay", "happyHour",
+                                        "dessert",   "drinks", "specials", "kids",   "seasonal"};
+    return QStringLiteral("MenuType.") + QLatin1String(names[static_cast<int>(type)]);
+}
 
 // ---- course ------------------------------------------------------------------------------
 
@@ -272,11 +493,46 @@ KELVRA_DEFINE_RECORD_TO_JSON(NestedModifierGroupModel, KELVRA_NESTED_MODIFIER_GR
 
 KELVRA_DEFINE_RECORD_COPY(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(ModifierGroupModel, KELVRA_MODIFIER_GROUP_FIELDS)
+
+QList<ModifierModel> ModifierGroupModel::availableModifiers() const
+{
+    QList<ModifierModel> available;
+    for (const ModifierModel &option : m_fields.modifiers) {
+        if (!option.is86d())
+            available << option;
+    }
+    return available;
+}
+
+ModifierGroupModel ModifierGroupModel::fromJson(const Json &json)
+{
+    constexpr const char *record = "ModifierGroupModel";
+    requireMenuObject(json, record);
+    Fields fields;
+    fields.id = requiredMenuText(json, record, "id");
+    fields.name = requiredMenuText(json, record, "name");
+    fields.storeId = menuStoreId(json, record);
+    fields.description = menuField<field::OptionalText>(json, record, "description");
+    fields.isRequired = menuField<field::FlagOr<false>>(json, record, "is_required");
+    fields.minSelections = menuField<field::IntOr<0>>(json, record, "min_selections");
+    fields.freeSelections = menuField<field::IntOr<0>>(json, record, "free_selections");
+    fields.maxSelections = modifierGroupMaximum(json);
+    fields.allowMultiple = modifierGroupAllowsMultiple(json);
+    fields.modifiers =
+        field::RecordList<ModifierModel>::read(menuFieldEither(json, "options", "modifiers"),
+                                               QStringLiteral("ModifierGroupModel.options"));
+    fields.sortOrder = menuField<field::IntOr<0>>(json, record, "sort_order");
+    fields.createdAt = menuField<field::DateTime>(json, record, "created_at");
+    fields.updatedAt = menuField<field::DateTime>(json, record, "updated_at");
+    return ModifierGroupModel(std::move(fields));
+}
 
 // ---- items, categories, menus --------------------------------------------------------------
 
 KELVRA_DEFINE_RECORD_COPY(MenuItemModel, KELVRA_MENU_ITEM_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(MenuItemModel, KELVRA_MENU_ITEM_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(MenuItemModel, KELVRA_MENU_ITEM_FIELDS)
 
 MenuItemModel MenuItemModel::fromJson(const Json &json)
 {
@@ -285,8 +541,8 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
     Fields fields;
     fields.id = requiredMenuText(json, record, "id");
     fields.name = requiredMenuText(json, record, "name");
-    fields.categoryId = menuField<field::TextOr<"">>(json, record, "category_id");
-    fields.categoryIds = menuField<field::StrictTextList>(json, record, "category_ids");
+    fields.categoryId = menuItemCategoryId(json);
+    fields.categoryIds = menuItemCategoryIds(json);
     fields.price = menuField<field::MenuAmount>(json, record, "base_price");
     fields.taxCategory = menuField<field::TextOr<"standard">>(json, record, "tax_category");
     fields.costPrice = menuField<field::OptionalMenuAmount>(json, record, "cost_price");
@@ -299,7 +555,8 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
     fields.trackStock = menuField<field::FlagOr<false>>(json, record, "track_stock");
     fields.allowOversell = menuField<field::FlagOr<false>>(json, record, "allow_oversell");
     fields.stockQuantity = menuField<field::IntOr<0>>(json, record, "stock_quantity");
-    fields.imageUrl = menuField<field::OptionalText>(json, record, "image_url");
+    fields.imageUrl = menuItemImageUrl(json);
+    fields.imageUrls = menuItemImageUrls(json);
     fields.takeoutPrice = menuField<field::OptionalMenuAmount>(json, record, "takeout_price");
     fields.deliveryPrice = menuField<field::OptionalMenuAmount>(json, record, "delivery_price");
     fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
@@ -312,7 +569,8 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
     fields.maxPerOrder = menuField<field::TruncatedOptionalInt>(json, record, "max_per_order");
     fields.maxPerDay = menuField<field::TruncatedOptionalInt>(json, record, "max_per_day");
     fields.calories = menuField<field::TruncatedOptionalInt>(json, record, "calories");
-    fields.modifierGroupIds = menuField<field::StrictTextList>(json, record, "modifier_group_ids");
+    fields.modifierGroups = menuRecordList<ModifierGroupModel>(json, record, "modifier_groups");
+    fields.modifierGroupIds = menuItemModifierGroupIds(json, fields.modifierGroups);
     fields.prepTimeMinutes =
         menuField<field::TruncatedOptionalInt>(json, record, "prep_time_minutes");
     fields.sortOrder = menuField<field::IntOr<0>>(json, record, "sort_order");
@@ -323,6 +581,7 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
 
 KELVRA_DEFINE_RECORD_COPY(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(MenuCategoryModel, KELVRA_MENU_CATEGORY_FIELDS)
 
 MenuCategoryModel MenuCategoryModel::fromJson(const Json &json)
 {
@@ -331,7 +590,8 @@ MenuCategoryModel MenuCategoryModel::fromJson(const Json &json)
     Fields fields;
     fields.id = requiredMenuText(json, record, "id");
     fields.name = requiredMenuText(json, record, "name");
-    fields.menuId = menuField<field::TextOr<"">>(json, record, "menu_id");
+    fields.menuId = field::TextOr<"">::read(menuFieldEither(json, "menu_id", "restaurant_id"),
+                                            QStringLiteral("MenuCategoryModel.menu_id"));
     fields.parentId = menuField<field::OptionalText>(json, record, "parent_id");
     fields.description = menuField<field::OptionalText>(json, record, "description");
     fields.imageUrl = menuField<field::OptionalText>(json, record, "image_url");
@@ -348,6 +608,7 @@ MenuCategoryModel MenuCategoryModel::fromJson(const Json &json)
 
 KELVRA_DEFINE_RECORD_COPY(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(RestaurantMenuModel, KELVRA_RESTAURANT_MENU_FIELDS)
 
 RestaurantMenuModel RestaurantMenuModel::fromJson(const Json &json)
 {
@@ -356,7 +617,7 @@ RestaurantMenuModel RestaurantMenuModel::fromJson(const Json &json)
     Fields fields;
     fields.id = requiredMenuText(json, record, "id");
     fields.name = requiredMenuText(json, record, "name");
-    fields.storeId = menuField<field::TextOr<"">>(json, record, "store_id");
+    fields.storeId = menuStoreId(json, record);
     fields.description = menuField<field::OptionalText>(json, record, "description");
     fields.typeWire = menuField<field::OptionalText>(json, record, "type");
     fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");

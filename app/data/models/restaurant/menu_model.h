@@ -263,9 +263,11 @@ public:
     Json toJson() const;
 
     // Sold out from "is_sold_out" when a boolean, else the opposite of a boolean
-    // "is_available". The price is "base_price" and the station "primary_station_id";
-    // `imageUrls` and `modifierGroups` are not read here. Throws RecordFormatException for a
-    // missing id or name, a field of the wrong kind or a course that names none.
+    // "is_available". The price is "base_price" and the station "primary_station_id"; the
+    // category ids may come from "categories", the addresses from "image_urls" (texts or
+    // {"url"} objects) and the group ids from the embedded "modifier_groups". Throws
+    // RecordFormatException for a missing id or name, a field of the wrong kind or a course
+    // that names none.
     static MenuItemModel fromJson(const Json &json);
 
 private:
@@ -297,8 +299,9 @@ public:
     // Keys in field order, nulls included; the items as their own objects.
     Json toJson() const;
 
-    // The position from "position", else "sort_order". Throws RecordFormatException for a
-    // missing id or name or a field of the wrong kind.
+    // The menu from "menu_id", else "restaurant_id"; the position from "position", else
+    // "sort_order". Throws RecordFormatException for a missing id or name or a field of the
+    // wrong kind.
     static MenuCategoryModel fromJson(const Json &json);
 
 private:
@@ -340,7 +343,8 @@ public:
     // The 19 keys in field order, nulls included; `typeWire` written back unchanged.
     Json toJson() const;
 
-    // Throws RecordFormatException for a missing id or name or a field of the wrong kind.
+    // The store from "store_id", else "restaurant_id". Throws RecordFormatException for a
+    // missing id or name or a field of the wrong kind.
     static RestaurantMenuModel fromJson(const Json &json);
 
 private:
