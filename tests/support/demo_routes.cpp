@@ -1221,6 +1221,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                       return ok(Json{{"success", true}, {"message", "Signed out."}});
                   });
     registerDemoRestaurantSettingsRoutes(restaurant);
+    registerDemoRestaurantMenuRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -121,6 +121,9 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 // The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
 // what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant);
+// The bistro's menus, categories, items (twelve to a page) and modifier groups, with their
+// writes kept for this backend's life. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant);
 // The refusal of a restaurant request that may not be answered: 401 without a demo restaurant
 // token; with `atBistro`, 403 unless it speaks for the bistro (token or "X-Restaurant-Id").
 std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request,

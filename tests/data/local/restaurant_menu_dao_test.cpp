@@ -1,6 +1,7 @@
 // The restaurant menu copy: menus nested with categories and items in sort order and kept per
-// restaurant, what the rows hold, item search, saves that stand or fall whole, and modifier
-// groups with their options as JSON.
+// restaurant, what the rows hold, item search, saves that stand or fall whole, a store's
+// complete list removing what it no longer holds, and modifier groups with their options as
+// JSON.
 
 #include "data/local/daos/restaurant_menu_dao.h"
 #include "data/local/database/app_database.h"
@@ -367,6 +368,66 @@ TEST_F(RestaurantMenuDaoTest, MenuSaveFailingPartWayKeepsThePreviousCopy)
                      {menuDaoItem("I9", "New", "C1", 0), menuDaoItem("BAD", "Refused", "C1", 1)}))),
                  DatabaseException);
     EXPECT_EQ(test::await(menus.getCategoriesForMenu("M1")), before[0].categories());
+}
+
+TEST_F(RestaurantMenuDaoTest, AStoresCompleteListRemovesWhatItNoLongerHolds)
+{
+    const auto idsOf = [&](const QString &table) {
+        return row("SELECT group_concat(id, ',') FROM (SELECT id FROM " + table + " ORDER BY id)")
+            .value(0);
+    };
+    test::await(menus.saveMenu(menuDaoMenu(
+        "M1", "R1", 0,
+        {menuDaoCategory("C1", "M1", 0,
+                         {menuDaoItem("I1", "Soup", "C1", 0), menuDaoItem("I2", "Tea", "C1", 1)}),
+         menuDaoCategory("C2", "M1", 1, {menuDaoItem("I3", "Cola", "C2", 0)})})));
+    test::await(menus.saveMenu(
+        menuDaoMenu("M0", "R1", 1,
+                    {menuDaoCategory("C0", "M0", 0, {menuDaoItem("I0", "Pie", "C0", 0, "M0")})})));
+    test::await(menus.saveMenu(menuDaoMenu(
+        "X1", "R2", 0,
+        {menuDaoCategory("XC", "X1", 0, {menuDaoItem("XI", "Other", "XC", 0, "X1")})})));
+    // Items of the store found only by their menu, or only by their category.
+    test::await(menus.saveMenuItems({menuDaoItem("I8", "Listed alone", "C9", 0),
+                                     menuDaoItem("I9", "No menu id", "C2", 0, "")}));
+
+    // The backend's menu names no store: its rows are kept under the one given.
+    MenuItemModel::Fields renamed = menuDaoItem("I1", "Soup of the day", "C1", 0).fields();
+    test::await(menus.replaceMenusOfStore(
+        "R1",
+        {menuDaoMenu("M1", "", 0,
+                     {menuDaoCategory("C1", "M1", 0, {MenuItemModel(renamed)}),
+                      menuDaoCategory("C4", "M1", 1, {menuDaoItem("I4", "New", "C4", 0)})})}));
+    const QList<RestaurantMenuModel> r1 = test::await(menus.getMenus("R1"));
+    ASSERT_EQ(menuDaoIds(r1), QStringList{"M1"});
+    EXPECT_EQ(menuDaoIds(r1[0].categories()), (QStringList{"C1", "C4"}));
+    EXPECT_EQ(r1[0].categories()[0].items(), QList{MenuItemModel(renamed)});
+    EXPECT_EQ(idsOf("restaurant_menus"), "M1,X1");
+    EXPECT_EQ(idsOf("restaurant_menu_categories"), "C1,C4,XC");
+    EXPECT_EQ(idsOf("restaurant_menu_items"), "I1,I4,XI");
+
+    // Search hits and item lists only add.
+    test::await(menus.saveMenuItems({menuDaoItem("I5", "Hit", "C1", 3)}));
+    test::await(menus.saveMenu(menuDaoMenu("M1", "R1", 0)));
+    EXPECT_EQ(idsOf("restaurant_menu_items"), "I1,I4,I5,XI");
+
+    // A list failing part-way keeps the copy before, removals included.
+    refuseId("restaurant_menu_items", "BAD");
+    EXPECT_THROW(
+        test::await(menus.replaceMenusOfStore(
+            "R1", {menuDaoMenu("M7", "R1", 0,
+                               {menuDaoCategory("C7", "M7", 0,
+                                                {menuDaoItem("BAD", "Refused", "C7", 0)})})})),
+        DatabaseException);
+    EXPECT_EQ(idsOf("restaurant_menus"), "M1,X1");
+    EXPECT_EQ(idsOf("restaurant_menu_items"), "I1,I4,I5,XI");
+
+    // A store without menus keeps none; the other store keeps its own.
+    test::await(menus.replaceMenusOfStore("R1", {}));
+    EXPECT_TRUE(test::await(menus.getMenus("R1")).isEmpty());
+    EXPECT_EQ(idsOf("restaurant_menus"), "X1");
+    EXPECT_EQ(idsOf("restaurant_menu_categories"), "XC");
+    EXPECT_EQ(idsOf("restaurant_menu_items"), "XI");
 }
 
 TEST_F(RestaurantMenuDaoTest, ModifierGroupsRoundTripWithTheirOptions)

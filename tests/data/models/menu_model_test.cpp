@@ -646,6 +646,13 @@ TEST(MenuItemModelJson, ReadsTheBackendsAlternativeShapes)
          {},
          std::nullopt,
          {"https://img/c.png"}},
+        // An object's text "url" counts even when empty; only empty text entries are skipped.
+        {"object with an empty url leads the list",
+         {{"image_urls", {{{"url", ""}}, "https://img/a.png"}}},
+         "",
+         {},
+         "",
+         {"", "https://img/a.png"}},
         {"list present but empty ignores the single address for the list",
          {{"image_url", "https://img/a.png"}, {"image_urls", Json::array()}},
          "",

@@ -178,6 +178,16 @@ QCoro::Task<> RestaurantMenuDao::saveMenu(RestaurantMenuModel menu)
         [menu = std::move(menu), now](SqliteConnection &c) { saveMenu(c, menu, now); });
 }
 
+QCoro::Task<> RestaurantMenuDao::replaceMenusOfStore(QString storeId,
+                                                     QList<RestaurantMenuModel> menus)
+{
+    const QDateTime now = m_database.clock().now();
+    return m_database.run(
+        [storeId = std::move(storeId), menus = std::move(menus), now](SqliteConnection &c) {
+            replaceMenusOfStore(c, storeId, menus, now);
+        });
+}
+
 QCoro::Task<> RestaurantMenuDao::saveCategory(MenuCategoryModel category)
 {
     const QDateTime now = m_database.clock().now();
@@ -356,6 +366,58 @@ void RestaurantMenuDao::saveMenu(SqliteConnection &connection, const RestaurantM
         TableWriter::upsert(c, menuToCompanion(menu, now));
         for (const MenuCategoryModel &category : menu.categories())
             saveCategory(c, category, now);
+    });
+}
+
+void RestaurantMenuDao::replaceMenusOfStore(SqliteConnection &connection, const QString &storeId,
+                                            const QList<RestaurantMenuModel> &menus,
+                                            const QDateTime &now)
+{
+    // The kept ids go in as JSON arrays (json_each): one statement per table whatever their
+    // number.
+    Json menuIds = Json::array();
+    Json categoryIds = Json::array();
+    Json itemIds = Json::array();
+    connection.transaction([&](SqliteConnection &c) {
+        for (const RestaurantMenuModel &menu : menus) {
+            RestaurantMenusCompanion row = menuToCompanion(menu, now);
+            // An offline read by store id must find the menu even when the server left its
+            // "store_id" out.
+            row.storeId = storeId;
+            TableWriter::upsert(c, row);
+            menuIds.push_back(menu.id().toStdString());
+            for (const MenuCategoryModel &category : menu.categories()) {
+                TableWriter::upsert(c, categoryToCompanion(category, now));
+                categoryIds.push_back(category.id().toStdString());
+                for (const MenuItemModel &item : category.items()) {
+                    saveMenuItem(c, item, now);
+                    itemIds.push_back(item.id().toStdString());
+                }
+            }
+        }
+        // Items first, then categories, then menus: the store's items are found through the
+        // categories and menus still stored.
+        const QString ofStore =
+            QStringLiteral("(SELECT \"id\" FROM \"restaurant_menus\" WHERE \"store_id\" = ?1)");
+        const auto removeUnlisted = [&](const QString &table, const QString &condition,
+                                        const Json &kept) {
+            const QString sql = QStringLiteral("DELETE FROM \"") + table +
+                                QStringLiteral("\" WHERE (") + condition +
+                                QStringLiteral(") AND \"id\" NOT IN (SELECT \"value\" FROM "
+                                               "json_each(?2))");
+            if (c.execute(sql, {storeId, restaurantMenuJsonText(kept)}) > 0)
+                c.markChanged(table);
+        };
+        removeUnlisted(QStringLiteral("restaurant_menu_items"),
+                       QStringLiteral("\"menu_id\" IN ") + ofStore +
+                           QStringLiteral(" OR \"category_id\" IN (SELECT \"id\" FROM "
+                                          "\"restaurant_menu_categories\" WHERE \"menu_id\" IN ") +
+                           ofStore + QLatin1Char(')'),
+                       itemIds);
+        removeUnlisted(QStringLiteral("restaurant_menu_categories"),
+                       QStringLiteral("\"menu_id\" IN ") + ofStore, categoryIds);
+        removeUnlisted(QStringLiteral("restaurant_menus"), QStringLiteral("\"store_id\" = ?1"),
+                       menuIds);
     });
 }
 

@@ -2,9 +2,10 @@
 // The device's copy of restaurant menus, their categories and items, and modifier groups (tables in
 // restaurant_menu_tables.h), so a terminal can take orders while the restaurant backend is out
 // of reach. Every save is an upsert on the record's id that rewrites the whole row and stamps
-// `synced_at`; nothing here deletes a row, so categories and items a newer copy no longer
-// holds keep theirs. A menu or category save writes its whole cascade in one transaction: a
-// failure part-way keeps the copy stored before.
+// `synced_at`. Only the save of a store's complete menu list deletes rows (the menus,
+// categories and items that list no longer holds), so a deleted item is not offered offline;
+// every other save keeps the rows it does not name. A menu or category save writes its whole
+// cascade in one transaction: a failure part-way keeps the copy stored before.
 
 #include "data/local/tables/restaurant_menu_tables.h"
 #include "data/models/restaurant/menu_model.h"
@@ -42,6 +43,12 @@ public:
     // The menu row, then each category with its items (category and item rows keep the menu
     // and category ids they carry themselves), in one transaction.
     QCoro::Task<> saveMenu(RestaurantMenuModel menu);
+    // The store's complete menu list as the server gives it, in one transaction: each menu
+    // row under `storeId` (whatever store id the menu carries), its categories and their items
+    // as saveMenu writes them; then the store's stored items, categories and menus that the
+    // list does not hold are removed. The store's items are those of its menus or of their
+    // categories. A failure part-way keeps the copy stored before.
+    QCoro::Task<> replaceMenusOfStore(QString storeId, QList<RestaurantMenuModel> menus);
     // The category row, then each of its items, in one transaction.
     QCoro::Task<> saveCategory(MenuCategoryModel category);
     QCoro::Task<> saveMenuItem(MenuItemModel item);
@@ -66,6 +73,8 @@ public:
                                             const QString &menuId);
     static void saveMenu(SqliteConnection &connection, const RestaurantMenuModel &menu,
                          const QDateTime &now);
+    static void replaceMenusOfStore(SqliteConnection &connection, const QString &storeId,
+                                    const QList<RestaurantMenuModel> &menus, const QDateTime &now);
     static void saveCategory(SqliteConnection &connection, const MenuCategoryModel &category,
                              const QDateTime &now);
     static void saveMenuItem(SqliteConnection &connection, const MenuItemModel &item,

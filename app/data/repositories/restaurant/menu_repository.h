@@ -19,6 +19,7 @@
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,15 @@ public:
     QCoro::Task<QList<MenuItemModel>> localItems(QString storeId);
 
 private:
+    // The fetch time lies less than kMemorySeconds before now.
+    bool memoryIsFresh() const;
+    // The tables (the store's complete list) and the "menus_" entry; failures are ignored.
+    QCoro::Task<> saveMenusLocally(QString storeId, QList<RestaurantMenuModel> menus);
+    // What a fall-back read found becomes the memory unless memory or a clear came first.
+    void keepFallbackMenus(const QList<RestaurantMenuModel> &menus, std::uint64_t epoch);
+    // The "restaurant_menu_items_" entry's items; any failure gives none.
+    QCoro::Task<QList<MenuItemModel>> cachedItems(QString storeId);
+
     std::shared_ptr<MenuApi> m_api;
     std::shared_ptr<AppDatabase> m_database;
     OnlineCheck m_isOnline;
@@ -71,6 +81,8 @@ private:
     std::optional<QList<RestaurantMenuModel>> m_menus;
     QHash<QString, QList<ModifierGroupModel>> m_groups;
     std::optional<QDateTime> m_fetchedAt;
+    // Counts clears: a read started before one does not fill the memory after it.
+    std::uint64_t m_clearEpoch = 0;
 };
 
 } // namespace kelvra

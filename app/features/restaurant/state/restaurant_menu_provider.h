@@ -6,9 +6,9 @@
 //
 // The menu repository chooses between the backend and the device's copies, so everything
 // here also works offline. A load that is not done within 20 seconds falls back to the
-// device's copies itself. A load generation and the store id captured at its start decide
-// whether an outcome may still be applied: one for another store, or after the holder was
-// discarded, is dropped.
+// device's copies itself. The store id captured at a load's start decides whether its outcome
+// may still be applied: one for another store, or after the holder was discarded, is dropped.
+// Overlapping loads for the same store each apply theirs.
 
 #include "data/models/restaurant/menu_model.h"
 #include "foundation/state/notifier.h"
@@ -123,7 +123,10 @@ private:
     std::shared_ptr<MenuRepository> m_repository;
     StoreIdSource m_storeId;
     Clock &m_clock;
-    std::uint64_t m_generation = 0;
+    // Loads under way; a dropped one clears the loading flag only when it was the last.
+    int m_loadsRunning = 0;
+    // Raised by each search: only the newest one's outcome is applied.
+    std::uint64_t m_searchGeneration = 0;
 };
 
 // A new holder with the initial state whenever the selected restaurant or the menu repository
