@@ -15,6 +15,7 @@ namespace {
 const QStringList kRestaurantBuiltScreens{
     u"RestaurantPosScreen"_s,
     u"RestaurantSettingsScreen"_s,
+    u"Menu86BoardScreen"_s,
 };
 // clang-format on
 

@@ -49,6 +49,7 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -624,7 +625,21 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
-    // The manager's home is the management hub, on the restaurant's settings.
+    // The manager's first page is the 86 board over the bistro's menu; the management hub,
+    // on the restaurant's settings, is a destination further down the rail.
+    Menu86BoardScreen *board = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            board = page() ? page()->findChild<Menu86BoardScreen *>() : nullptr;
+            return board && !board->sectionTitles().isEmpty();
+        },
+        10s))
+        << "the 86 board shows the bistro's menu";
+    snap(QStringLiteral("15_restaurant_86_board"));
+    auto *management =
+        page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-management"));
+    ASSERT_NE(management, nullptr);
+    QTest::mouseClick(management, Qt::LeftButton);
     RestaurantSettingsScreen *settings = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
