@@ -572,7 +572,7 @@ void ModifierManagementScreen::showCardBody(Card &card)
         addAction(ButtonKind::outlined, LineIcon::edit, u"Edit group"_s, u"modifierEditGroup"_s);
     QPushButton *addOption =
         addAction(ButtonKind::outlined, LineIcon::plus, u"Add option"_s, u"modifierAddOption"_s);
-    QPushButton *assignItems = addAction(ButtonKind::outlined, LineIcon::moreHorizontal,
+    QPushButton *assignItems = addAction(ButtonKind::outlined, LineIcon::restaurant,
                                          u"Assign items"_s, u"modifierAssignItems"_s);
     QPushButton *deleteGroup =
         addAction(ButtonKind::text, LineIcon::bin, u"Delete group"_s, u"modifierDeleteGroup"_s);

@@ -49,6 +49,8 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/ui/modifier_management_screen.h"
+#include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -624,7 +626,39 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
-    // The manager's home is the management hub, on the restaurant's settings.
+    // The manager's home is the management hub. Its modifiers page shows the bistro's groups;
+    // then the restaurant's settings.
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr);
+        },
+        10s));
+    const auto chooseHubPage = [&](const QString &pageId) {
+        for (int group = 0; group < hub->groups().size(); ++group) {
+            const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+            for (int at = 0; at < pages.size(); ++at) {
+                if (pages.at(at).id == pageId)
+                    hub->choose(group, at);
+            }
+        }
+        return hub->currentPageId() == pageId;
+    };
+    ASSERT_TRUE(chooseHubPage(QStringLiteral("modifiers")));
+    ModifierManagementScreen *modifiers = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            modifiers = hub->currentPage()->findChild<ModifierManagementScreen *>();
+            return modifiers && modifiers->shownGroupIds().size() == 3;
+        },
+        10s))
+        << "the modifiers page shows the bistro's groups";
+    EXPECT_EQ(modifiers->groupCard(QStringLiteral("mg-1"))
+                  ->findChild<QLabel *>(QStringLiteral("modifierGroupSummary"))
+                  ->text(),
+              QStringLiteral("Required | Single choice | 1-1 selections | 4 options"));
+    snap(QStringLiteral("14b_restaurant_manager_modifiers"));
+    ASSERT_TRUE(chooseHubPage(QStringLiteral("settings")));
     RestaurantSettingsScreen *settings = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
