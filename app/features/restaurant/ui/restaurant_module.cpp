@@ -13,6 +13,7 @@ namespace {
 // One screen a line.
 // clang-format off
 const QStringList kRestaurantBuiltScreens{
+    u"ModifierManagementScreen"_s,
     u"RestaurantPosScreen"_s,
     u"RestaurantSettingsScreen"_s,
     u"Menu86BoardScreen"_s,

@@ -2,6 +2,7 @@
 
 #include "features/restaurant/state/restaurant_management_pages.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
+#include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
@@ -40,6 +41,10 @@ RestaurantManagementPageBuilder restaurantManagementPages(ScreenRegistry::Screen
 
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
 {
+    registry.addScreen(u"ModifierManagementScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new ModifierManagementScreen(container);
+                       });
     registry.addScreen(u"RestaurantSettingsScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new RestaurantSettingsScreen(container);

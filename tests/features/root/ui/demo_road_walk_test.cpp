@@ -50,6 +50,8 @@
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
+#include "features/restaurant/ui/modifier_management_screen.h"
+#include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -640,6 +642,39 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-management"));
     ASSERT_NE(management, nullptr);
     QTest::mouseClick(management, Qt::LeftButton);
+    // The management hub: its modifiers page shows the bistro's groups;
+    // then the restaurant's settings.
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr);
+        },
+        10s));
+    const auto chooseHubPage = [&](const QString &pageId) {
+        for (int group = 0; group < hub->groups().size(); ++group) {
+            const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+            for (int at = 0; at < pages.size(); ++at) {
+                if (pages.at(at).id == pageId)
+                    hub->choose(group, at);
+            }
+        }
+        return hub->currentPageId() == pageId;
+    };
+    ASSERT_TRUE(chooseHubPage(QStringLiteral("modifiers")));
+    ModifierManagementScreen *modifiers = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            modifiers = hub->currentPage()->findChild<ModifierManagementScreen *>();
+            return modifiers && modifiers->shownGroupIds().size() == 3;
+        },
+        10s))
+        << "the modifiers page shows the bistro's groups";
+    EXPECT_EQ(modifiers->groupCard(QStringLiteral("mg-1"))
+                  ->findChild<QLabel *>(QStringLiteral("modifierGroupSummary"))
+                  ->text(),
+              QStringLiteral("Required | Single choice | 1-1 selections | 4 options"));
+    snap(QStringLiteral("14b_restaurant_manager_modifiers"));
+    ASSERT_TRUE(chooseHubPage(QStringLiteral("settings")));
     RestaurantSettingsScreen *settings = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
