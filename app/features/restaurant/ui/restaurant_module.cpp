@@ -14,6 +14,7 @@ namespace {
 // clang-format off
 const QStringList kRestaurantBuiltScreens{
     u"RestaurantPosScreen"_s,
+    u"MenuManagementScreen"_s,
     u"RestaurantSettingsScreen"_s,
 };
 // clang-format on

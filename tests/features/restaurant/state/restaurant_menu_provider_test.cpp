@@ -15,6 +15,7 @@
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/menu_repository_provider.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"

@@ -49,6 +49,8 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/ui/menu_management_screen.h"
+#include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -624,7 +626,35 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
-    // The manager's home is the management hub, on the restaurant's settings.
+    // The manager's home is the management hub, on its first page: the bistro's menu items.
+    RestaurantManagementScreen *hub = nullptr;
+    auto showHubPage = [&](const QString &pageId) {
+        hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+        if (!hub)
+            return false;
+        for (int g = 0; g < hub->groups().size(); ++g) {
+            for (int p = 0; p < hub->groups().at(g).pages.size(); ++p) {
+                if (hub->groups().at(g).pages.at(p).id == pageId)
+                    hub->choose(g, p);
+            }
+        }
+        return hub->currentPageId() == pageId;
+    };
+    MenuManagementScreen *menuItems = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            menuItems = hub ? hub->findChild<MenuManagementScreen *>() : nullptr;
+            return menuItems && menuItems->visibleNames().size() == 24;
+        },
+        10s))
+        << "Menu Items lists the bistro menu";
+    EXPECT_EQ(hub->currentPageId(), QStringLiteral("menu"));
+    EXPECT_TRUE(menuItems->visibleNames().contains(QStringLiteral("Tuna Tartare")));
+    snap(QStringLiteral("14a_restaurant_menu_items"));
+
+    // The restaurant's settings are a page of the hub's "Settings" group.
+    ASSERT_TRUE(showHubPage(QStringLiteral("settings")));
     RestaurantSettingsScreen *settings = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
