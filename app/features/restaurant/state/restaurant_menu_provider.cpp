@@ -345,7 +345,9 @@ void RestaurantMenuNotifier::clearSearch()
 
 const NotifierProvider<RestaurantMenuNotifier> restaurantMenuProvider(
     [](Ref &ref) {
-        ref.watch(selectedRestaurantIdProvider);
+        // The id's value, not each recomputation: a retail store change leaves it none.
+        ref.watchSelect(selectedRestaurantIdProvider,
+                        [](const std::optional<QString> &id) { return id; });
         auto repository = ref.watch(menuRepositoryProvider);
         Clock &clock = *ref.read(clockProvider);
         ProviderContainer *container = &ref.container();

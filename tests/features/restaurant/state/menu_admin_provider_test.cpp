@@ -97,10 +97,13 @@ TEST_F(MenuAdminProviderTest, ARestaurantChangeDuringALoadDropsTheOldOutcome)
              .withDelay(2s),
          FakeResponse::json(200, menuAdminList(Json::array({{{"id", "NEW"}, {"name", "New"}}})))});
     auto old = admin()->loadAll();
-    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
-    EXPECT_EQ(restaurant.count("GET", kMenuAdminCategoriesPath), 1)
-        << "the four reads are under way together";
-    EXPECT_EQ(restaurant.count("GET", kMenuAdminGroupsPath), 1);
+    // The other three are asked for while the menus wait for their answer.
+    ASSERT_TRUE(waitUntil([&] {
+        return restaurant.pendingResponses() == 1 &&
+               restaurant.count("GET", kMenuAdminCategoriesPath) == 1 &&
+               restaurant.count("GET", kMenuAdminItemsPath) == 1 &&
+               restaurant.count("GET", kMenuAdminGroupsPath) == 1;
+    }));
     EXPECT_TRUE(adminState().isLoading);
 
     admin()->changeRestaurant(true);
@@ -214,8 +217,8 @@ TEST_F(MenuAdminProviderTest, ABulkDeletionTellsACertainRefusalFromAnOpenOutcome
         restaurant.on("POST", kMenuAdminBulkDeletePath, c.answer);
         restaurant.clearRequests();
         auto deleting = admin()->deleteItems(u"77"_s, c.ids);
-        ASSERT_TRUE(waitUntil([&] { return !restaurant.requests().isEmpty(); }));
         EXPECT_TRUE(adminState().isSaving);
+        ASSERT_TRUE(waitUntil([&] { return !restaurant.requests().isEmpty(); }));
         clock.advance(60s);
         EXPECT_EQ(await(std::move(deleting)), c.result);
         const MenuAdminState after = adminState();

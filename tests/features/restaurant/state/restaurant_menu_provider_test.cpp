@@ -5,13 +5,10 @@
 
 #include "features/restaurant/state/restaurant_menu_provider.h"
 
-#include "data/api/restaurant/menu_api.h"
-#include "data/api/restaurant/menu_api_provider.h"
 #include "data/local/daos/restaurant_menu_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
-#include "data/repositories/restaurant/menu_repository.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/menu_repository_provider.h"
 #include "foundation/state/provider_container.h"
@@ -76,11 +73,6 @@ protected:
     {
         database->setClock(clock);
         container.overrideProvider(databaseProvider, [this](Ref &) { return database; });
-        // The device is online: every read goes to the backend first.
-        container.overrideProvider(menuRepositoryProvider, [this](Ref &ref) {
-            return std::make_shared<MenuRepository>(
-                ref.watch(menuApiProvider), database, [] { return true; }, clock);
-        });
         const auto answer = [this](Json data) {
             FakeResponse response = FakeResponse::json(200, Json{{"data", std::move(data)}});
             return response.withDelay(silent ? 24h : delay);
@@ -100,7 +92,9 @@ protected:
 
     ~RestaurantMenuProviderTest() override
     {
-        // Reads left waiting on a silent backend end with the client's own time limits.
+        // Reads left waiting on a silent backend end with the client's own time limits; what
+        // the repository asks after them is answered at once.
+        silent = false;
         clock.advance(2min);
         waitUntil([] { return runningBackgroundTasks() == 0; });
     }
@@ -352,12 +346,14 @@ TEST_F(RestaurantMenuProviderTest, ASilentBackendEndsTheLoadAtTwentySecondsWithT
     EXPECT_EQ(state.lastUpdated, std::nullopt);
 
     // What an earlier online session left on the device.
-    const RestaurantMenuModel kept = RestaurantMenuModel::fromJson(menuHolderMenu(
-        "L1", true, false,
-        Json::array({Json{{"id", "C1"},
-                          {"name", "Soups"},
-                          {"menu_id", "L1"},
-                          {"items", Json::array({menuHolderItem("i1", "Soup", true, "L1")})}}})));
+    Json localSoup = menuHolderItem("i1", "Soup", true, "L1");
+    localSoup["category_id"] = "C1";
+    const RestaurantMenuModel kept = RestaurantMenuModel::fromJson(
+        menuHolderMenu("L1", true, false,
+                       Json::array({Json{{"id", "C1"},
+                                         {"name", "Soups"},
+                                         {"menu_id", "L1"},
+                                         {"items", Json::array({localSoup})}}})));
     RestaurantMenuModel::Fields keptFields = kept.fields();
     keptFields.storeId = u"21"_s;
     await(dao().saveMenu(RestaurantMenuModel(keptFields)));
