@@ -5,6 +5,7 @@
 #include "data/api/restaurant/menu_api_provider.h"
 #include "data/api/uncertain_outcome.h"
 #include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/state/restaurant_context_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/json.h"
@@ -29,7 +30,15 @@ MenuStockAdjustmentController::MenuStockAdjustmentController(ProviderContainer &
                                                              QString itemId)
     : m_container(container)
     , m_itemId(std::move(itemId))
-{}
+    , m_restaurantId(container.read(selectedRestaurantIdProvider))
+{
+    m_restaurantWatch =
+        container.listen(selectedRestaurantIdProvider, [this](const std::optional<QString> *,
+                                                              const std::optional<QString> &next) {
+            if (next != m_restaurantId)
+                restaurantSwitched();
+        });
+}
 
 MenuStockAdjustmentController::~MenuStockAdjustmentController()
 {
@@ -49,6 +58,17 @@ std::optional<int> MenuStockAdjustmentController::readQuantity(const QString &te
     return static_cast<int>(*value);
 }
 
+void MenuStockAdjustmentController::restaurantSwitched()
+{
+    if (m_restaurantChanged)
+        return;
+    m_restaurantChanged = true;
+    // A send under way keeps its place until its answer; its outcome is told then.
+    if (!m_submitting)
+        m_error = restaurantChangedMessage();
+    changed();
+}
+
 void MenuStockAdjustmentController::changed()
 {
     if (onChanged)
@@ -60,6 +80,12 @@ MenuStockAdjustmentController::submit(QString quantityText, QString reasonText, 
 {
     if (m_submitting)
         co_return MenuStockAdjustmentStatus::busy;
+    if (m_restaurantChanged || m_container.read(selectedRestaurantIdProvider) != m_restaurantId) {
+        m_restaurantChanged = true;
+        m_error = restaurantChangedMessage();
+        changed();
+        co_return MenuStockAdjustmentStatus::restaurantChanged;
+    }
     if (!m_pending) {
         const std::optional<int> quantity = readQuantity(quantityText);
         const QString reason = reasonText.trimmed();
@@ -109,8 +135,14 @@ MenuStockAdjustmentController::submit(QString quantityText, QString reasonText, 
     if (status == MenuStockAdjustmentStatus::confirmed ||
         status == MenuStockAdjustmentStatus::refused)
         m_pending.reset();
+    // The answer came for the restaurant left behind: it is told, but no retry can follow it.
+    if (m_restaurantChanged && status != MenuStockAdjustmentStatus::confirmed)
+        m_error = (status == MenuStockAdjustmentStatus::refused && error
+                       ? *error
+                       : u"Adjustment result is uncertain."_s) +
+                  u' ' + restaurantChangedMessage();
     changed();
-    if (status == MenuStockAdjustmentStatus::confirmed) {
+    if (status == MenuStockAdjustmentStatus::confirmed && !m_restaurantChanged) {
         // The stock the lists show comes from the server, not from this request.
         const std::shared_ptr<MenuAdminNotifier> admin = m_container.notifier(menuAdminProvider);
         auto reloading = admin->loadItems();
