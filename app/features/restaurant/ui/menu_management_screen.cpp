@@ -1,8 +1,10 @@
 #include "features/restaurant/ui/menu_management_screen.h"
 
 #include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/ui/menu_item_editor_dialog.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_sheets.h"
+#include "features/restaurant/ui/menu_stock_adjustment_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
@@ -67,9 +69,22 @@ SnackBarOptions menuManagementNotice(std::chrono::milliseconds duration)
     return options;
 }
 
-QCoro::Task<bool> menuManagementNoDialog()
+QCoro::Task<bool> menuManagementEditItem(QPointer<QWidget> parent, ProviderContainer *container,
+                                         std::optional<MenuItemModel> item)
 {
-    co_return false;
+    if (!parent)
+        co_return false;
+    auto editing = showMenuItemEditorDialog(parent, *container, std::move(item));
+    co_return co_await std::move(editing);
+}
+
+QCoro::Task<bool> menuManagementAdjustStock(QPointer<QWidget> parent, ProviderContainer *container,
+                                            MenuItemModel item)
+{
+    if (!parent)
+        co_return false;
+    auto adjusting = showMenuStockAdjustmentDialog(parent, *container, std::move(item));
+    co_return co_await std::move(adjusting);
 }
 
 // A single line for the field: a name from the server may hold line breaks.
@@ -217,8 +232,13 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
     ui.confirmDelete = [self](QString title, QString message) {
         return menuManagementAskDelete(self, std::move(title), std::move(message));
     };
-    ui.editItem = [](std::optional<MenuItemModel>) { return menuManagementNoDialog(); };
-    ui.adjustStock = [](MenuItemModel) { return menuManagementNoDialog(); };
+    ProviderContainer *store = &container;
+    ui.editItem = [self, store](std::optional<MenuItemModel> item) {
+        return menuManagementEditItem(self, store, std::move(item));
+    };
+    ui.adjustStock = [self, store](MenuItemModel item) {
+        return menuManagementAdjustStock(self, store, std::move(item));
+    };
     m_controller = std::make_unique<MenuManagementController>(container, std::move(ui));
 
     auto *outer = new QVBoxLayout(this);

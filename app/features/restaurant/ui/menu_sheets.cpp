@@ -1,6 +1,7 @@
 #include "features/restaurant/ui/menu_sheets.h"
 
 #include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/ui/menu_editor_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
@@ -53,21 +54,22 @@ SnackBarOptions menuSheetsNotice(std::chrono::milliseconds duration)
     return options;
 }
 
-QCoro::Task<bool> menuSheetsNoEditor()
+QCoro::Task<bool> menuSheetsEditMenu(QPointer<QWidget> parent, ProviderContainer *container,
+                                     std::optional<RestaurantMenuModel> menu)
 {
-    co_return false;
+    if (!parent)
+        co_return false;
+    auto editing = showMenuEditorDialog(parent, *container, std::move(menu));
+    co_return co_await std::move(editing);
 }
 
-QCoro::Task<bool> menuSheetsEditMenu(QPointer<QWidget>, ProviderContainer *,
-                                     std::optional<RestaurantMenuModel>)
+QCoro::Task<bool> menuSheetsEditCategory(QPointer<QWidget> parent, ProviderContainer *container,
+                                         std::optional<MenuCategoryModel> category)
 {
-    return menuSheetsNoEditor();
-}
-
-QCoro::Task<bool> menuSheetsEditCategory(QPointer<QWidget>, ProviderContainer *,
-                                         std::optional<MenuCategoryModel>)
-{
-    return menuSheetsNoEditor();
+    if (!parent)
+        co_return false;
+    auto editing = showCategoryEditorDialog(parent, *container, std::move(category));
+    co_return co_await std::move(editing);
 }
 
 QCoro::Task<> menuSheetsOpen(MenuRecordsSheet::Kind kind, QPointer<QWidget> parent,

@@ -8,8 +8,11 @@
 
 #include "features/restaurant/state/menu_admin_provider.h"
 #include "features/restaurant/state/restaurant_menu_provider.h"
+#include "features/restaurant/ui/menu_editor_dialogs.h"
+#include "features/restaurant/ui/menu_item_editor_dialog.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_sheets.h"
+#include "features/restaurant/ui/menu_stock_adjustment_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/session_holder_fixture.h"
@@ -110,6 +113,20 @@ protected:
                     return FakeResponse::json(404, Json{{"message", "Not found"}});
                 });
         }
+        restaurant.on("POST", u"/api/v1/menu-items/:id/stock-adjustments"_s,
+                      [this](const RecordedRequest &request, const RouteParams &params) {
+                          for (Json &item : items) {
+                              if (item["id"] != params.value("id").toStdString())
+                                  continue;
+                              item["stock_quantity"] = item["stock_quantity"].get<int>() +
+                                                       request.json()["quantity"].get<int>();
+                              return FakeResponse::json(
+                                  200, Json{{"data",
+                                             {{"id", item["id"]},
+                                              {"stock_quantity", item["stock_quantity"]}}}});
+                          }
+                          return FakeResponse::json(404, Json{{"message", "Not found"}});
+                      });
         restaurant.onJson("DELETE", u"/api/v1/menu-items/:id"_s, Json{{"message", "Deleted."}});
         restaurant.onJson("DELETE", u"/api/v1/menu-categories/:id"_s,
                           Json{{"message", "Deleted."}});
@@ -263,6 +280,47 @@ TEST_F(MenuManagementScreenTest, FiltersByMenuCategoryAndSearchAndRunsTheRowActi
     ASSERT_TRUE(waitUntil(
         [&] { return settled() && !container.read(menuAdminProvider).items.at(3).isSoldOut(); }));
     EXPECT_EQ(restaurant.count("PUT", u"/api/v1/menu-items/i4/available"_s), 1);
+}
+
+TEST_F(MenuManagementScreenTest, TheRowsOpenTheEditorsAndAStockAdjustmentReloadsTheItems)
+{
+    MenuManagementScreen *page = open();
+    clickEntry(1, u"edit"_s);
+    QPointer<MenuItemEditorDialog> editor = shownDialog<MenuItemEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nameField()->text(), u"Spicy Pizza"_s);
+    editor->reject();
+    ASSERT_TRUE(waitUntil([&] { return !editor || !editor->isVisible(); }));
+    page->newItemButton()->click();
+    editor = shownDialog<MenuItemEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nameField()->text(), QString());
+    editor->reject();
+    drainEvents();
+
+    // A saved adjustment reads the items again: the row shows the server's count.
+    const int reads = restaurant.count("GET", u"/api/v1/menu-items"_s);
+    clickEntry(0, u"stock"_s);
+    MenuStockAdjustmentDialog *stock = shownDialog<MenuStockAdjustmentDialog>();
+    ASSERT_NE(stock, nullptr);
+    stock->quantityField()->setText(u"3"_s);
+    stock->reasonField()->setText(u"Delivery"_s);
+    stock->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return restaurant.count("GET", u"/api/v1/menu-items"_s) > reads && settled() &&
+               container.read(menuAdminProvider).items.at(0).stockQuantity() == 7;
+    }));
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/menu-items/i1/stock-adjustments"_s), 1);
+
+    // The sheets' "New" opens the category editor.
+    page->manageCategoriesButton()->click();
+    QPointer<MenuRecordsSheet> sheet = shownDialog<MenuRecordsSheet>();
+    ASSERT_NE(sheet, nullptr);
+    sheet->newButton()->click();
+    CategoryEditorDialog *category = shownDialog<CategoryEditorDialog>();
+    ASSERT_NE(category, nullptr);
+    category->reject();
+    sheet->reject();
 }
 
 TEST_F(MenuManagementScreenTest, ANoRestaurantPageLoadsNothingAndRefusesSelection)
