@@ -17,6 +17,7 @@
 #include "foundation/theme/app_theme.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
+#include "support/solid_png.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/theme_applier.h"
@@ -323,6 +324,24 @@ TEST_F(MenuManagementScreenTest, TheRowsOpenTheEditorsAndAStockAdjustmentReloads
     sheet->reject();
 }
 
+TEST_F(MenuManagementScreenTest, ThumbnailsComeOverHttpOnly)
+{
+    const QString photo = restaurant.baseUrl().toString() + u"/img/tart.png"_s;
+    items = Json::array(
+        {menuScreenItem(u"i1"_s, u"Lemon Tart"_s, u"c1"_s, {{"image_url", photo.toStdString()}}),
+         menuScreenItem(u"i2"_s, u"Local Pie"_s, u"c1"_s,
+                        {{"image_urls", {"file:///etc/passwd"}}})});
+    restaurant.on("GET", u"/img/tart.png"_s, [](const RecordedRequest &, const RouteParams &) {
+        return FakeResponse::raw(200, solidPng(QSize(64, 64), QColor(200, 120, 40)), "image/png");
+    });
+    MenuManagementScreen *page = open();
+    ASSERT_TRUE(waitUntil([&] { return page->list()->picture(photo, 40).has_value(); }));
+    EXPECT_EQ(restaurant.count("GET", u"/img/tart.png"_s), 1);
+    EXPECT_FALSE(page->list()->picture(u"file:///etc/passwd"_s, 40).has_value());
+    page->list()->viewport()->repaint();
+    saveSnapshot(page, u"menu_management_thumbnails"_s);
+}
+
 TEST_F(MenuManagementScreenTest, ANoRestaurantPageLoadsNothingAndRefusesSelection)
 {
     start(AuthState({.status = AuthStatus::staffLoggedIn}));
@@ -429,6 +448,33 @@ TEST_F(MenuManagementScreenTest, ARestaurantSwitchDuringAQuestionSendsNothing)
     drainEvents();
     EXPECT_EQ(restaurant.count("POST", kMenuScreenBulkDelete), 0);
     EXPECT_EQ(restaurant.count("DELETE", u"/api/v1/menu-items/:id"_s), 0);
+}
+
+TEST_F(MenuManagementScreenTest, AnOpenBulkOutcomeKeepsTheSelectionUntilARefresh)
+{
+    restaurant.on("POST", kMenuScreenBulkDelete,
+                  FakeResponse::json(503, Json{{"message", "Service unavailable"}}));
+    MenuManagementScreen *page = open();
+    selectAllVisible();
+    page->deleteSelectedButton()->click();
+    MenuBulkDeleteDialog *bulk = shownDialog<MenuBulkDeleteDialog>();
+    ASSERT_NE(bulk, nullptr);
+    bulk->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return settled() && page->errorBanner()->isVisible(); }));
+    EXPECT_EQ(page->errorText()->text(), MenuAdminNotifier::mayHaveDeletedMessage());
+    EXPECT_TRUE(page->controller().selectionMode());
+    EXPECT_EQ(page->controller().selection().size(), 4);
+    EXPECT_TRUE(page->refreshFirstLabel()->isVisible());
+    EXPECT_FALSE(page->deleteSelectedButton()->isEnabled());
+    saveSnapshot(page, u"menu_management_bulk_open_outcome"_s);
+
+    // Refresh empties the selection, stays in selection mode and opens the way again.
+    page->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return settled() && !page->refreshFirstLabel()->isVisible(); }));
+    EXPECT_TRUE(page->controller().selectionMode());
+    EXPECT_TRUE(page->controller().selection().isEmpty());
+    page->selectVisibleButton()->click();
+    EXPECT_TRUE(page->deleteSelectedButton()->isEnabled());
 }
 
 TEST_F(MenuManagementScreenTest, TheSheetsRefuseDeletionsTheLoadedListsForbid)
