@@ -116,8 +116,7 @@ public:
     QCoro::Task<MenuCategoryModel> createCategory(QString name, QString menuId, int position,
                                                   std::optional<QString> description);
     QCoro::Task<MenuCategoryModel> updateCategory(QString categoryId, QString name, int position,
-                                                  bool isActive,
-                                                  std::optional<QString> description,
+                                                  bool isActive, std::optional<QString> description,
                                                   std::optional<QString> menuId);
     QCoro::Task<> deleteCategory(QString categoryId);
 
