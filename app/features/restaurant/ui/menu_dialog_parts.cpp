@@ -14,11 +14,13 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
+#include <QtGui/QTextDocument>
 #include <QtGui/QTransform>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QScrollArea>
 
 #include <algorithm>
@@ -164,10 +166,28 @@ int MenuDialogFlowLayout::place(const QRect &rect, bool apply) const
 
 QPushButton *menuDialogChip(const QString &label, QWidget *parent)
 {
-    QPushButton *chip = makeButton(ButtonKind::outlined, label, parent);
+    auto *chip = new QPushButton(label, parent);
+    chip->setProperty("filterChip", true);
     chip->setCheckable(true);
     chip->setAutoDefault(false);
+    chip->setMinimumHeight(32);
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
+}
+
+QPlainTextEdit *menuDialogTwoLines(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setPlainText(text);
+    edit->setTabChangesFocus(true);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Two lines, the theme's input padding and border, the document's own margin.
+    const InputStyle &input = appliedTheme().input();
+    const int chrome =
+        2 * (input.contentPadding + static_cast<int>(edit->document()->documentMargin()));
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 2 + chrome);
+    return edit;
 }
 
 void showMenuDialogMessage(QWidget *anchor, ProviderContainer &container, const QString &text)
@@ -236,7 +256,6 @@ QLabel *menuDialogMutedLine(const QString &text, QWidget *parent)
     QLabel *line = plainLabel(text, parent);
     line->setProperty("textStyle", u"bodySmall"_s);
     line->setProperty("muted", true);
-    line->setWordWrap(true);
     return line;
 }
 

@@ -17,6 +17,7 @@ class QDialog;
 class QHBoxLayout;
 class QIcon;
 class QLabel;
+class QPlainTextEdit;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -51,6 +52,9 @@ private:
 
 // A checkable chip (an outlined button that shows when chosen).
 QPushButton *menuDialogChip(const QString &label, QWidget *parent);
+
+// A plain-text field two lines high.
+QPlainTextEdit *menuDialogTwoLines(const QString &text, const QString &objectName, QWidget *parent);
 
 // The short outcome message of a menu dialog, 4 s over the bottom of `anchor`'s window.
 void showMenuDialogMessage(QWidget *anchor, ProviderContainer &container, const QString &text);
@@ -110,7 +114,7 @@ void showMenuDialogError(QLabel *error, QWidget *field, const std::optional<QStr
 // of the row; the switch's parent is the row.
 QCheckBox *addMenuDialogSwitch(QVBoxLayout *column, const QString &title, const QString &subtitle,
                                const QString &objectName);
-// A muted, wrapped line of plain text.
+// A muted line of plain text, one line (the dialogs' notes are short).
 QLabel *menuDialogMutedLine(const QString &text, QWidget *parent);
 
 } // namespace kelvra

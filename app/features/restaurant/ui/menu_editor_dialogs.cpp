@@ -27,18 +27,6 @@ namespace {
 constexpr int kMenuEditorWidth = 480;
 constexpr int kCategoryEditorWidth = 420;
 
-// Two lines of text high, plain text only.
-QPlainTextEdit *menuEditorTwoLines(const QString &text, const QString &objectName, QWidget *parent)
-{
-    auto *edit = new QPlainTextEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setPlainText(text);
-    edit->setTabChangesFocus(true);
-    const int line = edit->fontMetrics().lineSpacing();
-    edit->setFixedHeight(line * 2 + 2 * edit->frameWidth() + 20);
-    return edit;
-}
-
 QLineEdit *menuEditorLine(const QString &text, const QString &objectName, QWidget *parent)
 {
     auto *field = new QLineEdit(text, parent);
@@ -76,7 +64,7 @@ MenuEditorDialog::MenuEditorDialog(QWidget *parent, ProviderContainer &container
     addMenuDialogField(column, u"Menu type"_s, m_type,
                        u"Groups items by day-part or occasion. Required."_s);
 
-    m_description = menuEditorTwoLines(m_form.description, u"menuEditorDescription"_s, body);
+    m_description = menuDialogTwoLines(m_form.description, u"menuEditorDescription"_s, body);
     addMenuDialogField(column, u"Description (optional)"_s, m_description);
 
     // Published sits directly under Active; the schedule's heading 8 below them.
@@ -172,10 +160,15 @@ MenuEditorDialog::MenuEditorDialog(QWidget *parent, ProviderContainer &container
     m_scheduleToggle->setChecked(m_form.scheduleOpen);
     setScheduleOpen(m_form.scheduleOpen);
     fitMenuDialog(this, frame);
-    m_name->setFocus();
 }
 
 MenuEditorDialog::~MenuEditorDialog() = default;
+
+void MenuEditorDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_name->setFocus(Qt::OtherFocusReason);
+}
 
 void MenuEditorDialog::setScheduleOpen(bool open)
 {
@@ -282,7 +275,7 @@ CategoryEditorDialog::CategoryEditorDialog(QWidget *parent, ProviderContainer &c
     m_name = menuEditorLine(m_form.name, u"categoryEditorName"_s, body);
     addMenuDialogField(column, u"Name"_s, m_name, QString(), &m_nameError);
     m_nameError->setObjectName(u"categoryEditorNameError"_s);
-    m_description = menuEditorTwoLines(m_form.description, u"categoryEditorDescription"_s, body);
+    m_description = menuDialogTwoLines(m_form.description, u"categoryEditorDescription"_s, body);
     addMenuDialogField(column, u"Description (optional)"_s, m_description);
     m_position = menuEditorLine(m_form.positionText, u"categoryEditorPosition"_s, body);
     m_position->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -312,10 +305,15 @@ CategoryEditorDialog::CategoryEditorDialog(QWidget *parent, ProviderContainer &c
             [this](const QString &t) { m_form.positionText = t; });
 
     fitMenuDialog(this, frame);
-    m_name->setFocus();
 }
 
 CategoryEditorDialog::~CategoryEditorDialog() = default;
+
+void CategoryEditorDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_name->setFocus(Qt::OtherFocusReason);
+}
 
 void CategoryEditorDialog::save()
 {

@@ -55,6 +55,10 @@ public:
     void save();
     void reject() override;
 
+protected:
+    // The name field has the focus when the dialog opens.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QCoro::Task<> runSave(MenuEditorForm form);
     void setSaving(bool saving);
@@ -108,6 +112,10 @@ public:
 
     void save();
     void reject() override;
+
+protected:
+    // The name field has the focus when the dialog opens.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QCoro::Task<> runSave(CategoryEditorForm form);

@@ -10,6 +10,7 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QShowEvent>
 #include <QtGui/QTextCursor>
 #include <QtGui/QValidator>
 #include <QtWidgets/QBoxLayout>
@@ -119,12 +120,9 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
     m_name = menuItemLine(m_form.name, u"menuItemName"_s, body, u"e.g. Margherita Pizza"_s,
                           MenuItemForm::kNameLimit);
     addMenuDialogField(column, u"Name *"_s, m_name, QString(), &m_nameError);
-    m_description = new QPlainTextEdit(body);
-    m_description->setObjectName(u"menuItemDescription"_s);
-    m_description->setPlainText(m_form.description.left(MenuItemForm::kDescriptionLimit));
+    m_description = menuDialogTwoLines(m_form.description.left(MenuItemForm::kDescriptionLimit),
+                                       u"menuItemDescription"_s, body);
     m_description->setPlaceholderText(u"Short description shown to customers"_s);
-    m_description->setTabChangesFocus(true);
-    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * 2 + 22);
     addMenuDialogField(column, u"Description"_s, m_description);
 
     // Pricing
@@ -365,10 +363,15 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
     showSwitches();
     setAdvancedOpen(false);
     fitMenuDialog(this, frame);
-    m_name->setFocus();
 }
 
 MenuItemEditorDialog::~MenuItemEditorDialog() = default;
+
+void MenuItemEditorDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_name->setFocus(Qt::OtherFocusReason);
+}
 
 void MenuItemEditorDialog::showChecks()
 {

@@ -76,6 +76,10 @@ public:
     void save();
     void reject() override;
 
+protected:
+    // The name field has the focus when the dialog opens.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QCoro::Task<> runSave(MenuItemForm form);
     void setSaving(bool saving);
