@@ -7,6 +7,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
@@ -20,6 +21,7 @@ namespace kelvra {
 namespace {
 
 constexpr int kMenuStockReasonLimit = 255;
+constexpr int kMenuStockDialogWidth = 460;
 
 QString menuStockCounterText(const QString &reason)
 {
@@ -38,10 +40,10 @@ MenuStockAdjustmentDialog::MenuStockAdjustmentDialog(QWidget *parent, ProviderCo
     const QString title = u"Adjust "_s + m_item.name() + u" stock"_s;
     setWindowTitle(title);
     setModal(true);
-    setMinimumWidth(420);
+    setFixedWidth(kMenuStockDialogWidth);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 16);
-    outer->setSpacing(12);
+    outer->setSpacing(8);
 
     m_title = plainLabel(title, this);
     m_title->setObjectName(u"menuStockTitle"_s);
@@ -57,19 +59,25 @@ MenuStockAdjustmentDialog::MenuStockAdjustmentDialog(QWidget *parent, ProviderCo
     m_remove->setObjectName(u"menuStockRemove"_s);
     outer->addWidget(m_remove);
 
+    QLabel *quantityCaption = plainLabel(u"Quantity"_s, this);
+    quantityCaption->setProperty("textStyle", u"labelMedium"_s);
+    outer->addWidget(quantityCaption);
     m_quantity = new QLineEdit(this);
     m_quantity->setObjectName(u"menuStockQuantity"_s);
-    m_quantity->setPlaceholderText(u"Quantity"_s);
     m_quantity->setAccessibleName(u"Quantity"_s);
     // A numeric keyboard where there is one; what is typed is checked on submit.
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     outer->addWidget(m_quantity);
 
+    quantityCaption->setBuddy(m_quantity);
+    QLabel *reasonCaption = plainLabel(u"Reason"_s, this);
+    reasonCaption->setProperty("textStyle", u"labelMedium"_s);
+    outer->addWidget(reasonCaption);
     m_reason = new QLineEdit(this);
     m_reason->setObjectName(u"menuStockReason"_s);
-    m_reason->setPlaceholderText(u"Reason"_s);
     m_reason->setAccessibleName(u"Reason"_s);
     m_reason->setMaxLength(kMenuStockReasonLimit);
+    reasonCaption->setBuddy(m_reason);
     outer->addWidget(m_reason);
     m_counter = plainLabel(menuStockCounterText(QString()), this);
     m_counter->setObjectName(u"menuStockReasonCounter"_s);
@@ -147,6 +155,23 @@ void MenuStockAdjustmentDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void MenuStockAdjustmentDialog::showEvent(QShowEvent *event)
+{
+    fitHeight();
+    QDialog::showEvent(event);
+}
+
+void MenuStockAdjustmentDialog::fitHeight()
+{
+    // Wrapped texts (a long name, the messages) need their height for the fixed width: a
+    // layout's minimum size alone would squeeze them.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > 0 && needed != height()) {
+        setMinimumHeight(needed);
+        resize(width(), needed);
+    }
+}
+
 void MenuStockAdjustmentDialog::refresh()
 {
     const MenuStockAdjustmentController &adjustment = *m_controller;
@@ -159,6 +184,7 @@ void MenuStockAdjustmentDialog::refresh()
     m_submit->setEnabled(adjustment.canSubmit());
     m_error->setText(adjustment.error().value_or(QString()));
     m_error->setVisible(adjustment.error().has_value());
+    fitHeight();
 }
 
 QCoro::Task<bool> showMenuStockAdjustmentDialog(QWidget *parent, ProviderContainer &container,

@@ -45,8 +45,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void fitHeight();
     QCoro::Task<> runSubmit(QString quantity, QString reason, bool remove);
     void refresh();
 

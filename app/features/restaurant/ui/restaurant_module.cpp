@@ -16,6 +16,7 @@ const QStringList kRestaurantBuiltScreens{
     u"RestaurantPosScreen"_s,
     u"MenuManagementScreen"_s,
     u"RestaurantSettingsScreen"_s,
+    u"Menu86BoardScreen"_s,
 };
 // clang-format on
 

@@ -10,6 +10,7 @@ class ScreenRegistry;
 // "RestaurantManagementScreen": the management hub, once one of its pages is built.
 // "RestaurantSettingsScreen": the restaurant's settings page, opened without arguments.
 // "MenuManagementScreen": the menu items page, opened without arguments.
+// "Menu86BoardScreen": the 86 board, opened without arguments.
 // The container must outlive every screen made from it.
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container);
 
