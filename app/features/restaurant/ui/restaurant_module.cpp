@@ -15,6 +15,7 @@ namespace {
 const QStringList kRestaurantBuiltScreens{
     u"ModifierManagementScreen"_s,
     u"RestaurantPosScreen"_s,
+    u"MenuManagementScreen"_s,
     u"RestaurantSettingsScreen"_s,
     u"Menu86BoardScreen"_s,
 };

@@ -2,6 +2,7 @@
 
 #include "features/restaurant/state/restaurant_management_pages.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
+#include "features/restaurant/ui/menu_management_screen.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
@@ -48,6 +49,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
     registry.addScreen(u"RestaurantSettingsScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new RestaurantSettingsScreen(container);
+                       });
+    registry.addScreen(u"MenuManagementScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new MenuManagementScreen(container);
                        });
     registry.addScreen(u"Menu86BoardScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {

@@ -9,6 +9,7 @@ class ScreenRegistry;
 // "RestaurantPosScreen": the restaurant home, its pages made by screen name from `registry`.
 // "RestaurantManagementScreen": the management hub, once one of its pages is built.
 // "RestaurantSettingsScreen": the restaurant's settings page, opened without arguments.
+// "MenuManagementScreen": the menu items page, opened without arguments.
 // "Menu86BoardScreen": the 86 board, opened without arguments.
 // The container must outlive every screen made from it.
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container);

@@ -62,6 +62,10 @@ protected:
                 std::nullopt, RestaurantServiceProfileNotifier::Fetch{}, nullptr);
             return profile;
         });
+    }
+    // Registered after the area's own screens, so they stand in for the built ones too.
+    void addStandIns()
+    {
         for (const QString &screen : kRestaurantStandInScreens) {
             registry.addScreen(screen, [screen](const RouterPage &page, Router &) -> QWidget * {
                 QString text = QStringLiteral("Stand-in ") + screen;
@@ -85,6 +89,7 @@ protected:
     {
         container.overrideProvider(builtScreensProvider, [built](Ref &) { return built; });
         addRestaurantScreens(registry, container);
+        addStandIns();
         home =
             std::make_unique<RestaurantPosScreen>(container, *router, registry.registeredPages());
         home->resize(width, 700);

@@ -50,6 +50,8 @@
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
+#include "features/restaurant/ui/menu_items_list_view.h"
+#include "features/restaurant/ui/menu_management_screen.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
@@ -627,8 +629,8 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
-    // The manager's first page is the 86 board over the bistro's menu; the management hub,
-    // on the restaurant's settings, is a destination further down the rail.
+    // The manager's first page is the 86 board over the bistro's menu; the management hub is a
+    // destination further down the rail.
     Menu86BoardScreen *board = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -638,18 +640,79 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s))
         << "the 86 board shows the bistro's menu";
     snap(QStringLiteral("15_restaurant_86_board"));
-    auto *management =
-        page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-management"));
-    ASSERT_NE(management, nullptr);
-    QTest::mouseClick(management, Qt::LeftButton);
-    // The management hub: its modifiers page shows the bistro's groups;
-    // then the restaurant's settings.
+    auto openDestination = [&](const QString &key) {
+        auto *button =
+            page() ? page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-") + key)
+                   : nullptr;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return button != nullptr;
+    };
+
+    // "Management" opens the hub on its first page, "Menu Items": the bistro's menu.
     RestaurantManagementScreen *hub = nullptr;
+    MenuManagementScreen *menuItems = nullptr;
+    auto tartare = [&]() -> std::optional<MenuItemModel> {
+        const MenuItemsFilterModel *rows = menuItems ? menuItems->list()->filterModel() : nullptr;
+        for (int row = 0; rows && row < rows->rowCount(); ++row) {
+            if (rows->itemAt(row).name() == QStringLiteral("Tuna Tartare"))
+                return rows->itemAt(row);
+        }
+        return std::nullopt;
+    };
+    // Each visit of the page reads the menu afresh.
+    auto showMenuItems = [&](qsizetype readsBefore) {
+        return waitUntil(
+            [&] {
+                if (restaurant.requests("GET", QStringLiteral("/api/v1/menu-items")).size() <=
+                    readsBefore)
+                    return false;
+                hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+                menuItems = hub ? hub->findChild<MenuManagementScreen *>() : nullptr;
+                return menuItems && menuItems->isVisible() &&
+                       menuItems->visibleNames().size() == 24 &&
+                       menuItems->refreshButton()->isEnabled();
+            },
+            10s);
+    };
+    auto itemReads = [&] {
+        return restaurant.requests("GET", QStringLiteral("/api/v1/menu-items")).size();
+    };
+    qsizetype reads = itemReads();
+    ASSERT_TRUE(openDestination(QStringLiteral("management")));
+    ASSERT_TRUE(showMenuItems(reads)) << "Menu Items lists the bistro menu";
+    EXPECT_EQ(hub->currentPageId(), QStringLiteral("menu"));
+    ASSERT_TRUE(tartare().has_value());
+    EXPECT_FALSE(tartare()->isSoldOut());
+    snap(QStringLiteral("15_1_restaurant_menu_items"));
+
+    // The 86 board marks the tartare sold out; the menu list then shows it so.
+    ASSERT_TRUE(openDestination(QStringLiteral("availability")));
+    QAbstractButton *tile = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
-            return (hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr);
+            board = page() ? page()->findChild<Menu86BoardScreen *>() : nullptr;
+            tile = board ? board->tileButton(QStringLiteral("mi-1")) : nullptr;
+            return tile && tile->isVisible();
         },
         10s));
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return restaurant.requests("PUT", QStringLiteral("/api/v1/menu-items/mi-1/86"))
+                       .size() == 1;
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    reads = itemReads();
+    ASSERT_TRUE(openDestination(QStringLiteral("management")));
+    ASSERT_TRUE(showMenuItems(reads));
+    ASSERT_TRUE(tartare().has_value());
+    EXPECT_TRUE(tartare()->isSoldOut()) << "the menu list shows the tartare sold out";
+    EXPECT_EQ(menuItemActions(*tartare(), true).first().label, QStringLiteral("Mark available"));
+    snap(QStringLiteral("15_2_restaurant_menu_items_86"));
+
+    // The hub's modifiers page shows the bistro's groups; then the restaurant's settings.
     const auto chooseHubPage = [&](const QString &pageId) {
         for (int group = 0; group < hub->groups().size(); ++group) {
             const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
@@ -673,7 +736,7 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
                   ->findChild<QLabel *>(QStringLiteral("modifierGroupSummary"))
                   ->text(),
               QStringLiteral("Required | Single choice | 1-1 selections | 4 options"));
-    snap(QStringLiteral("14b_restaurant_manager_modifiers"));
+    snap(QStringLiteral("15_3_restaurant_manager_modifiers"));
     ASSERT_TRUE(chooseHubPage(QStringLiteral("settings")));
     RestaurantSettingsScreen *settings = nullptr;
     ASSERT_TRUE(waitUntil(
