@@ -168,8 +168,20 @@ QStringList menuItemCategoryIds(const Json &json)
     return out;
 }
 
-// "image_url" when non-empty, else the first entry of "image_urls" alone: a non-empty text or
-// an object's text "url".
+// One entry of "image_urls" as an address: a non-empty text, or an object's text "url".
+std::optional<QString> menuItemImageEntry(const Json &entry)
+{
+    if (menuNonEmptyText(entry))
+        return json::toQString(entry);
+    if (entry.is_object()) {
+        const Json &inner = json::member(entry, "url");
+        if (inner.is_string())
+            return json::toQString(inner);
+    }
+    return std::nullopt;
+}
+
+// "image_url" when non-empty, else the first entry of "image_urls" alone.
 std::optional<QString> menuItemImageUrl(const Json &json)
 {
     const Json &url = json::member(json, "image_url");
@@ -178,15 +190,7 @@ std::optional<QString> menuItemImageUrl(const Json &json)
     const Json &urls = json::member(json, "image_urls");
     if (!urls.is_array() || urls.empty())
         return std::nullopt;
-    const Json &first = urls.front();
-    if (menuNonEmptyText(first))
-        return json::toQString(first);
-    if (first.is_object()) {
-        const Json &inner = json::member(first, "url");
-        if (inner.is_string())
-            return json::toQString(inner);
-    }
-    return std::nullopt;
+    return menuItemImageEntry(urls.front());
 }
 
 // Every usable address of "image_urls" in order (non-empty texts, objects' text "url"), else
@@ -197,13 +201,8 @@ QStringList menuItemImageUrls(const Json &json)
     const Json &urls = json::member(json, "image_urls");
     if (urls.is_array()) {
         for (const Json &entry : urls) {
-            if (menuNonEmptyText(entry)) {
-                out << json::toQString(entry);
-            } else if (entry.is_object()) {
-                const Json &inner = json::member(entry, "url");
-                if (inner.is_string())
-                    out << json::toQString(inner);
-            }
+            if (const std::optional<QString> address = menuItemImageEntry(entry))
+                out << *address;
         }
         return out;
     }

@@ -159,6 +159,8 @@ TEST_F(MenuAdminProviderTest, ABulkDeletionTellsACertainRefusalFromAnOpenOutcome
         std::optional<QString> error;
         bool latch;
         QStringList itemsAfter;
+        // The client's own time limit must pass; any other answer is awaited as it comes.
+        bool timesOut = false;
     };
     const Case cases[] = {
         {"refused with a message",
@@ -174,7 +176,8 @@ TEST_F(MenuAdminProviderTest, ABulkDeletionTellsACertainRefusalFromAnOpenOutcome
          false,
          mayHave,
          true,
-         {"I1", "I2", "I3"}},
+         {"I1", "I2", "I3"},
+         true},
         {"time-out status",
          FakeResponse::json(408, Json::object()),
          {"I1"},
@@ -219,7 +222,8 @@ TEST_F(MenuAdminProviderTest, ABulkDeletionTellsACertainRefusalFromAnOpenOutcome
         auto deleting = admin()->deleteItems(u"77"_s, c.ids);
         EXPECT_TRUE(adminState().isSaving);
         ASSERT_TRUE(waitUntil([&] { return !restaurant.requests().isEmpty(); }));
-        clock.advance(60s);
+        if (c.timesOut)
+            clock.advance(60s);
         EXPECT_EQ(await(std::move(deleting)), c.result);
         const MenuAdminState after = adminState();
         EXPECT_FALSE(after.isSaving);
