@@ -267,6 +267,7 @@ CategoryEditorDialog::CategoryEditorDialog(QWidget *parent, ProviderContainer &c
         m_menuName = menuEditorLine(m_form.ownMenuName(), u"categoryEditorMenuName"_s, body);
         m_menuName->setReadOnly(true);
         addMenuDialogField(column, u"Menu"_s, m_menuName);
+        m_inputs.append(m_menuName);
         break;
     case CategoryEditorForm::MenuField::none:
         break;
