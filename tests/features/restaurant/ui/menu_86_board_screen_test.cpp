@@ -92,6 +92,8 @@ protected:
         screen->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
         EXPECT_TRUE(waitUntil([&] { return loadedOnce(); }));
+        // The sections built from the answer take their width when the posted layout runs.
+        drainEvents();
         return screen.get();
     }
     bool loadedOnce()
