@@ -40,9 +40,7 @@ QLineEdit *menuEditorLine(const QString &text, const QString &objectName, QWidge
 
 MenuEditorDialog::MenuEditorDialog(QWidget *parent, ProviderContainer &container,
                                    std::optional<RestaurantMenuModel> menu)
-    : QDialog(parent)
-    , m_container(container)
-    , m_openedFor(menuDialogRestaurant(container))
+    : MenuSaveDialog(parent, container, u"[MenuEditor] save"_s)
     , m_form(std::move(menu))
 {
     setObjectName(u"menuEditorDialog"_s);
@@ -129,13 +127,7 @@ MenuEditorDialog::MenuEditorDialog(QWidget *parent, ProviderContainer &container
     column->addWidget(m_schedule);
     column->addStretch(1);
 
-    m_cancel = menuDialogCancelButton([this] { reject(); }, this);
-    m_cancel->setObjectName(u"menuEditorCancel"_s);
-    m_save = menuDialogSaveButton(
-        m_form.saveLabel(), [this] { save(); }, this);
-    m_save->setObjectName(u"menuEditorSave"_s);
-    frame.actions->addWidget(m_cancel);
-    frame.actions->addWidget(m_save);
+    addSaveActions(frame.actions, m_form.saveLabel(), u"menuEditorCancel"_s, u"menuEditorSave"_s);
 
     m_inputs = {m_name,      m_type,           m_description, m_active,
                 m_published, m_scheduleToggle, m_start,       m_end};
@@ -177,59 +169,23 @@ void MenuEditorDialog::setScheduleOpen(bool open)
     m_schedule->setVisible(open);
 }
 
-void MenuEditorDialog::save()
+bool MenuEditorDialog::readyToSave()
 {
-    if (m_saving)
-        return;
     const std::optional<QString> nameError = MenuEditorForm::nameError(m_form.name);
     showMenuDialogError(m_nameError, m_name, nameError);
-    if (nameError)
-        return;
-    setSaving(true);
-    m_tasks.start(runSave(m_form), u"[MenuEditor] save"_s);
+    return !nameError;
 }
 
-QCoro::Task<> MenuEditorDialog::runSave(MenuEditorForm form)
+QCoro::Task<MenuDialogSaveOutcome> MenuEditorDialog::sendForm()
 {
-    const TaskScope::Token open = m_tasks.token();
-    ProviderContainer &container = m_container;
-    auto saving = MenuEditorForm::save(container, m_openedFor, std::move(form));
-    const MenuDialogSaveOutcome outcome = co_await std::move(saving);
-    if (!open)
-        co_return;
-    if (outcome.saved) {
-        m_saving = false;
-        accept();
-        co_return;
-    }
-    setSaving(false);
-    showMenuDialogMessage(this, m_container, outcome.message);
-}
-
-void MenuEditorDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    for (QWidget *input : m_inputs)
-        input->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
-    m_save->setSaving(saving);
-}
-
-void MenuEditorDialog::reject()
-{
-    // Neither Cancel, Escape nor closing the window leaves a save under way.
-    if (m_saving)
-        return;
-    QDialog::reject();
+    return MenuEditorForm::save(m_container, m_openedFor, m_form);
 }
 
 // ---- category ------------------------------------------------------------------------------
 
 CategoryEditorDialog::CategoryEditorDialog(QWidget *parent, ProviderContainer &container,
                                            std::optional<MenuCategoryModel> category)
-    : QDialog(parent)
-    , m_container(container)
-    , m_openedFor(menuDialogRestaurant(container))
+    : MenuSaveDialog(parent, container, u"[CategoryEditor] save"_s)
     , m_form(std::move(category), container.read(menuAdminProvider).menus)
 {
     setObjectName(u"categoryEditorDialog"_s);
@@ -289,13 +245,8 @@ CategoryEditorDialog::CategoryEditorDialog(QWidget *parent, ProviderContainer &c
     }
     column->addStretch(1);
 
-    m_cancel = menuDialogCancelButton([this] { reject(); }, this);
-    m_cancel->setObjectName(u"categoryEditorCancel"_s);
-    m_save = menuDialogSaveButton(
-        m_form.saveLabel(), [this] { save(); }, this);
-    m_save->setObjectName(u"categoryEditorSave"_s);
-    frame.actions->addWidget(m_cancel);
-    frame.actions->addWidget(m_save);
+    addSaveActions(frame.actions, m_form.saveLabel(), u"categoryEditorCancel"_s,
+                   u"categoryEditorSave"_s);
     m_inputs.append(QList<QWidget *>{m_name, m_description, m_position});
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &t) { m_form.name = t; });
@@ -316,49 +267,16 @@ void CategoryEditorDialog::showEvent(QShowEvent *event)
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
-void CategoryEditorDialog::save()
+bool CategoryEditorDialog::readyToSave()
 {
-    if (m_saving)
-        return;
     const std::optional<QString> nameError = CategoryEditorForm::nameError(m_form.name);
     showMenuDialogError(m_nameError, m_name, nameError);
-    if (nameError)
-        return;
-    setSaving(true);
-    m_tasks.start(runSave(m_form), u"[CategoryEditor] save"_s);
+    return !nameError;
 }
 
-QCoro::Task<> CategoryEditorDialog::runSave(CategoryEditorForm form)
+QCoro::Task<MenuDialogSaveOutcome> CategoryEditorDialog::sendForm()
 {
-    const TaskScope::Token open = m_tasks.token();
-    ProviderContainer &container = m_container;
-    auto saving = CategoryEditorForm::save(container, m_openedFor, std::move(form));
-    const MenuDialogSaveOutcome outcome = co_await std::move(saving);
-    if (!open)
-        co_return;
-    if (outcome.saved) {
-        m_saving = false;
-        accept();
-        co_return;
-    }
-    setSaving(false);
-    showMenuDialogMessage(this, m_container, outcome.message);
-}
-
-void CategoryEditorDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    for (QWidget *input : m_inputs)
-        input->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
-    m_save->setSaving(saving);
-}
-
-void CategoryEditorDialog::reject()
-{
-    if (m_saving)
-        return;
-    QDialog::reject();
+    return CategoryEditorForm::save(m_container, m_openedFor, m_form);
 }
 
 // ---- opening -------------------------------------------------------------------------------

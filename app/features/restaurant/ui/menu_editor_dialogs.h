@@ -6,7 +6,7 @@
 
 #include "data/models/restaurant/menu_model.h"
 #include "features/restaurant/state/menu_editor_form.h"
-#include "foundation/utils/async/task_scope.h"
+#include "features/restaurant/ui/menu_dialog_parts.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QDialog>
@@ -24,10 +24,9 @@ class QWidget;
 
 namespace kelvra {
 
-class MenuDialogSaveButton;
 class ProviderContainer;
 
-class MenuEditorDialog : public QDialog {
+class MenuEditorDialog : public MenuSaveDialog {
     Q_OBJECT
 public:
     MenuEditorDialog(QWidget *parent, ProviderContainer &container,
@@ -35,7 +34,6 @@ public:
     ~MenuEditorDialog() override;
 
     const MenuEditorForm &form() const { return m_form; }
-    bool isSaving() const { return m_saving; }
 
     QLineEdit *nameField() const { return m_name; }
     QLabel *nameError() const { return m_nameError; }
@@ -49,27 +47,17 @@ public:
     QLineEdit *endField() const { return m_end; }
     // Monday first.
     QPushButton *dayChip(int index) const { return m_dayChips.value(index); }
-    QPushButton *cancelButton() const { return m_cancel; }
-    MenuDialogSaveButton *saveButton() const { return m_save; }
-
-    void save();
-    void reject() override;
 
 protected:
     // The name field has the focus when the dialog opens.
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<> runSave(MenuEditorForm form);
-    void setSaving(bool saving);
+    bool readyToSave() override;
+    QCoro::Task<MenuDialogSaveOutcome> sendForm() override;
     void setScheduleOpen(bool open);
 
-    ProviderContainer &m_container;
-    std::optional<QString> m_openedFor;
     MenuEditorForm m_form;
-    TaskScope m_tasks;
-    bool m_saving = false;
-    QList<QWidget *> m_inputs;
 
     QLineEdit *m_name = nullptr;
     QLabel *m_nameError = nullptr;
@@ -82,11 +70,9 @@ private:
     QLineEdit *m_start = nullptr;
     QLineEdit *m_end = nullptr;
     QList<QPushButton *> m_dayChips;
-    QPushButton *m_cancel = nullptr;
-    MenuDialogSaveButton *m_save = nullptr;
 };
 
-class CategoryEditorDialog : public QDialog {
+class CategoryEditorDialog : public MenuSaveDialog {
     Q_OBJECT
 public:
     // The menus are the holder's as the dialog opens.
@@ -95,7 +81,6 @@ public:
     ~CategoryEditorDialog() override;
 
     const CategoryEditorForm &form() const { return m_form; }
-    bool isSaving() const { return m_saving; }
 
     // Only one of the two menu fields exists, and neither for a new category with at most
     // one menu.
@@ -107,26 +92,16 @@ public:
     QLineEdit *positionField() const { return m_position; }
     // Editing only.
     QCheckBox *activeSwitch() const { return m_active; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    MenuDialogSaveButton *saveButton() const { return m_save; }
-
-    void save();
-    void reject() override;
 
 protected:
     // The name field has the focus when the dialog opens.
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<> runSave(CategoryEditorForm form);
-    void setSaving(bool saving);
+    bool readyToSave() override;
+    QCoro::Task<MenuDialogSaveOutcome> sendForm() override;
 
-    ProviderContainer &m_container;
-    std::optional<QString> m_openedFor;
     CategoryEditorForm m_form;
-    TaskScope m_tasks;
-    bool m_saving = false;
-    QList<QWidget *> m_inputs;
 
     QComboBox *m_menuBox = nullptr;
     QLineEdit *m_menuName = nullptr;
@@ -135,8 +110,6 @@ private:
     QPlainTextEdit *m_description = nullptr;
     QLineEdit *m_position = nullptr;
     QCheckBox *m_active = nullptr;
-    QPushButton *m_cancel = nullptr;
-    MenuDialogSaveButton *m_save = nullptr;
 };
 
 // True when saved; then "Menu created" or "Menu saved" shows briefly on `parent`'s window.

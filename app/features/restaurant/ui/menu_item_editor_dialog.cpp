@@ -95,9 +95,7 @@ QVBoxLayout *menuItemCell(QHBoxLayout *pair)
 
 MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &container,
                                            std::optional<MenuItemModel> item)
-    : QDialog(parent)
-    , m_container(container)
-    , m_openedFor(menuDialogRestaurant(container))
+    : MenuSaveDialog(parent, container, u"[MenuItemEditor] save"_s)
     , m_form(std::move(item), container.read(menuAdminProvider),
              MenuItemForm::currencyPrefixOf(container.read(authProvider).selectedStore()))
 {
@@ -286,13 +284,7 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
     column->addWidget(m_advanced);
     column->addStretch(1);
 
-    m_cancel = menuDialogCancelButton([this] { reject(); }, this);
-    m_cancel->setObjectName(u"menuItemCancel"_s);
-    m_save = menuDialogSaveButton(
-        m_form.saveLabel(), [this] { save(); }, this);
-    m_save->setObjectName(u"menuItemSave"_s);
-    frame.actions->addWidget(m_cancel);
-    frame.actions->addWidget(m_save);
+    addSaveActions(frame.actions, m_form.saveLabel(), u"menuItemCancel"_s, u"menuItemSave"_s);
 
     m_inputs.append(QList<QWidget *>{m_name, m_description, m_price, m_cost, m_tax, m_prepTime,
                                      m_allergens, m_kitchen, m_trackStock, m_oversell, m_active,
@@ -407,7 +399,7 @@ void MenuItemEditorDialog::showSwitches()
         const QSignalBlocker quiet(m_available);
         m_available->setChecked(m_form.isAvailable);
     }
-    m_available->setEnabled(!m_saving && m_form.isActive());
+    m_available->setEnabled(!isSaving() && m_form.isActive());
     // The row goes; the value stays and is saved.
     m_oversell->parentWidget()->setVisible(m_form.trackStock);
 }
@@ -420,51 +412,21 @@ void MenuItemEditorDialog::setAdvancedOpen(bool open)
     m_advancedToggle->setIcon(menuDialogExpandIcon(open));
 }
 
-void MenuItemEditorDialog::save()
+bool MenuItemEditorDialog::readyToSave()
 {
-    if (m_saving)
-        return;
     m_nameTouched = m_priceTouched = m_costTouched = true;
     showChecks();
-    if (!m_form.isValid())
-        return;
-    setSaving(true);
-    m_tasks.start(runSave(m_form), u"[MenuItemEditor] save"_s);
+    return m_form.isValid();
 }
 
-QCoro::Task<> MenuItemEditorDialog::runSave(MenuItemForm form)
+void MenuItemEditorDialog::savingChanged()
 {
-    const TaskScope::Token open = m_tasks.token();
-    ProviderContainer &container = m_container;
-    auto saving = MenuItemForm::save(container, m_openedFor, std::move(form));
-    const MenuDialogSaveOutcome outcome = co_await std::move(saving);
-    if (!open)
-        co_return;
-    if (outcome.saved) {
-        m_saving = false;
-        accept();
-        co_return;
-    }
-    setSaving(false);
-    showMenuDialogMessage(this, m_container, outcome.message);
-}
-
-void MenuItemEditorDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    for (QWidget *input : m_inputs)
-        input->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
-    m_save->setSaving(saving);
     showSwitches();
 }
 
-void MenuItemEditorDialog::reject()
+QCoro::Task<MenuDialogSaveOutcome> MenuItemEditorDialog::sendForm()
 {
-    // Escape and Cancel close without saving, but never during a save.
-    if (m_saving)
-        return;
-    QDialog::reject();
+    return MenuItemForm::save(m_container, m_openedFor, m_form);
 }
 
 QCoro::Task<bool> showMenuItemEditorDialog(QWidget *parent, ProviderContainer &container,

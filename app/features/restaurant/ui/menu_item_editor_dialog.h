@@ -7,7 +7,7 @@
 
 #include "data/models/restaurant/menu_model.h"
 #include "features/restaurant/state/menu_item_form.h"
-#include "foundation/utils/async/task_scope.h"
+#include "features/restaurant/ui/menu_dialog_parts.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -26,10 +26,9 @@ class QWidget;
 
 namespace kelvra {
 
-class MenuDialogSaveButton;
 class ProviderContainer;
 
-class MenuItemEditorDialog : public QDialog {
+class MenuItemEditorDialog : public MenuSaveDialog {
     Q_OBJECT
 public:
     MenuItemEditorDialog(QWidget *parent, ProviderContainer &container,
@@ -37,7 +36,6 @@ public:
     ~MenuItemEditorDialog() override;
 
     const MenuItemForm &form() const { return m_form; }
-    bool isSaving() const { return m_saving; }
 
     QLineEdit *nameField() const { return m_name; }
     QLabel *nameError() const { return m_nameError; }
@@ -70,36 +68,27 @@ public:
     QLineEdit *maxPerDayField() const { return m_maxPerDay; }
     QLineEdit *caloriesField() const { return m_calories; }
     QLineEdit *tagsField() const { return m_tags; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    MenuDialogSaveButton *saveButton() const { return m_save; }
-
-    void save();
-    void reject() override;
 
 protected:
     // The name field has the focus when the dialog opens.
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<> runSave(MenuItemForm form);
-    void setSaving(bool saving);
+    bool readyToSave() override;
+    QCoro::Task<MenuDialogSaveOutcome> sendForm() override;
+    void savingChanged() override;
     void showChecks();
     void showMargin();
     void showPlacement();
     void showSwitches();
     void setAdvancedOpen(bool open);
 
-    ProviderContainer &m_container;
-    std::optional<QString> m_openedFor;
     MenuItemForm m_form;
-    TaskScope m_tasks;
-    bool m_saving = false;
     bool m_advancedOpen = false;
     // The checked fields the user has touched (or all, once Save was pressed).
     bool m_nameTouched = false;
     bool m_priceTouched = false;
     bool m_costTouched = false;
-    QList<QWidget *> m_inputs;
 
     QLineEdit *m_name = nullptr;
     QLabel *m_nameError = nullptr;
@@ -131,8 +120,6 @@ private:
     QLineEdit *m_maxPerDay = nullptr;
     QLineEdit *m_calories = nullptr;
     QLineEdit *m_tags = nullptr;
-    QPushButton *m_cancel = nullptr;
-    MenuDialogSaveButton *m_save = nullptr;
 };
 
 // True when saved; then "Item created" or "Item saved" shows briefly on `parent`'s window.
