@@ -3,6 +3,7 @@
 // place on the canvas and a snapshot of the service at it. The nested records (section, canvas,
 // place) have JSON forms of their own, which the local copy keeps as column text.
 
+#include "data/models/change.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
@@ -10,6 +11,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -35,6 +37,11 @@ QString tableStatusName(TableStatus status);
 QString tableStatusWireText(TableStatus status);
 // The first value whose name equals `name` exactly (case included); `fallback` when none does.
 TableStatus tableStatusFromName(const QString &name, TableStatus fallback = TableStatus::available);
+// What the status change request sends: the wire text, but "dirty" for cleaning.
+QString tableStatusRequestText(TableStatus status);
+// Reads a record's wire text; any other text throws std::invalid_argument naming the value and
+// listing the accepted texts in order.
+TableStatus tableStatusFromWireText(const QString &text);
 
 enum class TableShape {
     square,
@@ -48,6 +55,8 @@ QString tableShapeName(TableShape shape);
 // The same words as the names.
 QString tableShapeWireText(TableShape shape);
 TableShape tableShapeFromName(const QString &name, TableShape fallback = TableShape::square);
+// Throws std::invalid_argument naming the value and listing the accepted texts.
+TableShape tableShapeFromWireText(const QString &text);
 
 // A named area of a floor plan.
 class FloorSectionModel {
@@ -186,6 +195,13 @@ public:
         : m_fields(std::move(fields))
     {}
 
+    // Strict: "id", "name" and "restaurant_id" must be texts; a "layout" that is not an object
+    // or a section that fails to read fails the plan (RecordFormatException).
+    static FloorPlanModel fromJson(const Json &json);
+    // "id", "name", "restaurant_id", "is_active", "is_default", "sections", "layout",
+    // "created_at", "updated_at".
+    Json toJson() const;
+
     const Fields &fields() const { return m_fields; }
     const QString &id() const { return m_fields.id; }
     const QString &name() const { return m_fields.name; }
@@ -248,10 +264,70 @@ public:
         bool operator==(const Fields &) const = default;
     };
 
+    // A field given replaces, an optional one given as std::nullopt clears; others are kept.
+    struct Changes {
+        Change<QString> id;
+        Change<QString> name;
+        Change<QString> floorPlanId;
+        Change<QString> sectionId;
+        Change<std::int64_t> seats;
+        Change<std::int64_t> minSeats;
+        Change<std::int64_t> maxSeats;
+        Change<TableShape> shape;
+        Change<TableStatus> status;
+        Change<std::optional<TablePositionModel>> position;
+        Change<std::optional<QString>> currentOrderId;
+        Change<std::optional<QString>> currentOrderNumber;
+        Change<std::optional<QString>> currentOrderStatus;
+        Change<std::optional<double>> currentOrderTotal;
+        Change<std::optional<double>> currentOrderSubtotal;
+        Change<std::optional<std::int64_t>> unsentItemCount;
+        Change<std::optional<QDateTime>> lastActivityAt;
+        Change<std::optional<QString>> currentServerId;
+        Change<std::optional<QString>> serverName;
+        Change<std::optional<std::int64_t>> guestCount;
+        Change<std::optional<QDateTime>> seatedAt;
+        Change<std::optional<double>> currentTotal;
+        Change<bool> isActive;
+        Change<bool> isCombined;
+        Change<bool> isReservable;
+        Change<QStringList> combinedTableIds;
+        Change<std::optional<QString>> combinationId;
+        Change<bool> isCombinationPrimary;
+        Change<std::optional<std::int64_t>> combinedCapacity;
+        Change<std::optional<QString>> reservationId;
+        Change<std::optional<QString>> reservationGuestName;
+        Change<std::optional<std::int64_t>> reservationPartySize;
+        Change<std::optional<QDateTime>> nextReservationAt;
+        Change<std::optional<QDateTime>> createdAt;
+        Change<std::optional<QDateTime>> updatedAt;
+    };
+
     TableModel() = default;
     explicit TableModel(Fields fields)
         : m_fields(std::move(fields))
     {}
+
+    // Every answer that carries a table is read here. The server's variants are folded first
+    // ("server_id" for "current_server_id", "current_order_total" for "current_total", a
+    // "section" object's id, flat "position_x"/"position_y"/"width"/"height"); then strict:
+    // a value of the wrong kind, a bad date or an unknown status or shape fails the read.
+    static TableModel fromJson(const Json &json);
+    // The 35 keys in field order, nulls written; dates ISO 8601 (UTC with Z).
+    Json toJson() const;
+    TableModel copyWith(const Changes &changes) const;
+
+    // The order at the table is ready to serve: status text "ready" with an order id.
+    bool isFoodReady() const;
+    // From seatedAt to `now`; none without seatedAt. Negative when the server's clock is ahead.
+    std::optional<std::chrono::milliseconds> seatedDuration(const QDateTime &now) const;
+    // "45m", "1h 0m", "2h 5m"; a seating time in the future reads "0m"; none without seatedAt.
+    std::optional<QString> seatedDurationFormatted(const QDateTime &now) const;
+    // "T4 (+2)" for a table combined with two others; else the name.
+    QString displayName() const;
+    std::size_t hash() const;
+    // "TableModel(id: T1, name: ...)", every field in order.
+    QString toString() const;
 
     const Fields &fields() const { return m_fields; }
     const QString &id() const { return m_fields.id; }
