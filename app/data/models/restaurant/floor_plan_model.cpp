@@ -2,6 +2,7 @@
 
 #include "data/models/record_format_exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -277,6 +278,47 @@ Json TablePositionModel::toJson() const
     json["height"] = m_fields.height;
     json["rotation"] = m_fields.rotation;
     return json;
+}
+
+} // namespace kelvra
+
+namespace kelvra {
+
+bool TableModel::isFoodReady() const
+{
+    return m_fields.currentOrderStatus == QStringLiteral("ready") &&
+           m_fields.currentOrderId.has_value();
+}
+
+std::optional<std::chrono::milliseconds> TableModel::seatedDuration(const QDateTime &now) const
+{
+    if (!m_fields.seatedAt)
+        return std::nullopt;
+    return std::chrono::milliseconds(m_fields.seatedAt->msecsTo(now));
+}
+
+std::optional<QString> TableModel::seatedDurationFormatted(const QDateTime &now) const
+{
+    const std::optional<std::chrono::milliseconds> duration = seatedDuration(now);
+    if (!duration)
+        return std::nullopt;
+    // A seating stamped ahead of this device's clock has only just begun.
+    const std::int64_t totalMinutes =
+        std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::minutes>(*duration).count());
+    const std::int64_t hours = totalMinutes / 60;
+    const std::int64_t minutes = totalMinutes % 60;
+    if (hours < 1)
+        return QString::number(minutes) + QStringLiteral("m");
+    return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) +
+           QStringLiteral("m");
+}
+
+QString TableModel::displayName() const
+{
+    if (m_fields.isCombined && !m_fields.combinedTableIds.isEmpty())
+        return m_fields.name + QStringLiteral(" (+") +
+               QString::number(m_fields.combinedTableIds.size()) + QStringLiteral(")");
+    return m_fields.name;
 }
 
 } // namespace kelvra
