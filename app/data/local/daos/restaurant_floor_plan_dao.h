@@ -40,6 +40,13 @@ public:
                                     std::optional<QString> currentOrderId = std::nullopt);
     // The same as updateTableStatus(available) without an order.
     QCoro::Task<> clearTable(QString tableId);
+    // A complete server list of the restaurant's plans: saves them and, in the same
+    // transaction, removes the restaurant's stored plans the list no longer holds (with their
+    // tables).
+    QCoro::Task<> replaceFloorPlansOfStore(QString storeId, QList<FloorPlanModel> plans);
+    // A complete server list of one floor's tables: saves them and, in the same transaction,
+    // removes that floor's stored tables the list no longer holds.
+    QCoro::Task<> replaceTablesOfFloorPlan(QString floorPlanId, QList<TableModel> tables);
 
     // The same on the worker, for use inside a transaction; `now` is what is stamped.
     static QList<FloorPlanModel> getFloorPlans(SqliteConnection &connection,
@@ -57,6 +64,10 @@ public:
                                   const QDateTime &now);
     static void clearTable(SqliteConnection &connection, const QString &tableId,
                            const QDateTime &now);
+    static void replaceFloorPlansOfStore(SqliteConnection &connection, const QString &storeId,
+                                         const QList<FloorPlanModel> &plans, const QDateTime &now);
+    static void replaceTablesOfFloorPlan(SqliteConnection &connection, const QString &floorPlanId,
+                                         const QList<TableModel> &tables, const QDateTime &now);
 
 private:
     // Throw RecordFormatException for a JSON column that does not decode to its shape.
