@@ -121,6 +121,14 @@ QString formatMoney(double amount, const QString &currency)
     return formatMoneyCents(toCents(amount), currency);
 }
 
+QString formatMoneyWhole(double amount, const QString &currency)
+{
+    const qint64 cents = toCents(amount);
+    // Half away from zero on the cents, without overflowing at the range's ends.
+    const qint64 whole = cents / 100 + (cents % 100 >= 50 ? 1 : 0) - (cents % 100 <= -50 ? 1 : 0);
+    return currencyOrDefault(currency) + QLatin1Char(' ') + QString::number(whole);
+}
+
 QString formatWeight(double value, const QString &unit)
 {
     if (!std::isfinite(value))

@@ -58,6 +58,23 @@ TEST(Formatting, MoneyCarriesTheCurrencyFirst)
               QStringLiteral("-92233720368547758.08"));
 }
 
+TEST(Formatting, WholeMoneyRoundsHalfAwayFromZeroOnTheShownCents)
+{
+    struct Case {
+        double amount;
+        const char *text;
+    };
+    const Case cases[] = {
+        {57.6, "MVR 58"}, {57.49, "MVR 57"}, {0.5, "MVR 1"},   {49.995, "MVR 50"},
+        {0.49, "MVR 0"},  {-0.4, "MVR 0"},   {-2.5, "MVR -3"}, {1520, "MVR 1520"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatMoneyWhole(c.amount, QStringLiteral("MVR")), QString::fromLatin1(c.text))
+            << c.amount;
+    EXPECT_EQ(formatMoneyWhole(12, QString()), QStringLiteral("MVR 12"));
+    EXPECT_EQ(formatMoneyWhole(3.2, QStringLiteral("USD")), QStringLiteral("USD 3"));
+}
+
 TEST(Formatting, CentsEdges)
 {
     EXPECT_EQ(toCents(std::nan("")), 0);
