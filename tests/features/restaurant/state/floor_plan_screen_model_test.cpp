@@ -109,7 +109,8 @@ TEST(FloorPlanScreenModelTest, StatusEntriesColoursAndPillsByValue)
         {TableStatus::blocked, 0xFF9E9E9E, "Blocked"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(floorStatusColor(c.status).rgba(), c.color) << tableStatusName(c.status);
+        EXPECT_EQ(floorStatusColor(c.status).rgba(), c.color)
+            << tableStatusName(c.status).toStdString();
         EXPECT_EQ(floorStatusPillLabel(c.status), QString::fromUtf8(c.pill));
     }
 
@@ -188,7 +189,8 @@ TEST(FloorPlanScreenModelTest, SectionColoursReadSixOrEightHexDigits)
     };
     for (const Case &c : cases) {
         const std::optional<QColor> color = parseFloorColor(c.text);
-        ASSERT_EQ(color.has_value(), c.argb.has_value()) << c.text.value_or(u"(none)"_s);
+        ASSERT_EQ(color.has_value(), c.argb.has_value())
+            << c.text.value_or(u"(none)"_s).toStdString();
         if (color)
             EXPECT_EQ(color->rgba(), *c.argb);
     }

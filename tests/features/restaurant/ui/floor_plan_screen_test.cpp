@@ -75,8 +75,6 @@ protected:
         store->set(StorageKeys::selectedRestaurantId, u"21"_s);
         restaurant.on(
             "GET", kFloorScreenPlansPath, [this](const RecordedRequest &, const RouteParams &) {
-                if (plansFail)
-                    return FakeResponse::json(500, Json{{"message", "Floor is down"}});
                 return FakeResponse::json(200, Json{{"data", plans}}).withDelay(plansDelay);
             });
         restaurant.on("GET", kFloorScreenTablesPath,
@@ -219,7 +217,6 @@ protected:
         floorScreenTable("T8", "P1", "ordered", "S1"),
         floorScreenTable("Q1", "P2", "available", nullptr),
     });
-    bool plansFail = false;
     std::chrono::milliseconds plansDelay{0};
     std::unique_ptr<FloorPlanScreen> screen;
     RecordingFloorHooks *hooks = nullptr;
@@ -367,8 +364,10 @@ TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSa
 
     floor->handleTableMoved(shownTable(u"T1"_s), 200, 220);
     ASSERT_TRUE(waitUntil([&] { return !hooks->snacks.isEmpty(); }));
-    EXPECT_TRUE(hooks->snacks.first().startsWith(u"Couldn’t save T1: "_s)) << hooks->snacks.first();
-    EXPECT_TRUE(hooks->snacks.first().contains(u"Position locked"_s)) << hooks->snacks.first();
+    EXPECT_TRUE(hooks->snacks.first().startsWith(u"Couldn’t save T1: "_s))
+        << hooks->snacks.first().toStdString();
+    EXPECT_TRUE(hooks->snacks.first().contains(u"Position locked"_s))
+        << hooks->snacks.first().toStdString();
     EXPECT_EQ(restaurant.count("PUT", u"/api/v1/tables/T1"_s), 1);
 
     const TableModel t1 = shownTable(u"T1"_s);
@@ -397,34 +396,37 @@ TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSa
 
 TEST_F(FloorPlanScreenTest, LoadingErrorAndEmptyStatesEachSayWhy)
 {
-    plansDelay = 5s;
+    // A store on the retail backend is no restaurant: the plan load fails before any request.
+    start(AuthState({.status = AuthStatus::staffLoggedIn,
+                     .selectedStore = StoreModel({.id = u"21"_s, .name = "Reef"}),
+                     .selectedStoreBackend = StoreBackend::retail}));
     FloorPlanScreen *floor = open(1280, false);
-    ASSERT_TRUE(waitUntil([&] { return floor->loadingPage()->isVisible(); }));
-    plansFail = true;
-    clock.advance(5s);
     ASSERT_TRUE(waitUntil([&] { return floor->errorPage()->isVisible(); }));
     EXPECT_EQ(shown<QLabel>(u"floorErrorTitle"_s)->text(), u"Couldn’t load floor plans"_s);
-    EXPECT_EQ(shown<QLabel>(u"floorErrorText"_s)->text(),
-              container.read(floorPlanProvider).error.value_or(u"?"_s));
-    EXPECT_TRUE(shown<QLabel>(u"floorErrorText"_s)->text().contains(u"Floor is down"_s));
+    EXPECT_EQ(shown<QLabel>(u"floorErrorText"_s)->text(), u"Select a restaurant to continue."_s);
     saveSnapshot(floor, u"floor_plan_screen_error"_s);
 
-    plansFail = false;
-    plansDelay = 0s;
+    start(AuthState({.status = AuthStatus::staffLoggedIn,
+                     .selectedStore = StoreModel({.id = u"21"_s, .name = "Reef"}),
+                     .selectedStoreBackend = StoreBackend::restaurant}));
     plans = Json::array();
+    plansDelay = 5s;
     shown<QPushButton>(u"floorRetry"_s)->click();
+    ASSERT_TRUE(waitUntil([&] { return floor->loadingPage()->isVisible(); }));
+    clock.advance(5s);
     ASSERT_TRUE(waitUntil([&] { return floor->emptyPlansPage()->isVisible(); }));
     EXPECT_EQ(shown<QLabel>(u"floorNoPlansTitle"_s)->text(), u"No floor plans yet"_s);
     EXPECT_EQ(shown<QLabel>(u"floorNoPlansText"_s)->text(),
               u"Create your first plan, section and tables to see them here."_s);
-    EXPECT_EQ(shownTexts(floor).filter(u"Setup"_s), QStringList()) << "the setup is not built";
+    EXPECT_EQ(shownTexts(floor).filter(u"etup"_s), QStringList()) << "the setup is not built";
     saveSnapshot(floor, u"floor_plan_screen_no_plans"_s);
 
+    plansDelay = 0s;
     plans.push_back(Json{{"id", "P9"}, {"name", "Roof"}, {"restaurant_id", "21"}});
-    floor->retry();
+    floor->refresh();
     ASSERT_TRUE(waitUntil([&] {
-        return shown<QLabel>(u"floorEmptyTitle"_s) &&
-               shown<QLabel>(u"floorEmptyTitle"_s)->text() == u"No tables in Roof"_s;
+        QLabel *title = shown<QLabel>(u"floorEmptyTitle"_s);
+        return title && title->text() == u"No tables in Roof"_s;
     }));
     EXPECT_EQ(shown<QPushButton>(u"floorEmptyClearFilters"_s), nullptr);
     EXPECT_EQ(shownTexts(floor).filter(u"Open setup"_s), QStringList());
