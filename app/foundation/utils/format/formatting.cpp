@@ -123,10 +123,13 @@ QString formatMoney(double amount, const QString &currency)
 
 QString formatMoneyWhole(double amount, const QString &currency)
 {
-    const qint64 cents = toCents(amount);
-    // Half away from zero on the cents, without overflowing at the range's ends.
-    const qint64 whole = cents / 100 + (cents % 100 >= 50 ? 1 : 0) - (cents % 100 <= -50 ? 1 : 0);
-    return currencyOrDefault(currency) + QLatin1Char(' ') + QString::number(whole);
+    if (!std::isfinite(amount))
+        amount = 0.0;
+    // QString::number rounds the exact binary value, ties away from zero, as two decimals do.
+    QString text = QString::number(amount, 'f', 0);
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return currencyOrDefault(currency) + QLatin1Char(' ') + text;
 }
 
 QString formatWeight(double value, const QString &unit)

@@ -58,21 +58,22 @@ TEST(Formatting, MoneyCarriesTheCurrencyFirst)
               QStringLiteral("-92233720368547758.08"));
 }
 
-TEST(Formatting, WholeMoneyRoundsHalfAwayFromZeroOnTheShownCents)
+TEST(Formatting, WholeMoneyRoundsHalvesAwayFromZero)
 {
     struct Case {
         double amount;
+        const char *currency;
         const char *text;
     };
     const Case cases[] = {
-        {57.6, "MVR 58"}, {57.49, "MVR 57"}, {0.5, "MVR 1"},   {49.995, "MVR 50"},
-        {0.49, "MVR 0"},  {-0.4, "MVR 0"},   {-2.5, "MVR -3"}, {1520, "MVR 1520"},
+        {57.6, "MVR", "MVR 58"}, {57.4, "USD", "USD 57"},     {2.5, "MVR", "MVR 3"},
+        {0.5, "MVR", "MVR 1"},   {-2.5, "MVR", "MVR -3"},     {-0.4, "MVR", "MVR 0"},
+        {12.0, "", "MVR 12"},    {1e6, "MVR", "MVR 1000000"}, {std::nan(""), "MVR", "MVR 0"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(formatMoneyWhole(c.amount, QStringLiteral("MVR")), QString::fromLatin1(c.text))
+        EXPECT_EQ(formatMoneyWhole(c.amount, QString::fromLatin1(c.currency)),
+                  QString::fromLatin1(c.text))
             << c.amount;
-    EXPECT_EQ(formatMoneyWhole(12, QString()), QStringLiteral("MVR 12"));
-    EXPECT_EQ(formatMoneyWhole(3.2, QStringLiteral("USD")), QStringLiteral("USD 3"));
 }
 
 TEST(Formatting, CentsEdges)
