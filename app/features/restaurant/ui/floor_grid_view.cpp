@@ -282,6 +282,10 @@ FloorSectionHeaderRow::FloorSectionHeaderRow(
     nameLabel->setStyleSheet(u"font-weight: 700;"_s);
     nameLabel->setToolTip(floorGridPlainToolTip(name));
     nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // A short name is never broken; a long one takes up to two lines.
+    QFont nameFont = appliedTheme().font(TextStyleRole::titleSmall);
+    nameFont.setBold(true);
+    nameLabel->setMinimumWidth(std::min(QFontMetrics(nameFont).horizontalAdvance(name) + 4, 260));
     m_name = nameLabel;
     row->addWidget(nameLabel, 0);
 
@@ -289,11 +293,12 @@ FloorSectionHeaderRow::FloorSectionHeaderRow(
     m_count->setObjectName(u"floorSectionCount"_s);
     m_count->setTextFormat(Qt::PlainText);
     m_count->setAlignment(Qt::AlignCenter);
+    m_count->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_count->setStyleSheet(
         u"QLabel#floorSectionCount { background-color: %1; color: %2; "
         "border-radius: 10px; padding: 1px 8px; font-weight: 600; }"_s.arg(
             colors.surfaceContainerHighest.name(), colors.onSurfaceVariant.name()));
-    row->addWidget(m_count);
+    row->addWidget(m_count, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
     if (!section)

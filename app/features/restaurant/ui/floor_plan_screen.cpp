@@ -56,6 +56,18 @@ void floorScreenClearLayout(QLayout *layout)
     }
 }
 
+// A widget added to a shown layout appears only after a queued show; these appear at once.
+void floorScreenShowAll(QLayout *layout)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            widget->show();
+        else if (QLayout *inner = item->layout())
+            floorScreenShowAll(inner);
+    }
+}
+
 void floorScreenDrop(QPointer<QWidget> &widget)
 {
     if (widget) {
@@ -109,7 +121,7 @@ QFrame *floorScreenStatPill(const QString &key, int count, const QString &label,
     pill->setProperty("statKey", key);
     pill->setStyleSheet(
         u"QFrame#floorStatPill { background-color: %1; border: 1px solid %2; "
-        "border-radius: 14px; } QLabel { color: %3; background: transparent; }"_s.arg(
+        "border-radius: 12px; } QLabel { color: %3; background: transparent; }"_s.arg(
             floorScreenRgba(color, 0.12), floorScreenRgba(color, 0.35), color.name()));
     auto *row = new QHBoxLayout(pill);
     row->setContentsMargins(12, 4, 12, 4);
@@ -230,8 +242,7 @@ public:
     }
 
     // Chips wrap by hand: a few per row, as many as the sheet's width holds.
-    static void fill(QVBoxLayout *rows, QWidget *owner, const QList<QPushButton *> &chips,
-                     int width)
+    static void fill(QVBoxLayout *rows, const QList<QPushButton *> &chips, int width)
     {
         floorScreenClearLayout(rows);
         QHBoxLayout *row = nullptr;
@@ -244,12 +255,12 @@ public:
                 rows->addLayout(row);
                 used = 0;
             }
-            chip->setParent(owner);
             row->addWidget(chip);
             used += chipWidth;
         }
         if (row)
             row->addStretch(1);
+        floorScreenShowAll(rows);
     }
 
     QLineEdit *search = nullptr;
@@ -390,7 +401,7 @@ void FloorPlanScreen::buildFloorPage()
     controls->setSpacing(12);
     m_widePlanSlot = new QHBoxLayout;
     m_widePlanSlot->setContentsMargins(0, 0, 0, 0);
-    controls->addLayout(m_widePlanSlot, 1);
+    controls->addLayout(m_widePlanSlot);
     auto *toggle = new QHBoxLayout;
     toggle->setSpacing(0);
     m_gridToggle = makeButton(ButtonKind::outlined, u"Grid"_s, m_wideHeader);
@@ -626,6 +637,7 @@ void FloorPlanScreen::buildFloorPage()
     m_moreButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurface));
     m_moreButton->setToolTip(u"More"_s);
     m_moreButton->setPopupMode(QToolButton::InstantPopup);
+    m_moreButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0px; }"_s);
     auto *menu = new QMenu(m_moreButton);
     menu->setObjectName(u"floorMoreMenu"_s);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -759,8 +771,10 @@ void FloorPlanScreen::showPlanSelector(QHBoxLayout *slot, QWidget *&current,
         name->setObjectName(u"floorPlanName"_s);
         name->setProperty("textStyle", u"titleMedium"_s);
         name->setStyleSheet(u"font-weight: 700;"_s);
+        // Shrinks with an ellipsis rather than pushing the controls away.
         name->setMinimumWidth(40);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        name->setMaximumWidth(360);
+        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->addWidget(name, 1);
         current = single;
     } else {
@@ -787,6 +801,7 @@ void FloorPlanScreen::showPlanSelector(QHBoxLayout *slot, QWidget *&current,
     current->setProperty("plansKey", key);
     current->setProperty("selectorRole", objectName);
     slot->addWidget(current, 1);
+    current->show();
 }
 
 void FloorPlanScreen::showHeader(const FloorPlanState &state, const FloorPlanModel &plan,
@@ -830,6 +845,7 @@ void FloorPlanScreen::showHeader(const FloorPlanState &state, const FloorPlanMod
         m_statRow->addWidget(floorScreenStatPill(u"dirty"_s, counts.dirty, u"Dirty"_s,
                                                  QColor::fromRgba(kFloorDirtyRgb), m_wideHeader));
     m_statRow->addStretch(1);
+    floorScreenShowAll(m_statRow);
 }
 
 void FloorPlanScreen::showCompactChips(const FloorPlanModel &plan)
@@ -857,6 +873,7 @@ void FloorPlanScreen::showCompactChips(const FloorPlanModel &plan)
     if (!m_filters.search.isEmpty())
         addChip(m_filters.search, [this] { setSearchText(QString()); });
     m_compactChipRow->addStretch(1);
+    floorScreenShowAll(m_compactChipRow);
     m_compactChips->setVisible(floorActiveFilterCount(m_filters) > 0);
 }
 
@@ -903,6 +920,7 @@ void FloorPlanScreen::showFilterBar(const FloorPlanModel &plan, bool compact)
         m_filterRow->addWidget(chip);
     }
     m_filterRow->addStretch(1);
+    floorScreenShowAll(m_filterRow);
 }
 
 void FloorPlanScreen::showCombineBar()
@@ -992,6 +1010,7 @@ void FloorPlanScreen::showLayoutView(const FloorPlanState &state, const FloorPla
         m_planView->setObjectName(u"floorPlanView"_s);
         m_planViewPlanId = plan.id();
         m_canvasSlot->addWidget(m_planView);
+        m_planView->show();
     }
     m_planView->setLayout(plan.layout());
     m_planView->setTables(visible);
@@ -1253,8 +1272,8 @@ void FloorPlanScreen::refreshSheet()
     const int width = std::max(200, content->width() - 40);
 
     QList<QPushButton *> sections;
-    QPushButton *all = floorScreenChip(u"All sections"_s, !m_filters.sectionId, content,
-                                       u"floorSheetSectionChip"_s);
+    QPushButton *all = floorScreenChip(u"All sections"_s, !m_filters.sectionId,
+                                       content->sectionChips, u"floorSheetSectionChip"_s);
     connect(all, &QPushButton::clicked, this, [this] { setSectionFilter(std::nullopt); });
     sections.append(all);
     if (plan) {
@@ -1267,18 +1286,18 @@ void FloorPlanScreen::refreshSheet()
             sections.append(chip);
         }
     }
-    FloorFiltersSheetContent::fill(content->sectionRows, content->sectionChips, sections, width);
+    FloorFiltersSheetContent::fill(content->sectionRows, sections, width);
 
     QList<QPushButton *> statuses;
     for (const FloorStatusChipEntry &entry : floorStatusChipEntries()) {
-        QPushButton *chip =
-            floorScreenChip(floorStatusChipCountLabel(entry, state.tables),
-                            m_filters.status == entry.status, content, u"floorSheetStatusChip"_s);
+        QPushButton *chip = floorScreenChip(floorStatusChipCountLabel(entry, state.tables),
+                                            m_filters.status == entry.status, content->statusChips,
+                                            u"floorSheetStatusChip"_s);
         const std::optional<TableStatus> status = entry.status;
         connect(chip, &QPushButton::clicked, this, [this, status] { setStatusFilter(status); });
         statuses.append(chip);
     }
-    FloorFiltersSheetContent::fill(content->statusRows, content->statusChips, statuses, width);
+    FloorFiltersSheetContent::fill(content->statusRows, statuses, width);
 }
 
 } // namespace kelvra

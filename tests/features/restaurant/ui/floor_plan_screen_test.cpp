@@ -125,13 +125,15 @@ protected:
         return !state.isLoading && !state.tables.isEmpty() && screen->floorPage()->isVisible();
     }
     // A refresh through the screen's own 30-second tick.
-    void tick()
+    void tick(const std::function<bool()> &settled = [] { return true; })
     {
-        const int before = restaurant.count("GET", kFloorScreenPlansPath);
+        const int plansBefore = restaurant.count("GET", kFloorScreenPlansPath);
+        const int tablesBefore = restaurant.count("GET", kFloorScreenTablesPath);
         clock.advance(30s);
         EXPECT_TRUE(waitUntil([&] {
-            return restaurant.count("GET", kFloorScreenPlansPath) > before &&
-                   !container.read(floorPlanProvider).isLoading;
+            return restaurant.count("GET", kFloorScreenPlansPath) > plansBefore &&
+                   restaurant.count("GET", kFloorScreenTablesPath) > tablesBefore &&
+                   !container.read(floorPlanProvider).isLoading && settled();
         }));
         drainEvents();
     }
@@ -252,7 +254,7 @@ TEST_F(FloorPlanScreenTest, FiguresReadEveryTableInTheCompactHeaderAndTheWidePil
     (*table("T2"))["status"] = "dirty";
     (*table("T4"))["current_order_id"] = "O4";
     (*table("T4"))["current_order_status"] = "ready";
-    tick();
+    tick([&] { return shownTable(u"T4"_s).isFoodReady(); });
     EXPECT_EQ(pillKeys(), (QStringList{u"foodReady=1"_s, u"available=2"_s, u"inService=5"_s,
                                        u"reserved=0"_s, u"dirty=1"_s}));
     EXPECT_EQ(floor->gridView()->card(u"T4"_s)->content().pillText, u"FOOD READY"_s);
@@ -340,7 +342,8 @@ TEST_F(FloorPlanScreenTest, ASectionFilterWhoseSectionVanishesIsCleared)
     plans[0]["sections"].erase(1);
     tick();
     EXPECT_FALSE(floor->filters().sectionId);
-    EXPECT_EQ(cardIds().size(), 8);
+    EXPECT_EQ(cardIds(), (QStringList{u"T1"_s, u"T2"_s, u"T8"_s, u"T5"_s, u"T6"_s}))
+        << "the tables of a section the plan lost are in no group";
 }
 
 TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSaysSo)
@@ -412,7 +415,11 @@ TEST_F(FloorPlanScreenTest, LoadingErrorAndEmptyStatesEachSayWhy)
     plans = Json::array();
     plansDelay = 5s;
     shown<QPushButton>(u"floorRetry"_s)->click();
-    ASSERT_TRUE(waitUntil([&] { return floor->loadingPage()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return floor->loadingPage()->isVisible() &&
+               restaurant.count("GET", kFloorScreenPlansPath) == 1;
+    }));
+    saveSnapshot(floor, u"floor_plan_screen_loading"_s);
     clock.advance(5s);
     ASSERT_TRUE(waitUntil([&] { return floor->emptyPlansPage()->isVisible(); }));
     EXPECT_EQ(shown<QLabel>(u"floorNoPlansTitle"_s)->text(), u"No floor plans yet"_s);
@@ -463,7 +470,10 @@ TEST_F(FloorPlanScreenTest, CompactDockOpensTheFiltersAndSearchSheets)
     EXPECT_TRUE(badge->isVisibleTo(floor));
     EXPECT_EQ(buttonTexts(floor, u"floorActiveChip"_s),
               (QStringList{u"Hall"_s, u"Available"_s, u"t2"_s}));
-    saveOverHost(floor, sheet, u"floor_plan_screen_filters_sheet"_s);
+    // Pictured once the panel has slid to rest at the bottom.
+    EXPECT_TRUE(
+        waitUntil([&] { return sheet->panel()->geometry().bottom() == sheet->height() - 1; }));
+    saveSnapshot(sheet, u"floor_plan_screen_filters_sheet"_s);
 
     content->findChild<QPushButton *>(u"floorFiltersClear"_s)->click();
     EXPECT_EQ(floor->filters(), FloorFilters());
