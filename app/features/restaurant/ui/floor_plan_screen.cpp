@@ -698,9 +698,24 @@ void FloorPlanScreen::onStateChanged()
 
 void FloorPlanScreen::rebuild()
 {
-    if (m_rebuilding)
+    // A change made while drawing (a panel that selects, a bar that reports) draws once more
+    // after this pass instead of inside it.
+    if (m_rebuilding) {
+        m_rebuildAgain = true;
         return;
+    }
     m_rebuilding = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        m_rebuildAgain = false;
+        rebuildOnce();
+        if (!m_rebuildAgain)
+            break;
+    }
+    m_rebuilding = false;
+}
+
+void FloorPlanScreen::rebuildOnce()
+{
     const FloorPlanState state = m_container.read(floorPlanProvider);
     const std::optional<FloorPlanModel> plan = state.selectedFloorPlan();
     if (state.isLoading && !plan) {
@@ -721,7 +736,6 @@ void FloorPlanScreen::rebuild()
         m_detailsTableId.reset();
         floorScreenDrop(m_combineBar);
     }
-    m_rebuilding = false;
 }
 
 void FloorPlanScreen::showFloor(const FloorPlanState &state, const FloorPlanModel &plan)

@@ -106,6 +106,7 @@ private:
     void buildFloorPage();
     void onStateChanged();
     void rebuild();
+    void rebuildOnce();
     void showFloor(const FloorPlanState &state, const FloorPlanModel &plan);
     void showHeader(const FloorPlanState &state, const FloorPlanModel &plan, bool compact);
     void showPlanSelector(QHBoxLayout *slot, QWidget *&current, const FloorPlanState &state,
@@ -141,6 +142,7 @@ private:
     bool m_lastCompact = false;
     bool m_lastSectionWide = false;
     bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_loadingPage = nullptr;
