@@ -87,6 +87,7 @@ protected:
                           }
                           return FakeResponse::json(200, Json{{"data", shown}});
                       });
+        restaurant.onJson("GET", u"/api/v1/staff"_s, Json{{"data", Json::array()}});
         start(AuthState(
             {.status = AuthStatus::staffLoggedIn,
              .selectedStore = StoreModel({.id = u"21"_s, .name = "Reef", .currency = u"MVR"_s}),
@@ -259,6 +260,8 @@ TEST_F(FloorPlanScreenTest, FiguresReadEveryTableInTheCompactHeaderAndTheWidePil
                                        u"reserved=0"_s, u"dirty=1"_s}));
     EXPECT_EQ(floor->gridView()->card(u"T4"_s)->content().pillText, u"FOOD READY"_s);
     EXPECT_EQ(floor->gridView()->card(u"T1"_s)->content().totalText, u"MVR 58"_s);
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/staff"_s), 1)
+        << "the staff list is read once, after the first frame, not on each tick";
     saveSnapshot(floor, u"floor_plan_screen_wide_grid"_s);
 
     floor->resize(900, 760);
