@@ -11,6 +11,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -781,14 +782,13 @@ void FloorPlanScreen::showPlanSelector(QHBoxLayout *slot, QWidget *&current,
         icon->setPixmap(lineIconPixmap(LineIcon::restaurantTable, colors.onSurfaceVariant, 20,
                                        devicePixelRatioF()));
         row->addWidget(icon);
-        QLabel *name = plainLabel(state.floorPlans.first().name(), single);
+        // Cut with an ellipsis rather than pushing the controls away.
+        auto *name = new ElidedLabel(state.floorPlans.first().name(), 1, single);
         name->setObjectName(u"floorPlanName"_s);
+        name->setTextFormat(Qt::PlainText);
         name->setProperty("textStyle", u"titleMedium"_s);
         name->setStyleSheet(u"font-weight: 700;"_s);
-        // Shrinks with an ellipsis rather than pushing the controls away.
-        name->setMinimumWidth(40);
-        name->setMaximumWidth(360);
-        name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row->addWidget(name, 1);
         current = single;
     } else {
