@@ -15,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPicture>
+#include <QtGui/QPixmap>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -41,6 +42,8 @@ constexpr double kFloorViewSquareRadius = 8;
 constexpr double kFloorViewTextSideSpace = 4;
 constexpr double kFloorViewLineGap = 2;
 constexpr double kFloorViewTimeTotalGap = 6;
+// Room around a cached table for its glow, shadow and handle, in canvas units.
+constexpr double kFloorViewSpriteMargin = 12;
 
 enum class FloorViewIcon { zoomOut, fit, zoomIn };
 
@@ -150,6 +153,27 @@ FloorViewTextFonts floorViewFonts(int mainSize, int smallSize)
     };
 }
 
+// What a drawn table's pixels depend on; a cached picture of it stays while this is equal.
+struct FloorViewSpriteKey {
+    QSizeF size;
+    double scale = 1;
+    qreal ratio = 1;
+    TableShape shape = TableShape::square;
+    QRgb color = 0;
+    bool selected = false;
+    bool editMode = false;
+    const AppTheme *theme = nullptr;
+    QList<FloorCanvasTableLine> lines;
+
+    bool operator==(const FloorViewSpriteKey &) const = default;
+};
+
+struct FloorViewSprite {
+    FloorViewSpriteKey key;
+    QPixmap pixmap;
+    bool used = false;
+};
+
 } // namespace
 
 class FloorPlanView::Private {
@@ -221,11 +245,19 @@ public:
     QHash<QString, QPointF> dragPositions;
     QHash<QString, QSizeF> resizeSizes;
 
-    // The grid layer, recorded again only when its spacing, colour or extent changes.
+    // The grid, recorded again only when its spacing, colour or extent changes, and its
+    // pixels at the current zoom and pan (with the background under it), so that a frame of
+    // a drag copies it instead of drawing every line again.
     QPicture grid;
     QSizeF gridCanvas;
     QColor gridColor;
-    bool gridRecorded = false;
+    int gridGeneration = 0;
+    QPixmap gridLayer;
+    QTransform gridLayerTransform;
+    QColor gridLayerBackground;
+    int gridLayerGeneration = -1;
+    // Each shown table's pixels at the current zoom; a frame copies the unchanged ones.
+    QHash<QString, FloorViewSprite> sprites;
 
     Press press = Press::none;
     QString pressTableId;
@@ -662,14 +694,12 @@ void FloorPlanView::paintEvent(QPaintEvent *event)
 {
     const AppTheme &theme = appliedTheme();
     const ColorScheme &colors = theme.colors();
+    const qreal ratio = devicePixelRatioF();
     QPainter painter(this);
-    painter.fillRect(event->rect(), colors.background);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(d->transform);
 
     const QSizeF canvas = canvasSize();
     const QColor gridColor = floorViewWithAlpha(colors.outlineVariant, 0.3);
-    if (!d->gridRecorded || d->gridCanvas != canvas || d->gridColor != gridColor) {
+    if (d->gridGeneration == 0 || d->gridCanvas != canvas || d->gridColor != gridColor) {
         d->grid = QPicture();
         QPainter recorder(&d->grid);
         recorder.setPen(QPen(gridColor, 0.5));
@@ -682,23 +712,43 @@ void FloorPlanView::paintEvent(QPaintEvent *event)
         recorder.end();
         d->gridCanvas = canvas;
         d->gridColor = gridColor;
-        d->gridRecorded = true;
+        ++d->gridGeneration;
     }
-    painter.drawPicture(0, 0, d->grid);
+    const QSize layerSize = (QSizeF(size()) * ratio).toSize();
+    if (d->gridLayerGeneration != d->gridGeneration || d->gridLayer.size() != layerSize ||
+        d->gridLayer.devicePixelRatio() != ratio || d->gridLayerTransform != d->transform ||
+        d->gridLayerBackground != colors.background) {
+        d->gridLayer = QPixmap(layerSize);
+        d->gridLayer.setDevicePixelRatio(ratio);
+        d->gridLayer.fill(colors.background);
+        QPainter layer(&d->gridLayer);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.setTransform(d->transform);
+        layer.drawPicture(0, 0, d->grid);
+        layer.end();
+        d->gridLayerGeneration = d->gridGeneration;
+        d->gridLayerTransform = d->transform;
+        d->gridLayerBackground = colors.background;
+    }
+    painter.drawPixmap(QPointF(0, 0), d->gridLayer);
 
-    // A table's shadow and handle reach a little beyond it.
+    // A table's glow and handle reach a little beyond it.
     const QRectF visible = d->transform.inverted().mapRect(QRectF(event->rect()));
     const QDateTime now = d->clock.now();
+    for (FloorViewSprite &sprite : d->sprites)
+        sprite.used = false;
     for (const TableModel &table : std::as_const(d->tables)) {
         const QRectF drawn = d->drawnRect(table);
-        if (!drawn.adjusted(-12, -12, 12, 12).intersects(visible))
+        if (!drawn
+                 .adjusted(-kFloorViewSpriteMargin, -kFloorViewSpriteMargin, kFloorViewSpriteMargin,
+                           kFloorViewSpriteMargin)
+                 .intersects(visible))
             continue;
         paintTable(painter, table, drawn, now);
-        if (d->editMode)
-            paintHandle(painter, drawn);
     }
+    d->sprites.removeIf([](const auto &entry) { return !entry.value().used; });
 
-    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing);
     // The raised group behind the zoom buttons.
     const QRectF group = QRectF(d->controls->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
@@ -713,10 +763,47 @@ void FloorPlanView::paintTable(QPainter &painter, const TableModel &table, const
                                const QDateTime &now)
 {
     const AppTheme &theme = appliedTheme();
+    const qreal ratio = devicePixelRatioF();
+    FloorViewSpriteKey key{
+        .size = rect.size(),
+        .scale = scale(),
+        .ratio = ratio,
+        .shape = table.shape(),
+        .color = floorCanvasTableColor(table, theme.colors().primary).rgba(),
+        .selected = d->selectedTableId && *d->selectedTableId == table.id(),
+        .editMode = d->editMode,
+        .theme = &theme,
+        .lines = floorCanvasTableLines(table, now, d->currencyCode),
+    };
+    FloorViewSprite &sprite = d->sprites[table.id()];
+    sprite.used = true;
+    const double margin = kFloorViewSpriteMargin;
+    if (sprite.pixmap.isNull() || sprite.key != key) {
+        const QSizeF logical = (rect.size() + QSizeF(2 * margin, 2 * margin)) * key.scale;
+        sprite.pixmap = QPixmap((logical * ratio).toSize() + QSize(1, 1));
+        sprite.pixmap.setDevicePixelRatio(ratio);
+        sprite.pixmap.fill(Qt::transparent);
+        QPainter picture(&sprite.pixmap);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.scale(key.scale, key.scale);
+        picture.translate(margin, margin);
+        drawTable(picture, key.lines, QColor::fromRgba(key.color), key.selected, table.shape(),
+                  QRectF(QPointF(0, 0), rect.size()));
+        picture.end();
+        sprite.key = std::move(key);
+    }
+    // On whole device pixels, so the copy is not resampled.
+    const QPointF at = d->transform.map(rect.topLeft() - QPointF(margin, margin)) * ratio;
+    painter.drawPixmap(QPointF(std::round(at.x()), std::round(at.y())) / ratio, sprite.pixmap);
+}
+
+void FloorPlanView::drawTable(QPainter &painter, const QList<FloorCanvasTableLine> &lines,
+                              const QColor &statusColor, bool selected, TableShape shape,
+                              const QRectF &rect)
+{
+    const AppTheme &theme = appliedTheme();
     const ColorScheme &colors = theme.colors();
-    const bool selected = d->selectedTableId && *d->selectedTableId == table.id();
-    const QColor statusColor = floorCanvasTableColor(table, colors.primary);
-    const double radius = floorViewCornerRadius(table.shape(), rect);
+    const double radius = floorViewCornerRadius(shape, rect);
 
     painter.setPen(Qt::NoPen);
     if (selected) {
@@ -742,11 +829,14 @@ void FloorPlanView::paintTable(QPainter &painter, const TableModel &table, const
     painter.drawPath(floorViewRoundedRect(rect.adjusted(half, half, -half, -half),
                                           std::max(0.0, radius - half)));
 
-    paintTableText(painter, table, rect, statusColor, now);
+    paintTableText(painter, lines, rect, statusColor);
+    // Part of the table's picture, so a later table covers it as it covers the table.
+    if (d->editMode)
+        paintHandle(painter, rect);
 }
 
-void FloorPlanView::paintTableText(QPainter &painter, const TableModel &table, const QRectF &rect,
-                                   const QColor &statusColor, const QDateTime &now)
+void FloorPlanView::paintTableText(QPainter &painter, const QList<FloorCanvasTableLine> &lines,
+                                   const QRectF &rect, const QColor &statusColor)
 {
     using Kind = FloorCanvasTableLine::Kind;
     const ColorScheme &colors = appliedTheme().colors();
@@ -761,7 +851,7 @@ void FloorPlanView::paintTableText(QPainter &painter, const TableModel &table, c
         double height = 0;
     };
     QList<Row> rows;
-    for (const FloorCanvasTableLine &line : floorCanvasTableLines(table, now, d->currencyCode)) {
+    for (const FloorCanvasTableLine &line : lines) {
         // Seated time and total share a row when they fit side by side.
         if (line.kind == Kind::total && !rows.isEmpty() &&
             rows.last().parts.constFirst().kind == Kind::seatedTime &&

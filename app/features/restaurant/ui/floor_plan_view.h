@@ -29,6 +29,7 @@ class QToolButton;
 namespace kelvra {
 
 class Clock;
+struct FloorCanvasTableLine;
 
 class FloorPlanView : public QWidget {
     Q_OBJECT
@@ -103,10 +104,13 @@ private:
     void fitWhenSizesChange();
     Hit hitTest(const QPointF &viewportPoint) const;
     void showCursorFor(const QPointF &viewportPoint);
+    // Copies the table's cached picture, drawing it first when its look changed.
     void paintTable(QPainter &painter, const TableModel &table, const QRectF &rect,
                     const QDateTime &now);
-    void paintTableText(QPainter &painter, const TableModel &table, const QRectF &rect,
-                        const QColor &statusColor, const QDateTime &now);
+    void drawTable(QPainter &painter, const QList<FloorCanvasTableLine> &lines,
+                   const QColor &statusColor, bool selected, TableShape shape, const QRectF &rect);
+    void paintTableText(QPainter &painter, const QList<FloorCanvasTableLine> &lines,
+                        const QRectF &rect, const QColor &statusColor);
     void paintHandle(QPainter &painter, const QRectF &table);
 
     class Private;
