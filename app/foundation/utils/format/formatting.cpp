@@ -121,6 +121,17 @@ QString formatMoney(double amount, const QString &currency)
     return formatMoneyCents(toCents(amount), currency);
 }
 
+QString formatMoneyWhole(double amount, const QString &currency)
+{
+    if (!std::isfinite(amount))
+        amount = 0.0;
+    // QString::number rounds the exact binary value, ties away from zero, as two decimals do.
+    QString text = QString::number(amount, 'f', 0);
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return currencyOrDefault(currency) + QLatin1Char(' ') + text;
+}
+
 QString formatWeight(double value, const QString &unit)
 {
     if (!std::isfinite(value))

@@ -18,6 +18,10 @@ inline constexpr const char *kDefaultCurrency = "MVR";
 // "MVR -5.00". An amount that rounds to zero is "MVR 0.00", never "MVR -0.00".
 QString formatMoney(double amount, const QString &currency = QString());
 QString formatMoneyCents(qint64 cents, const QString &currency = QString());
+// Whole units for small marks where cents would crowd the text: "MVR 58" for 57.6. Halves round
+// away from zero on the value the double holds (2.5 -> 3, -2.5 -> -3); a value that rounds to
+// zero is "MVR 0"; not-a-number and infinities read as 0.
+QString formatMoneyWhole(double amount, const QString &currency = QString());
 
 // A weighed or measured amount: three decimals, a blank and the unit code, "0.500 kg"; no
 // blank when the unit is empty. A value that rounds to zero is "0.000", never "-0.000";

@@ -58,6 +58,24 @@ TEST(Formatting, MoneyCarriesTheCurrencyFirst)
               QStringLiteral("-92233720368547758.08"));
 }
 
+TEST(Formatting, WholeMoneyRoundsHalvesAwayFromZero)
+{
+    struct Case {
+        double amount;
+        const char *currency;
+        const char *text;
+    };
+    const Case cases[] = {
+        {57.6, "MVR", "MVR 58"}, {57.4, "USD", "USD 57"},     {2.5, "MVR", "MVR 3"},
+        {0.5, "MVR", "MVR 1"},   {-2.5, "MVR", "MVR -3"},     {-0.4, "MVR", "MVR 0"},
+        {12.0, "", "MVR 12"},    {1e6, "MVR", "MVR 1000000"}, {std::nan(""), "MVR", "MVR 0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatMoneyWhole(c.amount, QString::fromLatin1(c.currency)),
+                  QString::fromLatin1(c.text))
+            << c.amount;
+}
+
 TEST(Formatting, CentsEdges)
 {
     EXPECT_EQ(toCents(std::nan("")), 0);
