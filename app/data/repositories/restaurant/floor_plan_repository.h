@@ -15,6 +15,7 @@
 // The memory is not kept per restaurant: the clear-all empties it with the session.
 
 #include "data/models/restaurant/floor_plan_model.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -93,6 +94,9 @@ public:
                                       double height);
     QCoro::Task<FloorSectionModel> assignServerToSection(QString sectionId, QString serverId);
 
+    // The local saves started without waiting (table snapshots); tests wait on it.
+    const TaskScope &tasks() const { return m_tasks; }
+
 private:
     bool memoryIsFresh() const;
     QCoro::Task<QList<FloorPlanModel>> floorPlansFromCache(QString restaurantId);
@@ -100,6 +104,11 @@ private:
     // Silent on failure.
     QCoro::Task<> saveFloorPlansLocally(QString restaurantId, QList<FloorPlanModel> plans);
     void requireOnline(const QString &message) const;
+    // After an action the backend has done: what a read started before holds is older.
+    void dropTables();
+    // The action's own local write; a failure is logged, never raised (the action is done).
+    QCoro::Task<> writeAfterAction(QString tableId, TableStatus status,
+                                   std::optional<QString> currentOrderId, QString action);
 
     std::shared_ptr<FloorPlanApi> m_api;
     std::shared_ptr<AppDatabase> m_database;
@@ -108,6 +117,11 @@ private:
     std::optional<QList<FloorPlanModel>> m_plans;
     QHash<QString, QList<TableModel>> m_tables;
     std::optional<QDateTime> m_fetchedAt;
+    // Raised by each drop of the plan list or of the table lists: a network read started
+    // before one does not fill the memory (or the local copy) after it.
+    std::uint64_t m_planEpoch = 0;
+    std::uint64_t m_tableEpoch = 0;
+    TaskScope m_tasks;
 };
 
 } // namespace kelvra

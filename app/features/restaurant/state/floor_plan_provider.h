@@ -11,6 +11,7 @@
 #include "data/models/restaurant/floor_plan_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -70,8 +71,8 @@ bool floorTableNameLess(const TableModel &left, const TableModel &right);
 QList<TableModel> sortedFloorTables(QList<TableModel> tables);
 
 // The text a floor failure is kept and shown as: an AppException's toString() ("AppException: "
-// + message + " (code: " + code + ")"), a refused action's "Bad state: " + message, another
-// failure's what().
+// + message + " (code: " + code + ")"), also the one a request failure carries, a refused
+// action's "Bad state: " + message, another failure's what().
 QString floorFailureText(std::exception_ptr error);
 
 class FloorPlanNotifier final : public Notifier<FloorPlanState> {
@@ -81,7 +82,10 @@ public:
 
     static constexpr std::chrono::seconds kRefreshPeriod{20};
 
-    static QString noRestaurantMessage() { return QStringLiteral("Select a restaurant to continue."); }
+    static QString noRestaurantMessage()
+    {
+        return QStringLiteral("Select a restaurant to continue.");
+    }
     static QString floorGoneMessage()
     {
         return QStringLiteral("This floor is no longer available. Refresh the floor list.");
@@ -129,12 +133,20 @@ public:
 
     // Stops the timer; later completions change nothing.
     void dispose();
+    bool isDisposed() const { return m_disposed; }
+    // The table loads the refresh timer started; tests wait on it.
+    const TaskScope &tasks() const { return m_tasks; }
 
 private:
     QCoro::Task<> loadPlans(bool forceRefresh);
     void startAutoRefresh();
     void stopAutoRefresh();
-    void replaceTable(const TableModel &table, bool appendWhenMissing);
+    void onRefreshTick();
+    // The entry with `tableId` becomes `table`; with none, `table` joins the list only when
+    // `appendWhenMissing`. Nothing else of the state changes.
+    void replaceTable(const QString &tableId, const TableModel &table, bool appendWhenMissing);
+    // The state's `error` set to `text`, the rest kept.
+    void recordError(const QString &text);
 
     std::shared_ptr<FloorPlanRepository> m_repository;
     RestaurantIdSource m_restaurantId;
@@ -145,6 +157,7 @@ private:
     std::uint64_t m_tableLoads = 0;
     std::unique_ptr<ClockTimer> m_refreshTimer;
     bool m_disposed = false;
+    TaskScope m_tasks;
 };
 
 // One holder per container, made on first use with the initial state; loads nothing itself.
