@@ -81,12 +81,36 @@ const std::vector<StaffMember> &retailStaff()
     return list;
 }
 
+// Restaurant staff ids are UUIDs (demo::bistroStaffId): the till names a server to the
+// restaurant backend only by a UUID.
 const std::vector<StaffMember> &restaurantStaff()
 {
     static const std::vector<StaffMember> list{
-        {"601", "Fathimath", "Zahir", "fathimath@kelvra.test", "manager",
-         demo::kRestaurantManagerPin},
-        {"602", "Ahmed", "Rizwan", "ahmed@kelvra.test", "server", demo::kRestaurantServerPin},
+        {"b1575aff-0000-4000-8000-000000000601", "Fathimath", "Zahir", "fathimath@kelvra.test",
+         "manager", demo::kRestaurantManagerPin},
+        {"b1575aff-0000-4000-8000-000000000602", "Ahmed", "Rizwan", "ahmed@kelvra.test", "server",
+         demo::kRestaurantServerPin},
+    };
+    return list;
+}
+
+// Bistro staff without a PIN: listed with the staff (the floor offers the active servers) but
+// unable to sign in at the till.
+struct RestaurantColleague {
+    int number; // of demo::bistroStaffId
+    const char *firstName;
+    const char *lastName;
+    const char *email;
+    const char *role;
+    const char *status;
+};
+
+const std::vector<RestaurantColleague> &restaurantColleagues()
+{
+    static const std::vector<RestaurantColleague> list{
+        {603, "Aminath", "Leena", "aminath@kelvra.test", "server", "active"},
+        {604, "Hassan", "Nizam", "hassan@kelvra.test", "cook", "active"},
+        {605, "Ismail", "Faisal", "ismail@kelvra.test", "server", "inactive"},
     };
     return list;
 }
@@ -364,7 +388,8 @@ Json restaurantJson()
 }
 
 Json restaurantStaffJson(const QString &id, const char *firstName, const char *lastName,
-                         const char *email, const char *role, bool hasPin)
+                         const char *email, const char *role, bool hasPin,
+                         const char *status = "active")
 {
     const bool lead = QLatin1String(role) == QLatin1String("owner") ||
                       QLatin1String(role) == QLatin1String("manager");
@@ -375,7 +400,7 @@ Json restaurantStaffJson(const QString &id, const char *firstName, const char *l
                 {"phone", nullptr},
                 {"avatar_url", nullptr},
                 {"role", role},
-                {"status", "active"},
+                {"status", status},
                 {"hourly_rate", nullptr},
                 {"has_pos_pin", hasPin},
                 {"account_access_enabled", lead},
@@ -394,6 +419,13 @@ Json restaurantStaffJson(const StaffMember &member)
 {
     return restaurantStaffJson(QString::fromUtf8(member.id), member.firstName, member.lastName,
                                member.email, member.role, true);
+}
+
+Json restaurantStaffJson(const RestaurantColleague &colleague)
+{
+    return restaurantStaffJson(demo::bistroStaffId(colleague.number), colleague.firstName,
+                               colleague.lastName, colleague.email, colleague.role, false,
+                               colleague.status);
 }
 
 // The account's own staff record in the restaurant.
@@ -694,6 +726,21 @@ Json demoBistroProfile()
                   {"city", "Male"},
                   {"state", "Kaafu"},
                   {"postal_code", "20026"}}}};
+}
+
+QString demo::bistroStaffId(int number)
+{
+    return QStringLiteral("b1575aff-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0'));
+}
+
+Json demoBistroStaff()
+{
+    Json staff = Json::array();
+    for (const StaffMember &member : restaurantStaff())
+        staff.push_back(restaurantStaffJson(member));
+    for (const RestaurantColleague &colleague : restaurantColleagues())
+        staff.push_back(restaurantStaffJson(colleague));
+    return staff;
 }
 
 QString demo::customerId(int number)
@@ -1210,6 +1257,21 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                 {"data", {{"token", text(session)}, {"staff", restaurantStaffJson(*member)}}}});
         });
 
+    restaurant.on("GET", QStringLiteral("/api/v1/staff"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      if (std::optional<FakeResponse> refusal = demoRestaurantRefusal(request))
+                          return std::move(*refusal);
+                      const QString activeOnly = request.queryValue(QStringLiteral("active_only"));
+                      const bool onlyActive =
+                          activeOnly == QLatin1String("true") || activeOnly == QLatin1String("1");
+                      Json staff = Json::array();
+                      for (const Json &member : demoBistroStaff()) {
+                          if (!onlyActive || member["status"] == Json("active"))
+                              staff.push_back(member);
+                      }
+                      return ok(Json{{"data", std::move(staff)}});
+                  });
+
     restaurant.on("GET", QStringLiteral("/api/v1/auth/session"),
                   [](const RecordedRequest &request, const RouteParams &) {
                       if (!restaurantCaller(request))
@@ -1222,6 +1284,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   });
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
+    registerDemoRestaurantFloorRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -42,6 +42,10 @@ inline constexpr auto kOutletId = "12";
 inline constexpr auto kOutletSlug = "demo-outlet";
 inline constexpr auto kBistroId = "21";
 
+// The id of the bistro's staff member `number` (601 Fathimath Zahir, 602 Ahmed Rizwan, 603 to 605
+// without a PIN): a UUID, as the till names servers to the restaurant backend only by UUIDs.
+QString bistroStaffId(int number);
+
 // The id of the demo's customer number `number` (1001 to 1008 in the book, 2001 on for the
 // customers made at the till): a UUID, as the till sends only UUID customer ids.
 QString customerId(int number);
@@ -124,6 +128,13 @@ void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant);
 // The bistro's menus, categories, items (twelve to a page) and modifier groups, with their
 // writes kept for this backend's life. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant);
+// The bistro's two floors, their sections and twelve tables in every service state, the table
+// actions, and the order and reservation calls the floor's table actions make; what they change
+// is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant);
+// The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
+// others (a server, a cook, an inactive server).
+Json demoBistroStaff();
 // The refusal of a restaurant request that may not be answered: 401 without a demo restaurant
 // token; with `atBistro`, 403 unless it speaks for the bistro (token or "X-Restaurant-Id").
 std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request,

@@ -11,19 +11,25 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointF>
+#include <QtCore/QRect>
+#include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QTransform>
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QDateTime;
+class QPainter;
 class QToolButton;
 
 namespace kelvra {
 
 class Clock;
+struct FloorCanvasTableLine;
 
 class FloorPlanView : public QWidget {
     Q_OBJECT
@@ -63,25 +69,52 @@ public:
     double fitScale() const;
     double minimumZoom() const;
 
-    // Where a table is drawn, in canvas units (its drag or resize state included).
+    // Where a table is drawn, in canvas units (its drag or resize state included); empty for
+    // a table the view does not have.
     QRectF tableRect(const QString &tableId) const;
     // The point of the widget where a canvas point is drawn.
     QPointF toViewport(const QPointF &canvasPoint) const;
 
     static double snap(double value);
 
+    QToolButton *zoomOutButton() const;
+    QToolButton *fitButton() const;
+    QToolButton *zoomInButton() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Plain wheel zooms about the pointer, as a pinch does.
     void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    struct Hit {
+        QString tableId; // empty: the background
+        bool onHandle = false;
+    };
+
+    void zoomAround(const QPointF &anchor, double factor);
+    void fitWhenSizesChange();
+    Hit hitTest(const QPointF &viewportPoint) const;
+    void showCursorFor(const QPointF &viewportPoint);
+    // Copies the table's cached picture, drawing it first when its look changed.
+    void paintTable(QPainter &painter, const TableModel &table, const QRectF &rect,
+                    const QDateTime &now);
+    void drawTable(QPainter &painter, const QList<FloorCanvasTableLine> &lines,
+                   const QColor &statusColor, bool selected, TableShape shape, const QRectF &rect);
+    void paintTableText(QPainter &painter, const QList<FloorCanvasTableLine> &lines,
+                        const QRectF &rect, const QColor &statusColor);
+    void paintHandle(QPainter &painter, const QRectF &table);
+
     class Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };
 
 // The colour key under the canvas: eight entries, no entry for cleaning.
@@ -90,6 +123,20 @@ class TableStatusLegend : public QWidget {
 
 public:
     explicit TableStatusLegend(QWidget *parent = nullptr);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // Where each entry is drawn at the current width, in entry order.
+    QList<QRect> entryRects() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QList<QRect> layoutEntries(int width) const;
 };
 
 } // namespace kelvra
