@@ -789,6 +789,10 @@ void FloorPlanScreen::showPlanSelector(QHBoxLayout *slot, QWidget *&current,
         name->setProperty("textStyle", u"titleMedium"_s);
         name->setStyleSheet(u"font-weight: 700;"_s);
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QFont bold = appliedTheme().font(TextStyleRole::titleMedium);
+        bold.setBold(true);
+        name->setMinimumWidth(std::min(
+            QFontMetrics(bold).horizontalAdvance(state.floorPlans.first().name()) + 8, 240));
         row->addWidget(name, 1);
         current = single;
     } else {

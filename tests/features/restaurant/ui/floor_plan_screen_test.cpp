@@ -26,6 +26,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -351,7 +352,8 @@ TEST_F(FloorPlanScreenTest, ASectionFilterWhoseSectionVanishesIsCleared)
 
 TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSaysSo)
 {
-    (*table("T1"))["position"] = Json{{"x", 40}, {"y", 60}, {"width", 100}, {"height", 100}};
+    // Apart from the tables without a place, which the canvas draws at its default spot.
+    (*table("T1"))["position"] = Json{{"x", 400}, {"y", 300}, {"width", 100}, {"height", 100}};
     restaurant.on("PUT", u"/api/v1/tables/T1"_s,
                   FakeResponse::json(422, Json{{"message", "Position locked"}}));
     FloorPlanScreen *floor = open(1280);
@@ -368,7 +370,18 @@ TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSa
     EXPECT_NE(shown<QFrame>(u"floorEditBanner"_s), nullptr);
     saveSnapshot(floor, u"floor_plan_screen_layout_edit"_s);
 
-    floor->handleTableMoved(shownTable(u"T1"_s), 200, 220);
+    // Dragged on the canvas: the move is saved when the gesture ends.
+    drainEvents();
+    FloorPlanView *canvas = floor->planView();
+    const auto at = [canvas](const QPointF &point) { return canvas->toViewport(point).toPoint(); };
+    const auto drag = [canvas](QPoint from, QPoint to) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(canvas, from + (to - from) * i / 4);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+    };
+    const QPoint centre = at(canvas->tableRect(u"T1"_s).center());
+    drag(centre, centre + QPoint(120, 40));
     ASSERT_TRUE(waitUntil([&] { return !hooks->snacks.isEmpty(); }));
     EXPECT_TRUE(hooks->snacks.first().startsWith(u"Couldn’t save T1: "_s))
         << hooks->snacks.first().toStdString();
@@ -379,17 +392,20 @@ TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSa
     const TableModel t1 = shownTable(u"T1"_s);
     const TableModel t2 = shownTable(u"T2"_s);
     ASSERT_TRUE(t1.position());
-    EXPECT_EQ(t1.position()->x(), 40) << "put back after the refusal";
+    EXPECT_EQ(t1.position()->x(), 400) << "put back after the refusal";
     floor->handleTableResized(t2, 140, 140);
     drainEvents();
     EXPECT_EQ(restaurant.count("PUT", u"/api/v1/tables/T2"_s), 0)
         << "a table without a stored place is not resized";
-    floor->handleTableResized(t1, 140, 160);
+    // The corner handle, just beyond the table's bottom right.
+    const QPoint corner = at(canvas->tableRect(u"T1"_s).bottomRight() + QPointF(3, 3));
+    drag(corner, corner + QPoint(60, 80));
     ASSERT_TRUE(waitUntil([&] { return hooks->snacks.size() == 2; }));
     EXPECT_TRUE(hooks->snacks.last().startsWith(u"Couldn’t resize T1: "_s));
     const Json body = restaurant.requests("PUT", u"/api/v1/tables/T1"_s).last().json();
-    EXPECT_EQ(body["position_x"], 40);
-    EXPECT_EQ(body["width"], 140);
+    EXPECT_EQ(body["position_x"], 400) << "a resize keeps the stored place";
+    EXPECT_EQ(body["position_y"], 300);
+    EXPECT_GT(body["width"].get<double>(), 100);
 
     shown<QPushButton>(u"floorViewGrid"_s)->click();
     EXPECT_FALSE(floor->isEditMode()) << "the grid ends edit mode";
@@ -503,6 +519,23 @@ TEST_F(FloorPlanScreenTest, CompactDockOpensTheFiltersAndSearchSheets)
     EXPECT_EQ(floor->viewMode(), FloorViewMode::layout);
     EXPECT_EQ(viewSwitch->toolTip(), u"Switch to grid"_s);
     saveSnapshot(floor, u"floor_plan_screen_compact_layout"_s);
+
+    // The overflow menu; the floor plan setup is not offered in this build.
+    QMenu *more = shown<QToolButton>(u"floorMore"_s)->menu();
+    const auto entries = [more] {
+        Q_EMIT more->aboutToShow();
+        QStringList texts;
+        for (QAction *action : more->actions())
+            texts << action->text();
+        return texts;
+    };
+    EXPECT_EQ(entries(), (QStringList{u"Search tables"_s, u"Refresh"_s, u"Edit layout"_s}));
+    more->actions().last()->trigger();
+    EXPECT_TRUE(floor->isEditMode());
+    EXPECT_EQ(entries(), (QStringList{u"Search tables"_s, u"Refresh"_s, u"Done editing"_s}));
+    viewSwitch->click();
+    EXPECT_FALSE(floor->isEditMode()) << "back to the grid ends editing";
+    EXPECT_EQ(entries(), (QStringList{u"Search tables"_s, u"Refresh"_s}));
 }
 
 TEST_F(FloorPlanScreenTest, TapsGoToTheActionsWhichPlaceThePanelAndTheCombineBar)
