@@ -23,17 +23,17 @@ struct FloorModelTable {
     bool foodReady = false;
 };
 
-TableModel floorModelTable(const FloorModelTable &spec)
+TableModel floorModelTable(const FloorModelTable &made)
 {
     TableModel::Fields fields;
-    fields.id = QString::fromUtf8(spec.id);
-    fields.name = QString::fromUtf8(spec.name);
+    fields.id = QString::fromUtf8(made.id);
+    fields.name = QString::fromUtf8(made.name);
     fields.floorPlanId = u"P1"_s;
-    fields.status = spec.status;
-    fields.sectionId = QString::fromUtf8(spec.section);
-    if (spec.server)
-        fields.serverName = QString::fromUtf8(spec.server);
-    if (spec.foodReady) {
+    fields.status = made.status;
+    fields.sectionId = QString::fromUtf8(made.section);
+    if (made.server)
+        fields.serverName = QString::fromUtf8(made.server);
+    if (made.foodReady) {
         fields.currentOrderId = u"O-"_s + fields.id;
         fields.currentOrderStatus = u"ready"_s;
     }
