@@ -502,4 +502,74 @@ TEST_F(RestaurantFloorPlanDaoTest, SaveTablesWritesTheWholeListOrNothing)
               QStringList{"T1:available,T2:available"});
 }
 
+TEST_F(RestaurantFloorPlanDaoTest, ReplacingPlansRemovesWhatTheListNoLongerHoldsWithItsTables)
+{
+    const auto idsOf = [&](const QString &table) {
+        return row("SELECT group_concat(id, ',') FROM (SELECT id FROM " + table + " ORDER BY id)")
+            .value(0);
+    };
+    const auto tableOn = [](const QString &id, const QString &planId) {
+        TableModel::Fields fields = table(id).fields();
+        fields.floorPlanId = planId;
+        return TableModel(fields);
+    };
+    test::await(floor.saveFloorPlan(plan("P1", "S1")));
+    test::await(floor.saveFloorPlan(plan("P2", "S1")));
+    test::await(floor.saveFloorPlan(plan("X1", "S2")));
+    test::await(floor.saveTables(
+        {tableOn("T1", "P1"), tableOn("T2", "P2"), tableOn("T3", "P2"), tableOn("XT", "X1")}));
+
+    // P2 is gone on the server: its tables go with it; the other store keeps its own. A plan
+    // naming its restaurant otherwise is kept under the one given, so it reads back offline.
+    FloorPlanModel::Fields renamed = plan("P1", "S1").fields();
+    renamed.name = QStringLiteral("Ground floor");
+    test::await(floor.replaceFloorPlansOfStore("S1", {FloorPlanModel(renamed), plan("P3", "07")}));
+    EXPECT_EQ(idsOf("restaurant_floor_plans"), "P1,P3,X1");
+    EXPECT_EQ(row("SELECT store_id FROM restaurant_floor_plans WHERE id = 'P3'"),
+              QStringList{"S1"});
+    EXPECT_EQ(idsOf("restaurant_tables"), "T1,XT");
+    EXPECT_EQ(row("SELECT name, synced_at FROM restaurant_floor_plans WHERE id = 'P1'"),
+              (QStringList{"Ground floor", nowSeconds()}));
+
+    // A list failing part-way keeps the copy before, removals included.
+    exec("CREATE TRIGGER refuse_plan BEFORE INSERT ON restaurant_floor_plans WHEN NEW.id = 'BAD' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(
+        test::await(floor.replaceFloorPlansOfStore("S1", {plan("P4", "S1"), plan("BAD", "S1")})),
+        DatabaseException);
+    EXPECT_EQ(idsOf("restaurant_floor_plans"), "P1,P3,X1");
+    EXPECT_EQ(idsOf("restaurant_tables"), "T1,XT");
+
+    // A restaurant without plans keeps none, nor their tables.
+    test::await(floor.replaceFloorPlansOfStore("S1", {}));
+    EXPECT_TRUE(test::await(floor.getFloorPlans("S1")).isEmpty());
+    EXPECT_EQ(idsOf("restaurant_floor_plans"), "X1");
+    EXPECT_EQ(idsOf("restaurant_tables"), "XT");
+}
+
+TEST_F(RestaurantFloorPlanDaoTest, ReplacingAFloorsTablesRemovesOnlyThatFloorsMissingOnes)
+{
+    const auto idsOf = [&] {
+        return row("SELECT group_concat(id || ':' || floor_plan_id || ':' || status, ',') FROM "
+                   "(SELECT * FROM restaurant_tables ORDER BY id)")
+            .value(0);
+    };
+    TableModel::Fields other = table("Q1").fields();
+    other.floorPlanId = QStringLiteral("P2");
+    test::await(floor.saveTables({table("T1"), table("T2"), table("T3"), TableModel(other)}));
+
+    test::await(floor.replaceTablesOfFloorPlan(
+        "P1", {table("T2", TableStatus::dirty), table("T4", TableStatus::occupied)}));
+    EXPECT_EQ(idsOf(), "Q1:P2:available,T2:P1:dirty,T4:P1:occupied");
+
+    exec("CREATE TRIGGER refuse_table BEFORE INSERT ON restaurant_tables WHEN NEW.id = 'BAD' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(test::await(floor.replaceTablesOfFloorPlan("P1", {table("T5"), table("BAD")})),
+                 DatabaseException);
+    EXPECT_EQ(idsOf(), "Q1:P2:available,T2:P1:dirty,T4:P1:occupied");
+
+    test::await(floor.replaceTablesOfFloorPlan("P1", {}));
+    EXPECT_EQ(idsOf(), "Q1:P2:available");
+}
+
 } // namespace kelvra

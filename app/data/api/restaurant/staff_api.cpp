@@ -53,4 +53,21 @@ QCoro::Task<StaffSwitchResult> StaffApi::switchStaff(QString pin)
                                 QString::fromStdString(token.get_ref<const std::string &>())};
 }
 
+QCoro::Task<QList<RestaurantStaffModel>> StaffApi::getStaff()
+{
+    const auto client = m_client;
+    // Inactive members too: the floor names whoever served a table, and filters choices itself.
+    ApiClient::QueryParameters query{{QStringLiteral("active_only"), QStringLiteral("false")}};
+    auto request = client->get(staffPath(), std::move(query));
+    const HttpResponse response = co_await std::move(request);
+    const Json &data = json::member(response.body, "data");
+    if (!data.is_array())
+        throw FormatException(QStringLiteral("The staff answer has no \"data\" list."));
+    QList<RestaurantStaffModel> staff;
+    staff.reserve(qsizetype(data.size()));
+    for (const Json &member : data)
+        staff.append(RestaurantStaffModel::fromJson(member));
+    co_return staff;
+}
+
 } // namespace kelvra

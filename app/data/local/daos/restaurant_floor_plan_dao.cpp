@@ -202,6 +202,75 @@ void RestaurantFloorPlanDao::clearTable(SqliteConnection &connection, const QStr
     updateTableStatus(connection, tableId, TableStatus::available, std::nullopt, now);
 }
 
+QCoro::Task<> RestaurantFloorPlanDao::replaceFloorPlansOfStore(QString storeId,
+                                                               QList<FloorPlanModel> plans)
+{
+    const QDateTime now = m_database.clock().now();
+    return m_database.run(
+        [storeId = std::move(storeId), plans = std::move(plans), now](SqliteConnection &c) {
+            replaceFloorPlansOfStore(c, storeId, plans, now);
+        });
+}
+
+QCoro::Task<> RestaurantFloorPlanDao::replaceTablesOfFloorPlan(QString floorPlanId,
+                                                               QList<TableModel> tables)
+{
+    const QDateTime now = m_database.clock().now();
+    return m_database.run(
+        [floorPlanId = std::move(floorPlanId), tables = std::move(tables),
+         now](SqliteConnection &c) { replaceTablesOfFloorPlan(c, floorPlanId, tables, now); });
+}
+
+void RestaurantFloorPlanDao::replaceFloorPlansOfStore(SqliteConnection &connection,
+                                                      const QString &storeId,
+                                                      const QList<FloorPlanModel> &plans,
+                                                      const QDateTime &now)
+{
+    // The kept ids go in as one JSON array (json_each): one statement whatever their number.
+    Json planIds = Json::array();
+    connection.transaction([&](SqliteConnection &c) {
+        for (const FloorPlanModel &plan : plans) {
+            // An offline read by restaurant must find every plan of the list it was given.
+            FloorPlanModel::Fields fields = plan.fields();
+            fields.storeId = storeId;
+            saveFloorPlan(c, FloorPlanModel(std::move(fields)), now);
+            planIds.push_back(plan.id().toStdString());
+        }
+        const QString kept = floorPlanJsonText(planIds);
+        // Tables first: a removed plan's tables are found through the plan rows still there.
+        if (c.execute(QStringLiteral("DELETE FROM \"restaurant_tables\" WHERE \"floor_plan_id\" "
+                                     "IN (SELECT \"id\" FROM \"restaurant_floor_plans\" WHERE "
+                                     "\"store_id\" = ?1 AND \"id\" NOT IN (SELECT \"value\" "
+                                     "FROM json_each(?2)))"),
+                      {storeId, kept}) > 0)
+            c.markChanged(QStringLiteral("restaurant_tables"));
+        if (c.execute(QStringLiteral("DELETE FROM \"restaurant_floor_plans\" WHERE \"store_id\" "
+                                     "= ?1 AND \"id\" NOT IN (SELECT \"value\" FROM "
+                                     "json_each(?2))"),
+                      {storeId, kept}) > 0)
+            c.markChanged(QStringLiteral("restaurant_floor_plans"));
+    });
+}
+
+void RestaurantFloorPlanDao::replaceTablesOfFloorPlan(SqliteConnection &connection,
+                                                      const QString &floorPlanId,
+                                                      const QList<TableModel> &tables,
+                                                      const QDateTime &now)
+{
+    Json tableIds = Json::array();
+    connection.transaction([&](SqliteConnection &c) {
+        for (const TableModel &table : tables) {
+            saveTable(c, table, now);
+            tableIds.push_back(table.id().toStdString());
+        }
+        if (c.execute(QStringLiteral("DELETE FROM \"restaurant_tables\" WHERE \"floor_plan_id\" "
+                                     "= ?1 AND \"id\" NOT IN (SELECT \"value\" FROM "
+                                     "json_each(?2))"),
+                      {floorPlanId, floorPlanJsonText(tableIds)}) > 0)
+            c.markChanged(QStringLiteral("restaurant_tables"));
+    });
+}
+
 FloorPlanModel RestaurantFloorPlanDao::floorPlanFromRow(const RestaurantFloorPlan &row)
 {
     FloorPlanModel::Fields fields;

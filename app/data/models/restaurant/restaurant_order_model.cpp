@@ -1,5 +1,10 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 
+#include "foundation/utils/clock.h"
+
+#include <initializer_list>
+#include <stdexcept>
+
 namespace kelvra {
 namespace {
 
@@ -11,6 +16,237 @@ std::optional<E> restaurantOrderMemberNamed(const QList<E> &members, const QStri
             return member;
     }
     return std::nullopt;
+}
+
+template<class E>
+std::optional<E> restaurantOrderMemberOfWire(const QList<E> &members, const QString &text)
+{
+    for (const E member : members) {
+        if (wireText(member) == text)
+            return member;
+    }
+    return std::nullopt;
+}
+
+// A text of the set read as its member. A text outside the set is an argument error naming it
+// and every accepted text; a value of another kind fails the record.
+template<class E>
+E restaurantOrderMemberRead(const Json &value, const QString &where, const QList<E> &members,
+                            const char *setName)
+{
+    if (!value.is_string())
+        record::fail(where, QStringLiteral("expected a text"));
+    const QString text = json::toQString(value);
+    if (const std::optional<E> member = restaurantOrderMemberOfWire(members, text))
+        return *member;
+    QStringList accepted;
+    for (const E member : members)
+        accepted << QLatin1Char('"') + wireText(member) + QLatin1Char('"');
+    throw std::invalid_argument(
+        QStringLiteral("%1: \"%2\" is not a known %3; accepted: %4")
+            .arg(where, text, QLatin1String(setName), accepted.join(QStringLiteral(", ")))
+            .toStdString());
+}
+
+// Sets `key` of `json` from the first of `sources` that is present and not null, or to
+// `fallback`, but only while the key is missing or null.
+void fillRestaurantOrderKey(Json &json, const char *key,
+                            std::initializer_list<const Json *> sources,
+                            const Json &fallback = Json())
+{
+    if (!json::member(json, key).is_null())
+        return;
+    for (const Json *source : sources) {
+        if (source && !source->is_null()) {
+            json[key] = *source;
+            return;
+        }
+    }
+    if (!fallback.is_null())
+        json[key] = fallback;
+}
+
+// A nested object the normaliser looks into ("server", "table", "menu_item"): null when
+// absent; any other kind fails the read.
+const Json &restaurantOrderNestedObject(const Json &json, const char *key, const char *record)
+{
+    const Json &value = json::member(json, key);
+    if (!value.is_null() && !value.is_object())
+        record::fail(QString::fromLatin1(record) + QLatin1Char('.') + QLatin1String(key),
+                     QStringLiteral("expected an object"));
+    return value;
+}
+
+// A nested object's member, looked up only when the key it feeds is still missing.
+void fillRestaurantOrderKeyFromNested(Json &json, const char *key, const char *nestedKey,
+                                      const char *member, const char *record)
+{
+    if (!json::member(json, key).is_null())
+        return;
+    const Json &nested = restaurantOrderNestedObject(json, nestedKey, record);
+    const Json value = json::member(nested, member);
+    fillRestaurantOrderKey(json, key, {&value});
+}
+
+bool restaurantOrderTextIn(const Json &value, std::initializer_list<const char *> texts)
+{
+    if (!value.is_string())
+        return false;
+    const std::string &text = value.get_ref<const std::string &>();
+    for (const char *candidate : texts) {
+        if (text == candidate)
+            return true;
+    }
+    return false;
+}
+
+Json normalizedRestaurantOrderItemJson(const Json &given, const Json &orderId)
+{
+    constexpr const char *record = "RestaurantOrderItemModel";
+    Json json = given;
+    fillRestaurantOrderKey(json, "order_id", {&orderId}, "");
+    // The nested objects are looked into only while the key they feed is still missing.
+    if (json::member(json, "menu_item_name").is_null()) {
+        Json name = json::member(json, "name");
+        if (name.is_null())
+            name = json::member(restaurantOrderNestedObject(json, "menu_item", record), "name");
+        if (name.is_null())
+            name = json::member(restaurantOrderNestedObject(json, "menu_item_snapshot", record),
+                                "name");
+        json["menu_item_name"] = name.is_null() ? Json("") : std::move(name);
+    }
+    if (json::member(json, "menu_item_id").is_null()) {
+        Json id = json::member(restaurantOrderNestedObject(json, "menu_item", record), "id");
+        json["menu_item_id"] = id.is_null() ? Json("") : std::move(id);
+    }
+    if (json::member(json, "unit_price").is_null()) {
+        Json price = json::member(json, "price");
+        if (price.is_null())
+            price = json::member(restaurantOrderNestedObject(json, "menu_item", record), "price");
+        json["unit_price"] = price.is_null() ? Json(0) : std::move(price);
+    }
+    const Json subtotal = json::member(json, "subtotal");
+    const Json total = json::member(json, "total");
+    fillRestaurantOrderKey(json, "total_price", {&subtotal, &total}, 0);
+    // A line the backend sent without a time was added just now, on this device's clock.
+    fillRestaurantOrderKey(
+        json, "created_at", {},
+        Clock::system().now().toLocalTime().toString(Qt::ISODateWithMs).toStdString());
+    const Json instructions = json::member(json, "special_instructions");
+    fillRestaurantOrderKey(json, "notes", {&instructions});
+    const Json sentAt = json::member(json, "sent_at");
+    const Json sentToKitchenAt = json::member(json, "sent_to_kitchen_at");
+    fillRestaurantOrderKey(json, "fired_at", {&sentAt, &sentToKitchenAt});
+
+    // Fired is told from the flag, a send time or any status past waiting, as first given.
+    const Json status = json::member(given, "status");
+    const Json &firedFlag = json::member(given, "is_fired");
+    const bool fired =
+        (firedFlag.is_boolean() && firedFlag.get<bool>()) ||
+        !json::member(json, "fired_at").is_null() ||
+        (!status.is_null() &&
+         !restaurantOrderTextIn(status, {"pending", "draft", "new", "voided", "cancelled"}));
+    json["is_fired"] = fired;
+
+    if (status.is_string() &&
+        !restaurantOrderMemberOfWire(allOrderItemStatuses(), json::toQString(status))) {
+        if (restaurantOrderTextIn(status, {"submitted", "fired", "confirmed", "sent_to_kitchen"}))
+            json["status"] = "sent";
+        else if (restaurantOrderTextIn(status, {"comped"}))
+            json["status"] = "served";
+        else
+            json["status"] = "pending";
+    }
+    if (!json::member(json, "modifiers").is_array())
+        json["modifiers"] = Json::array();
+    return json;
+}
+
+QString restaurantOrderCustomerName(const Json &customer)
+{
+    QStringList parts;
+    for (const char *key : {"first_name", "last_name"}) {
+        const Json &part = json::member(customer, key);
+        if (part.is_string())
+            parts << json::toQString(part);
+    }
+    return parts.join(QLatin1Char(' ')).trimmed();
+}
+
+// The backend's order shapes brought to the one the reader takes; works on a copy.
+Json normalizedRestaurantOrderJson(const Json &given)
+{
+    constexpr const char *record = "RestaurantOrderModel";
+    Json json = given;
+    // Sources are copied before the key is set: adding a key may move the object's members.
+    const auto fillFrom = [&json](const char *key, std::initializer_list<const char *> sources,
+                                  const Json &fallback) {
+        if (!json::member(json, key).is_null())
+            return;
+        for (const char *source : sources) {
+            Json value = json::member(json, source);
+            if (!value.is_null()) {
+                json[key] = std::move(value);
+                return;
+            }
+        }
+        json[key] = fallback;
+    };
+    fillFrom("store_id", {"restaurant_id"}, "");
+    fillFrom("order_type", {"type"}, "dine_in");
+    fillFrom("tax", {"tax_amount"}, 0);
+    fillFrom("delivery_fee", {}, 0);
+    fillFrom("amount_paid", {"paid_amount"}, 0);
+    fillFrom("amount_due", {"balance_due", "balance"}, 0);
+    if (json::member(json, "server_name").is_null()) {
+        const Json &server = restaurantOrderNestedObject(json, "server", record);
+        const Json name = json::member(server, "name");
+        const Json fullName = json::member(server, "full_name");
+        fillRestaurantOrderKey(json, "server_name", {&name, &fullName}, "");
+    }
+    fillFrom("server_id", {}, "");
+    fillRestaurantOrderKeyFromNested(json, "table_name", "table", "name", record);
+    fillRestaurantOrderKeyFromNested(json, "floor_plan_id", "table", "floor_plan_id", record);
+
+    const Json customer = json::member(json, "customer");
+    if (customer.is_object()) {
+        const Json id = json::member(customer, "id");
+        fillRestaurantOrderKey(json, "customer_id", {&id});
+        const Json fullName = json::member(customer, "full_name");
+        const Json name = json::member(customer, "name");
+        fillRestaurantOrderKey(json, "customer_name", {&fullName, &name},
+                               restaurantOrderCustomerName(customer).toStdString());
+        const Json phone = json::member(customer, "phone");
+        fillRestaurantOrderKey(json, "customer_phone", {&phone});
+        const Json email = json::member(customer, "email");
+        fillRestaurantOrderKey(json, "customer_email", {&email});
+    }
+
+    const Json status = json::member(json, "status");
+    if (status.is_string() &&
+        !restaurantOrderMemberOfWire(allRestaurantOrderStatuses(), json::toQString(status))) {
+        if (restaurantOrderTextIn(status, {"draft"}))
+            json["status"] = "pending";
+        else if (restaurantOrderTextIn(status, {"submitted"}))
+            json["status"] = "sent";
+        else if (restaurantOrderTextIn(status, {"confirmed", "preparing"}))
+            json["status"] = "in_progress";
+        else
+            json["status"] = "pending";
+    }
+
+    Json items = Json::array();
+    const Json &givenItems = json::member(json, "items");
+    if (givenItems.is_array()) {
+        const Json orderId = json::member(json, "id");
+        for (const Json &item : givenItems) {
+            // The backend has sent placeholders that are no line.
+            if (item.is_object())
+                items.push_back(normalizedRestaurantOrderItemJson(item, orderId));
+        }
+    }
+    json["items"] = std::move(items);
+    return json;
 }
 
 } // namespace
@@ -228,9 +464,74 @@ double RealOrZero::read(const Json &value, const QString &where)
     return value.get<double>();
 }
 
+std::int64_t RequiredInt::read(const Json &value, const QString &where)
+{
+    const std::optional<std::int64_t> number = field::TruncatedOptionalInt::read(value, where);
+    if (!number)
+        record::fail(where, QStringLiteral("expected a number"));
+    return *number;
+}
+
+double RequiredReal::read(const Json &value, const QString &where)
+{
+    if (!value.is_number())
+        record::fail(where, QStringLiteral("expected a number"));
+    return value.get<double>();
+}
+
+QDateTime RequiredDateTime::read(const Json &value, const QString &where)
+{
+    const std::optional<QDateTime> time = OptionalDateTime::read(value, where);
+    if (!time)
+        record::fail(where, QStringLiteral("expected a date-time text"));
+    return *time;
+}
+
 Json RequiredDateTime::write(const QDateTime &value)
 {
     return field::DateTime::write(value);
+}
+
+std::optional<QDateTime> OptionalDateTime::read(const Json &value, const QString &where)
+{
+    std::optional<QDateTime> time = field::DateTime::read(value, where);
+    // A time given with a zone is held in UTC, so it is written back with "Z".
+    if (time && time->timeSpec() != Qt::LocalTime && time->timeSpec() != Qt::UTC)
+        time = time->toUTC();
+    return time;
+}
+
+Json OptionalDateTime::write(const std::optional<QDateTime> &value)
+{
+    return field::DateTime::write(value);
+}
+
+RestaurantOrderStatus OrderStatus::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return RestaurantOrderStatus::pending;
+    return restaurantOrderMemberRead(value, where, allRestaurantOrderStatuses(), "order status");
+}
+
+RestaurantOrderType OrderType::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        record::fail(where, QStringLiteral("expected an order type"));
+    return restaurantOrderMemberRead(value, where, allRestaurantOrderTypes(), "order type");
+}
+
+OrderItemStatus ItemStatus::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return OrderItemStatus::pending;
+    return restaurantOrderMemberRead(value, where, allOrderItemStatuses(), "line status");
+}
+
+std::optional<OrderItemCourseType> OptionalCourseType::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return restaurantOrderMemberRead(value, where, allOrderItemCourseTypes(), "course type");
 }
 
 } // namespace restaurant_order_field
@@ -242,9 +543,22 @@ KELVRA_DEFINE_RECORD_TO_JSON(OrderItemModifier, KELVRA_ORDER_ITEM_MODIFIER_FIELD
 
 KELVRA_DEFINE_RECORD_COPY(RestaurantOrderItemModel, KELVRA_RESTAURANT_ORDER_ITEM_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(RestaurantOrderItemModel, KELVRA_RESTAURANT_ORDER_ITEM_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(RestaurantOrderItemModel, KELVRA_RESTAURANT_ORDER_ITEM_FIELDS)
 KELVRA_DEFINE_RECORD_TO_JSON(RestaurantOrderItemModel, KELVRA_RESTAURANT_ORDER_ITEM_FIELDS)
 
 KELVRA_DEFINE_RECORD_COPY(RestaurantOrderModel, KELVRA_RESTAURANT_ORDER_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(RestaurantOrderModel, KELVRA_RESTAURANT_ORDER_FIELDS)
+
+RestaurantOrderModel RestaurantOrderModel::fromJson(const Json &given)
+{
+    if (!given.is_object())
+        record::fail(QStringLiteral("RestaurantOrderModel"), QStringLiteral("expected an object"));
+    // The field readers below read `json` and `where`.
+    const Json json = normalizedRestaurantOrderJson(given);
+    const QString where = QStringLiteral("RestaurantOrderModel.");
+    Fields fields;
+    KELVRA_RESTAURANT_ORDER_FIELDS(KELVRA_RECORD_READ)
+    return RestaurantOrderModel(std::move(fields));
+}
 
 } // namespace kelvra

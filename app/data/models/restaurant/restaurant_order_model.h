@@ -96,7 +96,9 @@ QString enumText(OrderItemStatus status);
 QString enumText(OrderItemCourseType course);
 
 // Field kinds of these records that the shared ones do not cover: numbers are read only from
-// JSON numbers, and the sets are written by their wire texts.
+// JSON numbers, and the sets are read and written by their wire texts. A set's text outside
+// the set throws std::invalid_argument naming it and the accepted texts; a value of another
+// kind, or a required one missing, RecordFormatException.
 namespace restaurant_order_field {
 
 // A JSON number, or null or missing for 0; anything else fails the record.
@@ -105,32 +107,50 @@ struct RealOrZero : field::Plain<double> {
     static Json write(double value) { return value; }
 };
 
+// Any JSON number, cut toward zero; there must be one.
 struct RequiredInt : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
     static Json write(std::int64_t value) { return value; }
 };
 
 struct RequiredReal : field::Plain<double> {
+    static double read(const Json &value, const QString &where);
     static Json write(double value) { return value; }
 };
 
-// ISO 8601 with milliseconds, "Z" when the time is held in UTC.
+// Read from ISO 8601: a time with a zone is held in UTC, one without in local time. Written
+// with milliseconds, "Z" when the time is held in UTC.
 struct RequiredDateTime : field::Plain<QDateTime> {
+    static QDateTime read(const Json &value, const QString &where);
     static Json write(const QDateTime &value);
 };
 
+// As RequiredDateTime; null or missing is absent.
+struct OptionalDateTime : field::Plain<std::optional<QDateTime>> {
+    static std::optional<QDateTime> read(const Json &value, const QString &where);
+    static Json write(const std::optional<QDateTime> &value);
+};
+
+// Null or missing is pending.
 struct OrderStatus : field::Plain<RestaurantOrderStatus> {
+    static RestaurantOrderStatus read(const Json &value, const QString &where);
     static Json write(RestaurantOrderStatus value) { return wireText(value).toStdString(); }
 };
 
+// There must be one (the order reader supplies "dine_in" first).
 struct OrderType : field::Plain<RestaurantOrderType> {
+    static RestaurantOrderType read(const Json &value, const QString &where);
     static Json write(RestaurantOrderType value) { return wireText(value).toStdString(); }
 };
 
+// Null or missing is pending.
 struct ItemStatus : field::Plain<OrderItemStatus> {
+    static OrderItemStatus read(const Json &value, const QString &where);
     static Json write(OrderItemStatus value) { return wireText(value).toStdString(); }
 };
 
 struct OptionalCourseType : field::Plain<std::optional<OrderItemCourseType>> {
+    static std::optional<OrderItemCourseType> read(const Json &value, const QString &where);
     static Json write(const std::optional<OrderItemCourseType> &value)
     {
         return value ? Json(wireText(*value).toStdString()) : Json(nullptr);
@@ -183,10 +203,10 @@ KELVRA_RECORD_QHASH(OrderItemModifier)
     X(requiresKitchen, "requires_kitchen", field::FlagOr<true>)                                    \
     X(status, "status", restaurant_order_field::ItemStatus)                                        \
     X(isFired, "is_fired", field::Flag)                                                            \
-    X(firedAt, "fired_at", field::DateTime)                                                        \
-    X(readyAt, "ready_at", field::DateTime)                                                        \
+    X(firedAt, "fired_at", restaurant_order_field::OptionalDateTime)                               \
+    X(readyAt, "ready_at", restaurant_order_field::OptionalDateTime)                               \
     X(seatNumber, "seat_number", field::TruncatedOptionalInt)                                      \
-    X(updatedAt, "updated_at", field::DateTime)
+    X(updatedAt, "updated_at", restaurant_order_field::OptionalDateTime)
 
 // One line of a restaurant order. `totalPrice` is the line total as stored or sent; nothing
 // here recomputes it.
@@ -195,6 +215,9 @@ public:
     KELVRA_RECORD_MEMBERS(RestaurantOrderItemModel, KELVRA_RESTAURANT_ORDER_ITEM_FIELDS)
     KELVRA_RECORD_VALUE(RestaurantOrderItemModel)
 
+    // A line in the written form, read strictly without normalisation (a line inside an order
+    // is normalised by the order's reader first).
+    static RestaurantOrderItemModel fromJson(const Json &json);
     // The 22 keys in field order, null values included; sets by their wire texts.
     Json toJson() const;
 
@@ -239,10 +262,10 @@ KELVRA_RECORD_QHASH(RestaurantOrderItemModel)
     X(guestName, "guest_name", field::OptionalText)                                                \
     X(guestPhone, "guest_phone", field::OptionalText)                                              \
     X(guestEmail, "guest_email", field::OptionalText)                                              \
-    X(scheduledAt, "scheduled_at", field::DateTime)                                                \
+    X(scheduledAt, "scheduled_at", restaurant_order_field::OptionalDateTime)                       \
     X(deliveryAddress, "delivery_address", field::OptionalJsonObject)                              \
     X(deliveryInstructions, "delivery_instructions", field::OptionalText)                          \
-    X(updatedAt, "updated_at", field::DateTime)
+    X(updatedAt, "updated_at", restaurant_order_field::OptionalDateTime)
 
 // One restaurant order (the check) with its lines in list order. `deliveryAddress` is the
 // backend's address object as given.
@@ -250,6 +273,14 @@ class RestaurantOrderModel {
 public:
     KELVRA_RECORD_MEMBERS(RestaurantOrderModel, KELVRA_RESTAURANT_ORDER_FIELDS)
     KELVRA_RECORD_VALUE(RestaurantOrderModel)
+
+    // Any of the backend's order shapes: first brought to one shape on a copy (the store from
+    // "restaurant_id", the type from "type", amounts from their other names, server, table and
+    // customer from their objects, foreign statuses mapped into the sets, each line normalised
+    // and non-object lines dropped), then read strictly. Throws RecordFormatException for a
+    // missing or wrongly typed value and std::invalid_argument for a type or line course
+    // outside its set.
+    static RestaurantOrderModel fromJson(const Json &json);
 
 private:
     Fields m_fields;

@@ -1,9 +1,15 @@
 // The restaurant order records' written forms (kept as text by the local order store), the
-// modifier's strict reader and the value sets' stored and wire texts.
+// modifier's strict reader, the value sets' stored and wire texts, and the order reader that
+// brings the backend's order shapes to one before reading strictly.
 
 #include "data/models/restaurant/restaurant_order_model.h"
 
+#include "data/local/qt_printers.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace kelvra;
 
@@ -103,3 +109,241 @@ TEST(RestaurantOrderModelTest, SetsKeepTheirNamesApartFromTheirWireTexts)
     EXPECT_FALSE(restaurantOrderTypeFromName("DineIn"));
     EXPECT_EQ(enumText(RestaurantOrderStatus::inProgress), "RestaurantOrderStatus.inProgress");
 }
+
+namespace kelvra {
+namespace {
+
+// The keys an order needs after normalisation, with `extra` laid over them.
+Json restaurantOrderTestJson(const char *extra)
+{
+    Json json{{"id", "O1"}, {"order_number", "R-1"}, {"created_at", "2026-12-15T09:00:00Z"}};
+    const Json more = json::parse(QByteArray(extra));
+    EXPECT_TRUE(more.is_object()) << extra;
+    for (const auto &[key, value] : more.items())
+        json[key] = value;
+    return json;
+}
+
+} // namespace
+
+TEST(RestaurantOrderReader, BringsTheBackendsShapesToOneBeforeReading)
+{
+    using Order = RestaurantOrderModel;
+    struct Case {
+        const char *name;
+        const char *extra;
+        std::function<void(const Order &)> check;
+    };
+    const Case cases[] = {
+        {"no type is dine-in, no status pending, the rest defaults", "{}",
+         [](const Order &o) {
+             EXPECT_EQ(o.orderType(), RestaurantOrderType::dineIn);
+             EXPECT_EQ(o.status(), RestaurantOrderStatus::pending);
+             EXPECT_EQ(o.storeId(), "");
+             EXPECT_EQ(o.serverId(), "");
+             EXPECT_EQ(o.serverName(), "");
+             EXPECT_EQ(o.guestCount(), 1);
+             EXPECT_EQ(o.taxLabel(), "Tax");
+             EXPECT_TRUE(o.items().isEmpty());
+             EXPECT_EQ(o.createdAt(), QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC));
+         }},
+        {"the other key names", R"({"type": "takeout", "restaurant_id": "R7",
+             "tax_amount": 4.5, "paid_amount": 10, "balance": 3})",
+         [](const Order &o) {
+             EXPECT_EQ(o.orderType(), RestaurantOrderType::takeout);
+             EXPECT_EQ(o.storeId(), "R7");
+             EXPECT_EQ(o.tax(), 4.5);
+             EXPECT_EQ(o.amountPaid(), 10.0);
+             EXPECT_EQ(o.amountDue(), 3.0);
+         }},
+        {"balance due comes before balance", R"({"balance_due": 2, "balance": 3})",
+         [](const Order &o) { EXPECT_EQ(o.amountDue(), 2.0); }},
+        {"the order's own key wins", R"({"amount_due": 1, "balance_due": 2, "tax": 1,
+             "tax_amount": 9, "order_type": "bar", "type": "takeout"})",
+         [](const Order &o) {
+             EXPECT_EQ(o.amountDue(), 1.0);
+             EXPECT_EQ(o.tax(), 1.0);
+             EXPECT_EQ(o.orderType(), RestaurantOrderType::bar);
+         }},
+        {"server and table objects", R"({"server": {"full_name": "Aisha N"},
+             "table": {"name": "T4", "floor_plan_id": "P1"}})",
+         [](const Order &o) {
+             EXPECT_EQ(o.serverName(), "Aisha N");
+             EXPECT_EQ(o.tableName(), QString("T4"));
+             EXPECT_EQ(o.floorPlanId(), QString("P1"));
+         }},
+        {"a customer with only a first name", R"({"customer": {"id": "C1", "first_name": "Ali",
+             "phone": "+9607771234"}})",
+         [](const Order &o) {
+             EXPECT_EQ(o.customerId(), QString("C1"));
+             EXPECT_EQ(o.customerName(), QString("Ali"));
+             EXPECT_EQ(o.customerPhone(), QString("+9607771234"));
+             EXPECT_FALSE(o.customerEmail());
+         }},
+        {"a customer without a name is the empty text", R"({"customer": {"id": "C1"}})",
+         [](const Order &o) { EXPECT_EQ(o.customerName(), QString("")); }},
+        {"a customer that is no object is ignored", R"({"customer": "C1"})",
+         [](const Order &o) { EXPECT_FALSE(o.customerId()); }},
+        {"foreign statuses", R"({"status": "confirmed"})",
+         [](const Order &o) { EXPECT_EQ(o.status(), RestaurantOrderStatus::inProgress); }},
+        {"draft", R"({"status": "draft"})",
+         [](const Order &o) { EXPECT_EQ(o.status(), RestaurantOrderStatus::pending); }},
+        {"submitted", R"({"status": "submitted"})",
+         [](const Order &o) { EXPECT_EQ(o.status(), RestaurantOrderStatus::sent); }},
+        {"unknown", R"({"status": "on_hold"})",
+         [](const Order &o) { EXPECT_EQ(o.status(), RestaurantOrderStatus::pending); }},
+        {"a zone offset is held in UTC", R"({"updated_at": "2026-12-15T14:00:00+05:00"})",
+         [](const Order &o) {
+             EXPECT_EQ(o.updatedAt(), QDateTime(QDate(2026, 12, 15), QTime(9, 0), Qt::UTC));
+             EXPECT_EQ(o.updatedAt()->timeSpec(), Qt::UTC);
+         }},
+        {"lines are normalised with the order's id, non-objects dropped",
+         R"({"items": [
+               {"id": "L1", "name": "Soup", "quantity": 2, "price": 4.5, "subtotal": 9,
+                "status": "fired", "created_at": "2026-12-15T09:01:00"},
+               "placeholder",
+               {"id": "L2", "menu_item": {"id": "M2", "name": "Tea", "price": 2},
+                "quantity": 1.8, "total": 2, "sent_at": "2026-12-15T09:02:00Z",
+                "special_instructions": "hot", "created_at": "2026-12-15T09:01:00"},
+               {"id": "L3", "menu_item_snapshot": {"name": "Cake"}, "quantity": 1,
+                "unit_price": 3, "total_price": 3, "status": "pending", "is_fired": false,
+                "modifiers": "none", "created_at": "2026-12-15T09:01:00"},
+               {"id": "L4", "quantity": 1, "unit_price": 1, "total_price": 1, "status": "comped",
+                "created_at": "2026-12-15T09:01:00"},
+               {"id": "L5", "quantity": 1, "unit_price": 1, "total_price": 1, "status": "ready",
+                "created_at": "2026-12-15T09:01:00"}]})",
+         [](const Order &o) {
+             ASSERT_EQ(o.items().size(), 5);
+             const RestaurantOrderItemModel &soup = o.items()[0];
+             EXPECT_EQ(soup.orderId(), "O1");
+             EXPECT_EQ(soup.menuItemName(), "Soup");
+             EXPECT_EQ(soup.menuItemId(), "");
+             EXPECT_EQ(soup.unitPrice(), 4.5);
+             EXPECT_EQ(soup.totalPrice(), 9.0);
+             EXPECT_EQ(soup.status(), OrderItemStatus::sent);
+             EXPECT_TRUE(soup.isFired());
+             const RestaurantOrderItemModel &tea = o.items()[1];
+             EXPECT_EQ(tea.menuItemId(), "M2");
+             EXPECT_EQ(tea.menuItemName(), "Tea");
+             EXPECT_EQ(tea.unitPrice(), 2.0);
+             EXPECT_EQ(tea.quantity(), 1);
+             EXPECT_EQ(tea.notes(), QString("hot"));
+             EXPECT_EQ(tea.firedAt(), QDateTime(QDate(2026, 12, 15), QTime(9, 2), Qt::UTC));
+             EXPECT_TRUE(tea.isFired());
+             EXPECT_EQ(tea.status(), OrderItemStatus::pending);
+             const RestaurantOrderItemModel &cake = o.items()[2];
+             EXPECT_EQ(cake.menuItemName(), "Cake");
+             EXPECT_FALSE(cake.isFired());
+             EXPECT_TRUE(cake.modifiers().isEmpty());
+             EXPECT_EQ(o.items()[3].status(), OrderItemStatus::served);
+             EXPECT_TRUE(o.items()[3].isFired()) << "comped is past waiting";
+             EXPECT_EQ(o.items()[4].status(), OrderItemStatus::ready);
+             EXPECT_TRUE(o.items()[4].isFired());
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json json = restaurantOrderTestJson(c.extra);
+        const Json before = json;
+        c.check(RestaurantOrderModel::fromJson(json));
+        EXPECT_EQ(json, before) << "the caller's object is not changed";
+    }
+}
+
+TEST(RestaurantOrderReader, ALineWithoutATimeIsStampedNowInLocalTime)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const RestaurantOrderModel order = RestaurantOrderModel::fromJson(restaurantOrderTestJson(
+        R"({"items": [{"id": "L1", "menu_item_id": "M1", "quantity": 1, "unit_price": 1,
+             "total_price": 1}]})"));
+    ASSERT_EQ(order.items().size(), 1);
+    const QDateTime stamped = order.items()[0].createdAt();
+    EXPECT_EQ(stamped.timeSpec(), Qt::LocalTime);
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, QDateTime::currentDateTime().addSecs(1));
+}
+
+TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
+{
+    struct Case {
+        const char *name;
+        const char *extra;
+        bool argumentError; // else a record format failure
+    };
+    const Case cases[] = {
+        {"an order type outside the set", R"({"order_type": "room_service"})", true},
+        {"a line course outside the set",
+         R"({"items": [{"id": "L1", "quantity": 1, "unit_price": 1, "total_price": 1,
+             "created_at": "2026-12-15T09:01:00", "course_type": "starter"}]})",
+         true},
+        {"a money field sent as text", R"({"total": "12.50"})", false},
+        {"a number for a text", R"({"order_number": 12})", false},
+        {"no order number", R"({"order_number": null})", false},
+        {"a status that is no text", R"({"status": 3})", false},
+        {"a server that is no object", R"({"server": "Aisha"})", false},
+        {"a table that is no object", R"({"table": 4})", false},
+        {"a date that is no date", R"({"created_at": "noon"})", false},
+        {"a line without a quantity",
+         R"({"items": [{"id": "L1", "unit_price": 1, "total_price": 1,
+             "created_at": "2026-12-15T09:01:00"}]})",
+         false},
+        {"a menu item that is no object",
+         R"({"items": [{"id": "L1", "quantity": 1, "menu_item": "M1", "total_price": 1,
+             "created_at": "2026-12-15T09:01:00"}]})",
+         false},
+        {"guest names that are no texts", R"({"guest_names": [1]})", false},
+        {"a delivery address that is no object", R"({"delivery_address": "Male"})", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json json = restaurantOrderTestJson(c.extra);
+        if (c.argumentError)
+            EXPECT_THROW(RestaurantOrderModel::fromJson(json), std::invalid_argument);
+        else
+            EXPECT_THROW(RestaurantOrderModel::fromJson(json), RecordFormatException);
+    }
+    try {
+        RestaurantOrderModel::fromJson(
+            restaurantOrderTestJson(R"({"order_type": "room_service"})"));
+    } catch (const std::invalid_argument &error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("\"room_service\""), std::string::npos) << text;
+        EXPECT_NE(text.find(R"("dine_in", "takeout", "delivery", "pickup", "drive_thru", )"
+                            R"("catering", "bar", "quick_service")"),
+                  std::string::npos)
+            << text;
+    }
+    // A menu item object is not looked into when the line names its item itself.
+    EXPECT_NO_THROW(RestaurantOrderModel::fromJson(restaurantOrderTestJson(
+        R"({"items": [{"id": "L1", "menu_item_id": "M1", "menu_item_name": "Soup",
+             "unit_price": 1, "menu_item": 5, "quantity": 1, "total_price": 1,
+             "created_at": "2026-12-15T09:01:00"}]})")));
+}
+
+TEST(RestaurantOrderReader, AWrittenLineReadsBackAsItWas)
+{
+    const RestaurantOrderItemModel line(RestaurantOrderItemModel::Fields{
+        .id = "L1",
+        .orderId = "O1",
+        .menuItemId = "M1",
+        .menuItemName = "Soup",
+        .quantity = 2,
+        .unitPrice = 4.5,
+        .totalPrice = 9.0,
+        .createdAt = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5), Qt::LocalTime),
+        .modifiers = {OrderItemModifier({.id = "X", .name = "Extra", .price = 1.0})},
+        .courseType = OrderItemCourseType::soup,
+        .courseStatus = "held",
+        .status = OrderItemStatus::cooking,
+        .isFired = true,
+        .firedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 31), Qt::UTC),
+        .seatNumber = 3,
+    });
+    EXPECT_EQ(RestaurantOrderItemModel::fromJson(line.toJson()), line);
+    // On its own a line is read strictly: a foreign status is not mapped.
+    Json foreign = line.toJson();
+    foreign["status"] = "fired";
+    EXPECT_THROW(RestaurantOrderItemModel::fromJson(foreign), std::invalid_argument);
+}
+
+} // namespace kelvra
