@@ -409,6 +409,17 @@ TEST_F(FloorServiceActionsTest, SeatDialogReadsThePartySizeAndTheServer)
     EXPECT_EQ(snack(), u"This reserved table has no linked reservation"_s);
     EXPECT_EQ(restaurant.count("POST", u"/api/v1/tables/:id/seat"_s), seats);
 
+    tableJson(u"T2"_s)["reservation_id"] = "R1";
+    reload();
+    actions->runAction(FloorTableActionKind::seatReservation, table("T2"));
+    seat = dialog<FloorSeatDialog>();
+    ASSERT_NE(seat, nullptr);
+    seat->seatButton()->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastBody("POST", u"/api/v1/tables/T2/seat"_s),
+              (Json{{"guest_count", 2}, {"reservation_id", "R1"}}))
+        << "a reserved table is seated with its reservation";
+
     seatStatus = 409;
     actions->openSeatDialog(table("T3"));
     seat = dialog<FloorSeatDialog>();
