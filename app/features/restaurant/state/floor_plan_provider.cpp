@@ -1,5 +1,6 @@
 #include "features/restaurant/state/floor_plan_provider.h"
 
+#include "data/api/request_failure.h"
 #include "data/repositories/restaurant/floor_plan_repository.h"
 #include "features/restaurant/state/floor_plan_repository_provider.h"
 #include "features/restaurant/state/restaurant_context_provider.h"
@@ -14,6 +15,7 @@
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -103,11 +105,31 @@ bool floorPlansHold(const QList<FloorPlanModel> &plans, const std::optional<QStr
                              [&id](const FloorPlanModel &plan) { return plan.id() == *id; });
 }
 
+// The restaurant client's failure carries the AppException its error interceptor made: that
+// is the failure the floor words.
+std::exception_ptr floorFailureUnwrapped(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure &failure) {
+        if (const std::exception_ptr under = failure.error()) {
+            try {
+                std::rethrow_exception(under);
+            } catch (const AppException &) {
+                return under;
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    return error;
+}
+
 // A plan load keeps an AppException's bare message; other failures as every floor failure.
 QString floorPlanLoadFailureText(std::exception_ptr error)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(floorFailureUnwrapped(error));
     } catch (const AppException &exception) {
         return exception.message();
     } catch (...) {
@@ -163,7 +185,7 @@ QString floorFailureText(std::exception_ptr error)
     if (!error)
         return {};
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(floorFailureUnwrapped(error));
     } catch (const AppException &exception) {
         return exception.toString();
     } catch (const std::exception &exception) {
@@ -256,9 +278,19 @@ void FloorPlanNotifier::startAutoRefresh()
         return;
     if (!m_refreshTimer)
         m_refreshTimer = m_clock.createTimer();
-    // Restarted: the next tick comes a whole period after this load.
+    // Restarted: the next tick comes a whole period after this load. The tick runs outside
+    // the timer's own call, because the load it starts restarts (or ends) this very timer.
+    const LifeToken life = lifeToken();
     m_refreshTimer->start(std::chrono::duration_cast<std::chrono::milliseconds>(kRefreshPeriod),
-                          true, [this] { onRefreshTick(); });
+                          true, [this, life] {
+                              QMetaObject::invokeMethod(
+                                  QCoreApplication::instance(),
+                                  [this, life] {
+                                      if (life)
+                                          onRefreshTick();
+                                  },
+                                  Qt::QueuedConnection);
+                          });
 }
 
 void FloorPlanNotifier::stopAutoRefresh()
@@ -268,8 +300,8 @@ void FloorPlanNotifier::stopAutoRefresh()
 
 void FloorPlanNotifier::onRefreshTick()
 {
-    // The container may have let go of this holder while someone still holds it.
-    if (m_disposed || !lifeToken())
+    // Stopped since the tick was posted (a restaurant change, no plans, the end).
+    if (m_disposed || !m_refreshTimer)
         return;
     const std::optional<QString> floorPlanId = state().selectedFloorPlanId;
     if (!floorPlanId)

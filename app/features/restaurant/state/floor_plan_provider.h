@@ -71,8 +71,8 @@ bool floorTableNameLess(const TableModel &left, const TableModel &right);
 QList<TableModel> sortedFloorTables(QList<TableModel> tables);
 
 // The text a floor failure is kept and shown as: an AppException's toString() ("AppException: "
-// + message + " (code: " + code + ")"), a refused action's "Bad state: " + message, another
-// failure's what().
+// + message + " (code: " + code + ")"), also the one a request failure carries, a refused
+// action's "Bad state: " + message, another failure's what().
 QString floorFailureText(std::exception_ptr error);
 
 class FloorPlanNotifier final : public Notifier<FloorPlanState> {
