@@ -1,6 +1,6 @@
 #include "features/restaurant/ui/floor_service_actions.h"
 
-#include "data/api/restaurant/restaurant_order_api_provider.h"
+#include "features/restaurant/state/floor_order_actions.h"
 #include "features/restaurant/state/floor_plan_provider.h"
 #include "features/restaurant/state/restaurant_context_provider.h"
 #include "features/restaurant/state/restaurant_order_entry_args.h"
@@ -46,6 +46,7 @@ FloorServiceActions::FloorServiceActions(ProviderContainer &container, Router *r
     , m_router(router)
     , m_screen(screen)
     , m_isCompact(std::move(isCompact))
+    , m_orders(std::make_shared<FloorOrderActions>(container))
 {}
 
 FloorServiceActions::~FloorServiceActions()
@@ -134,6 +135,7 @@ FloorTableDetailsOptions FloorServiceActions::panelOptions(const TableModel &tab
     options.now = m_container.read(clockProvider)->now();
     options.currency = m_container.read(selectedRestaurantCurrencyProvider);
     options.inSheet = inSheet;
+    options.busy = m_busy.contains(table.id());
     // Every control of the sheet closes it before it acts.
     options.onAction = [self, table, inSheet](FloorTableActionKind kind) {
         if (!self)
@@ -209,8 +211,15 @@ void FloorServiceActions::start(QCoro::Task<> task, const char *origin)
     m_tasks.start(std::move(task), u"[FloorServiceActions] "_s + QString::fromUtf8(origin));
 }
 
-QCoro::Task<> FloorServiceActions::run(std::function<QCoro::Task<>()> action, QString successText)
+QCoro::Task<> FloorServiceActions::run(QString busyKey, std::function<QCoro::Task<>()> action,
+                                       QString successText)
 {
+    // One write per table (or section, or group) at a time: a second press while the first is
+    // on its way sends nothing, and the panels show their actions disabled meanwhile.
+    if (m_busy.contains(busyKey))
+        co_return;
+    m_busy.insert(busyKey);
+    refreshPanels();
     const TaskScope::Token open = m_tasks.token();
     const QPointer<QWidget> screen = m_screen;
     QString message;
@@ -220,9 +229,20 @@ QCoro::Task<> FloorServiceActions::run(std::function<QCoro::Task<>()> action, QS
     } catch (...) {
         message = floorSomethingWentWrong(std::current_exception());
     }
-    if (!open || !screen)
+    if (!open)
         co_return;
-    showSnack(message);
+    m_busy.remove(busyKey);
+    refreshPanels();
+    if (screen)
+        showSnack(message);
+}
+
+void FloorServiceActions::refreshPanels()
+{
+    if (!m_screen)
+        return;
+    for (FloorLiveTableDetails *details : m_screen->findChildren<FloorLiveTableDetails *>())
+        details->rebuild();
 }
 
 void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel &table)
@@ -232,8 +252,11 @@ void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel 
     const QString id = table.id();
     const QString success = floorActionSuccessText(kind, table);
     const auto statusTo = [&](TableStatus status) {
-        start(run([floor, id,
-                   status]() -> QCoro::Task<> { co_await floor->updateTableStatus(id, status); },
+        start(run(
+                  id,
+                  [floor, id, status]() -> QCoro::Task<> {
+                      co_await floor->updateTableStatus(id, status);
+                  },
                   success),
               "status");
     };
@@ -244,13 +267,11 @@ void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel 
         openTableOrder(table);
         break;
     case Kind::releaseSettledTable: {
-        const auto orders = m_container.read(restaurantOrderApiProvider);
         const QString orderId = table.currentOrderId().value_or(QString());
         start(run(
-                  [floor, orders, orderId]() -> QCoro::Task<> {
-                      const OrderMutationResult result = co_await orders->closeOrder(orderId);
-                      if (result.table)
-                          floor->applyTable(*result.table);
+                  id,
+                  [orders = m_orders, orderId]() -> QCoro::Task<> {
+                      co_await orders->releaseSettledTable(orderId);
                   },
                   success),
               "release");
@@ -275,7 +296,8 @@ void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel 
         statusTo(TableStatus::available);
         break;
     case Kind::markCleanAndAvailable:
-        start(run([floor, id]() -> QCoro::Task<> { co_await floor->busTable(id); }, success),
+        start(run(
+                  id, [floor, id]() -> QCoro::Task<> { co_await floor->busTable(id); }, success),
               "bus");
         break;
     case Kind::combineWith:
@@ -285,16 +307,11 @@ void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel 
         splitCombined(table);
         break;
     case Kind::presentCheck: {
-        const auto orders = m_container.read(restaurantOrderApiProvider);
         const QString orderId = table.currentOrderId().value_or(QString());
         start(run(
-                  [floor, orders, orderId]() -> QCoro::Task<> {
-                      const std::optional<TableModel> presented =
-                          co_await orders->presentCheck(orderId);
-                      if (presented)
-                          floor->applyTable(*presented);
-                      else
-                          co_await floor->refresh();
+                  id,
+                  [orders = m_orders, orderId]() -> QCoro::Task<> {
+                      co_await orders->presentCheck(orderId);
                   },
                   success),
               "present check");
@@ -304,14 +321,11 @@ void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel 
         openTransferDialog(table);
         break;
     case Kind::cancelReservation: {
-        const auto reservations = m_container.read(reservationApiProvider);
         const std::optional<QString> reservationId = table.reservationId();
         start(run(
-                  [floor, reservations, reservationId]() -> QCoro::Task<> {
-                      if (!reservationId)
-                          throw std::runtime_error("No linked reservation was found");
-                      co_await reservations->deleteReservation(*reservationId);
-                      co_await floor->refresh();
+                  id,
+                  [orders = m_orders, reservationId]() -> QCoro::Task<> {
+                      co_await orders->cancelReservation(reservationId);
                   },
                   success),
               "cancel reservation");
@@ -343,6 +357,7 @@ QCoro::Task<> FloorServiceActions::statusFlow(TableModel table)
     const QString id = table.id();
     const TableStatus status = *chosen;
     auto running = run(
+        id,
         [floor, id, status]() -> QCoro::Task<> { co_await floor->updateTableStatus(id, status); },
         floorStatusChangedText(table, status));
     co_await std::move(running);
@@ -377,16 +392,28 @@ QCoro::Task<> FloorServiceActions::seatFlow(TableModel table)
     const std::optional<QString> reservationId =
         reserved ? table.reservationId() : std::optional<QString>();
     const std::shared_ptr<FloorPlanNotifier> floor = m_container.notifier(floorPlanProvider);
+    // Seating opens an order on the server: never twice for one press.
+    if (m_busy.contains(table.id()))
+        co_return;
+    m_busy.insert(table.id());
+    refreshPanels();
+    std::optional<QString> failure;
     try {
         auto seating = floor->seatGuests(table.id(), partySize, choice->serverId, reservationId);
         co_await std::move(seating);
     } catch (...) {
-        const QString message = floorSomethingWentWrong(std::current_exception());
-        if (open && m_screen)
-            showSnack(message);
+        failure = floorSomethingWentWrong(std::current_exception());
+    }
+    if (!open)
+        co_return;
+    m_busy.remove(table.id());
+    refreshPanels();
+    if (failure) {
+        if (m_screen)
+            showSnack(*failure);
         co_return;
     }
-    if (!open || !m_screen || !opensOrder)
+    if (!m_screen || !opensOrder)
         co_return;
     // The seated record, so an order the server opened while seating is shown at once.
     std::optional<TableModel> seated;
@@ -431,18 +458,11 @@ QCoro::Task<> FloorServiceActions::transferFlow(TableModel table)
     const std::optional<QString> target = co_await std::move(asking);
     if (!open || !m_screen || !target)
         co_return;
-    const std::shared_ptr<FloorPlanNotifier> floor = m_container.notifier(floorPlanProvider);
-    const auto orders = m_container.read(restaurantOrderApiProvider);
     const QString targetId = *target;
     auto running = run(
-        [floor, orders, orderId, targetId]() -> QCoro::Task<> {
-            const OrderMutationResult result = co_await orders->transferOrder(orderId, targetId);
-            if (result.sourceTable)
-                floor->applyTable(*result.sourceTable);
-            if (result.table)
-                floor->applyTable(*result.table);
-            if (!result.sourceTable || !result.table)
-                co_await floor->refresh();
+        table.id(),
+        [orders = m_orders, orderId, targetId]() -> QCoro::Task<> {
+            co_await orders->transferOrder(orderId, targetId);
         },
         u"Order transferred"_s);
     co_await std::move(running);
@@ -489,6 +509,7 @@ QCoro::Task<> FloorServiceActions::assignFlow(FloorSectionModel section)
     const QString staffId = *chosen;
     // The holder raises a refused assignment, so this never says "assigned" for one.
     auto running = run(
+        u"section:"_s + sectionId,
         [floor, sectionId, staffId]() -> QCoro::Task<> {
             co_await floor->assignServerToSection(sectionId, staffId);
         },
@@ -527,8 +548,9 @@ QCoro::Task<> FloorServiceActions::combineFlow()
     if (!open || !m_screen || !confirmed)
         co_return;
     const std::shared_ptr<FloorPlanNotifier> floor = m_container.notifier(floorPlanProvider);
-    auto running = run([floor, ids]() -> QCoro::Task<> { co_await floor->combineTables(ids); },
-                       u"Tables combined"_s);
+    auto running = run(
+        u"combine"_s, [floor, ids]() -> QCoro::Task<> { co_await floor->combineTables(ids); },
+        u"Tables combined"_s);
     co_await std::move(running);
     // Left whatever the outcome: a refused group is gathered anew.
     if (open)
@@ -557,6 +579,7 @@ QCoro::Task<> FloorServiceActions::splitFlow(TableModel table)
         co_return;
     const std::shared_ptr<FloorPlanNotifier> floor = m_container.notifier(floorPlanProvider);
     auto running = run(
+        table.id(),
         [floor, combinationId]() -> QCoro::Task<> { co_await floor->splitTables(combinationId); },
         u"Tables split"_s);
     co_await std::move(running);

@@ -14,16 +14,19 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
 namespace kelvra {
 
 class BottomSheet;
+class FloorOrderActions;
 class FloorLiveTableDetails;
 class ProviderContainer;
 class Router;
@@ -77,7 +80,9 @@ private:
     void start(QCoro::Task<> task, const char *origin);
     // Awaits the action; says `successText`, or "Something went wrong: " and the failure's
     // text, while the screen is there.
-    QCoro::Task<> run(std::function<QCoro::Task<>()> action, QString successText);
+    QCoro::Task<> run(QString busyKey, std::function<QCoro::Task<>()> action, QString successText);
+    // The open panels and sheet rebuilt, so their actions follow the busy set.
+    void refreshPanels();
     QCoro::Task<> statusFlow(TableModel table);
     QCoro::Task<> seatFlow(TableModel table);
     QCoro::Task<> transferFlow(TableModel table);
@@ -91,6 +96,9 @@ private:
     std::function<bool()> m_isCompact;
     FloorCombineSelection m_combine;
     QPointer<BottomSheet> m_sheet;
+    std::shared_ptr<FloorOrderActions> m_orders;
+    // Tables (and "section:" + id, "combine") whose write is on its way.
+    QSet<QString> m_busy;
     TaskScope m_tasks;
 };
 

@@ -254,6 +254,7 @@ FloorTableDetailsPanel::FloorTableDetailsPanel(const TableModel &table,
         button->setProperty("destructive", action.destructive);
         button->setAutoDefault(false);
         button->setMinimumHeight(40);
+        button->setEnabled(!options.busy);
         body->addWidget(button);
         m_actionButtons.insert(int(kind), button);
         if (options.onAction)
@@ -269,6 +270,7 @@ FloorTableDetailsPanel::FloorTableDetailsPanel(const TableModel &table,
     m_changeStatus->setObjectName(u"floorChangeStatus"_s);
     m_changeStatus->setAutoDefault(false);
     m_changeStatus->setMinimumHeight(40);
+    m_changeStatus->setEnabled(!options.busy);
     if (options.onChangeStatus)
         connect(m_changeStatus, &QPushButton::clicked, this, options.onChangeStatus);
     body->addWidget(m_changeStatus);

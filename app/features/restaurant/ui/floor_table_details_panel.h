@@ -33,6 +33,8 @@ struct FloorTableDetailsOptions {
     std::optional<QString> currency;
     // The sheet has its own way out: no close button there.
     bool inSheet = false;
+    // A write of this table is on its way: the actions and the status change are disabled.
+    bool busy = false;
     std::function<void(FloorTableActionKind)> onAction;
     std::function<void()> onClose;
     std::function<void()> onChangeStatus;
@@ -84,10 +86,10 @@ public:
     const QString &tableId() const { return m_tableId; }
     // Null while the table is missing.
     FloorTableDetailsPanel *panel() const { return m_panel; }
-
-private:
+    // Made anew from the current state and options.
     void rebuild();
 
+private:
     ProviderContainer &m_container;
     QString m_tableId;
     OptionsFor m_optionsFor;

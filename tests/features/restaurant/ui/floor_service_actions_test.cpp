@@ -704,6 +704,46 @@ TEST_F(FloorServiceActionsTest, OrderCallsApplyTheReturnedTable)
     EXPECT_FALSE(table("T2").currentOrderId().has_value());
 }
 
+TEST_F(FloorServiceActionsTest, ASecondPressWhileTheWriteIsOnItsWaySendsNothing)
+{
+    tableJson(u"T2"_s)["current_order_id"] = "O2";
+    tableJson(u"T2"_s)["current_order_status"] = "paid";
+    restaurant.on("POST", u"/api/v1/orders/O2/close"_s,
+                  [this](const RecordedRequest &, const RouteParams &) {
+                      Json released = tableJson(u"T2"_s);
+                      released["status"] = "dirty";
+                      released.erase("current_order_id");
+                      released.erase("current_order_status");
+                      return FakeResponse::json(
+                                 200, Json{{"data", Json{{"order", floorTestOrder("O2", "T2")},
+                                                         {"table", released}}}})
+                          .withDelay(200ms);
+                  });
+    open();
+    container.notifier(floorPlanProvider)->selectTable(u"T2"_s);
+    std::unique_ptr<QWidget> panel(actions->createDetailsPanel(table("T2"), host.get()));
+    auto releaseButton = [&]() -> QPushButton * {
+        auto *details = panel->findChild<FloorLiveTableDetails *>();
+        return details && details->panel()
+                   ? details->panel()->actionButton(FloorTableActionKind::releaseSettledTable)
+                   : nullptr;
+    };
+    ASSERT_NE(releaseButton(), nullptr);
+    EXPECT_TRUE(releaseButton()->isEnabled());
+
+    actions->runAction(FloorTableActionKind::releaseSettledTable, table("T2"));
+    EXPECT_TRUE(
+        waitUntil([&] { return restaurant.count("POST", u"/api/v1/orders/O2/close"_s) == 1; }));
+    ASSERT_NE(releaseButton(), nullptr);
+    EXPECT_FALSE(releaseButton()->isEnabled()) << "the panel waits for the answer";
+    actions->runAction(FloorTableActionKind::releaseSettledTable, table("T2"));
+    clock.advance(200ms);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/O2/close"_s), 1);
+    EXPECT_EQ(snack(), u"Table released for cleaning"_s);
+    EXPECT_EQ(table("T2").status(), TableStatus::dirty);
+}
+
 TEST_F(FloorServiceActionsTest, AResultAfterTheScreenWentIsDropped)
 {
     restaurant.on("POST", u"/api/v1/tables/:id/bus"_s,
