@@ -73,4 +73,11 @@ QString newIdempotencyKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+RequestOptions newIdempotentWriteOptions()
+{
+    RequestOptions options;
+    options.headers.insert(kIdempotencyKeyHeader, newIdempotencyKey().toUtf8());
+    return options;
+}
+
 } // namespace kelvra

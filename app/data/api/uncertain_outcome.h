@@ -4,6 +4,7 @@
 // request again (same Idempotency-Key), never "failed, start a new one". Every write that
 // must not happen twice asks this one place.
 
+#include "data/api/request_options.h"
 #include "foundation/errors/exceptions.h"
 
 #include <QtCore/QByteArray>
@@ -33,5 +34,9 @@ bool isUncertainOutcome(std::exception_ptr error);
 QString newIdempotencyKey();
 
 inline constexpr const char *kIdempotencyKeyHeader = "Idempotency-Key";
+
+// Options carrying a fresh key, for a write that has no retry of its own: a request the
+// transport sends again on a fresh connection still reaches the server as the same write.
+RequestOptions newIdempotentWriteOptions();
 
 } // namespace kelvra

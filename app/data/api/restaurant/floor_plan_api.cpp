@@ -2,6 +2,7 @@
 
 #include "data/api/api_client.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
 
 #include <QtCore/QRegularExpression>
@@ -286,7 +287,8 @@ QCoro::Task<TableModel> FloorPlanApi::seatTable(QString tableId, std::int64_t gu
         body["server_id"] = floorPlanApiText(*serverId);
     if (reservationId)
         body["reservation_id"] = floorPlanApiText(*reservationId);
-    auto request = client->post(RestaurantApiEndpoints::tableSeat(tableId), std::move(body));
+    auto request = client->post(RestaurantApiEndpoints::tableSeat(tableId), std::move(body),
+                                newIdempotentWriteOptions());
     const HttpResponse response = co_await std::move(request);
     const Json &data = floorPlanApiDataObject(response.body, QStringLiteral("seating"));
     Json table = floorPlanApiTablePayload(data);
@@ -314,7 +316,7 @@ QCoro::Task<> FloorPlanApi::combineTables(QStringList tableIds)
         ids.push_back(id.toStdString());
     Json body = Json::object();
     body["table_ids"] = std::move(ids);
-    auto request = client->post(combinePath(), std::move(body));
+    auto request = client->post(combinePath(), std::move(body), newIdempotentWriteOptions());
     co_await std::move(request);
 }
 
@@ -323,7 +325,7 @@ QCoro::Task<> FloorPlanApi::splitTables(QString combinationId)
     const auto client = m_client;
     Json body = Json::object();
     body["combination_id"] = floorPlanApiText(combinationId);
-    auto request = client->post(splitPath(), std::move(body));
+    auto request = client->post(splitPath(), std::move(body), newIdempotentWriteOptions());
     co_await std::move(request);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/api/api_client.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
 
 #include <stdexcept>
@@ -62,7 +63,8 @@ QCoro::Task<std::optional<TableModel>> RestaurantOrderApi::presentCheck(QString 
     if (checkId.isEmpty())
         throw std::logic_error(noCheckIdMessage().toStdString());
 
-    auto presentRequest = client->post(RestaurantApiEndpoints::orderCheckPresent(orderId, checkId));
+    auto presentRequest = client->post(RestaurantApiEndpoints::orderCheckPresent(orderId, checkId),
+                                       {}, newIdempotentWriteOptions());
     const HttpResponse presented = co_await std::move(presentRequest);
     // The presented table travels beside "data", not in it.
     co_return restaurantOrderApiTable(json::member(presented.body, "table"));
@@ -71,7 +73,8 @@ QCoro::Task<std::optional<TableModel>> RestaurantOrderApi::presentCheck(QString 
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::closeOrder(QString orderId)
 {
     const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderClose(orderId));
+    auto request =
+        client->post(RestaurantApiEndpoints::orderClose(orderId), {}, newIdempotentWriteOptions());
     const HttpResponse response = co_await std::move(request);
     co_return OrderMutationResult::fromJson(
         restaurantOrderApiData(response.body, QStringLiteral("order close")));
@@ -83,7 +86,8 @@ QCoro::Task<OrderMutationResult> RestaurantOrderApi::transferOrder(QString order
     const auto client = m_client;
     Json body = Json::object();
     body["table_id"] = targetTableId.toStdString();
-    auto request = client->post(RestaurantApiEndpoints::orderTransfer(orderId), std::move(body));
+    auto request = client->post(RestaurantApiEndpoints::orderTransfer(orderId), std::move(body),
+                                newIdempotentWriteOptions());
     const HttpResponse response = co_await std::move(request);
     co_return OrderMutationResult::fromJson(
         restaurantOrderApiData(response.body, QStringLiteral("order transfer")));

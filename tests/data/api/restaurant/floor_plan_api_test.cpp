@@ -11,9 +11,12 @@
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
 
+#include <QtCore/QSet>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -95,13 +98,21 @@ TEST_F(FloorPlanApiTest, SeatingSendsOnlyAUuidAsTheServer)
          R"("reservation_id":"RES1"})"},
         {std::nullopt, std::nullopt, R"({"guest_count":4})"},
     };
+    QSet<QByteArray> keys;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.body);
         const TableModel table =
             test::await(floor().seatTable(u"T1"_s, 4, c.serverId, c.reservationId));
         EXPECT_EQ(lastBodyText(), c.body);
         EXPECT_EQ(table.status(), TableStatus::occupied);
+        // Seating opens an order: each seating is one write the server can recognise again.
+        const QByteArray key = restaurant.requests("POST", u"/api/v1/tables/T1/seat"_s)
+                                   .last()
+                                   .header("Idempotency-Key");
+        EXPECT_FALSE(key.isEmpty());
+        keys.insert(key);
     }
+    EXPECT_EQ(keys.size(), qsizetype(std::size(cases)));
 }
 
 TEST_F(FloorPlanApiTest, TheSeatAnswersOrderBecomesTheTablesWhenItNamesNone)
