@@ -113,7 +113,13 @@ inline constexpr int kFloorGridMargin = 16;
 inline constexpr int kFloorGridGap = 12;
 inline constexpr int kFloorGridBottomCompact = 88;
 inline constexpr int kFloorGridBottomWide = 24;
+// The floor is wide from this width of its own on: the side panel instead of the bottom
+// sheet, the full header and filter bar instead of the dock.
 inline constexpr int kFloorWideMinWidth = 1000;
+inline bool floorIsCompactWidth(int width)
+{
+    return width < kFloorWideMinWidth;
+}
 inline constexpr int kFloorSectionWideMinWidth = 600;
 
 // By the grid's width: 2 below 500, 3 below 780, 4 below 1080, 5 below 1440, else 6; with

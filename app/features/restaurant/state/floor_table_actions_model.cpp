@@ -39,11 +39,6 @@ bool floorHasText(const std::optional<QString> &text)
 
 } // namespace
 
-bool floorIsCompactWidth(int width)
-{
-    return width < kFloorWideMinWidth;
-}
-
 FloorStatusLook floorStatusLook(TableStatus status)
 {
     switch (status) {

@@ -19,12 +19,8 @@
 
 namespace kelvra {
 
-// The screen is wide from this width on: the side panel instead of the bottom sheet.
-inline constexpr int kFloorWideMinWidth = 1000;
 inline constexpr int kFloorDetailsPanelWidth = 340;
 inline constexpr int kFloorDialogWidth = 380;
-
-bool floorIsCompactWidth(int width);
 
 // The picture of a status; the widgets draw each one.
 enum class FloorStatusIcon {

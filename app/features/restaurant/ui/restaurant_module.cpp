@@ -13,6 +13,7 @@ namespace {
 // One screen a line.
 // clang-format off
 const QStringList kRestaurantBuiltScreens{
+    u"FloorPlanScreen"_s,
     u"ModifierManagementScreen"_s,
     u"RestaurantPosScreen"_s,
     u"MenuManagementScreen"_s,

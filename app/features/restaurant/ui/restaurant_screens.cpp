@@ -1,6 +1,8 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 
 #include "features/restaurant/state/restaurant_management_pages.h"
+#include "features/restaurant/ui/floor_plan_screen.h"
+#include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_management_screen.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
@@ -14,6 +16,8 @@
 #include "ui_common/router/screen_registry.h"
 
 #include <QtCore/QPointer>
+
+#include <memory>
 
 #include <optional>
 
@@ -58,6 +62,15 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new Menu86BoardScreen(container);
                        });
+    registry.addScreen(
+        u"FloorPlanScreen"_s, [&container](const RouterPage &, Router &router) -> QWidget * {
+            return new FloorPlanScreen(
+                container, &router,
+                [&container, &router](QWidget *screen, std::function<bool()> isCompact) {
+                    return std::make_unique<FloorServiceActions>(container, &router, screen,
+                                                                 std::move(isCompact));
+                });
+        });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](
                            const RouterPage &, Router &router) -> QWidget * {

@@ -8,6 +8,7 @@
 #include "features/restaurant/ui/floor_service_actions.h"
 
 #include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/state/floor_plan_screen_model.h"
 #include "features/restaurant/state/restaurant_order_entry_args.h"
 #include "features/restaurant/state/staff_provider.h"
 #include "features/restaurant/ui/floor_combine_bar.h"
@@ -708,17 +709,16 @@ TEST_F(FloorServiceActionsTest, ASecondPressWhileTheWriteIsOnItsWaySendsNothing)
 {
     tableJson(u"T2"_s)["current_order_id"] = "O2";
     tableJson(u"T2"_s)["current_order_status"] = "paid";
-    restaurant.on("POST", u"/api/v1/orders/O2/close"_s,
-                  [this](const RecordedRequest &, const RouteParams &) {
-                      Json released = tableJson(u"T2"_s);
-                      released["status"] = "dirty";
-                      released.erase("current_order_id");
-                      released.erase("current_order_status");
-                      return FakeResponse::json(
-                                 200, Json{{"data", Json{{"order", floorTestOrder("O2", "T2")},
-                                                         {"table", released}}}})
-                          .withDelay(200ms);
-                  });
+    restaurant.on(
+        "POST", u"/api/v1/orders/O2/close"_s, [this](const RecordedRequest &, const RouteParams &) {
+            Json released = tableJson(u"T2"_s);
+            released["status"] = "dirty";
+            released.erase("current_order_id");
+            released.erase("current_order_status");
+            return FakeResponse::json(200, Json{{"data", Json{{"order", floorTestOrder("O2", "T2")},
+                                                              {"table", released}}}})
+                .withDelay(200ms);
+        });
     open();
     container.notifier(floorPlanProvider)->selectTable(u"T2"_s);
     std::unique_ptr<QWidget> panel(actions->createDetailsPanel(table("T2"), host.get()));

@@ -49,6 +49,10 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/ui/floor_grid_view.h"
+#include "features/restaurant/ui/floor_plan_screen.h"
+#include "features/restaurant/ui/floor_table_details_panel.h"
+#include "features/restaurant/ui/floor_table_dialogs.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_management_screen.h"
@@ -629,17 +633,61 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
-    // The manager's first page is the 86 board over the bistro's menu; the management hub is a
-    // destination further down the rail.
-    Menu86BoardScreen *board = nullptr;
+    // The manager's first page is the floor: the bistro's main dining room as table cards.
+    FloorPlanScreen *floor = nullptr;
+    auto card = [&](const QString &id) -> FloorTableCard * {
+        floor = page() ? page()->findChild<FloorPlanScreen *>() : nullptr;
+        return floor && floor->gridView() ? floor->gridView()->card(id) : nullptr;
+    };
+    auto cardStatus = [&](const QString &id) {
+        FloorTableCard *shown = card(id);
+        return shown ? std::optional<TableStatus>(shown->table().status()) : std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("tbl-1")) != nullptr; }, 10s))
+        << "the floor shows the bistro's tables";
+    ASSERT_EQ(cardStatus(QStringLiteral("tbl-1")), TableStatus::available);
+    const QColor freeColour = card(QStringLiteral("tbl-1"))->content().color;
+    snap(QStringLiteral("15_restaurant_floor"));
+
+    // A party of two at T1 (its id "tbl-1"): the card turns to the seated colour once the backend
+    // seated it.
+    auto panelAction = [&](FloorTableActionKind kind) -> QPushButton * {
+        auto *details = page() ? page()->findChild<FloorTableDetailsPanel *>() : nullptr;
+        return details ? details->actionButton(kind) : nullptr;
+    };
+    QTest::mouseClick(card(QStringLiteral("tbl-1")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panelAction(FloorTableActionKind::seatGuests); }, 10s));
+    QTest::mouseClick(panelAction(FloorTableActionKind::seatGuests), Qt::LeftButton);
+    FloorSeatDialog *seat = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
-            board = page() ? page()->findChild<Menu86BoardScreen *>() : nullptr;
-            return board && !board->sectionTitles().isEmpty();
+            seat = floor ? floor->findChild<FloorSeatDialog *>() : nullptr;
+            return seat && seat->isVisible();
         },
-        10s))
-        << "the 86 board shows the bistro's menu";
-    snap(QStringLiteral("15_restaurant_86_board"));
+        10s));
+    seat->partySizeField()->setText(QStringLiteral("2"));
+    snap(QStringLiteral("15_1_restaurant_seat_dialog"));
+    QTest::mouseClick(seat->seatButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return cardStatus(QStringLiteral("tbl-1")) == TableStatus::occupied; }, 10s));
+    EXPECT_EQ(card(QStringLiteral("tbl-1"))->table().guestCount(), 2);
+    EXPECT_NE(card(QStringLiteral("tbl-1"))->content().color, freeColour);
+    ASSERT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/tables/tbl-1/seat")).size(), 1);
+    snap(QStringLiteral("15_2_restaurant_floor_seated"));
+
+    // The dirty T6 ("tbl-6") is bussed: clean and available again.
+    ASSERT_EQ(cardStatus(QStringLiteral("tbl-6")), TableStatus::dirty);
+    QTest::mouseClick(card(QStringLiteral("tbl-6")), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return panelAction(FloorTableActionKind::markCleanAndAvailable); }, 10s));
+    QTest::mouseClick(panelAction(FloorTableActionKind::markCleanAndAvailable), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return cardStatus(QStringLiteral("tbl-6")) == TableStatus::available; }, 10s));
+    EXPECT_EQ(card(QStringLiteral("tbl-6"))->content().color, freeColour);
+    snap(QStringLiteral("15_3_restaurant_floor_bussed"));
+
+    // The 86 board over the bistro's menu and the management hub are destinations further
+    // down the rail.
     auto openDestination = [&](const QString &key) {
         auto *button =
             page() ? page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-") + key)
@@ -648,6 +696,16 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
             QTest::mouseClick(button, Qt::LeftButton);
         return button != nullptr;
     };
+    Menu86BoardScreen *board = nullptr;
+    ASSERT_TRUE(openDestination(QStringLiteral("availability")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            board = page() ? page()->findChild<Menu86BoardScreen *>() : nullptr;
+            return board && !board->sectionTitles().isEmpty();
+        },
+        10s))
+        << "the 86 board shows the bistro's menu";
+    snap(QStringLiteral("15_4_restaurant_86_board"));
 
     // "Management" opens the hub on its first page, "Menu Items": the bistro's menu.
     RestaurantManagementScreen *hub = nullptr;
