@@ -6,6 +6,8 @@
 // those the theme gives by role are left to the widgets (an empty colour below).
 
 #include "data/models/restaurant/floor_plan_model.h"
+// The wide form's threshold is the table actions' one (kFloorWideMinWidth).
+#include "features/restaurant/state/floor_table_actions_model.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -113,7 +115,6 @@ inline constexpr int kFloorGridMargin = 16;
 inline constexpr int kFloorGridGap = 12;
 inline constexpr int kFloorGridBottomCompact = 88;
 inline constexpr int kFloorGridBottomWide = 24;
-inline constexpr int kFloorWideMinWidth = 1000;
 inline constexpr int kFloorSectionWideMinWidth = 600;
 
 // By the grid's width: 2 below 500, 3 below 780, 4 below 1080, 5 below 1440, else 6; with

@@ -341,7 +341,7 @@ FloorPlanScreen::~FloorPlanScreen()
 
 bool FloorPlanScreen::isCompact() const
 {
-    return width() < kFloorWideMinWidth;
+    return floorIsCompactWidth(width());
 }
 
 void FloorPlanScreen::buildPages()
