@@ -265,6 +265,14 @@ TEST_F(FloorPlanScreenTest, FiguresReadEveryTableInTheCompactHeaderAndTheWidePil
     EXPECT_EQ(restaurant.count("GET", u"/api/v1/staff"_s), 1)
         << "the staff list is read once, after the first frame, not on each tick";
     saveSnapshot(floor, u"floor_plan_screen_wide_grid"_s);
+    // A theme change draws the floor again in the new colours, keeping what it shows.
+    applyTheme(*qApp, AppTheme::dark());
+    drainEvents();
+    EXPECT_EQ(pillKeys().size(), 5);
+    EXPECT_EQ(cardIds().size(), 8);
+    saveSnapshot(floor, u"floor_plan_screen_wide_grid_dark"_s);
+    applyTheme(*qApp, AppTheme::light());
+    drainEvents();
 
     floor->resize(900, 760);
     drainEvents();
