@@ -6,6 +6,8 @@
 // those the theme gives by role are left to the widgets (an empty colour below).
 
 #include "data/models/restaurant/floor_plan_model.h"
+// The wide form's threshold is the table actions' one (kFloorWideMinWidth).
+#include "features/restaurant/state/floor_table_actions_model.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -139,9 +139,8 @@ QFrame *floorScreenStatPill(const QString &key, int count, const QString &label,
     return pill;
 }
 
-QWidget *floorScreenStatePage(QWidget *parent, const QString &objectName, LineIcon icon,
-                              const QColor &iconColor, const QString &title, QLabel **textOut,
-                              const QString &text)
+QWidget *floorScreenStatePage(QWidget *parent, const QString &objectName, const QString &title,
+                              QLabel **textOut, const QString &text)
 {
     auto *scroll = new QScrollArea(parent);
     scroll->setObjectName(objectName);
@@ -153,7 +152,7 @@ QWidget *floorScreenStatePage(QWidget *parent, const QString &objectName, LineIc
     column->setSpacing(12);
     column->addStretch(1);
     auto *mark = new QLabel(page);
-    mark->setPixmap(lineIconPixmap(icon, iconColor, 56, page->devicePixelRatioF()));
+    mark->setObjectName(objectName + u"Icon"_s);
     mark->setAlignment(Qt::AlignCenter);
     column->addWidget(mark);
     auto *heading = new QLabel(title, page);
@@ -181,14 +180,24 @@ QLineEdit *floorScreenSearchField(QWidget *parent, const QString &objectName)
     auto *field = new QLineEdit(parent);
     field->setObjectName(objectName);
     field->setPlaceholderText(u"Search table…"_s);
-    field->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
-                     QLineEdit::LeadingPosition);
+    QAction *glass = field->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
+                                      QLineEdit::LeadingPosition);
+    glass->setObjectName(u"floorSearchIcon"_s);
     QAction *clear = field->addAction(lineIcon(LineIcon::close, colors.onSurfaceVariant),
                                       QLineEdit::TrailingPosition);
     clear->setObjectName(u"floorSearchClear"_s);
     clear->setToolTip(u"Clear search"_s);
     clear->setVisible(false);
     return field;
+}
+
+void floorScreenRestyleSearchField(QLineEdit *field)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    if (auto *glass = field->findChild<QAction *>(u"floorSearchIcon"_s))
+        glass->setIcon(lineIcon(LineIcon::search, colors.onSurfaceVariant));
+    if (auto *clear = field->findChild<QAction *>(u"floorSearchClear"_s))
+        clear->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
 }
 
 QAction *floorScreenClearAction(QLineEdit *field)
@@ -290,6 +299,8 @@ FloorPlanScreen::FloorPlanScreen(ProviderContainer &container, Router *router, H
         };
     }
     buildPages();
+    restyle();
+    m_themeRedraw.drawn();
 
     m_stateWatch = m_container.listen(floorPlanProvider,
                                       [this](const auto *, const auto &) { onStateChanged(); });
@@ -346,7 +357,6 @@ bool FloorPlanScreen::isCompact() const
 
 void FloorPlanScreen::buildPages()
 {
-    const ColorScheme &colors = appliedTheme().colors();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -362,11 +372,11 @@ void FloorPlanScreen::buildPages()
     loadingColumn->addStretch(1);
     m_pages->addWidget(m_loadingPage);
 
-    m_errorPage = floorScreenStatePage(m_pages, u"floorError"_s, LineIcon::error, colors.error,
-                                       u"Couldn’t load floor plans"_s, &m_errorText, QString());
-    auto *retry = makeButton(ButtonKind::filled, lineIcon(LineIcon::refresh, colors.onPrimary),
-                             u"Retry"_s, m_errorPage);
+    m_errorPage = floorScreenStatePage(m_pages, u"floorError"_s, u"Couldn’t load floor plans"_s,
+                                       &m_errorText, QString());
+    auto *retry = makeButton(ButtonKind::filled, u"Retry"_s, m_errorPage);
     retry->setObjectName(u"floorRetry"_s);
+    m_retryButton = retry;
     connect(retry, &QPushButton::clicked, this, &FloorPlanScreen::retry);
     if (auto *column = qobject_cast<QVBoxLayout *>(
             static_cast<QScrollArea *>(m_errorPage)->widget()->layout()))
@@ -374,8 +384,7 @@ void FloorPlanScreen::buildPages()
     m_pages->addWidget(m_errorPage);
 
     m_emptyPlansPage =
-        floorScreenStatePage(m_pages, u"floorNoPlans"_s, LineIcon::restaurantTable, colors.outline,
-                             u"No floor plans yet"_s, nullptr,
+        floorScreenStatePage(m_pages, u"floorNoPlans"_s, u"No floor plans yet"_s, nullptr,
                              u"Create your first plan, section and tables to see them here."_s);
     m_pages->addWidget(m_emptyPlansPage);
 
@@ -385,7 +394,6 @@ void FloorPlanScreen::buildPages()
 
 void FloorPlanScreen::buildFloorPage()
 {
-    const ColorScheme &colors = appliedTheme().colors();
     m_floorPage = new QWidget(m_pages);
     m_floorPage->setObjectName(u"floorPage"_s);
     auto *column = new QVBoxLayout(m_floorPage);
@@ -433,7 +441,6 @@ void FloorPlanScreen::buildFloorPage()
     m_refreshButton = new QToolButton(m_wideHeader);
     m_refreshButton->setObjectName(u"floorRefresh"_s);
     m_refreshButton->setAutoRaise(true);
-    m_refreshButton->setIcon(lineIcon(LineIcon::refresh, colors.onSurface));
     m_refreshButton->setToolTip(u"Refresh"_s);
     connect(m_refreshButton, &QToolButton::clicked, this, &FloorPlanScreen::refresh);
     controls->addWidget(m_refreshButton);
@@ -505,8 +512,7 @@ void FloorPlanScreen::buildFloorPage()
     emptyColumn->setSpacing(12);
     emptyColumn->addStretch(1);
     auto *emptyIcon = new QLabel(m_emptyBody);
-    emptyIcon->setPixmap(
-        lineIconPixmap(LineIcon::restaurantTable, colors.outline, 48, devicePixelRatioF()));
+    emptyIcon->setObjectName(u"floorEmptyIcon"_s);
     emptyIcon->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyIcon);
     m_emptyTitle = plainLabel(QString(), m_emptyBody);
@@ -555,15 +561,11 @@ void FloorPlanScreen::buildFloorPage()
     layoutColumn->setSpacing(0);
     m_editBanner = new QFrame(m_layoutPage);
     m_editBanner->setObjectName(u"floorEditBanner"_s);
-    m_editBanner->setStyleSheet(
-        u"QFrame#floorEditBanner { background-color: %1; } "
-        "QFrame#floorEditBanner QLabel { color: %2; }"_s.arg(colors.primaryContainer.name(),
-                                                             colors.onPrimaryContainer.name()));
+
     auto *bannerRow = new QHBoxLayout(m_editBanner);
     bannerRow->setContentsMargins(16, 8, 8, 8);
     auto *bannerIcon = new QLabel(m_editBanner);
-    bannerIcon->setPixmap(
-        lineIconPixmap(LineIcon::edit, colors.onPrimaryContainer, 20, devicePixelRatioF()));
+    bannerIcon->setObjectName(u"floorEditBannerIcon"_s);
     bannerRow->addWidget(bannerIcon);
     QLabel *bannerText =
         plainLabel(u"Edit mode — drag tables to reposition, drag the corner handle to resize. "
@@ -582,9 +584,9 @@ void FloorPlanScreen::buildFloorPage()
     m_canvasSlot->setContentsMargins(0, 0, 0, 0);
     layoutColumn->addLayout(m_canvasSlot, 1);
     auto *legendBar = new QFrame(m_layoutPage);
+    m_legendBar = legendBar;
     legendBar->setObjectName(u"floorLegendBar"_s);
-    legendBar->setStyleSheet(
-        u"QFrame#floorLegendBar { border-top: 1px solid %1; }"_s.arg(colors.outlineVariant.name()));
+
     auto *legendRow = new QHBoxLayout(legendBar);
     legendRow->setContentsMargins(16, 6, 16, 6);
     auto *legend = new TableStatusLegend(legendBar);
@@ -597,9 +599,7 @@ void FloorPlanScreen::buildFloorPage()
     m_dock = new QFrame(m_floorPage);
     m_dock->setObjectName(u"floorDock"_s);
     m_dock->setProperty("card", true);
-    m_dock->setStyleSheet(u"QFrame#floorDock { background-color: %1; border: 1px solid %2; "
-                          "border-radius: 20px; }"_s.arg(colors.surfaceContainerHighest.name(),
-                                                         colors.outlineVariant.name()));
+
     auto *dockRow = new QHBoxLayout(m_dock);
     dockRow->setContentsMargins(14, 6, 8, 6);
     dockRow->setSpacing(4);
@@ -617,7 +617,6 @@ void FloorPlanScreen::buildFloorPage()
     m_filterButton = new QToolButton(m_dock);
     m_filterButton->setObjectName(u"floorFilterButton"_s);
     m_filterButton->setAutoRaise(true);
-    m_filterButton->setIcon(lineIcon(LineIcon::tune, colors.onSurface));
     m_filterButton->setToolTip(u"Filter tables"_s);
     m_filterButton->setMinimumSize(40, 40);
     connect(m_filterButton, &QToolButton::clicked, this, &FloorPlanScreen::openFiltersSheet);
@@ -627,15 +626,12 @@ void FloorPlanScreen::buildFloorPage()
     m_filterBadge->setAlignment(Qt::AlignCenter);
     m_filterBadge->setFixedSize(16, 16);
     m_filterBadge->move(24, 2);
-    m_filterBadge->setStyleSheet(u"QLabel#floorFilterBadge { background-color: %1; color: %2; "
-                                 "border-radius: 8px; font-size: 10px; font-weight: 700; }"_s.arg(
-                                     colors.error.name(), colors.onError.name()));
+
     m_filterBadge->hide();
     dockRow->addWidget(m_filterButton);
     m_moreButton = new QToolButton(m_dock);
     m_moreButton->setObjectName(u"floorMore"_s);
     m_moreButton->setAutoRaise(true);
-    m_moreButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurface));
     m_moreButton->setToolTip(u"More"_s);
     m_moreButton->setPopupMode(QToolButton::InstantPopup);
     m_moreButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0px; }"_s);
@@ -665,6 +661,56 @@ void FloorPlanScreen::buildFloorPage()
     connect(m_search, &QLineEdit::textChanged, this, &FloorPlanScreen::setSearchText);
     connect(floorScreenClearAction(m_search), &QAction::triggered, this,
             [this] { setSearchText(QString()); });
+}
+
+void FloorPlanScreen::restyle()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    const qreal ratio = devicePixelRatioF();
+    const auto icon = [this, ratio](const QString &name, LineIcon glyph, const QColor &color,
+                                    int size) {
+        if (auto *label = findChild<QLabel *>(name))
+            label->setPixmap(lineIconPixmap(glyph, color, size, ratio));
+    };
+    icon(u"floorErrorIcon"_s, LineIcon::error, colors.error, 56);
+    icon(u"floorNoPlansIcon"_s, LineIcon::restaurantTable, colors.outline, 56);
+    icon(u"floorEmptyIcon"_s, LineIcon::restaurantTable, colors.outline, 48);
+    icon(u"floorEditBannerIcon"_s, LineIcon::edit, colors.onPrimaryContainer, 20);
+    m_retryButton->setIcon(lineIcon(LineIcon::refresh, colors.onPrimary));
+    m_refreshButton->setIcon(lineIcon(LineIcon::refresh, colors.onSurface));
+    m_filterButton->setIcon(lineIcon(LineIcon::tune, colors.onSurface));
+    m_moreButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurface));
+    m_editBanner->setStyleSheet(
+        u"QFrame#floorEditBanner { background-color: %1; } "
+        "QFrame#floorEditBanner QLabel { color: %2; }"_s.arg(colors.primaryContainer.name(),
+                                                             colors.onPrimaryContainer.name()));
+    m_legendBar->setStyleSheet(
+        u"QFrame#floorLegendBar { border-top: 1px solid %1; }"_s.arg(colors.outlineVariant.name()));
+    m_dock->setStyleSheet(u"QFrame#floorDock { background-color: %1; border: 1px solid %2; "
+                          "border-radius: 20px; }"_s.arg(colors.surfaceContainerHighest.name(),
+                                                         colors.outlineVariant.name()));
+    m_filterBadge->setStyleSheet(u"QLabel#floorFilterBadge { background-color: %1; color: %2; "
+                                 "border-radius: 8px; font-size: 10px; font-weight: 700; }"_s.arg(
+                                     colors.error.name(), colors.onError.name()));
+    floorScreenRestyleSearchField(m_search);
+    for (const QPointer<QLineEdit> &field : std::as_const(m_sheetSearchFields)) {
+        if (field)
+            floorScreenRestyleSearchField(field);
+    }
+    // The plan selectors keep their icons: made again by the next drawing.
+    for (QWidget **selector : {&m_widePlanSelector, &m_dockPlanSelector}) {
+        if (*selector) {
+            (*selector)->hide();
+            (*selector)->deleteLater();
+            *selector = nullptr;
+        }
+    }
+}
+
+void FloorPlanScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    m_themeRedraw.changed(event);
 }
 
 void FloorPlanScreen::resizeEvent(QResizeEvent *event)

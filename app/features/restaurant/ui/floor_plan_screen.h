@@ -11,6 +11,7 @@
 #include "features/restaurant/state/floor_plan_screen_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -100,10 +101,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildPages();
     void buildFloorPage();
+    // The colours the theme gives, set again when it changes.
+    void restyle();
     void onStateChanged();
     void rebuild();
     void rebuildOnce();
@@ -150,6 +154,8 @@ private:
     QLabel *m_errorText = nullptr;
     QWidget *m_emptyPlansPage = nullptr;
     QWidget *m_floorPage = nullptr;
+    QPushButton *m_retryButton = nullptr;
+    QFrame *m_legendBar = nullptr;
 
     // Header, wide form.
     QWidget *m_wideHeader = nullptr;
@@ -202,6 +208,11 @@ private:
     QPointer<BottomSheet> m_sheet;
     QPointer<FloorFiltersSheetContent> m_filtersContent;
     QList<QPointer<QLineEdit>> m_sheetSearchFields;
+    ThemeRedraw m_themeRedraw{this, [this] {
+                                  restyle();
+                                  rebuild();
+                                  m_themeRedraw.drawn();
+                              }};
 };
 
 } // namespace kelvra

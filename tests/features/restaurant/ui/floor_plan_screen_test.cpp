@@ -10,6 +10,7 @@
 #include "features/restaurant/state/floor_plan_provider.h"
 #include "features/restaurant/ui/floor_grid_view.h"
 #include "features/restaurant/ui/floor_plan_view.h"
+#include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/recording_floor_hooks.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
@@ -264,6 +265,14 @@ TEST_F(FloorPlanScreenTest, FiguresReadEveryTableInTheCompactHeaderAndTheWidePil
     EXPECT_EQ(restaurant.count("GET", u"/api/v1/staff"_s), 1)
         << "the staff list is read once, after the first frame, not on each tick";
     saveSnapshot(floor, u"floor_plan_screen_wide_grid"_s);
+    // A theme change draws the floor again in the new colours, keeping what it shows.
+    applyTheme(*qApp, AppTheme::dark());
+    drainEvents();
+    EXPECT_EQ(pillKeys().size(), 5);
+    EXPECT_EQ(cardIds().size(), 8);
+    saveSnapshot(floor, u"floor_plan_screen_wide_grid_dark"_s);
+    applyTheme(*qApp, AppTheme::light());
+    drainEvents();
 
     floor->resize(900, 760);
     drainEvents();
@@ -575,6 +584,33 @@ TEST_F(FloorPlanScreenTest, TapsGoToTheActionsWhichPlaceThePanelAndTheCombineBar
 
     shown<QPushButton>(u"floorSectionAssign"_s)->click();
     EXPECT_EQ(hooks->assigns, (QStringList{u"S1"_s}));
+}
+
+TEST_F(FloorPlanScreenTest, WithTheRealTableActionsATapOpensThePanelAndALongPressTheCombineBar)
+{
+    screen = std::make_unique<FloorPlanScreen>(
+        container, nullptr, [this](QWidget *host, std::function<bool()> compact) {
+            return std::make_unique<FloorServiceActions>(container, nullptr, host,
+                                                         std::move(compact));
+        });
+    screen->resize(1280, 760);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    ASSERT_TRUE(waitUntil([&] { return floorShown(); }));
+    drainEvents();
+
+    QTest::mouseClick(screen->gridView()->card(u"T1"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->detailsPanel() != nullptr; }));
+    EXPECT_EQ(container.read(floorPlanProvider).selectedTableId, u"T1"_s);
+    EXPECT_TRUE(screen->detailsPanel()->isVisible());
+    EXPECT_TRUE(screen->gridView()->card(u"T1"_s)->content().selected);
+    saveSnapshot(screen.get(), u"floor_plan_screen_real_panel"_s);
+
+    QTest::mouseClick(screen->gridView()->card(u"T2"_s), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->combineBar() != nullptr; }));
+    EXPECT_TRUE(screen->combineBar()->isVisible());
+    EXPECT_TRUE(screen->gridView()->card(u"T2"_s)->content().checkMark);
+    saveSnapshot(screen.get(), u"floor_plan_screen_real_combine"_s);
 }
 
 } // namespace
