@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -532,24 +533,30 @@ void FloorPlanNotifier::applyTable(const TableModel &table)
     replaceTable(table.id(), table, table.floorPlanId() == state().selectedFloorPlanId);
 }
 
-QCoro::Task<> FloorPlanNotifier::updateTableStatus(QString tableId, TableStatus status)
+template<typename T> QCoro::Task<T> FloorPlanNotifier::recorded(QCoro::Task<T> action)
 {
     const LifeToken life = lifeToken();
-    const auto repository = m_repository;
-    std::exception_ptr failure;
     try {
-        auto change = repository->updateTableStatus(tableId, status);
-        co_await std::move(change);
+        if constexpr (std::is_void_v<T>)
+            co_await std::move(action);
+        else
+            co_return co_await std::move(action);
     } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool mounted = life && !m_disposed;
-    if (failure) {
-        if (mounted)
+        const std::exception_ptr failure = std::current_exception();
+        if (life && !m_disposed)
             recordError(floorFailureText(failure));
         std::rethrow_exception(failure);
     }
-    if (!mounted)
+}
+
+QCoro::Task<> FloorPlanNotifier::updateTableStatus(QString tableId, TableStatus status)
+{
+    const LifeToken life = lifeToken();
+    // Kept in this frame: the request outlives a holder discarded meanwhile.
+    const auto repository = m_repository;
+    auto change = recorded(repository->updateTableStatus(tableId, status));
+    co_await std::move(change);
+    if (!life || m_disposed)
         co_return;
     // The answer's table is not used: the status asked for, without an order.
     for (const TableModel &shown : state().tables) {
@@ -567,23 +574,11 @@ QCoro::Task<> FloorPlanNotifier::busTable(QString tableId)
 {
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
-    std::optional<TableModel> bussed;
-    std::exception_ptr failure;
-    try {
-        auto bus = repository->busTable(tableId);
-        bussed = co_await std::move(bus);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool mounted = life && !m_disposed;
-    if (failure) {
-        if (mounted)
-            recordError(floorFailureText(failure));
-        std::rethrow_exception(failure);
-    }
-    if (!mounted)
+    auto bus = recorded(repository->busTable(tableId));
+    const TableModel bussed = co_await std::move(bus);
+    if (!life || m_disposed)
         co_return;
-    replaceTable(bussed->id(), *bussed, bussed->floorPlanId() == state().selectedFloorPlanId);
+    replaceTable(bussed.id(), bussed, bussed.floorPlanId() == state().selectedFloorPlanId);
     FloorPlanState::Changes cleared;
     cleared.clearError = true;
     setState(state().copyWith(cleared));
@@ -595,24 +590,12 @@ QCoro::Task<> FloorPlanNotifier::seatGuests(QString tableId, std::int64_t guestC
 {
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
-    std::optional<TableModel> seated;
-    std::exception_ptr failure;
-    try {
-        auto seat = repository->seatTable(tableId, guestCount, std::move(reservationId),
-                                          std::move(serverId));
-        seated = co_await std::move(seat);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool mounted = life && !m_disposed;
-    if (failure) {
-        if (mounted)
-            recordError(floorFailureText(failure));
-        std::rethrow_exception(failure);
-    }
-    if (!mounted)
+    auto seat = recorded(
+        repository->seatTable(tableId, guestCount, std::move(reservationId), std::move(serverId)));
+    const TableModel seated = co_await std::move(seat);
+    if (!life || m_disposed)
         co_return;
-    replaceTable(tableId, *seated, false);
+    replaceTable(tableId, seated, false);
 }
 
 QCoro::Task<> FloorPlanNotifier::combineTables(QStringList tableIds)
@@ -621,20 +604,9 @@ QCoro::Task<> FloorPlanNotifier::combineTables(QStringList tableIds)
         throw std::invalid_argument(tooFewTablesMessage().toStdString());
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        auto combine = repository->combineTables(std::move(tableIds));
-        co_await std::move(combine);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool mounted = life && !m_disposed;
-    if (failure) {
-        if (mounted)
-            recordError(floorFailureText(failure));
-        std::rethrow_exception(failure);
-    }
-    if (!mounted || !state().selectedFloorPlanId)
+    auto combine = recorded(repository->combineTables(std::move(tableIds)));
+    co_await std::move(combine);
+    if (!life || m_disposed || !state().selectedFloorPlanId)
         co_return;
     auto tables = loadTables(*state().selectedFloorPlanId);
     co_await std::move(tables);
@@ -644,20 +616,9 @@ QCoro::Task<> FloorPlanNotifier::splitTables(QString combinationId)
 {
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        auto split = repository->splitTables(std::move(combinationId));
-        co_await std::move(split);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const bool mounted = life && !m_disposed;
-    if (failure) {
-        if (mounted)
-            recordError(floorFailureText(failure));
-        std::rethrow_exception(failure);
-    }
-    if (!mounted || !state().selectedFloorPlanId)
+    auto split = recorded(repository->splitTables(std::move(combinationId)));
+    co_await std::move(split);
+    if (!life || m_disposed || !state().selectedFloorPlanId)
         co_return;
     auto tables = loadTables(*state().selectedFloorPlanId);
     co_await std::move(tables);

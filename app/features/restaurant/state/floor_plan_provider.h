@@ -147,6 +147,9 @@ private:
     void replaceTable(const QString &tableId, const TableModel &table, bool appendWhenMissing);
     // The state's `error` set to `text`, the rest kept.
     void recordError(const QString &text);
+    // Awaits a repository action; its failure is kept in `error` while the holder lives and
+    // raised to the caller either way.
+    template<typename T> QCoro::Task<T> recorded(QCoro::Task<T> action);
 
     std::shared_ptr<FloorPlanRepository> m_repository;
     RestaurantIdSource m_restaurantId;
