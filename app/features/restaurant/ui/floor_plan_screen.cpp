@@ -32,6 +32,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -845,7 +846,12 @@ void FloorPlanScreen::showPlanSelector(QHBoxLayout *slot, QWidget *&current,
         auto *combo = new QComboBox;
         combo->setObjectName(u"floorPlanCombo"_s);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        combo->setMinimumContentsLength(8);
+        // Long enough for the plans' names (within reason): a cut "Main Dinin" says little.
+        qsizetype longestEntry = 8;
+        for (const FloorPlanModel &plan : state.floorPlans)
+            longestEntry =
+                std::max(longestEntry, plan.name().size() + 2 + floorPlanEntryNote(plan).size());
+        combo->setMinimumContentsLength(int(std::min<qsizetype>(longestEntry, 28)));
         QFont bold = combo->font();
         bold.setBold(true);
         combo->setFont(bold);
