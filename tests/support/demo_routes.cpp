@@ -710,6 +710,40 @@ std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request
     return std::nullopt;
 }
 
+std::optional<Json> demoObjectBody(const RecordedRequest &request)
+{
+    try {
+        Json body = request.json();
+        if (body.is_object())
+            return body;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+FakeBackend::Handler demoBistroRoute(FakeBackend::Handler handler)
+{
+    return
+        [handler = std::move(handler)](const RecordedRequest &request, const RouteParams &params) {
+            if (std::optional<FakeResponse> refusal = demoRestaurantRefusal(request))
+                return std::move(*refusal);
+            return handler(request, params);
+        };
+}
+
+FakeBackend::Handler demoBistroWriteRoute(DemoBistroWrite write)
+{
+    return demoBistroRoute(
+        [write = std::move(write)](const RecordedRequest &request, const RouteParams &params) {
+            if (request.body.isEmpty())
+                return write(Json::object(), params);
+            const std::optional<Json> body = demoObjectBody(request);
+            if (!body)
+                return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
+            return write(*body, params);
+        });
+}
+
 Json demoBistroProfile()
 {
     return Json{{"id", demo::kBistroId},

@@ -9,6 +9,7 @@
 // kept in the keyring survives a restart of the fake backend.
 
 #include "foundation/utils/json.h"
+#include "support/fake_backend.h"
 
 #include <QtCore/QString>
 
@@ -18,7 +19,6 @@
 
 namespace kelvra::test {
 
-class FakeBackend;
 struct FakeResponse;
 struct RecordedRequest;
 
@@ -139,6 +139,14 @@ Json demoBistroStaff();
 // token; with `atBistro`, 403 unless it speaks for the bistro (token or "X-Restaurant-Id").
 std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request,
                                                   bool atBistro = true);
+// A request's body when it is a JSON object; none otherwise.
+std::optional<Json> demoObjectBody(const RecordedRequest &request);
+// A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.
+FakeBackend::Handler demoBistroRoute(FakeBackend::Handler handler);
+using DemoBistroWrite = std::function<FakeResponse(const Json &body, const RouteParams &params)>;
+// A bistro write whose body is an object (an empty one when it sent none); any other body is
+// answered 400.
+FakeBackend::Handler demoBistroWriteRoute(DemoBistroWrite write);
 // The bistro's profile as a demo run starts.
 Json demoBistroProfile();
 

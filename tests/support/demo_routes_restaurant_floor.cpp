@@ -69,17 +69,6 @@ FakeResponse demoFloorNotFound(const char *what)
     return FakeResponse::json(404, Json{{"message", std::string(what) + " not found"}});
 }
 
-std::optional<Json> demoFloorBody(const RecordedRequest &request)
-{
-    try {
-        Json body = request.json();
-        if (body.is_object())
-            return body;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
 template<std::size_t N> bool demoFloorIsOneOf(const Json &value, const char *const (&texts)[N])
 {
     return value.is_string() &&
@@ -541,29 +530,8 @@ FakeResponse demoFloorTransfer(DemoBistroFloor &dining, Json &order, const Json 
 void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
 {
     const std::shared_ptr<DemoBistroFloor> dining = demoBistroFloorAtStart();
-    using Handler = FakeBackend::Handler;
-    using Write = std::function<FakeResponse(const Json &body, const RouteParams &params)>;
-    // Each route answers only for the bistro.
-    const auto forBistro = [](Handler handler) -> Handler {
-        return [handler = std::move(handler)](const RecordedRequest &request,
-                                              const RouteParams &params) {
-            if (std::optional<FakeResponse> refusal = demoRestaurantRefusal(request))
-                return std::move(*refusal);
-            return handler(request, params);
-        };
-    };
-    // A write whose body is an object, or none for a write without one.
-    const auto withBody = [forBistro](Write write) -> Handler {
-        return forBistro([write = std::move(write)](const RecordedRequest &request,
-                                                    const RouteParams &params) {
-            if (request.body.isEmpty())
-                return write(Json::object(), params);
-            const std::optional<Json> body = demoFloorBody(request);
-            if (!body)
-                return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
-            return write(*body, params);
-        });
-    };
+    const auto forBistro = demoBistroRoute;
+    const auto withBody = demoBistroWriteRoute;
     const auto idOf = [](const RouteParams &params, const char *name = "id") {
         return Json(params.value(QLatin1String(name)).toStdString());
     };

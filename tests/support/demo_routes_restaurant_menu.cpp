@@ -41,17 +41,6 @@ FakeResponse demoMenuNotFound(const char *what)
     return FakeResponse::json(404, Json{{"message", std::string(what) + " not found."}});
 }
 
-std::optional<Json> demoMenuBody(const RecordedRequest &request)
-{
-    try {
-        Json body = request.json();
-        if (body.is_object())
-            return body;
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
 bool demoMenuIsTextList(const Json &value)
 {
     return value.is_array() && std::all_of(value.begin(), value.end(),
@@ -598,29 +587,8 @@ FakeResponse demoMenuAdjustStock(DemoBistroMenu &menu, const QString &itemId, co
 void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant)
 {
     const std::shared_ptr<DemoBistroMenu> menu = demoBistroMenuAtStart();
-    using Handler = FakeBackend::Handler;
-    using Write = std::function<FakeResponse(const Json &body, const RouteParams &params)>;
-    // Each route answers only for the bistro.
-    const auto forBistro = [](Handler handler) -> Handler {
-        return [handler = std::move(handler)](const RecordedRequest &request,
-                                              const RouteParams &params) {
-            if (std::optional<FakeResponse> refusal = demoRestaurantRefusal(request))
-                return std::move(*refusal);
-            return handler(request, params);
-        };
-    };
-    // A write whose body is an object, or none for a write without one.
-    const auto withBody = [forBistro](Write write) -> Handler {
-        return forBistro([write = std::move(write)](const RecordedRequest &request,
-                                                    const RouteParams &params) {
-            if (request.body.isEmpty())
-                return write(Json::object(), params);
-            const std::optional<Json> body = demoMenuBody(request);
-            if (!body)
-                return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
-            return write(*body, params);
-        });
-    };
+    const auto forBistro = demoBistroRoute;
+    const auto withBody = demoBistroWriteRoute;
 
     // ---- menus ----
     restaurant.on("GET", QStringLiteral("/api/v1/menus"),
