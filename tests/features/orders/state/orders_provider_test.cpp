@@ -81,6 +81,11 @@ TEST_F(OrdersProviderTest, TheFiltersMakeOneQueryAndAMarchRangeEndsOnItsLastMill
     holder()->setDateRange(QDateTime(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime),
                            QDateTime(QDate(2026, 3, 3), QTime(0, 0), Qt::LocalTime));
     settle();
+    // Each setter sent a request and they may arrive in any order: one more shows the query.
+    retail.clearRequests();
+    await(holder()->refresh());
+    settle();
+    ASSERT_EQ(listRequests().size(), 1);
 
     const RecordedRequest last = listRequests().last();
     const QDateTime startOfMarch(QDate(2026, 3, 1), QTime(0, 0), Qt::LocalTime);
@@ -109,6 +114,10 @@ TEST_F(OrdersProviderTest, TheFiltersMakeOneQueryAndAMarchRangeEndsOnItsLastMill
     holder()->search(QString());
     holder()->setChannel(OrderChannelFilter::inStore);
     settle();
+    retail.clearRequests();
+    await(holder()->refresh());
+    settle();
+    ASSERT_EQ(listRequests().size(), 1);
     const RecordedRequest inStore = listRequests().last();
     EXPECT_FALSE(inStore.hasQueryItem(QStringLiteral("q")));
     EXPECT_EQ(inStore.queryValue(QStringLiteral("source_name")), QStringLiteral("pos"));
@@ -256,11 +265,15 @@ TEST_F(OrdersProviderTest, TheQueueOnAnOlderServerKeepsOnlyOpenOnlineOrders)
     retail.onJson("GET", kOrdersListPath, {{"data", page}});
     holder()->setFulfillmentLocation(QStringLiteral("loc-1"));
     holder()->setFulfillment(FulfillmentFilter::fulfilled);
+    settle();
+    // The earlier filters' requests may reach the server in any order; only the queue's counts.
+    retail.clearRequests();
     holder()->setChannel(OrderChannelFilter::queue);
     settle();
     EXPECT_EQ(state().fulfillmentLocationId, std::nullopt) << "a channel change clears it";
     EXPECT_EQ(shownIds(),
               (QStringList{QStringLiteral("keep-none"), QStringLiteral("keep-partial")}));
+    ASSERT_EQ(listRequests().size(), 1);
     const RecordedRequest last = listRequests().last();
     EXPECT_FALSE(last.hasQueryItem(QStringLiteral("fulfillment_status")));
     EXPECT_FALSE(last.hasQueryItem(QStringLiteral("exclude_pos")));
