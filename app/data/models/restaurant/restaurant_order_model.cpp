@@ -561,4 +561,109 @@ RestaurantOrderModel RestaurantOrderModel::fromJson(const Json &given)
     return RestaurantOrderModel(std::move(fields));
 }
 
+KELVRA_DEFINE_RECORD_TO_JSON(RestaurantOrderModel, KELVRA_RESTAURANT_ORDER_FIELDS)
+
+double RestaurantOrderItemModel::calculatedTotalPrice() const
+{
+    double each = unitPrice();
+    for (const OrderItemModifier &modifier : modifiers())
+        each += modifier.price() * static_cast<double>(modifier.quantity());
+    return each * static_cast<double>(quantity());
+}
+
+bool isFinishedRestaurantOrderStatus(RestaurantOrderStatus status)
+{
+    switch (status) {
+    case RestaurantOrderStatus::completed:
+    case RestaurantOrderStatus::paid:
+    case RestaurantOrderStatus::closed:
+    case RestaurantOrderStatus::cancelled:
+    case RestaurantOrderStatus::voided:
+    case RestaurantOrderStatus::refunded:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RestaurantOrderModel::canModify() const
+{
+    return !isFinishedRestaurantOrderStatus(status());
+}
+
+QList<RestaurantOrderItemModel> RestaurantOrderModel::unsentItems() const
+{
+    QList<RestaurantOrderItemModel> unsent;
+    for (const RestaurantOrderItemModel &item : items()) {
+        if (!item.isFired() && item.status() == OrderItemStatus::pending &&
+            item.courseStatus() != QLatin1String("held"))
+            unsent.append(item);
+    }
+    return unsent;
+}
+
+bool RestaurantOrderModel::hasUnsentItems() const
+{
+    return !unsentItems().isEmpty();
+}
+
+std::int64_t RestaurantOrderModel::itemCount() const
+{
+    std::int64_t count = 0;
+    for (const RestaurantOrderItemModel &item : items())
+        count += item.quantity();
+    return count;
+}
+
+std::chrono::milliseconds RestaurantOrderModel::duration(const QDateTime &now) const
+{
+    return std::chrono::milliseconds(createdAt().msecsTo(now));
+}
+
+QString RestaurantOrderModel::durationFormatted(const QDateTime &now) const
+{
+    const qint64 minutesInAll = duration(now).count() / 60'000;
+    const qint64 hours = minutesInAll / 60;
+    qint64 minutes = minutesInAll % 60;
+    if (minutes < 0)
+        minutes += 60;
+    if (hours <= 0)
+        return QString::number(minutes) + QLatin1Char('m');
+    return QString::number(hours) + QStringLiteral("h ") + QString::number(minutes) +
+           QLatin1Char('m');
+}
+
+QString restaurantOrderTypeLabel(RestaurantOrderType type)
+{
+    switch (type) {
+    case RestaurantOrderType::dineIn:
+    case RestaurantOrderType::bar:
+        return QStringLiteral("Dine-in");
+    case RestaurantOrderType::takeout:
+    case RestaurantOrderType::quickService:
+        return QStringLiteral("Takeout");
+    case RestaurantOrderType::delivery:
+        return QStringLiteral("Delivery");
+    case RestaurantOrderType::pickup:
+        return QStringLiteral("Pickup");
+    case RestaurantOrderType::driveThru:
+        return QStringLiteral("Drive-through");
+    case RestaurantOrderType::catering:
+        return QStringLiteral("Catering");
+    }
+    return {};
+}
+
+QString restaurantOrderTypeWireValue(RestaurantOrderType type)
+{
+    switch (type) {
+    case RestaurantOrderType::bar:
+        return wireText(RestaurantOrderType::dineIn);
+    case RestaurantOrderType::quickService:
+        return wireText(RestaurantOrderType::takeout);
+    default:
+        return wireText(type);
+    }
+}
+
 } // namespace kelvra

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -220,6 +221,9 @@ public:
     static RestaurantOrderItemModel fromJson(const Json &json);
     // The 22 keys in field order, null values included; sets by their wire texts.
     Json toJson() const;
+    // (unit price + each modifier's price × quantity) × quantity, unrounded; may differ from
+    // the stored `totalPrice`.
+    double calculatedTotalPrice() const;
 
 private:
     Fields m_fields;
@@ -281,10 +285,32 @@ public:
     // missing or wrongly typed value and std::invalid_argument for a type or line course
     // outside its set.
     static RestaurantOrderModel fromJson(const Json &json);
+    // The 39 keys in field order, null values included; the type by its own wire text, so
+    // "bar" and "quick_service" stay.
+    Json toJson() const;
+
+    // False once the order is finished (completed, paid, closed, cancelled, voided, refunded).
+    bool canModify() const;
+    // Lines not fired, still pending and not in a held course, in order.
+    QList<RestaurantOrderItemModel> unsentItems() const;
+    bool hasUnsentItems() const;
+    // The quantities of every line, whatever its status.
+    std::int64_t itemCount() const;
+    // From `createdAt` to `now`.
+    std::chrono::milliseconds duration(const QDateTime &now) const;
+    // "45m", "2h 5m"; minutes not padded.
+    QString durationFormatted(const QDateTime &now) const;
 
 private:
     Fields m_fields;
 };
 KELVRA_RECORD_QHASH(RestaurantOrderModel)
+
+// A finished (history) status: completed, paid, closed, cancelled, voided or refunded.
+bool isFinishedRestaurantOrderStatus(RestaurantOrderStatus status);
+// "Dine-in", "Takeout", ...; a bar order reads "Dine-in" and a quick-service one "Takeout".
+QString restaurantOrderTypeLabel(RestaurantOrderType type);
+// What an order is created with: bar travels as "dine_in" and quick service as "takeout".
+QString restaurantOrderTypeWireValue(RestaurantOrderType type);
 
 } // namespace kelvra

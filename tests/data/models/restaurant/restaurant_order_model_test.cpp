@@ -346,4 +346,87 @@ TEST(RestaurantOrderReader, AWrittenLineReadsBackAsItWas)
     EXPECT_THROW(RestaurantOrderItemModel::fromJson(foreign), std::invalid_argument);
 }
 
+TEST(RestaurantOrderReader, AWrittenOrderReadsBackEqualWithItsBarTypeKept)
+{
+    const QDateTime opened(QDate(2026, 12, 15), QTime(18, 0), Qt::UTC);
+    const RestaurantOrderItemModel pending(RestaurantOrderItemModel::Fields{
+        .id = "L1",
+        .orderId = "O1",
+        .menuItemId = "M1",
+        .menuItemName = "Soup",
+        .quantity = 2,
+        .unitPrice = 10.0,
+        .totalPrice = 26.0,
+        .createdAt = opened,
+        .modifiers = {OrderItemModifier({.id = "X", .name = "Extra", .price = 1.5, .quantity = 2})},
+    });
+    const RestaurantOrderModel order(RestaurantOrderModel::Fields{
+        .id = "O1",
+        .storeId = "11",
+        .orderNumber = "A-7",
+        .createdAt = opened,
+        .orderType = RestaurantOrderType::bar,
+        .status = RestaurantOrderStatus::ready,
+        .guestNames = {"Ali"},
+        .items = {pending},
+        .currency = QStringLiteral("MVR"),
+        .total = 29.4,
+        .deliveryAddress = Json{{"city", "Male"}},
+        .updatedAt = QDateTime(QDate(2026, 12, 15), QTime(18, 5, 1, 250), Qt::LocalTime),
+    });
+    const Json written = order.toJson();
+    EXPECT_EQ(written.size(), 39u);
+    EXPECT_EQ(written.begin().key(), "id");
+    EXPECT_EQ(std::prev(written.end()).key(), "updated_at");
+    EXPECT_EQ(written["order_type"], "bar");
+    EXPECT_EQ(written["table_id"], nullptr);
+    EXPECT_EQ(written["created_at"], "2026-12-15T18:00:00.000Z");
+    EXPECT_EQ(written["updated_at"], "2026-12-15T18:05:01.250");
+    EXPECT_EQ(RestaurantOrderModel::fromJson(written), order);
+    EXPECT_EQ(restaurantOrderTypeWireValue(order.orderType()), "dine_in");
+    EXPECT_EQ(restaurantOrderTypeLabel(order.orderType()), "Dine-in");
+    EXPECT_EQ(restaurantOrderTypeWireValue(RestaurantOrderType::quickService), "takeout");
+    EXPECT_EQ(restaurantOrderTypeLabel(RestaurantOrderType::driveThru), "Drive-through");
+    EXPECT_DOUBLE_EQ(pending.calculatedTotalPrice(), 26.0);
+}
+
+TEST(RestaurantOrderReader, UnsentLinesCountsAndDurations)
+{
+    const QDateTime opened(QDate(2026, 12, 15), QTime(18, 0), Qt::LocalTime);
+    auto line = [&](const QString &id, bool fired, const QString &course, std::int64_t qty) {
+        return RestaurantOrderItemModel(RestaurantOrderItemModel::Fields{
+            .id = id,
+            .orderId = "O1",
+            .menuItemId = "M",
+            .menuItemName = "Dish",
+            .quantity = qty,
+            .createdAt = opened,
+            .courseStatus = course,
+            .isFired = fired,
+        });
+    };
+    const RestaurantOrderModel order(RestaurantOrderModel::Fields{
+        .id = "O1",
+        .storeId = "11",
+        .orderNumber = "1",
+        .createdAt = opened,
+        .status = RestaurantOrderStatus::ready,
+        .items = {line("new", false, "pending", 1), line("fired", true, "pending", 2),
+                  line("held", false, "held", 3)},
+    });
+    ASSERT_EQ(order.unsentItems().size(), 1);
+    EXPECT_EQ(order.unsentItems().first().id(), "new");
+    EXPECT_TRUE(order.hasUnsentItems());
+    EXPECT_EQ(order.itemCount(), 6);
+    EXPECT_TRUE(order.canModify());
+    EXPECT_FALSE(order.copyWith({.status = RestaurantOrderStatus::paid}).canModify());
+
+    const struct {
+        int minutes;
+        const char *shown;
+    } durations[] = {{30, "30m"}, {125, "2h 5m"}, {60, "1h 0m"}, {0, "0m"}};
+    for (const auto &c : durations)
+        EXPECT_EQ(order.durationFormatted(opened.addSecs(c.minutes * 60)), c.shown) << c.minutes;
+}
+
 } // namespace kelvra
