@@ -1,0 +1,36 @@
+#pragma once
+// The session's offline cash engine and the journal views' entries: one engine per
+// (store, staff member, backend, account), always made (out of scope it refuses every scoped
+// operation), a revision raised on every change of a prepared context or a sale record, and
+// the journal recomputed when either changes.
+
+#include "foundation/state/future_provider.h"
+#include "foundation/state/notifier.h"
+#include "foundation/state/notifier_provider.h"
+#include "foundation/state/provider.h"
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+
+#include <memory>
+
+namespace kelvra {
+
+class RestaurantOfflineSales;
+
+extern const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesProvider;
+
+class RestaurantOfflineRevisionNotifier final : public Notifier<int> {
+public:
+    RestaurantOfflineRevisionNotifier()
+        : Notifier<int>(0)
+    {}
+    void bump() { setState(state() + 1); }
+};
+
+extern const NotifierProvider<RestaurantOfflineRevisionNotifier> restaurantOfflineRevisionProvider;
+
+// `jobs()` of the current engine: the offline sale records, newest first.
+extern const FutureProvider<QList<Json>> restaurantOfflineJobsProvider;
+
+} // namespace kelvra
