@@ -67,7 +67,7 @@ public:
     virtual std::shared_ptr<OrderApi> orderApi() = 0;
     // None while nothing can own a row (no retail store signed in).
     virtual std::shared_ptr<SyncRegisterContext> registerContext() = 0;
-    // None until restaurant offline sales exist: the restaurant run then does nothing.
+    // The restaurant store's offline cash engine; none makes the restaurant run do nothing.
     virtual std::shared_ptr<RestaurantOfflineSync> restaurantSync() = 0;
     // The customer's server id replaces the offline one in the device's customer copies.
     virtual QCoro::Task<> customerSynchronised(QString localId, QString serverId) = 0;

@@ -1,5 +1,8 @@
 #include "features/sync/state/sync_engine_provider.h"
 
+#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/endpoints/session_api.h"
 #include "data/local/database/database_provider.h"
@@ -101,7 +104,9 @@ private:
 } // namespace
 
 const Provider<std::shared_ptr<RestaurantOfflineSync>> restaurantOfflineSyncProvider(
-    [](Ref &) -> std::shared_ptr<RestaurantOfflineSync> { return nullptr; },
+    [](Ref &ref) -> std::shared_ptr<RestaurantOfflineSync> {
+        return ref.watch(restaurantOfflineSalesProvider);
+    },
     ProviderOptions{QStringLiteral("restaurantOfflineSyncProvider")});
 
 const Provider<std::shared_ptr<SyncEngine>> syncEngineProvider(

@@ -18,8 +18,7 @@ class SyncEngine;
 extern const Provider<std::shared_ptr<SyncEngine>> syncEngineProvider;
 // Runs syncNow and completes when it returns (at once while a run is already working).
 extern const Provider<std::function<QCoro::Task<>()>> triggerSyncProvider;
-// The restaurant store's replay; none until restaurant offline sales are built, and the
-// restaurant run then does nothing.
+// The restaurant store's replay: the session's offline cash engine.
 extern const Provider<std::shared_ptr<RestaurantOfflineSync>> restaurantOfflineSyncProvider;
 
 } // namespace kelvra

@@ -1,0 +1,97 @@
+#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+
+#include "data/api/http_providers.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/restaurant/staff_session_repository.h"
+#include "data/repositories/restaurant/staff_session_repository_provider.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+// The four values an engine is made for: store, staff member, backend, account.
+struct OfflineSalesScope {
+    QString storeId;
+    QString staffId;
+    bool restaurantBackend = false;
+    QString accountId;
+    bool operator==(const OfflineSalesScope &) const = default;
+};
+
+OfflineSalesScope offlineSalesScopeOf(const AuthState &auth)
+{
+    OfflineSalesScope scope;
+    if (auth.selectedStore())
+        scope.storeId = auth.selectedStore()->id();
+    if (auth.staff())
+        scope.staffId = auth.staff()->id();
+    scope.restaurantBackend = auth.selectedStoreBackend() == StoreBackend::restaurant;
+    if (auth.user())
+        scope.accountId = auth.user()->id();
+    else if (auth.platformUser())
+        scope.accountId = auth.platformUser()->id();
+    return scope;
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesProvider(
+    [](Ref &ref) {
+        const OfflineSalesScope scope = ref.watchSelect(authProvider, offlineSalesScopeOf);
+        ProviderContainer *container = &ref.container();
+        RestaurantOfflineSalesSetup setup;
+        setup.database = ref.watch(databaseProvider);
+        setup.client = ref.watch(restaurantApiClientProvider);
+        setup.restaurantId = scope.restaurantBackend ? scope.storeId : QString();
+        setup.staffScope =
+            scope.staffId.isEmpty() ? QString() : scope.accountId + u'_' + scope.staffId;
+        // The live session, read at each check: a waiting operation of an older engine fails.
+        setup.scopeCheck = [container, scope] {
+            return offlineSalesScopeOf(container->read(authProvider)) == scope &&
+                   scope.restaurantBackend;
+        };
+        setup.revisionBump = [container] {
+            container->notifier(restaurantOfflineRevisionProvider)->bump();
+        };
+        const QString restaurantId = setup.restaurantId;
+        setup.tokenSource = [container, restaurantId]() {
+            return container->read(restaurantStaffSessionRepositoryProvider)
+                ->authorizationToken(restaurantId);
+        };
+        setup.terminalSource = [container, restaurantId]() {
+            return container->read(secureStorageProvider)
+                ->readRequired(StorageKeys::restaurantCashTerminal(restaurantId));
+        };
+        // No preparation send intents exist on this device yet.
+        setup.preparationRecovery = []() -> QCoro::Task<> { co_return; };
+        return std::make_shared<RestaurantOfflineSales>(std::move(setup), *ref.read(clockProvider));
+    },
+    ProviderOptions{u"restaurantOfflineSalesProvider"_s});
+
+const NotifierProvider<RestaurantOfflineRevisionNotifier> restaurantOfflineRevisionProvider(
+    [](Ref &) { return std::make_shared<RestaurantOfflineRevisionNotifier>(); },
+    ProviderOptions{u"restaurantOfflineRevisionProvider"_s});
+
+const FutureProvider<QList<Json>> restaurantOfflineJobsProvider(
+    [](Ref &ref) -> QCoro::Task<QList<Json>> {
+        ref.watch(restaurantOfflineRevisionProvider);
+        const std::shared_ptr<RestaurantOfflineSales> engine =
+            ref.watch(restaurantOfflineSalesProvider);
+        auto listing = engine->jobs();
+        co_return co_await std::move(listing);
+    },
+    ProviderOptions{u"restaurantOfflineJobsProvider"_s});
+
+} // namespace kelvra
