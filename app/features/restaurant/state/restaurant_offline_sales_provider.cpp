@@ -9,6 +9,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 #include "storage/secure_storage_provider.h"
@@ -92,6 +93,8 @@ const FutureProvider<QList<Json>> restaurantOfflineJobsProvider(
         auto listing = engine->jobs();
         co_return co_await std::move(listing);
     },
-    ProviderOptions{u"restaurantOfflineJobsProvider"_s});
+    // The journal read for the signed-in restaurant; the records themselves outlive sign-out.
+    ProviderOptions{u"restaurantOfflineJobsProvider"_s, false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra
