@@ -83,7 +83,7 @@ TEST(RestaurantMoney, RoundsToCentsHalvesAwayFromZeroInBinaryFloatingPoint)
         double out;
     } cases[] = {
         {1.005, 1.00}, // 100.4999... cents
-        {0.125, 0.13},   {-0.125, -0.13}, {1.015, 1.01}, {2.675, 2.68}, {0.005, 0.01},
+        {0.125, 0.13},   {-0.125, -0.13}, {1.015, 1.01}, {2.675, 2.68},    {0.005, 0.01},
         {-0.005, -0.01}, {29.4, 29.4},    {0, 0},        {1.234999, 1.23},
     };
     for (const auto &c : cases)
