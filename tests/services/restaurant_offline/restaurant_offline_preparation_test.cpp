@@ -155,6 +155,23 @@ TEST_F(RestaurantOfflinePreparationTest, AChangeDuringTheDownloadStoresNothing)
     }
 }
 
+// An invalidation after the answer was checked, while the terminal is read again, is caught by
+// the write itself.
+TEST_F(RestaurantOfflinePreparationTest, AnInvalidationJustBeforeTheWriteStoresNothing)
+{
+    prepare();
+    std::optional<QCoro::Task<>> invalidating;
+    int reads = 0;
+    onTerminalRead = [&] {
+        if (++reads == 1)
+            invalidating.emplace(engine->invalidatePreparation());
+    };
+    EXPECT_EQ(stateError(engine->prepare(terminal)), kChangedWhileRefreshing);
+    ASSERT_TRUE(invalidating);
+    await(std::move(*invalidating));
+    EXPECT_FALSE(storedContext());
+}
+
 TEST_F(RestaurantOfflinePreparationTest, AMalformedAnswerKeepsThePreviousContext)
 {
     const Json previous = prepare();
@@ -307,6 +324,25 @@ TEST_F(RestaurantOfflinePreparationTest, AStoredContextIsUsableOnlyWhileItStillF
             EXPECT_EQ(storedContext(), context) << "the check never deletes";
         }
     }
+}
+
+TEST_F(RestaurantOfflinePreparationTest, ATerminalThatCannotBeReadFailsAsTheStorageDid)
+{
+    const Json context = prepare();
+    terminalFailure = std::make_exception_ptr(CacheException(u"The keyring is locked."_s));
+    const auto storageMessage = [](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CacheException &error) {
+            return error.message();
+        } catch (...) {
+        }
+        return u"another failure"_s;
+    };
+    EXPECT_EQ(storageMessage(failureOf(engine->requirePreparedContext(u"MVR"_s))),
+              u"The keyring is locked."_s);
+    EXPECT_EQ(storageMessage(failureOf(engine->prepare(terminal))), u"The keyring is locked."_s);
+    EXPECT_EQ(storedContext(), context);
 }
 
 TEST_F(RestaurantOfflinePreparationTest, InvalidationRemovesTheContext)
