@@ -48,6 +48,7 @@ QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, Query
     request.queryParameters = std::move(query);
     request.body = data.json();
     request.multipart = data.form();
+    request.urlEncoded = data.urlEncoded();
     for (auto it = options.headers.begin(); it != options.headers.end(); ++it)
         request.setHeader(it.key(), it.value());
     if (options.contentType)

@@ -1,7 +1,8 @@
 #pragma once
 // The thin per-backend client that API classes send through: one operation per HTTP
 // method over one connection. Answers carry the decoded body; failures are RequestFailure.
-// `data` is JSON (sent as JSON) or a MultipartForm (sent as multipart/form-data).
+// `data` is JSON (sent as JSON), a MultipartForm (sent as multipart/form-data) or a
+// UrlEncodedForm (sent as application/x-www-form-urlencoded).
 
 #include "data/api/cancel_token.h"
 #include "data/api/request_body.h"

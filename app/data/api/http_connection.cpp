@@ -135,6 +135,8 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
     // The boundary belongs to the form: no default or caller type may replace it.
     if (request.multipart)
         request.setHeader("Content-Type", request.multipart->contentType());
+    else if (request.urlEncoded)
+        request.setHeader("Content-Type", UrlEncodedForm::contentType());
     const HttpHeaders defaults = defaultHeaders();
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!request.headers.contains(it.key()))
@@ -250,6 +252,8 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
     std::optional<QByteArray> payload;
     if (request.multipart)
         payload = request.multipart->encode();
+    else if (request.urlEncoded)
+        payload = request.urlEncoded->encode();
     else if (request.body)
         payload = json::dump(*request.body);
     QNetworkAccessManager &manager = m_network->manager();

@@ -1,8 +1,9 @@
 #pragma once
-// What a write sends: nothing, JSON (a map or a list) or a multipart form. Converts from
-// either, so callers pass a Json or a MultipartForm straight to ApiClient.
+// What a write sends: nothing, JSON (a map or a list), a multipart form or a URL-encoded form.
+// Converts from each, so callers pass a Json or a form straight to ApiClient.
 
 #include "data/api/multipart_form.h"
+#include "data/api/url_encoded_form.h"
 #include "foundation/utils/json.h"
 
 #include <optional>
@@ -23,13 +24,18 @@ public:
     RequestBody(MultipartForm form)
         : m_form(std::move(form))
     {}
+    RequestBody(UrlEncodedForm form)
+        : m_urlEncoded(std::move(form))
+    {}
 
     const std::optional<Json> &json() const { return m_json; }
     const std::optional<MultipartForm> &form() const { return m_form; }
+    const std::optional<UrlEncodedForm> &urlEncoded() const { return m_urlEncoded; }
 
 private:
     std::optional<Json> m_json;
     std::optional<MultipartForm> m_form;
+    std::optional<UrlEncodedForm> m_urlEncoded;
 };
 
 } // namespace kelvra

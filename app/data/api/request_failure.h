@@ -3,6 +3,7 @@
 // failure a caller gets when a request does not succeed.
 
 #include "data/api/multipart_form.h"
+#include "data/api/url_encoded_form.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
@@ -31,6 +32,8 @@ struct HttpRequest {
     std::optional<Json> body; // sent as JSON
     // Sent instead of `body`, under its own multipart content type.
     std::optional<MultipartForm> multipart;
+    // Sent instead of `body`, as application/x-www-form-urlencoded.
+    std::optional<UrlEncodedForm> urlEncoded;
     Json extra = Json::object(); // per-request flags read by interceptors
 
     QUrl url() const;

@@ -62,8 +62,8 @@ QByteArray InventoryRetryInterceptor::fingerprint(const HttpRequest &request,
                                                   const std::optional<QString> &userId,
                                                   const std::optional<QString> &staffId)
 {
-    if (request.multipart)
-        throw std::invalid_argument("a multipart form cannot be written as JSON");
+    if (request.multipart || request.urlEncoded)
+        throw std::invalid_argument("a form cannot be written as JSON");
     const Json parts = Json::array({
         request.baseUrl.toString().toStdString(),
         headerOrNull(request, "X-Store-ID"),

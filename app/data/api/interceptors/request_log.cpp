@@ -306,6 +306,13 @@ QStringList RequestLog::requestEntry(const HttpRequest &request)
     if (request.multipart) {
         lines << QStringLiteral("│ Body:");
         appendIndented(lines, formatBody(*request.multipart));
+    } else if (request.urlEncoded) {
+        // As a map, so its fields are redacted by the same rule as a JSON body's keys.
+        Json fields = Json::object();
+        for (const UrlEncodedForm::Field &field : request.urlEncoded->fields())
+            fields[field.name.toStdString()] = field.value.toStdString();
+        lines << QStringLiteral("│ Body:");
+        appendIndented(lines, formatBody(fields));
     } else if (request.body) {
         lines << QStringLiteral("│ Body:");
         appendIndented(lines, formatBody(*request.body));
