@@ -132,6 +132,9 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant);
 // actions, and the order and reservation calls the floor's table actions make; what they change
 // is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant);
+// The bistro's shared cash drawer in MVR with its bills and coins, and its open session
+// "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();
