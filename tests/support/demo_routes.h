@@ -144,6 +144,9 @@ Json demoBistroMenuItemsAtStart();
 Json demoBistroModifierGroupsAtStart();
 Json demoBistroFloorTablesAtStart();
 Json demoBistroKitchenStations();
+// The bistro's shared cash drawer in MVR with its bills and coins, and its open session
+// "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();
