@@ -206,14 +206,21 @@ bool RestaurantOrderApi::isUuid(const std::optional<QString> &text)
     return text && uuid.match(*text).hasMatch();
 }
 
-// Each call copies the client before its first await and builds the request outside the
-// co_await: GCC 12 destroys default-argument temporaries inside a co_await expression twice.
+// Each call copies the client before its first await and touches nothing of the object after
+// it, and builds the request outside the co_await: GCC 12 destroys default-argument
+// temporaries inside a co_await expression twice.
 
 // ---- orders and lines ------------------------------------------------------------------------
 
 QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::getOrder(QString orderId)
 {
-    const auto client = m_client;
+    auto call = fetchOrder(m_client, std::move(orderId));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::fetchOrder(std::shared_ptr<ApiClient> client,
+                                                                 QString orderId)
+{
     auto request = client->get(RestaurantApiEndpoints::order(orderId));
     const HttpResponse response = co_await std::move(request);
     co_return restaurantOrderApiOrderOf(restaurantOrderApiData(response.body, u"order"_s));
@@ -458,7 +465,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::compItem(QString orderId, 
     auto request = client->post(RestaurantApiEndpoints::orderItemComp(orderId, itemId),
                                 std::move(body), restaurantOrderApiWriteOptions());
     co_await std::move(request);
-    auto reread = getOrder(std::move(orderId));
+    auto reread = fetchOrder(client, std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -472,7 +479,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::voidItem(QString orderId, 
     auto request = client->post(RestaurantApiEndpoints::orderItemVoid(orderId, itemId),
                                 std::move(body), restaurantOrderApiWriteOptions());
     co_await std::move(request);
-    auto reread = getOrder(std::move(orderId));
+    auto reread = fetchOrder(client, std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -482,7 +489,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::rushItem(QString orderId, 
     auto request = client->post(RestaurantApiEndpoints::orderItemRush(orderId, itemId), {},
                                 restaurantOrderApiWriteOptions());
     co_await std::move(request);
-    auto reread = getOrder(std::move(orderId));
+    auto reread = fetchOrder(client, std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -494,7 +501,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::assignCourse(QString order
     body["course_id"] = json::fromOptionalQString(courseId);
     auto request = client->put(RestaurantApiEndpoints::orderItem(orderId, itemId), std::move(body));
     co_await std::move(request);
-    auto reread = getOrder(std::move(orderId));
+    auto reread = fetchOrder(client, std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -587,7 +594,8 @@ QCoro::Task<QByteArray> RestaurantOrderApi::getReceiptPdf(QString orderId, bool 
     QList<QPair<QString, QString>> query{{u"reprint"_s, reprint ? u"true"_s : u"false"_s}};
     if (paperFormat)
         query.append({u"paper_format"_s, *paperFormat});
-    auto call = downloadPdf(RestaurantApiEndpoints::orderReceiptPdf(orderId), std::move(query));
+    auto call = downloadPdf(m_client, documentHeaders(),
+                            RestaurantApiEndpoints::orderReceiptPdf(orderId), std::move(query));
     co_return co_await std::move(call);
 }
 
@@ -601,8 +609,9 @@ QCoro::Task<QByteArray> RestaurantOrderApi::getGuestCheckPdf(QString orderId,
                                                              std::optional<QString> paperFormat)
 {
     const auto client = m_client;
-    auto checkRequest = client->get(RestaurantApiEndpoints::orderCheck(orderId), {},
-                                    RequestOptions(documentHeaders()));
+    HttpHeaders headers = documentHeaders();
+    auto checkRequest =
+        client->get(RestaurantApiEndpoints::orderCheck(orderId), {}, RequestOptions(headers));
     const HttpResponse check = co_await std::move(checkRequest);
     const QString checkId = restaurantOrderApiCheckId(check.body);
     if (checkId.isEmpty())
@@ -611,7 +620,8 @@ QCoro::Task<QByteArray> RestaurantOrderApi::getGuestCheckPdf(QString orderId,
     if (paperFormat)
         query.append({u"paper_format"_s, *paperFormat});
     auto call =
-        downloadPdf(RestaurantApiEndpoints::orderCheckPdf(orderId, checkId), std::move(query));
+        downloadPdf(client, std::move(headers),
+                    RestaurantApiEndpoints::orderCheckPdf(orderId, checkId), std::move(query));
     co_return co_await std::move(call);
 }
 
@@ -621,16 +631,17 @@ QCoro::Task<QByteArray> RestaurantOrderApi::getRefundPdf(QString orderId, QStrin
     QList<QPair<QString, QString>> query;
     if (paperFormat)
         query.append({u"paper_format"_s, *paperFormat});
-    auto call = downloadPdf(RestaurantApiEndpoints::orderRefundReceiptPdf(orderId, refundId),
+    auto call = downloadPdf(m_client, documentHeaders(),
+                            RestaurantApiEndpoints::orderRefundReceiptPdf(orderId, refundId),
                             std::move(query));
     co_return co_await std::move(call);
 }
 
-QCoro::Task<QByteArray> RestaurantOrderApi::downloadPdf(QString path,
+QCoro::Task<QByteArray> RestaurantOrderApi::downloadPdf(std::shared_ptr<ApiClient> client,
+                                                        HttpHeaders headers, QString path,
                                                         QList<QPair<QString, QString>> query)
 {
-    const auto client = m_client;
-    RequestOptions options(documentHeaders(), Json{{kResponseBytesFlag, true}});
+    RequestOptions options(std::move(headers), Json{{kResponseBytesFlag, true}});
     options.headers.insert("Accept", "application/json");
     HttpResponse response;
     try {

@@ -243,7 +243,13 @@ public:
     static bool isUuid(const std::optional<QString> &text);
 
 private:
-    QCoro::Task<QByteArray> downloadPdf(QString path, QList<QPair<QString, QString>> query);
+    // These two read nothing of the object, so a call that awaits them after its own request
+    // does not need the object to be alive any more.
+    static QCoro::Task<RestaurantOrderModel> fetchOrder(std::shared_ptr<ApiClient> client,
+                                                        QString orderId);
+    static QCoro::Task<QByteArray> downloadPdf(std::shared_ptr<ApiClient> client,
+                                               HttpHeaders headers, QString path,
+                                               QList<QPair<QString, QString>> query);
 
     std::shared_ptr<ApiClient> m_client;
     std::optional<QString> m_restaurantId;
