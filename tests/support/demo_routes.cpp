@@ -1319,6 +1319,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
     registerDemoRestaurantFloorRoutes(restaurant);
+    registerDemoRestaurantOfflineConfigRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
