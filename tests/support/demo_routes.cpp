@@ -1318,7 +1318,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   });
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
-    registerDemoRestaurantFloorRoutes(restaurant);
+    registerDemoRestaurantOrderRoutes(restaurant, registerDemoRestaurantFloorRoutes(restaurant));
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
 }
 

@@ -14,11 +14,13 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace kelvra::test {
 
+struct DemoBistroFloor;
 struct FakeResponse;
 struct RecordedRequest;
 
@@ -130,8 +132,15 @@ void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant);
 void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant);
 // The bistro's two floors, their sections and twelve tables in every service state, the table
 // actions, and the order and reservation calls the floor's table actions make; what they change
-// is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
-void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant);
+// is kept for this backend's life, in the floor it returns. Registered by
+// registerDemoRestaurantRoutes.
+std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &restaurant);
+// The bistro's orders on that floor: the open orders' lines, a few finished ones, the order,
+// line, course, check, payment, document and history calls; a repeated "Idempotency-Key" or
+// payment "request_id" answers its first result again. Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
+                                       std::shared_ptr<DemoBistroFloor> floor);
 // The bistro's offline cash configuration (GET /api/v1/offline-sales/config), served for
 // whatever terminal the query names. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineConfigRoutes(FakeBackend &restaurant);

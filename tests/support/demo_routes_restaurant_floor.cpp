@@ -4,6 +4,7 @@
 // for this backend's life; a fresh backend starts from the same floor again. Times are set
 // relative to when the backend started, so guests seated "25 minutes ago" are so at start.
 
+#include "support/demo_bistro_floor.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -102,16 +103,6 @@ std::string demoFloorStaffName(const Json &member)
 {
     return member["first_name"].get<std::string>() + " " + member["last_name"].get<std::string>();
 }
-
-// Everything the floor holds while this backend runs.
-struct DemoBistroFloor {
-    Json plans = Json::array(); // served with their sections
-    Json sections = Json::array();
-    Json tables = Json::array();
-    Json orders = Json::array();
-    int nextOrderNumber = 1001;
-    int nextCombination = 1;
-};
 
 // Each section lists the tables that name it.
 void demoFloorSettleSections(DemoBistroFloor &dining)
@@ -527,7 +518,7 @@ FakeResponse demoFloorTransfer(DemoBistroFloor &dining, Json &order, const Json 
 
 } // namespace
 
-void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
+std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
 {
     const std::shared_ptr<DemoBistroFloor> dining = demoBistroFloorAtStart();
     const auto forBistro = demoBistroRoute;
@@ -741,6 +732,7 @@ void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
                       (*table)["updated_at"] = demoFloorIso();
                       return FakeResponse::json(200, Json{{"message", "Reservation cancelled."}});
                   }));
+    return dining;
 }
 
 Json demoBistroFloorTablesAtStart()

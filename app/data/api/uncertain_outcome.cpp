@@ -20,6 +20,10 @@ UnreadableAnswerException::UnreadableAnswerException(const QString &detail)
                    QStringLiteral("UNREADABLE_RESPONSE"))
 {}
 
+UnreadableAnswerException::UnreadableAnswerException(QString message, QString code)
+    : AppException(std::move(message), std::move(code))
+{}
+
 bool isUncertainOutcome(const RequestFailure &failure)
 {
     if (const std::optional<int> status = failure.status())

@@ -22,6 +22,10 @@ class RequestFailure;
 class UnreadableAnswerException : public AppException {
 public:
     explicit UnreadableAnswerException(const QString &detail);
+
+protected:
+    // A kind of unreadable answer that has its own sentence and code.
+    UnreadableAnswerException(QString message, QString code);
 };
 
 bool isUncertainOutcome(const RequestFailure &failure);

@@ -80,10 +80,22 @@ QString RestaurantApiEndpoints::orderDiscount(const RestaurantPathId &orderId)
     return order(orderId) + u"/discount"_s;
 }
 
+QString RestaurantApiEndpoints::orderCourse(const RestaurantPathId &orderId,
+                                            const RestaurantPathId &courseId)
+{
+    return order(orderId) + u"/courses/"_s + courseId.segment("courseId"_L1);
+}
+
 QString RestaurantApiEndpoints::orderFireCourse(const RestaurantPathId &orderId,
                                                 const RestaurantPathId &courseId)
 {
-    return order(orderId) + u"/courses/"_s + courseId.segment("courseId"_L1) + u"/fire"_s;
+    return orderCourse(orderId, courseId) + u"/fire"_s;
+}
+
+QString RestaurantApiEndpoints::orderHoldCourse(const RestaurantPathId &orderId,
+                                                const RestaurantPathId &courseId)
+{
+    return orderCourse(orderId, courseId) + u"/hold"_s;
 }
 
 QString RestaurantApiEndpoints::orderCheck(const RestaurantPathId &orderId)
@@ -106,6 +118,50 @@ QString RestaurantApiEndpoints::orderCheckPresent(const RestaurantPathId &orderI
                                                   const RestaurantPathId &checkId)
 {
     return orderCheckByCheckId(orderId, checkId) + u"/present"_s;
+}
+
+QString RestaurantApiEndpoints::orderCheckEmail(const RestaurantPathId &orderId)
+{
+    return orderCheck(orderId) + u"/email"_s;
+}
+
+QString RestaurantApiEndpoints::orderCheckPdf(const RestaurantPathId &orderId,
+                                              const RestaurantPathId &checkId)
+{
+    return orderCheckByCheckId(orderId, checkId) + u"/pdf"_s;
+}
+
+QString RestaurantApiEndpoints::orderReceipt(const RestaurantPathId &orderId)
+{
+    return order(orderId) + u"/receipt"_s;
+}
+
+QString RestaurantApiEndpoints::orderReceiptEmail(const RestaurantPathId &orderId)
+{
+    return orderReceipt(orderId) + u"/email"_s;
+}
+
+QString RestaurantApiEndpoints::orderReceiptPdf(const RestaurantPathId &orderId)
+{
+    return orderReceipt(orderId) + u"/pdf"_s;
+}
+
+QString RestaurantApiEndpoints::orderRefundReceipt(const RestaurantPathId &orderId,
+                                                   const RestaurantPathId &refundId)
+{
+    return orderReceipt(orderId) + u"/refunds/"_s + refundId.segment("refundId"_L1);
+}
+
+QString RestaurantApiEndpoints::orderRefundReceiptEmail(const RestaurantPathId &orderId,
+                                                        const RestaurantPathId &refundId)
+{
+    return orderRefundReceipt(orderId, refundId) + u"/email"_s;
+}
+
+QString RestaurantApiEndpoints::orderRefundReceiptPdf(const RestaurantPathId &orderId,
+                                                      const RestaurantPathId &refundId)
+{
+    return orderRefundReceipt(orderId, refundId) + u"/pdf"_s;
 }
 
 QString RestaurantApiEndpoints::payment(const RestaurantPathId &paymentId)

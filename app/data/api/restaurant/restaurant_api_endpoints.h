@@ -73,6 +73,16 @@ public:
                                        const RestaurantPathId &checkId);
     static QString orderCheckPresent(const RestaurantPathId &orderId,
                                      const RestaurantPathId &checkId);
+    static QString orderHoldCourse(const RestaurantPathId &orderId,
+                                   const RestaurantPathId &courseId);
+    static QString orderCheckEmail(const RestaurantPathId &orderId);
+    static QString orderCheckPdf(const RestaurantPathId &orderId, const RestaurantPathId &checkId);
+    static QString orderReceiptEmail(const RestaurantPathId &orderId);
+    static QString orderReceiptPdf(const RestaurantPathId &orderId);
+    static QString orderRefundReceiptEmail(const RestaurantPathId &orderId,
+                                           const RestaurantPathId &refundId);
+    static QString orderRefundReceiptPdf(const RestaurantPathId &orderId,
+                                         const RestaurantPathId &refundId);
 
     // Payments, cash drawer and tips (flat)
     static QString payment(const RestaurantPathId &paymentId);
@@ -240,6 +250,11 @@ public:
 private:
     // "/api/v1/restaurants/{restaurantId}", the start of every restaurant-scoped path.
     static QString rest(const RestaurantPathId &restaurantId);
+    // The order's courses, receipt and refund receipt, before their actions.
+    static QString orderCourse(const RestaurantPathId &orderId, const RestaurantPathId &courseId);
+    static QString orderReceipt(const RestaurantPathId &orderId);
+    static QString orderRefundReceipt(const RestaurantPathId &orderId,
+                                      const RestaurantPathId &refundId);
 };
 
 } // namespace kelvra

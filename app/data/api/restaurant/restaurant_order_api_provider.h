@@ -8,6 +8,9 @@
 
 namespace kelvra {
 
+// Rebuilt with the restaurant client. The session sits above this layer, so the client names
+// no restaurant of its own: its documents go to the stored selected restaurant, which the
+// restaurant connection adds to every request.
 extern const Provider<std::shared_ptr<RestaurantOrderApi>> restaurantOrderApiProvider;
 extern const Provider<std::shared_ptr<ReservationApi>> reservationApiProvider;
 

@@ -2,6 +2,8 @@
 
 #include "foundation/utils/clock.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <initializer_list>
 #include <stdexcept>
 
@@ -489,12 +491,21 @@ QDateTime RequiredDateTime::read(const Json &value, const QString &where)
 
 Json RequiredDateTime::write(const QDateTime &value)
 {
-    return field::DateTime::write(value);
+    return OptionalDateTime::write(value);
 }
 
 std::optional<QDateTime> OptionalDateTime::read(const Json &value, const QString &where)
 {
-    std::optional<QDateTime> time = field::DateTime::read(value, where);
+    // A time is held to the millisecond: further digits (the backend sends microseconds) are
+    // cut, never rounded, so ".9996" stays in its second and its day.
+    static const QRegularExpression finerThanMilliseconds(
+        QStringLiteral("([T ]\\d{2}:\\d{2}:\\d{2}[.,]\\d{3})\\d+"));
+    Json cut = value;
+    if (value.is_string())
+        cut = json::toQString(value)
+                  .replace(finerThanMilliseconds, QStringLiteral("\\1"))
+                  .toStdString();
+    std::optional<QDateTime> time = field::DateTime::read(cut, where);
     // A time given with a zone is held in UTC, so it is written back with "Z".
     if (time && time->timeSpec() != Qt::LocalTime && time->timeSpec() != Qt::UTC)
         time = time->toUTC();
@@ -503,6 +514,10 @@ std::optional<QDateTime> OptionalDateTime::read(const Json &value, const QString
 
 Json OptionalDateTime::write(const std::optional<QDateTime> &value)
 {
+    // Local time without a designator, anything else in UTC with "Z": a time made on the
+    // device in another zone is never written with an offset.
+    if (value && value->timeSpec() != Qt::LocalTime && value->timeSpec() != Qt::UTC)
+        return field::DateTime::write(value->toUTC());
     return field::DateTime::write(value);
 }
 

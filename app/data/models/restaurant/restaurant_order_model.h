@@ -119,8 +119,9 @@ struct RequiredReal : field::Plain<double> {
     static Json write(double value) { return value; }
 };
 
-// Read from ISO 8601: a time with a zone is held in UTC, one without in local time. Written
-// with milliseconds, "Z" when the time is held in UTC.
+// Read from ISO 8601: a time with a zone is held in UTC, one without in local time; digits
+// below the millisecond are cut (QDateTime holds no microseconds, so none are written back).
+// Written with milliseconds: a local time without designator, any other in UTC with "Z".
 struct RequiredDateTime : field::Plain<QDateTime> {
     static QDateTime read(const Json &value, const QString &where);
     static Json write(const QDateTime &value);

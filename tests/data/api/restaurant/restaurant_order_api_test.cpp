@@ -1,6 +1,8 @@
-// The order, reservation and staff calls the floor's table actions use, over the restaurant
-// connection: presenting a check in two requests, the shapes of an order change's answer, the
-// deletion of a reservation and the staff list read whole or not at all.
+// The restaurant order calls over the restaurant connection: the body of every write in its key
+// order, the shapes of an order change's and a payment's answer, the check in two requests, the
+// documents that must be PDFs, the history that must hold finished orders only, and ids that
+// stay one path segment; beside them the reservation deletion and the staff list the floor's
+// table actions use.
 
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
@@ -8,6 +10,7 @@
 #include "data/api/restaurant/staff_api_provider.h"
 
 #include "data/api/request_failure.h"
+#include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -207,6 +211,586 @@ TEST_F(RestaurantOrderApiTest, TheStaffListAsksForEveryoneAndIsReadWhole)
         restaurant.onJson("GET", u"/api/v1/staff"_s, answer);
         EXPECT_TRUE(test::failureOf(staff->getStaff()));
     }
+}
+
+namespace {
+
+// What every order write of the table below is answered: an order both as "data" and as its
+// "order", a line id and a recorded payment, so each reader finds what it reads.
+Json orderApiTestAnswer()
+{
+    Json data = orderApiTestOrder();
+    data["order"] = orderApiTestOrder();
+    data["payment"] = Json{{"amount", 10}};
+    return Json{{"data", data}};
+}
+
+const char *const kOrderApiTestServer = "8f14e45f-ceea-467f-a2b9-1b2c3d4e5f60";
+
+// The text of a thrown std::logic_error (the state failures), or a test failure.
+std::string orderApiTestStateFailure(std::exception_ptr failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const std::logic_error &error) {
+        return error.what();
+    } catch (...) {
+        ADD_FAILURE() << "not a state failure";
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(RestaurantOrderApiTest, EveryWriteSendsItsBodyInKeyOrder)
+{
+    restaurant.onJson("*", u"/api/v1/orders/*"_s, orderApiTestAnswer());
+    restaurant.onJson("POST", u"/api/v1/orders/O1/split"_s,
+                      Json{{"data", Json::array({orderApiTestOrder("O1-1")})}});
+    RestaurantOrderApi &api = orders();
+    // Each call starts when its case runs: a task begins as soon as it is made.
+    using Call = std::function<void()>;
+    struct Case {
+        const char *name;
+        QByteArray method;
+        QString path;
+        const char *body; // empty: no body at all
+        Call call;
+    };
+    RestaurantOrderCreateRequest full;
+    full.type = RestaurantOrderType::delivery;
+    full.items = Json::array({{{"menu_item_id", "M1"}, {"quantity", 1}}});
+    full.guestCount = 2;
+    full.tableId = u"T1"_s;
+    full.serverId = QString::fromLatin1(kOrderApiTestServer);
+    full.customerId = u"C1"_s;
+    full.guestName = u"Ali"_s;
+    full.guestPhone = u"+9607771234"_s;
+    full.guestEmail = u"ali@example.mv"_s;
+    full.scheduledAt = u"2026-12-15T19:00:00+05:00"_s;
+    full.deliveryAddress = Json{{"city", "Male"}};
+    full.deliveryInstructions = u"Gate 2"_s;
+    full.currency = u"MVR"_s;
+    RestaurantOrderCreateRequest bare;
+    bare.type = RestaurantOrderType::quickService;
+    bare.serverId = u"21"_s;
+    bare.tableId = u""_s;
+    bare.guestName = u""_s;
+    bare.deliveryInstructions = u""_s;
+    OrderPaymentRequest card;
+    card.amount = 18.5;
+    card.method = u"card"_s;
+    card.requestId = u"REQ-1"_s;
+    OrderPaymentRequest cash;
+    cash.amount = 18.5;
+    cash.method = u"cash"_s;
+    cash.reference = u"R"_s;
+    cash.requestId = u"REQ-2"_s;
+    cash.tipAmount = 2.0;
+    cash.cashTendered = 50.0;
+    cash.currency = u"MVR"_s;
+    cash.transferId = u"BT-1"_s;
+    const Json modifiers = Json::array({{{"modifier_option_id", "X"}, {"quantity", 1}}});
+    const Case cases[] = {
+        {"a full create", "POST", u"/api/v1/orders"_s,
+         R"({"type":"delivery","source":"pos","guest_count":2,)"
+         R"("items":[{"menu_item_id":"M1","quantity":1}],"currency":"MVR","table_id":"T1",)"
+         R"("server_id":"8f14e45f-ceea-467f-a2b9-1b2c3d4e5f60","customer_id":"C1",)"
+         R"("guest_name":"Ali","guest_phone":"+9607771234","guest_email":"ali@example.mv",)"
+         R"("scheduled_at":"2026-12-15T19:00:00+05:00","delivery_address":{"city":"Male"},)"
+         R"("delivery_instructions":"Gate 2"})",
+         [&] { test::await(api.createOrder(full, u"K-1"_s)); }},
+        {"a bare quick-service create", "POST", u"/api/v1/orders"_s,
+         R"({"type":"takeout","source":"pos","guest_count":1,"items":[]})",
+         [&] { test::await(api.createOrder(bare, u"K-2"_s)); }},
+        {"a line", "POST", u"/api/v1/orders/O1/items"_s,
+         R"({"menu_item_id":"M1","quantity":2,"modifiers":[{"modifier_option_id":"X","quantity":1}]})",
+         [&] { test::await(api.addItemToOrder(u"O1"_s, u"M1"_s, modifiers, 2, u"K-3"_s)); }},
+        {"a quantity", "PUT", u"/api/v1/orders/O1/items/L1"_s, R"({"quantity":3})",
+         [&] { test::await(api.updateOrderItem(u"O1"_s, u"L1"_s, 3)); }},
+        {"a removal", "DELETE", u"/api/v1/orders/O1/items/L1"_s, "",
+         [&] { test::await(api.removeOrderItem(u"O1"_s, u"L1"_s)); }},
+        {"a send", "POST", u"/api/v1/orders/O1/submit"_s, "",
+         [&] { test::await(api.submitOrder(u"O1"_s)); }},
+        {"a cancel is a close", "POST", u"/api/v1/orders/O1/close"_s, "",
+         [&] { test::await(api.cancelOrder(u"O1"_s)); }},
+        {"a customer", "PUT", u"/api/v1/orders/O1"_s, R"({"customer_id":"C1"})",
+         [&] { test::await(api.setCustomer(u"O1"_s, u"C1"_s)); }},
+        {"no customer", "PUT", u"/api/v1/orders/O1"_s, R"({"customer_id":null})",
+         [&] { test::await(api.setCustomer(u"O1"_s, std::nullopt)); }},
+        {"a tip", "POST", u"/api/v1/orders/O1/tip"_s, R"({"amount":12.5})",
+         [&] { test::await(api.addTip(u"O1"_s, 12.5)); }},
+        {"a discount with its reason", "POST", u"/api/v1/orders/O1/discount"_s,
+         R"({"name":"Staff","type":"percentage","value":10.0,"reason":"Team"})",
+         [&] {
+             test::await(api.applyDiscount(u"O1"_s, u"Staff"_s, u"percentage"_s, 10, u"Team"_s));
+         }},
+        {"a discount without one", "POST", u"/api/v1/orders/O1/discount"_s,
+         R"({"name":"Staff","type":"fixed","value":5.5})",
+         [&] {
+             test::await(api.applyDiscount(u"O1"_s, u"Staff"_s, u"fixed"_s, 5.5, std::nullopt));
+         }},
+        {"an even split", "POST", u"/api/v1/orders/O1/split"_s,
+         R"({"split_type":"evenly","count":3})",
+         [&] { test::await(api.splitOrder(u"O1"_s, u"evenly"_s, 3)); }},
+        {"a split by seat", "POST", u"/api/v1/orders/O1/split"_s, R"({"split_type":"by_seat"})",
+         [&] { test::await(api.splitOrder(u"O1"_s, u"by_seat"_s, std::nullopt)); }},
+        {"a card payment", "POST", u"/api/v1/orders/O1/payment"_s,
+         R"({"method":"credit_card","amount":18.5,"reference":"","request_id":"REQ-1"})",
+         [&] { test::await(api.processPayment(u"O1"_s, card)); }},
+        {"a cash payment with everything", "POST", u"/api/v1/orders/O1/payment"_s,
+         R"({"method":"cash","amount":18.5,"tip_amount":2.0,"cash_tendered":50.0,)"
+         R"("reference":"R","request_id":"REQ-2","currency":"MVR","transfer_id":"BT-1"})",
+         [&] { test::await(api.processPayment(u"O1"_s, cash)); }},
+        {"a comp", "POST", u"/api/v1/orders/O1/items/L1/comp"_s,
+         R"({"reason":"Cold","percentage":50})",
+         [&] { test::await(api.compItem(u"O1"_s, u"L1"_s, 50, u"Cold"_s)); }},
+        {"a void", "POST", u"/api/v1/orders/O1/items/L1/void"_s,
+         R"({"reason":"Wrong","restock":true})",
+         [&] { test::await(api.voidItem(u"O1"_s, u"L1"_s, u"Wrong"_s, true)); }},
+        {"a rush", "POST", u"/api/v1/orders/O1/items/L1/rush"_s, "",
+         [&] { test::await(api.rushItem(u"O1"_s, u"L1"_s)); }},
+        {"a course", "PUT", u"/api/v1/orders/O1/items/L1"_s, R"({"course_id":"crs-2"})",
+         [&] { test::await(api.assignCourse(u"O1"_s, u"L1"_s, u"crs-2"_s)); }},
+        {"out of its course", "PUT", u"/api/v1/orders/O1/items/L1"_s, R"({"course_id":null})",
+         [&] { test::await(api.assignCourse(u"O1"_s, u"L1"_s, std::nullopt)); }},
+        {"a held course", "POST", u"/api/v1/orders/O1/courses/crs-2/hold"_s, "",
+         [&] { test::await(api.holdCourse(u"O1"_s, u"crs-2"_s)); }},
+        {"a fired course", "POST", u"/api/v1/orders/O1/courses/crs-2/fire"_s, "",
+         [&] { test::await(api.fireCourse(u"O1"_s, u"crs-2"_s)); }},
+        {"a check by e-mail", "POST", u"/api/v1/orders/O1/check/email"_s,
+         R"({"email":"ali@example.mv"})",
+         [&] { test::await(api.emailCheck(u"O1"_s, u"ali@example.mv"_s)); }},
+        {"a receipt by e-mail", "POST", u"/api/v1/orders/O1/receipt/email"_s,
+         R"({"email":"ali@example.mv"})",
+         [&] { test::await(api.emailReceipt(u"O1"_s, u"ali@example.mv"_s)); }},
+        {"a refund receipt by e-mail", "POST", u"/api/v1/orders/O1/receipt/refunds/RF1/email"_s,
+         R"({"email":"ali@example.mv"})",
+         [&] { test::await(api.emailRefund(u"O1"_s, u"RF1"_s, u"ali@example.mv"_s)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restaurant.clearRequests();
+        c.call();
+        const QList<test::RecordedRequest> sent = restaurant.requests(c.method, c.path);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].body, QByteArray(c.body));
+        // The item actions and the course assignment read the whole order again.
+        if (c.path.contains(u"/items/L1"_s) && c.method != "DELETE" &&
+            !QByteArray(c.body).contains("quantity")) {
+            EXPECT_EQ(restaurant.lastRequest().method, "GET");
+            EXPECT_EQ(restaurant.lastRequest().path, u"/api/v1/orders/O1"_s);
+        }
+    }
+}
+
+TEST_F(RestaurantOrderApiTest, ABarOrderIsCreatedAsDineInWithoutANonUuidServerOrAnEmptyTable)
+{
+    restaurant.onJson(
+        "POST", u"/api/v1/orders"_s,
+        Json{{"data",
+              {{"order", orderApiTestOrder()}, {"table", orderApiTestTable("T1", "seated")}}}},
+        201);
+    RestaurantOrderCreateRequest bar;
+    bar.type = RestaurantOrderType::bar;
+    bar.serverId = u"12"_s;
+    bar.tableId = u""_s;
+    const OrderMutationResult created = test::await(orders().createOrder(bar, u"create-key-1"_s));
+    const test::RecordedRequest sent = restaurant.lastRequest();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, u"/api/v1/orders"_s);
+    EXPECT_TRUE(sent.body.startsWith(R"({"type":"dine_in","source":"pos",)"))
+        << sent.body.toStdString();
+    EXPECT_FALSE(sent.body.contains("server_id")) << sent.body.toStdString();
+    EXPECT_FALSE(sent.body.contains("table_id")) << sent.body.toStdString();
+    // The caller's key goes with the create, and again with its retry.
+    EXPECT_EQ(sent.header("Idempotency-Key"), "create-key-1");
+    test::await(orders().createOrder(bar, u"create-key-1"_s));
+    EXPECT_EQ(restaurant.lastRequest().header("Idempotency-Key"), "create-key-1");
+    EXPECT_EQ(created.order.id(), "O1");
+    ASSERT_TRUE(created.table);
+    EXPECT_EQ(created.table->id(), "T1");
+
+    // A UUID server goes along, in either case; anything else does not.
+    for (const QString &server : {QString::fromLatin1(kOrderApiTestServer),
+                                  QString::fromLatin1(kOrderApiTestServer).toUpper()}) {
+        bar.serverId = server;
+        test::await(orders().createOrder(bar, u"create-key-2"_s));
+        EXPECT_EQ(restaurant.lastRequest().json()["server_id"], server.toStdString());
+    }
+    for (const char *notUuid : {"8f14e45f-ceea-967f-a2b9-1b2c3d4e5f60",
+                                "8f14e45f-ceea-467f-c2b9-1b2c3d4e5f60", "8f14e45fceea467fa2b9"}) {
+        EXPECT_FALSE(RestaurantOrderApi::isUuid(QString::fromLatin1(notUuid))) << notUuid;
+    }
+    EXPECT_FALSE(RestaurantOrderApi::isUuid(std::nullopt));
+
+    // Without the caller's key nothing is sent: a retry could not be told from a new order.
+    restaurant.clearRequests();
+    EXPECT_THROW(std::rethrow_exception(test::failureOf(orders().createOrder(bar, QString()))),
+                 std::invalid_argument);
+    EXPECT_THROW(std::rethrow_exception(test::failureOf(
+                     orders().addItem(u"O1"_s, u"M1"_s, Json::array(), 1, QString()))),
+                 std::invalid_argument);
+    EXPECT_TRUE(restaurant.requests().isEmpty());
+}
+
+TEST_F(RestaurantOrderApiTest, ANewLinesIdComesFromItsItemOrItsData)
+{
+    struct Case {
+        const char *name;
+        Json answer;
+        std::optional<QString> id;
+    };
+    const Case cases[] = {
+        {"the item's numeric id", Json{{"data", {{"item", {{"id", 42}}}, {"id", "O1"}}}}, u"42"_s},
+        {"the data's own id", Json{{"data", {{"id", "L7"}}}}, u"L7"_s},
+        {"no id", Json{{"data", {{"item", {{"name", "Soup"}}}}}}, std::nullopt},
+        {"an empty id", Json{{"data", {{"id", ""}}}}, std::nullopt},
+        {"no data", Json{{"success", true}}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restaurant.onJson("POST", u"/api/v1/orders/O1/items"_s, c.answer, 201);
+        auto call = orders().addItem(u"O1"_s, u"M1"_s, Json::array(), 1, u"K"_s);
+        if (c.id) {
+            EXPECT_EQ(test::await(std::move(call)), *c.id);
+        } else {
+            EXPECT_EQ(orderApiTestStateFailure(test::failureOf(std::move(call))),
+                      "The backend did not return the created order-item ID");
+        }
+        EXPECT_EQ(restaurant.lastRequest().header("Idempotency-Key"), "K");
+    }
+}
+
+TEST(OrderPaymentAnswers, OnlyAConfirmedAmountCountsAsRecorded)
+{
+    Json orderWithTable = orderApiTestOrder();
+    orderWithTable["table"] = orderApiTestTable("T1", "dirty");
+    struct Case {
+        const char *name;
+        Json answer;
+        std::optional<double> amount;
+        bool order = false;
+        std::optional<QString> table;
+    };
+    const Case cases[] = {
+        {"a zero payment", Json{{"data", {{"payment", {{"amount", 0}}}}}}, {}, false, {}},
+        {"an amount as text", Json{{"data", {{"amount", "18.5"}}}}, {}, false, {}},
+        {"no data", Json{{"success", true}}, {}, false, {}},
+        {"no body", Json(), {}, false, {}},
+        {"a negative amount", Json{{"data", {{"payment", {{"amount", -5}}}}}}, {}, false, {}},
+        {"the amount under data, the order at the top with its table",
+         Json{{"data", {{"amount", 18.5}}}, {"order", orderWithTable}}, 18.5, true, u"T1"_s},
+        {"the payment and order under data, the table at the top",
+         Json{{"data", {{"payment", {{"amount", 5}}}, {"order", orderApiTestOrder()}}},
+              {"table", orderApiTestTable("T2", "dirty")}},
+         5.0, true, u"T2"_s},
+        {"an order that is no object",
+         Json{{"data", {{"amount", 3}, {"order", "O1"}}}},
+         3.0,
+         false,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.amount) {
+            try {
+                OrderPaymentResult::fromAnswer(c.answer);
+                ADD_FAILURE() << "counted as recorded";
+            } catch (const PaymentNotConfirmedException &error) {
+                EXPECT_EQ(error.message(),
+                          "Payment recording was not confirmed. Review transactions before "
+                          "retrying.");
+                // The payment may have been recorded: only the same request may follow.
+                EXPECT_TRUE(isUncertainOutcome(std::current_exception()));
+            }
+            continue;
+        }
+        const OrderPaymentResult result = OrderPaymentResult::fromAnswer(c.answer);
+        EXPECT_EQ(result.amount, *c.amount);
+        EXPECT_EQ(result.order.has_value(), c.order);
+        EXPECT_EQ(result.table ? std::optional(result.table->id()) : std::nullopt, c.table);
+    }
+}
+
+TEST_F(RestaurantOrderApiTest, APaymentTravelsWithItsRequestIdAndMustBeConfirmed)
+{
+    restaurant.onJson("POST", u"/api/v1/orders/O1/payment"_s,
+                      Json{{"data", {{"payment", {{"amount", 0}}}}}});
+    OrderPaymentRequest payment;
+    payment.amount = 40;
+    payment.method = u"card"_s;
+    payment.requestId = u"pay-request-1"_s;
+    const std::exception_ptr failure = test::failureOf(orders().processPayment(u"O1"_s, payment));
+    EXPECT_EQ(userMessage(failure),
+              "Payment recording was not confirmed. Review transactions before retrying.");
+    const Json sent = restaurant.lastRequest().json();
+    EXPECT_EQ(sent["method"], "credit_card");
+    EXPECT_EQ(sent["request_id"], "pay-request-1");
+
+    restaurant.clearRequests();
+    payment.requestId.clear();
+    EXPECT_THROW(std::rethrow_exception(test::failureOf(orders().processPayment(u"O1"_s, payment))),
+                 std::invalid_argument);
+    EXPECT_TRUE(restaurant.requests().isEmpty());
+}
+
+TEST_F(RestaurantOrderApiTest, DocumentsMustBePdfsAndNameTheirRestaurant)
+{
+    RestaurantOrderApi documents(restaurantClient(), u"21"_s);
+    const QByteArray pdf = "%PDF-1.4\n%demo\n";
+    const QString receipt = u"/api/v1/orders/O1/receipt/pdf"_s;
+
+    restaurant.on("GET", receipt, test::FakeResponse::raw(200, pdf, "application/pdf"));
+    EXPECT_EQ(test::await(documents.getReceiptPdf(u"O1"_s, false, u"80mm"_s)), pdf);
+    const test::RecordedRequest sent = restaurant.lastRequest();
+    EXPECT_EQ(sent.rawQuery, "reprint=false&paper_format=80mm");
+    EXPECT_EQ(sent.header("Accept"), "application/json");
+    EXPECT_EQ(sent.header("X-Restaurant-Id"), "21") << "the client's own restaurant";
+    test::await(documents.getHistoryReceiptPdf(u"O1"_s));
+    EXPECT_EQ(restaurant.lastRequest().rawQuery, "reprint=true");
+
+    const std::string notAPdf = "The server did not return a PDF document. No print was sent. "
+                                "Check the restaurant API deployment and sign-in, then retry.";
+    for (const QByteArray &body :
+         {QByteArray("<!DOCTYPE html><html>Sign in</html>"), QByteArray("%PD"), QByteArray()}) {
+        SCOPED_TRACE(body.toStdString());
+        restaurant.on("GET", receipt, test::FakeResponse::raw(200, body, "text/html"));
+        EXPECT_EQ(orderApiTestStateFailure(test::failureOf(documents.getReceiptPdf(u"O1"_s, true))),
+                  notAPdf);
+    }
+
+    // A refusal that explains itself keeps its words, its status and its request.
+    restaurant.onJson("GET", receipt, Json{{"message", "Paper format not supported"}}, 422);
+    const std::exception_ptr refused = test::failureOf(documents.getReceiptPdf(u"O1"_s, true));
+    EXPECT_EQ(failureStatus(refused), 422);
+    try {
+        std::rethrow_exception(refused);
+    } catch (const RequestFailure &failure) {
+        EXPECT_EQ(failure.message(), u"Paper format not supported"_s);
+        EXPECT_EQ(failure.request().path, receipt);
+        EXPECT_EQ(failure.kind(), FailureKind::BadResponse);
+    }
+    restaurant.onJson("GET", receipt, Json{{"error", "nope"}}, 500);
+    EXPECT_EQ(failureStatus(test::failureOf(documents.getReceiptPdf(u"O1"_s, true))), 500);
+
+    // The guest check asks for the check first, and its id is one segment.
+    restaurant.onJson("GET", u"/api/v1/orders/O1/check"_s, Json{{"data", {{"id", "C/1"}}}});
+    restaurant.on("GET", u"/api/v1/orders/O1/checks/:check/pdf"_s,
+                  test::FakeResponse::raw(200, pdf, "application/pdf"));
+    EXPECT_EQ(test::await(documents.getGuestCheckPdf(u"O1"_s)), pdf);
+    EXPECT_EQ(restaurant.lastRequest().rawPath, "/api/v1/orders/O1/checks/C%2F1/pdf");
+    EXPECT_EQ(restaurant.requests("GET", u"/api/v1/orders/O1/check"_s)
+                  .constLast()
+                  .header("X-Restaurant-Id"),
+              "21");
+    restaurant.onJson("GET", u"/api/v1/orders/O1/check"_s, Json{{"data", Json::object()}});
+    restaurant.clearRequests();
+    EXPECT_EQ(orderApiTestStateFailure(test::failureOf(documents.getGuestCheckPdf(u"O1"_s))),
+              "No check was returned");
+    EXPECT_EQ(restaurant.requests().size(), 1);
+
+    restaurant.on("GET", u"/api/v1/orders/O1/receipt/refunds/RF1/pdf"_s,
+                  test::FakeResponse::raw(200, pdf, "application/pdf"));
+    EXPECT_EQ(test::await(documents.getRefundPdf(u"O1"_s, u"RF1"_s, u"a4"_s)), pdf);
+    EXPECT_EQ(restaurant.lastRequest().rawQuery, "paper_format=a4");
+
+    // Without a restaurant of its own the connection names the stored one.
+    test::await(orders().getRefundPdf(u"O1"_s, u"RF1"_s));
+    EXPECT_EQ(restaurant.lastRequest().header("X-Restaurant-Id"), "7");
+}
+
+TEST_F(RestaurantOrderApiTest, TheHistoryHoldsFinishedOrdersOnly)
+{
+    Json closed = orderApiTestOrder("H1");
+    closed["status"] = "closed";
+    Json refunded = orderApiTestOrder("H2");
+    refunded["status"] = "refunded";
+    restaurant.onJson(
+        "GET", u"/api/v1/orders"_s,
+        Json{{"data", Json::array({closed, refunded})}, {"meta", {{"last_page", 3}}}});
+    const RestaurantOrderHistoryPage page = test::await(orders().getOrderHistory(
+        u"2026-12-01"_s, u"2026-12-15"_s, 2, QString(), std::nullopt, std::nullopt));
+    EXPECT_EQ(restaurant.lastRequest().rawQuery,
+              "history_only=true&from=2026-12-01&to=2026-12-15&page=2&per_page=25");
+    EXPECT_EQ(page.lastPage, 3);
+    ASSERT_EQ(page.orders.size(), 2);
+    EXPECT_EQ(page.orders[1].status(), RestaurantOrderStatus::refunded);
+    test::await(orders().getOrderHistory(u"a"_s, u"b"_s, 1, u"Ali K"_s, u"paid"_s, u"takeout"_s));
+    EXPECT_EQ(restaurant.lastRequest().queryValue(u"search"_s), u"Ali K"_s);
+    EXPECT_TRUE(restaurant.lastRequest().rawQuery.endsWith("&status=paid&type=takeout"));
+
+    Json active = orderApiTestOrder("A1");
+    active["status"] = "sent";
+    Json unknown = orderApiTestOrder("A2");
+    unknown["status"] = "on_hold"; // the reader would make it pending
+    struct Case {
+        const char *name;
+        Json answer;
+        const char *refusal; // none: the contract refusal
+    };
+    const Case cases[] = {
+        {"a last page of 0", Json{{"data", Json::array({closed})}, {"meta", {{"last_page", 0}}}},
+         "Invalid order history response"},
+        {"a last page that is no whole number",
+         Json{{"data", Json::array({closed})}, {"meta", {{"last_page", 1.0}}}},
+         "Invalid order history response"},
+        {"no meta", Json{{"data", Json::array({closed})}}, "Invalid order history response"},
+        {"data that is no list", Json{{"data", closed}, {"meta", {{"last_page", 1}}}},
+         "Invalid order history response"},
+        {"a row that is no order",
+         Json{{"data", Json::array({closed, "H3"})}, {"meta", {{"last_page", 1}}}},
+         "Invalid history order"},
+        {"an order still in service",
+         Json{{"data", Json::array({closed, active})}, {"meta", {{"last_page", 1}}}}, nullptr},
+        {"a status outside the set",
+         Json{{"data", Json::array({unknown})}, {"meta", {{"last_page", 1}}}}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restaurant.onJson("GET", u"/api/v1/orders"_s, c.answer);
+        const std::exception_ptr failure = test::failureOf(
+            orders().getOrderHistory(u"a"_s, u"b"_s, 1, QString(), std::nullopt, std::nullopt));
+        if (c.refusal) {
+            EXPECT_EQ(orderApiTestStateFailure(failure), c.refusal);
+            continue;
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const OrderHistoryContractException &error) {
+            EXPECT_STREQ(error.what(),
+                         "The server returned active or unsupported orders for History. Deploy "
+                         "the matching restaurant backend and retry.");
+        } catch (...) {
+            ADD_FAILURE() << "not the contract refusal";
+        }
+    }
+}
+
+TEST_F(RestaurantOrderApiTest, HistoryDetailsAreTheBackendsMapAfterTheirChecks)
+{
+    Json details = orderApiTestOrder("H1");
+    details["status"] = "paid";
+    details["items"] = Json::array();
+    details["payments"] = Json::array({{{"method", "cash"}, {"amount", 10}}});
+    details["type"] = "takeout"; // kept as sent: not normalised
+    restaurant.onJson("GET", u"/api/v1/orders/H1"_s, Json{{"data", {{"order", details}}}});
+    EXPECT_EQ(test::await(orders().getHistoryOrderDetails(u"H1"_s)), details);
+    restaurant.onJson("GET", u"/api/v1/orders/H1"_s, Json{{"data", details}});
+    EXPECT_EQ(test::await(orders().getHistoryOrderDetails(u"H1"_s)), details);
+
+    Json open = details;
+    open["status"] = "open";
+    Json unpaid = details;
+    unpaid.erase("payments");
+    Json numbered = details;
+    numbered["id"] = 7;
+    const struct {
+        Json answer;
+        const char *refusal;
+    } cases[] = {
+        {Json{{"data", Json::array()}}, "Invalid order details response"},
+        {Json{{"success", true}}, "Invalid order details response"},
+        {Json{{"data", unpaid}}, "Incomplete order details response"},
+        {Json{{"data", numbered}}, "Incomplete order details response"},
+        {Json{{"data", open}}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer.dump());
+        restaurant.onJson("GET", u"/api/v1/orders/H1"_s, c.answer);
+        const std::exception_ptr failure =
+            test::failureOf(orders().getHistoryOrderDetails(u"H1"_s));
+        if (c.refusal)
+            EXPECT_EQ(orderApiTestStateFailure(failure), c.refusal);
+        else
+            EXPECT_THROW(std::rethrow_exception(failure), OrderHistoryContractException);
+    }
+}
+
+TEST_F(RestaurantOrderApiTest, OrderReadsTakeTheirShapesOrFail)
+{
+    Json nested{{"data", {{"order", orderApiTestOrder("O2")}}}};
+    restaurant.onJson("GET", u"/api/v1/orders/O2"_s, nested);
+    EXPECT_EQ(test::await(orders().getOrder(u"O2"_s)).id(), "O2");
+    restaurant.onJson("GET", u"/api/v1/orders/O2"_s, Json{{"data", orderApiTestOrder("O2")}});
+    EXPECT_EQ(test::await(orders().getOrder(u"O2"_s)).id(), "O2");
+    restaurant.onJson("GET", u"/api/v1/orders/O2"_s, Json{{"data", Json::array()}});
+    EXPECT_THROW(std::rethrow_exception(test::failureOf(orders().getOrder(u"O2"_s))),
+                 FormatException);
+
+    restaurant.onJson(
+        "GET", u"/api/v1/orders"_s,
+        Json{{"data", Json::array({orderApiTestOrder("O1"), orderApiTestOrder("O2")})}});
+    const QList<RestaurantOrderModel> list = test::await(orders().getOrders());
+    EXPECT_TRUE(restaurant.lastRequest().rawQuery.isEmpty());
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].id(), "O2");
+    restaurant.onJson("GET", u"/api/v1/orders"_s,
+                      Json{{"data", Json::array({orderApiTestOrder("O1"), "O2"})}});
+    EXPECT_THROW(std::rethrow_exception(test::failureOf(orders().getOrders())), FormatException);
+
+    restaurant.onJson("POST", u"/api/v1/orders/O1/split"_s, Json{{"data", orderApiTestOrder()}});
+    EXPECT_THROW(std::rethrow_exception(
+                     test::failureOf(orders().splitOrder(u"O1"_s, u"by_item"_s, std::nullopt))),
+                 FormatException);
+
+    // Courses: objects of a list, turned into text; a missing name is the text "null".
+    restaurant.onJson(
+        "GET", u"/api/v1/courses"_s,
+        Json{{"data",
+              Json::array({{{"id", 1}, {"name", "Starters"}}, "Mains", {{"id", "crs-3"}}})}});
+    EXPECT_EQ(test::await(orders().getCourses()),
+              (QList<RestaurantCourse>{{u"1"_s, u"Starters"_s}, {u"crs-3"_s, u"null"_s}}));
+    restaurant.onJson("GET", u"/api/v1/courses"_s, Json{{"data", {{"id", "crs-1"}}}});
+    EXPECT_TRUE(test::await(orders().getCourses()).isEmpty());
+}
+
+TEST_F(RestaurantOrderApiTest, IdsStayOneEncodedSegment)
+{
+    restaurant.onJson("*", u"/api/v1/orders/*"_s, orderApiTestAnswer());
+    const QString order = u"A/1 2"_s;
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        QByteArray rawPath;
+    };
+    const Case cases[] = {
+        {"a comp", [&] { test::await(orders().compItem(order, u"L 9/x"_s, 10, u"r"_s)); },
+         "/api/v1/orders/A%2F1%202/items/L%209%2Fx/comp"},
+        {"a held course", [&] { test::await(orders().holdCourse(order, u"c/1"_s)); },
+         "/api/v1/orders/A%2F1%202/courses/c%2F1/hold"},
+        {"a refund receipt",
+         [&] { test::await(orders().emailRefund(order, u"R 1"_s, u"a@b.mv"_s)); },
+         "/api/v1/orders/A%2F1%202/receipt/refunds/R%201/email"},
+        {"a payment",
+         [&] {
+             OrderPaymentRequest payment;
+             payment.amount = 1;
+             payment.method = u"cash"_s;
+             payment.requestId = u"r"_s;
+             test::await(orders().processPayment(order, payment));
+         },
+         "/api/v1/orders/A%2F1%202/payment"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restaurant.clearRequests();
+        c.call();
+        EXPECT_EQ(restaurant.requests().constFirst().rawPath, c.rawPath);
+    }
+
+    // The server's check id goes back as one segment too.
+    restaurant.onJson("GET", u"/api/v1/orders/O1/check"_s, Json{{"data", {{"id", "chk/9 a"}}}});
+    restaurant.on("POST", u"/api/v1/orders/O1/checks/:check/present"_s,
+                  test::FakeResponse::json(200, Json{{"data", Json::object()}}));
+    test::await(orders().presentCheck(u"O1"_s));
+    EXPECT_EQ(restaurant.lastRequest().rawPath, "/api/v1/orders/O1/checks/chk%2F9%20a/present");
+
+    // An empty id never reaches the network.
+    restaurant.clearRequests();
+    EXPECT_TRUE(test::failureOf(orders().rushItem(u"O1"_s, QString())));
+    EXPECT_TRUE(restaurant.requests().isEmpty());
 }
 
 } // namespace kelvra

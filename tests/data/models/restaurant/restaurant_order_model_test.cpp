@@ -6,6 +6,8 @@
 
 #include "data/local/qt_printers.h"
 
+#include <QtCore/QTimeZone>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -427,6 +429,100 @@ TEST(RestaurantOrderReader, UnsentLinesCountsAndDurations)
     } durations[] = {{30, "30m"}, {125, "2h 5m"}, {60, "1h 0m"}, {0, "0m"}};
     for (const auto &c : durations)
         EXPECT_EQ(order.durationFormatted(opened.addSecs(c.minutes * 60)), c.shown) << c.minutes;
+}
+
+TEST(RestaurantOrderReader, TheBackendsOtherWordsReadAndWriteBackInTheRecordsOwn)
+{
+    using Order = RestaurantOrderModel;
+    struct Case {
+        const char *name;
+        const char *extra;
+        std::function<void(const Order &, const Json &written)> check;
+    };
+    const auto line = [](const char *fields) {
+        return std::string(R"({"items": [{"id": "L1", "menu_item_id": "M1", "quantity": 1,
+            "unit_price": 1, "total_price": 1, "created_at": "2026-12-15T09:01:00", )") +
+               fields + "}]}";
+    };
+    const std::string sentToKitchen = line(R"("status": "sent_to_kitchen")");
+    const std::string fresh = line(R"("status": "new", "is_fired": false)");
+    const std::string kitchenTime = line(R"("sent_to_kitchen_at": "2026-12-15T09:03:00Z")");
+    const Case cases[] = {
+        {"confirmed is written back as in_progress", R"({"status": "confirmed"})",
+         [](const Order &o, const Json &written) {
+             EXPECT_EQ(o.status(), RestaurantOrderStatus::inProgress);
+             EXPECT_EQ(written["status"], "in_progress");
+         }},
+        {"preparing is in progress", R"({"status": "preparing"})",
+         [](const Order &o, const Json &) {
+             EXPECT_EQ(o.status(), RestaurantOrderStatus::inProgress);
+         }},
+        {"a line sent to the kitchen is sent and fired", sentToKitchen.c_str(),
+         [](const Order &o, const Json &written) {
+             EXPECT_EQ(o.items().at(0).status(), OrderItemStatus::sent);
+             EXPECT_TRUE(o.items().at(0).isFired());
+             EXPECT_EQ(written["items"][0]["status"], "sent");
+         }},
+        {"a new line waits", fresh.c_str(),
+         [](const Order &o, const Json &) {
+             EXPECT_EQ(o.items().at(0).status(), OrderItemStatus::pending);
+             EXPECT_FALSE(o.items().at(0).isFired());
+             EXPECT_EQ(o.unsentItems().size(), 1);
+         }},
+        {"the kitchen's send time is the fired time", kitchenTime.c_str(),
+         [](const Order &o, const Json &) {
+             EXPECT_EQ(o.items().at(0).firedAt(),
+                       QDateTime(QDate(2026, 12, 15), QTime(9, 3), Qt::UTC));
+             EXPECT_TRUE(o.items().at(0).isFired());
+         }},
+        {"whole money is a real", R"({"total": 12, "subtotal": 12.5})",
+         [](const Order &o, const Json &written) {
+             EXPECT_EQ(o.total(), 12.0);
+             EXPECT_EQ(o.subtotal(), 12.5);
+             EXPECT_EQ(json::dump(written["total"]), "12.0");
+         }},
+        {"null amounts give way like missing ones",
+         R"({"amount_due": null, "balance_due": null, "balance": 3, "tax": null,
+             "tax_amount": 4.5})",
+         [](const Order &o, const Json &) {
+             EXPECT_EQ(o.amountDue(), 3.0);
+             EXPECT_EQ(o.tax(), 4.5);
+         }},
+        {"microseconds are cut, never rounded into the next day",
+         R"({"created_at": "2026-12-15T23:59:59.999600Z",
+             "updated_at": "2026-12-15T10:00:00.612584+05:00"})",
+         [](const Order &o, const Json &written) {
+             EXPECT_EQ(o.createdAt(),
+                       QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 999), Qt::UTC));
+             EXPECT_EQ(written["created_at"], "2026-12-15T23:59:59.999Z");
+             EXPECT_EQ(written["updated_at"], "2026-12-15T05:00:00.612Z");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Order order = RestaurantOrderModel::fromJson(restaurantOrderTestJson(c.extra));
+        const Json written = order.toJson();
+        c.check(order, written);
+        EXPECT_EQ(RestaurantOrderModel::fromJson(written).status(), order.status());
+    }
+}
+
+TEST(RestaurantOrderReader, ATimeOfAnotherZoneIsWrittenInUtc)
+{
+    const QDateTime local(QDate(2026, 12, 15), QTime(18, 0), Qt::LocalTime);
+    const RestaurantOrderModel order(RestaurantOrderModel::Fields{
+        .id = "O1",
+        .storeId = "21",
+        .orderNumber = "1",
+        .createdAt = local,
+        .scheduledAt = QDateTime(QDate(2026, 12, 15), QTime(19, 30), QTimeZone("Asia/Karachi")),
+        .updatedAt = QDateTime(QDate(2026, 12, 15), QTime(19, 30), Qt::OffsetFromUTC, 3600),
+    });
+    const Json written = order.toJson();
+    EXPECT_EQ(written["created_at"], "2026-12-15T18:00:00.000");
+    EXPECT_EQ(written["scheduled_at"], "2026-12-15T14:30:00.000Z");
+    EXPECT_EQ(written["updated_at"], "2026-12-15T18:30:00.000Z");
+    EXPECT_EQ(RestaurantOrderModel::fromJson(written).scheduledAt(), order.scheduledAt());
 }
 
 } // namespace kelvra

@@ -1,0 +1,326 @@
+// The bistro's demo orders asked over loopback through the restaurant order client, as a demo
+// run asks them: the orders on the occupied tables, an order from its opening to its payment
+// with the repeats a retry sends, the courses and line actions, the documents and the history.
+
+#include "data/api/api_client.h"
+#include "data/api/request_failure.h"
+#include "data/api/restaurant/restaurant_order_api.h"
+#include "data/api/restaurant/restaurant_order_api_provider.h"
+#include "data/api/uncertain_outcome.h"
+
+#include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+#include "support/failure_of.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DemoRestaurantOrderRoutesTest : public BackendSessionFixture {
+protected:
+    DemoRestaurantOrderRoutesTest()
+    {
+        registerDemoRestaurantRoutes(restaurant);
+        store->set(u"auth_token_restaurant"_s, u"demo-restaurant.1001"_s);
+        store->set(u"selected_restaurant_id"_s, QString::fromLatin1(demo::kBistroId));
+    }
+
+    RestaurantOrderApi &orders() { return *container.read(restaurantOrderApiProvider); }
+
+    Json tables() { return await(restaurantClient()->get(u"/api/v1/tables"_s)).body["data"]; }
+    Json table(const char *name)
+    {
+        for (const Json &each : tables()) {
+            if (each["name"] == name)
+                return each;
+        }
+        ADD_FAILURE() << "no table " << name;
+        return Json::object();
+    }
+    // The menu items as the menu routes serve them, every page.
+    Json menuItems()
+    {
+        Json all = Json::array();
+        for (int page = 1; page < 10; ++page) {
+            const Json body = await(restaurantClient()->get(u"/api/v1/menu-items"_s,
+                                                            {{u"page"_s, QString::number(page)}}))
+                                  .body;
+            for (const Json &item : body["data"])
+                all.push_back(item);
+            if (page >= body["meta"]["last_page"].get<int>())
+                break;
+        }
+        return all;
+    }
+
+    static std::string refusalText(std::exception_ptr failure)
+    {
+        try {
+            if (failure)
+                std::rethrow_exception(failure);
+        } catch (const std::exception &error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    static double cents(double amount) { return std::round(amount * 100.0); }
+};
+
+const QString kDemoOrderServerAhmed = demo::bistroStaffId(602);
+
+} // namespace
+
+TEST_F(DemoRestaurantOrderRoutesTest, EachOccupiedTablesOrderHasMenuLinesThatMakeItsTotal)
+{
+    const Json menu = menuItems();
+    int occupied = 0;
+    for (const Json &each : tables()) {
+        if (!each["current_order_id"].is_string())
+            continue;
+        ++occupied;
+        SCOPED_TRACE(each["name"].get<std::string>());
+        const RestaurantOrderModel order =
+            await(orders().getOrder(json::toQString(each["current_order_id"])));
+        EXPECT_GE(order.items().size(), 2);
+        EXPECT_LE(order.items().size(), 4);
+        EXPECT_EQ(order.tableId(), json::toQString(each["id"]));
+        EXPECT_EQ(cents(order.total()), cents(each["current_order_total"].get<double>()));
+        EXPECT_EQ(order.unsentItems().size(), each["unsent_item_count"].get<int>());
+        EXPECT_EQ(json::toQString(each["current_order_status"]), wireText(order.status()));
+        double subtotal = 0;
+        for (const RestaurantOrderItemModel &line : order.items()) {
+            subtotal += line.totalPrice();
+            EXPECT_EQ(cents(line.calculatedTotalPrice()), cents(line.totalPrice()));
+            bool onMenu = false;
+            for (const Json &item : menu) {
+                onMenu = onMenu || (json::toQString(item["id"]) == line.menuItemId() &&
+                                    json::toQString(item["name"]) == line.menuItemName() &&
+                                    item["base_price"].get<double>() == line.unitPrice());
+            }
+            EXPECT_TRUE(onMenu) << line.menuItemName().toStdString();
+        }
+        EXPECT_EQ(cents(subtotal), cents(order.subtotal()));
+        EXPECT_EQ(cents(order.subtotal() * 1.08), cents(order.total()));
+    }
+    EXPECT_EQ(occupied, 4);
+
+    // The list holds them beside the finished orders of the last days.
+    const QList<RestaurantOrderModel> all = await(orders().getOrders());
+    int finished = 0;
+    for (const RestaurantOrderModel &order : all)
+        finished += !order.canModify();
+    EXPECT_EQ(all.size(), 8);
+    EXPECT_EQ(finished, 4);
+}
+
+TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEachRetryOnce)
+{
+    const Json t1 = table("T1");
+    RestaurantOrderCreateRequest opening;
+    opening.items = Json::array({{{"menu_item_id", "mi-7"}, {"quantity", 1}}});
+    opening.guestCount = 2;
+    opening.tableId = json::toQString(t1["id"]);
+    opening.serverId = kDemoOrderServerAhmed;
+    const OrderMutationResult created = await(orders().createOrder(opening, u"open-T1"_s));
+    EXPECT_EQ(created.order.serverName(), "Ahmed Rizwan");
+    EXPECT_EQ(created.order.items().size(), 1);
+    ASSERT_TRUE(created.table);
+    EXPECT_EQ(created.table->currentOrderId(), created.order.id());
+    const qsizetype before = await(orders().getOrders()).size();
+    // The same key again, as a retry after a lost answer sends it: the same order.
+    EXPECT_EQ(await(orders().createOrder(opening, u"open-T1"_s)).order.id(), created.order.id());
+    EXPECT_EQ(await(orders().getOrders()).size(), before);
+    EXPECT_EQ(table("T1")["status"], "seated");
+
+    const QString orderId = created.order.id();
+    const Json burger = Json::array({{{"modifier_option_id", "mo-3"}, {"quantity", 1}},
+                                     {{"modifier_option_id", "mo-5"}, {"quantity", 1}}});
+    const QString lineId = await(orders().addItem(orderId, u"mi-9"_s, burger, 2, u"add-1"_s));
+    EXPECT_EQ(await(orders().addItem(orderId, u"mi-9"_s, burger, 2, u"add-1"_s)), lineId);
+    RestaurantOrderModel order = await(orders().getOrder(orderId));
+    ASSERT_EQ(order.items().size(), 2);
+    EXPECT_EQ(order.items()[1].id(), lineId);
+    EXPECT_EQ(order.items()[1].modifiers().size(), 2);
+    EXPECT_EQ(order.items()[1].totalPrice(), 440.0) << "(195 + 25) x 2";
+    EXPECT_EQ(order.subtotal(), 680.0);
+    // The lobster is sold out tonight.
+    EXPECT_EQ(failureStatus(
+                  failureOf(orders().addItem(orderId, u"mi-11"_s, Json::array(), 1, u"add-2"_s))),
+              422);
+
+    await(orders().updateOrderItem(orderId, lineId, 1));
+    EXPECT_EQ(await(orders().getOrder(orderId)).subtotal(), 460.0);
+    const OrderMutationResult sent = await(orders().submitOrder(orderId));
+    EXPECT_FALSE(sent.order.hasUnsentItems());
+    EXPECT_EQ(sent.order.status(), RestaurantOrderStatus::sent);
+    ASSERT_TRUE(sent.table);
+    EXPECT_EQ(table("T1")["status"], "ordered");
+    EXPECT_EQ(table("T1")["unsent_item_count"], 0);
+    // Sent lines stay: they are voided, not removed.
+    EXPECT_EQ(failureStatus(failureOf(orders().removeOrderItem(orderId, lineId))), 422);
+
+    const double total = sent.order.total(); // 460 + 8 % GST
+    EXPECT_EQ(cents(total), cents(496.8));
+    OrderPaymentRequest first;
+    first.amount = 200;
+    first.method = u"card"_s;
+    first.requestId = u"pay-T1-1"_s;
+    const OrderPaymentResult part = await(orders().processPayment(orderId, first));
+    EXPECT_EQ(part.amount, 200.0);
+    ASSERT_TRUE(part.order);
+    EXPECT_EQ(cents(part.order->amountDue()), cents(total - 200));
+    EXPECT_FALSE(part.table) << "the guests are still at the table";
+    // Sent again with its request id: answered as before, recorded once.
+    EXPECT_EQ(await(orders().processPayment(orderId, first)).order->amountPaid(), 200.0);
+    EXPECT_EQ(await(orders().getOrder(orderId)).amountPaid(), 200.0);
+
+    OrderPaymentRequest rest;
+    rest.amount = part.order->amountDue();
+    rest.method = u"cash"_s;
+    rest.cashTendered = 300;
+    rest.requestId = u"pay-T1-2"_s;
+    const OrderPaymentResult settled = await(orders().processPayment(orderId, rest));
+    ASSERT_TRUE(settled.order);
+    EXPECT_EQ(settled.order->status(), RestaurantOrderStatus::paid);
+    EXPECT_EQ(settled.order->amountDue(), 0.0);
+    ASSERT_TRUE(settled.table);
+    EXPECT_EQ(settled.table->id(), json::toQString(t1["id"]));
+    EXPECT_EQ(table("T1")["status"], "dirty");
+    EXPECT_TRUE(table("T1")["current_order_id"].is_null());
+    const Json details = await(orders().getHistoryOrderDetails(orderId));
+    EXPECT_EQ(details["payments"].size(), 2u);
+    EXPECT_EQ(details["payments"][0]["method"], "credit_card");
+
+    // A bar order without a table or a UUID server opens as a dine-in order.
+    RestaurantOrderCreateRequest bar;
+    bar.type = RestaurantOrderType::bar;
+    bar.serverId = u"12"_s;
+    bar.tableId = u""_s;
+    const OrderMutationResult walkIn = await(orders().createOrder(bar, u"bar-1"_s));
+    EXPECT_EQ(walkIn.order.orderType(), RestaurantOrderType::dineIn);
+    EXPECT_FALSE(walkIn.order.tableId());
+    EXPECT_FALSE(walkIn.table);
+    // A key sent again for another request is refused.
+    EXPECT_EQ(failureStatus(failureOf(
+                  orders().addItem(walkIn.order.id(), u"mi-19"_s, Json::array(), 1, u"bar-1"_s))),
+              422);
+}
+
+TEST_F(DemoRestaurantOrderRoutesTest, CoursesAndLineActionsChangeTheOrderAndItsTable)
+{
+    const QString orderId = json::toQString(table("T2")["current_order_id"]);
+    const QList<RestaurantCourse> courses = await(orders().getCourses());
+    ASSERT_EQ(courses.size(), 3);
+    EXPECT_EQ(courses[1], (RestaurantCourse{u"crs-2"_s, u"Mains"_s}));
+
+    // T2's burger waits while the salad goes.
+    RestaurantOrderModel order = await(orders().holdCourse(orderId, u"crs-2"_s));
+    EXPECT_EQ(order.unsentItems().size(), 1);
+    EXPECT_EQ(table("T2")["unsent_item_count"], 1);
+    order = await(orders().submitOrder(orderId)).order;
+    ASSERT_EQ(order.items().size(), 3);
+    EXPECT_TRUE(order.items()[2].isFired()) << "the salad";
+    EXPECT_FALSE(order.items()[1].isFired()) << "the held burger";
+    order = await(orders().fireCourse(orderId, u"crs-2"_s));
+    EXPECT_TRUE(order.items()[1].isFired());
+    EXPECT_EQ(failureStatus(failureOf(orders().fireCourse(orderId, u"crs-2"_s))), 422);
+
+    const QString salad = order.items()[2].id();
+    const QString burger = order.items()[1].id();
+    order = await(orders().compItem(orderId, salad, 50, u"Too salty"_s));
+    EXPECT_EQ(order.items()[2].totalPrice(), 60.0);
+    EXPECT_EQ(order.subtotal(), 290.0);
+    order = await(orders().voidItem(orderId, burger, u"Wrong table"_s, false));
+    EXPECT_EQ(order.items()[1].status(), OrderItemStatus::voided);
+    EXPECT_EQ(order.subtotal(), 95.0);
+    EXPECT_EQ(cents(table("T2")["current_order_total"].get<double>()), cents(order.total()));
+    order = await(orders().rushItem(orderId, salad));
+    order = await(orders().assignCourse(orderId, salad, std::nullopt));
+    EXPECT_FALSE(order.items()[2].courseId());
+
+    order = await(orders().applyDiscount(orderId, u"Regular"_s, u"percentage"_s, 10, u"Kind"_s));
+    EXPECT_EQ(order.discountAmount(), 9.5);
+    order = await(orders().addTip(orderId, 15));
+    EXPECT_EQ(order.tipAmount(), 15.0);
+    EXPECT_EQ(cents(order.total()), cents((95 - 9.5) * 1.08 + 15));
+
+    const QList<RestaurantOrderModel> checks = await(orders().splitOrder(orderId, u"evenly"_s, 3));
+    ASSERT_EQ(checks.size(), 3);
+    double shares = 0;
+    for (const RestaurantOrderModel &check : checks)
+        shares += check.total();
+    EXPECT_EQ(cents(shares), cents(order.amountDue()));
+    EXPECT_EQ(failureStatus(failureOf(orders().splitOrder(orderId, u"evenly"_s, 1))), 422);
+
+    order = await(orders().setCustomer(orderId, demo::customerId(1001)));
+    EXPECT_EQ(order.customerId(), demo::customerId(1001));
+    EXPECT_FALSE(await(orders().setCustomer(orderId, std::nullopt)).customerId());
+}
+
+TEST_F(DemoRestaurantOrderRoutesTest, DocumentsAreOnePagePdfsAndRefusalsSayWhy)
+{
+    RestaurantOrderApi documents(restaurantClient(), QString::fromLatin1(demo::kBistroId));
+    const QByteArray receipt = await(documents.getHistoryReceiptPdf(u"ro-901"_s));
+    EXPECT_TRUE(receipt.startsWith("%PDF"));
+    EXPECT_TRUE(receipt.contains("Receipt \\(reprint\\)"));
+    EXPECT_TRUE(await(documents.getGuestCheckPdf(u"ro-1002"_s, u"58mm"_s)).contains("Guest check"));
+    EXPECT_TRUE(await(documents.getRefundPdf(u"ro-902"_s, u"rf-1"_s)).contains("Refunded MVR"));
+
+    const std::exception_ptr paper =
+        failureOf(documents.getReceiptPdf(u"ro-901"_s, false, u"a3"_s));
+    EXPECT_EQ(failureStatus(paper), 422);
+    EXPECT_EQ(refusalText(paper), "The selected paper format is invalid.");
+    EXPECT_EQ(failureStatus(failureOf(documents.getRefundPdf(u"ro-902"_s, u"rf-9"_s))), 404);
+
+    await(documents.emailReceipt(u"ro-901"_s, u"guest@example.mv"_s));
+    await(documents.emailCheck(u"ro-1002"_s, u"guest@example.mv"_s));
+    await(documents.emailRefund(u"ro-902"_s, u"rf-1"_s, u"guest@example.mv"_s));
+    EXPECT_EQ(failureStatus(failureOf(documents.emailReceipt(u"ro-901"_s, u"guest"_s))), 422);
+    // Documents speak for the bistro only.
+    RestaurantOrderApi elsewhere(restaurantClient(), u"99"_s);
+    EXPECT_EQ(failureStatus(failureOf(elsewhere.getHistoryReceiptPdf(u"ro-901"_s))), 403);
+}
+
+TEST_F(DemoRestaurantOrderRoutesTest, TheHistoryServesFinishedOrdersByRangeSearchAndStatus)
+{
+    const QString from = QDate::currentDate().addDays(-7).toString(Qt::ISODate);
+    const QString to = QDate::currentDate().toString(Qt::ISODate);
+    const RestaurantOrderHistoryPage week =
+        await(orders().getOrderHistory(from, to, 1, QString(), std::nullopt, std::nullopt));
+    EXPECT_EQ(week.lastPage, 1);
+    ASSERT_EQ(week.orders.size(), 4);
+    EXPECT_EQ(week.orders[0].id(), "ro-904") << "newest first";
+    for (const RestaurantOrderModel &order : week.orders)
+        EXPECT_FALSE(order.canModify()) << order.id().toStdString();
+
+    const RestaurantOrderHistoryPage shifa =
+        await(orders().getOrderHistory(from, to, 1, u"shifa"_s, std::nullopt, std::nullopt));
+    ASSERT_EQ(shifa.orders.size(), 1);
+    EXPECT_EQ(shifa.orders[0].status(), RestaurantOrderStatus::refunded);
+    EXPECT_EQ(await(orders().getOrderHistory(from, to, 1, QString(), u"cancelled"_s, std::nullopt))
+                  .orders.size(),
+              1);
+    EXPECT_EQ(await(orders().getOrderHistory(from, to, 1, QString(), std::nullopt, u"delivery"_s))
+                  .orders.size(),
+              1);
+    const QString today = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    EXPECT_TRUE(
+        await(orders().getOrderHistory(today, today, 1, QString(), std::nullopt, std::nullopt))
+            .orders.isEmpty());
+
+    const Json refunded = await(orders().getHistoryOrderDetails(u"ro-902"_s));
+    EXPECT_EQ(refunded["refunds"][0]["id"], "rf-1");
+    EXPECT_EQ(refunded["payments"].size(), 1u);
+    // An order still in service is no history.
+    EXPECT_THROW(std::rethrow_exception(failureOf(orders().getHistoryOrderDetails(u"ro-1001"_s))),
+                 OrderHistoryContractException);
+}
