@@ -1320,6 +1320,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantMenuRoutes(restaurant);
     registerDemoRestaurantOrderRoutes(restaurant, registerDemoRestaurantFloorRoutes(restaurant));
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
+    registerDemoRestaurantOfflineSalesRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

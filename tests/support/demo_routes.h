@@ -153,6 +153,9 @@ Json demoBistroMenuItemsAtStart();
 Json demoBistroModifierGroupsAtStart();
 Json demoBistroFloorTablesAtStart();
 Json demoBistroKitchenStations();
+// The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
+// answered with the completed server order. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();
