@@ -1,0 +1,1017 @@
+#include "data/repositories/restaurant/restaurant_order_repository.h"
+
+#include "data/api/request_failure.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/restaurant_floor_plan_dao.h"
+#include "data/local/daos/restaurant_order_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/sqlite_connection.h"
+#include "data/models/record_format_exception.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QUuid>
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+Q_LOGGING_CATEGORY(lcRestaurantOrderRepository, "kelvra.RestaurantOrderRepository")
+
+namespace {
+
+QString restaurantOrderRepositoryUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Only the failure's own sentence and status: no address, query, body or header.
+void restaurantOrderRepositoryNote(const QString &what, std::exception_ptr error)
+{
+    const std::optional<int> status = failureStatus(error);
+    qCInfo(lcRestaurantOrderRepository).noquote()
+        << u"[RestaurantOrderRepository] "_s + what +
+               (status ? u" (HTTP %1)"_s.arg(*status) : QString()) + u": "_s + describe(error);
+}
+
+bool restaurantOrderRepositoryHasTable(const std::optional<QString> &tableId)
+{
+    return tableId && !tableId->isEmpty();
+}
+
+} // namespace
+
+// A write whose answer arrived but could not be read may have happened, like a time-out.
+bool RestaurantOrderRepository::isUncertainWrite(std::exception_ptr error)
+{
+    if (isUncertainOutcome(error))
+        return true;
+    try {
+        std::rethrow_exception(error);
+    } catch (const FormatException &) {
+        return true;
+    } catch (const RecordFormatException &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void RestaurantOrderRepository::forgetMemory()
+{
+    m_refreshed.clear();
+    m_claimedLines.clear();
+}
+
+namespace {
+
+Json restaurantOrderModifierEntries(const QList<OrderItemModifier> &modifiers)
+{
+    Json entries = Json::array();
+    for (const OrderItemModifier &modifier : modifiers)
+        entries.push_back(Json{{"modifier_option_id", modifier.id().toStdString()},
+                               {"quantity", modifier.quantity()}});
+    return entries;
+}
+
+bool restaurantOrderSameModifiers(const QList<OrderItemModifier> &line,
+                                  const QList<OrderItemModifier> &added)
+{
+    if (line.size() != added.size())
+        return false;
+    for (const OrderItemModifier &mine : line) {
+        bool found = false;
+        for (const OrderItemModifier &theirs : added) {
+            if (mine.id() == theirs.id() && mine.name() == theirs.name() &&
+                mine.price() == theirs.price() && mine.quantity() == theirs.quantity()) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// The same item, quantity and options (by id and quantity): what the server shows of a line
+// it was sent.
+bool restaurantOrderServerHoldsLine(const RestaurantOrderItemModel &line,
+                                    const RestaurantNewOrderLine &added)
+{
+    if (line.isFired() || line.status() != OrderItemStatus::pending ||
+        line.menuItemId() != added.menuItemId || line.quantity() != added.quantity ||
+        line.modifiers().size() != added.modifiers.size())
+        return false;
+    for (const OrderItemModifier &mine : line.modifiers()) {
+        bool found = false;
+        for (const OrderItemModifier &theirs : added.modifiers) {
+            if (mine.id() == theirs.id() && mine.quantity() == theirs.quantity()) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const QStringList &RestaurantOrderRepository::activeStatusNames()
+{
+    static const QStringList names = {u"pending"_s,    u"open"_s,  u"sent"_s,
+                                      u"inProgress"_s, u"ready"_s, u"served"_s};
+    return names;
+}
+
+RestaurantOrderRepository::RestaurantOrderRepository(
+    std::shared_ptr<RestaurantOrderApi> api, std::shared_ptr<AppDatabase> database,
+    OnlineCheck isOnline, std::shared_ptr<RestaurantOfflineDrafts> offlineSales, Clock &clock)
+    : m_api(std::move(api))
+    , m_database(std::move(database))
+    , m_isOnline(std::move(isOnline))
+    , m_offlineSales(std::move(offlineSales))
+    , m_clock(clock)
+{
+    if (!m_offlineSales)
+        throw std::invalid_argument("RestaurantOrderRepository needs the offline cash engine");
+}
+
+bool RestaurantOrderRepository::online() const
+{
+    return m_isOnline && m_isOnline();
+}
+
+QDateTime RestaurantOrderRepository::now() const
+{
+    return m_clock.now();
+}
+
+void RestaurantOrderRepository::touched(const QString &orderId)
+{
+    m_refreshed.remove(orderId);
+}
+
+QString RestaurantOrderRepository::localOrderNumber(const QDateTime &now)
+{
+    const QDateTime local = now.toLocalTime();
+    return u"R"_s + u"%1"_s.arg(local.date().day(), 2, 10, QLatin1Char('0')) +
+           QString::number(now.toMSecsSinceEpoch() % 100000);
+}
+
+RestaurantOrderModel
+RestaurantOrderRepository::withLocalTotals(const RestaurantOrderModel &order,
+                                           QList<RestaurantOrderItemModel> lines)
+{
+    double subtotal = 0;
+    for (const RestaurantOrderItemModel &line : lines)
+        subtotal += line.totalPrice();
+    const double oldSubtotal = order.subtotal();
+    const double oldTax = order.tax();
+    // std::round takes halves away from zero.
+    const double tax =
+        oldSubtotal > 0 ? std::round(subtotal * oldTax / oldSubtotal * 100) / 100 : 0.0;
+    const double total = order.taxInclusive()
+                             ? subtotal + (order.total() - oldSubtotal)
+                             : subtotal + tax + (order.total() - oldSubtotal - oldTax);
+    return order.copyWith(
+        {.items = std::move(lines), .subtotal = subtotal, .tax = tax, .total = total});
+}
+
+bool RestaurantOrderRepository::matchesPendingItem(const RestaurantOrderItemModel &line,
+                                                   const RestaurantNewOrderLine &added)
+{
+    return !line.isFired() && line.status() == OrderItemStatus::pending &&
+           line.menuItemId() == added.menuItemId && line.unitPrice() == added.unitPrice &&
+           !line.notes() && line.courseType() == added.courseType &&
+           line.prepStationId() == added.prepStationId && !line.seatNumber() &&
+           restaurantOrderSameModifiers(line.modifiers(), added.modifiers);
+}
+
+bool RestaurantOrderRepository::isNotFound(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const NotFoundException &) {
+        return true;
+    } catch (const RequestFailure &failure) {
+        if (failure.status() == 404)
+            return true;
+        return isNotFound(failure.error());
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<RestaurantOrderRepository::SaleRecord>
+RestaurantOrderRepository::saleRecord(QString orderId)
+{
+    const auto engine = m_offlineSales;
+    auto lookup = engine->draft(orderId);
+    const std::optional<Json> record = co_await std::move(lookup);
+    SaleRecord sale;
+    if (!record)
+        co_return sale;
+    sale.present = true;
+    const Json &status = json::member(*record, "status");
+    sale.isDraft = status.is_string() && status.get_ref<const std::string &>() == "draft";
+    co_return sale;
+}
+
+QCoro::Task<std::optional<RestaurantOrderModel>>
+RestaurantOrderRepository::localOrder(QString orderId)
+{
+    const auto database = m_database;
+    auto reading = database->restaurantOrderDao().getOrder(orderId);
+    co_return co_await std::move(reading);
+}
+
+// ---- create ------------------------------------------------------------------------------
+
+QCoro::Task<OrderMutationResult> RestaurantOrderRepository::createOrder(RestaurantNewOrder request)
+{
+    auto self = shared_from_this();
+    if (request.tableId && request.tableId->isEmpty())
+        request.tableId.reset();
+    if (request.requestId.isEmpty())
+        request.requestId = restaurantOrderRepositoryUuid();
+    const QDateTime created = now();
+    const RestaurantOrderModel order(RestaurantOrderModel::Fields{
+        .id = request.requestId,
+        .storeId = request.storeId,
+        .orderNumber = localOrderNumber(created),
+        .serverId = request.serverId,
+        .serverName = request.serverName,
+        .createdAt = created,
+        .orderType = request.orderType,
+        .status = RestaurantOrderStatus::pending,
+        .tableId = request.tableId,
+        .tableName = request.tableName,
+        .floorPlanId = request.floorPlanId,
+        .guestCount = request.guestCount,
+        .guestNames = request.guestNames,
+        .customerId = request.customerId,
+        .customerName = request.customerName,
+        .customerPhone = request.customerPhone,
+        .customerEmail = request.customerEmail,
+        .currency = request.currency,
+        .taxLabel = u"Tax"_s,
+        .taxInclusive = false,
+        .guestName = request.guestName,
+        .guestPhone = request.guestPhone,
+        .guestEmail = request.guestEmail,
+        .scheduledAt = request.scheduledAt,
+        .deliveryAddress = request.deliveryAddress,
+        .deliveryInstructions = request.deliveryInstructions,
+        .updatedAt = created,
+    });
+    if (!online()) {
+        auto offline = createOffline(order, request.items);
+        co_return co_await std::move(offline);
+    }
+    auto onServer = createOnline(order, std::move(request));
+    co_return co_await std::move(onServer);
+}
+
+QCoro::Task<OrderMutationResult>
+RestaurantOrderRepository::createOffline(RestaurantOrderModel order, Json items)
+{
+    auto self = shared_from_this();
+    const auto engine = m_offlineSales;
+    const auto database = m_database;
+    auto start = engine->startDraft(order);
+    co_await std::move(start);
+    RestaurantOrderModel seeded;
+    std::exception_ptr seedFailure;
+    try {
+        auto seeding = engine->seed(order, std::move(items));
+        seeded = co_await std::move(seeding);
+    } catch (...) {
+        seedFailure = std::current_exception();
+    }
+    if (seedFailure) {
+        // The sale record startDraft wrote must not outlive the order it was for.
+        auto removing = database->cacheDao().remove(
+            cache_keys::restaurantOfflineSale(order.storeId(), order.id()));
+        co_await std::move(removing);
+        std::rethrow_exception(seedFailure);
+    }
+    const QDateTime stamp = now();
+    auto saving = database->transaction([seeded, stamp](SqliteConnection &connection) {
+        RestaurantOrderDao::saveOrder(connection, seeded, true, stamp);
+        if (restaurantOrderRepositoryHasTable(seeded.tableId()))
+            RestaurantFloorPlanDao::updateTableStatus(connection, *seeded.tableId(),
+                                                      TableStatus::occupied, seeded.id(), stamp);
+    });
+    co_await std::move(saving);
+    co_return OrderMutationResult{seeded, std::nullopt, std::nullopt};
+}
+
+QCoro::Task<OrderMutationResult> RestaurantOrderRepository::createOnline(RestaurantOrderModel order,
+                                                                         RestaurantNewOrder request)
+{
+    auto self = shared_from_this();
+    const auto database = m_database;
+    const auto api = m_api;
+    const QString localId = order.id();
+    const std::optional<QString> tableId = order.tableId();
+    const bool hasTable = restaurantOrderRepositoryHasTable(tableId);
+    {
+        const QDateTime stamp = now();
+        auto saving = database->transaction([order, stamp](SqliteConnection &connection) {
+            RestaurantOrderDao::saveOrder(connection, order, true, stamp);
+            if (restaurantOrderRepositoryHasTable(order.tableId()))
+                RestaurantFloorPlanDao::updateTableStatus(connection, *order.tableId(),
+                                                          TableStatus::occupied, order.id(), stamp);
+        });
+        co_await std::move(saving);
+    }
+
+    RestaurantOrderCreateRequest create;
+    create.type = request.orderType;
+    create.items = request.items;
+    create.guestCount = request.guestCount;
+    create.tableId = tableId;
+    // The staff member is the server only when it is one: a store-level sign-in is not.
+    if (!request.serverId.isEmpty() && request.serverId != request.storeId)
+        create.serverId = request.serverId;
+    create.customerId = request.customerId;
+    create.guestName = request.guestName;
+    create.guestPhone = request.guestPhone;
+    create.guestEmail = request.guestEmail;
+    if (request.scheduledAt)
+        create.scheduledAt = request.scheduledAt->toString(Qt::ISODateWithMs);
+    create.deliveryAddress = request.deliveryAddress;
+    create.deliveryInstructions = request.deliveryInstructions;
+    create.currency = request.currency;
+
+    OrderMutationResult answer;
+    std::exception_ptr failure;
+    try {
+        auto sending = api->createOrder(std::move(create), localId);
+        answer = co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (isUncertainWrite(failure)) {
+            // The server may hold the order: the copy and its table wait for the retry that
+            // sends the same key.
+            restaurantOrderRepositoryNote(u"Create of order %1 has no answer yet"_s.arg(localId),
+                                          failure);
+            std::rethrow_exception(failure);
+        }
+        const QDateTime stamp = now();
+        auto undoing =
+            database->transaction([localId, tableId, hasTable, stamp](SqliteConnection &c) {
+                RestaurantOrderDao::deleteOrder(c, localId);
+                if (hasTable)
+                    RestaurantFloorPlanDao::updateTableStatus(c, *tableId, TableStatus::available,
+                                                              std::nullopt, stamp);
+            });
+        co_await std::move(undoing);
+        std::rethrow_exception(failure);
+    }
+
+    const RestaurantOrderModel &server = answer.order;
+    const RestaurantOrderModel merged = order.copyWith({
+        .id = server.id(),
+        .orderNumber = server.orderNumber(),
+        .status = server.status(),
+        .tableId = server.tableId(),
+        .tableName = server.tableName(),
+        .floorPlanId = server.floorPlanId() ? server.floorPlanId() : order.floorPlanId(),
+        .customerId = server.customerId(),
+        .customerName = server.customerName(),
+        .customerPhone = server.customerPhone(),
+        .customerEmail = server.customerEmail(),
+        .items = server.items().isEmpty() ? order.items() : server.items(),
+        .currency = server.currency() ? server.currency() : order.currency(),
+        .subtotal = server.subtotal(),
+        .tax = server.tax(),
+        .taxLabel = server.taxLabel(),
+        .taxInclusive = server.taxInclusive(),
+        .serviceFee = server.serviceFee(),
+        .discountAmount = server.discountAmount(),
+        .tipAmount = server.tipAmount(),
+        .autoGratuityAmount = server.autoGratuityAmount(),
+        .deliveryFee = server.deliveryFee(),
+        .total = server.total(),
+        .amountPaid = server.amountPaid(),
+        .amountDue = server.amountDue(),
+        .guestName = server.guestName() ? server.guestName() : order.guestName(),
+        .guestPhone = server.guestPhone() ? server.guestPhone() : order.guestPhone(),
+        .guestEmail = server.guestEmail() ? server.guestEmail() : order.guestEmail(),
+        .scheduledAt = server.scheduledAt() ? server.scheduledAt() : order.scheduledAt(),
+        .deliveryAddress =
+            server.deliveryAddress() ? server.deliveryAddress() : order.deliveryAddress(),
+        .deliveryInstructions = server.deliveryInstructions() ? server.deliveryInstructions()
+                                                              : order.deliveryInstructions(),
+    });
+    const std::optional<TableModel> table = answer.table;
+    // The server holds the order now: a failing write leaves the pending copy for the retry,
+    // which the server answers with this same order.
+    const QDateTime stamp = now();
+    auto storing = database->transaction(
+        [localId, merged, tableId, hasTable, table, stamp](SqliteConnection &c) {
+            if (localId != merged.id())
+                RestaurantOrderDao::deleteOrder(c, localId);
+            RestaurantOrderDao::saveOrder(c, merged, false, stamp);
+            if (!hasTable)
+                return;
+            if (table)
+                RestaurantFloorPlanDao::updateTableStatus(
+                    c, *tableId, table->status(),
+                    table->currentOrderId() ? table->currentOrderId() : merged.id(), stamp);
+            else
+                RestaurantFloorPlanDao::updateTableStatus(c, *tableId, TableStatus::occupied,
+                                                          merged.id(), stamp);
+        });
+    co_await std::move(storing);
+    touched(merged.id());
+    co_return OrderMutationResult{merged, table, std::nullopt};
+}
+
+// ---- lines -------------------------------------------------------------------------------
+
+QCoro::Task<RestaurantOrderModel>
+RestaurantOrderRepository::addItemToOrder(QString orderId, RestaurantNewOrderLine line)
+{
+    auto self = shared_from_this();
+    const auto engine = m_offlineSales;
+    const auto database = m_database;
+    auto reading = localOrder(orderId);
+    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+    if (!stored)
+        throw std::runtime_error(orderNotFoundMessage().toStdString());
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (sale.present && !sale.isDraft)
+        throw RestaurantOrderStateError(alreadyPaidMessage());
+    if (!online() && !sale.present)
+        throw RestaurantOrderStateError(reconnectToEditMessage());
+
+    if (line.syncToServer) {
+        for (const RestaurantOrderItemModel &existing : stored->items()) {
+            if (!matchesPendingItem(existing, line))
+                continue;
+            auto merging =
+                updateItemQuantity(orderId, existing.id(), existing.quantity() + line.quantity);
+            co_await std::move(merging);
+            auto rereading = localOrder(orderId);
+            const std::optional<RestaurantOrderModel> after = co_await std::move(rereading);
+            co_return after.value_or(*stored);
+        }
+    }
+
+    if (line.requestId.isEmpty())
+        line.requestId = restaurantOrderRepositoryUuid();
+
+    if (!sale.present) {
+        RestaurantOrderModel base = *stored;
+        if (!line.syncToServer) {
+            // A line kept only on the device would never reach the kitchen or the check: the
+            // server's order is read first, and a line it already shows is not sent twice.
+            auto fetching = m_api->getOrder(orderId);
+            base = co_await std::move(fetching);
+            auto saving = saveServerOrder(base);
+            co_await std::move(saving);
+            QSet<QString> &claimed = m_claimedLines[orderId];
+            for (const RestaurantOrderItemModel &existing : base.items()) {
+                if (claimed.contains(existing.id()) ||
+                    !restaurantOrderServerHoldsLine(existing, line))
+                    continue;
+                claimed.insert(existing.id());
+                co_return base;
+            }
+        }
+        auto adding = addOnServer(base, std::move(line));
+        co_return co_await std::move(adding);
+    }
+
+    const QDateTime stamp = now();
+    RestaurantOrderItemModel added(RestaurantOrderItemModel::Fields{
+        .id = line.requestId,
+        .orderId = orderId,
+        .menuItemId = line.menuItemId,
+        .menuItemName = line.menuItemName,
+        .quantity = line.quantity,
+        .unitPrice = line.unitPrice,
+        .createdAt = stamp,
+        .modifiers = line.modifiers,
+        .courseType = line.courseType,
+        .courseStatus = u"pending"_s,
+        .prepStationId = line.prepStationId,
+        .requiresKitchen = line.requiresKitchen,
+        .status = OrderItemStatus::pending,
+        .isFired = false,
+        .updatedAt = stamp,
+    });
+    added = added.copyWith({.totalPrice = added.calculatedTotalPrice()});
+    QList<RestaurantOrderItemModel> lines = stored->items();
+    lines << added;
+    auto pricing = engine->price(stored->copyWith({.items = lines}));
+    const RestaurantOrderModel priced = co_await std::move(pricing);
+    auto saving = database->restaurantOrderDao().saveOrder(priced, true);
+    co_await std::move(saving);
+    touched(orderId);
+    co_return priced;
+}
+
+QCoro::Task<RestaurantOrderModel>
+RestaurantOrderRepository::addOnServer(RestaurantOrderModel base, RestaurantNewOrderLine line)
+{
+    auto self = shared_from_this();
+    const auto api = m_api;
+    const QString orderId = base.id();
+    auto sending = api->addItemToOrder(orderId, line.menuItemId,
+                                       restaurantOrderModifierEntries(line.modifiers),
+                                       line.quantity, line.requestId);
+    const QString serverLineId = co_await std::move(sending);
+    const QString lineId = serverLineId.isEmpty() ? line.requestId : serverLineId;
+    if (!line.syncToServer)
+        m_claimedLines[orderId].insert(lineId);
+
+    const QDateTime stamp = now();
+    RestaurantOrderItemModel added(RestaurantOrderItemModel::Fields{
+        .id = lineId,
+        .orderId = orderId,
+        .menuItemId = line.menuItemId,
+        .menuItemName = line.menuItemName,
+        .quantity = line.quantity,
+        .unitPrice = line.unitPrice,
+        .createdAt = stamp,
+        .modifiers = line.modifiers,
+        .courseType = line.courseType,
+        .courseStatus = u"pending"_s,
+        .prepStationId = line.prepStationId,
+        .requiresKitchen = line.requiresKitchen,
+        .status = OrderItemStatus::pending,
+        .isFired = false,
+        .updatedAt = stamp,
+    });
+    added = added.copyWith({.totalPrice = added.calculatedTotalPrice()});
+    QList<RestaurantOrderItemModel> lines = base.items();
+    lines << added;
+    const RestaurantOrderModel copy =
+        withLocalTotals(base, std::move(lines)).copyWith({.updatedAt = stamp});
+    auto saving = saveServerOrder(copy);
+    co_await std::move(saving);
+    try {
+        auto refreshing = refreshOrder(orderId);
+        co_return co_await std::move(refreshing);
+    } catch (...) {
+        restaurantOrderRepositoryNote(u"Order %1 not read again after a new line"_s.arg(orderId),
+                                      std::current_exception());
+    }
+    co_return copy;
+}
+
+QCoro::Task<> RestaurantOrderRepository::updateItemQuantity(QString orderId, QString itemId,
+                                                            std::int64_t quantity)
+{
+    auto self = shared_from_this();
+    const auto engine = m_offlineSales;
+    const auto database = m_database;
+    const auto api = m_api;
+    auto reading = localOrder(orderId);
+    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+    if (!stored)
+        throw RestaurantOrderStateError(orderNotFoundStateMessage());
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (sale.present && !sale.isDraft)
+        throw RestaurantOrderStateError(alreadyPaidMessage());
+    if (!online() && !sale.present)
+        throw RestaurantOrderStateError(reconnectToEditMessage());
+
+    QList<RestaurantOrderItemModel> lines;
+    for (const RestaurantOrderItemModel &line : stored->items()) {
+        if (line.id() != itemId) {
+            lines << line;
+            continue;
+        }
+        const RestaurantOrderItemModel changed = line.copyWith({.quantity = quantity});
+        lines << changed.copyWith({.totalPrice = changed.calculatedTotalPrice()});
+    }
+
+    if (!sale.present) {
+        const RestaurantOrderModel next = withLocalTotals(*stored, lines);
+        RestaurantOrderLocalUpdate update;
+        update.items = next.items();
+        update.subtotal = next.subtotal();
+        update.taxAmount = next.tax();
+        update.total = next.total();
+        auto writing = database->restaurantOrderDao().updateOrderLocal(orderId, update);
+        co_await std::move(writing);
+        touched(orderId);
+        std::exception_ptr failure;
+        try {
+            auto sending = api->updateOrderItem(orderId, itemId, quantity);
+            co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            RestaurantOrderLocalUpdate restore;
+            restore.items = stored->items();
+            restore.subtotal = stored->subtotal();
+            restore.taxAmount = stored->tax();
+            restore.total = stored->total();
+            auto restoring = database->restaurantOrderDao().updateOrderLocal(orderId, restore);
+            co_await std::move(restoring);
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+
+    if (quantity < 1)
+        throw std::invalid_argument(quantityMustBePositiveMessage().toStdString());
+    auto pricing = engine->price(stored->copyWith({.items = lines}));
+    const RestaurantOrderModel priced = co_await std::move(pricing);
+    auto saving = database->restaurantOrderDao().saveOrder(priced, true);
+    co_await std::move(saving);
+    touched(orderId);
+}
+
+QCoro::Task<> RestaurantOrderRepository::removeItemFromOrder(QString orderId, QString itemId)
+{
+    auto self = shared_from_this();
+    const auto engine = m_offlineSales;
+    const auto database = m_database;
+    const auto api = m_api;
+    auto reading = localOrder(orderId);
+    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+    if (!stored)
+        throw RestaurantOrderStateError(orderNotFoundStateMessage());
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (sale.present && !sale.isDraft)
+        throw RestaurantOrderStateError(alreadyPaidMessage());
+    if (!online() && !sale.present)
+        throw RestaurantOrderStateError(reconnectToEditMessage());
+
+    QList<RestaurantOrderItemModel> lines;
+    for (const RestaurantOrderItemModel &line : stored->items())
+        if (line.id() != itemId)
+            lines << line;
+
+    if (!sale.present) {
+        const RestaurantOrderModel next = withLocalTotals(*stored, lines);
+        RestaurantOrderLocalUpdate update;
+        update.items = next.items();
+        update.subtotal = next.subtotal();
+        update.taxAmount = next.tax();
+        update.total = next.total();
+        auto writing = database->restaurantOrderDao().updateOrderLocal(orderId, update);
+        co_await std::move(writing);
+        touched(orderId);
+        std::exception_ptr failure;
+        try {
+            auto sending = api->removeOrderItem(orderId, itemId);
+            co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            RestaurantOrderLocalUpdate restore;
+            restore.items = stored->items();
+            restore.subtotal = stored->subtotal();
+            restore.taxAmount = stored->tax();
+            restore.total = stored->total();
+            auto restoring = database->restaurantOrderDao().updateOrderLocal(orderId, restore);
+            co_await std::move(restoring);
+            std::rethrow_exception(failure);
+        }
+        co_return;
+    }
+
+    auto pricing = engine->price(stored->copyWith({.items = lines}));
+    const RestaurantOrderModel priced = co_await std::move(pricing);
+    // The repriced order and the end of the removed line's row in one transaction: a restart
+    // never finds the line back on a draft whose total no longer counts it.
+    const QDateTime stamp = now();
+    auto saving = database->transaction([priced, stamp](SqliteConnection &connection) {
+        RestaurantOrderDao::saveOrder(connection, priced, true, stamp);
+        RestaurantOrderLocalUpdate exactLines;
+        exactLines.items = priced.items();
+        RestaurantOrderDao::updateOrderLocal(connection, priced.id(), exactLines, stamp);
+    });
+    co_await std::move(saving);
+    touched(orderId);
+}
+
+// ---- send and cancel ---------------------------------------------------------------------
+
+QCoro::Task<OrderMutationResult> RestaurantOrderRepository::submitOrder(QString orderId)
+{
+    auto self = shared_from_this();
+    const auto database = m_database;
+    const auto api = m_api;
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (!sale.present) {
+        if (!online())
+            throw RestaurantOrderStateError(reconnectToSendMessage());
+        auto sending = api->submitOrder(orderId);
+        const OrderMutationResult result = co_await std::move(sending);
+        auto saving = saveServerOrder(result.order);
+        co_await std::move(saving);
+        co_return result;
+    }
+    auto reading = localOrder(orderId);
+    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+    if (!stored || !sale.isDraft)
+        throw RestaurantOrderStateError(alreadyPaidMessage());
+    const QDateTime stamp = now();
+    QList<RestaurantOrderItemModel> lines;
+    for (const RestaurantOrderItemModel &line : stored->items()) {
+        if (line.isFired() || line.status() != OrderItemStatus::pending) {
+            lines << line;
+            continue;
+        }
+        lines << line.copyWith({
+            .status = line.requiresKitchen() ? OrderItemStatus::sent : OrderItemStatus::ready,
+            .isFired = true,
+            .firedAt = stamp,
+        });
+    }
+    const RestaurantOrderModel sent =
+        stored->copyWith({.status = RestaurantOrderStatus::sent, .items = std::move(lines)});
+    auto saving = database->restaurantOrderDao().saveOrder(sent, true);
+    co_await std::move(saving);
+    touched(orderId);
+    co_return OrderMutationResult{sent, std::nullopt, std::nullopt};
+}
+
+QCoro::Task<> RestaurantOrderRepository::cancelOrder(QString orderId)
+{
+    auto self = shared_from_this();
+    const auto engine = m_offlineSales;
+    const auto database = m_database;
+    const auto api = m_api;
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    auto reading = localOrder(orderId);
+    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+    if (!sale.present) {
+        if (!online())
+            throw RestaurantOrderStateError(reconnectToCancelMessage());
+        // Nothing changes here before the server confirmed: a cancel that failed must never
+        // look done while the guests still sit at an open order.
+        auto cancelling = api->cancelOrder(orderId);
+        const RestaurantOrderModel answered = co_await std::move(cancelling);
+        const RestaurantOrderModel cancelled =
+            answered.canModify() ? answered.copyWith({.status = RestaurantOrderStatus::cancelled})
+                                 : answered;
+        std::optional<QString> tableId = stored ? stored->tableId() : answered.tableId();
+        if (!restaurantOrderRepositoryHasTable(tableId))
+            tableId.reset();
+        const QDateTime stamp = now();
+        auto saving = database->transaction([cancelled, tableId, stamp](SqliteConnection &c) {
+            RestaurantOrderDao::saveOrder(c, cancelled, false, stamp);
+            if (tableId)
+                RestaurantFloorPlanDao::clearTable(c, *tableId, stamp);
+        });
+        co_await std::move(saving);
+        touched(orderId);
+        co_return;
+    }
+    if (!stored)
+        throw RestaurantOrderStateError(offlineOrderNotFoundMessage());
+    auto abandoning = engine->abandonDraft(*stored);
+    co_await std::move(abandoning);
+    touched(orderId);
+    if (restaurantOrderRepositoryHasTable(stored->tableId())) {
+        auto clearing = database->restaurantFloorPlanDao().clearTable(*stored->tableId());
+        co_await std::move(clearing);
+    }
+}
+
+// ---- reads -------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<RestaurantOrderModel>>
+RestaurantOrderRepository::getOrder(QString orderId)
+{
+    auto self = shared_from_this();
+    const auto api = m_api;
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (sale.present || !online()) {
+        auto reading = localOrder(orderId);
+        co_return co_await std::move(reading);
+    }
+    std::exception_ptr failure;
+    try {
+        auto fetching = api->getOrder(orderId);
+        const RestaurantOrderModel order = co_await std::move(fetching);
+        auto saving = saveServerOrder(order);
+        co_await std::move(saving);
+        co_return order;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isNotFound(failure)) {
+        auto discarding = discardOrphan(orderId);
+        if (co_await std::move(discarding))
+            co_return std::nullopt;
+    } else {
+        restaurantOrderRepositoryNote(u"Order %1 read from the device"_s.arg(orderId), failure);
+    }
+    auto reading = localOrder(orderId);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<bool> RestaurantOrderRepository::discardOrphan(QString orderId)
+{
+    auto self = shared_from_this();
+    const auto database = m_database;
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (sale.present)
+        co_return false;
+    auto deleting = database->restaurantOrderDao().deleteOrder(orderId);
+    co_await std::move(deleting);
+    touched(orderId);
+    m_claimedLines.remove(orderId);
+    qCInfo(lcRestaurantOrderRepository).noquote()
+        << u"Discarded local order "_s + orderId + u": not found on the server."_s;
+    co_return true;
+}
+
+QCoro::Task<RestaurantOrderModel> RestaurantOrderRepository::refreshOrder(QString orderId)
+{
+    auto self = shared_from_this();
+    const auto api = m_api;
+    auto looking = saleRecord(orderId);
+    const SaleRecord sale = co_await std::move(looking);
+    if (sale.present) {
+        auto reading = localOrder(orderId);
+        const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+        if (!stored)
+            throw RestaurantOrderStateError(offlineOrderNotFoundMessage());
+        co_return *stored;
+    }
+    if (!online())
+        throw RestaurantOrderStateError(refreshNeedsConnectionMessage());
+    auto fetching = api->getOrder(orderId);
+    const RestaurantOrderModel order = co_await std::move(fetching);
+    auto saving = saveServerOrder(order);
+    co_await std::move(saving);
+    co_return order;
+}
+
+QCoro::Task<> RestaurantOrderRepository::saveServerOrder(RestaurantOrderModel order)
+{
+    auto self = shared_from_this();
+    const auto database = m_database;
+    touched(order.id());
+    auto saving = database->restaurantOrderDao().saveOrder(order, false);
+    co_await std::move(saving);
+}
+
+QCoro::Task<std::optional<RestaurantOrderModel>>
+RestaurantOrderRepository::getActiveOrderForTable(QString tableId)
+{
+    auto self = shared_from_this();
+    const auto database = m_database;
+    const auto api = m_api;
+    QSet<QString> checked;
+    while (true) {
+        auto reading = database->restaurantOrderDao().getActiveOrderForTable(tableId);
+        const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
+        if (!stored || !online())
+            co_return stored;
+        auto looking = saleRecord(stored->id());
+        const SaleRecord sale = co_await std::move(looking);
+        if (sale.present)
+            co_return stored;
+        if (checked.contains(stored->id()))
+            co_return std::nullopt;
+        checked.insert(stored->id());
+
+        std::exception_ptr failure;
+        try {
+            auto fetching = api->getOrder(stored->id());
+            const RestaurantOrderModel server = co_await std::move(fetching);
+            auto saving = saveServerOrder(server);
+            co_await std::move(saving);
+            if (server.tableId() == tableId && !isFinishedRestaurantOrderStatus(server.status()))
+                co_return server;
+            continue;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (isNotFound(failure)) {
+            auto discarding = discardOrphan(stored->id());
+            if (co_await std::move(discarding))
+                continue;
+        } else {
+            restaurantOrderRepositoryNote(u"Table %1's order read from the device"_s.arg(tableId),
+                                          failure);
+        }
+        co_return stored;
+    }
+}
+
+QCoro::Task<> RestaurantOrderRepository::refreshOrders(QString storeId)
+{
+    auto self = shared_from_this();
+    if (!online())
+        co_return;
+    const auto database = m_database;
+    const auto api = m_api;
+    try {
+        auto listing = api->getOrders();
+        const QList<RestaurantOrderModel> answered = co_await std::move(listing);
+        QList<RestaurantOrderModel> changed;
+        QSet<QString> answeredIds;
+        for (const RestaurantOrderModel &order : answered) {
+            if (order.storeId() != storeId)
+                continue;
+            answeredIds.insert(order.id());
+            const auto last = m_refreshed.constFind(order.id());
+            if (last == m_refreshed.constEnd() || !(*last == order))
+                changed << order;
+        }
+        // One transaction writes what changed and reads which stored server orders the list
+        // left out.
+        const QDateTime stamp = now();
+        auto writing = database->transaction(
+            [changed, answeredIds, storeId, stamp](SqliteConnection &connection) {
+                for (const RestaurantOrderModel &order : changed)
+                    RestaurantOrderDao::saveOrder(connection, order, false, stamp);
+                QSet<QString> pending;
+                for (const RestaurantOrderModel &order :
+                     RestaurantOrderDao::getPendingSyncOrders(connection))
+                    pending.insert(order.id());
+                QStringList absent;
+                for (const RestaurantOrderModel &order : RestaurantOrderDao::getOrdersByStatus(
+                         connection, storeId, RestaurantOrderRepository::activeStatusNames())) {
+                    if (!answeredIds.contains(order.id()) && !pending.contains(order.id()))
+                        absent << order.id();
+                }
+                return absent;
+            });
+        const QStringList absent = co_await std::move(writing);
+        for (const RestaurantOrderModel &order : changed)
+            m_refreshed.insert(order.id(), order);
+
+        for (const QString &orderId : absent) {
+            auto looking = saleRecord(orderId);
+            const SaleRecord sale = co_await std::move(looking);
+            if (sale.present)
+                continue;
+            std::exception_ptr failure;
+            try {
+                auto fetching = api->getOrder(orderId);
+                const RestaurantOrderModel order = co_await std::move(fetching);
+                auto saving = saveServerOrder(order);
+                co_await std::move(saving);
+                continue;
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (isNotFound(failure)) {
+                auto discarding = discardOrphan(orderId);
+                co_await std::move(discarding);
+            } else {
+                restaurantOrderRepositoryNote(u"Order %1 kept after a refresh"_s.arg(orderId),
+                                              failure);
+            }
+        }
+    } catch (...) {
+        restaurantOrderRepositoryNote(u"Refresh of store %1's orders"_s.arg(storeId),
+                                      std::current_exception());
+    }
+}
+
+WatchSubscription
+RestaurantOrderRepository::watchOrdersByStatus(QString storeId,
+                                               std::function<void(const OrderList &)> onValue,
+                                               std::function<void(std::exception_ptr)> onError)
+{
+    return m_database->restaurantOrderDao().watchOrdersByStatus(
+        std::move(storeId), activeStatusNames(), std::move(onValue), std::move(onError));
+}
+
+WatchSubscription
+RestaurantOrderRepository::watchPendingSyncOrders(std::function<void(const OrderList &)> onValue,
+                                                  std::function<void(std::exception_ptr)> onError)
+{
+    return m_database->restaurantOrderDao().watchPendingSyncOrders(std::move(onValue),
+                                                                   std::move(onError));
+}
+
+} // namespace kelvra

@@ -1,0 +1,306 @@
+// The restaurant order repository over the loopback order server, a real database file, the
+// bistro's offline cash engine and the fake clock: where a create ends up online, after an open
+// outcome and offline; what a server-owned order refuses offline; a cancel that the server
+// refused; lines added on the device; the refresh of the store's orders; what a failure logs.
+
+#include "data/repositories/restaurant/restaurant_order_fixture.h"
+
+#include "data/api/request_failure.h"
+#include "data/local/cache_keys.h"
+#include "support/log_capture.h"
+
+#include <QtCore/QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RestaurantOrderRepositoryTest : public RestaurantOrderFixture {
+protected:
+    RestaurantNewOrder dineIn(const QString &tableId, const QString &requestId = {})
+    {
+        RestaurantNewOrder order;
+        order.storeId = bistroId();
+        order.serverId = demo::bistroStaffId(601);
+        order.serverName = u"Fathimath Zahir"_s;
+        order.currency = u"MVR"_s;
+        order.orderType = RestaurantOrderType::dineIn;
+        order.tableId = tableId;
+        order.tableName = tableId;
+        order.guestCount = 2;
+        order.requestId = requestId;
+        return order;
+    }
+};
+
+} // namespace
+
+TEST_F(RestaurantOrderRepositoryTest, AnOnlineCreateKeepsOneServerCopyUnderTheServersId)
+{
+    storeFreeTable(u"tbl-2"_s);
+    const OrderMutationResult created =
+        await(repository->createOrder(dineIn(u"tbl-2"_s, u"key-1"_s)));
+
+    EXPECT_EQ(created.order.id(), u"srv-1"_s);
+    EXPECT_EQ(created.order.orderNumber(), u"B-srv-1"_s);
+    // Kept from the device: who serves and for how many.
+    EXPECT_EQ(created.order.serverName(), u"Fathimath Zahir"_s);
+    EXPECT_EQ(created.order.guestCount(), 2);
+    EXPECT_EQ(storedOrderIds(), QStringList{u"srv-1"_s});
+    EXPECT_TRUE(pendingSyncIds().isEmpty());
+    const std::optional<TableModel> table = localTable(u"tbl-2"_s);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->status(), TableStatus::occupied);
+    EXPECT_EQ(table->currentOrderId(), u"srv-1"_s);
+
+    const RecordedRequest request = restaurant.requests("POST", u"/api/v1/orders"_s).first();
+    EXPECT_EQ(request.header("idempotency-key"), "key-1");
+    EXPECT_EQ(request.json()["table_id"], "tbl-2");
+    EXPECT_EQ(request.json()["source"], "pos");
+}
+
+TEST_F(RestaurantOrderRepositoryTest, AnOpenCreateOutcomeKeepsTheCopyAndTableForTheSameKey)
+{
+    for (const int status : {408, 500, 504}) {
+        SCOPED_TRACE(status);
+        serveOrders();
+        storeFreeTable(u"tbl-3"_s);
+        const QString key = u"key-%1"_s.arg(status);
+        restaurant.onJson("POST", u"/api/v1/orders"_s, Json{{"message", "Gateway"}}, status);
+        const std::exception_ptr failure =
+            failureOf(repository->createOrder(dineIn(u"tbl-3"_s, key)));
+        EXPECT_EQ(failureStatus(failure), status);
+        EXPECT_TRUE(RestaurantOrderRepository::isUncertainWrite(failure));
+
+        // The server may hold it: nothing is taken back.
+        EXPECT_TRUE(localOrder(key));
+        EXPECT_EQ(localTable(u"tbl-3"_s)->status(), TableStatus::occupied);
+        EXPECT_EQ(localTable(u"tbl-3"_s)->currentOrderId(), key);
+
+        // The retry sends the same key, and the answer replaces the waiting copy.
+        serveOrders();
+        const OrderMutationResult created = await(repository->createOrder(dineIn(u"tbl-3"_s, key)));
+        const QList<RecordedRequest> sent = restaurant.requests("POST", u"/api/v1/orders"_s);
+        ASSERT_GE(sent.size(), 2);
+        EXPECT_EQ(sent[sent.size() - 2].header("idempotency-key"), key.toUtf8());
+        EXPECT_EQ(sent.last().header("idempotency-key"), key.toUtf8());
+        EXPECT_FALSE(localOrder(key));
+        EXPECT_TRUE(localOrder(created.order.id()));
+        EXPECT_EQ(localTable(u"tbl-3"_s)->currentOrderId(), created.order.id());
+        await(database->restaurantOrderDao().deleteOrder(created.order.id()));
+    }
+
+    // A refusal is definite: the copy goes and the table is free again.
+    storeFreeTable(u"tbl-4"_s);
+    restaurant.onJson("POST", u"/api/v1/orders"_s, Json{{"message", "Table is closed"}}, 422);
+    EXPECT_EQ(failureStatus(failureOf(repository->createOrder(dineIn(u"tbl-4"_s, u"key-r"_s)))),
+              422);
+    EXPECT_FALSE(localOrder(u"key-r"_s));
+    EXPECT_EQ(localTable(u"tbl-4"_s)->status(), TableStatus::available);
+    EXPECT_FALSE(localTable(u"tbl-4"_s)->currentOrderId());
+}
+
+TEST_F(RestaurantOrderRepositoryTest, AnOfflineDineInCreateIsADraftOfTheOfflineEngine)
+{
+    terminal = u"term-1"_s;
+    prepare();
+    storeFreeTable(u"tbl-2"_s);
+    online = false;
+    restaurant.clearRequests();
+
+    RestaurantNewOrder order = dineIn(u"tbl-2"_s);
+    order.items = Json::array({seedLine(plainMenuItemId().c_str(), 2)});
+    const OrderMutationResult created = await(repository->createOrder(order));
+
+    EXPECT_TRUE(restaurant.requests().isEmpty());
+    EXPECT_FALSE(created.table);
+    EXPECT_TRUE(
+        QRegularExpression(u"^R\\d{2}\\d{1,5}$"_s).match(created.order.orderNumber()).hasMatch())
+        << created.order.orderNumber().toStdString();
+    EXPECT_EQ(created.order.items().size(), 1);
+    EXPECT_EQ(pendingSyncIds(), QStringList{created.order.id()});
+    const std::optional<Json> sale = cached(u"restaurant_offline_sale_21_"_s + created.order.id());
+    ASSERT_TRUE(sale);
+    EXPECT_EQ((*sale)["status"], "draft");
+    EXPECT_EQ(localTable(u"tbl-2"_s)->currentOrderId(), created.order.id());
+}
+
+TEST_F(RestaurantOrderRepositoryTest, AServerOwnedOrderIsReadOnlyOffline)
+{
+    const std::string lineId = "srv-line-a";
+    storeServerOrder(serverOrder("srv-9", "open", "tbl-5",
+                                 Json::array({serverLine(lineId, "srv-9", "item-1", 1, 5.0)})));
+    const std::optional<RestaurantOrderModel> stored = localOrder(u"srv-9"_s);
+    ASSERT_TRUE(stored);
+    online = false;
+    restaurant.clearRequests();
+    const QString line = QString::fromStdString(lineId);
+    RestaurantNewOrderLine added;
+    added.menuItemId = u"item-2"_s;
+
+    const struct {
+        const char *action;
+        QString sentence;
+        std::function<QCoro::Task<>()> run;
+    } cases[] = {
+        {"add", RestaurantOrderRepository::reconnectToEditMessage(),
+         [&]() -> QCoro::Task<> {
+             auto task = repository->addItemToOrder(u"srv-9"_s, added);
+             co_await std::move(task);
+         }},
+        {"quantity", RestaurantOrderRepository::reconnectToEditMessage(),
+         [&]() -> QCoro::Task<> {
+             auto task = repository->updateItemQuantity(u"srv-9"_s, line, 3);
+             co_await std::move(task);
+         }},
+        {"remove", RestaurantOrderRepository::reconnectToEditMessage(),
+         [&]() -> QCoro::Task<> {
+             auto task = repository->removeItemFromOrder(u"srv-9"_s, line);
+             co_await std::move(task);
+         }},
+        {"send", RestaurantOrderRepository::reconnectToSendMessage(),
+         [&]() -> QCoro::Task<> {
+             auto task = repository->submitOrder(u"srv-9"_s);
+             co_await std::move(task);
+         }},
+        {"cancel", RestaurantOrderRepository::reconnectToCancelMessage(),
+         [&]() -> QCoro::Task<> {
+             auto task = repository->cancelOrder(u"srv-9"_s);
+             co_await std::move(task);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(orderStateError(c.run()), c.sentence);
+        EXPECT_EQ(localOrder(u"srv-9"_s), stored);
+    }
+    EXPECT_TRUE(pendingSyncIds().isEmpty());
+    EXPECT_TRUE(restaurant.requests().isEmpty());
+    EXPECT_EQ(outboxRows(), 0);
+}
+
+TEST_F(RestaurantOrderRepositoryTest, ACancelTheServerRefusedIsNeverDone)
+{
+    storeFreeTable(u"tbl-6"_s);
+    const OrderMutationResult created = await(repository->createOrder(dineIn(u"tbl-6"_s)));
+    const QString id = created.order.id();
+    restaurant.onJson("POST", u"/api/v1/orders/:id/close"_s, Json{{"message", "Till closed"}}, 500);
+
+    EXPECT_EQ(failureStatus(failureOf(repository->cancelOrder(id))), 500);
+    EXPECT_EQ(localOrder(id)->status(), RestaurantOrderStatus::open);
+    EXPECT_TRUE(pendingSyncIds().isEmpty());
+    EXPECT_EQ(localTable(u"tbl-6"_s)->status(), TableStatus::occupied);
+    EXPECT_EQ(outboxRows(), 0);
+
+    // Confirmed by the server: cancelled here, and the table free.
+    serveOrders();
+    await(repository->cancelOrder(id));
+    EXPECT_FALSE(localOrder(id)->canModify());
+    EXPECT_EQ(localTable(u"tbl-6"_s)->status(), TableStatus::available);
+    EXPECT_FALSE(localTable(u"tbl-6"_s)->currentOrderId());
+    EXPECT_EQ(outboxRows(), 0);
+}
+
+TEST_F(RestaurantOrderRepositoryTest, ALineKeptOffTheServerIsStillSentThroughIt)
+{
+    // The server opened the order without the lines it was given.
+    storeServerOrder(serverOrder("srv-7", "open"));
+    RestaurantNewOrderLine line;
+    line.menuItemId = u"item-1"_s;
+    line.menuItemName = u"Tuna"_s;
+    line.quantity = 2;
+    line.unitPrice = 5;
+    line.syncToServer = false;
+
+    const RestaurantOrderModel once = await(repository->addItemToOrder(u"srv-7"_s, line));
+    ASSERT_EQ(once.items().size(), 1);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/items"_s), 1);
+    EXPECT_TRUE(pendingSyncIds().isEmpty());
+    // The same dish again is a line of its own.
+    const RestaurantOrderModel twice = await(repository->addItemToOrder(u"srv-7"_s, line));
+    EXPECT_EQ(twice.items().size(), 2);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/items"_s), 2);
+
+    // A line the server shows by itself by now is not sent again.
+    Json late = serverOrder("srv-8", "open");
+    keep(late);
+    await(repository->saveServerOrder(RestaurantOrderModel::fromJson(late)));
+    late["items"].push_back(serverLine("srv-line-late", "srv-8", "item-1", 2, 5.0));
+    keep(late);
+    const RestaurantOrderModel held = await(repository->addItemToOrder(u"srv-8"_s, line));
+    EXPECT_EQ(held.items().size(), 1);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/items"_s), 2);
+}
+
+TEST_F(RestaurantOrderRepositoryTest, RemovingADraftLineTakesItsRowWithTheRepricedOrder)
+{
+    terminal = u"term-1"_s;
+    prepare();
+    online = false;
+    RestaurantNewOrder order = dineIn({});
+    order.orderType = RestaurantOrderType::takeout;
+    order.tableId.reset();
+    const std::string item = plainMenuItemId();
+    order.items = Json::array({seedLine(item.c_str(), 1), seedLine(item.c_str(), 2)});
+    const OrderMutationResult created = await(repository->createOrder(order));
+    ASSERT_EQ(created.order.items().size(), 2);
+
+    await(repository->removeItemFromOrder(created.order.id(), created.order.items().first().id()));
+    const QList<RestaurantOrderItemModel> rows =
+        await(database->restaurantOrderDao().getOrderItems(created.order.id()));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().id(), created.order.items().last().id());
+    EXPECT_LT(localOrder(created.order.id())->total(), created.order.total());
+}
+
+TEST_F(RestaurantOrderRepositoryTest, ARefreshRetiresStoredOrdersTheServerNoLongerLists)
+{
+    storeServerOrder(serverOrder("srv-keep", "open"));
+    storeServerOrder(serverOrder("srv-gone", "open"));
+    storeServerOrder(serverOrder("srv-closed", "open"));
+    // Pending sync on the device: not the refresh's to retire.
+    const RestaurantOrderModel pending = storeServerOrder(serverOrder("srv-pending", "open"));
+    await(database->restaurantOrderDao().saveOrder(pending, true));
+    serverOrders.erase("srv-gone");
+    serverOrders.erase("srv-pending");
+    Json closed = serverOrders["srv-closed"];
+    closed["status"] = "closed";
+    serverOrders.erase("srv-closed");
+    // The list holds only what is open; the order itself answers as closed.
+    restaurant.on("GET", u"/api/v1/orders/srv-closed"_s,
+                  FakeResponse::json(200, Json{{"data", closed}}));
+
+    await(repository->refreshOrders(bistroId()));
+    EXPECT_EQ(storedOrderIds(), (QStringList{u"srv-closed"_s, u"srv-keep"_s, u"srv-pending"_s}));
+    EXPECT_EQ(localOrder(u"srv-closed"_s)->status(), RestaurantOrderStatus::closed);
+    EXPECT_EQ(pendingSyncIds(), QStringList{u"srv-pending"_s});
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/orders/srv-keep"_s), 0);
+
+    // A failed list changes nothing.
+    restaurant.onJson("GET", u"/api/v1/orders"_s, Json{{"message", "down"}}, 503);
+    await(repository->refreshOrders(bistroId()));
+    EXPECT_EQ(storedOrderIds().size(), 3);
+}
+
+TEST_F(RestaurantOrderRepositoryTest, IdsTravelAsOneSegmentAndFailuresLogNoRequestDetail)
+{
+    const LogCapture log("kelvra.RestaurantOrderRepository");
+    restaurant.on("GET", u"/api/v1/orders/:id"_s,
+                  FakeResponse::json(500, Json{{"message", "Server trouble"}}));
+    storeServerOrder(serverOrder("a b#c", "open"));
+    // The read falls back to the device's copy.
+    EXPECT_TRUE(await(repository->getOrder(u"a b#c"_s)));
+    const RecordedRequest read = restaurant.lastRequest();
+    EXPECT_EQ(read.rawPath, "/api/v1/orders/a%20b%23c");
+    EXPECT_TRUE(read.rawQuery.isEmpty());
+    EXPECT_TRUE(log.all().contains(u"HTTP 500"_s)) << log.all().toStdString();
+    EXPECT_FALSE(log.all().contains(u"/api/v1"_s));
+    EXPECT_FALSE(log.all().contains(u"Bearer"_s));
+    EXPECT_FALSE(log.all().contains(QString::fromLatin1(kDemoRestaurantToken)));
+}

@@ -1,0 +1,357 @@
+// The current order holder over the real repository, the loopback order server, the bistro's
+// offline cash engine, the floor state, the drawer service and recording printing services:
+// the create's request id across an open outcome, the send with its intent written first and
+// its printing notice, a cancel the server refused, payments settled, left open or not
+// released, offline cash only, and a load that was overtaken.
+
+#include "features/restaurant/state/restaurant_order_provider.h"
+
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/database_provider.h"
+#include "data/repositories/restaurant/restaurant_order_fixture.h"
+#include "features/auth/state/auth_state.h"
+#include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/state/restaurant_order_repository_provider.h"
+#include "features/restaurant/state/restaurant_print_services_provider.h"
+#include "features/settings/state/thermal_printer_provider.h"
+#include "services/connectivity_service.h"
+#include "support/fake_network_state_source.h"
+#include "support/fake_restaurant_printing.h"
+#include "support/raw_tcp_fake.h"
+#include "support/test_auth_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CurrentOrderTest : public RestaurantOrderFixture {
+protected:
+    CurrentOrderTest()
+    {
+        container.overrideProvider(databaseProvider, [this](Ref &) { return database; });
+        container.overrideProvider(networkStateSourceProvider, [this](Ref &) {
+            return std::static_pointer_cast<NetworkStateSource>(network);
+        });
+        container.overrideProvider(connectivityProbeProvider, [](Ref &) {
+            return ConnectivityService::Probe([]() -> QCoro::Task<bool> { co_return true; });
+        });
+        container.overrideProvider(isOnlineProvider, [this](Ref &) { return online; });
+        container.overrideProvider(restaurantOrderRepositoryProvider,
+                                   [this](Ref &) { return repository; });
+        container.overrideProvider(restaurantOfflineSalesProvider,
+                                   [this](Ref &) { return engine; });
+        container.overrideProvider(
+            restaurantPreparationPrintServiceProvider,
+            [this](Ref &) -> std::shared_ptr<RestaurantPreparationPrintService> {
+                return tickets;
+            });
+        container.overrideProvider(
+            restaurantDocumentServiceProvider,
+            [this](Ref &) -> std::shared_ptr<RestaurantDocumentService> { return documents; });
+        auth = overrideAuth(
+            container,
+            AuthState({.status = AuthStatus::staffLoggedIn,
+                       .selectedStore = StoreModel(
+                           {.id = bistroId(), .name = u"Bistro"_s, .currency = u"MVR"_s}),
+                       .staff = StaffModel(
+                           {.id = demo::bistroStaffId(601), .name = u"Fathimath Zahir"_s}),
+                       .selectedStoreBackend = StoreBackend::restaurant}));
+        const auto connectivity = container.read(connectivityServiceProvider);
+        EXPECT_TRUE(
+            waitUntil([&] { return connectivity->currentStatus() == ConnectivityStatus::online; }));
+        await(container.notifier(floorPlanProvider)->loadFloorPlans());
+    }
+
+    std::shared_ptr<CurrentOrderNotifier> holder()
+    {
+        return container.notifier(currentOrderProvider);
+    }
+    CurrentOrderState current() { return container.read(currentOrderProvider); }
+    std::optional<TableModel> floorTable(const QString &id)
+    {
+        for (const TableModel &table : container.read(floorPlanProvider).tables)
+            if (table.id() == id)
+                return table;
+        return std::nullopt;
+    }
+    // An available table of the shown floor, free on this device too.
+    QString freeTable()
+    {
+        for (const TableModel &table : container.read(floorPlanProvider).tables) {
+            if (table.status() == TableStatus::available) {
+                storeFreeTable(table.id());
+                return table.id();
+            }
+        }
+        ADD_FAILURE() << "the bistro's floor shows no free table";
+        return {};
+    }
+    RestaurantNewOrder dineInAt(const QString &tableId)
+    {
+        RestaurantNewOrder order;
+        order.orderType = RestaurantOrderType::dineIn;
+        order.tableId = tableId;
+        order.guestCount = 2;
+        return order;
+    }
+    // A server order with one unsent line, loaded into the holder.
+    RestaurantOrderModel openOrderWithLine(const std::string &id, double price = 10.0,
+                                           std::optional<std::string> tableId = std::nullopt)
+    {
+        storeServerOrder(serverOrder(
+            id, "open", tableId, Json::array({serverLine(id + "-l1", id, "item-1", 1, price)})));
+        await(holder()->loadOrderById(QString::fromStdString(id)));
+        EXPECT_TRUE(current().order);
+        return *current().order;
+    }
+    std::optional<QString> drawerJournal(const QString &operationId)
+    {
+        return await(
+            database->cacheDao().get(cache_keys::restaurantOfflineDrawer(bistroId(), operationId)));
+    }
+    // A network receipt printer on loopback that opens the drawer with every print.
+    void configureDrawer()
+    {
+        ThermalPrinterConfig config;
+        config.name = u"Front"_s;
+        config.address = u"127.0.0.1"_s;
+        config.port = printer.port();
+        config.openDrawerOnPrint = true;
+        await(storeReceiptPrinter(container, config, false));
+    }
+    RestaurantOrderPayment cash(double amount, const QString &requestId)
+    {
+        RestaurantOrderPayment payment;
+        payment.amount = amount;
+        payment.method = u"cash"_s;
+        payment.requestId = requestId;
+        payment.cashTendered = amount;
+        return payment;
+    }
+
+    std::shared_ptr<FakeNetworkStateSource> network =
+        std::make_shared<FakeNetworkStateSource>(QList<ConnectionKind>{ConnectionKind::wired});
+    std::shared_ptr<RecordingPreparationTickets> tickets =
+        std::make_shared<RecordingPreparationTickets>();
+    std::shared_ptr<RecordingRestaurantDocuments> documents =
+        std::make_shared<RecordingRestaurantDocuments>();
+    std::shared_ptr<TestAuthNotifier> auth;
+    RawTcpFake printer;
+};
+
+} // namespace
+
+TEST_F(CurrentOrderTest, ACreateWithAnOpenOutcomeIsRetriedUnderTheSameKey)
+{
+    const QString tableId = freeTable();
+    const std::optional<TableModel> before = floorTable(tableId);
+    restaurant.onJson("POST", u"/api/v1/orders"_s, Json{{"message", "Gateway Timeout"}}, 504);
+
+    EXPECT_FALSE(await(holder()->createOrder(dineInAt(tableId))));
+    EXPECT_EQ(current().error, u"Gateway Timeout"_s);
+    EXPECT_FALSE(current().isSaving);
+    EXPECT_EQ(floorTable(tableId), before);
+
+    serveOrders();
+    const std::optional<RestaurantOrderModel> created =
+        await(holder()->createOrder(dineInAt(tableId)));
+    ASSERT_TRUE(created);
+    const QList<RecordedRequest> sent = restaurant.requests("POST", u"/api/v1/orders"_s);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+    EXPECT_EQ(current().order, created);
+    EXPECT_EQ(floorTable(tableId)->currentOrderId(), created->id());
+
+    // A definite answer ends the key: the next order is a write of its own.
+    await(holder()->createOrder(dineInAt(freeTable())));
+    EXPECT_NE(restaurant.lastRequest().header("idempotency-key"),
+              sent[0].header("idempotency-key"));
+}
+
+TEST_F(CurrentOrderTest, ASendRecordsItsIntentBeforeTheServerHearsOfIt)
+{
+    openOrderWithLine("srv-s1");
+    int submitsWhenRecorded = -1;
+    tickets->onRecord = [&] {
+        submitsWhenRecorded = restaurant.count("POST", u"/api/v1/orders/:id/submit"_s);
+    };
+    await(holder()->submitOrder());
+
+    EXPECT_EQ(submitsWhenRecorded, 0);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/submit"_s), 1);
+    ASSERT_EQ(tickets->recorded.size(), 1);
+    EXPECT_EQ(tickets->recorded[0].kind, PreparationPrintKind::initial);
+    EXPECT_FALSE(tickets->recorded[0].offlineLocalSend);
+    EXPECT_EQ(tickets->completed.size(), 1);
+    EXPECT_EQ(current().order->status(), RestaurantOrderStatus::sent);
+    EXPECT_FALSE(current().error);
+    EXPECT_FALSE(current().isSaving);
+}
+
+TEST_F(CurrentOrderTest, ATicketPrintFailureLeavesTheOrderSentAndSaysNotToResend)
+{
+    openOrderWithLine("srv-s2");
+    tickets->batch = PreparationPrintBatchResult{
+        {PreparationPrintJob{PreparationPrintStatus::submitted, {}},
+         PreparationPrintJob{PreparationPrintStatus::failed, u"Kitchen printer offline"_s},
+         PreparationPrintJob{PreparationPrintStatus::uncertain, std::nullopt}}};
+    await(holder()->submitOrder());
+
+    const QString notice = u"Order sent to preparation. Printing needs attention: Bad state: "
+                           u"Kitchen printer offline\nuncertain Open Printers to check output and "
+                           u"retry; do not resend the order."_s;
+    EXPECT_EQ(current().error, notice);
+    EXPECT_FALSE(current().canRetrySend);
+    EXPECT_EQ(current().order->status(), RestaurantOrderStatus::sent);
+    EXPECT_EQ(container.read(restaurantPreparationOrderErrorsProvider).value(u"srv-s2"_s), notice);
+}
+
+TEST_F(CurrentOrderTest, ASendTheServerRefusedMayBeSentAgain)
+{
+    openOrderWithLine("srv-s3");
+    restaurant.onJson("POST", u"/api/v1/orders/:id/submit"_s, Json{{"message", "Station closed"}},
+                      422);
+    await(holder()->submitOrder());
+    EXPECT_EQ(current().error, u"Station closed"_s);
+    EXPECT_TRUE(current().canRetrySend);
+    EXPECT_TRUE(current().order->hasUnsentItems());
+    EXPECT_TRUE(tickets->completed.isEmpty());
+
+    // A refused intent fails the send before the server is asked.
+    restaurant.clearRequests();
+    tickets->recordFailure = std::make_exception_ptr(
+        std::invalid_argument("There are no pending preparation lines to record."));
+    await(holder()->submitOrder());
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/submit"_s), 0);
+    EXPECT_TRUE(current().canRetrySend);
+}
+
+TEST_F(CurrentOrderTest, ACancelTheServerRefusedKeepsTheOrderAndItsTable)
+{
+    const QString tableId = freeTable();
+    ASSERT_TRUE(await(holder()->createOrder(dineInAt(tableId))));
+    restaurant.onJson("POST", u"/api/v1/orders/:id/close"_s, Json{{"message", "Till closed"}}, 500);
+
+    await(holder()->cancelOrder());
+    EXPECT_EQ(current().error, u"Till closed"_s);
+    ASSERT_TRUE(current().order);
+    EXPECT_TRUE(current().order->canModify());
+    EXPECT_EQ(floorTable(tableId)->status(), TableStatus::occupied);
+    EXPECT_EQ(localTable(tableId)->status(), TableStatus::occupied);
+    EXPECT_EQ(outboxRows(), 0);
+}
+
+TEST_F(CurrentOrderTest, APaymentLeavingUnderHalfACentDueClosesTheOrder)
+{
+    openOrderWithLine("srv-p1", 10.0);
+    restaurant.onJson(
+        "POST", u"/api/v1/orders/:id/payment"_s,
+        Json{{"data", {{"payment", {{"amount", 9.996}}}}}, {"order", [&] {
+                                                                Json order = serverOrders["srv-p1"];
+                                                                order["amount_paid"] = 9.996;
+                                                                order["amount_due"] = 0.004;
+                                                                return order;
+                                                            }()}});
+    RestaurantOrderPayment card;
+    card.amount = 9.996;
+    card.method = u"card"_s;
+    card.requestId = u"pay-1"_s;
+    EXPECT_TRUE(await(holder()->processPayment(card)));
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/close"_s), 1);
+    EXPECT_FALSE(current().order);
+    EXPECT_FALSE(current().error);
+    EXPECT_EQ(localOrder(u"srv-p1"_s)->status(), RestaurantOrderStatus::closed);
+}
+
+TEST_F(CurrentOrderTest, SettledCashOpensTheDrawerOnceAndAFailedReleaseNever)
+{
+    configureDrawer();
+    openOrderWithLine("srv-p2", 10.0);
+    EXPECT_TRUE(await(holder()->processPayment(cash(10.0, u"pay-cash-1"_s))));
+    EXPECT_FALSE(current().order);
+    EXPECT_EQ(drawerJournal(u"pay-cash-1"_s), u"submitted"_s);
+    EXPECT_TRUE(waitUntil([&] { return printer.connectionCount() == 1; }));
+
+    openOrderWithLine("srv-p3", 10.0);
+    restaurant.onJson("POST", u"/api/v1/orders/:id/close"_s, Json{{"message", "Table locked"}},
+                      409);
+    EXPECT_FALSE(await(holder()->processPayment(cash(10.0, u"pay-cash-2"_s))));
+    EXPECT_EQ(current().error,
+              u"Payment recorded, but table release failed. Do not pay again. Table locked"_s);
+    ASSERT_TRUE(current().order);
+    EXPECT_DOUBLE_EQ(current().order->amountPaid(), 10.0);
+    EXPECT_FALSE(drawerJournal(u"pay-cash-2"_s));
+    EXPECT_EQ(printer.connectionCount(), 1);
+}
+
+TEST_F(CurrentOrderTest, AnOfflineOrderTakesFullCashOnly)
+{
+    terminal = u"term-1"_s;
+    prepare();
+    online = false;
+    RestaurantNewOrder order;
+    order.orderType = RestaurantOrderType::takeout;
+    order.items = Json::array({seedLine(plainMenuItemId().c_str(), 1)});
+    ASSERT_TRUE(await(holder()->createOrder(order)));
+    restaurant.clearRequests();
+
+    RestaurantOrderPayment card;
+    card.amount = current().order->total();
+    card.method = u"card"_s;
+    card.requestId = u"pay-off-1"_s;
+    EXPECT_FALSE(await(holder()->processPayment(card)));
+    EXPECT_EQ(current().error, CurrentOrderNotifier::offlineCashOnlyMessage());
+    EXPECT_TRUE(current().order);
+    EXPECT_TRUE(restaurant.requests().isEmpty());
+}
+
+TEST_F(CurrentOrderTest, ALoadAnsweredAfterClearOrderChangesNothing)
+{
+    storeServerOrder(serverOrder("srv-late", "open"));
+    restaurant.on("GET", u"/api/v1/orders/srv-late"_s,
+                  FakeResponse::json(200, Json{{"data", serverOrders["srv-late"]}}).withDelay(2s));
+    auto loading = holder()->loadOrderById(u"srv-late"_s);
+    EXPECT_TRUE(
+        waitUntil([&] { return restaurant.count("GET", u"/api/v1/orders/srv-late"_s) == 1; }));
+    EXPECT_TRUE(current().isLoading);
+    holder()->clearOrder();
+    clock.advance(2s);
+    await(std::move(loading));
+    EXPECT_EQ(current(), CurrentOrderState{});
+}
+
+TEST_F(CurrentOrderTest, ANewLineWithAnOpenOutcomeIsRetriedUnderTheSameKey)
+{
+    storeServerOrder(serverOrder("srv-a1", "open"));
+    await(holder()->loadOrderById(u"srv-a1"_s));
+    RestaurantNewOrderLine line;
+    line.menuItemId = u"item-3"_s;
+    line.menuItemName = u"Soup"_s;
+    line.quantity = 1;
+    line.unitPrice = 6;
+    restaurant.onJson("POST", u"/api/v1/orders/:id/items"_s, Json{{"message", "Upstream"}}, 503);
+    await(holder()->addItem(line));
+    EXPECT_EQ(current().error, u"Upstream"_s);
+    EXPECT_TRUE(current().order->items().isEmpty());
+
+    serveOrders();
+    await(holder()->addItem(line));
+    const QList<RecordedRequest> sent = restaurant.requests("POST", u"/api/v1/orders/:id/items"_s);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+    EXPECT_EQ(current().order->items().size(), 1);
+    EXPECT_FALSE(current().error);
+}
