@@ -7,6 +7,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 
 #include <QtCore/QSet>
@@ -268,21 +269,39 @@ QCoro::Task<QList<Json>> RestaurantOfflineSales::jobs()
     guard();
     const std::shared_ptr<AppDatabase> database = m_setup.database;
     auto reading = database->cacheDao().entriesWithPrefix(recordPrefix());
-    const QMap<QString, QString> entries = co_await std::move(reading);
-    QList<Json> records;
-    records.reserve(entries.size());
-    for (const QString &text : entries) {
-        Json record = Json::parse(text.toStdString());
-        if (!record.is_object() || !record.contains("created_at") ||
-            !record["created_at"].is_string())
-            throw FormatException(u"Invalid offline sale record."_s);
-        records.append(std::move(record));
-    }
-    // ISO-8601 texts in UTC compare as text; a stable sort keeps equal stamps in key order.
-    std::stable_sort(records.begin(), records.end(), [](const Json &a, const Json &b) {
-        return a["created_at"].get<std::string>() > b["created_at"].get<std::string>();
+    QMap<QString, QString> entries = co_await std::move(reading);
+    // A year's journal is megabytes of JSON (each record keeps its context): it is decoded on
+    // the pool, and a record whose stored text has not changed since the last read is reused.
+    const std::shared_ptr<RestaurantOfflineJournalMemo> memo = m_journalMemo;
+    auto decoding = runInThreadPool([memo, entries = std::move(entries)]() {
+        const std::lock_guard<std::mutex> lock(memo->mutex);
+        QHash<QString, RestaurantOfflineJournalMemo::Entry> decoded;
+        decoded.reserve(entries.size());
+        QList<Json> records;
+        records.reserve(entries.size());
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const auto known = memo->entries.constFind(it.key());
+            if (known != memo->entries.cend() && known->text == it.value()) {
+                records.append(known->record);
+                decoded.insert(it.key(), *known);
+                continue;
+            }
+            Json record = Json::parse(it.value().toStdString());
+            if (!record.is_object() || !record.contains("created_at") ||
+                !record["created_at"].is_string())
+                throw FormatException(u"Invalid offline sale record."_s);
+            records.append(record);
+            decoded.insert(it.key(), {it.value(), std::move(record)});
+        }
+        memo->entries = std::move(decoded);
+        // ISO-8601 texts in UTC compare as text; a stable sort keeps equal stamps in key order.
+        std::stable_sort(records.begin(), records.end(), [](const Json &a, const Json &b) {
+            return a["created_at"].get_ref<const std::string &>() >
+                   b["created_at"].get_ref<const std::string &>();
+        });
+        return records;
     });
-    co_return records;
+    co_return co_await std::move(decoding);
 }
 
 QString restaurantOfflineFailureMessage(std::exception_ptr failure)

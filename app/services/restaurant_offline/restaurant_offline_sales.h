@@ -12,17 +12,29 @@
 #include "foundation/utils/json.h"
 #include "services/sync/sync_engine.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace kelvra {
 
 class ApiClient;
+
+// The journal as last decoded, by cache key: the stored text and its record. Used on the pool.
+struct RestaurantOfflineJournalMemo {
+    struct Entry {
+        QString text;
+        Json record;
+    };
+    std::mutex mutex;
+    QHash<QString, Entry> entries;
+};
 class AppDatabase;
 class Clock;
 struct RequestOptions;
@@ -125,6 +137,8 @@ private:
     bool m_syncing = false;
     // Read inside the database transaction that stores a download, on the database's worker.
     std::atomic<int> m_preparationGeneration = 0;
+    std::shared_ptr<RestaurantOfflineJournalMemo> m_journalMemo =
+        std::make_shared<RestaurantOfflineJournalMemo>();
 };
 
 // `_message`: the answer's text "message" when the failure carries an HTTP answer holding one,
