@@ -1319,6 +1319,8 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
     registerDemoRestaurantFloorRoutes(restaurant);
+    registerDemoRestaurantOfflineConfigRoutes(restaurant);
+    registerDemoRestaurantCashDrawerRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -132,6 +132,21 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant);
 // actions, and the order and reservation calls the floor's table actions make; what they change
 // is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant);
+// The bistro's offline cash configuration (GET /api/v1/offline-sales/config), served for
+// whatever terminal the query names. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantOfflineConfigRoutes(FakeBackend &restaurant);
+// The "data" of that answer for the terminal: the bistro's menu items with their modifier
+// groups and options, the twelve tables, the active kitchen stations, its pricing policy and
+// the open drawer session "cds-bistro-1".
+Json demoBistroOfflineConfig(std::optional<QString> terminalId);
+// What the bistro's menu, floor and kitchen areas serve as a demo run starts.
+Json demoBistroMenuItemsAtStart();
+Json demoBistroModifierGroupsAtStart();
+Json demoBistroFloorTablesAtStart();
+Json demoBistroKitchenStations();
+// The bistro's shared cash drawer in MVR with its bills and coins, and its open session
+// "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();

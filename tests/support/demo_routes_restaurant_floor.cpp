@@ -743,4 +743,9 @@ void registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
                   }));
 }
 
+Json demoBistroFloorTablesAtStart()
+{
+    return demoFloorTables();
+}
+
 } // namespace kelvra::test

@@ -942,4 +942,14 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant)
                   }));
 }
 
+Json demoBistroMenuItemsAtStart()
+{
+    return demoBistroMenuAtStart()->items;
+}
+
+Json demoBistroModifierGroupsAtStart()
+{
+    return demoBistroModifierGroups();
+}
+
 } // namespace kelvra::test

@@ -331,4 +331,9 @@ void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant)
                   });
 }
 
+Json demoBistroKitchenStations()
+{
+    return demoKitchenStations(false);
+}
+
 } // namespace kelvra::test

@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,11 +118,13 @@ private:
     void guard() const;
     QCoro::Task<RequestOptions> options(std::optional<QString> terminalId);
     QDateTime now() const;
+    void bumpRevision() const;
 
     RestaurantOfflineSalesSetup m_setup;
     Clock &m_clock;
     bool m_syncing = false;
-    int m_preparationGeneration = 0;
+    // Read inside the database transaction that stores a download, on the database's worker.
+    std::atomic<int> m_preparationGeneration = 0;
 };
 
 // `_message`: the answer's text "message" when the failure carries an HTTP answer holding one,

@@ -5,6 +5,7 @@
 #include "features/cart/state/tax_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/notifications/state/notification_providers.h"
+#include "features/restaurant/state/restaurant_offline_readiness_provider.h"
 #include "features/root/state/app_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/config_check_wrapper.h"
@@ -75,7 +76,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     m_sessionGuard = m_container->listen(accountSessionGuardProvider,
                                          [](const std::shared_ptr<AccountSessionGuard> *,
                                             const std::shared_ptr<AccountSessionGuard> &) {});
-    // restaurantOfflineReadinessProvider's notifier, once restaurant offline readiness exists.
+    m_offlineReadiness = m_container->listen(
+        restaurantOfflineReadinessProvider,
+        [](const RestaurantOfflineReadiness *, const RestaurantOfflineReadiness &) {});
     m_taxConfigInit = m_container->listen(
         taxConfigInitProvider, [](const AsyncValue<bool> *, const AsyncValue<bool> &) {});
     m_receiptSettingsInit = m_container->listen(
@@ -136,6 +139,7 @@ KelvraPosApp::~KelvraPosApp()
     m_receiptSettingsInit.close();
     m_barcodeSettingsInit.close();
     m_sessionGuard.close();
+    m_offlineReadiness.close();
     m_syncEngine.close();
     m_appConfig.close();
     m_themeMode.close();
@@ -183,7 +187,8 @@ void KelvraPosApp::lifecycleChanged(Qt::ApplicationState state)
         return;
     m_tasks.start(m_container->read(accountSessionGuardProvider)->check(),
                   QStringLiteral("[SessionGuard] resume"));
-    // RestaurantOfflineReadinessNotifier.refresh(), once restaurant offline readiness exists.
+    m_tasks.start(m_container->notifier(restaurantOfflineReadinessProvider)->refresh(),
+                  QStringLiteral("[OfflineReadiness] resume"));
 }
 
 QString KelvraPosApp::arrivalText(int increase)

@@ -52,6 +52,7 @@ private:
     Subscription m_appConfig;
     Subscription m_sessionGuard;
     Subscription m_syncEngine;
+    Subscription m_offlineReadiness;
     Subscription m_taxConfigInit;
     Subscription m_receiptSettingsInit;
     Subscription m_receiptSettingsErrors;

@@ -1,0 +1,384 @@
+// The offline cash engine's preparation: the download of the bistro's configuration into the
+// prepared context, the checks that tell whether a stored context can still take cash, its
+// invalidation, the scope every operation checks, and the journal listing.
+
+#include "services/restaurant_offline/restaurant_offline_fixture.h"
+
+#include "data/api/request_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kChangedWhileRefreshing = u"Offline setup changed while refreshing. Refresh again."_s;
+const QString kOutOfScope = u"Select the original restaurant and staff session."_s;
+
+class RestaurantOfflinePreparationTest : public RestaurantOfflineFixture {
+protected:
+    // The bistro's configuration, answered after a second on the fake clock.
+    void serveSlowly()
+    {
+        serveConfigAnswer(FakeResponse::json(200, Json{{"data", demoConfig()}}).withDelay(1s));
+    }
+    // Waits until the download reached the backend.
+    void awaitRequest(int count = 1)
+    {
+        ASSERT_TRUE(waitUntil(
+            [&] { return restaurant.count("GET", u"/api/v1/offline-sales/config"_s) == count; }));
+    }
+    // A context as a download now would store it, for this fixture's terminal.
+    Json contextNow()
+    {
+        Json context = demoConfig();
+        context["staff_id"] = staffScopeOf().toStdString();
+        context["prepared_at"] = stamp(clock.now()).toStdString();
+        return context;
+    }
+};
+
+} // namespace
+
+TEST_F(RestaurantOfflinePreparationTest, ADownloadSendsTheSessionHeadersAndStoresTheContext)
+{
+    terminal = u"term-7"_s;
+    const Json context = prepare();
+
+    const RecordedRequest request = restaurant.lastRequest();
+    EXPECT_EQ(request.path, u"/api/v1/offline-sales/config"_s);
+    EXPECT_EQ(request.header("X-Restaurant-Id"), "21");
+    EXPECT_EQ(request.header("Authorization"), "Bearer demo-restaurant.1001");
+    EXPECT_EQ(request.header("X-Cash-Terminal-Id"), "term-7");
+    EXPECT_EQ(request.queryValue(u"terminal_id"_s), u"term-7"_s);
+
+    EXPECT_EQ(context["restaurant_id"], "21");
+    EXPECT_EQ(context["staff_id"], staffScopeOf().toStdString()) << "the scope, not the staff id";
+    EXPECT_EQ(context["terminal_id"], "term-7");
+    EXPECT_EQ(context["prepared_at"], stamp(clock.now()).toStdString());
+    EXPECT_TRUE(context["prepared_at"].get<std::string>().ends_with("Z"));
+    EXPECT_EQ(context["session_id"], kDrawerSession);
+    EXPECT_EQ(context["items"], demoConfig()["items"]) << "members are stored as served";
+    EXPECT_EQ(storedContext(), context);
+    EXPECT_EQ(cached(cache_keys::restaurantOfflineContext(bistroId(), staffScopeOf())), context);
+    EXPECT_EQ(revision, 1);
+
+    // Without a terminal: no header, no query parameter, a null terminal in the context.
+    terminal.reset();
+    const Json without = prepare();
+    const RecordedRequest plain = restaurant.lastRequest();
+    EXPECT_FALSE(plain.hasHeader("X-Cash-Terminal-Id"));
+    EXPECT_FALSE(plain.hasQueryItem(u"terminal_id"_s));
+    EXPECT_TRUE(without["terminal_id"].is_null());
+    EXPECT_EQ(storedContext(), without);
+}
+
+// A credential in the answer never reaches the prepared context, which outlives sign-out.
+TEST_F(RestaurantOfflinePreparationTest, NoTokenOrSecretOfTheAnswerIsStored)
+{
+    Json data = demoConfig();
+    data["token"] = "staff-token-1";
+    data["access_token"] = "account-token";
+    data["staffSessionToken"] = "camel-token";
+    data["authorization"] = "Bearer leaked";
+    data["manager_pin"] = "1234";
+    data["session"] = Json{{"id", "s-1"}, {"refresh_token", "r-1"}, {"client_secret", "c-1"}};
+    data["items"][0]["api_password"] = "p-1";
+    data["receipt_footer"] = "Thank you";
+
+    const Json context = prepareWith(data);
+    const std::optional<Json> stored = storedContext();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, context);
+    for (const char *key :
+         {"token", "access_token", "staffSessionToken", "authorization", "manager_pin"})
+        EXPECT_FALSE(stored->contains(key)) << key;
+    EXPECT_EQ((*stored)["session"], (Json{{"id", "s-1"}})) << "nested credentials go too";
+    EXPECT_FALSE((*stored)["items"][0].contains("api_password"));
+    EXPECT_EQ((*stored)["receipt_footer"], "Thank you") << "other members stay";
+    EXPECT_EQ((*stored)["session_id"], kDrawerSession) << "a session id is no credential";
+    EXPECT_EQ((*stored)["items"].size(), demoConfig()["items"].size());
+}
+
+TEST_F(RestaurantOfflinePreparationTest, WithoutATokenNothingIsAsked)
+{
+    for (const std::optional<QString> &missing : {std::optional<QString>(), std::optional(u""_s)}) {
+        token = missing;
+        EXPECT_EQ(stateError(engine->prepare(terminal)),
+                  u"Sign in online before synchronizing offline cash."_s);
+    }
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/offline-sales/config"_s), 0);
+    EXPECT_FALSE(storedContext());
+}
+
+// What happens while the answer is on its way makes the download store nothing.
+TEST_F(RestaurantOfflinePreparationTest, AChangeDuringTheDownloadStoresNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> meanwhile;
+        QString failure;
+    };
+    const Case cases[] = {
+        {"invalidated", [this] { await(engine->invalidatePreparation()); },
+         kChangedWhileRefreshing},
+        {"terminal reassigned", [this] { terminal = u"term-2"_s; }, kChangedWhileRefreshing},
+        {"terminal removed", [this] { terminal.reset(); }, kChangedWhileRefreshing},
+        {"session changed", [this] { inScope = false; }, kOutOfScope},
+    };
+    int downloads = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        terminal = u"term-1"_s;
+        inScope = true;
+        serveConfig(demoConfig());
+        prepare();
+        ++downloads;
+        await(engine->invalidatePreparation());
+        ASSERT_FALSE(storedContext());
+
+        serveSlowly();
+        auto downloading = engine->prepare(terminal);
+        awaitRequest(++downloads);
+        c.meanwhile();
+        const int revisions = revision;
+        clock.advance(1s);
+        EXPECT_EQ(stateError(std::move(downloading)), c.failure);
+        EXPECT_FALSE(storedContext());
+        EXPECT_EQ(revision, revisions);
+    }
+}
+
+TEST_F(RestaurantOfflinePreparationTest, AMalformedAnswerKeepsThePreviousContext)
+{
+    const Json previous = prepare();
+    clock.advance(1min);
+    struct Case {
+        const char *name;
+        std::function<void(Json &data)> spoil;
+    };
+    const Case cases[] = {
+        {"no items", [](Json &data) { data.erase("items"); }},
+        {"items not a list", [](Json &data) { data["items"] = Json::object(); }},
+        {"another restaurant", [](Json &data) { data["restaurant_id"] = "22"; }},
+        {"restaurant as a number", [](Json &data) { data["restaurant_id"] = 21; }},
+        {"no pricing", [](Json &data) { data.erase("pricing"); }},
+        {"pricing not an object", [](Json &data) { data["pricing"] = Json::array(); }},
+        {"currency not a text", [](Json &data) { data["currency"] = 462; }},
+        {"data not an object", [](Json &data) { data = Json::array({data}); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json data = demoConfig();
+        c.spoil(data);
+        serveConfig(data);
+        EXPECT_EQ(formatError(engine->prepare(terminal)),
+                  u"Invalid offline preparation response."_s);
+        EXPECT_EQ(storedContext(), previous);
+    }
+    serveConfigAnswer(FakeResponse::json(200, Json{{"message", "ok"}}));
+    EXPECT_EQ(formatError(engine->prepare(terminal)), u"Invalid offline preparation response."_s);
+    EXPECT_EQ(revision, 1);
+}
+
+TEST_F(RestaurantOfflinePreparationTest, WithoutCaptureOrDrawerTheContextIsRemoved)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Json &data)> change;
+    };
+    const Case cases[] = {
+        {"capture not allowed", [](Json &data) { data["offline_capture_allowed"] = false; }},
+        {"capture flag missing", [](Json &data) { data.erase("offline_capture_allowed"); }},
+        {"no drawer session", [](Json &data) { data["session_id"] = nullptr; }},
+        {"drawer session a number", [](Json &data) { data["session_id"] = 7; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        serveConfig(demoConfig());
+        prepare();
+        const int revisions = revision;
+        Json data = demoConfig();
+        c.change(data);
+        serveConfig(data);
+        EXPECT_EQ(stateError(engine->prepare(terminal)),
+                  u"Open the assigned cash drawer session to enable offline cash."_s);
+        EXPECT_FALSE(storedContext());
+        EXPECT_EQ(revision, revisions + 1);
+    }
+}
+
+TEST_F(RestaurantOfflinePreparationTest, AnHttpFailurePropagatesAndItsMessageIsRead)
+{
+    const Json previous = prepare();
+    serveConfigAnswer(FakeResponse::json(409, Json{{"message", "The drawer was closed."}}));
+    const std::exception_ptr failure = failureOf(engine->prepare(terminal));
+    EXPECT_EQ(failureStatus(failure), 409);
+    EXPECT_EQ(restaurantOfflineFailureMessage(failure), u"The drawer was closed."_s);
+    EXPECT_EQ(storedContext(), previous);
+
+    // The other failures speak for themselves.
+    EXPECT_EQ(restaurantOfflineFailureMessage(std::make_exception_ptr(RestaurantOfflineStateError(
+                  u"Sign in online before synchronizing offline cash."_s))),
+              u"Sign in online before synchronizing offline cash."_s);
+    EXPECT_EQ(restaurantOfflineFailureMessage(std::make_exception_ptr(
+                  FormatException(u"Invalid offline synchronization response."_s))),
+              u"Invalid offline synchronization response."_s);
+    serveConfigAnswer(FakeResponse::json(503, Json{{"message", 5}}));
+    const QString unavailable =
+        restaurantOfflineFailureMessage(failureOf(engine->prepare(terminal)));
+    EXPECT_FALSE(unavailable.isEmpty());
+    EXPECT_NE(unavailable, u"5"_s) << "a message that is not a text is not the answer's";
+}
+
+TEST_F(RestaurantOfflinePreparationTest, AStoredContextIsUsableOnlyWhileItStillFits)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Json &context)> change;
+        std::optional<QString> deviceTerminal;
+        std::optional<QString> currency;
+        std::optional<QString> session;
+        QString failure; // empty: usable
+    };
+    const QString expired = u"Offline data has expired. Reconnect to refresh it."_s;
+    const QString drawer = u"Currency or cash drawer changed. Reconnect to refresh offline data."_s;
+    const QString reassigned = u"Terminal assignment changed. Reconnect to refresh offline data."_s;
+    const auto preparedBefore = [this](std::chrono::milliseconds ago) {
+        return [this, ago](Json &context) {
+            context["prepared_at"] = stamp(clock.now().addMSecs(-ago.count())).toStdString();
+        };
+    };
+    const auto terminalOf = [](const char *id) {
+        return [id](Json &context) { context["terminal_id"] = id; };
+    };
+    const auto keep = [](Json &) {};
+    const Case cases[] = {
+        {"fresh", keep, {}, u"MVR"_s, u"cds-bistro-1"_s, {}},
+        {"no currency given", keep, {}, {}, {}, {}},
+        {"23 h 59 min old", preparedBefore(23h + 59min), {}, {}, {}, {}},
+        {"exactly 24 h old", preparedBefore(24h), {}, {}, {}, expired},
+        {"a day and more", preparedBefore(30h), {}, {}, {}, expired},
+        {"stamped in the future", preparedBefore(-1min), {}, {}, {}, expired},
+        {"no readable time",
+         [](Json &context) { context["prepared_at"] = "yesterday"; },
+         {},
+         {},
+         {},
+         expired},
+        {"no time", [](Json &context) { context.erase("prepared_at"); }, {}, {}, {}, expired},
+        {"capture withdrawn",
+         [](Json &context) { context["offline_capture_allowed"] = false; },
+         {},
+         {},
+         {},
+         drawer},
+        {"no drawer session",
+         [](Json &context) { context.erase("session_id"); },
+         {},
+         {},
+         {},
+         drawer},
+        {"another currency", keep, {}, u"EUR"_s, {}, drawer},
+        {"another drawer session", keep, {}, {}, u"cds-bistro-2"_s, drawer},
+        {"device has another terminal", terminalOf("term-1"), u"term-2"_s, {}, {}, reassigned},
+        {"device lost its terminal", terminalOf("term-1"), {}, {}, {}, reassigned},
+        {"device got a terminal", keep, u"term-1"_s, {}, {}, reassigned},
+        {"same terminal", terminalOf("term-1"), u"term-1"_s, {}, {}, {}},
+    };
+    EXPECT_EQ(stateError(engine->requirePreparedContext(u"MVR"_s)),
+              u"Connect online and open the assigned cash drawer to enable offline cash."_s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json context = contextNow();
+        c.change(context);
+        storeContext(context);
+        terminal = c.deviceTerminal;
+        if (c.failure.isEmpty()) {
+            EXPECT_EQ(await(engine->requirePreparedContext(c.currency, c.session)), context);
+        } else {
+            EXPECT_EQ(stateError(engine->requirePreparedContext(c.currency, c.session)), c.failure);
+            EXPECT_EQ(storedContext(), context) << "the check never deletes";
+        }
+    }
+}
+
+TEST_F(RestaurantOfflinePreparationTest, InvalidationRemovesTheContext)
+{
+    prepare();
+    await(engine->invalidatePreparation());
+    EXPECT_FALSE(storedContext());
+    EXPECT_FALSE(await(engine->preparedContext()));
+    EXPECT_EQ(revision, 2);
+}
+
+TEST_F(RestaurantOfflinePreparationTest, OutOfScopeEveryOperationRefuses)
+{
+    prepare();
+    const RestaurantOrderModel order = newOrder();
+    await(engine->startDraft(order));
+    inScope = false;
+    EXPECT_EQ(stateError(engine->prepare(terminal)), kOutOfScope);
+    EXPECT_EQ(stateError(engine->preparedContext()), kOutOfScope);
+    EXPECT_EQ(stateError(engine->requirePreparedContext(std::nullopt)), kOutOfScope);
+    EXPECT_EQ(stateError(engine->invalidatePreparation()), kOutOfScope);
+    EXPECT_EQ(stateError(engine->jobs()), kOutOfScope);
+    EXPECT_EQ(stateError(engine->startDraft(newOrder())), kOutOfScope);
+    EXPECT_EQ(stateError(engine->seed(order, Json::array({seedLine("mi-1", 1)}))),
+              u"Select the original restaurant before loading a local order."_s);
+    EXPECT_EQ(stateError(engine->price(order)),
+              u"Select the original restaurant before loading a local order."_s);
+    EXPECT_TRUE(storedContext()) << "nothing was removed";
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/offline-sales/config"_s), 1);
+
+    // An engine made without a staff member or a restaurant is out of scope from the start.
+    inScope = true;
+    EXPECT_EQ(stateError(makeEngine(bistroId(), QString())->prepare(terminal)), kOutOfScope);
+    EXPECT_EQ(stateError(makeEngine(QString(), staffScopeOf())->jobs()), kOutOfScope);
+}
+
+// The context key names the staff scope: another staff member's engine starts without one.
+TEST_F(RestaurantOfflinePreparationTest, AnotherStaffScopeSeesNoContextUntilItDownloads)
+{
+    prepare();
+    const std::shared_ptr<RestaurantOfflineSales> other = makeEngine(bistroId(), staffScopeOf(602));
+    EXPECT_FALSE(await(other->preparedContext()));
+    const Json own = await(other->prepare(terminal));
+    EXPECT_EQ(own["staff_id"], staffScopeOf(602).toStdString());
+    EXPECT_EQ(await(other->preparedContext()), own);
+    EXPECT_EQ((*await(engine->preparedContext()))["staff_id"], staffScopeOf().toStdString());
+}
+
+TEST_F(RestaurantOfflinePreparationTest, TheJournalListsEveryStaffScopeNewestFirst)
+{
+    EXPECT_TRUE(await(engine->jobs()).isEmpty());
+    const std::shared_ptr<RestaurantOfflineSales> other = makeEngine(bistroId(), staffScopeOf(602));
+    prepare();
+    await(other->prepare(terminal));
+
+    const RestaurantOrderModel first = newOrder();
+    await(engine->startDraft(first));
+    clock.advance(1min);
+    const RestaurantOrderModel second = newOrder();
+    await(other->startDraft(second));
+    clock.advance(1min);
+    const RestaurantOrderModel third = newOrder();
+    await(engine->startDraft(third));
+    // Another restaurant's records are not the bistro's.
+    cache(cache_keys::restaurantOfflineSale(u"22"_s, u"x"_s),
+          Json{{"created_at", stamp(clock.now().addDays(1)).toStdString()}});
+
+    const QList<Json> jobs = await(engine->jobs());
+    ASSERT_EQ(jobs.size(), 3);
+    EXPECT_EQ(jobs.at(0)["order_id"], third.id().toStdString());
+    EXPECT_EQ(jobs.at(1)["order_id"], second.id().toStdString());
+    EXPECT_EQ(jobs.at(1)["staff_id"], staffScopeOf(602).toStdString());
+    EXPECT_EQ(jobs.at(2)["order_id"], first.id().toStdString());
+    EXPECT_EQ(await(other->jobs()), jobs);
+}

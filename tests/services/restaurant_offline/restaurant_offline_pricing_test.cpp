@@ -1,0 +1,243 @@
+// Pricing a restaurant order on the device: cent rounding in binary floating point, tax by
+// category (exclusive and inclusive), the service charge by order type, and the policy and
+// line problems that stop it.
+
+#include "services/restaurant_offline/restaurant_offline_pricing.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+using namespace kelvra;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RestaurantOrderItemModel pricingLine(const char *menuItemId, double total,
+                                     OrderItemStatus status = OrderItemStatus::pending,
+                                     std::int64_t quantity = 1)
+{
+    return RestaurantOrderItemModel({.id = QString::fromLatin1(menuItemId) + u"-line"_s,
+                                     .orderId = u"o-1"_s,
+                                     .menuItemId = QString::fromLatin1(menuItemId),
+                                     .menuItemName = QString::fromLatin1(menuItemId),
+                                     .quantity = quantity,
+                                     .unitPrice = total,
+                                     .totalPrice = total,
+                                     .status = status});
+}
+
+// 25.00 of which 15.00 standard, 5.00 alcohol and 5.00 exempt: the figures of the worked
+// example (its standard base is 15.00).
+RestaurantOrderModel pricingOrder(RestaurantOrderType type = RestaurantOrderType::dineIn,
+                                  QList<RestaurantOrderItemModel> lines = {
+                                      pricingLine("food-1", 10), pricingLine("food-2", 5),
+                                      pricingLine("water", 5), pricingLine("wine", 5)})
+{
+    return RestaurantOrderModel({.id = u"o-1"_s,
+                                 .orderType = type,
+                                 .items = std::move(lines),
+                                 .currency = u"MVR"_s,
+                                 .tipAmount = 3,
+                                 .amountPaid = 0});
+}
+
+const QHash<QString, QString> kPricingCategories{{u"food-1"_s, u"standard"_s},
+                                                 {u"food-2"_s, u"standard"_s},
+                                                 {u"wine"_s, u"alcohol"_s},
+                                                 {u"water"_s, u"exempt"_s},
+                                                 {u"odd"_s, u"beverage"_s}};
+
+Json pricingPolicy(bool inclusive = false)
+{
+    return Json{{"default_tax_rate", 0.08},
+                {"alcohol_tax_rate", 0.10},
+                {"service_charge_rate", 0.10},
+                {"tax_inclusive_pricing", inclusive},
+                {"service_charge_order_types", Json::array({"dine_in"})},
+                {"service_charge_taxable", true},
+                {"tax_label", "GST"}};
+}
+
+// The message of what pricing threw; "priced" when it did not throw.
+QString pricingFailure(const RestaurantOrderModel &order, const Json &policy)
+{
+    try {
+        priceOfflineRestaurantOrder(order, policy, kPricingCategories);
+    } catch (const FormatException &error) {
+        return u"format: "_s + error.message();
+    } catch (const RestaurantOfflineStateError &error) {
+        return u"state: "_s + error.message();
+    }
+    return u"priced"_s;
+}
+
+} // namespace
+
+TEST(RestaurantMoney, RoundsToCentsHalvesAwayFromZeroInBinaryFloatingPoint)
+{
+    const struct {
+        double in;
+        double out;
+    } cases[] = {
+        {1.005, 1.00}, // 100.4999... cents
+        {0.125, 0.13},   {-0.125, -0.13}, {1.015, 1.01}, {2.675, 2.68},    {0.005, 0.01},
+        {-0.005, -0.01}, {29.4, 29.4},    {0, 0},        {1.234999, 1.23},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(restaurantMoney(c.in), c.out) << c.in;
+}
+
+TEST(RestaurantOfflinePricing, TheWorkedExamplesExclusiveAndInclusive)
+{
+    const RestaurantOrderModel exclusive =
+        priceOfflineRestaurantOrder(pricingOrder(), pricingPolicy(false), kPricingCategories);
+    EXPECT_DOUBLE_EQ(exclusive.subtotal(), 25.00);
+    EXPECT_DOUBLE_EQ(exclusive.serviceFee(), 2.50);
+    EXPECT_DOUBLE_EQ(exclusive.tax(), 1.90);
+    EXPECT_DOUBLE_EQ(exclusive.total(), 29.40);
+    EXPECT_DOUBLE_EQ(exclusive.amountDue(), 29.40);
+    EXPECT_FALSE(exclusive.taxInclusive());
+    EXPECT_EQ(exclusive.taxLabel(), u"GST"_s);
+
+    const RestaurantOrderModel inclusive =
+        priceOfflineRestaurantOrder(pricingOrder(), pricingPolicy(true), kPricingCategories);
+    EXPECT_DOUBLE_EQ(inclusive.subtotal(), 25.00);
+    EXPECT_DOUBLE_EQ(inclusive.serviceFee(), 2.50);
+    EXPECT_DOUBLE_EQ(inclusive.tax(), 1.76);
+    EXPECT_DOUBLE_EQ(inclusive.total(), 27.70);
+    EXPECT_DOUBLE_EQ(inclusive.amountDue(), 27.70);
+    EXPECT_TRUE(inclusive.taxInclusive());
+
+    // Only the money members change.
+    EXPECT_EQ(exclusive.copyWith({.subtotal = 0.0,
+                                  .tax = 0.0,
+                                  .taxLabel = u"Tax"_s,
+                                  .serviceFee = 0.0,
+                                  .total = 0.0,
+                                  .amountDue = 0.0}),
+              pricingOrder());
+    EXPECT_DOUBLE_EQ(exclusive.tipAmount(), 3);
+}
+
+TEST(RestaurantOfflinePricing, ServiceChargeAndTaxFollowTheOrderTypeAndCategories)
+{
+    Json untaxedService = pricingPolicy();
+    untaxedService["service_charge_taxable"] = false;
+    Json unlabelled = pricingPolicy();
+    unlabelled.erase("tax_label");
+    const struct {
+        const char *name;
+        RestaurantOrderModel order;
+        Json policy;
+        double serviceFee;
+        double tax;
+        double total;
+        QString label;
+    } cases[] = {
+        // No service for a takeaway: (15 × 0.08) + (5 × 0.10).
+        {"takeout", pricingOrder(RestaurantOrderType::takeout), pricingPolicy(), 0, 1.70, 26.70,
+         u"GST"_s},
+        // A bar order travels as dine-in and pays the service charge.
+        {"bar", pricingOrder(RestaurantOrderType::bar), pricingPolicy(), 2.50, 1.90, 29.40,
+         u"GST"_s},
+        {"service not taxed", pricingOrder(), untaxedService, 2.50, 1.70, 29.20, u"GST"_s},
+        {"no label", pricingOrder(), unlabelled, 2.50, 1.90, 29.40, u"Tax"_s},
+        // Two standard lines of 10.00 and one alcohol line of 5.00: a standard base of 20.00,
+        // so ((20 + 2.50) × 0.08) + (5 × 0.10).
+        {"without the exempt line",
+         pricingOrder(
+             RestaurantOrderType::dineIn,
+             {pricingLine("food-1", 10), pricingLine("food-2", 10), pricingLine("wine", 5)}),
+         pricingPolicy(), 2.50, 2.30, 29.80, u"GST"_s},
+        // A voided or cancelled line counts for nothing, whatever its category.
+        {"voided and cancelled",
+         pricingOrder(RestaurantOrderType::takeout,
+                      {pricingLine("food-1", 10), pricingLine("odd", 50, OrderItemStatus::voided),
+                       pricingLine("food-2", 70, OrderItemStatus::cancelled, 0)}),
+         pricingPolicy(), 0, 0.80, 10.80, u"GST"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RestaurantOrderModel priced =
+            priceOfflineRestaurantOrder(c.order, c.policy, kPricingCategories);
+        EXPECT_DOUBLE_EQ(priced.serviceFee(), c.serviceFee);
+        EXPECT_DOUBLE_EQ(priced.tax(), c.tax);
+        EXPECT_DOUBLE_EQ(priced.total(), c.total);
+        EXPECT_DOUBLE_EQ(priced.amountDue(), c.total);
+        EXPECT_EQ(priced.taxLabel(), c.label);
+    }
+}
+
+TEST(RestaurantOfflinePricing, RatesAreFractionsAsNumbersOrDecimalTexts)
+{
+    const auto withRate = [](const char *name, Json value) {
+        Json policy = pricingPolicy();
+        if (value.is_discarded())
+            policy.erase(name);
+        else
+            policy[name] = std::move(value);
+        return policy;
+    };
+    const struct {
+        const char *name;
+        Json policy;
+        QString outcome;
+    } cases[] = {
+        {"text 0.08", withRate("default_tax_rate", "0.08"), u"priced"_s},
+        {"zero", withRate("service_charge_rate", 0), u"priced"_s},
+        {"one", withRate("alcohol_tax_rate", 1), u"priced"_s},
+        {"a percentage", withRate("default_tax_rate", 8),
+         u"format: Invalid offline pricing policy: default_tax_rate."_s},
+        {"a percentage text", withRate("default_tax_rate", "8"),
+         u"format: Invalid offline pricing policy: default_tax_rate."_s},
+        {"missing", withRate("default_tax_rate", Json(Json::value_t::discarded)),
+         u"format: Invalid offline pricing policy: default_tax_rate."_s},
+        {"not a number", withRate("alcohol_tax_rate", "abc"),
+         u"format: Invalid offline pricing policy: alcohol_tax_rate."_s},
+        {"infinite text", withRate("alcohol_tax_rate", "inf"),
+         u"format: Invalid offline pricing policy: alcohol_tax_rate."_s},
+        {"a flag", withRate("service_charge_rate", true),
+         u"format: Invalid offline pricing policy: service_charge_rate."_s},
+        {"negative", withRate("service_charge_rate", -0.1),
+         u"format: Invalid offline pricing policy: service_charge_rate."_s},
+        {"no service types", withRate("service_charge_order_types", "dine_in"),
+         u"format: Missing offline service-charge policy."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pricingFailure(pricingOrder(), c.policy), c.outcome);
+    }
+    EXPECT_EQ(priceOfflineRestaurantOrder(pricingOrder(), withRate("default_tax_rate", "0.08"),
+                                          kPricingCategories),
+              priceOfflineRestaurantOrder(pricingOrder(), pricingPolicy(), kPricingCategories));
+}
+
+TEST(RestaurantOfflinePricing, ALineItCannotPriceStopsIt)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        RestaurantOrderItemModel line;
+        QString outcome;
+    } cases[] = {
+        {"category outside the three", pricingLine("odd", 5),
+         u"state: Refresh offline preparation: missing item tax policy."_s},
+        {"no category", pricingLine("unknown", 5),
+         u"state: Refresh offline preparation: missing item tax policy."_s},
+        {"no quantity", pricingLine("food-1", 5, OrderItemStatus::pending, 0),
+         u"state: Invalid offline order item."_s},
+        {"negative total", pricingLine("food-1", -5), u"state: Invalid offline order item."_s},
+        {"infinite total", pricingLine("food-1", infinity),
+         u"state: Invalid offline order item."_s},
+        {"a sent line is priced", pricingLine("food-1", 5, OrderItemStatus::sent), u"priced"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            pricingFailure(pricingOrder(RestaurantOrderType::takeout, {c.line}), pricingPolicy()),
+            c.outcome);
+    }
+}

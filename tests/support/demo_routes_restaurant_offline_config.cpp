@@ -1,0 +1,122 @@
+// Demo route of the bistro's offline cash configuration: what a cash point downloads while
+// online so that it can keep taking cash sales when the backend cannot be reached. Built from
+// the menu, floor and kitchen areas as a demo run starts, for the drawer session the demo keeps
+// open.
+
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace kelvra::test {
+
+namespace {
+
+constexpr auto kDemoOfflineConfigSessionId = "cds-bistro-1";
+
+// A menu group as the offline configuration carries it: the selection rules and, per option,
+// only what pricing checks.
+Json demoOfflineConfigGroup(const Json &group)
+{
+    Json options = Json::array();
+    for (const Json &option : group["options"]) {
+        options.push_back(Json{{"id", option["id"]},
+                               {"name", option["name"]},
+                               {"price_adjustment", option["price_adjustment"]},
+                               {"is_available", option["is_available"]}});
+    }
+    return Json{{"id", group["id"]},
+                {"name", group["name"]},
+                {"selection_type", group["selection_type"]},
+                {"is_required", group["is_required"]},
+                {"min_selections", group["min_selections"]},
+                {"max_selections", group["max_selections"]},
+                {"is_active", true},
+                {"options", std::move(options)}};
+}
+
+const Json *demoOfflineConfigGroupById(const Json &groups, const Json &id)
+{
+    for (const Json &group : groups) {
+        if (group["id"] == id)
+            return &group;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Json demoBistroOfflineConfig(std::optional<QString> terminalId)
+{
+    const Json groups = demoBistroModifierGroupsAtStart();
+    Json items = Json::array();
+    for (const Json &item : demoBistroMenuItemsAtStart()) {
+        Json itemGroups = Json::array();
+        for (const Json &id : item["modifier_group_ids"]) {
+            if (const Json *group = demoOfflineConfigGroupById(groups, id))
+                itemGroups.push_back(demoOfflineConfigGroup(*group));
+        }
+        // The bistro sells no alcohol: every item is taxed at the standard rate.
+        items.push_back(Json{{"id", item["id"]},
+                             {"name", item["name"]},
+                             {"base_price", item["base_price"]},
+                             {"tax_category", "standard"},
+                             {"requires_kitchen", item["requires_kitchen"]},
+                             {"is_available", item["is_available"]},
+                             {"offline_supported", true},
+                             {"primary_station_id", item["primary_station_id"]},
+                             {"track_stock", item["track_stock"]},
+                             {"modifier_groups", std::move(itemGroups)}});
+    }
+    Json options = Json::array();
+    for (const Json &group : groups) {
+        for (const Json &option : group["options"]) {
+            options.push_back(Json{{"id", option["id"]},
+                                   {"name", option["name"]},
+                                   {"price_adjustment", option["price_adjustment"]},
+                                   {"is_available", option["is_available"]}});
+        }
+    }
+    Json tables = Json::array();
+    for (const Json &table : demoBistroFloorTablesAtStart()) {
+        tables.push_back(Json{{"id", table["id"]},
+                              {"name", table["name"]},
+                              {"floor_plan_id", table["floor_plan_id"]},
+                              {"offline_available", true}});
+    }
+    return Json{
+        {"restaurant_id", demo::kBistroId},
+        {"currency", "MVR"},
+        {"offline_capture_allowed", true},
+        {"session_id", kDemoOfflineConfigSessionId},
+        {"terminal_id", terminalId ? Json(terminalId->toStdString()) : Json(nullptr)},
+        {"pricing",
+         {{"default_tax_rate", 0.08},
+          {"alcohol_tax_rate", 0.1},
+          {"service_charge_rate", 0.1},
+          {"tax_inclusive_pricing", false},
+          {"service_charge_order_types", Json::array({"dine_in"})},
+          {"service_charge_taxable", true},
+          {"tax_label", "GST"}}},
+        {"items", std::move(items)},
+        {"modifier_options", std::move(options)},
+        {"tables", std::move(tables)},
+        {"stations", demoBistroKitchenStations()},
+    };
+}
+
+void registerDemoRestaurantOfflineConfigRoutes(FakeBackend &restaurant)
+{
+    restaurant.on("GET", QStringLiteral("/api/v1/offline-sales/config"),
+                  demoBistroRoute([](const RecordedRequest &request, const RouteParams &) {
+                      std::optional<QString> terminalId;
+                      if (request.hasQueryItem(QStringLiteral("terminal_id")))
+                          terminalId = request.queryValue(QStringLiteral("terminal_id"));
+                      return FakeResponse::json(
+                          200, Json{{"data", demoBistroOfflineConfig(std::move(terminalId))}});
+                  }));
+}
+
+} // namespace kelvra::test
