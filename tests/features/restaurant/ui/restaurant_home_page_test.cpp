@@ -3,6 +3,7 @@
 
 #include "ui_common/shell/account_menu_fixture.h"
 
+#include "features/restaurant/state/restaurant_offline_views_model.h"
 #include "features/restaurant/ui/restaurant_home_page.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu.h"
@@ -33,6 +34,9 @@ TEST_F(RestaurantHomePageTest, ShowsWhoWorksWhereAndOpensTheAccountMenu)
 {
     container.overrideProvider(builtScreensProvider,
                                [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    // The offline views hold still: the page is under test, not the connection.
+    container.overrideProvider(restaurantOfflineViewsProvider,
+                               [](Ref &) { return RestaurantOfflineViews{}; });
     auth->set(restaurantSession(staffNamed("Fathimath Zahir", "manager")));
     auto *page = new RestaurantHomePage(container, &window);
     page->resize(window.size());
