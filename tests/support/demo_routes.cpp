@@ -1321,6 +1321,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantFloorRoutes(restaurant);
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
     registerDemoRestaurantCashDrawerRoutes(restaurant);
+    registerDemoRestaurantOfflineSalesRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -1,12 +1,354 @@
+#include "services/restaurant_offline/restaurant_offline_upload.h"
+
+#include "data/api/api_client.h"
+#include "data/api/request_failure.h"
+#include "data/api/request_options.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/restaurant_order_dao.h"
+#include "data/local/database/app_database.h"
+#include "foundation/errors/exceptions.h"
+#include "services/restaurant_offline/restaurant_offline_pricing.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
-namespace kelvra {
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QStringList>
 
-// Replaced by the upload run.
+#include <cmath>
+#include <exception>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcRestaurantOfflineUpload, "kelvra.restaurant_offline.upload")
+
+namespace kelvra {
+namespace {
+
+const QString kOfflineUploadPath = u"/api/v1/offline-sales"_s;
+// Settled amounts compare within half a cent.
+constexpr double kOfflineUploadSettledTolerance = 0.005;
+
+// The server answered and what it says of the sale differs from what the till recorded: a
+// person has to look, so this one is not sent again by itself.
+class OfflineUploadMismatch : public FormatException {
+public:
+    OfflineUploadMismatch()
+        : FormatException(
+              u"Offline synchronization returned a different scope, balance or settlement state."_s)
+    {}
+};
+
+// -0.00 would be written as "-0.0".
+double offlineUploadMoney(double value)
+{
+    const double rounded = restaurantMoney(value);
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+QString offlineUploadUtcText(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+const Json *offlineUploadPreparedItem(const Json &context, const QString &menuItemId)
+{
+    const Json &items = json::member(context, "items");
+    if (!items.is_array())
+        return nullptr;
+    const std::string id = menuItemId.toStdString();
+    for (const Json &item : items) {
+        const Json &itemId = json::member(item, "id");
+        if (itemId.is_string() && itemId.get_ref<const std::string &>() == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+bool offlineUploadLineSent(const RestaurantOrderItemModel &line)
+{
+    return line.isFired() || line.status() != OrderItemStatus::pending;
+}
+
+// A value of a discrepancy entry as its text: strings as they are, numbers in their shortest
+// form, anything else as JSON.
+QString offlineUploadDiscrepancyText(const Json &value)
+{
+    if (value.is_string() || value.is_number() || value.is_boolean())
+        return json::textOf(value);
+    return QString::fromStdString(value.dump());
+}
+
+// Which state a failed attempt leaves its record in. Only a verdict of the server makes it
+// "attention": a refusal (4xx) or an answer that does not reconcile. No answer, a time-out,
+// 408, 5xx and an answer that cannot be read leave the outcome unknown, and the same request
+// id is simply sent again.
+QString offlineUploadFailureStatus(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const OfflineUploadMismatch &) {
+        return u"attention"_s;
+    } catch (...) {
+    }
+    if (const std::optional<int> status = failureStatus(failure))
+        if (*status >= 400 && *status <= 499 && *status != 408)
+            return u"attention"_s;
+    return u"retry"_s;
+}
+
+bool offlineUploadReconciles(const RestaurantOrderModel &server, const Json &payload,
+                             const QString &restaurantId)
+{
+    const Json &expected = json::member(payload, "expected_total");
+    const Json &currency = json::member(payload, "currency");
+    if (!expected.is_number() || !currency.is_string())
+        return false;
+    const bool settled = server.status() == RestaurantOrderStatus::completed ||
+                         server.status() == RestaurantOrderStatus::paid ||
+                         server.status() == RestaurantOrderStatus::closed;
+    return server.storeId() == restaurantId &&
+           server.currency() == QString::fromStdString(currency.get<std::string>()) &&
+           std::abs(server.total() - expected.get<double>()) <= kOfflineUploadSettledTolerance &&
+           std::abs(server.amountDue()) <= kOfflineUploadSettledTolerance &&
+           std::abs(server.amountPaid() - server.total()) <= kOfflineUploadSettledTolerance &&
+           settled;
+}
+
+// The server's order out of a 2xx answer. An answer that cannot be read this far may still
+// stand for a recorded sale, so it is no verdict: the record keeps retrying.
+RestaurantOrderModel offlineUploadServerOrder(const Json &body)
+{
+    const Json &order = json::member(json::member(body, "data"), "order");
+    if (!body.is_object() || !order.is_object())
+        throw UnreadableAnswerException(u"Invalid offline synchronization response."_s);
+    try {
+        return RestaurantOrderModel::fromJson(order);
+    } catch (const std::exception &) {
+        throw UnreadableAnswerException(u"Invalid offline synchronization response."_s);
+    }
+}
+
+struct OfflineUploadRunMark {
+    bool &syncing;
+    ~OfflineUploadRunMark() { syncing = false; }
+};
+
+} // namespace
+
+Json restaurantOfflineUploadPayload(const Json &context, const RestaurantOrderModel &order,
+                                    double pricedTotal, double cashTendered, double tipAmount,
+                                    const QDateTime &occurredAt)
+{
+    Json payload = Json::object();
+    payload["request_id"] = order.id().toStdString();
+    payload["session_id"] = json::member(context, "session_id");
+    if (const Json &terminal = json::member(context, "terminal_id"); !terminal.is_null())
+        payload["terminal_id"] = terminal;
+    payload["currency"] = json::fromOptionalQString(order.currency());
+    payload["method"] = "cash";
+    payload["pricing"] = json::member(context, "pricing");
+    payload["occurred_at"] = offlineUploadUtcText(occurredAt).toStdString();
+    payload["type"] = restaurantOrderTypeWireValue(order.orderType()).toStdString();
+    if (order.tableId())
+        payload["table_id"] = order.tableId()->toStdString();
+    payload["guest_count"] = order.guestCount();
+    payload["expected_total"] = pricedTotal;
+    payload["cash_tendered"] = offlineUploadMoney(cashTendered);
+    payload["tip_amount"] = offlineUploadMoney(tipAmount);
+    payload["change_due"] = offlineUploadMoney(cashTendered - pricedTotal - tipAmount);
+    Json sent = Json::array();
+    Json items = Json::array();
+    for (const RestaurantOrderItemModel &line : order.items()) {
+        if (offlineUploadLineSent(line))
+            sent.push_back(line.id().toStdString());
+        Json item = Json::object();
+        item["local_item_id"] = line.id().toStdString();
+        item["menu_item_id"] = line.menuItemId().toStdString();
+        item["quantity"] = line.quantity();
+        item["unit_price"] = line.unitPrice();
+        item["requires_kitchen"] = line.requiresKitchen();
+        const Json *prepared = offlineUploadPreparedItem(context, line.menuItemId());
+        if (prepared) {
+            if (const Json &track = json::member(*prepared, "track_stock"); track.is_boolean())
+                item["track_stock"] = track;
+        }
+        item["tax_category"] = prepared ? json::member(*prepared, "tax_category") : Json();
+        item["notes"] = json::fromOptionalQString(line.notes());
+        Json modifiers = Json::array();
+        for (const OrderItemModifier &modifier : line.modifiers())
+            modifiers.push_back(Json{{"modifier_option_id", modifier.id().toStdString()},
+                                     {"quantity", modifier.quantity()},
+                                     {"price_adjustment", modifier.price()}});
+        item["modifiers"] = std::move(modifiers);
+        items.push_back(std::move(item));
+    }
+    payload["sent_local_item_ids"] = std::move(sent);
+    payload["items"] = std::move(items);
+    return payload;
+}
+
+std::optional<QString> restaurantOfflineDiscrepancyMessage(const Json &discrepancies)
+{
+    if (!discrepancies.is_array() || discrepancies.empty())
+        return std::nullopt;
+    QStringList lines{u"Sale synchronized. Stock needs manager review:"_s};
+    for (const Json &entry : discrepancies) {
+        if (!entry.is_object()) {
+            lines << u"Invalid discrepancy details; review the sale."_s;
+            continue;
+        }
+        const Json &name = json::member(entry, "name");
+        const Json &reason = json::member(entry, "reason");
+        const Json &balance = json::member(entry, "balance_after");
+        QString line =
+            (name.is_null() ? u"Item"_s : offlineUploadDiscrepancyText(name)) + u": "_s +
+            (reason.is_null() ? u"Review stock."_s : offlineUploadDiscrepancyText(reason));
+        if (!balance.is_null())
+            line += u" Balance: "_s + offlineUploadDiscrepancyText(balance) + u'.';
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
+
 QCoro::Task<> RestaurantOfflineSales::syncPending()
 {
     guard();
-    co_return;
+    if (m_syncing)
+        co_return;
+    // The run may outlive the session's hold on the engine; it ends at its next scope check.
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    m_syncing = true;
+    const OfflineUploadRunMark mark{m_syncing};
+
+    try {
+        auto recovering = m_setup.preparationRecovery();
+        co_await std::move(recovering);
+    } catch (...) {
+        qCWarning(lcRestaurantOfflineUpload).noquote()
+            << u"Preparation recovery needs attention: "_s + describe(std::current_exception());
+    }
+    guard();
+
+    auto listing = jobs();
+    const QList<Json> records = co_await std::move(listing);
+    for (const Json &listed : records) {
+        const Json &status = json::member(listed, "status");
+        if (status != Json("pending") && status != Json("retry"))
+            continue;
+        if (json::member(listed, "staff_id") != Json(m_setup.staffScope.toStdString()))
+            continue;
+        guard();
+        const Json &orderIdValue = json::member(listed, "order_id");
+        if (!orderIdValue.is_string()) {
+            qCWarning(lcRestaurantOfflineUpload) << "An offline sale record without an order id";
+            continue;
+        }
+        const QString orderId = QString::fromStdString(orderIdValue.get<std::string>());
+        const Json context = json::member(listed, "context");
+        const Json payload = json::member(listed, "payload");
+
+        std::exception_ptr failure;
+        try {
+            const Json &terminal = json::member(context, "terminal_id");
+            std::optional<QString> terminalId;
+            if (terminal.is_string())
+                terminalId = QString::fromStdString(terminal.get<std::string>());
+            auto building = options(terminalId);
+            RequestOptions requestOptions = co_await std::move(building);
+            auto posting = m_setup.client->post(kOfflineUploadPath, payload, requestOptions);
+            const HttpResponse response = co_await std::move(posting);
+            guard();
+            const RestaurantOrderModel server = offlineUploadServerOrder(response.body);
+            if (!offlineUploadReconciles(server, payload, m_setup.restaurantId))
+                throw OfflineUploadMismatch();
+
+            Json synced = listed;
+            synced["status"] = "synced";
+            synced["server_order_id"] = server.id().toStdString();
+            synced["item_id_map"] = json::member(response.body, "item_id_map");
+            synced["stock_discrepancies"] = json::member(response.body, "stock_discrepancies");
+            synced["message"] = json::fromOptionalQString(restaurantOfflineDiscrepancyMessage(
+                json::member(response.body, "stock_discrepancies")));
+            const QString key = recordKey(orderId);
+            const QString text = QString::fromStdString(synced.dump());
+            const QDateTime stamp = now();
+            auto replacing = m_setup.database->transaction(
+                [orderId, server, key, text, stamp](SqliteConnection &connection) {
+                    RestaurantOrderDao::deleteOrder(connection, orderId);
+                    RestaurantOrderDao::saveOrder(connection, server, false, stamp);
+                    CacheDao::set(connection, key, text, std::nullopt, stamp);
+                });
+            co_await std::move(replacing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            bumpRevision();
+            continue;
+        }
+
+        Json failed = listed;
+        failed["status"] = offlineUploadFailureStatus(failure).toStdString();
+        failed["message"] = restaurantOfflineFailureMessage(failure).toStdString();
+        try {
+            auto writing = m_setup.database->cacheDao().set(recordKey(orderId),
+                                                            QString::fromStdString(failed.dump()));
+            co_await std::move(writing);
+            bumpRevision();
+        } catch (...) {
+            qCWarning(lcRestaurantOfflineUpload).noquote()
+                << u"Could not keep the outcome of an offline sale upload: "_s +
+                       describe(std::current_exception());
+        }
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<> RestaurantOfflineSales::retry(QString orderId)
+{
+    auto reading = draft(orderId);
+    const std::optional<Json> record = co_await std::move(reading);
+    const Json status = record ? json::member(*record, "status") : Json();
+    if (status != Json("attention") && status != Json("retry"))
+        throw RestaurantOfflineStateError(u"This sale is not awaiting reconciliation."_s);
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    Json pending = *record;
+    pending["status"] = "pending";
+    pending["message"] = nullptr;
+    auto writing = m_setup.database->cacheDao().set(recordKey(orderId),
+                                                    QString::fromStdString(pending.dump()));
+    co_await std::move(writing);
+    bumpRevision();
+    auto running = syncPending();
+    co_await std::move(running);
+}
+
+QCoro::Task<std::optional<int>> RestaurantOfflineSales::unsyncedOfflineSaleCount()
+{
+    if (m_setup.restaurantId.isEmpty())
+        co_return 0;
+    const std::shared_ptr<AppDatabase> database = m_setup.database;
+    try {
+        auto reading = database->cacheDao().entriesWithPrefix(recordPrefix());
+        const QMap<QString, QString> entries = co_await std::move(reading);
+        int count = 0;
+        for (const QString &text : entries) {
+            const Json record = json::parse(text);
+            if (!record.is_object())
+                co_return std::nullopt;
+            const Json &status = json::member(record, "status");
+            if (status == Json("draft") || status == Json("pending") || status == Json("retry") ||
+                status == Json("attention"))
+                ++count;
+        }
+        co_return count;
+    } catch (...) {
+        qCWarning(lcRestaurantOfflineUpload).noquote()
+            << u"The offline sales journal could not be read: "_s +
+                   describe(std::current_exception());
+        co_return std::nullopt;
+    }
 }
 
 } // namespace kelvra

@@ -263,6 +263,15 @@ TEST_F(RestaurantOfflineDraftsTest, EveryRefusalOfDraftsSeedingAndPricing)
              return refusedDraft(dineIn("tbl-5", 8));
          },
          u"state: Automatic gratuity parties require an online checkout."_s},
+        {"a gratuity party size that is no number",
+         [&] {
+             freshPreparation([](Json &config) {
+                 config["auto_gratuity_party_size"] = "8";
+                 config["auto_gratuity_percentage"] = 18;
+             });
+             return refusedDraft(dineIn("tbl-5", 2));
+         },
+         u"format: Invalid offline gratuity policy."_s},
         {"no prepared context",
          [&] {
              freshPreparation();

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -67,6 +68,8 @@ protected:
             co_return std::optional<QString>(token);
         };
         setup.terminalSource = [this]() -> QCoro::Task<std::optional<QString>> {
+            if (onTerminalRead)
+                onTerminalRead();
             if (terminalFailure)
                 std::rethrow_exception(terminalFailure);
             co_return std::optional<QString>(terminal);
@@ -192,6 +195,8 @@ protected:
     std::optional<QString> terminal;
     // Thrown by the terminal source instead of answering, when set.
     std::exception_ptr terminalFailure;
+    // Run by the terminal source before it answers: what happens while the engine reads it.
+    std::function<void()> onTerminalRead;
     bool inScope = true;
     int revision = 0;
     int recoveries = 0;

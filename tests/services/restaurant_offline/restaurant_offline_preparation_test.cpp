@@ -18,8 +18,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kChangedWhileRefreshing = u"Offline setup changed while refreshing. Refresh again."_s;
-const QString kOutOfScope = u"Select the original restaurant and staff session."_s;
+const QString kOfflinePreparationChanged =
+    u"Offline setup changed while refreshing. Refresh again."_s;
+const QString kOfflinePreparationOutOfScope =
+    u"Select the original restaurant and staff session."_s;
 
 class RestaurantOfflinePreparationTest : public RestaurantOfflineFixture {
 protected:
@@ -127,10 +129,10 @@ TEST_F(RestaurantOfflinePreparationTest, AChangeDuringTheDownloadStoresNothing)
     };
     const Case cases[] = {
         {"invalidated", [this] { await(engine->invalidatePreparation()); },
-         kChangedWhileRefreshing},
-        {"terminal reassigned", [this] { terminal = u"term-2"_s; }, kChangedWhileRefreshing},
-        {"terminal removed", [this] { terminal.reset(); }, kChangedWhileRefreshing},
-        {"session changed", [this] { inScope = false; }, kOutOfScope},
+         kOfflinePreparationChanged},
+        {"terminal reassigned", [this] { terminal = u"term-2"_s; }, kOfflinePreparationChanged},
+        {"terminal removed", [this] { terminal.reset(); }, kOfflinePreparationChanged},
+        {"session changed", [this] { inScope = false; }, kOfflinePreparationOutOfScope},
     };
     int downloads = 0;
     for (const Case &c : cases) {
@@ -153,6 +155,23 @@ TEST_F(RestaurantOfflinePreparationTest, AChangeDuringTheDownloadStoresNothing)
         EXPECT_FALSE(storedContext());
         EXPECT_EQ(revision, revisions);
     }
+}
+
+// An invalidation after the answer was checked, while the terminal is read again, is caught by
+// the write itself.
+TEST_F(RestaurantOfflinePreparationTest, AnInvalidationJustBeforeTheWriteStoresNothing)
+{
+    prepare();
+    std::optional<QCoro::Task<>> invalidating;
+    int reads = 0;
+    onTerminalRead = [&] {
+        if (++reads == 1)
+            invalidating.emplace(engine->invalidatePreparation());
+    };
+    EXPECT_EQ(stateError(engine->prepare(terminal)), kOfflinePreparationChanged);
+    ASSERT_TRUE(invalidating);
+    await(std::move(*invalidating));
+    EXPECT_FALSE(storedContext());
 }
 
 TEST_F(RestaurantOfflinePreparationTest, AMalformedAnswerKeepsThePreviousContext)
@@ -309,6 +328,25 @@ TEST_F(RestaurantOfflinePreparationTest, AStoredContextIsUsableOnlyWhileItStillF
     }
 }
 
+TEST_F(RestaurantOfflinePreparationTest, ATerminalThatCannotBeReadFailsAsTheStorageDid)
+{
+    const Json context = prepare();
+    terminalFailure = std::make_exception_ptr(CacheException(u"The keyring is locked."_s));
+    const auto storageMessage = [](std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CacheException &error) {
+            return error.message();
+        } catch (...) {
+        }
+        return u"another failure"_s;
+    };
+    EXPECT_EQ(storageMessage(failureOf(engine->requirePreparedContext(u"MVR"_s))),
+              u"The keyring is locked."_s);
+    EXPECT_EQ(storageMessage(failureOf(engine->prepare(terminal))), u"The keyring is locked."_s);
+    EXPECT_EQ(storedContext(), context);
+}
+
 TEST_F(RestaurantOfflinePreparationTest, InvalidationRemovesTheContext)
 {
     prepare();
@@ -324,12 +362,13 @@ TEST_F(RestaurantOfflinePreparationTest, OutOfScopeEveryOperationRefuses)
     const RestaurantOrderModel order = newOrder();
     await(engine->startDraft(order));
     inScope = false;
-    EXPECT_EQ(stateError(engine->prepare(terminal)), kOutOfScope);
-    EXPECT_EQ(stateError(engine->preparedContext()), kOutOfScope);
-    EXPECT_EQ(stateError(engine->requirePreparedContext(std::nullopt)), kOutOfScope);
-    EXPECT_EQ(stateError(engine->invalidatePreparation()), kOutOfScope);
-    EXPECT_EQ(stateError(engine->jobs()), kOutOfScope);
-    EXPECT_EQ(stateError(engine->startDraft(newOrder())), kOutOfScope);
+    EXPECT_EQ(stateError(engine->prepare(terminal)), kOfflinePreparationOutOfScope);
+    EXPECT_EQ(stateError(engine->preparedContext()), kOfflinePreparationOutOfScope);
+    EXPECT_EQ(stateError(engine->requirePreparedContext(std::nullopt)),
+              kOfflinePreparationOutOfScope);
+    EXPECT_EQ(stateError(engine->invalidatePreparation()), kOfflinePreparationOutOfScope);
+    EXPECT_EQ(stateError(engine->jobs()), kOfflinePreparationOutOfScope);
+    EXPECT_EQ(stateError(engine->startDraft(newOrder())), kOfflinePreparationOutOfScope);
     EXPECT_EQ(stateError(engine->seed(order, Json::array({seedLine("mi-1", 1)}))),
               u"Select the original restaurant before loading a local order."_s);
     EXPECT_EQ(stateError(engine->price(order)),
@@ -339,8 +378,10 @@ TEST_F(RestaurantOfflinePreparationTest, OutOfScopeEveryOperationRefuses)
 
     // An engine made without a staff member or a restaurant is out of scope from the start.
     inScope = true;
-    EXPECT_EQ(stateError(makeEngine(bistroId(), QString())->prepare(terminal)), kOutOfScope);
-    EXPECT_EQ(stateError(makeEngine(QString(), staffScopeOf())->jobs()), kOutOfScope);
+    EXPECT_EQ(stateError(makeEngine(bistroId(), QString())->prepare(terminal)),
+              kOfflinePreparationOutOfScope);
+    EXPECT_EQ(stateError(makeEngine(QString(), staffScopeOf())->jobs()),
+              kOfflinePreparationOutOfScope);
 }
 
 // The context key names the staff scope: another staff member's engine starts without one.

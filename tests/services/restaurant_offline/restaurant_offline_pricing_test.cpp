@@ -15,9 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-RestaurantOrderItemModel pricingLine(const char *menuItemId, double total,
-                                     OrderItemStatus status = OrderItemStatus::pending,
-                                     std::int64_t quantity = 1)
+RestaurantOrderItemModel offlinePricingLine(const char *menuItemId, double total,
+                                            OrderItemStatus status = OrderItemStatus::pending,
+                                            std::int64_t quantity = 1)
 {
     return RestaurantOrderItemModel({.id = QString::fromLatin1(menuItemId) + u"-line"_s,
                                      .orderId = u"o-1"_s,
@@ -31,10 +31,11 @@ RestaurantOrderItemModel pricingLine(const char *menuItemId, double total,
 
 // 25.00 of which 15.00 standard, 5.00 alcohol and 5.00 exempt: the figures of the worked
 // example (its standard base is 15.00).
-RestaurantOrderModel pricingOrder(RestaurantOrderType type = RestaurantOrderType::dineIn,
-                                  QList<RestaurantOrderItemModel> lines = {
-                                      pricingLine("food-1", 10), pricingLine("food-2", 5),
-                                      pricingLine("water", 5), pricingLine("wine", 5)})
+RestaurantOrderModel
+offlinePricingOrder(RestaurantOrderType type = RestaurantOrderType::dineIn,
+                    QList<RestaurantOrderItemModel> lines = {
+                        offlinePricingLine("food-1", 10), offlinePricingLine("food-2", 5),
+                        offlinePricingLine("water", 5), offlinePricingLine("wine", 5)})
 {
     return RestaurantOrderModel({.id = u"o-1"_s,
                                  .orderType = type,
@@ -44,13 +45,13 @@ RestaurantOrderModel pricingOrder(RestaurantOrderType type = RestaurantOrderType
                                  .amountPaid = 0});
 }
 
-const QHash<QString, QString> kPricingCategories{{u"food-1"_s, u"standard"_s},
-                                                 {u"food-2"_s, u"standard"_s},
-                                                 {u"wine"_s, u"alcohol"_s},
-                                                 {u"water"_s, u"exempt"_s},
-                                                 {u"odd"_s, u"beverage"_s}};
+const QHash<QString, QString> kOfflinePricingCategories{{u"food-1"_s, u"standard"_s},
+                                                        {u"food-2"_s, u"standard"_s},
+                                                        {u"wine"_s, u"alcohol"_s},
+                                                        {u"water"_s, u"exempt"_s},
+                                                        {u"odd"_s, u"beverage"_s}};
 
-Json pricingPolicy(bool inclusive = false)
+Json offlinePricingPolicy(bool inclusive = false)
 {
     return Json{{"default_tax_rate", 0.08},
                 {"alcohol_tax_rate", 0.10},
@@ -62,10 +63,10 @@ Json pricingPolicy(bool inclusive = false)
 }
 
 // The message of what pricing threw; "priced" when it did not throw.
-QString pricingFailure(const RestaurantOrderModel &order, const Json &policy)
+QString offlinePricingFailure(const RestaurantOrderModel &order, const Json &policy)
 {
     try {
-        priceOfflineRestaurantOrder(order, policy, kPricingCategories);
+        priceOfflineRestaurantOrder(order, policy, kOfflinePricingCategories);
     } catch (const FormatException &error) {
         return u"format: "_s + error.message();
     } catch (const RestaurantOfflineStateError &error) {
@@ -92,8 +93,8 @@ TEST(RestaurantMoney, RoundsToCentsHalvesAwayFromZeroInBinaryFloatingPoint)
 
 TEST(RestaurantOfflinePricing, TheWorkedExamplesExclusiveAndInclusive)
 {
-    const RestaurantOrderModel exclusive =
-        priceOfflineRestaurantOrder(pricingOrder(), pricingPolicy(false), kPricingCategories);
+    const RestaurantOrderModel exclusive = priceOfflineRestaurantOrder(
+        offlinePricingOrder(), offlinePricingPolicy(false), kOfflinePricingCategories);
     EXPECT_DOUBLE_EQ(exclusive.subtotal(), 25.00);
     EXPECT_DOUBLE_EQ(exclusive.serviceFee(), 2.50);
     EXPECT_DOUBLE_EQ(exclusive.tax(), 1.90);
@@ -102,8 +103,8 @@ TEST(RestaurantOfflinePricing, TheWorkedExamplesExclusiveAndInclusive)
     EXPECT_FALSE(exclusive.taxInclusive());
     EXPECT_EQ(exclusive.taxLabel(), u"GST"_s);
 
-    const RestaurantOrderModel inclusive =
-        priceOfflineRestaurantOrder(pricingOrder(), pricingPolicy(true), kPricingCategories);
+    const RestaurantOrderModel inclusive = priceOfflineRestaurantOrder(
+        offlinePricingOrder(), offlinePricingPolicy(true), kOfflinePricingCategories);
     EXPECT_DOUBLE_EQ(inclusive.subtotal(), 25.00);
     EXPECT_DOUBLE_EQ(inclusive.serviceFee(), 2.50);
     EXPECT_DOUBLE_EQ(inclusive.tax(), 1.76);
@@ -118,15 +119,15 @@ TEST(RestaurantOfflinePricing, TheWorkedExamplesExclusiveAndInclusive)
                                   .serviceFee = 0.0,
                                   .total = 0.0,
                                   .amountDue = 0.0}),
-              pricingOrder());
+              offlinePricingOrder());
     EXPECT_DOUBLE_EQ(exclusive.tipAmount(), 3);
 }
 
 TEST(RestaurantOfflinePricing, ServiceChargeAndTaxFollowTheOrderTypeAndCategories)
 {
-    Json untaxedService = pricingPolicy();
+    Json untaxedService = offlinePricingPolicy();
     untaxedService["service_charge_taxable"] = false;
-    Json unlabelled = pricingPolicy();
+    Json unlabelled = offlinePricingPolicy();
     unlabelled.erase("tax_label");
     const struct {
         const char *name;
@@ -138,31 +139,32 @@ TEST(RestaurantOfflinePricing, ServiceChargeAndTaxFollowTheOrderTypeAndCategorie
         QString label;
     } cases[] = {
         // No service for a takeaway: (15 × 0.08) + (5 × 0.10).
-        {"takeout", pricingOrder(RestaurantOrderType::takeout), pricingPolicy(), 0, 1.70, 26.70,
-         u"GST"_s},
+        {"takeout", offlinePricingOrder(RestaurantOrderType::takeout), offlinePricingPolicy(), 0,
+         1.70, 26.70, u"GST"_s},
         // A bar order travels as dine-in and pays the service charge.
-        {"bar", pricingOrder(RestaurantOrderType::bar), pricingPolicy(), 2.50, 1.90, 29.40,
-         u"GST"_s},
-        {"service not taxed", pricingOrder(), untaxedService, 2.50, 1.70, 29.20, u"GST"_s},
-        {"no label", pricingOrder(), unlabelled, 2.50, 1.90, 29.40, u"Tax"_s},
+        {"bar", offlinePricingOrder(RestaurantOrderType::bar), offlinePricingPolicy(), 2.50, 1.90,
+         29.40, u"GST"_s},
+        {"service not taxed", offlinePricingOrder(), untaxedService, 2.50, 1.70, 29.20, u"GST"_s},
+        {"no label", offlinePricingOrder(), unlabelled, 2.50, 1.90, 29.40, u"Tax"_s},
         // Two standard lines of 10.00 and one alcohol line of 5.00: a standard base of 20.00,
         // so ((20 + 2.50) × 0.08) + (5 × 0.10).
         {"without the exempt line",
-         pricingOrder(
-             RestaurantOrderType::dineIn,
-             {pricingLine("food-1", 10), pricingLine("food-2", 10), pricingLine("wine", 5)}),
-         pricingPolicy(), 2.50, 2.30, 29.80, u"GST"_s},
+         offlinePricingOrder(RestaurantOrderType::dineIn,
+                             {offlinePricingLine("food-1", 10), offlinePricingLine("food-2", 10),
+                              offlinePricingLine("wine", 5)}),
+         offlinePricingPolicy(), 2.50, 2.30, 29.80, u"GST"_s},
         // A voided or cancelled line counts for nothing, whatever its category.
         {"voided and cancelled",
-         pricingOrder(RestaurantOrderType::takeout,
-                      {pricingLine("food-1", 10), pricingLine("odd", 50, OrderItemStatus::voided),
-                       pricingLine("food-2", 70, OrderItemStatus::cancelled, 0)}),
-         pricingPolicy(), 0, 0.80, 10.80, u"GST"_s},
+         offlinePricingOrder(RestaurantOrderType::takeout,
+                             {offlinePricingLine("food-1", 10),
+                              offlinePricingLine("odd", 50, OrderItemStatus::voided),
+                              offlinePricingLine("food-2", 70, OrderItemStatus::cancelled, 0)}),
+         offlinePricingPolicy(), 0, 0.80, 10.80, u"GST"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const RestaurantOrderModel priced =
-            priceOfflineRestaurantOrder(c.order, c.policy, kPricingCategories);
+            priceOfflineRestaurantOrder(c.order, c.policy, kOfflinePricingCategories);
         EXPECT_DOUBLE_EQ(priced.serviceFee(), c.serviceFee);
         EXPECT_DOUBLE_EQ(priced.tax(), c.tax);
         EXPECT_DOUBLE_EQ(priced.total(), c.total);
@@ -174,7 +176,7 @@ TEST(RestaurantOfflinePricing, ServiceChargeAndTaxFollowTheOrderTypeAndCategorie
 TEST(RestaurantOfflinePricing, RatesAreFractionsAsNumbersOrDecimalTexts)
 {
     const auto withRate = [](const char *name, Json value) {
-        Json policy = pricingPolicy();
+        Json policy = offlinePricingPolicy();
         if (value.is_discarded())
             policy.erase(name);
         else
@@ -208,11 +210,13 @@ TEST(RestaurantOfflinePricing, RatesAreFractionsAsNumbersOrDecimalTexts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pricingFailure(pricingOrder(), c.policy), c.outcome);
+        EXPECT_EQ(offlinePricingFailure(offlinePricingOrder(), c.policy), c.outcome);
     }
-    EXPECT_EQ(priceOfflineRestaurantOrder(pricingOrder(), withRate("default_tax_rate", "0.08"),
-                                          kPricingCategories),
-              priceOfflineRestaurantOrder(pricingOrder(), pricingPolicy(), kPricingCategories));
+    EXPECT_EQ(priceOfflineRestaurantOrder(offlinePricingOrder(),
+                                          withRate("default_tax_rate", "0.08"),
+                                          kOfflinePricingCategories),
+              priceOfflineRestaurantOrder(offlinePricingOrder(), offlinePricingPolicy(),
+                                          kOfflinePricingCategories));
 }
 
 TEST(RestaurantOfflinePricing, ALineItCannotPriceStopsIt)
@@ -223,21 +227,23 @@ TEST(RestaurantOfflinePricing, ALineItCannotPriceStopsIt)
         RestaurantOrderItemModel line;
         QString outcome;
     } cases[] = {
-        {"category outside the three", pricingLine("odd", 5),
+        {"category outside the three", offlinePricingLine("odd", 5),
          u"state: Refresh offline preparation: missing item tax policy."_s},
-        {"no category", pricingLine("unknown", 5),
+        {"no category", offlinePricingLine("unknown", 5),
          u"state: Refresh offline preparation: missing item tax policy."_s},
-        {"no quantity", pricingLine("food-1", 5, OrderItemStatus::pending, 0),
+        {"no quantity", offlinePricingLine("food-1", 5, OrderItemStatus::pending, 0),
          u"state: Invalid offline order item."_s},
-        {"negative total", pricingLine("food-1", -5), u"state: Invalid offline order item."_s},
-        {"infinite total", pricingLine("food-1", infinity),
+        {"negative total", offlinePricingLine("food-1", -5),
          u"state: Invalid offline order item."_s},
-        {"a sent line is priced", pricingLine("food-1", 5, OrderItemStatus::sent), u"priced"_s},
+        {"infinite total", offlinePricingLine("food-1", infinity),
+         u"state: Invalid offline order item."_s},
+        {"a sent line is priced", offlinePricingLine("food-1", 5, OrderItemStatus::sent),
+         u"priced"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(
-            pricingFailure(pricingOrder(RestaurantOrderType::takeout, {c.line}), pricingPolicy()),
-            c.outcome);
+        EXPECT_EQ(offlinePricingFailure(offlinePricingOrder(RestaurantOrderType::takeout, {c.line}),
+                                        offlinePricingPolicy()),
+                  c.outcome);
     }
 }

@@ -1,0 +1,158 @@
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+
+#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/restaurant_floor_plan_dao.h"
+#include "data/local/daos/restaurant_order_dao.h"
+#include "data/local/database/app_database.h"
+#include "data/models/restaurant/floor_plan_model.h"
+#include "services/restaurant_offline/restaurant_offline_pricing.h"
+#include "services/restaurant_offline/restaurant_offline_upload.h"
+
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+// Settled amounts compare within half a cent.
+constexpr double kOfflineCashSettledTolerance = 0.005;
+
+const QString kOfflineCashNotLocal = u"Cash is already recorded or this is not a local order."_s;
+const QString kOfflineCashAlreadyRecorded = u"Cash is already recorded. Do not collect it again."_s;
+const QString kOfflineCashNotCancellable =
+    u"Only an unpaid order with no preparation sends can be cancelled locally."_s;
+
+double offlineCashMoney(double value)
+{
+    const double rounded = restaurantMoney(value);
+    return rounded == 0 ? 0.0 : rounded;
+}
+
+bool offlineCashIsDraft(const std::optional<Json> &record)
+{
+    return record && json::member(*record, "status") == Json("draft");
+}
+
+// The record as it stands inside the transaction, the guard against a second collection
+// that passed the first look at the same time: none when it is gone or no longer a draft.
+std::optional<Json> offlineCashDraftInside(SqliteConnection &connection, const QString &key,
+                                           const QString &staffScope, const QDateTime &now)
+{
+    const std::optional<QString> text = CacheDao::get(connection, key, now);
+    if (!text)
+        return std::nullopt;
+    Json record = json::parse(*text);
+    if (!record.is_object())
+        throw FormatException(u"Invalid offline sale record."_s);
+    if (json::member(record, "staff_id") != Json(staffScope.toStdString()))
+        throw RestaurantOfflineStateError(
+            u"Sign in as the staff member who captured this order."_s);
+    if (json::member(record, "status") != Json("draft"))
+        return std::nullopt;
+    return record;
+}
+
+} // namespace
+
+QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(RestaurantOrderModel order,
+                                                                      double amount,
+                                                                      double cashTendered,
+                                                                      double tipAmount)
+{
+    guard();
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    auto reading = draft(order.id());
+    const std::optional<Json> record = co_await std::move(reading);
+    if (!offlineCashIsDraft(record))
+        throw RestaurantOfflineStateError(kOfflineCashNotLocal);
+
+    auto pricing = price(order);
+    const RestaurantOrderModel priced = co_await std::move(pricing);
+    const double total = priced.total();
+
+    if (order.items().isEmpty() || order.hasUnsentItems())
+        throw RestaurantOfflineStateError(u"Send all items to preparation before taking cash."_s);
+    const bool finite =
+        std::isfinite(amount) && std::isfinite(cashTendered) && std::isfinite(tipAmount);
+    if (!finite || tipAmount < 0 || std::abs(amount - total) > kOfflineCashSettledTolerance ||
+        cashTendered + kOfflineCashSettledTolerance < amount + tipAmount)
+        throw RestaurantOfflineStateError(
+            u"Offline cash must settle the full balance, with sufficient cash for payment and tip."_s);
+
+    const QDateTime stamp = now();
+    const Json context = json::member(*record, "context");
+    const Json payload =
+        restaurantOfflineUploadPayload(context, priced, total, cashTendered, tipAmount, stamp);
+    const RestaurantOrderModel completed = priced.copyWith({
+        .status = RestaurantOrderStatus::completed,
+        .total = total,
+        .amountPaid = total,
+        .amountDue = 0.0,
+        .updatedAt = std::optional<QDateTime>(stamp.toLocalTime()),
+    });
+    const double change = offlineCashMoney(cashTendered - total - tipAmount);
+    const Json completedJson = completed.toJson();
+
+    // The money rule: the sale, its lines, the table and the record are one commit, and
+    // nothing that hands out cash or paper runs before it. A crash after it leaves "pending",
+    // so a restart never asks for this cash again.
+    const QString key = recordKey(order.id());
+    const QString staffScope = m_setup.staffScope;
+    auto committing = m_setup.database->transaction([key, staffScope, stamp, completed, payload,
+                                                     completedJson, cashTendered, tipAmount,
+                                                     change](SqliteConnection &connection) {
+        std::optional<Json> current = offlineCashDraftInside(connection, key, staffScope, stamp);
+        if (!current)
+            throw RestaurantOfflineStateError(kOfflineCashAlreadyRecorded);
+        RestaurantOrderDao::saveOrder(connection, completed, true, stamp);
+        if (completed.tableId())
+            RestaurantFloorPlanDao::updateTableStatus(connection, *completed.tableId(),
+                                                      TableStatus::dirty, std::nullopt, stamp);
+        Json &pending = *current;
+        pending["status"] = "pending";
+        pending["payload"] = payload;
+        pending["cash_tendered"] = cashTendered;
+        pending["tip_amount"] = tipAmount;
+        pending["change"] = change;
+        pending["order"] = completedJson;
+        CacheDao::set(connection, key, QString::fromStdString(pending.dump()), std::nullopt, stamp);
+    });
+    co_await std::move(committing);
+    bumpRevision();
+    co_return completed;
+}
+
+QCoro::Task<> RestaurantOfflineSales::abandonDraft(RestaurantOrderModel order)
+{
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    auto reading = draft(order.id());
+    const std::optional<Json> record = co_await std::move(reading);
+    bool sent = false;
+    for (const RestaurantOrderItemModel &line : order.items())
+        sent = sent || line.isFired() || line.status() != OrderItemStatus::pending;
+    if (!offlineCashIsDraft(record) || sent)
+        throw RestaurantOfflineStateError(kOfflineCashNotCancellable);
+
+    const QDateTime stamp = now();
+    const RestaurantOrderModel cancelled =
+        order.copyWith({.status = RestaurantOrderStatus::cancelled});
+    const QString key = recordKey(order.id());
+    const QString staffScope = m_setup.staffScope;
+    // Read again inside: cash recorded meanwhile keeps its sale.
+    auto committing = m_setup.database->transaction([key, staffScope, stamp,
+                                                     cancelled](SqliteConnection &connection) {
+        std::optional<Json> current = offlineCashDraftInside(connection, key, staffScope, stamp);
+        if (!current)
+            throw RestaurantOfflineStateError(kOfflineCashNotCancellable);
+        RestaurantOrderDao::saveOrder(connection, cancelled, false, stamp);
+        (*current)["status"] = "cancelled";
+        CacheDao::set(connection, key, QString::fromStdString(current->dump()), std::nullopt,
+                      stamp);
+    });
+    co_await std::move(committing);
+    bumpRevision();
+}
+
+} // namespace kelvra

@@ -1,0 +1,139 @@
+// Demo route of the bistro's offline cash sales: POST /api/v1/offline-sales records one sale
+// taken while the till was offline and answers the completed order the server made of it,
+// with the server ids of its lines. A repeated "request_id" answers its first result and
+// records nothing new, as a server that honours the sale's id does.
+
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kelvra::test {
+
+namespace {
+
+struct DemoOfflineSales {
+    // request_id → the answer's body.
+    QHash<QString, Json> answers;
+    int recorded = 0;
+};
+
+FakeResponse demoOfflineSaleRefusal(const char *message)
+{
+    return FakeResponse::json(422, Json{{"message", message}});
+}
+
+// The names of the bistro's menu items as a demo run starts.
+QHash<std::string, std::string> demoOfflineMenuNames()
+{
+    QHash<std::string, std::string> names;
+    for (const Json &item : demoBistroMenuItemsAtStart())
+        names.insert(item["id"].get<std::string>(), item["name"].get<std::string>());
+    return names;
+}
+
+Json demoOfflineSaleAnswer(const Json &body, int number,
+                           const QHash<std::string, std::string> &names)
+{
+    const std::string orderId = "srv-offline-" + std::to_string(number);
+    const std::string occurredAt = body.value("occurred_at", Json()).is_string()
+                                       ? body["occurred_at"].get<std::string>()
+                                       : std::string("2026-01-05T09:00:00Z");
+    Json items = Json::array();
+    Json itemIdMap = Json::object();
+    double subtotal = 0;
+    int line = 0;
+    for (const Json &item : body["items"]) {
+        if (!item.is_object())
+            continue;
+        const std::string localId = item.value("local_item_id", std::string());
+        const std::string menuItemId = item.value("menu_item_id", std::string());
+        const std::string serverId = orderId + "-item-" + std::to_string(++line);
+        const double unitPrice = item.value("unit_price", 0.0);
+        const int quantity = item.value("quantity", 1);
+        double modifierSum = 0;
+        Json modifiers = Json::array();
+        if (item.contains("modifiers") && item["modifiers"].is_array()) {
+            for (const Json &modifier : item["modifiers"]) {
+                const double price = modifier.value("price_adjustment", 0.0);
+                const int count = modifier.value("quantity", 1);
+                modifierSum += price * count;
+                const std::string optionId = modifier.value("modifier_option_id", std::string());
+                modifiers.push_back(Json{
+                    {"id", optionId}, {"name", optionId}, {"price", price}, {"quantity", count}});
+            }
+        }
+        const double lineTotal = (unitPrice + modifierSum) * quantity;
+        subtotal += lineTotal;
+        itemIdMap[localId] = serverId;
+        items.push_back(Json{{"id", serverId},
+                             {"order_id", orderId},
+                             {"menu_item_id", menuItemId},
+                             {"menu_item_name", names.value(menuItemId, menuItemId)},
+                             {"quantity", quantity},
+                             {"unit_price", unitPrice},
+                             {"total_price", lineTotal},
+                             {"created_at", occurredAt},
+                             {"modifiers", std::move(modifiers)},
+                             {"notes", item.value("notes", Json())},
+                             {"requires_kitchen", item.value("requires_kitchen", true)},
+                             {"status", "served"},
+                             {"is_fired", true}});
+    }
+    const double total = body["expected_total"].get<double>();
+    Json order{{"id", orderId},
+               {"store_id", demo::kBistroId},
+               {"order_number", "B-" + std::to_string(7000 + number)},
+               {"type", body.value("type", std::string("dine_in"))},
+               {"status", "completed"},
+               {"table_id", body.value("table_id", Json())},
+               {"guest_count", body.value("guest_count", 1)},
+               {"currency", body["currency"]},
+               {"subtotal", subtotal},
+               {"tip_amount", body.value("tip_amount", 0.0)},
+               {"total", total},
+               {"amount_paid", total},
+               {"amount_due", 0},
+               {"created_at", occurredAt},
+               {"updated_at", occurredAt},
+               {"items", std::move(items)}};
+    return Json{{"data", {{"order", std::move(order)}}},
+                {"item_id_map", std::move(itemIdMap)},
+                {"stock_discrepancies", Json::array()}};
+}
+
+} // namespace
+
+void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant)
+{
+    auto sales = std::make_shared<DemoOfflineSales>();
+    restaurant.on(
+        "POST", QStringLiteral("/api/v1/offline-sales"),
+        demoBistroRoute([sales](const RecordedRequest &request, const RouteParams &) {
+            const std::optional<Json> body = demoObjectBody(request);
+            if (!body)
+                return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
+            const Json &requestId = (*body)["request_id"];
+            if (!requestId.is_string() || requestId.get<std::string>().empty())
+                return demoOfflineSaleRefusal("The offline sale has no request id.");
+            const QString key = QString::fromStdString(requestId.get<std::string>());
+            if (const auto found = sales->answers.constFind(key); found != sales->answers.cend())
+                return FakeResponse::json(200, *found);
+            if (!(*body)["items"].is_array() || (*body)["items"].empty())
+                return demoOfflineSaleRefusal("The offline sale has no items.");
+            if (!(*body)["expected_total"].is_number() || !(*body)["currency"].is_string())
+                return demoOfflineSaleRefusal("The offline sale has no total.");
+            if ((*body)["method"] != Json("cash"))
+                return demoOfflineSaleRefusal("Only cash sales can be recorded offline.");
+            Json answer = demoOfflineSaleAnswer(*body, ++sales->recorded, demoOfflineMenuNames());
+            sales->answers.insert(key, answer);
+            return FakeResponse::json(201, std::move(answer));
+        }));
+}
+
+} // namespace kelvra::test
