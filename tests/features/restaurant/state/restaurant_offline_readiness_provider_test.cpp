@@ -369,3 +369,31 @@ TEST_F(RestaurantOfflineReadinessTest, OnlineTheTicksDownloadOnlyOnceThreeHundre
     settle();
     EXPECT_EQ(configReads(), 3);
 }
+
+TEST_F(RestaurantOfflineReadinessTest, AnInvalidationDuringADownloadDiscardsItAndDownloadsAgain)
+{
+    signInReady();
+    restaurant.on("GET", kReadinessTestConfigPath,
+                  FakeResponse::json(200, Json{{"data", demoBistroOfflineConfig(std::nullopt)}})
+                      .withDelay(5s));
+    auto running = readiness()->refresh();
+    ASSERT_TRUE(waitUntil([this] { return configReads() == 2; }));
+    EXPECT_TRUE(state().refreshing);
+
+    // The settings screen changed something the download was made from.
+    auto invalidating = readiness()->refresh(true, true);
+    EXPECT_EQ(state().message, Readiness::invalidatedMessage());
+    clock.advance(5s);
+
+    ASSERT_TRUE(waitUntil([this] { return configReads() == 3; }));
+    EXPECT_FALSE(state().isReady()) << "the overtaken download was not taken";
+    EXPECT_EQ(state().message,
+              u"Connect online and open the assigned cash drawer to enable offline cash."_s);
+    clock.advance(5s);
+    await(std::move(running));
+    await(std::move(invalidating));
+
+    EXPECT_TRUE(state().isReady());
+    EXPECT_EQ(state().preparedAt, clock.now());
+    EXPECT_EQ(configReads(), 3);
+}
