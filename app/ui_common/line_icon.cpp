@@ -776,6 +776,11 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.addEllipse(QPointF(12, 12), 9, 9);
         lineIconSegments(p, {{12, 11, 12, 17}, {12, 7.5, 12, 7.7}});
         break;
+    case LineIcon::offlinePin:
+        p.addEllipse(QPointF(12, 12), 9, 9);
+        lineIconPolyline(p, {{8.5, 10.5}, {11, 13}, {15.5, 8.5}});
+        lineIconSegments(p, {{8, 16, 16, 16}});
+        break;
     }
     return shape;
 }

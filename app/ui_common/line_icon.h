@@ -143,6 +143,7 @@ enum class LineIcon {
     blocked,         // a circle struck through
     roomService,     // a service bell on its base
     unfoldMore,      // chevrons up and down
+    offlinePin,      // a check mark over a bar in a circle: kept for offline use
 };
 
 enum class LineIconForm { outlined, filled };

@@ -156,7 +156,6 @@ Json demoBistroKitchenStations();
 // The bistro's shared cash drawer in MVR with its bills and coins, and its open session
 // "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
-
 // The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
 // answered with the completed server order. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant);

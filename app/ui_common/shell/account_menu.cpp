@@ -58,8 +58,11 @@ AccountMenu::AccountMenu(const AccountMenuContent &content, QWidget *parent)
     m_header = headerAction;
     addSeparator();
 
-    for (const AccountMenuItem &extra : content.extraItems)
-        addItem(extra.value, extra.label, extra.icon)->setEnabled(extra.enabled);
+    for (const AccountMenuItem &extra : content.extraItems) {
+        QAction *action =
+            extra.widget ? addWidgetItem(extra) : addItem(extra.value, extra.label, extra.icon);
+        action->setEnabled(extra.enabled);
+    }
 
     const auto offered = [&content](const QString &value) {
         return !content.hidden.contains(value);
@@ -86,6 +89,18 @@ QAction *AccountMenu::addItem(const QString &value, const QString &label, const 
 {
     QAction *action = addAction(icon, menuText(label));
     action->setData(value);
+    m_items.append(action);
+    return action;
+}
+
+QAction *AccountMenu::addWidgetItem(const AccountMenuItem &item)
+{
+    // The widget lets mouse presses through, so the menu takes them as a choice of the row.
+    auto *action = new QWidgetAction(this);
+    action->setDefaultWidget(item.widget(this));
+    action->setText(menuText(item.label));
+    action->setData(item.value);
+    addAction(action);
     m_items.append(action);
     return action;
 }

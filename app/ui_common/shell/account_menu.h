@@ -14,6 +14,8 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QMenu>
 
+#include <functional>
+
 namespace kelvra {
 
 // The orange of update hints: the dot beside "About" and the about box's notice.
@@ -25,6 +27,9 @@ struct AccountMenuItem {
     QString label;
     QIcon icon;
     bool enabled = true;
+    // When set, the row is this widget (made for each opening, owned by the menu) instead of
+    // the icon and label; it is chosen like any other row. The label stays its text.
+    std::function<QWidget *(QWidget *parent)> widget;
 };
 
 struct AccountMenuContent {
@@ -56,6 +61,7 @@ protected:
 
 private:
     QAction *addItem(const QString &value, const QString &label, const QIcon &icon = {});
+    QAction *addWidgetItem(const AccountMenuItem &item);
 
     QAction *m_header = nullptr;
     QList<QAction *> m_items;

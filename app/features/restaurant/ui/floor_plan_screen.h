@@ -11,6 +11,7 @@
 #include "features/restaurant/state/floor_plan_screen_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/bottom_sheet.h"
 #include "ui_common/theme_redraw.h"
 
 #include <QtCore/QPointer>
@@ -37,7 +38,6 @@ class QVBoxLayout;
 
 namespace kelvra {
 
-class BottomSheet;
 class ClockTimer;
 class FloorFiltersSheetContent;
 class FloorGridView;

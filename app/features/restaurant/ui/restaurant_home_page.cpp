@@ -1,6 +1,8 @@
 #include "features/restaurant/ui/restaurant_home_page.h"
 
 #include "features/auth/state/auth_provider.h"
+#include "features/restaurant/ui/restaurant_offline_banner.h"
+#include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/shell/account_menu_button.h"
@@ -47,9 +49,12 @@ RestaurantHomePage::RestaurantHomePage(ProviderContainer &container, QWidget *pa
     AccountMenuButtonOptions options;
     options.avatarRadius = kRestaurantAvatarRadius;
     options.tooltip = u"Account and store"_s;
+    addRestaurantOfflineMenuEntry(options.menu, container, this);
     m_account = new AccountMenuButton(container, std::move(options), bar);
     row->addWidget(m_account);
     column->addWidget(bar);
+    m_offlineBanner = new RestaurantOfflineBanner(container, this);
+    column->addWidget(m_offlineBanner);
 
     auto *divider = new QFrame(this);
     divider->setProperty("divider", true);

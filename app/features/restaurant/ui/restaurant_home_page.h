@@ -2,7 +2,8 @@
 // The plain restaurant home, shown by the home screen while it has no destination to offer (a
 // server, until the pages of their destinations are built): a bar with the store, the
 // signed-in staff member and the account menu (the way to switch staff, lock, change store or
-// sign out), over an empty page. It names no screen that is missing.
+// sign out, and the offline cash line), the offline banner under it while offline, over an
+// empty page. It names no screen that is missing.
 
 #include "foundation/state/subscription.h"
 
@@ -15,6 +16,7 @@ namespace kelvra {
 class AccountMenuButton;
 class AuthState;
 class ProviderContainer;
+class RestaurantOfflineBanner;
 
 class RestaurantHomePage : public QWidget {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
     ~RestaurantHomePage() override;
 
     AccountMenuButton *accountButton() const { return m_account; }
+    RestaurantOfflineBanner *offlineBanner() const { return m_offlineBanner; }
     QLabel *storeLabel() const { return m_store; }
     QLabel *staffLabel() const { return m_staff; }
 
@@ -33,6 +36,7 @@ private:
     QLabel *m_store = nullptr;
     QLabel *m_staff = nullptr;
     AccountMenuButton *m_account = nullptr;
+    RestaurantOfflineBanner *m_offlineBanner = nullptr;
 };
 
 } // namespace kelvra

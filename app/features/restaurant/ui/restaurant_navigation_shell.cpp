@@ -278,10 +278,27 @@ void RestaurantNavigationShell::setBody(QWidget *body)
     m_body = body;
     if (!body)
         return;
-    // Under the title bar (narrow) and above the bottom bar.
-    const int at = m_titleBar ? m_column->indexOf(m_titleBar) + 1 : 0;
+    // Under the title bar (narrow) and the banner, above the bottom bar.
+    int at = m_titleBar ? m_column->indexOf(m_titleBar) + 1 : 0;
+    if (m_banner)
+        at = m_column->indexOf(m_banner) + 1;
     m_column->insertWidget(at, body, 1);
     body->show();
+}
+
+void RestaurantNavigationShell::setBanner(QWidget *banner)
+{
+    if (banner == m_banner)
+        return;
+    if (m_banner) {
+        m_column->removeWidget(m_banner);
+        m_banner->deleteLater();
+    }
+    m_banner = banner;
+    if (!banner)
+        return;
+    banner->setParent(this);
+    m_column->insertWidget(m_titleBar ? m_column->indexOf(m_titleBar) + 1 : 0, banner);
 }
 
 BottomSheet *RestaurantNavigationShell::moreSheet() const

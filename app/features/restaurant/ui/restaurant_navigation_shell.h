@@ -4,7 +4,7 @@
 // person), and below that a title bar over the page with a bottom bar of the first four
 // destinations and "More", whose sheet lists the rest. It knows no destination's page: its
 // owner gives the list, the current key and the page, hears every choice and presents again.
-// The account menu comes from the owner and is only placed.
+// The account menu and the banner above the page come from the owner and are only placed.
 
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/line_icon.h"
@@ -62,6 +62,10 @@ public:
     // Takes `body` (the current page) in place of the one before, which is deleted.
     void setBody(QWidget *body);
     QWidget *body() const { return m_body; }
+    // Takes `banner`, a full-width bar kept above every page (and under the narrow title bar);
+    // it shows and hides itself.
+    void setBanner(QWidget *banner);
+    QWidget *banner() const { return m_banner; }
 
     const RestaurantNavigationInputs &inputs() const { return m_inputs; }
     // The first destination with the selected key, or -1.
@@ -101,6 +105,7 @@ private:
     RestaurantNavigationInputs m_inputs;
     QWidget *m_accountMenu;
     QWidget *m_body = nullptr;
+    QWidget *m_banner = nullptr;
     QWidget *m_rail = nullptr;
     QWidget *m_railContent = nullptr;
     QWidget *m_railDivider = nullptr;

@@ -7,6 +7,8 @@
 #include "features/restaurant/ui/restaurant_icons.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
+#include "features/restaurant/ui/restaurant_offline_banner.h"
+#include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
@@ -117,8 +119,11 @@ void RestaurantPosScreen::rebuild()
         AccountMenuButtonOptions options;
         options.avatarRadius = kRestaurantPosAvatarRadius;
         options.tooltip = u"Account and store"_s;
+        addRestaurantOfflineMenuEntry(options.menu, m_container, this);
         m_shell = new RestaurantNavigationShell(
             new AccountMenuButton(m_container, std::move(options)), this);
+        // The only offline bar of a restaurant store: the retail one is the register's.
+        m_shell->setBanner(new RestaurantOfflineBanner(m_container));
         m_faces->addWidget(m_shell);
         m_faces->setCurrentWidget(m_shell);
     }

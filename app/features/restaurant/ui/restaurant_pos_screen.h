@@ -3,7 +3,8 @@
 // destination. The destinations follow the restaurant's service profile and whether an owner
 // or administrator works; only those whose page this build has are offered, each page made by
 // its screen name through the registry. With none to offer (a server, until their pages are
-// built) it shows the plain home: the store, the staff member and the account menu.
+// built) it shows the plain home: the store, the staff member and the account menu. Both faces
+// carry the offline banner and the account menu's offline cash line.
 
 #include "foundation/state/subscription.h"
 #include "ui_common/router/screen_registry.h"

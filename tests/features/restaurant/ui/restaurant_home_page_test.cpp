@@ -3,6 +3,7 @@
 
 #include "ui_common/shell/account_menu_fixture.h"
 
+#include "features/restaurant/state/restaurant_offline_views_model.h"
 #include "features/restaurant/ui/restaurant_home_page.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu.h"
@@ -33,6 +34,9 @@ TEST_F(RestaurantHomePageTest, ShowsWhoWorksWhereAndOpensTheAccountMenu)
 {
     container.overrideProvider(builtScreensProvider,
                                [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    // The offline views hold still: the page is under test, not the connection.
+    container.overrideProvider(restaurantOfflineViewsProvider,
+                               [](Ref &) { return RestaurantOfflineViews{}; });
     auth->set(restaurantSession(staffNamed("Fathimath Zahir", "manager")));
     auto *page = new RestaurantHomePage(container, &window);
     page->resize(window.size());
@@ -44,16 +48,20 @@ TEST_F(RestaurantHomePageTest, ShowsWhoWorksWhereAndOpensTheAccountMenu)
     EXPECT_EQ(page->accountButton()->avatarRadius(), 14);
     EXPECT_EQ(page->accountButton()->avatarText(), QStringLiteral("F"));
     QStringList shown;
-    for (QLabel *label : page->findChildren<QLabel *>())
-        shown << label->text();
-    EXPECT_EQ(shown, QStringList({"Reef <b>Grill</b>", "Fathimath Zahir"}));
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(page))
+            shown << label->text();
+    }
+    EXPECT_EQ(shown, QStringList({"Reef <b>Grill</b>", "Fathimath Zahir"}))
+        << "the offline banner only while offline";
     saveSnapshot(page, QStringLiteral("restaurant_home_page"));
 
     AccountMenu *menu = page->accountButton()->openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about",
-                                           "switch", "switch_store", "lock", "logout"}))
-        << "no time clock and nothing else that is not built";
+    EXPECT_EQ(menu->values(),
+              (QStringList{"restaurant_offline", "sync", "theme", "admin", "storefront", "about",
+                           "switch", "switch_store", "lock", "logout"}))
+        << "the offline cash line, no time clock and nothing else that is not built";
     menu->close();
 
     auth->set(restaurantSession(std::nullopt));

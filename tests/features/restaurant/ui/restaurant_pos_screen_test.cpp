@@ -4,6 +4,7 @@
 
 #include "ui_common/shell/account_menu_fixture.h"
 
+#include "features/restaurant/state/restaurant_offline_views_model.h"
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/ui/restaurant_home_page.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
@@ -57,6 +58,9 @@ protected:
     void SetUp() override
     {
         AccountMenuFixture::SetUp();
+        // The offline views hold still: the frame is under test, not the connection.
+        container.overrideProvider(restaurantOfflineViewsProvider,
+                                   [](Ref &) { return RestaurantOfflineViews{}; });
         container.overrideProvider(restaurantServiceProfileProvider, [this](Ref &) {
             profile = std::make_shared<RestaurantServiceProfileNotifier>(
                 std::nullopt, RestaurantServiceProfileNotifier::Fetch{}, nullptr);
