@@ -408,6 +408,16 @@ TEST_F(RestaurantOfflineViewsTest, TheAccountMenuLineCountsAndOpensThePanel)
     EXPECT_TRUE(
         waitUntil([menu = QPointer<AccountMenu>(menu)] { return !menu || !menu->isVisible(); }));
     EXPECT_EQ(panel()->readinessTitle()->text(), "Offline not ready");
+
+    // The keyboard reaches it too: the first row after the header, chosen with Return.
+    panel()->reject();
+    ASSERT_TRUE(waitUntil([this] { return panel() == nullptr; }));
+    AccountMenu *again = button->openMenu();
+    ASSERT_TRUE(waitUntil([again] { return again->isVisible(); }));
+    QTest::keyClick(again, Qt::Key_Down);
+    EXPECT_EQ(again->activeAction(), again->item(u"restaurant_offline"_s));
+    QTest::keyClick(again, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return panel() != nullptr; }));
 }
 
 TEST_F(RestaurantOfflineViewsTest, ARestaurantStoreShowsOneOfflineBarAbovePage)
