@@ -58,6 +58,9 @@
 #include "features/restaurant/ui/menu_management_screen.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
+#include "features/restaurant/ui/restaurant_offline_banner.h"
+#include "features/restaurant/ui/restaurant_offline_menu_status.h"
+#include "features/restaurant/ui/restaurant_offline_sales_panel.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -85,6 +88,7 @@
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/shell/account_menu.h"
+#include "ui_common/shell/account_menu_button.h"
 #include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -105,6 +109,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
+
+#include <QtWidgets/QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -685,6 +691,50 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         [&] { return cardStatus(QStringLiteral("tbl-6")) == TableStatus::available; }, 10s));
     EXPECT_EQ(card(QStringLiteral("tbl-6"))->content().color, freeColour);
     snap(QStringLiteral("15_3_restaurant_floor_bussed"));
+
+    // The account menu's offline line opens the offline panel: the bistro's drawer is open, so
+    // offline cash is prepared; working offline shows the banner, reconnecting ends it.
+    RestaurantOfflineSalesPanel *offlinePanel = nullptr;
+    {
+        auto *menuButton = qobject_cast<AccountMenuButton *>(accountButtonOnPage());
+        ASSERT_NE(menuButton, nullptr);
+        AccountMenu *menu = menuButton->openMenu();
+        ASSERT_NE(menu, nullptr);
+        auto *action =
+            qobject_cast<QWidgetAction *>(menu->item(QStringLiteral("restaurant_offline")));
+        ASSERT_NE(action, nullptr);
+        auto *line = qobject_cast<RestaurantOfflineSalesMenuStatus *>(action->defaultWidget());
+        ASSERT_NE(line, nullptr);
+        ASSERT_TRUE(
+            waitUntil([&] { return line->subtitle() == QStringLiteral("Offline ready"); }, 10s))
+            << line->subtitle().toStdString();
+        QTest::mouseMove(line, line->rect().center());
+        QTest::mouseClick(line, Qt::LeftButton, {}, line->rect().center());
+    }
+    ASSERT_TRUE(
+        waitUntil([&] { return (offlinePanel = shownTopLevel<RestaurantOfflineSalesPanel>()); }));
+    EXPECT_EQ(offlinePanel->readinessTitle()->text(), QStringLiteral("Offline ready"));
+    snap(QStringLiteral("15_5_restaurant_offline_panel"), offlinePanel);
+    QTest::mouseClick(offlinePanel->workOfflineButton(), Qt::LeftButton);
+    auto offlineBanner = [&]() -> RestaurantOfflineBanner * {
+        auto *banner = page() ? page()->findChild<RestaurantOfflineBanner *>() : nullptr;
+        return banner && banner->isVisible() ? banner : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return offlineBanner() != nullptr; }, 10s));
+    EXPECT_TRUE(offlineBanner()->text().startsWith(
+        QStringLiteral("Working offline - New cash sales available")))
+        << offlineBanner()->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return offlinePanel->reconnectButton()->isVisible() &&
+               offlinePanel->reconnectButton()->isEnabled();
+    }));
+    snap(QStringLiteral("15_6_restaurant_working_offline"));
+    QTest::mouseClick(offlinePanel->reconnectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return offlineBanner() == nullptr && offlinePanel->closeButton()->isEnabled(); },
+        10s));
+    QTest::mouseClick(offlinePanel->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantOfflineSalesPanel>(); }));
 
     // The 86 board over the bistro's menu and the management hub are destinations further
     // down the rail.
