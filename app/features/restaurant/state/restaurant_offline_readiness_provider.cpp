@@ -95,10 +95,7 @@ ReadinessScope readinessScopeOf(const AuthState &auth)
     if (auth.staff())
         scope.staffId = auth.staff()->id();
     scope.restaurantBackend = auth.selectedStoreBackend() == StoreBackend::restaurant;
-    if (auth.user())
-        scope.accountId = auth.user()->id();
-    else if (auth.platformUser())
-        scope.accountId = auth.platformUser()->id();
+    scope.accountId = restaurantOfflineAccountId(auth);
     return scope;
 }
 

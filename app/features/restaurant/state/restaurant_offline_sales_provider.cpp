@@ -39,14 +39,20 @@ OfflineSalesScope offlineSalesScopeOf(const AuthState &auth)
     if (auth.staff())
         scope.staffId = auth.staff()->id();
     scope.restaurantBackend = auth.selectedStoreBackend() == StoreBackend::restaurant;
-    if (auth.user())
-        scope.accountId = auth.user()->id();
-    else if (auth.platformUser())
-        scope.accountId = auth.platformUser()->id();
+    scope.accountId = restaurantOfflineAccountId(auth);
     return scope;
 }
 
 } // namespace
+
+QString restaurantOfflineAccountId(const AuthState &auth)
+{
+    if (auth.user())
+        return auth.user()->id();
+    if (auth.platformUser())
+        return auth.platformUser()->id();
+    return {};
+}
 
 const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesProvider(
     [](Ref &ref) {

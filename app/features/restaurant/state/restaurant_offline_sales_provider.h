@@ -11,12 +11,18 @@
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 
 #include <memory>
 
 namespace kelvra {
 
+class AuthState;
 class RestaurantOfflineSales;
+
+// The account offline work is kept under: the signed-in user's id, else the platform user's,
+// else empty.
+QString restaurantOfflineAccountId(const AuthState &auth);
 
 extern const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesProvider;
 

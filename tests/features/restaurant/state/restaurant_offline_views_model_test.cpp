@@ -4,6 +4,7 @@
 // of its actions are enabled.
 
 #include "features/restaurant/state/restaurant_offline_views_model.h"
+#include "support/restaurant_offline_records.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@ namespace {
 
 Json offlineRecord(const char *status, const char *number = "R-1", Json extra = Json::object())
 {
-    Json record{{"order_id", std::string("local-") + number},
-                {"order_number", number},
-                {"status", status},
-                {"created_at", "2026-03-01T10:00:00Z"}};
-    for (auto &[key, value] : extra.items())
-        record[key] = value;
-    return record;
+    return test::restaurantOfflineRecord(status, number, std::move(extra));
 }
 
 RestaurantOfflineReadiness offlineReady()

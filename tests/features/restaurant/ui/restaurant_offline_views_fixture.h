@@ -17,6 +17,7 @@
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 #include "support/fake_network_state_source.h"
 #include "support/release_gate.h"
+#include "support/restaurant_offline_records.h"
 
 #include <QtWidgets/QApplication>
 
@@ -48,18 +49,6 @@ inline AuthState restaurantOfflineSession()
     f.selectedStoreBackend = StoreBackend::restaurant;
     f.staff = StaffModel({.id = "31", .name = "Aisha Nazeer", .role = "cashier"});
     return AuthState(std::move(f));
-}
-
-inline Json restaurantOfflineRecord(const char *status, const char *number,
-                                    Json extra = Json::object())
-{
-    Json record{{"order_id", std::string("local-") + number},
-                {"order_number", number},
-                {"status", status},
-                {"created_at", "2026-03-01T10:00:00Z"}};
-    for (auto &[key, value] : extra.items())
-        record[key] = value;
-    return record;
 }
 
 class RestaurantOfflineViewsFixture : public AccountMenuFixture {
