@@ -280,10 +280,11 @@ QCoro::Task<QList<Json>> RestaurantOfflineSales::jobs()
         QList<Json> records;
         records.reserve(entries.size());
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-            const auto known = memo->entries.constFind(it.key());
-            if (known != memo->entries.cend() && known->text == it.value()) {
+            const auto known = memo->entries.find(it.key());
+            if (known != memo->entries.end() && known->text == it.value()) {
                 records.append(known->record);
-                decoded.insert(it.key(), *known);
+                // The old memo is replaced below: its entry moves rather than copies.
+                decoded.insert(it.key(), std::move(*known));
                 continue;
             }
             Json record = Json::parse(it.value().toStdString());
