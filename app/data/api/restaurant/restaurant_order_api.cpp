@@ -136,6 +136,25 @@ std::optional<QString> restaurantOrderApiRefusalMessage(const RequestFailure &fa
     return json::toQString(message);
 }
 
+// A POST of one order change under a fresh key; the order (and its tables) it answers with.
+QCoro::Task<OrderMutationResult> restaurantOrderApiPostChange(std::shared_ptr<ApiClient> client,
+                                                              QString path, RequestBody body,
+                                                              QString what)
+{
+    auto request = client->post(std::move(path), std::move(body), restaurantOrderApiWriteOptions());
+    const HttpResponse response = co_await std::move(request);
+    co_return OrderMutationResult::fromJson(restaurantOrderApiData(response.body, what));
+}
+
+// A document sent to `email` by the restaurant the headers name.
+QCoro::Task<> restaurantOrderApiEmailDocument(std::shared_ptr<ApiClient> client, QString path,
+                                              QString email, HttpHeaders headers)
+{
+    auto request = client->post(std::move(path), Json{{"email", email.toStdString()}},
+                                restaurantOrderApiWriteOptions(headers));
+    co_await std::move(request);
+}
+
 } // namespace
 
 OrderMutationResult OrderMutationResult::fromJson(const Json &json)
@@ -224,6 +243,15 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::fetchOrder(std::shared_ptr
     auto request = client->get(RestaurantApiEndpoints::order(orderId));
     const HttpResponse response = co_await std::move(request);
     co_return restaurantOrderApiOrderOf(restaurantOrderApiData(response.body, u"order"_s));
+}
+
+QCoro::Task<RestaurantOrderModel>
+RestaurantOrderApi::fetchOrderAfter(std::shared_ptr<ApiClient> client,
+                                    QCoro::Task<HttpResponse> request, QString orderId)
+{
+    co_await std::move(request);
+    auto reread = fetchOrder(std::move(client), std::move(orderId));
+    co_return co_await std::move(reread);
 }
 
 QCoro::Task<QList<RestaurantOrderModel>> RestaurantOrderApi::getOrders()
@@ -333,22 +361,16 @@ QCoro::Task<> RestaurantOrderApi::removeOrderItem(QString orderId, QString itemI
 
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::submitOrder(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderSubmit(orderId), {},
-                                restaurantOrderApiWriteOptions());
-    const HttpResponse response = co_await std::move(request);
-    co_return OrderMutationResult::fromJson(
-        restaurantOrderApiData(response.body, u"order submit"_s));
+    auto call = restaurantOrderApiPostChange(m_client, RestaurantApiEndpoints::orderSubmit(orderId),
+                                             {}, u"order submit"_s);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::closeOrder(QString orderId)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderClose(orderId), {},
-                                restaurantOrderApiWriteOptions());
-    const HttpResponse response = co_await std::move(request);
-    co_return OrderMutationResult::fromJson(
-        restaurantOrderApiData(response.body, u"order close"_s));
+    auto call = restaurantOrderApiPostChange(m_client, RestaurantApiEndpoints::orderClose(orderId),
+                                             {}, u"order close"_s);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::cancelOrder(QString orderId)
@@ -374,14 +396,12 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::setCustomer(QString orderI
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::transferOrder(QString orderId,
                                                                    QString targetTableId)
 {
-    const auto client = m_client;
     Json body = Json::object();
     body["table_id"] = targetTableId.toStdString();
-    auto request = client->post(RestaurantApiEndpoints::orderTransfer(orderId), std::move(body),
-                                restaurantOrderApiWriteOptions());
-    const HttpResponse response = co_await std::move(request);
-    co_return OrderMutationResult::fromJson(
-        restaurantOrderApiData(response.body, u"order transfer"_s));
+    auto call =
+        restaurantOrderApiPostChange(m_client, RestaurantApiEndpoints::orderTransfer(orderId),
+                                     std::move(body), u"order transfer"_s);
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::addTip(QString orderId, double amount)
@@ -464,8 +484,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::compItem(QString orderId, 
     body["percentage"] = percentage;
     auto request = client->post(RestaurantApiEndpoints::orderItemComp(orderId, itemId),
                                 std::move(body), restaurantOrderApiWriteOptions());
-    co_await std::move(request);
-    auto reread = fetchOrder(client, std::move(orderId));
+    auto reread = fetchOrderAfter(client, std::move(request), std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -478,8 +497,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::voidItem(QString orderId, 
     body["restock"] = restock;
     auto request = client->post(RestaurantApiEndpoints::orderItemVoid(orderId, itemId),
                                 std::move(body), restaurantOrderApiWriteOptions());
-    co_await std::move(request);
-    auto reread = fetchOrder(client, std::move(orderId));
+    auto reread = fetchOrderAfter(client, std::move(request), std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -488,8 +506,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::rushItem(QString orderId, 
     const auto client = m_client;
     auto request = client->post(RestaurantApiEndpoints::orderItemRush(orderId, itemId), {},
                                 restaurantOrderApiWriteOptions());
-    co_await std::move(request);
-    auto reread = fetchOrder(client, std::move(orderId));
+    auto reread = fetchOrderAfter(client, std::move(request), std::move(orderId));
     co_return co_await std::move(reread);
 }
 
@@ -500,29 +517,24 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::assignCourse(QString order
     Json body = Json::object();
     body["course_id"] = json::fromOptionalQString(courseId);
     auto request = client->put(RestaurantApiEndpoints::orderItem(orderId, itemId), std::move(body));
-    co_await std::move(request);
-    auto reread = fetchOrder(client, std::move(orderId));
+    auto reread = fetchOrderAfter(client, std::move(request), std::move(orderId));
     co_return co_await std::move(reread);
 }
 
 QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::holdCourse(QString orderId, QString courseId)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderHoldCourse(orderId, courseId), {},
-                                restaurantOrderApiWriteOptions());
-    const HttpResponse response = co_await std::move(request);
-    co_return OrderMutationResult::fromJson(restaurantOrderApiData(response.body, u"course hold"_s))
-        .order;
+    auto call = restaurantOrderApiPostChange(
+        m_client, RestaurantApiEndpoints::orderHoldCourse(orderId, courseId), {}, u"course hold"_s);
+    const OrderMutationResult held = co_await std::move(call);
+    co_return held.order;
 }
 
 QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::fireCourse(QString orderId, QString courseId)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderFireCourse(orderId, courseId), {},
-                                restaurantOrderApiWriteOptions());
-    const HttpResponse response = co_await std::move(request);
-    co_return OrderMutationResult::fromJson(restaurantOrderApiData(response.body, u"course fire"_s))
-        .order;
+    auto call = restaurantOrderApiPostChange(
+        m_client, RestaurantApiEndpoints::orderFireCourse(orderId, courseId), {}, u"course fire"_s);
+    const OrderMutationResult fired = co_await std::move(call);
+    co_return fired.order;
 }
 
 QCoro::Task<QList<RestaurantCourse>> RestaurantOrderApi::getCourses()
@@ -563,29 +575,24 @@ QCoro::Task<std::optional<TableModel>> RestaurantOrderApi::presentCheck(QString 
 
 QCoro::Task<> RestaurantOrderApi::emailCheck(QString orderId, QString email)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderCheckEmail(orderId),
-                                Json{{"email", email.toStdString()}},
-                                restaurantOrderApiWriteOptions(documentHeaders()));
-    co_await std::move(request);
+    auto call = restaurantOrderApiEmailDocument(
+        m_client, RestaurantApiEndpoints::orderCheckEmail(orderId), email, documentHeaders());
+    co_await std::move(call);
 }
 
 QCoro::Task<> RestaurantOrderApi::emailReceipt(QString orderId, QString email)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderReceiptEmail(orderId),
-                                Json{{"email", email.toStdString()}},
-                                restaurantOrderApiWriteOptions(documentHeaders()));
-    co_await std::move(request);
+    auto call = restaurantOrderApiEmailDocument(
+        m_client, RestaurantApiEndpoints::orderReceiptEmail(orderId), email, documentHeaders());
+    co_await std::move(call);
 }
 
 QCoro::Task<> RestaurantOrderApi::emailRefund(QString orderId, QString refundId, QString email)
 {
-    const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderRefundReceiptEmail(orderId, refundId),
-                                Json{{"email", email.toStdString()}},
-                                restaurantOrderApiWriteOptions(documentHeaders()));
-    co_await std::move(request);
+    auto call = restaurantOrderApiEmailDocument(
+        m_client, RestaurantApiEndpoints::orderRefundReceiptEmail(orderId, refundId), email,
+        documentHeaders());
+    co_await std::move(call);
 }
 
 QCoro::Task<QByteArray> RestaurantOrderApi::getReceiptPdf(QString orderId, bool reprint,

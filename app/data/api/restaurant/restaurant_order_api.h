@@ -6,6 +6,7 @@
 // is retried, cached or caught: request failures reach the caller unchanged, except that a
 // document refused with a JSON "message" carries that message.
 
+#include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/restaurant/floor_plan_model.h"
 #include "data/models/restaurant/restaurant_order_model.h"
@@ -243,10 +244,14 @@ public:
     static bool isUuid(const std::optional<QString> &text);
 
 private:
-    // These two read nothing of the object, so a call that awaits them after its own request
+    // These read nothing of the object, so a call that awaits them after its own request
     // does not need the object to be alive any more.
     static QCoro::Task<RestaurantOrderModel> fetchOrder(std::shared_ptr<ApiClient> client,
                                                         QString orderId);
+    // `request` answered, then the whole order read again.
+    static QCoro::Task<RestaurantOrderModel> fetchOrderAfter(std::shared_ptr<ApiClient> client,
+                                                             QCoro::Task<HttpResponse> request,
+                                                             QString orderId);
     static QCoro::Task<QByteArray> downloadPdf(std::shared_ptr<ApiClient> client,
                                                HttpHeaders headers, QString path,
                                                QList<QPair<QString, QString>> query);

@@ -15,6 +15,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QUuid>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -81,24 +82,27 @@ Json restaurantOrderModifierEntries(const QList<OrderItemModifier> &modifiers)
     return entries;
 }
 
-bool restaurantOrderSameModifiers(const QList<OrderItemModifier> &line,
-                                  const QList<OrderItemModifier> &added)
+// Both lists hold the same options, each of the line's found among the added ones by `same`.
+template<typename Same>
+bool restaurantOrderModifiersMatch(const QList<OrderItemModifier> &line,
+                                   const QList<OrderItemModifier> &added, Same same)
 {
     if (line.size() != added.size())
         return false;
-    for (const OrderItemModifier &mine : line) {
-        bool found = false;
-        for (const OrderItemModifier &theirs : added) {
-            if (mine.id() == theirs.id() && mine.name() == theirs.name() &&
-                mine.price() == theirs.price() && mine.quantity() == theirs.quantity()) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    return std::all_of(line.begin(), line.end(), [&](const OrderItemModifier &mine) {
+        return std::any_of(added.begin(), added.end(),
+                           [&](const OrderItemModifier &theirs) { return same(mine, theirs); });
+    });
+}
+
+bool restaurantOrderSameModifiers(const QList<OrderItemModifier> &line,
+                                  const QList<OrderItemModifier> &added)
+{
+    return restaurantOrderModifiersMatch(
+        line, added, [](const OrderItemModifier &mine, const OrderItemModifier &theirs) {
+            return mine.id() == theirs.id() && mine.name() == theirs.name() &&
+                   mine.price() == theirs.price() && mine.quantity() == theirs.quantity();
+        });
 }
 
 // The same item, quantity and options (by id and quantity): what the server shows of a line
@@ -106,22 +110,60 @@ bool restaurantOrderSameModifiers(const QList<OrderItemModifier> &line,
 bool restaurantOrderServerHoldsLine(const RestaurantOrderItemModel &line,
                                     const RestaurantNewOrderLine &added)
 {
-    if (line.isFired() || line.status() != OrderItemStatus::pending ||
-        line.menuItemId() != added.menuItemId || line.quantity() != added.quantity ||
-        line.modifiers().size() != added.modifiers.size())
-        return false;
-    for (const OrderItemModifier &mine : line.modifiers()) {
-        bool found = false;
-        for (const OrderItemModifier &theirs : added.modifiers) {
-            if (mine.id() == theirs.id() && mine.quantity() == theirs.quantity()) {
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    return !line.isFired() && line.status() == OrderItemStatus::pending &&
+           line.menuItemId() == added.menuItemId && line.quantity() == added.quantity &&
+           restaurantOrderModifiersMatch(
+               line.modifiers(), added.modifiers,
+               [](const OrderItemModifier &mine, const OrderItemModifier &theirs) {
+                   return mine.id() == theirs.id() && mine.quantity() == theirs.quantity();
+               });
+}
+
+// A new unsent line as the device shows it, its total from its parts.
+RestaurantOrderItemModel restaurantOrderNewLine(const RestaurantNewOrderLine &line,
+                                                const QString &lineId, const QString &orderId,
+                                                const QDateTime &stamp)
+{
+    const RestaurantOrderItemModel added(RestaurantOrderItemModel::Fields{
+        .id = lineId,
+        .orderId = orderId,
+        .menuItemId = line.menuItemId,
+        .menuItemName = line.menuItemName,
+        .quantity = line.quantity,
+        .unitPrice = line.unitPrice,
+        .createdAt = stamp,
+        .modifiers = line.modifiers,
+        .courseType = line.courseType,
+        .courseStatus = u"pending"_s,
+        .prepStationId = line.prepStationId,
+        .requiresKitchen = line.requiresKitchen,
+        .status = OrderItemStatus::pending,
+        .isFired = false,
+        .updatedAt = stamp,
+    });
+    return added.copyWith({.totalPrice = added.calculatedTotalPrice()});
+}
+
+// The new order's copy, pending sync, and its table occupied by it: one transaction's body.
+auto restaurantOrderOccupyingSave(RestaurantOrderModel order, QDateTime stamp)
+{
+    return [order = std::move(order), stamp](SqliteConnection &connection) {
+        RestaurantOrderDao::saveOrder(connection, order, true, stamp);
+        if (restaurantOrderRepositoryHasTable(order.tableId()))
+            RestaurantFloorPlanDao::updateTableStatus(connection, *order.tableId(),
+                                                      TableStatus::occupied, order.id(), stamp);
+    };
+}
+
+// The order's lines and money as a local update writes them.
+RestaurantOrderLocalUpdate restaurantOrderLinesUpdate(const RestaurantOrderModel &order)
+{
+    RestaurantOrderLocalUpdate update;
+    update.items = order.items();
+    update.subtotal = order.subtotal();
+    update.taxAmount = order.tax();
+    update.total = order.total();
+    return update;
 }
 
 } // namespace
@@ -307,13 +349,7 @@ RestaurantOrderRepository::createOffline(RestaurantOrderModel order, Json items)
         co_await std::move(removing);
         std::rethrow_exception(seedFailure);
     }
-    const QDateTime stamp = now();
-    auto saving = database->transaction([seeded, stamp](SqliteConnection &connection) {
-        RestaurantOrderDao::saveOrder(connection, seeded, true, stamp);
-        if (restaurantOrderRepositoryHasTable(seeded.tableId()))
-            RestaurantFloorPlanDao::updateTableStatus(connection, *seeded.tableId(),
-                                                      TableStatus::occupied, seeded.id(), stamp);
-    });
+    auto saving = database->transaction(restaurantOrderOccupyingSave(seeded, now()));
     co_await std::move(saving);
     co_return OrderMutationResult{seeded, std::nullopt, std::nullopt};
 }
@@ -328,13 +364,7 @@ QCoro::Task<OrderMutationResult> RestaurantOrderRepository::createOnline(Restaur
     const std::optional<QString> tableId = order.tableId();
     const bool hasTable = restaurantOrderRepositoryHasTable(tableId);
     {
-        const QDateTime stamp = now();
-        auto saving = database->transaction([order, stamp](SqliteConnection &connection) {
-            RestaurantOrderDao::saveOrder(connection, order, true, stamp);
-            if (restaurantOrderRepositoryHasTable(order.tableId()))
-                RestaurantFloorPlanDao::updateTableStatus(connection, *order.tableId(),
-                                                          TableStatus::occupied, order.id(), stamp);
-        });
+        auto saving = database->transaction(restaurantOrderOccupyingSave(order, now()));
         co_await std::move(saving);
     }
 
@@ -445,25 +475,53 @@ QCoro::Task<OrderMutationResult> RestaurantOrderRepository::createOnline(Restaur
 
 // ---- lines -------------------------------------------------------------------------------
 
-QCoro::Task<RestaurantOrderModel>
-RestaurantOrderRepository::addItemToOrder(QString orderId, RestaurantNewOrderLine line)
+QCoro::Task<std::optional<RestaurantOrderRepository::EditableOrder>>
+RestaurantOrderRepository::editableOrder(QString orderId)
 {
     auto self = shared_from_this();
-    const auto engine = m_offlineSales;
-    const auto database = m_database;
     auto reading = localOrder(orderId);
     const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
     if (!stored)
-        throw std::runtime_error(orderNotFoundMessage().toStdString());
+        co_return std::nullopt;
     auto looking = saleRecord(orderId);
     const SaleRecord sale = co_await std::move(looking);
     if (sale.present && !sale.isDraft)
         throw RestaurantOrderStateError(alreadyPaidMessage());
     if (!online() && !sale.present)
         throw RestaurantOrderStateError(reconnectToEditMessage());
+    EditableOrder editable;
+    editable.order = *stored;
+    editable.sale = sale;
+    co_return editable;
+}
+
+QCoro::Task<RestaurantOrderModel>
+RestaurantOrderRepository::saveRepricedDraft(RestaurantOrderModel stored,
+                                             QList<RestaurantOrderItemModel> lines)
+{
+    auto self = shared_from_this();
+    const auto engine = m_offlineSales;
+    const auto database = m_database;
+    auto pricing = engine->price(stored.copyWith({.items = std::move(lines)}));
+    const RestaurantOrderModel priced = co_await std::move(pricing);
+    auto saving = database->restaurantOrderDao().saveOrder(priced, true);
+    co_await std::move(saving);
+    touched(stored.id());
+    co_return priced;
+}
+
+QCoro::Task<RestaurantOrderModel>
+RestaurantOrderRepository::addItemToOrder(QString orderId, RestaurantNewOrderLine line)
+{
+    auto self = shared_from_this();
+    auto checking = editableOrder(orderId);
+    const std::optional<EditableOrder> editable = co_await std::move(checking);
+    if (!editable)
+        throw std::runtime_error(orderNotFoundMessage().toStdString());
+    const RestaurantOrderModel &stored = editable->order;
 
     if (line.syncToServer) {
-        for (const RestaurantOrderItemModel &existing : stored->items()) {
+        for (const RestaurantOrderItemModel &existing : stored.items()) {
             if (!matchesPendingItem(existing, line))
                 continue;
             auto merging =
@@ -471,22 +529,20 @@ RestaurantOrderRepository::addItemToOrder(QString orderId, RestaurantNewOrderLin
             co_await std::move(merging);
             auto rereading = localOrder(orderId);
             const std::optional<RestaurantOrderModel> after = co_await std::move(rereading);
-            co_return after.value_or(*stored);
+            co_return after.value_or(stored);
         }
     }
 
     if (line.requestId.isEmpty())
         line.requestId = restaurantOrderRepositoryUuid();
 
-    if (!sale.present) {
-        RestaurantOrderModel base = *stored;
+    if (!editable->sale.present) {
+        RestaurantOrderModel base = stored;
         if (!line.syncToServer) {
             // A line kept only on the device would never reach the kitchen or the check: the
             // server's order is read first, and a line it already shows is not sent twice.
-            auto fetching = m_api->getOrder(orderId);
+            auto fetching = fetchServerOrder(orderId);
             base = co_await std::move(fetching);
-            auto saving = saveServerOrder(base);
-            co_await std::move(saving);
             QSet<QString> &claimed = m_claimedLines[orderId];
             for (const RestaurantOrderItemModel &existing : base.items()) {
                 if (claimed.contains(existing.id()) ||
@@ -500,33 +556,10 @@ RestaurantOrderRepository::addItemToOrder(QString orderId, RestaurantNewOrderLin
         co_return co_await std::move(adding);
     }
 
-    const QDateTime stamp = now();
-    RestaurantOrderItemModel added(RestaurantOrderItemModel::Fields{
-        .id = line.requestId,
-        .orderId = orderId,
-        .menuItemId = line.menuItemId,
-        .menuItemName = line.menuItemName,
-        .quantity = line.quantity,
-        .unitPrice = line.unitPrice,
-        .createdAt = stamp,
-        .modifiers = line.modifiers,
-        .courseType = line.courseType,
-        .courseStatus = u"pending"_s,
-        .prepStationId = line.prepStationId,
-        .requiresKitchen = line.requiresKitchen,
-        .status = OrderItemStatus::pending,
-        .isFired = false,
-        .updatedAt = stamp,
-    });
-    added = added.copyWith({.totalPrice = added.calculatedTotalPrice()});
-    QList<RestaurantOrderItemModel> lines = stored->items();
-    lines << added;
-    auto pricing = engine->price(stored->copyWith({.items = lines}));
-    const RestaurantOrderModel priced = co_await std::move(pricing);
-    auto saving = database->restaurantOrderDao().saveOrder(priced, true);
-    co_await std::move(saving);
-    touched(orderId);
-    co_return priced;
+    QList<RestaurantOrderItemModel> lines = stored.items();
+    lines << restaurantOrderNewLine(line, line.requestId, orderId, now());
+    auto repricing = saveRepricedDraft(stored, std::move(lines));
+    co_return co_await std::move(repricing);
 }
 
 QCoro::Task<RestaurantOrderModel>
@@ -544,26 +577,8 @@ RestaurantOrderRepository::addOnServer(RestaurantOrderModel base, RestaurantNewO
         m_claimedLines[orderId].insert(lineId);
 
     const QDateTime stamp = now();
-    RestaurantOrderItemModel added(RestaurantOrderItemModel::Fields{
-        .id = lineId,
-        .orderId = orderId,
-        .menuItemId = line.menuItemId,
-        .menuItemName = line.menuItemName,
-        .quantity = line.quantity,
-        .unitPrice = line.unitPrice,
-        .createdAt = stamp,
-        .modifiers = line.modifiers,
-        .courseType = line.courseType,
-        .courseStatus = u"pending"_s,
-        .prepStationId = line.prepStationId,
-        .requiresKitchen = line.requiresKitchen,
-        .status = OrderItemStatus::pending,
-        .isFired = false,
-        .updatedAt = stamp,
-    });
-    added = added.copyWith({.totalPrice = added.calculatedTotalPrice()});
     QList<RestaurantOrderItemModel> lines = base.items();
-    lines << added;
+    lines << restaurantOrderNewLine(line, lineId, orderId, stamp);
     const RestaurantOrderModel copy =
         withLocalTotals(base, std::move(lines)).copyWith({.updatedAt = stamp});
     auto saving = saveServerOrder(copy);
@@ -578,26 +593,44 @@ RestaurantOrderRepository::addOnServer(RestaurantOrderModel base, RestaurantNewO
     co_return copy;
 }
 
+QCoro::Task<> RestaurantOrderRepository::changeLinesOnServer(QString orderId,
+                                                             RestaurantOrderModel stored,
+                                                             QList<RestaurantOrderItemModel> lines,
+                                                             std::function<QCoro::Task<>()> send)
+{
+    auto self = shared_from_this();
+    const auto database = m_database;
+    auto writing = database->restaurantOrderDao().updateOrderLocal(
+        orderId, restaurantOrderLinesUpdate(withLocalTotals(stored, std::move(lines))));
+    co_await std::move(writing);
+    touched(orderId);
+    std::exception_ptr failure;
+    try {
+        auto sending = send();
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto restoring = database->restaurantOrderDao().updateOrderLocal(
+            orderId, restaurantOrderLinesUpdate(stored));
+        co_await std::move(restoring);
+        std::rethrow_exception(failure);
+    }
+}
+
 QCoro::Task<> RestaurantOrderRepository::updateItemQuantity(QString orderId, QString itemId,
                                                             std::int64_t quantity)
 {
     auto self = shared_from_this();
-    const auto engine = m_offlineSales;
-    const auto database = m_database;
     const auto api = m_api;
-    auto reading = localOrder(orderId);
-    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
-    if (!stored)
+    auto checking = editableOrder(orderId);
+    const std::optional<EditableOrder> editable = co_await std::move(checking);
+    if (!editable)
         throw RestaurantOrderStateError(orderNotFoundStateMessage());
-    auto looking = saleRecord(orderId);
-    const SaleRecord sale = co_await std::move(looking);
-    if (sale.present && !sale.isDraft)
-        throw RestaurantOrderStateError(alreadyPaidMessage());
-    if (!online() && !sale.present)
-        throw RestaurantOrderStateError(reconnectToEditMessage());
 
     QList<RestaurantOrderItemModel> lines;
-    for (const RestaurantOrderItemModel &line : stored->items()) {
+    for (const RestaurantOrderItemModel &line : editable->order.items()) {
         if (line.id() != itemId) {
             lines << line;
             continue;
@@ -606,43 +639,19 @@ QCoro::Task<> RestaurantOrderRepository::updateItemQuantity(QString orderId, QSt
         lines << changed.copyWith({.totalPrice = changed.calculatedTotalPrice()});
     }
 
-    if (!sale.present) {
-        const RestaurantOrderModel next = withLocalTotals(*stored, lines);
-        RestaurantOrderLocalUpdate update;
-        update.items = next.items();
-        update.subtotal = next.subtotal();
-        update.taxAmount = next.tax();
-        update.total = next.total();
-        auto writing = database->restaurantOrderDao().updateOrderLocal(orderId, update);
-        co_await std::move(writing);
-        touched(orderId);
-        std::exception_ptr failure;
-        try {
-            auto sending = api->updateOrderItem(orderId, itemId, quantity);
-            co_await std::move(sending);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            RestaurantOrderLocalUpdate restore;
-            restore.items = stored->items();
-            restore.subtotal = stored->subtotal();
-            restore.taxAmount = stored->tax();
-            restore.total = stored->total();
-            auto restoring = database->restaurantOrderDao().updateOrderLocal(orderId, restore);
-            co_await std::move(restoring);
-            std::rethrow_exception(failure);
-        }
+    if (!editable->sale.present) {
+        auto changing = changeLinesOnServer(
+            orderId, editable->order, std::move(lines), [api, orderId, itemId, quantity] {
+                return api->updateOrderItem(orderId, itemId, quantity);
+            });
+        co_await std::move(changing);
         co_return;
     }
 
     if (quantity < 1)
         throw std::invalid_argument(quantityMustBePositiveMessage().toStdString());
-    auto pricing = engine->price(stored->copyWith({.items = lines}));
-    const RestaurantOrderModel priced = co_await std::move(pricing);
-    auto saving = database->restaurantOrderDao().saveOrder(priced, true);
-    co_await std::move(saving);
-    touched(orderId);
+    auto repricing = saveRepricedDraft(editable->order, std::move(lines));
+    co_await std::move(repricing);
 }
 
 QCoro::Task<> RestaurantOrderRepository::removeItemFromOrder(QString orderId, QString itemId)
@@ -651,53 +660,26 @@ QCoro::Task<> RestaurantOrderRepository::removeItemFromOrder(QString orderId, QS
     const auto engine = m_offlineSales;
     const auto database = m_database;
     const auto api = m_api;
-    auto reading = localOrder(orderId);
-    const std::optional<RestaurantOrderModel> stored = co_await std::move(reading);
-    if (!stored)
+    auto checking = editableOrder(orderId);
+    const std::optional<EditableOrder> editable = co_await std::move(checking);
+    if (!editable)
         throw RestaurantOrderStateError(orderNotFoundStateMessage());
-    auto looking = saleRecord(orderId);
-    const SaleRecord sale = co_await std::move(looking);
-    if (sale.present && !sale.isDraft)
-        throw RestaurantOrderStateError(alreadyPaidMessage());
-    if (!online() && !sale.present)
-        throw RestaurantOrderStateError(reconnectToEditMessage());
 
     QList<RestaurantOrderItemModel> lines;
-    for (const RestaurantOrderItemModel &line : stored->items())
+    for (const RestaurantOrderItemModel &line : editable->order.items())
         if (line.id() != itemId)
             lines << line;
 
-    if (!sale.present) {
-        const RestaurantOrderModel next = withLocalTotals(*stored, lines);
-        RestaurantOrderLocalUpdate update;
-        update.items = next.items();
-        update.subtotal = next.subtotal();
-        update.taxAmount = next.tax();
-        update.total = next.total();
-        auto writing = database->restaurantOrderDao().updateOrderLocal(orderId, update);
-        co_await std::move(writing);
-        touched(orderId);
-        std::exception_ptr failure;
-        try {
-            auto sending = api->removeOrderItem(orderId, itemId);
-            co_await std::move(sending);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            RestaurantOrderLocalUpdate restore;
-            restore.items = stored->items();
-            restore.subtotal = stored->subtotal();
-            restore.taxAmount = stored->tax();
-            restore.total = stored->total();
-            auto restoring = database->restaurantOrderDao().updateOrderLocal(orderId, restore);
-            co_await std::move(restoring);
-            std::rethrow_exception(failure);
-        }
+    if (!editable->sale.present) {
+        auto changing =
+            changeLinesOnServer(orderId, editable->order, std::move(lines), [api, orderId, itemId] {
+                return api->removeOrderItem(orderId, itemId);
+            });
+        co_await std::move(changing);
         co_return;
     }
 
-    auto pricing = engine->price(stored->copyWith({.items = lines}));
+    auto pricing = engine->price(editable->order.copyWith({.items = lines}));
     const RestaurantOrderModel priced = co_await std::move(pricing);
     // The repriced order and the end of the removed line's row in one transaction: a restart
     // never finds the line back on a draft whose total no longer counts it.
@@ -805,7 +787,6 @@ QCoro::Task<std::optional<RestaurantOrderModel>>
 RestaurantOrderRepository::getOrder(QString orderId)
 {
     auto self = shared_from_this();
-    const auto api = m_api;
     auto looking = saleRecord(orderId);
     const SaleRecord sale = co_await std::move(looking);
     if (sale.present || !online()) {
@@ -814,23 +795,41 @@ RestaurantOrderRepository::getOrder(QString orderId)
     }
     std::exception_ptr failure;
     try {
-        auto fetching = api->getOrder(orderId);
-        const RestaurantOrderModel order = co_await std::move(fetching);
-        auto saving = saveServerOrder(order);
-        co_await std::move(saving);
-        co_return order;
+        auto fetching = fetchServerOrder(orderId);
+        co_return co_await std::move(fetching);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (isNotFound(failure)) {
-        auto discarding = discardOrphan(orderId);
-        if (co_await std::move(discarding))
-            co_return std::nullopt;
-    } else {
-        restaurantOrderRepositoryNote(u"Order %1 read from the device"_s.arg(orderId), failure);
-    }
+    auto settling =
+        discardIfGone(orderId, failure, u"Order %1 read from the device"_s.arg(orderId));
+    if (co_await std::move(settling))
+        co_return std::nullopt;
     auto reading = localOrder(orderId);
     co_return co_await std::move(reading);
+}
+
+QCoro::Task<RestaurantOrderModel> RestaurantOrderRepository::fetchServerOrder(QString orderId)
+{
+    auto self = shared_from_this();
+    const auto api = m_api;
+    auto fetching = api->getOrder(orderId);
+    const RestaurantOrderModel order = co_await std::move(fetching);
+    auto saving = saveServerOrder(order);
+    co_await std::move(saving);
+    co_return order;
+}
+
+QCoro::Task<bool> RestaurantOrderRepository::discardIfGone(QString orderId,
+                                                           std::exception_ptr failure,
+                                                           QString keptNote)
+{
+    auto self = shared_from_this();
+    if (!isNotFound(failure)) {
+        restaurantOrderRepositoryNote(keptNote, failure);
+        co_return false;
+    }
+    auto discarding = discardOrphan(orderId);
+    co_return co_await std::move(discarding);
 }
 
 QCoro::Task<bool> RestaurantOrderRepository::discardOrphan(QString orderId)
@@ -853,7 +852,6 @@ QCoro::Task<bool> RestaurantOrderRepository::discardOrphan(QString orderId)
 QCoro::Task<RestaurantOrderModel> RestaurantOrderRepository::refreshOrder(QString orderId)
 {
     auto self = shared_from_this();
-    const auto api = m_api;
     auto looking = saleRecord(orderId);
     const SaleRecord sale = co_await std::move(looking);
     if (sale.present) {
@@ -865,11 +863,8 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderRepository::refreshOrder(QStrin
     }
     if (!online())
         throw RestaurantOrderStateError(refreshNeedsConnectionMessage());
-    auto fetching = api->getOrder(orderId);
-    const RestaurantOrderModel order = co_await std::move(fetching);
-    auto saving = saveServerOrder(order);
-    co_await std::move(saving);
-    co_return order;
+    auto fetching = fetchServerOrder(orderId);
+    co_return co_await std::move(fetching);
 }
 
 QCoro::Task<> RestaurantOrderRepository::saveServerOrder(RestaurantOrderModel order)
@@ -886,7 +881,6 @@ RestaurantOrderRepository::getActiveOrderForTable(QString tableId)
 {
     auto self = shared_from_this();
     const auto database = m_database;
-    const auto api = m_api;
     QSet<QString> checked;
     while (true) {
         auto reading = database->restaurantOrderDao().getActiveOrderForTable(tableId);
@@ -903,24 +897,18 @@ RestaurantOrderRepository::getActiveOrderForTable(QString tableId)
 
         std::exception_ptr failure;
         try {
-            auto fetching = api->getOrder(stored->id());
+            auto fetching = fetchServerOrder(stored->id());
             const RestaurantOrderModel server = co_await std::move(fetching);
-            auto saving = saveServerOrder(server);
-            co_await std::move(saving);
             if (server.tableId() == tableId && !isFinishedRestaurantOrderStatus(server.status()))
                 co_return server;
             continue;
         } catch (...) {
             failure = std::current_exception();
         }
-        if (isNotFound(failure)) {
-            auto discarding = discardOrphan(stored->id());
-            if (co_await std::move(discarding))
-                continue;
-        } else {
-            restaurantOrderRepositoryNote(u"Table %1's order read from the device"_s.arg(tableId),
-                                          failure);
-        }
+        auto settling = discardIfGone(stored->id(), failure,
+                                      u"Table %1's order read from the device"_s.arg(tableId));
+        if (co_await std::move(settling))
+            continue;
         co_return stored;
     }
 }
@@ -975,21 +963,15 @@ QCoro::Task<> RestaurantOrderRepository::refreshOrders(QString storeId)
                 continue;
             std::exception_ptr failure;
             try {
-                auto fetching = api->getOrder(orderId);
-                const RestaurantOrderModel order = co_await std::move(fetching);
-                auto saving = saveServerOrder(order);
-                co_await std::move(saving);
+                auto fetching = fetchServerOrder(orderId);
+                co_await std::move(fetching);
                 continue;
             } catch (...) {
                 failure = std::current_exception();
             }
-            if (isNotFound(failure)) {
-                auto discarding = discardOrphan(orderId);
-                co_await std::move(discarding);
-            } else {
-                restaurantOrderRepositoryNote(u"Order %1 kept after a refresh"_s.arg(orderId),
-                                              failure);
-            }
+            auto settling =
+                discardIfGone(orderId, failure, u"Order %1 kept after a refresh"_s.arg(orderId));
+            co_await std::move(settling);
         }
     } catch (...) {
         restaurantOrderRepositoryNote(u"Refresh of store %1's orders"_s.arg(storeId),

@@ -197,16 +197,37 @@ private:
         bool isDraft = false;
     };
 
+    // A stored order that may be edited on this road, with its sale record.
+    struct EditableOrder {
+        RestaurantOrderModel order;
+        SaleRecord sale;
+    };
+
     bool online() const;
     QDateTime now() const;
     QCoro::Task<SaleRecord> saleRecord(QString orderId);
     QCoro::Task<std::optional<RestaurantOrderModel>> localOrder(QString orderId);
+    // None without a stored copy; refuses a paid offline order and, offline, a server-owned one.
+    QCoro::Task<std::optional<EditableOrder>> editableOrder(QString orderId);
     QCoro::Task<OrderMutationResult> createOffline(RestaurantOrderModel order, Json items);
     QCoro::Task<OrderMutationResult> createOnline(RestaurantOrderModel order,
                                                   RestaurantNewOrder request);
     // The server path of a new line: the line sent, then the order read again.
     QCoro::Task<RestaurantOrderModel> addOnServer(RestaurantOrderModel base,
                                                   RestaurantNewOrderLine line);
+    // A server-owned order's changed lines: the local copy first, then `send`; a failure puts
+    // the stored lines and money back and is raised.
+    QCoro::Task<> changeLinesOnServer(QString orderId, RestaurantOrderModel stored,
+                                      QList<RestaurantOrderItemModel> lines,
+                                      std::function<QCoro::Task<>()> send);
+    // A draft with these lines, priced by the offline engine and stored.
+    QCoro::Task<RestaurantOrderModel> saveRepricedDraft(RestaurantOrderModel stored,
+                                                        QList<RestaurantOrderItemModel> lines);
+    // The server's copy of the order, stored as the local one.
+    QCoro::Task<RestaurantOrderModel> fetchServerOrder(QString orderId);
+    // After a failed server read: a 404 discards the copy unless it is a draft (true when
+    // discarded); any other failure is logged as `keptNote` and the copy stays.
+    QCoro::Task<bool> discardIfGone(QString orderId, std::exception_ptr failure, QString keptNote);
     QCoro::Task<bool> discardOrphan(QString orderId);
     // Forgets what the last refresh stored of the order: it was written by another path.
     void touched(const QString &orderId);

@@ -198,6 +198,22 @@ void CurrentOrderNotifier::failSaving(std::exception_ptr failure)
     setState(state().copyWith(changes));
 }
 
+void CurrentOrderNotifier::finishSaving(std::optional<RestaurantOrderModel> order)
+{
+    CurrentOrderState::Changes changes;
+    changes.order = std::move(order);
+    changes.isSaving = false;
+    setState(state().copyWith(changes));
+}
+
+void CurrentOrderNotifier::finishWithoutOrder()
+{
+    CurrentOrderState::Changes changes;
+    changes.clearOrder = true;
+    changes.isSaving = false;
+    setState(state().copyWith(changes));
+}
+
 std::shared_ptr<RestaurantOrderApi> CurrentOrderNotifier::api() const
 {
     return m_container.read(restaurantOrderApiProvider);
@@ -247,18 +263,18 @@ void CurrentOrderNotifier::settleRequest(std::optional<PendingRequest> &pending,
 
 // ---- loads -------------------------------------------------------------------------------
 
-QCoro::Task<> CurrentOrderNotifier::loadOrderForTable(QString tableId)
+QCoro::Task<> CurrentOrderNotifier::loadOrder(
+    std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read)
 {
     const LifeToken life = lifeToken();
     const std::uint64_t load = ++m_loads;
     CurrentOrderState loading;
     loading.isLoading = true;
     setState(std::move(loading));
-    const auto repository = m_repository;
     std::optional<RestaurantOrderModel> order;
     std::exception_ptr failure;
     try {
-        auto reading = repository->getActiveOrderForTable(tableId);
+        auto reading = read();
         order = co_await std::move(reading);
     } catch (...) {
         failure = std::current_exception();
@@ -277,36 +293,26 @@ QCoro::Task<> CurrentOrderNotifier::loadOrderForTable(QString tableId)
     setState(std::move(loaded));
 }
 
+QCoro::Task<> CurrentOrderNotifier::loadOrderForTable(QString tableId)
+{
+    const auto repository = m_repository;
+    auto loading =
+        loadOrder([repository, tableId] { return repository->getActiveOrderForTable(tableId); });
+    co_await std::move(loading);
+}
+
 QCoro::Task<> CurrentOrderNotifier::loadOrderById(QString orderId)
 {
-    const LifeToken life = lifeToken();
-    const std::uint64_t load = ++m_loads;
-    CurrentOrderState loading;
-    loading.isLoading = true;
-    setState(std::move(loading));
     const auto repository = m_repository;
-    std::optional<RestaurantOrderModel> order;
-    std::exception_ptr failure;
-    try {
-        auto reading = repository->getOrder(orderId);
-        order = co_await std::move(reading);
-        if (!order)
-            throw RestaurantOrderStateError(orderNotFoundMessage());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!life || load != m_loads)
-        co_return;
-    if (failure) {
-        CurrentOrderState::Changes changes;
-        changes.isLoading = false;
-        changes.error = restaurantOrderError(failure);
-        setState(state().copyWith(changes));
-        co_return;
-    }
-    CurrentOrderState loaded;
-    loaded.order = std::move(order);
-    setState(std::move(loaded));
+    auto loading =
+        loadOrder([repository, orderId]() -> QCoro::Task<std::optional<RestaurantOrderModel>> {
+            auto reading = repository->getOrder(orderId);
+            std::optional<RestaurantOrderModel> order = co_await std::move(reading);
+            if (!order)
+                throw RestaurantOrderStateError(orderNotFoundMessage());
+            co_return order;
+        });
+    co_await std::move(loading);
 }
 
 void CurrentOrderNotifier::clearOrder()
@@ -333,12 +339,8 @@ QCoro::Task<std::optional<RestaurantOrderModel>> CurrentOrderNotifier::refreshCu
     try {
         auto refreshing = repository->refreshOrder(orderId);
         const RestaurantOrderModel order = co_await std::move(refreshing);
-        if (life) {
-            CurrentOrderState::Changes changes;
-            changes.order = order;
-            changes.isSaving = false;
-            setState(state().copyWith(changes));
-        }
+        if (life)
+            finishSaving(order);
         co_return order;
     } catch (...) {
         if (life)
@@ -399,10 +401,7 @@ CurrentOrderNotifier::createOrder(RestaurantNewOrder request)
         co_return std::nullopt;
     }
     try {
-        CurrentOrderState::Changes changes;
-        changes.order = result.order;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
+        finishSaving(result.order);
         if (tableId) {
             if (result.table) {
                 applyTable(*result.table);
@@ -462,10 +461,7 @@ QCoro::Task<> CurrentOrderNotifier::addItem(RestaurantNewOrderLine line)
         failSaving(failure);
         co_return;
     }
-    CurrentOrderState::Changes changes;
-    changes.order = order;
-    changes.isSaving = false;
-    setState(state().copyWith(changes));
+    finishSaving(order);
 }
 
 namespace {
@@ -480,7 +476,8 @@ bool restaurantOrderHasUnsentLine(const RestaurantOrderModel &order, const QStri
 
 } // namespace
 
-QCoro::Task<> CurrentOrderNotifier::updateItemQuantity(QString itemId, std::int64_t quantity)
+QCoro::Task<> CurrentOrderNotifier::changeUnsentLine(QString itemId,
+                                                     std::function<QCoro::Task<>(QString)> change)
 {
     if (!state().order || state().isSaving || !modifiable() ||
         !restaurantOrderHasUnsentLine(*state().order, itemId))
@@ -490,46 +487,35 @@ QCoro::Task<> CurrentOrderNotifier::updateItemQuantity(QString itemId, std::int6
     startSaving();
     const auto repository = m_repository;
     try {
-        auto changing = repository->updateItemQuantity(orderId, itemId, quantity);
+        auto changing = change(orderId);
         co_await std::move(changing);
         auto reading = repository->getOrder(orderId);
         const std::optional<RestaurantOrderModel> order = co_await std::move(reading);
         if (!life)
             co_return;
-        CurrentOrderState::Changes changes;
-        changes.order = order;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
+        finishSaving(order);
     } catch (...) {
         if (life)
             failSaving(std::current_exception());
     }
 }
 
+QCoro::Task<> CurrentOrderNotifier::updateItemQuantity(QString itemId, std::int64_t quantity)
+{
+    const auto repository = m_repository;
+    auto changing = changeUnsentLine(itemId, [repository, itemId, quantity](QString orderId) {
+        return repository->updateItemQuantity(std::move(orderId), itemId, quantity);
+    });
+    co_await std::move(changing);
+}
+
 QCoro::Task<> CurrentOrderNotifier::removeItem(QString itemId)
 {
-    if (!state().order || state().isSaving || !modifiable() ||
-        !restaurantOrderHasUnsentLine(*state().order, itemId))
-        co_return;
-    const LifeToken life = lifeToken();
-    const QString orderId = state().order->id();
-    startSaving();
     const auto repository = m_repository;
-    try {
-        auto removing = repository->removeItemFromOrder(orderId, itemId);
-        co_await std::move(removing);
-        auto reading = repository->getOrder(orderId);
-        const std::optional<RestaurantOrderModel> order = co_await std::move(reading);
-        if (!life)
-            co_return;
-        CurrentOrderState::Changes changes;
-        changes.order = order;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
-    } catch (...) {
-        if (life)
-            failSaving(std::current_exception());
-    }
+    auto changing = changeUnsentLine(itemId, [repository, itemId](QString orderId) {
+        return repository->removeItemFromOrder(std::move(orderId), itemId);
+    });
+    co_await std::move(changing);
 }
 
 // ---- entries -----------------------------------------------------------------------------

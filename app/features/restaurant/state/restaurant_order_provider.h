@@ -165,6 +165,10 @@ private:
     void startSaving();
     // The error sentence set, isSaving cleared.
     void failSaving(std::exception_ptr failure);
+    // isSaving cleared; an order given replaces the shown one.
+    void finishSaving(std::optional<RestaurantOrderModel> order = std::nullopt);
+    // isSaving cleared and the order off the screen: it is done with (cancelled, settled).
+    void finishWithoutOrder();
     std::shared_ptr<RestaurantOrderApi> api() const;
     bool restaurantBackend() const;
     std::optional<QString> selectedStoreId() const;
@@ -174,6 +178,13 @@ private:
     QString requestIdFor(std::optional<PendingRequest> &pending, const QString &fingerprint);
     static void settleRequest(std::optional<PendingRequest> &pending, std::exception_ptr failure);
 
+    // A new load of the order `read` answers; a load started after it drops its answer.
+    QCoro::Task<> loadOrder(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read);
+    // An unsent line of the modifiable order changed through `change` (given the order id),
+    // then the order read again.
+    QCoro::Task<> changeUnsentLine(QString itemId, std::function<QCoro::Task<>(QString)> change);
+    // Raises `refusal` unless the device is online and the order is no offline draft.
+    QCoro::Task<> requireServerOrder(QString orderId, QString refusal);
     QCoro::Task<> runOrderAction(OrderAction action);
     QCoro::Task<bool> isOfflineOrder(QString orderId);
     QCoro::Task<std::optional<QString>> recordPreparationIntent(RestaurantOrderModel order,

@@ -16,6 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
+QCoro::Task<> CurrentOrderNotifier::requireServerOrder(QString orderId, QString refusal)
+{
+    const bool online = m_container.read(isOnlineProvider);
+    auto checking = isOfflineOrder(orderId);
+    const bool offline = co_await std::move(checking);
+    if (!online || offline)
+        throw RestaurantOrderStateError(refusal);
+}
+
 QCoro::Task<> CurrentOrderNotifier::runOrderAction(OrderAction action)
 {
     if (!state().order || state().isSaving || !modifiable())
@@ -25,34 +34,28 @@ QCoro::Task<> CurrentOrderNotifier::runOrderAction(OrderAction action)
     startSaving();
     const auto repository = m_repository;
     try {
-        const bool online = m_container.read(isOnlineProvider);
-        auto checking = isOfflineOrder(orderId);
-        const bool offline = co_await std::move(checking);
-        if (!online || offline)
-            throw RestaurantOrderStateError(serverOnlyMessage());
+        auto checking = requireServerOrder(orderId, serverOnlyMessage());
+        co_await std::move(checking);
         auto acting = action(api(), orderId);
         const RestaurantOrderModel order = co_await std::move(acting);
         auto saving = repository->saveServerOrder(order);
         co_await std::move(saving);
         if (!life)
             co_return;
-        CurrentOrderState::Changes changes;
-        changes.order = order;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
+        finishSaving(order);
     } catch (...) {
         if (life)
             failSaving(std::current_exception());
     }
 }
 
+// The API's calls copy what they need before their first await: each action hands on the task.
+
 QCoro::Task<> CurrentOrderNotifier::setCustomer(std::optional<QString> customerId)
 {
     auto running =
-        runOrderAction([customerId](std::shared_ptr<RestaurantOrderApi> api,
-                                    QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-            auto call = api->setCustomer(orderId, customerId);
-            co_return co_await std::move(call);
+        runOrderAction([customerId](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->setCustomer(std::move(orderId), customerId);
         });
     co_await std::move(running);
 }
@@ -60,10 +63,8 @@ QCoro::Task<> CurrentOrderNotifier::setCustomer(std::optional<QString> customerI
 QCoro::Task<> CurrentOrderNotifier::compItem(QString itemId, int percentage, QString reason)
 {
     auto running = runOrderAction(
-        [itemId, percentage, reason](std::shared_ptr<RestaurantOrderApi> api,
-                                     QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-            auto call = api->compItem(orderId, itemId, percentage, reason);
-            co_return co_await std::move(call);
+        [itemId, percentage, reason](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->compItem(std::move(orderId), itemId, percentage, reason);
         });
     co_await std::move(running);
 }
@@ -71,52 +72,45 @@ QCoro::Task<> CurrentOrderNotifier::compItem(QString itemId, int percentage, QSt
 QCoro::Task<> CurrentOrderNotifier::voidItem(QString itemId, QString reason, bool restock)
 {
     auto running = runOrderAction(
-        [itemId, reason, restock](std::shared_ptr<RestaurantOrderApi> api,
-                                  QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-            auto call = api->voidItem(orderId, itemId, reason, restock);
-            co_return co_await std::move(call);
+        [itemId, reason, restock](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->voidItem(std::move(orderId), itemId, reason, restock);
         });
     co_await std::move(running);
 }
 
 QCoro::Task<> CurrentOrderNotifier::rushItem(QString itemId)
 {
-    auto running = runOrderAction([itemId](std::shared_ptr<RestaurantOrderApi> api,
-                                           QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-        auto call = api->rushItem(orderId, itemId);
-        co_return co_await std::move(call);
-    });
+    auto running =
+        runOrderAction([itemId](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->rushItem(std::move(orderId), itemId);
+        });
     co_await std::move(running);
 }
 
 QCoro::Task<> CurrentOrderNotifier::assignCourse(QString itemId, std::optional<QString> courseId)
 {
-    auto running =
-        runOrderAction([itemId, courseId](std::shared_ptr<RestaurantOrderApi> api,
-                                          QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-            auto call = api->assignCourse(orderId, itemId, courseId);
-            co_return co_await std::move(call);
+    auto running = runOrderAction(
+        [itemId, courseId](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->assignCourse(std::move(orderId), itemId, courseId);
         });
     co_await std::move(running);
 }
 
 QCoro::Task<> CurrentOrderNotifier::holdCourse(QString courseId)
 {
-    auto running = runOrderAction([courseId](std::shared_ptr<RestaurantOrderApi> api,
-                                             QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-        auto call = api->holdCourse(orderId, courseId);
-        co_return co_await std::move(call);
-    });
+    auto running =
+        runOrderAction([courseId](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->holdCourse(std::move(orderId), courseId);
+        });
     co_await std::move(running);
 }
 
 QCoro::Task<> CurrentOrderNotifier::addTip(double amount)
 {
-    auto running = runOrderAction([amount](std::shared_ptr<RestaurantOrderApi> api,
-                                           QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-        auto call = api->addTip(orderId, amount);
-        co_return co_await std::move(call);
-    });
+    auto running =
+        runOrderAction([amount](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->addTip(std::move(orderId), amount);
+        });
     co_await std::move(running);
 }
 
@@ -124,10 +118,8 @@ QCoro::Task<> CurrentOrderNotifier::applyDiscount(QString name, std::optional<QS
                                                   QString type, double value)
 {
     auto running = runOrderAction(
-        [name, reason, type, value](std::shared_ptr<RestaurantOrderApi> api,
-                                    QString orderId) -> QCoro::Task<RestaurantOrderModel> {
-            auto call = api->applyDiscount(orderId, name, type, value, reason);
-            co_return co_await std::move(call);
+        [name, reason, type, value](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
+            return api->applyDiscount(std::move(orderId), name, type, value, reason);
         });
     co_await std::move(running);
 }
@@ -146,11 +138,8 @@ CurrentOrderNotifier::splitOrder(std::optional<int> count, QString splitType)
             parts = *count;
         auto splitting = api()->splitOrder(orderId, splitType, parts);
         QList<RestaurantOrderModel> orders = co_await std::move(splitting);
-        if (life) {
-            CurrentOrderState::Changes changes;
-            changes.isSaving = false;
-            setState(state().copyWith(changes));
-        }
+        if (life)
+            finishSaving();
         co_return orders;
     } catch (...) {
         if (life)
@@ -167,19 +156,13 @@ QCoro::Task<> CurrentOrderNotifier::transferToTable(QString tableId)
     const QString orderId = state().order->id();
     startSaving();
     try {
-        const bool online = m_container.read(isOnlineProvider);
-        auto checking = isOfflineOrder(orderId);
-        const bool offline = co_await std::move(checking);
-        if (!online || offline)
-            throw RestaurantOrderStateError(reconnectToTransferMessage());
+        auto checking = requireServerOrder(orderId, reconnectToTransferMessage());
+        co_await std::move(checking);
         auto moving = api()->transferOrder(orderId, tableId);
         const OrderMutationResult result = co_await std::move(moving);
         if (!life)
             co_return;
-        CurrentOrderState::Changes changes;
-        changes.order = result.order;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
+        finishSaving(result.order);
         if (result.sourceTable)
             applyTable(*result.sourceTable);
         if (result.table)
@@ -207,11 +190,8 @@ QCoro::Task<bool> CurrentOrderNotifier::printCheck()
         auto printing = documents->print(RestaurantDocument::check, order.id(), order.orderNumber(),
                                          std::nullopt, true, false);
         const bool printed = co_await std::move(printing);
-        if (life) {
-            CurrentOrderState::Changes changes;
-            changes.isSaving = false;
-            setState(state().copyWith(changes));
-        }
+        if (life)
+            finishSaving();
         co_return printed;
     } catch (...) {
         if (life)
@@ -234,10 +214,7 @@ QCoro::Task<> CurrentOrderNotifier::cancelOrder()
         co_await std::move(cancelling);
         if (!life)
             co_return;
-        CurrentOrderState::Changes changes;
-        changes.clearOrder = true;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
+        finishWithoutOrder();
         // The floor shows the table as free as the device now holds it.
         if (tableId && !tableId->isEmpty())
             if (const std::optional<TableModel> table = floorTable(*tableId);

@@ -64,10 +64,7 @@ QCoro::Task<bool> CurrentOrderNotifier::payOfflineCash(RestaurantOrderModel orde
     co_await std::move(collecting);
     if (!life)
         co_return true;
-    CurrentOrderState::Changes changes;
-    changes.clearOrder = true;
-    changes.isSaving = false;
-    setState(state().copyWith(changes));
+    finishWithoutOrder();
     if (order.tableId() && !order.tableId()->isEmpty())
         if (const std::optional<TableModel> table = floorTable(*order.tableId()))
             applyTable(freedRestaurantTable(*table, TableStatus::dirty));
@@ -113,55 +110,40 @@ QCoro::Task<bool> CurrentOrderNotifier::payOnServer(RestaurantOrderModel order,
     const bool stillOpen = paid.amountDue() > kRestaurantPaymentSettledTolerance &&
                            paid.total() > paid.amountPaid() + kRestaurantPaymentSettledTolerance &&
                            paid.total() > recorded.amount + kRestaurantPaymentSettledTolerance;
-    if (stillOpen) {
-        auto saving = repository->saveServerOrder(paid);
-        co_await std::move(saving);
-        if (!life)
-            co_return true;
+    // A close that failed leaves the money recorded: the order stays on screen as paid, and no
+    // drawer opens for a payment the cashier may be tempted to take again.
+    std::exception_ptr closeFailure;
+    const RestaurantOrderStatus status = paid.status();
+    if (!stillOpen && status != RestaurantOrderStatus::completed &&
+        status != RestaurantOrderStatus::closed && status != RestaurantOrderStatus::paid) {
+        try {
+            auto closing = orders->closeOrder(order.id());
+            const OrderMutationResult closed = co_await std::move(closing);
+            if (!life)
+                co_return true;
+            if (closed.table)
+                applyTable(*closed.table);
+            paid = closed.order;
+        } catch (...) {
+            closeFailure = std::current_exception();
+        }
+    }
+    auto saving = repository->saveServerOrder(paid);
+    co_await std::move(saving);
+    if (!life)
+        co_return !closeFailure;
+    if (closeFailure) {
         CurrentOrderState::Changes changes;
         changes.order = paid;
         changes.isSaving = false;
+        changes.error = releaseFailedPrefix() + restaurantOrderError(closeFailure);
         setState(state().copyWith(changes));
-    } else {
-        const RestaurantOrderStatus status = paid.status();
-        if (status != RestaurantOrderStatus::completed && status != RestaurantOrderStatus::closed &&
-            status != RestaurantOrderStatus::paid) {
-            std::exception_ptr closeFailure;
-            try {
-                auto closing = orders->closeOrder(order.id());
-                const OrderMutationResult closed = co_await std::move(closing);
-                if (!life)
-                    co_return true;
-                if (closed.table)
-                    applyTable(*closed.table);
-                paid = closed.order;
-            } catch (...) {
-                closeFailure = std::current_exception();
-            }
-            if (closeFailure) {
-                // The money is recorded: the order stays on screen as paid, and no drawer opens
-                // for a payment the cashier may be tempted to take again.
-                auto saving = repository->saveServerOrder(paid);
-                co_await std::move(saving);
-                if (!life)
-                    co_return false;
-                CurrentOrderState::Changes changes;
-                changes.order = paid;
-                changes.isSaving = false;
-                changes.error = releaseFailedPrefix() + restaurantOrderError(closeFailure);
-                setState(state().copyWith(changes));
-                co_return false;
-            }
-        }
-        auto saving = repository->saveServerOrder(paid);
-        co_await std::move(saving);
-        if (!life)
-            co_return true;
-        CurrentOrderState::Changes changes;
-        changes.clearOrder = true;
-        changes.isSaving = false;
-        setState(state().copyWith(changes));
+        co_return false;
     }
+    if (stillOpen)
+        finishSaving(paid);
+    else
+        finishWithoutOrder();
     if (cashToRestaurant) {
         auto opening = drawer->openAfterRecordedCash(payment.requestId);
         co_await std::move(opening);

@@ -128,9 +128,7 @@ QCoro::Task<> CurrentOrderNotifier::submitOrder()
     co_await std::move(completing);
     if (!life)
         co_return;
-    CurrentOrderState::Changes done;
-    done.isSaving = false;
-    setState(state().copyWith(done));
+    finishSaving();
 }
 
 QCoro::Task<> CurrentOrderNotifier::fireCourse(QString courseId)
@@ -165,9 +163,7 @@ QCoro::Task<> CurrentOrderNotifier::fireCourse(QString courseId)
         co_await std::move(completing);
         if (!life)
             co_return;
-        CurrentOrderState::Changes done;
-        done.isSaving = false;
-        setState(state().copyWith(done));
+        finishSaving();
     }
     auto refreshing = m_container.notifier(floorPlanProvider)->refresh();
     co_await std::move(refreshing);
