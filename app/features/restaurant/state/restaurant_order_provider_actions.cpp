@@ -36,6 +36,9 @@ QCoro::Task<> CurrentOrderNotifier::runOrderAction(OrderAction action)
     try {
         auto checking = requireServerOrder(orderId, serverOnlyMessage());
         co_await std::move(checking);
+        // Cleared meanwhile (a store switch, sign-out): nothing goes to the server.
+        if (!life)
+            co_return;
         auto acting = action(api(), orderId);
         const RestaurantOrderModel order = co_await std::move(acting);
         auto saving = repository->saveServerOrder(order);
@@ -158,6 +161,8 @@ QCoro::Task<> CurrentOrderNotifier::transferToTable(QString tableId)
     try {
         auto checking = requireServerOrder(orderId, reconnectToTransferMessage());
         co_await std::move(checking);
+        if (!life)
+            co_return;
         auto moving = api()->transferOrder(orderId, tableId);
         const OrderMutationResult result = co_await std::move(moving);
         if (!life)

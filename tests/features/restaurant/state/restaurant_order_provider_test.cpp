@@ -355,3 +355,22 @@ TEST_F(CurrentOrderTest, ANewLineWithAnOpenOutcomeIsRetriedUnderTheSameKey)
     EXPECT_EQ(current().order->items().size(), 1);
     EXPECT_FALSE(current().error);
 }
+
+TEST_F(CurrentOrderTest, AServerActionOfAHolderClearedMeanwhileSendsNothing)
+{
+    openOrderWithLine("srv-gone");
+    const auto writes = [&] {
+        int count = 0;
+        for (const RecordedRequest &request : restaurant.requests())
+            count += request.method != "GET" ? 1 : 0;
+        return count;
+    };
+    const int before = writes();
+    // The check whether the order is a local draft waits on the device; a store switch or a
+    // sign-out clears the holder during it.
+    auto acting = holder()->setCustomer(u"cust-1"_s);
+    container.invalidate(currentOrderProvider);
+    await(std::move(acting));
+    drainEvents();
+    EXPECT_EQ(writes(), before);
+}
