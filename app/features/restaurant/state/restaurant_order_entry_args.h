@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -15,6 +16,23 @@ struct RestaurantOrderEntryArgs {
     TableModel table;
     std::optional<QString> orderId;
     std::optional<RestaurantOrderType> orderType;
+    // The table only carries an order that has none ("order-" + its id): the page never
+    // creates an order on it, and blocks the menu when that order is not there to edit.
+    bool placeholderTable = false;
+
+    // An open order without a table, reopened on the placeholder "order-" + `orderId`.
+    static RestaurantOrderEntryArgs forOrderWithoutTable(const QString &orderId,
+                                                         const QString &label,
+                                                         std::optional<RestaurantOrderType> type)
+    {
+        TableModel::Fields fields;
+        fields.id = QStringLiteral("order-") + orderId;
+        fields.name = label;
+        fields.seats = 1;
+        RestaurantOrderEntryArgs args{TableModel(std::move(fields)), orderId, type};
+        args.placeholderTable = true;
+        return args;
+    }
 };
 
 } // namespace kelvra

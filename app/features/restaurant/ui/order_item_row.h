@@ -1,0 +1,62 @@
+#pragma once
+// One line of a restaurant order on the order screen (or of a walk-in draft): the status chip,
+// the name, the line total, its modifiers, notes, course and seat, the unit price, and the few
+// changes a line allows before it goes to preparation: the quantity stepper, a swipe towards
+// the start to remove it, and the item actions button. The row keeps no state: every change
+// goes back to its owner, and the row is rebuilt from the owner's list.
+
+#include "data/models/restaurant/restaurant_order_model.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QFrame>
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QToolButton;
+
+namespace kelvra {
+
+class OrderItemRow : public QFrame {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        // The current quantity plus or minus one, on a tap of the stepper.
+        std::function<void(std::int64_t quantity)> onQuantityChanged;
+        // Awaited when a swipe completes; the row springs back either way.
+        std::function<QCoro::Task<>()> onRemove;
+        // Given: the row shows the "Item actions" button.
+        std::function<void()> onActions;
+    };
+
+    OrderItemRow(RestaurantOrderItemModel item, QString currency, Callbacks callbacks,
+                 bool disabled, QWidget *parent = nullptr);
+    ~OrderItemRow() override;
+
+    const RestaurantOrderItemModel &item() const { return m_item; }
+    // Editable in the row (not fired, pending) and not disabled.
+    bool swipeAllowed() const;
+
+    QLabel *statusChip() const;
+    QLabel *nameLabel() const;
+    QLabel *totalLabel() const;
+    // Null for a line that is not editable in the row.
+    QToolButton *decreaseButton() const;
+    QToolButton *increaseButton() const;
+    // The quantity box of the stepper, or "Qty: N" for any other line.
+    QLabel *quantityLabel() const;
+    // Null without onActions.
+    QToolButton *actionsButton() const;
+    // The part that moves under a swipe.
+    QWidget *swipeArea() const;
+
+private:
+    struct Parts;
+    RestaurantOrderItemModel m_item;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace kelvra
