@@ -19,6 +19,7 @@ const QStringList kRestaurantBuiltScreens{
     u"MenuManagementScreen"_s,
     u"RestaurantSettingsScreen"_s,
     u"Menu86BoardScreen"_s,
+    u"TableOrderScreen"_s,
 };
 // clang-format on
 

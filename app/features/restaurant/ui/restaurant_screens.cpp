@@ -9,6 +9,7 @@
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
@@ -17,9 +18,10 @@
 
 #include <QtCore/QPointer>
 
+#include <any>
 #include <memory>
-
 #include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +72,14 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                     return std::make_unique<FloorServiceActions>(container, &router, screen,
                                                                  std::move(isCompact));
                 });
+        });
+    // The table, the order and its type travel only in the extra value; the path's id labels it.
+    registry.addScreen(
+        u"TableOrderScreen"_s, [&container](const RouterPage &page, Router &router) -> QWidget * {
+            const auto *args = std::any_cast<RestaurantOrderEntryArgs>(&page.state.extra);
+            if (!args)
+                throw std::logic_error("The order entry page is opened with its entry arguments");
+            return new TableOrderScreen(container, router, *args);
         });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](

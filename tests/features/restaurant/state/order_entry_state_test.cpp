@@ -1,0 +1,240 @@
+// Order entry's flows against the demo bistro on loopback: a table order created with the
+// first item (the party size chosen, else the table's seats), two quick taps making one order,
+// the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
+// failure, and the placeholder of a table-less order that did not load.
+
+#include "features/restaurant/state/order_entry_fixture.h"
+
+#include "features/settings/state/scanner_config_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class OrderEntryStateTest : public OrderEntryFixture {
+protected:
+    QList<RecordedRequest> creates() { return restaurant.requests("POST", u"/api/v1/orders"_s); }
+};
+
+TEST_F(OrderEntryStateTest, TheFirstItemOfATableCreatesItsOrderWithTheChosenPartySize)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    ASSERT_TRUE(t1);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    EXPECT_TRUE(entry->usesTable());
+    EXPECT_FALSE(entry->order());
+    EXPECT_TRUE(creates().isEmpty()) << "nothing but the menu is asked for on opening";
+
+    entry->setPendingGuests(4, {});
+    EXPECT_EQ(messages.last(), u"Party of 4 set \u2014 tap a menu item to start the order."_s);
+    const std::optional<MenuItemModel> soda = menuItem(u"Fresh Lime Soda"_s);
+    ASSERT_TRUE(soda);
+    await(entry->addItemToOrder(*soda));
+
+    ASSERT_EQ(creates().size(), 1);
+    const Json body = creates().at(0).json();
+    EXPECT_EQ(body["guest_count"], 4);
+    EXPECT_EQ(body["table_id"], t1->id().toStdString());
+    EXPECT_EQ(body["items"], Json::array({Json{{"menu_item_id", soda->id().toStdString()},
+                                               {"quantity", 1}}}));
+    ASSERT_TRUE(current().order);
+    EXPECT_EQ(current().order->items().size(), 1) << "the created order carries the line";
+    EXPECT_FALSE(entry->pendingGuestCount()) << "used up by the order";
+    EXPECT_FALSE(entry->isAddingItem());
+}
+
+TEST_F(OrderEntryStateTest, WithoutAPartySizeTheTableSeatsAreTheGuests)
+{
+    const std::optional<TableModel> t4 = floorTable(u"P2"_s);
+    ASSERT_TRUE(t4);
+    const auto entry = openEntry({*t4, std::nullopt, std::nullopt});
+    await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
+    ASSERT_EQ(creates().size(), 1);
+    EXPECT_EQ(creates().at(0).json()["guest_count"], t4->seats());
+}
+
+TEST_F(OrderEntryStateTest, TwoQuickTapsBeforeTheCreateAnswersMakeOneOrderWithBothItems)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    ASSERT_TRUE(t1);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    const MenuItemModel soda = *menuItem(u"Fresh Lime Soda"_s);
+    const MenuItemModel cola = *menuItem(u"Diet Cola"_s);
+    bool firstDone = false;
+    [](OrderEntryState *state, MenuItemModel item, bool *done) -> QCoro::Task<> {
+        co_await state->addItemToOrder(std::move(item));
+        *done = true;
+    }(entry.get(), soda, &firstDone);
+    ASSERT_TRUE(entry->isAddingItem());
+    EXPECT_TRUE(entry->menuTapsEnabled()) << "a tap during the add waits for it";
+    await(entry->addItemToOrder(cola));
+    ASSERT_TRUE(waitUntil([&] { return firstDone && !entry->isAddingItem(); }));
+
+    EXPECT_EQ(creates().size(), 1);
+    ASSERT_TRUE(current().order);
+    const QString orderId = current().order->id();
+    EXPECT_EQ(restaurant.requests("POST", u"/api/v1/orders/"_s + orderId + u"/items"_s).size(), 1);
+    QStringList names;
+    for (const RestaurantOrderItemModel &line : current().order->items())
+        names.append(line.menuItemName());
+    EXPECT_EQ(names, (QStringList{u"Fresh Lime Soda"_s, u"Diet Cola"_s}));
+}
+
+TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNothing)
+{
+    TableModel::Fields counter;
+    counter.name = u"Takeout"_s;
+    counter.seats = 1;
+    const auto entry =
+        openEntry({TableModel(counter), std::nullopt, RestaurantOrderType::takeout});
+    EXPECT_FALSE(entry->usesTable());
+    const MenuItemModel soda = *menuItem(u"Fresh Lime Soda"_s);
+    await(entry->addItemToOrder(soda));
+    await(entry->addItemToOrder(soda));
+    ASSERT_EQ(entry->draftItems().size(), 1);
+    EXPECT_EQ(entry->draftItems().at(0).quantity(), 2);
+    EXPECT_DOUBLE_EQ(entry->draftItems().at(0).totalPrice(), 2 * soda.price());
+    EXPECT_TRUE(entry->draftItems().at(0).id().startsWith(u"draft-"_s));
+
+    // An item with groups asks; cancelling releases the menu and adds nothing.
+    const MenuItemModel latte = *menuItem(u"Iced Latte"_s);
+    modifierAnswers.push_back(std::nullopt);
+    await(entry->addItemToOrder(latte));
+    EXPECT_EQ(modifierDialogs, 1);
+    EXPECT_EQ(entry->draftItems().size(), 1);
+    EXPECT_FALSE(entry->isAddingItem());
+    // Different modifiers make a line of their own.
+    OrderItemModifier::Fields oat;
+    oat.id = u"opt-oat"_s;
+    oat.name = u"Oat milk"_s;
+    oat.price = 5;
+    modifierAnswers.push_back(QList<OrderItemModifier>{OrderItemModifier(oat)});
+    await(entry->addItemToOrder(latte));
+    modifierAnswers.push_back(QList<OrderItemModifier>{});
+    await(entry->addItemToOrder(latte));
+    EXPECT_EQ(entry->draftItems().size(), 3);
+    EXPECT_EQ(entry->itemCount(), 4);
+    EXPECT_TRUE(creates().isEmpty()) << "a walk-in draft stays on the screen";
+
+    EXPECT_EQ(entry->backAnswer(), OrderEntryState::BackAnswer::ask);
+    entry->setSendingDraft(true);
+    EXPECT_EQ(entry->backAnswer(), OrderEntryState::BackAnswer::stay);
+    entry->setSendingDraft(false);
+    entry->allowLeaving();
+    EXPECT_TRUE(entry->mayLeave());
+}
+
+TEST_F(OrderEntryStateTest, TheSearchRunsOnce250MsAfterTheLastKey)
+{
+    const auto entry = openEntry({*floorTable(u"T1"_s), std::nullopt, std::nullopt});
+    QStringList searched;
+    Subscription watching = container.listen(
+        restaurantMenuProvider, [&](const RestaurantMenuState *, const RestaurantMenuState &next) {
+            if (next.searchQuery && !searched.contains(*next.searchQuery))
+                searched.append(*next.searchQuery);
+        });
+    for (const QString &typed : {u"p"_s, u"pi"_s, u"piz"_s}) {
+        entry->onSearch(typed);
+        clock->advance(100ms);
+    }
+    EXPECT_TRUE(searched.isEmpty());
+    EXPECT_EQ(entry->searchQuery(), u"piz"_s);
+    clock->advance(150ms);
+    EXPECT_EQ(searched, QStringList{u"piz"_s});
+    entry->clearSearch();
+    EXPECT_FALSE(entry->searchQuery());
+    EXPECT_FALSE(container.read(restaurantMenuProvider).isSearching());
+}
+
+TEST_F(OrderEntryStateTest, ASecondIdenticalScanWithin900MsIsIgnored)
+{
+    const auto entry = openEntry({*floorTable(u"T1"_s), std::nullopt, std::nullopt});
+    ASSERT_TRUE(waitUntil([&] {
+        return !container.read(restaurantMenuProvider).items.isEmpty();
+    }));
+    scannedCodes = {u"NO-SUCH"_s, u"NO-SUCH"_s, u"NO-SUCH"_s};
+    await(entry->scanMenuItem());
+    EXPECT_EQ(errors.last(), u"No restaurant menu item matches this barcode."_s);
+    clock->advance(500ms);
+    await(entry->scanMenuItem());
+    EXPECT_EQ(errors.last(), OrderEntryState::duplicateScanMessage());
+    clock->advance(900ms);
+    await(entry->scanMenuItem());
+    EXPECT_EQ(errors.last(), u"No restaurant menu item matches this barcode."_s)
+        << "looked up again after the guard";
+    EXPECT_TRUE(creates().isEmpty());
+}
+
+TEST_F(OrderEntryStateTest, AScannedItemIsAddedAfterTheQuestionUnlessSetToAddDirectly)
+{
+    TableModel::Fields counter;
+    counter.name = u"Takeout"_s;
+    const auto entry =
+        openEntry({TableModel(counter), std::nullopt, RestaurantOrderType::takeout});
+    const MenuItemModel cola = *menuItem(u"Diet Cola"_s);
+    ScannerConfig::Changes ask;
+    ask.autoAddToCart = false;
+    await(container.notifier(scannerConfigProvider)
+              ->updateConfig(container.read(scannerConfigProvider).copyWith(ask)));
+    scannedCodes = {cola.sku().value_or(QString())};
+    confirmScan = false;
+    await(entry->scanMenuItem());
+    EXPECT_EQ(confirmations, QStringList{u"Diet Cola"_s});
+    EXPECT_TRUE(entry->draftItems().isEmpty());
+
+    clock->advance(1s);
+    ScannerConfig::Changes direct;
+    direct.autoAddToCart = true;
+    await(container.notifier(scannerConfigProvider)
+              ->updateConfig(container.read(scannerConfigProvider).copyWith(direct)));
+    scannedCodes = {cola.sku().value_or(QString())};
+    await(entry->scanMenuItem());
+    EXPECT_EQ(confirmations.size(), 1) << "added without asking";
+    ASSERT_EQ(entry->draftItems().size(), 1);
+    EXPECT_EQ(entry->draftItems().at(0).menuItemName(), u"Diet Cola"_s);
+}
+
+TEST_F(OrderEntryStateTest, AFailedSendOffersRetryAndSaysTheItemsWereNotConfirmed)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
+    ASSERT_TRUE(current().order);
+    const QString submit = u"/api/v1/orders/"_s + current().order->id() + u"/submit"_s;
+    restaurant.onJson("POST", submit, Json{{"message", "Kitchen is closed"}}, 422);
+    await(entry->submitOrder());
+    EXPECT_EQ(errors.last(), OrderEntryState::sendFailedPrefix() + u"Kitchen is closed"_s);
+    EXPECT_TRUE(entry->canRetrySend());
+    EXPECT_EQ(entry->errorText(), u"Kitchen is closed"_s);
+    entry->dismissError();
+    EXPECT_FALSE(entry->errorText());
+}
+
+TEST_F(OrderEntryStateTest, APlaceholderWhoseOrderDidNotLoadBlocksTheMenu)
+{
+    const auto entry = openEntry(RestaurantOrderEntryArgs::forOrderWithoutTable(
+        u"O9"_s, u"Order #O9"_s, RestaurantOrderType::dineIn));
+    EXPECT_FALSE(entry->order());
+    EXPECT_TRUE(entry->menuBlocked());
+    EXPECT_FALSE(entry->menuTapsEnabled());
+    ASSERT_TRUE(entry->errorText());
+    await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
+    EXPECT_TRUE(creates().isEmpty()) << "no order on a table \"order-O9\"";
+    EXPECT_TRUE(entry->draftItems().isEmpty());
+}
+
+TEST(OrderLineCourseTest, AMenuCourseBecomesTheLineCourseOfTheSameName)
+{
+    EXPECT_EQ(orderLineCourseType(CourseType::dessert), OrderItemCourseType::dessert);
+    EXPECT_EQ(orderLineCourseType(CourseType::beverage), OrderItemCourseType::beverage);
+    EXPECT_FALSE(orderLineCourseType(std::nullopt));
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+// The order screen offscreen against the demo bistro on loopback: the walk-in's title and
+// details entry, the split at 780 px and the tabs below it, the line groups and the send
+// button's words, a failed send's retry, leaving with unsaved draft lines, a party size chosen
+// in the new order dialog, and the route's extra value.
+
+#include "features/restaurant/ui/table_order_screen.h"
+
+#include "features/restaurant/state/order_entry_fixture.h"
+#include "features/restaurant/ui/new_order_dialog.h"
+#include "features/restaurant/ui/order_entry_menu_pane.h"
+#include "features/restaurant/ui/order_entry_order_pane.h"
+#include "features/restaurant/ui/order_item_row.h"
+#include "features/restaurant/ui/restaurant_screens.h"
+#include "foundation/router/router.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/router/screen_registry.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T> T *shownTopLevel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+Json orderEntryLineJson(const std::string &id, std::int64_t quantity, const char *status,
+                        bool fired, const char *courseStatus = "pending",
+                        const char *courseId = nullptr, const char *courseName = nullptr)
+{
+    return Json{{"id", id},
+                {"order_id", "O1"},
+                {"menu_item_id", "mi-1"},
+                {"menu_item_name", "Dish " + id},
+                {"quantity", quantity},
+                {"unit_price", 10.0},
+                {"total_price", 10.0 * double(quantity)},
+                {"created_at", "2026-12-15T08:00:00Z"},
+                {"status", status},
+                {"is_fired", fired},
+                {"course_status", courseStatus},
+                {"course_id", courseId ? Json(courseId) : Json(nullptr)},
+                {"course_name", courseName ? Json(courseName) : Json(nullptr)},
+                {"modifiers", Json::array()}};
+}
+
+Json orderEntryOrderJson(const std::string &id, Json lines, const char *status = "open")
+{
+    return Json{{"id", id},
+                {"restaurant_id", demo::kBistroId},
+                {"order_number", "1042"},
+                {"status", status},
+                {"order_type", "dine_in"},
+                {"table_id", nullptr},
+                {"guest_count", 4},
+                {"created_at", "2026-12-15T08:00:00Z"},
+                {"currency", "MVR"},
+                {"subtotal", 60.0},
+                {"tax", 4.8},
+                {"total", 64.8},
+                {"items", std::move(lines)}};
+}
+
+class TableOrderScreenTest : public OrderEntryFixture {
+protected:
+    TableOrderScreenTest()
+    {
+        RouterSettings settings;
+        settings.routes = {Route::screen(u"/"_s, u"home"_s, u"Home"_s),
+                           Route::screen(u"/restaurant/order/:tableId"_s,
+                                         u"restaurantOrderEntry"_s, u"TableOrderScreen"_s)};
+        settings.initialLocation = u"/"_s;
+        router = std::make_unique<Router>(settings);
+    }
+    ~TableOrderScreenTest() override
+    {
+        screen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TableOrderScreen *open(RestaurantOrderEntryArgs args, int width, int height = 900,
+                           TableOrderExtensions extensions = {})
+    {
+        router->push(u"/restaurant/order/x"_s, args);
+        screen = std::make_unique<TableOrderScreen>(container, *router, std::move(args),
+                                                    std::move(extensions));
+        screen->resize(width, height);
+        screen->show();
+        EXPECT_TRUE(waitUntil([this] {
+            return !screen->state().showsProgress() &&
+                   !container.read(restaurantMenuProvider).isLoading &&
+                   !container.read(restaurantMenuProvider).items.isEmpty();
+        }));
+        QCoreApplication::processEvents();
+        return screen.get();
+    }
+    static RestaurantOrderEntryArgs forHere()
+    {
+        TableModel::Fields counter;
+        counter.name = u"For here"_s;
+        counter.seats = 1;
+        return {TableModel(counter), std::nullopt, RestaurantOrderType::dineIn};
+    }
+    void tapItem(const QString &name)
+    {
+        QListView *grid = screen->menuPane()->grid();
+        const QList<MenuItemModel> &items = screen->menuPane()->model()->items();
+        for (int row = 0; row < items.size(); ++row) {
+            if (items.at(row).name() != name)
+                continue;
+            const QModelIndex index = screen->menuPane()->model()->index(row);
+            grid->scrollTo(index);
+            const QRect box = grid->visualRect(index);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+            return;
+        }
+        ADD_FAILURE() << "no card " << name.toStdString();
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<TableOrderScreen> screen;
+};
+
+TEST_F(TableOrderScreenTest, AWalkInForHereSplitsAt780AndTurnsToTabsBelow)
+{
+    int detailsAsked = 0;
+    TableOrderExtensions extensions;
+    extensions.editServiceDetails = [&](TableOrderScreen &) { ++detailsAsked; };
+    open(forHere(), 780, 900, extensions);
+    EXPECT_EQ(screen->titleLabel()->text(), u"For here"_s);
+    EXPECT_TRUE(screen->isWideLayout());
+    ASSERT_TRUE(screen->orderPane()->headerButton());
+    EXPECT_EQ(screen->orderPane()->headerButton()->text(), u"Order details"_s);
+    QTest::mouseClick(screen->orderPane()->headerButton(), Qt::LeftButton);
+    EXPECT_EQ(detailsAsked, 1);
+    EXPECT_TRUE(screen->orderPane()->emptyView());
+    EXPECT_FALSE(screen->tabBar()->isVisible());
+    tapItem(u"Diet Cola"_s);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().draftItems().size() == 1; }));
+    QCoreApplication::processEvents();
+    saveSnapshot(screen.get(), u"order_entry_wide"_s);
+
+    screen->resize(779, 900);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->isWideLayout());
+    ASSERT_TRUE(screen->tabBar()->isVisible());
+    EXPECT_EQ(screen->tabBar()->tabText(0), u"Menu"_s);
+    EXPECT_EQ(screen->tabBar()->tabText(1), u"Order"_s);
+    EXPECT_TRUE(screen->orderTabBadge()->isVisible());
+    EXPECT_EQ(screen->orderTabBadge()->text(), u"1"_s);
+    ASSERT_TRUE(screen->viewOrderButton()->isVisible());
+    EXPECT_EQ(screen->viewOrderButton()->text(), u"View order \u00B7 1 item"_s);
+    saveSnapshot(screen.get(), u"order_entry_narrow"_s);
+    QTest::mouseClick(screen->viewOrderButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->tabBar()->currentIndex(), 1);
+    QCoreApplication::processEvents();
+    saveSnapshot(screen.get(), u"order_entry_narrow_order"_s);
+}
+
+TEST_F(TableOrderScreenTest, TheEntryWithoutTheDetailsFlowOffersNoDetailsButton)
+{
+    open(forHere(), 1024);
+    EXPECT_FALSE(screen->orderPane()->headerButton());
+    EXPECT_FALSE(screen->orderActionsButton());
+}
+
+TEST_F(TableOrderScreenTest, LinesAreGroupedAndTheSendButtonCountsTheNewOnes)
+{
+    restaurant.onJson("GET", u"/api/v1/orders/O1"_s,
+                      Json{{"data", orderEntryOrderJson(
+                                        "O1", Json::array({
+                                                  orderEntryLineJson("L1", 3, "pending", false,
+                                                                     "pending", "c1", "Mains"),
+                                                  orderEntryLineJson("L2", 1, "sent", true),
+                                                  orderEntryLineJson("L3", 1, "pending", false,
+                                                                     "held", "c2", "Desserts"),
+                                                  orderEntryLineJson("L4", 1, "voided", true),
+                                              }))}});
+    TableModel::Fields fields = floorTable(u"T1"_s)->fields();
+    open({TableModel(fields), u"O1"_s, std::nullopt}, 1280, 1000);
+    ASSERT_TRUE(screen->state().order());
+    EXPECT_EQ(screen->orderPane()->groupTitles(),
+              (QStringList{u"New Items - Mains"_s, u"Held - Desserts"_s, u"Sent to Kitchen"_s,
+                           u"Voided"_s}));
+    ASSERT_TRUE(screen->orderPane()->sendButton());
+    EXPECT_EQ(screen->orderPane()->sendButton()->text(), u"Send 3 New Items"_s);
+    EXPECT_TRUE(screen->orderPane()->sendButton()->isEnabled());
+    EXPECT_EQ(screen->statusBadge()->text(), u"DRAFT"_s);
+    EXPECT_EQ(screen->subtitleLabel()->text(), u"Party of 4  \u00B7  #1042"_s);
+    EXPECT_FALSE(screen->orderPane()->printButton()) << "shown once check printing is there";
+    EXPECT_FALSE(screen->orderPane()->payButton()) << "shown once payment is there";
+
+    // The send fails at the server: Retry Send and the sentence with the reason.
+    restaurant.onJson("POST", u"/api/v1/orders/O1/submit"_s,
+                      Json{{"message", "Kitchen printer offline"}}, 500);
+    QTest::mouseClick(screen->orderPane()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->orderPane()->retryButton() != nullptr; }));
+    EXPECT_EQ(screen->orderPane()->errorLabel()->text(), u"Kitchen printer offline"_s);
+    saveSnapshot(screen.get(), u"order_entry_groups"_s);
+    QTest::mouseClick(screen->orderPane()->dismissButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen->orderPane()->errorLabel());
+}
+
+TEST_F(TableOrderScreenTest, OnlyHeldLinesLeftReadCoursesHeldAndBlockPay)
+{
+    restaurant.onJson("GET", u"/api/v1/orders/O2"_s,
+                      Json{{"data", orderEntryOrderJson(
+                                        "O2", Json::array({orderEntryLineJson(
+                                                  "L1", 1, "pending", false, "held", "c2")}))}});
+    int paid = 0;
+    TableOrderExtensions extensions;
+    extensions.pay = [&](TableOrderScreen &) { ++paid; };
+    open({*floorTable(u"T1"_s), u"O2"_s, std::nullopt}, 1280, 1000, extensions);
+    ASSERT_TRUE(screen->orderPane()->sendButton());
+    EXPECT_EQ(screen->orderPane()->sendButton()->text(), u"Courses Held"_s);
+    EXPECT_FALSE(screen->orderPane()->sendButton()->isEnabled());
+    ASSERT_TRUE(screen->orderPane()->payButton());
+    EXPECT_FALSE(screen->orderPane()->payButton()->isEnabled());
+}
+
+TEST_F(TableOrderScreenTest, BackWithUnsavedDraftLinesAsksBeforeDiscarding)
+{
+    open(forHere(), 1024);
+    tapItem(u"Diet Cola"_s);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().draftItems().size() == 1; }));
+    EXPECT_FALSE(router->pop()) << "other ways out wait too";
+
+    screen->requestBack();
+    ConfirmDialog *ask = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (ask = shownTopLevel<ConfirmDialog>()) != nullptr; }));
+    EXPECT_EQ(ask->windowTitle(), u"Discard this order?"_s);
+    saveOverHost(screen.get(), ask, u"order_entry_discard"_s);
+    EXPECT_EQ(ask->cancelButton()->text(), u"Keep order"_s);
+    QTest::mouseClick(ask->cancelButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(router->stack().size(), 2u) << "kept";
+
+    screen->requestBack();
+    ASSERT_TRUE(waitUntil([&] { return (ask = shownTopLevel<ConfirmDialog>()) != nullptr; }));
+    QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return router->stack().size() == 1u; }));
+}
+
+TEST_F(TableOrderScreenTest, APartyOfFourChosenInTheNewOrderDialogOpensTheOrderWithFourGuests)
+{
+    open({*floorTable(u"T1"_s), std::nullopt, std::nullopt}, 1280, 1000);
+    ASSERT_TRUE(screen->orderPane()->headerButton());
+    EXPECT_EQ(screen->orderPane()->headerButton()->text(), u"New Order"_s);
+    QTest::mouseClick(screen->orderPane()->headerButton(), Qt::LeftButton);
+    NewOrderDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<NewOrderDialog>()) != nullptr; }));
+    EXPECT_EQ(dialog->windowTitle(), u"New Order - Table T1"_s);
+    while (dialog->guestCount() < 4)
+        QTest::mouseClick(dialog->plusButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->state().pendingGuestCount(), 4);
+
+    tapItem(u"Diet Cola"_s);
+    ASSERT_TRUE(waitUntil([&] { return screen->state().order().has_value(); }));
+    const QList<RecordedRequest> creates = restaurant.requests("POST", u"/api/v1/orders"_s);
+    ASSERT_EQ(creates.size(), 1);
+    EXPECT_EQ(creates.at(0).json()["guest_count"], 4);
+    ASSERT_TRUE(waitUntil([&] {
+        return screen->orderPane()->sendButton() &&
+               screen->orderPane()->sendButton()->text() == u"Send 1 New Item"_s;
+    }));
+}
+
+TEST_F(TableOrderScreenTest, ThePlaceholderOfAnOrderThatDidNotLoadTakesNoItem)
+{
+    open(RestaurantOrderEntryArgs::forOrderWithoutTable(u"O9"_s, u"Order #O9"_s,
+                                                        RestaurantOrderType::dineIn),
+         1280, 1000);
+    ASSERT_TRUE(screen->orderPane()->errorLabel());
+    EXPECT_FALSE(screen->menuPane()->model()->tapsEnabled());
+    tapItem(u"Diet Cola"_s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(restaurant.requests("POST", u"/api/v1/orders"_s).isEmpty());
+}
+
+TEST_F(TableOrderScreenTest, TheRouteBuildsTheScreenFromItsExtraValueOnly)
+{
+    ScreenRegistry registry;
+    addRestaurantScreens(registry, container);
+    const ScreenRegistry::ScreenFactory build = registry.registeredPages();
+    RouterPage page;
+    page.screen = u"TableOrderScreen"_s;
+    page.state.extra = forHere();
+    std::unique_ptr<QWidget> built(build(page, *router));
+    EXPECT_TRUE(qobject_cast<TableOrderScreen *>(built.get()));
+    built.reset();
+    page.state.extra = QVariantMap{{u"table"_s, u"T1"_s}};
+    EXPECT_THROW(build(page, *router), std::logic_error);
+}
+
+} // namespace
