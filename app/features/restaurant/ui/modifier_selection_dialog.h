@@ -26,8 +26,8 @@ class ModifierSelectionForm;
 class ModifierSelectionDialog : public QDialog {
     Q_OBJECT
 public:
-    ModifierSelectionDialog(MenuItemModel item, QList<ModifierGroupModel> groups,
-                            QString currency, QWidget *parent = nullptr);
+    ModifierSelectionDialog(MenuItemModel item, QList<ModifierGroupModel> groups, QString currency,
+                            QWidget *parent = nullptr);
     ~ModifierSelectionDialog() override;
 
     // Set once "Add to Order" passed the checks.
@@ -41,6 +41,11 @@ public:
     QPushButton *addButton() const { return m_add; }
 
 private:
+    // "Add to Order": closes with the priced list, or shows why not.
+    void confirm();
+    // Chips, message and "Add to Order" as the form has them.
+    void refresh();
+
     struct Parts;
     std::unique_ptr<ModifierSelectionForm> m_form;
     std::unique_ptr<Parts> m_parts;
