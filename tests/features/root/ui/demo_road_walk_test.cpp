@@ -56,12 +56,15 @@
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_management_screen.h"
+#include "features/restaurant/ui/order_entry_menu_pane.h"
+#include "features/restaurant/ui/order_entry_order_pane.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_offline_banner.h"
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "features/restaurant/ui/restaurant_offline_sales_panel.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/ui/table_order_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -673,9 +676,53 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s));
     seat->partySizeField()->setText(QStringLiteral("2"));
     snap(QStringLiteral("15_1_restaurant_seat_dialog"));
+    EXPECT_EQ(seat->seatButton()->text(), QStringLiteral("Seat & start order"));
     QTest::mouseClick(seat->seatButton(), Qt::LeftButton);
+
+    // Seating opens the table's order: a soda goes on it and is sent to the kitchen.
+    TableOrderScreen *entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            entry = qobject_cast<TableOrderScreen *>(page());
+            if (!entry && page())
+                entry = page()->findChild<TableOrderScreen *>();
+            return entry && entry->state().order() && entry->menuPane()->model()->rowCount() > 0;
+        },
+        10s))
+        << "order entry opens on the seated table";
+    EXPECT_EQ(entry->titleLabel()->text(), QStringLiteral("T1"));
+    {
+        const OrderEntryMenuModel *menu = entry->menuPane()->model();
+        int row = 0;
+        while (row < menu->rowCount() &&
+               menu->items().at(row).name() != QStringLiteral("Fresh Lime Soda"))
+            ++row;
+        ASSERT_LT(row, menu->rowCount());
+        QListView *grid = entry->menuPane()->grid();
+        grid->scrollTo(menu->index(row));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(menu->index(row)).center());
+    }
+    auto sendButton = [&] { return entry->orderPane()->sendButton(); };
+    ASSERT_TRUE(waitUntil(
+        [&] { return sendButton() && sendButton()->text() == QStringLiteral("Send 1 New Item"); },
+        10s));
+    snap(QStringLiteral("15_1a_restaurant_order_entry"));
+    QTest::mouseClick(sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] { return sendButton() && sendButton()->text() == QStringLiteral("All Items Sent"); },
+        10s));
+    const QString orderId = entry->state().order()->id();
+    ASSERT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/orders/") + orderId +
+                                              QStringLiteral("/submit"))
+                  .size(),
+              1);
+    entry->requestBack();
+    ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("tbl-1")) != nullptr; }, 10s));
     ASSERT_TRUE(waitUntil(
         [&] { return cardStatus(QStringLiteral("tbl-1")) == TableStatus::occupied; }, 10s));
+    EXPECT_EQ(card(QStringLiteral("tbl-1"))->table().currentOrderId(), orderId)
+        << "the backend holds the order on the table";
     EXPECT_EQ(card(QStringLiteral("tbl-1"))->table().guestCount(), 2);
     EXPECT_NE(card(QStringLiteral("tbl-1"))->content().color, freeColour);
     ASSERT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/tables/tbl-1/seat")).size(), 1);
