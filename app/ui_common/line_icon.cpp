@@ -124,6 +124,9 @@ LineIconShape lineIconShapeFor(LineIcon icon)
     case LineIcon::plus:
         lineIconSegments(p, {{12, 5, 12, 19}, {5, 12, 19, 12}});
         break;
+    case LineIcon::minus:
+        lineIconSegments(p, {{5, 12, 19, 12}});
+        break;
     case LineIcon::close:
         lineIconSegments(p, {{6, 6, 18, 18}, {18, 6, 6, 18}});
         break;

@@ -24,6 +24,7 @@ enum class LineIcon {
     checkCircle,
     refresh,
     plus,
+    minus, // one level stroke
     close, // cross
     // Sign-in, staff and account
     till, // the glyph of the sign-in pages' mark: a till printing a receipt

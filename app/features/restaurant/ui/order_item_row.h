@@ -52,6 +52,12 @@ public:
     QToolButton *actionsButton() const;
     // The part that moves under a swipe.
     QWidget *swipeArea() const;
+    // How far the swipe area stands from its place (negative towards the start); 0 at rest.
+    double swipeOffset() const;
+    // A completed swipe whose onRemove has not answered yet.
+    bool isRemoving() const;
+    // The total on its own line under the name (a narrow window or large text).
+    bool isNarrow() const;
 
 private:
     struct Parts;
