@@ -25,7 +25,7 @@ kelvra::RestaurantOrderModel orderEntryBenchOrder(int lines)
         fields.quantity = 1 + i % 3;
         fields.unitPrice = 12.5;
         fields.totalPrice = 12.5 * double(fields.quantity);
-        fields.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, QTimeZone::UTC);
+        fields.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
         fields.status = statuses[i % 4];
         fields.isFired = fields.status != OrderItemStatus::pending;
         fields.courseStatus = i % 7 == 0 ? u"held"_s : u"pending"_s;

@@ -24,7 +24,7 @@ RestaurantOrderItemModel line(const QString &id, std::int64_t quantity, OrderIte
     fields.quantity = quantity;
     fields.unitPrice = 10;
     fields.totalPrice = 10.0 * double(quantity);
-    fields.createdAt = QDateTime::fromSecsSinceEpoch(0, QTimeZone::UTC);
+    fields.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     fields.status = status;
     fields.isFired = fired;
     fields.courseStatus = courseStatus;

@@ -52,7 +52,7 @@ TEST_F(OrderEntryStateTest, TheFirstItemOfATableCreatesItsOrderWithTheChosenPart
 
 TEST_F(OrderEntryStateTest, WithoutAPartySizeTheTableSeatsAreTheGuests)
 {
-    const std::optional<TableModel> t4 = floorTable(u"P2"_s);
+    const std::optional<TableModel> t4 = floorTable(u"T8"_s);
     ASSERT_TRUE(t4);
     const auto entry = openEntry({*t4, std::nullopt, std::nullopt});
     await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
@@ -142,11 +142,11 @@ TEST_F(OrderEntryStateTest, TheSearchRunsOnce250MsAfterTheLastKey)
         });
     for (const QString &typed : {u"p"_s, u"pi"_s, u"piz"_s}) {
         entry->onSearch(typed);
-        clock->advance(100ms);
+        clock.advance(100ms);
     }
     EXPECT_TRUE(searched.isEmpty());
     EXPECT_EQ(entry->searchQuery(), u"piz"_s);
-    clock->advance(150ms);
+    clock.advance(150ms);
     EXPECT_EQ(searched, QStringList{u"piz"_s});
     entry->clearSearch();
     EXPECT_FALSE(entry->searchQuery());
@@ -162,10 +162,10 @@ TEST_F(OrderEntryStateTest, ASecondIdenticalScanWithin900MsIsIgnored)
     scannedCodes = {u"NO-SUCH"_s, u"NO-SUCH"_s, u"NO-SUCH"_s};
     await(entry->scanMenuItem());
     EXPECT_EQ(errors.last(), u"No restaurant menu item matches this barcode."_s);
-    clock->advance(500ms);
+    clock.advance(500ms);
     await(entry->scanMenuItem());
     EXPECT_EQ(errors.last(), OrderEntryState::duplicateScanMessage());
-    clock->advance(900ms);
+    clock.advance(900ms);
     await(entry->scanMenuItem());
     EXPECT_EQ(errors.last(), u"No restaurant menu item matches this barcode."_s)
         << "looked up again after the guard";
@@ -189,7 +189,7 @@ TEST_F(OrderEntryStateTest, AScannedItemIsAddedAfterTheQuestionUnlessSetToAddDir
     EXPECT_EQ(confirmations, QStringList{u"Diet Cola"_s});
     EXPECT_TRUE(entry->draftItems().isEmpty());
 
-    clock->advance(1s);
+    clock.advance(1s);
     ScannerConfig::Changes direct;
     direct.autoAddToCart = true;
     await(container.notifier(scannerConfigProvider)

@@ -50,7 +50,7 @@ Json orderEntryLineJson(const std::string &id, std::int64_t quantity, const char
     return Json{{"id", id},
                 {"order_id", "O1"},
                 {"menu_item_id", "mi-1"},
-                {"menu_item_name", "Dish " + id},
+                {"menu_item_name", (id == "L1" ? "<b>Dish</b> " : "Dish ") + id},
                 {"quantity", quantity},
                 {"unit_price", 10.0},
                 {"total_price", 10.0 * double(quantity)},
@@ -206,6 +206,11 @@ TEST_F(TableOrderScreenTest, LinesAreGroupedAndTheSendButtonCountsTheNewOnes)
     EXPECT_TRUE(screen->orderPane()->sendButton()->isEnabled());
     EXPECT_EQ(screen->statusBadge()->text(), u"DRAFT"_s);
     EXPECT_EQ(screen->subtitleLabel()->text(), u"Party of 4  \u00B7  #1042"_s);
+    // Names are the server's text, shown as typed.
+    const QList<OrderItemRow *> rows = screen->orderPane()->rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows.at(0)->nameLabel()->text(), u"<b>Dish</b> L1"_s);
+    EXPECT_EQ(rows.at(0)->nameLabel()->textFormat(), Qt::PlainText);
     EXPECT_FALSE(screen->orderPane()->printButton()) << "shown once check printing is there";
     EXPECT_FALSE(screen->orderPane()->payButton()) << "shown once payment is there";
 

@@ -64,6 +64,7 @@
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "features/restaurant/ui/restaurant_offline_sales_panel.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
