@@ -1,22 +1,16 @@
 #include "features/restaurant/ui/menu_item_card.h"
 
-#include "foundation/theme/app_theme.h"
+#include "features/restaurant/ui/menu_item_card_painter.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
-#include "ui_common/theme_applier.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QRegion>
-#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,110 +18,38 @@ namespace kelvra {
 
 namespace {
 
-constexpr int kMenuCardRadius = 12;
-constexpr int kMenuCardPadding = 8;
-constexpr int kMenuCardMarkSize = 16;
-constexpr int kMenuCardMarkGap = 2;
+// Each part is a child widget (so the card can be read and tapped as widgets are) that paints
+// itself with the one look of a menu card, as the menu grid's delegate paints whole cards.
 
-// Material's green, green 700, amber, red, grey and red 700.
-const QColor kMenuCardGreen(0x4C, 0xAF, 0x50);
-const QColor kMenuCardDarkGreen(0x38, 0x8E, 0x3C);
-const QColor kMenuCardAmber(0xFF, 0xC1, 0x07);
-const QColor kMenuCardRed(0xF4, 0x43, 0x36);
-const QColor kMenuCardGrey(0x9E, 0x9E, 0x9E);
-const QColor kMenuCardDarkRed(0xD3, 0x2F, 0x2F);
+class MenuItemCardName : public ElidedLabel {
+public:
+    MenuItemCardName(const QString &text, QWidget *parent)
+        : ElidedLabel(text, kMenuItemCardNameLines, parent)
+    {}
 
-QPainterPath menuCardShape(const QRectF &box)
-{
-    QPainterPath path;
-    path.addRoundedRect(box, kMenuCardRadius, kMenuCardRadius);
-    return path;
-}
-
-// The restaurant mark's side in a picture area of `area`.
-int menuCardPlaceholderSide(QSize area)
-{
-    return std::max(1, std::min({40, area.width() / 2, area.height() / 2}));
-}
-
-QColor menuDietaryColour(MenuDietaryMark mark)
-{
-    switch (mark) {
-    case MenuDietaryMark::vegetarian:
-        return kMenuCardGreen;
-    case MenuDietaryMark::vegan:
-        return kMenuCardDarkGreen;
-    case MenuDietaryMark::glutenFree:
-        return kMenuCardAmber;
-    case MenuDietaryMark::spicy:
-        return kMenuCardRed;
-    case MenuDietaryMark::other:
-        break;
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintMenuItemCardName(painter, contentsRect(), font(), shownLines());
     }
-    return kMenuCardGrey;
-}
+};
 
-// 24-unit glyphs: a leaf, a lotus, an ear of grain, a flame; anything else the outlined "i".
-void paintMenuDietaryMark(QPainter &painter, const QRectF &target, MenuDietaryMark mark)
-{
-    const QColor colour = menuDietaryColour(mark);
-    if (mark == MenuDietaryMark::other) {
-        paintLineIcon(painter, target, LineIcon::info, colour);
-        return;
+class MenuItemCardPriceLabel : public QLabel {
+public:
+    MenuItemCardPriceLabel(const QString &text, QWidget *parent)
+        : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / 24.0, target.height() / 24.0);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    QPainterPath path;
-    switch (mark) {
-    case MenuDietaryMark::vegetarian:
-        path.moveTo(4, 20);
-        path.cubicTo(3, 10, 9, 4, 20, 4);
-        path.cubicTo(20, 15, 14, 21, 4, 20);
-        painter.drawPath(path);
-        painter.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(6, 18), QPointF(15, 9));
-        break;
-    case MenuDietaryMark::vegan:
-        path.moveTo(12, 20);
-        path.cubicTo(8, 16, 8, 9, 12, 4);
-        path.cubicTo(16, 9, 16, 16, 12, 20);
-        path.moveTo(11, 20);
-        path.cubicTo(6, 20, 2, 16, 2, 10);
-        path.cubicTo(6, 11, 9, 14, 11, 20);
-        path.moveTo(13, 20);
-        path.cubicTo(18, 20, 22, 16, 22, 10);
-        path.cubicTo(18, 11, 15, 14, 13, 20);
-        painter.drawPath(path);
-        break;
-    case MenuDietaryMark::glutenFree:
-        for (const double y : {6.0, 10.5, 15.0}) {
-            path.addEllipse(QPointF(9.2, y), 2.3, 1.6);
-            path.addEllipse(QPointF(14.8, y), 2.3, 1.6);
-        }
-        path.addEllipse(QPointF(12, 3.5), 1.5, 2.2);
-        painter.drawPath(path);
-        painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(12, 5), QPointF(12, 22));
-        break;
-    case MenuDietaryMark::spicy:
-        path.moveTo(12, 2);
-        path.cubicTo(13, 7, 19, 9, 19, 15);
-        path.cubicTo(19, 19, 16, 22, 12, 22);
-        path.cubicTo(8, 22, 5, 19, 5, 15);
-        path.cubicTo(5, 12, 7, 10, 8, 9);
-        path.cubicTo(8, 11, 9, 12.5, 10.5, 13);
-        path.cubicTo(10, 9, 11, 5, 12, 2);
-        painter.drawPath(path);
-        break;
-    case MenuDietaryMark::other:
-        break;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintMenuItemCardPrice(painter, contentsRect(), font(), text());
     }
-    painter.restore();
-}
+};
 
 // The marks in a row as narrow as they are.
 class MenuItemCardMarks : public QWidget {
@@ -137,20 +59,15 @@ public:
         , m_marks(std::move(marks))
     {
         setObjectName(u"menuItemCardMarks"_s);
-        const int count = int(m_marks.size());
-        setFixedSize(count * kMenuCardMarkSize + std::max(0, count - 1) * kMenuCardMarkGap,
-                     kMenuCardMarkSize);
+        const QSize size = menuItemCardMarksSize(int(m_marks.size()));
+        setFixedSize(size.isEmpty() ? QSize(0, kMenuItemCardMarkSize) : size);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        for (qsizetype i = 0; i < m_marks.size(); ++i) {
-            const QRectF box(double(i) * (kMenuCardMarkSize + kMenuCardMarkGap), 0,
-                             kMenuCardMarkSize, kMenuCardMarkSize);
-            paintMenuDietaryMark(painter, box, m_marks.at(i));
-        }
+        paintMenuItemCardMarks(painter, QPoint(0, 0), m_marks);
     }
 
 private:
@@ -169,15 +86,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const ColorScheme &colors = appliedTheme().colors();
         QPainter painter(this);
-        painter.fillRect(rect(), colors.surfaceContainerHighest.isValid()
-                                     ? colors.surfaceContainerHighest
-                                     : colors.surface);
-        const double side = menuCardPlaceholderSide(size());
-        const QRectF box(QPointF(width() / 2.0, height() / 2.0) - QPointF(side, side) / 2,
-                         QSizeF(side, side));
-        paintLineIcon(painter, box, LineIcon::restaurant, colors.outline);
+        paintMenuItemCardPlaceholder(painter, rect());
     }
 };
 
@@ -194,26 +104,25 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QColor highlight = appliedTheme().colors().onSurface;
-        highlight.setAlphaF(0.12);
-        painter.fillRect(rect(), highlight);
+        paintMenuItemCardPress(painter, rect());
     }
 };
 
-// Black at 54% over the whole card.
-class MenuItemCardSoldOut : public QWidget {
+// The veil over the whole card with its badge; a label, so its text is what it says.
+class MenuItemCardSoldOut : public QLabel {
 public:
     explicit MenuItemCardSoldOut(QWidget *parent)
-        : QWidget(parent)
+        : QLabel(u"SOLD OUT"_s, parent)
     {
         setObjectName(u"menuItemCardSoldOut"_s);
+        setTextFormat(Qt::PlainText);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), QColor(0, 0, 0, int(0.54 * 255 + 0.5)));
+        paintMenuItemCardSoldOut(painter, rect(), menuItemCardBadgeFont(font()));
     }
 };
 
@@ -237,17 +146,14 @@ MenuItemCard::MenuItemCard(MenuItemModel item, QString currency, std::function<v
     buildPlaceholder();
     buildImage();
 
-    m_name = new ElidedLabel(m_item.name(), 2, this);
+    m_name = new MenuItemCardName(m_item.name(), this);
     m_name->setObjectName(u"menuItemCardName"_s);
-    m_name->setProperty("textStyle", u"bodyMedium"_s);
-    m_name->setStyleSheet(u"font-weight: 600;"_s);
+    m_name->setFont(menuItemCardNameFont(font()));
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_price = plainLabel(menuItemCardPrice(m_item.price(), m_currency), this);
+    m_price = new MenuItemCardPriceLabel(menuItemCardPrice(m_item.price(), m_currency), this);
     m_price->setObjectName(u"menuItemCardPrice"_s);
-    m_price->setProperty("textStyle", u"titleSmall"_s);
-    m_price->setStyleSheet(
-        u"font-weight: 700; color: %1;"_s.arg(appliedTheme().colors().primary.name()));
+    m_price->setFont(menuItemCardPriceFont(font()));
     m_price->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     buildDietaryTags();
@@ -293,12 +199,6 @@ void MenuItemCard::buildSoldOutOverlay()
     if (!m_item.isSoldOut())
         return;
     m_overlay = new MenuItemCardSoldOut(this);
-    auto *column = new QVBoxLayout(m_overlay);
-    QLabel *badge = plainLabel(u"SOLD OUT"_s, m_overlay);
-    badge->setObjectName(u"menuItemCardSoldOutBadge"_s);
-    badge->setStyleSheet(u"background-color: %1; color: white; font-weight: bold; "
-                         "border-radius: 6px; padding: 4px 10px;"_s.arg(kMenuCardDarkRed.name()));
-    column->addWidget(badge, 0, Qt::AlignCenter);
 }
 
 bool MenuItemCard::showsPlaceholder() const
@@ -318,29 +218,17 @@ QSize MenuItemCard::minimumSizeHint() const
 
 void MenuItemCard::place()
 {
-    const int inner = std::max(0, width() - 2 * kMenuCardPadding);
-    const int nameHeight = m_name->heightForWidth(inner);
-    const int priceWidth = m_price->sizeHint().width();
-    const int priceHeight = m_price->sizeHint().height();
-    // The marks follow the price on its line while they fit, else they go under it.
-    const bool marksWrap = !m_marks.isEmpty() && priceWidth + 6 + m_marksView->width() > inner;
-    const int rowHeight = marksWrap ? priceHeight + 2 + kMenuCardMarkSize : priceHeight;
-    const int textHeight = kMenuCardPadding + nameHeight + 4 + rowHeight + kMenuCardPadding;
-    const int pictureHeight = std::max(0, height() - textHeight);
-
-    m_placeholder->setGeometry(0, 0, width(), pictureHeight);
-    m_picture->setGeometry(0, 0, width(), pictureHeight);
+    const MenuItemCardLayout layout =
+        menuItemCardLayout(size(), m_name->text(), m_name->font(), m_price->text(), m_price->font(),
+                           int(m_marks.size()));
+    m_placeholder->setGeometry(layout.picture);
+    m_picture->setGeometry(layout.picture);
     // While a loaded picture fades in, its own mark stands where the placeholder's is.
-    m_picture->setIconSize(menuCardPlaceholderSide(m_picture->size()));
-    int y = pictureHeight + kMenuCardPadding;
-    m_name->setGeometry(kMenuCardPadding, y, inner, nameHeight);
-    y += nameHeight + 4;
-    m_price->setGeometry(kMenuCardPadding, y, std::min(priceWidth, inner), priceHeight);
-    if (marksWrap)
-        m_marksView->move(kMenuCardPadding, y + priceHeight + 2);
-    else
-        m_marksView->move(kMenuCardPadding + priceWidth + 6,
-                          y + (priceHeight - kMenuCardMarkSize) / 2);
+    m_picture->setIconSize(menuItemCardPlaceholderSide(layout.picture.size()));
+    m_name->setGeometry(layout.name);
+    m_price->setGeometry(layout.price);
+    if (!layout.marks.isEmpty())
+        m_marksView->move(layout.marks.topLeft());
     m_press->setGeometry(rect());
     if (m_overlay) {
         m_overlay->setGeometry(rect());
@@ -349,18 +237,13 @@ void MenuItemCard::place()
     // The content is clipped to the rounded card (a card on its own is a window, whose mask
     // the platform may not take).
     if (!isWindow())
-        setMask(QRegion(menuCardShape(QRectF(rect())).toFillPolygon().toPolygon()));
+        setMask(QRegion(menuItemCardShape(QRectF(rect())).toFillPolygon().toPolygon()));
 }
 
 void MenuItemCard::paintEvent(QPaintEvent *)
 {
-    const ColorScheme &colors = appliedTheme().colors();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = menuCardShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.fillPath(shape, colors.surface);
-    painter.setPen(QPen(colors.outlineVariant, 1));
-    painter.drawPath(shape);
+    paintMenuItemCardFrame(painter, rect());
 }
 
 void MenuItemCard::resizeEvent(QResizeEvent *event)

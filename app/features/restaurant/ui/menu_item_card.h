@@ -2,7 +2,8 @@
 // One menu item as order entry shows it in its grid: the picture, the name, the price with the
 // currency code, up to two dietary marks and, for a sold-out item, an overlay that says so.
 // A tap runs the caller's action; a sold-out card takes none. The card changes nothing
-// itself, and is built again when its item changes.
+// itself, and is built again when its item changes. Its look is menu_item_card_painter's,
+// which the order screen's menu grid paints too.
 
 #include "data/models/restaurant/menu_model.h"
 #include "features/restaurant/state/menu_item_card_model.h"

@@ -9,6 +9,7 @@
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
 
@@ -24,6 +25,7 @@ class QPushButton;
 
 namespace kelvra {
 
+class ProductImageLoader;
 class ProviderContainer;
 
 // The items the grid shows, in list order. A list equal to the shown one changes nothing.
@@ -32,6 +34,9 @@ class OrderEntryMenuModel : public QAbstractListModel {
 public:
     // The item (QVariant of MenuItemModel).
     static constexpr int kMenuItemRole = Qt::UserRole + 70;
+    // The item's picture (QPixmap) once it is loaded; nothing while it loads, without one, or
+    // when it could not be had. Asking starts the load.
+    static constexpr int kPictureRole = Qt::UserRole + 71;
 
     explicit OrderEntryMenuModel(QObject *parent = nullptr);
     ~OrderEntryMenuModel() override;
@@ -40,6 +45,10 @@ public:
     void setCurrency(const QString &currency);
     // Off: no card takes a tap (an add or a send is running, or the order is closed).
     void setTapsEnabled(bool enabled);
+    // Pictures come from this loader (the shared one unless set), decoded to cover `size`
+    // (pixels); none are asked for before a size is set.
+    void setImageLoader(ProductImageLoader *loader);
+    void setImageDecodeSize(QSize size);
 
     const QList<MenuItemModel> &items() const { return m_items; }
     const QString &currency() const { return m_currency; }
@@ -90,8 +99,15 @@ public:
     QPushButton *retryButton() const;
     // The chips in order: "All items" first.
     QList<QAbstractButton *> categoryChips() const;
+    // The sideways row that holds the chips.
+    QWidget *categoryRow() const;
+    // The indicator shown instead of the grid while the menu loads.
+    QWidget *progressIndicator() const;
     // The message shown instead of the grid, empty while the grid shows.
     QString emptyMessage() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Parts;
