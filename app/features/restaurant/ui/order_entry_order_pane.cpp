@@ -65,7 +65,7 @@ QWidget *orderPaneCourseHeader(const OrderEntryLineGroup &group, TableOrderScree
     auto *header = new QWidget(parent);
     header->setObjectName(u"orderCourseHeader"_s);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(12, 8, 12, 2);
+    row->setContentsMargins(0, 8, 0, 2);
     row->setSpacing(8);
     QLabel *title = orderPaneText(group.title, u"labelMedium"_s, header);
     title->setObjectName(u"orderCourseTitle"_s);
@@ -192,7 +192,6 @@ void OrderEntryOrderPane::rebuild(bool force)
 
     const OrderEntryState &state = m_screen.state();
     const std::optional<RestaurantOrderModel> order = state.order();
-    const bool drafts = !order && !state.draftItems().isEmpty();
 
     auto *body = new QWidget(this);
     body->setObjectName(u"orderPaneBody"_s);
@@ -211,7 +210,8 @@ void OrderEntryOrderPane::rebuild(bool force)
         if (QWidget *banner = buildErrorBanner(all))
             inner->addWidget(banner);
         inner->addWidget(buildLines(all));
-        if (order || drafts)
+        // A walk-in draft's own footer comes with its send flow.
+        if (order)
             inner->addWidget(buildFooter(all, true));
         inner->addStretch(1);
         column->addWidget(orderPaneScroll(all, body), 1);
@@ -226,7 +226,7 @@ void OrderEntryOrderPane::rebuild(bool force)
         linesColumn->addWidget(buildLines(lines));
         linesColumn->addStretch(1);
         column->addWidget(orderPaneScroll(lines, body), 1);
-        if (order || drafts) {
+        if (order) {
             QWidget *footer = buildFooter(body, false);
             footer->setMaximumHeight(int(std::max(1, height()) * kOrderPaneFooterShare));
             column->addWidget(footer);
@@ -360,7 +360,7 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
         auto *drafts = new QWidget(parent);
         drafts->setObjectName(u"orderDraftLines"_s);
         auto *column = new QVBoxLayout(drafts);
-        column->setContentsMargins(0, 8, 0, 8);
+        column->setContentsMargins(12, 8, 12, 8);
         for (const RestaurantOrderItemModel &line : state.draftItems()) {
             OrderItemRow::Callbacks callbacks;
             const QString id = line.id();
@@ -383,7 +383,7 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
     auto *lines = new QWidget(parent);
     lines->setObjectName(u"orderLines"_s);
     auto *column = new QVBoxLayout(lines);
-    column->setContentsMargins(0, 8, 0, 8);
+    column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(4);
     const bool saving = orderState.isSaving;
     const bool canModify = order->canModify();
@@ -428,10 +428,6 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     auto *column = new QVBoxLayout(footer);
     column->setContentsMargins(16, 8, 16, 12);
     column->setSpacing(6);
-    if (!orderState.order) {
-        // The walk-in draft's own footer comes with its send flow.
-        return footer;
-    }
     const RestaurantOrderModel &order = *orderState.order;
     const OrderEntryFooter facts = orderEntryFooter(order, state.currency(), orderState.isSaving);
 
@@ -450,8 +446,10 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     if (embedded) {
         column->addWidget(rows);
     } else {
+        // Scrolls only once the rows outgrow the footer's share of a short pane.
         QScrollArea *scroll = orderPaneScroll(rows, footer);
-        scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        scroll->setMinimumHeight(
+            std::min(rows->sizeHint().height(), int(std::max(1, height()) * 0.3)));
         column->addWidget(scroll, 1);
     }
     auto *divider = new QFrame(footer);

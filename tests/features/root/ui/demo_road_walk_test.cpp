@@ -720,10 +720,13 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
               1);
     entry->requestBack();
     ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("tbl-1")) != nullptr; }, 10s));
+    // Sent items leave the table taken, with the order on it.
     ASSERT_TRUE(waitUntil(
-        [&] { return cardStatus(QStringLiteral("tbl-1")) == TableStatus::occupied; }, 10s));
+        [&] { return cardStatus(QStringLiteral("tbl-1")) == TableStatus::ordered; }, 10s))
+        << int(cardStatus(QStringLiteral("tbl-1")).value_or(TableStatus::available));
     EXPECT_EQ(card(QStringLiteral("tbl-1"))->table().currentOrderId(), orderId)
         << "the backend holds the order on the table";
+    EXPECT_NE(card(QStringLiteral("tbl-1"))->content().color, freeColour);
     EXPECT_EQ(card(QStringLiteral("tbl-1"))->table().guestCount(), 2);
     EXPECT_NE(card(QStringLiteral("tbl-1"))->content().color, freeColour);
     ASSERT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/tables/tbl-1/seat")).size(), 1);
