@@ -394,6 +394,22 @@ bool ProductTileDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     return true;
 }
 
+void setUpTileGridView(QListView &view)
+{
+    view.setViewMode(QListView::IconMode);
+    view.setFlow(QListView::LeftToRight);
+    view.setWrapping(true);
+    view.setResizeMode(QListView::Adjust);
+    view.setMovement(QListView::Static);
+    view.setUniformItemSizes(true);
+    view.setSelectionMode(QAbstractItemView::NoSelection);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setMouseTracking(true);
+}
+
 } // namespace kelvra
 
 #include "moc_product_tile.cpp"

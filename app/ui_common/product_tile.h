@@ -11,6 +11,7 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <functional>
@@ -58,6 +59,10 @@ inline constexpr int kProductTileFactsRole = Qt::UserRole + 40;
 inline constexpr int kProductTileImageRole = Qt::UserRole + 41;
 // True when the tile's photo could not be loaded (a broken-image mark instead).
 inline constexpr int kProductTileImageFailedRole = Qt::UserRole + 42;
+
+// A list view set up as a grid of tiles: icon mode wrapping left to right, static, uniform
+// tiles, no selection or editing, smooth vertical scrolling only, no frame, hover tracked.
+void setUpTileGridView(QListView &view);
 
 class ProductTileDelegate : public QStyledItemDelegate {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "features/customers/state/customer_editor_form.h"
 #include "foundation/theme/app_theme.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 
@@ -21,25 +22,9 @@ namespace {
 constexpr int kCustomerTagsGap = 6;
 
 // Chips left to right, wrapping onto a new row when the next does not fit.
-class CustomerTagsFlowLayout : public QLayout {
+class CustomerTagsFlowLayout : public ItemListLayout {
 public:
-    explicit CustomerTagsFlowLayout(QWidget *parent)
-        : QLayout(parent)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~CustomerTagsFlowLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
+    using ItemListLayout::ItemListLayout;
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
@@ -47,7 +32,7 @@ public:
     QSize minimumSize() const override
     {
         QSize size;
-        for (const QLayoutItem *item : m_items)
+        for (const QLayoutItem *item : items())
             size = size.expandedTo(item->minimumSize());
         return size;
     }
@@ -63,7 +48,7 @@ private:
         int x = rect.x();
         int y = rect.y();
         int rowHeight = 0;
-        for (QLayoutItem *item : m_items) {
+        for (QLayoutItem *item : items()) {
             if (item->isEmpty())
                 continue;
             const QSize hint = item->sizeHint();
@@ -79,8 +64,6 @@ private:
         }
         return y + rowHeight - rect.y();
     }
-
-    QList<QLayoutItem *> m_items;
 };
 
 } // namespace

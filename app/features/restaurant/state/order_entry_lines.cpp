@@ -109,10 +109,10 @@ QList<OrderEntryLineGroup> orderEntryLineGroups(const RestaurantOrderModel &orde
             group.title += u" - "_s + *course;
         group.courseId = first.courseId();
         if (actionable && group.courseId) {
-            group.canHold = std::any_of(group.lines.cbegin(), group.lines.cend(),
-                                        isUnsentOrderLine);
-            group.canFire = std::any_of(group.lines.cbegin(), group.lines.cend(),
-                                        isWaitingOrderLine);
+            group.canHold =
+                std::any_of(group.lines.cbegin(), group.lines.cend(), isUnsentOrderLine);
+            group.canFire =
+                std::any_of(group.lines.cbegin(), group.lines.cend(), isWaitingOrderLine);
         }
         groups.append(std::move(group));
     }

@@ -36,6 +36,22 @@ std::optional<QString> orderEntryText(const std::optional<Json> &map, const char
     return value.is_string() ? json::toQString(value) : json::textOf(value);
 }
 
+// One of the item, with the chosen modifiers, as a line to add.
+RestaurantNewOrderLine orderEntryLine(const MenuItemModel &item,
+                                      const QList<OrderItemModifier> &modifiers)
+{
+    RestaurantNewOrderLine line;
+    line.menuItemId = item.id();
+    line.menuItemName = item.name();
+    line.modifiers = modifiers;
+    line.quantity = 1;
+    line.requiresKitchen = item.requiresKitchen();
+    line.unitPrice = item.price();
+    line.courseType = orderLineCourseType(item.courseType());
+    line.prepStationId = item.prepStationId();
+    return line;
+}
+
 bool sameModifiers(const QList<OrderItemModifier> &a, const QList<OrderItemModifier> &b)
 {
     return a == b;
@@ -66,8 +82,7 @@ std::optional<OrderItemCourseType> orderLineCourseType(const std::optional<Cours
     return OrderItemCourseType::main;
 }
 
-OrderEntryState::OrderEntryState(ProviderContainer &container, RestaurantOrderEntryArgs args,
-                                 Ui ui)
+OrderEntryState::OrderEntryState(ProviderContainer &container, RestaurantOrderEntryArgs args, Ui ui)
     : m_container(container)
     , m_args(std::move(args))
     , m_ui(std::move(ui))
@@ -76,11 +91,11 @@ OrderEntryState::OrderEntryState(ProviderContainer &container, RestaurantOrderEn
     m_subscriptions.push_back(m_container.listen(
         currentOrderProvider,
         [this](const CurrentOrderState *, const CurrentOrderState &) { notifyChanged(); }));
-    m_subscriptions.push_back(m_container.listen(
-        restaurantPreparationOrderErrorsProvider,
-        [this](const QMap<QString, QString> *, const QMap<QString, QString> &) {
-            notifyChanged();
-        }));
+    m_subscriptions.push_back(
+        m_container.listen(restaurantPreparationOrderErrorsProvider,
+                           [this](const QMap<QString, QString> *, const QMap<QString, QString> &) {
+                               notifyChanged();
+                           }));
 }
 
 OrderEntryState::~OrderEntryState()
@@ -282,7 +297,8 @@ QCoro::Task<> OrderEntryState::addOneItem(MenuItemModel item)
     notifyChanged();
     try {
         QList<OrderItemModifier> modifiers;
-        auto grouping = m_container.notifier(restaurantMenuProvider)->getModifierGroupsForItem(item);
+        auto grouping =
+            m_container.notifier(restaurantMenuProvider)->getModifierGroupsForItem(item);
         const QList<ModifierGroupModel> groups = co_await std::move(grouping);
         if (!open)
             co_return;
@@ -309,21 +325,12 @@ QCoro::Task<> OrderEntryState::addOneItem(MenuItemModel item)
             auto creating = addToNewTableOrder(item, modifiers);
             co_await std::move(creating);
         } else {
-            RestaurantNewOrderLine line;
-            line.menuItemId = item.id();
-            line.menuItemName = item.name();
-            line.modifiers = modifiers;
-            line.quantity = 1;
-            line.requiresKitchen = item.requiresKitchen();
-            line.unitPrice = item.price();
-            line.courseType = orderLineCourseType(item.courseType());
-            line.prepStationId = item.prepStationId();
-            auto adding = orderNotifier()->addItem(std::move(line));
+            auto adding = orderNotifier()->addItem(orderEntryLine(item, modifiers));
             co_await std::move(adding);
         }
     } catch (...) {
-        qCDebug(lcOrderEntry).noquote()
-            << u"Adding menu item failed: "_s + restaurantOrderFailureText(std::current_exception());
+        qCDebug(lcOrderEntry).noquote() << u"Adding menu item failed: "_s +
+                                               restaurantOrderFailureText(std::current_exception());
         if (open && m_ui.showError)
             m_ui.showError(addFailedMessage());
     }
@@ -425,24 +432,21 @@ QCoro::Task<> OrderEntryState::addToNewTableOrder(MenuItemModel item,
     m_pendingGuestCount.reset();
     m_pendingGuestNames.clear();
     m_draftCustomer.reset();
-    const bool carried =
-        std::any_of(created->items().cbegin(), created->items().cend(),
-                    [&item](const RestaurantOrderItemModel &line) {
-                        return line.menuItemId() == item.id() && line.quantity() == 1;
-                    });
-    if (carried)
+    const auto carries = [&item](const RestaurantOrderModel &order) {
+        return std::any_of(order.items().cbegin(), order.items().cend(),
+                           [&item](const RestaurantOrderItemModel &line) {
+                               return line.menuItemId() == item.id() && line.quantity() == 1;
+                           });
+    };
+    if (carries(*created))
         co_return;
-    RestaurantNewOrderLine line;
-    line.menuItemId = item.id();
-    line.menuItemName = item.name();
-    line.modifiers = modifiers;
-    line.quantity = 1;
-    line.requiresKitchen = item.requiresKitchen();
-    line.unitPrice = item.price();
-    line.courseType = orderLineCourseType(item.courseType());
-    line.prepStationId = item.prepStationId();
-    line.syncToServer = false;
-    auto adding = orderNotifier()->addItem(std::move(line));
+    // An answer without its lines is read again; a line still missing goes to the server, so
+    // it is never a line of this device alone that the kitchen never hears of.
+    auto rereading = orderNotifier()->refreshCurrentOrder();
+    const std::optional<RestaurantOrderModel> reread = co_await std::move(rereading);
+    if (!open || (reread && carries(*reread)))
+        co_return;
+    auto adding = orderNotifier()->addItem(orderEntryLine(item, modifiers));
     co_await std::move(adding);
 }
 
@@ -497,7 +501,7 @@ QCoro::Task<> OrderEntryState::scanMenuItem()
     }
     if (m_ui.showError)
         m_ui.showError(result.message && !result.message->isEmpty() ? *result.message
-                                                                     : unresolvedScanMessage());
+                                                                    : unresolvedScanMessage());
 }
 
 // ---- lines and sending ---------------------------------------------------------------------

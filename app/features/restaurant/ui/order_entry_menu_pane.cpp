@@ -11,6 +11,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/product_tile.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/theme_redraw.h"
@@ -183,18 +184,7 @@ public:
     {
         m_model->setParent(this);
         setObjectName(u"orderEntryMenuGrid"_s);
-        setViewMode(QListView::IconMode);
-        setFlow(QListView::LeftToRight);
-        setWrapping(true);
-        setResizeMode(QListView::Adjust);
-        setMovement(QListView::Static);
-        setUniformItemSizes(true);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFrameShape(QFrame::NoFrame);
-        setMouseTracking(true);
+        setUpTileGridView(*this);
         setSpacing(kOrderEntryMenuGap);
         setViewportMargins(
             kOrderEntryMenuMargin - kOrderEntryMenuGap, kOrderEntryMenuMargin - kOrderEntryMenuGap,

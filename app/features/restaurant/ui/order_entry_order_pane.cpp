@@ -84,16 +84,15 @@ QWidget *orderPaneCourseHeader(const OrderEntryLineGroup &group, TableOrderScree
         hold->setObjectName(u"orderHoldCourse"_s);
         hold->setToolTip(u"Hold course"_s);
         hold->setIcon(orderPaneIcon(LineIcon::pause));
-        QObject::connect(hold, &QToolButton::clicked, header,
-                         [&screen, id = *group.courseId] {
-                             if (screen.extensions().holdCourse)
-                                 screen.extensions().holdCourse(screen, id);
-                         });
+        QObject::connect(hold, &QToolButton::clicked, header, [&screen, id = *group.courseId] {
+            if (screen.extensions().holdCourse)
+                screen.extensions().holdCourse(screen, id);
+        });
         row->addWidget(hold);
     }
     if (group.canFire && group.courseId && extensions.fireCourse) {
-        QPushButton *fire = makeButton(ButtonKind::text, orderPaneIcon(LineIcon::kitchen),
-                                       u"Fire"_s, header);
+        QPushButton *fire =
+            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::kitchen), u"Fire"_s, header);
         fire->setObjectName(u"orderFireCourse"_s);
         QObject::connect(fire, &QPushButton::clicked, header, [&screen, id = *group.courseId] {
             if (screen.extensions().fireCourse)
@@ -167,8 +166,8 @@ void OrderEntryOrderPane::rebuild(bool force)
 {
     {
         const OrderEntryState &state = m_screen.state();
-        Shown shown{state.orderState(), state.draftItems(), state.errorText(),
-                    state.sendingDraft(), state.serviceDetails().has_value()};
+        Shown shown{state.orderState(), state.draftItems(), state.errorText(), state.sendingDraft(),
+                    state.serviceDetails().has_value()};
         if (!force && m_body && m_shown == shown)
             return;
         m_shown = std::move(shown);
@@ -259,10 +258,9 @@ QWidget *OrderEntryOrderPane::buildHeader(QWidget *parent)
         });
         row->addWidget(m_headerButton);
     } else if (m_screen.extensions().editServiceDetails) {
-        m_headerButton = makeButton(ButtonKind::text, orderPaneIcon(LineIcon::edit),
-                                    state.serviceDetails() ? u"Edit details"_s
-                                                           : u"Order details"_s,
-                                    header);
+        m_headerButton =
+            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::edit),
+                       state.serviceDetails() ? u"Edit details"_s : u"Order details"_s, header);
         m_headerButton->setObjectName(u"orderServiceDetails"_s);
         m_headerButton->setEnabled(!state.sendingDraft());
         connect(m_headerButton, &QPushButton::clicked, this, [this] {
@@ -334,9 +332,8 @@ QWidget *OrderEntryOrderPane::buildEmpty(QWidget *parent)
     hint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     if (!state.usesTable() && m_screen.extensions().editServiceDetails) {
-        QPushButton *details =
-            makeButton(ButtonKind::filled, orderPaneIcon(LineIcon::edit),
-                       u"Add customer / details (optional now)"_s, empty);
+        QPushButton *details = makeButton(ButtonKind::filled, orderPaneIcon(LineIcon::edit),
+                                          u"Add customer / details (optional now)"_s, empty);
         details->setObjectName(u"orderEmptyDetails"_s);
         connect(details, &QPushButton::clicked, this, [this] {
             if (m_screen.extensions().editServiceDetails)
@@ -371,8 +368,8 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
                 m_screen.state().removeDraftLine(id);
                 return orderPaneDone();
             };
-            auto *row = new OrderItemRow(line, currency, std::move(callbacks),
-                                         state.sendingDraft(), drafts);
+            auto *row = new OrderItemRow(line, currency, std::move(callbacks), state.sendingDraft(),
+                                         drafts);
             m_rows.append(row);
             column->addWidget(row);
         }
@@ -406,8 +403,8 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
                         m_screen.extensions().itemActions(m_screen, line);
                 };
             }
-            auto *row = new OrderItemRow(line, currency, std::move(callbacks),
-                                         saving || !canModify, lines);
+            auto *row =
+                new OrderItemRow(line, currency, std::move(callbacks), saving || !canModify, lines);
             row->setObjectName(u"orderItemRow_"_s + id);
             m_rows.append(row);
             column->addWidget(row);
@@ -423,8 +420,8 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     auto *footer = new QFrame(parent);
     footer->setObjectName(u"orderFooter"_s);
     const ColorScheme &colors = appliedTheme().colors();
-    footer->setStyleSheet(u"#orderFooter { border-top: 1px solid %1; }"_s.arg(
-        colors.outlineVariant.name()));
+    footer->setStyleSheet(
+        u"#orderFooter { border-top: 1px solid %1; }"_s.arg(colors.outlineVariant.name()));
     auto *column = new QVBoxLayout(footer);
     column->setContentsMargins(16, 8, 16, 12);
     column->setSpacing(6);
@@ -460,8 +457,7 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     totalLabel->setStyleSheet(u"font-weight: bold;"_s);
     QLabel *totalAmount = orderPaneText(facts.total, u"titleMedium"_s, footer);
     totalAmount->setObjectName(u"orderTotal"_s);
-    totalAmount->setStyleSheet(
-        u"font-weight: bold; color: %1;"_s.arg(colors.primary.name()));
+    totalAmount->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(colors.primary.name()));
     totalRow->addWidget(totalLabel);
     totalRow->addStretch(1);
     totalRow->addWidget(totalAmount);

@@ -4,6 +4,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/fitted_text.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -93,26 +94,9 @@ private:
 
 // The footer's two parts side by side while they fit, else the controls on a line of their
 // own; the controls keep to the trailing edge either way.
-class OrderItemRowFooterLayout : public QLayout {
+class OrderItemRowFooterLayout : public ItemListLayout {
 public:
-    explicit OrderItemRowFooterLayout(QWidget *parent = nullptr)
-        : QLayout(parent)
-    {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~OrderItemRowFooterLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
+    using ItemListLayout::ItemListLayout;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
@@ -120,7 +104,7 @@ public:
     {
         int width = 0;
         int height = 0;
-        for (const QLayoutItem *item : m_items) {
+        for (const QLayoutItem *item : items()) {
             width += item->sizeHint().width();
             height = std::max(height, item->sizeHint().height());
         }
@@ -129,7 +113,7 @@ public:
     QSize minimumSize() const override
     {
         QSize size;
-        for (const QLayoutItem *item : m_items)
+        for (const QLayoutItem *item : items())
             size = size.expandedTo(item->minimumSize());
         return size;
     }
@@ -142,10 +126,10 @@ public:
 private:
     int place(const QRect &rect, bool apply) const
     {
-        if (m_items.isEmpty())
+        if (items().isEmpty())
             return 0;
-        QLayoutItem *lead = m_items.first();
-        QLayoutItem *trail = m_items.size() > 1 ? m_items.at(1) : nullptr;
+        QLayoutItem *lead = items().first();
+        QLayoutItem *trail = items().size() > 1 ? items().at(1) : nullptr;
         const QSize leadHint = lead->sizeHint();
         const QSize trailHint = trail ? trail->sizeHint() : QSize();
         const bool oneLine =
@@ -174,8 +158,6 @@ private:
         }
         return leadHint.height() + kOrderItemRowFooterGap / 2 + trailHint.height();
     }
-
-    QList<QLayoutItem *> m_items;
 };
 
 QToolButton *orderItemRowButton(LineIcon icon, const QString &tip, const QString &name,

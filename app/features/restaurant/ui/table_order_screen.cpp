@@ -126,9 +126,8 @@ TableOrderScreen::TableOrderScreen(ProviderContainer &container, Router &router,
     m_orderPane = new OrderEntryOrderPane(*this, m_content);
     connect(m_orderPane, &OrderEntryOrderPane::newOrderRequested, this,
             [this] { showNewOrderDialog(); });
-    connect(m_orderPane, &OrderEntryOrderPane::sendRequested, this, [this] {
-        startDetached(m_state->submitOrder(), u"order entry send"_s);
-    });
+    connect(m_orderPane, &OrderEntryOrderPane::sendRequested, this,
+            [this] { startDetached(m_state->submitOrder(), u"order entry send"_s); });
     m_divider = new QFrame(m_content);
     m_divider->setFixedWidth(1);
     m_divider->setStyleSheet(
@@ -175,9 +174,8 @@ TableOrderScreen::TableOrderScreen(ProviderContainer &container, Router &router,
 
     arrange();
     sync();
-    QTimer::singleShot(0, this, [this] {
-        startDetached(m_state->initializeOrder(), u"order entry open"_s);
-    });
+    QTimer::singleShot(
+        0, this, [this] { startDetached(m_state->initializeOrder(), u"order entry open"_s); });
 }
 
 TableOrderScreen::~TableOrderScreen()
@@ -189,9 +187,8 @@ TableOrderScreen::~TableOrderScreen()
 void TableOrderScreen::buildAppBar()
 {
     auto *bar = new AppBar(this, AppBarOptions{.margins = {8, 6, 8, 6}});
-    QToolButton *back = bar->addButton(AppBarButton{.objectName = u"orderEntryBack"_s,
-                                                    .icon = LineIcon::arrowBack,
-                                                    .toolTip = u"Back"_s});
+    QToolButton *back = bar->addButton(AppBarButton{
+        .objectName = u"orderEntryBack"_s, .icon = LineIcon::arrowBack, .toolTip = u"Back"_s});
     connect(back, &QToolButton::clicked, this, [this] { requestBack(); });
     auto *titles = new QWidget(bar);
     auto *column = new QVBoxLayout(titles);
@@ -217,9 +214,8 @@ void TableOrderScreen::buildAppBar()
                                          .icon = LineIcon::barcodeScanner,
                                          .toolTip = u"Scan menu barcode"_s,
                                          .mutedWhenDisabled = true});
-    connect(m_scan, &QToolButton::clicked, this, [this] {
-        startDetached(m_state->scanMenuItem(), u"order entry scan"_s);
-    });
+    connect(m_scan, &QToolButton::clicked, this,
+            [this] { startDetached(m_state->scanMenuItem(), u"order entry scan"_s); });
     if (m_extensions.customerDisplaySettings) {
         m_displaySettings = bar->addButton(AppBarButton{.objectName = u"orderDisplaySettings"_s,
                                                         .icon = LineIcon::monitor,
@@ -332,10 +328,10 @@ void TableOrderScreen::showNewOrderDialog()
 {
     QPointer<TableOrderScreen> self(this);
     kelvra::showNewOrderDialog(this, m_state->args().table,
-                       [self](std::int64_t count, QStringList names) {
-                           if (self)
-                               self->m_state->setPendingGuests(count, std::move(names));
-                       });
+                               [self](std::int64_t count, QStringList names) {
+                                   if (self)
+                                       self->m_state->setPendingGuests(count, std::move(names));
+                               });
 }
 
 void TableOrderScreen::requestBack()
@@ -356,8 +352,8 @@ void TableOrderScreen::requestBack()
     startDetached(
         [](QPointer<TableOrderScreen> screen) -> QCoro::Task<> {
             auto asking = confirm(screen, u"Discard this order?"_s,
-                                  u"These items have not been saved or sent yet."_s,
-                                  u"Discard"_s, u"Keep order"_s, true);
+                                  u"These items have not been saved or sent yet."_s, u"Discard"_s,
+                                  u"Keep order"_s, true);
             const bool discard = co_await std::move(asking);
             if (!screen)
                 co_return;

@@ -7,9 +7,9 @@
 #include "features/restaurant/state/floor_plan_provider.h"
 #include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/state/restaurant_menu_provider.h"
+#include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
 #include "features/restaurant/state/restaurant_print_services_provider.h"
-#include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "support/fake_restaurant_printing.h"
 
 #include <QtCore/QStringList>
@@ -68,8 +68,9 @@ protected:
         ui.showMessage = [this](const QString &text, std::chrono::milliseconds) {
             messages.append(text);
         };
-        ui.chooseModifiers = [this](MenuItemModel, QList<ModifierGroupModel>,
-                                    QString) -> QCoro::Task<std::optional<QList<OrderItemModifier>>> {
+        ui.chooseModifiers =
+            [this](MenuItemModel, QList<ModifierGroupModel>,
+                   QString) -> QCoro::Task<std::optional<QList<OrderItemModifier>>> {
             ++modifierDialogs;
             std::optional<QList<OrderItemModifier>> answer;
             if (!modifierAnswers.empty()) {
@@ -97,8 +98,10 @@ protected:
     {
         auto state = std::make_unique<OrderEntryState>(container, std::move(args), recordingUi());
         await(state->initializeOrder());
-        EXPECT_TRUE(waitUntil([this] { return !container.read(restaurantMenuProvider).isLoading &&
-                                              !container.read(restaurantMenuProvider).items.isEmpty(); }));
+        EXPECT_TRUE(waitUntil([this] {
+            return !container.read(restaurantMenuProvider).isLoading &&
+                   !container.read(restaurantMenuProvider).items.isEmpty();
+        }));
         return state;
     }
 

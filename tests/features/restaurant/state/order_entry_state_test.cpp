@@ -42,8 +42,8 @@ TEST_F(OrderEntryStateTest, TheFirstItemOfATableCreatesItsOrderWithTheChosenPart
     const Json body = creates().at(0).json();
     EXPECT_EQ(body["guest_count"], 4);
     EXPECT_EQ(body["table_id"], t1->id().toStdString());
-    EXPECT_EQ(body["items"], Json::array({Json{{"menu_item_id", soda->id().toStdString()},
-                                               {"quantity", 1}}}));
+    EXPECT_EQ(body["items"],
+              Json::array({Json{{"menu_item_id", soda->id().toStdString()}, {"quantity", 1}}}));
     ASSERT_TRUE(current().order);
     EXPECT_EQ(current().order->items().size(), 1) << "the created order carries the line";
     EXPECT_FALSE(entry->pendingGuestCount()) << "used up by the order";
@@ -58,6 +58,55 @@ TEST_F(OrderEntryStateTest, WithoutAPartySizeTheTableSeatsAreTheGuests)
     await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
     ASSERT_EQ(creates().size(), 1);
     EXPECT_EQ(creates().at(0).json()["guest_count"], t4->seats());
+}
+
+TEST_F(OrderEntryStateTest, ACreateAnsweredWithoutItsLineIsReadAgainAndTheLineSentToTheServer)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    ASSERT_TRUE(t1);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    const std::optional<MenuItemModel> found = menuItem(u"Fresh Lime Soda"_s);
+    ASSERT_TRUE(found);
+    const MenuItemModel soda = *found;
+    const Json bare{{"id", "O77"},
+                    {"restaurant_id", demo::kBistroId},
+                    {"order_number", "77"},
+                    {"status", "open"},
+                    {"order_type", "dine_in"},
+                    {"table_id", t1->id().toStdString()},
+                    {"created_at", "2026-12-15T08:00:00Z"},
+                    {"currency", "MVR"},
+                    {"items", Json::array()}};
+    Json withLine = bare;
+    withLine["items"] = Json::array({Json{{"id", "L77"},
+                                          {"order_id", "O77"},
+                                          {"menu_item_id", soda.id().toStdString()},
+                                          {"menu_item_name", "Fresh Lime Soda"},
+                                          {"quantity", 1},
+                                          {"unit_price", soda.price()},
+                                          {"total_price", soda.price()},
+                                          {"created_at", "2026-12-15T08:00:00Z"},
+                                          {"status", "pending"},
+                                          {"modifiers", Json::array()}}});
+    // The server keeps the order without the line until it is posted.
+    auto posted = std::make_shared<bool>(false);
+    restaurant.onJson("POST", u"/api/v1/orders"_s, Json{{"data", bare}}, 201);
+    restaurant.on("GET", u"/api/v1/orders/O77"_s,
+                  [=](const RecordedRequest &, const RouteParams &) {
+                      return FakeResponse::json(200, Json{{"data", *posted ? withLine : bare}});
+                  });
+    restaurant.on("POST", u"/api/v1/orders/O77/items"_s,
+                  [=](const RecordedRequest &, const RouteParams &) {
+                      *posted = true;
+                      return FakeResponse::json(201, Json{{"data", withLine}});
+                  });
+    await(entry->addItemToOrder(soda));
+    EXPECT_FALSE(restaurant.requests("GET", u"/api/v1/orders/O77"_s).isEmpty()) << "read again";
+    ASSERT_EQ(restaurant.requests("POST", u"/api/v1/orders/O77/items"_s).size(), 1)
+        << "the line goes through the server, not onto this device alone";
+    ASSERT_TRUE(current().order);
+    ASSERT_EQ(current().order->items().size(), 1);
+    EXPECT_EQ(current().order->items().at(0).id(), u"L77"_s);
 }
 
 TEST_F(OrderEntryStateTest, TwoQuickTapsBeforeTheCreateAnswersMakeOneOrderWithBothItems)
@@ -92,8 +141,7 @@ TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNot
     TableModel::Fields counter;
     counter.name = u"Takeout"_s;
     counter.seats = 1;
-    const auto entry =
-        openEntry({TableModel(counter), std::nullopt, RestaurantOrderType::takeout});
+    const auto entry = openEntry({TableModel(counter), std::nullopt, RestaurantOrderType::takeout});
     EXPECT_FALSE(entry->usesTable());
     const MenuItemModel soda = *menuItem(u"Fresh Lime Soda"_s);
     await(entry->addItemToOrder(soda));
@@ -156,9 +204,7 @@ TEST_F(OrderEntryStateTest, TheSearchRunsOnce250MsAfterTheLastKey)
 TEST_F(OrderEntryStateTest, ASecondIdenticalScanWithin900MsIsIgnored)
 {
     const auto entry = openEntry({*floorTable(u"T1"_s), std::nullopt, std::nullopt});
-    ASSERT_TRUE(waitUntil([&] {
-        return !container.read(restaurantMenuProvider).items.isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return !container.read(restaurantMenuProvider).items.isEmpty(); }));
     scannedCodes = {u"NO-SUCH"_s, u"NO-SUCH"_s, u"NO-SUCH"_s};
     await(entry->scanMenuItem());
     EXPECT_EQ(errors.last(), u"No restaurant menu item matches this barcode."_s);
@@ -176,8 +222,7 @@ TEST_F(OrderEntryStateTest, AScannedItemIsAddedAfterTheQuestionUnlessSetToAddDir
 {
     TableModel::Fields counter;
     counter.name = u"Takeout"_s;
-    const auto entry =
-        openEntry({TableModel(counter), std::nullopt, RestaurantOrderType::takeout});
+    const auto entry = openEntry({TableModel(counter), std::nullopt, RestaurantOrderType::takeout});
     const MenuItemModel cola = *menuItem(u"Diet Cola"_s);
     ScannerConfig::Changes ask;
     ask.autoAddToCart = false;
@@ -228,6 +273,17 @@ TEST_F(OrderEntryStateTest, APlaceholderWhoseOrderDidNotLoadBlocksTheMenu)
     await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
     EXPECT_TRUE(creates().isEmpty()) << "no order on a table \"order-O9\"";
     EXPECT_TRUE(entry->draftItems().isEmpty());
+}
+
+TEST_F(OrderEntryStateTest, ATableWhoseOrderIsGoneFallsBackToItsActiveOrderOrToNone)
+{
+    TableModel::Changes stale;
+    stale.currentOrderId = std::optional<QString>(u"ro-gone"_s);
+    const TableModel t1 = floorTable(u"T1"_s)->copyWith(stale);
+    const auto entry = openEntry({t1, std::nullopt, std::nullopt});
+    EXPECT_FALSE(entry->order());
+    EXPECT_FALSE(entry->errorText()) << "no banner for an order that is simply gone";
+    EXPECT_FALSE(entry->menuBlocked()) << "a real table may start a new order";
 }
 
 TEST(OrderLineCourseTest, AMenuCourseBecomesTheLineCourseOfTheSameName)

@@ -80,7 +80,8 @@ protected:
         applyTheme(*qApp, AppTheme::light());
         store->set(StorageKeys::selectedRestaurantId, u"21"_s);
         // As a build without order entry, until a test asks for it.
-        container.overrideProvider(builtScreensProvider, [](Ref &) { return BuiltScreens(QSet<QString>{}); });
+        container.overrideProvider(builtScreensProvider,
+                                   [](Ref &) { return BuiltScreens(QSet<QString>{}); });
         restaurant.onJson("GET", u"/api/v1/floor-plans"_s, Json::parse(R"({"data": [
             {"id": "F1", "name": "Main", "restaurant_id": "21", "is_default": true,
              "sections": [{"id": "S1", "name": "Terrace", "floor_plan_id": "F1"}]}]})"));

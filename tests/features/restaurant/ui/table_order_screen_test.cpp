@@ -86,8 +86,8 @@ protected:
     {
         RouterSettings settings;
         settings.routes = {Route::screen(u"/"_s, u"home"_s, u"Home"_s),
-                           Route::screen(u"/restaurant/order/:tableId"_s,
-                                         u"restaurantOrderEntry"_s, u"TableOrderScreen"_s)};
+                           Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
+                                         u"TableOrderScreen"_s)};
         settings.initialLocation = u"/"_s;
         router = std::make_unique<Router>(settings);
     }
@@ -185,16 +185,16 @@ TEST_F(TableOrderScreenTest, TheEntryWithoutTheDetailsFlowOffersNoDetailsButton)
 
 TEST_F(TableOrderScreenTest, LinesAreGroupedAndTheSendButtonCountsTheNewOnes)
 {
-    restaurant.onJson("GET", u"/api/v1/orders/O1"_s,
-                      Json{{"data", orderEntryOrderJson(
-                                        "O1", Json::array({
-                                                  orderEntryLineJson("L1", 3, "pending", false,
-                                                                     "pending", "c1", "Mains"),
-                                                  orderEntryLineJson("L2", 1, "sent", true),
-                                                  orderEntryLineJson("L3", 1, "pending", false,
-                                                                     "held", "c2", "Desserts"),
-                                                  orderEntryLineJson("L4", 1, "voided", true),
-                                              }))}});
+    restaurant.onJson(
+        "GET", u"/api/v1/orders/O1"_s,
+        Json{{"data",
+              orderEntryOrderJson(
+                  "O1", Json::array({
+                            orderEntryLineJson("L1", 3, "pending", false, "pending", "c1", "Mains"),
+                            orderEntryLineJson("L2", 1, "sent", true),
+                            orderEntryLineJson("L3", 1, "pending", false, "held", "c2", "Desserts"),
+                            orderEntryLineJson("L4", 1, "voided", true),
+                        }))}});
     TableModel::Fields fields = floorTable(u"T1"_s)->fields();
     open({TableModel(fields), u"O1"_s, std::nullopt}, 1280, 1000);
     ASSERT_TRUE(screen->state().order());
@@ -227,10 +227,10 @@ TEST_F(TableOrderScreenTest, LinesAreGroupedAndTheSendButtonCountsTheNewOnes)
 
 TEST_F(TableOrderScreenTest, OnlyHeldLinesLeftReadCoursesHeldAndBlockPay)
 {
-    restaurant.onJson("GET", u"/api/v1/orders/O2"_s,
-                      Json{{"data", orderEntryOrderJson(
-                                        "O2", Json::array({orderEntryLineJson(
-                                                  "L1", 1, "pending", false, "held", "c2")}))}});
+    restaurant.onJson(
+        "GET", u"/api/v1/orders/O2"_s,
+        Json{{"data", orderEntryOrderJson("O2", Json::array({orderEntryLineJson(
+                                                    "L1", 1, "pending", false, "held", "c2")}))}});
     int paid = 0;
     TableOrderExtensions extensions;
     extensions.pay = [&](TableOrderScreen &) { ++paid; };
@@ -300,6 +300,15 @@ TEST_F(TableOrderScreenTest, ThePlaceholderOfAnOrderThatDidNotLoadTakesNoItem)
     tapItem(u"Diet Cola"_s);
     QCoreApplication::processEvents();
     EXPECT_TRUE(restaurant.requests("POST", u"/api/v1/orders"_s).isEmpty());
+}
+
+TEST(OrderEntryOrderPaneTest, APaneShorterThan800TimesTheTextScaleScrollsAsOne)
+{
+    EXPECT_TRUE(OrderEntryOrderPane::compactFor(799, 1.0));
+    EXPECT_FALSE(OrderEntryOrderPane::compactFor(800, 1.0));
+    EXPECT_TRUE(OrderEntryOrderPane::compactFor(1199, 1.5));
+    EXPECT_FALSE(OrderEntryOrderPane::compactFor(1200, 1.5));
+    EXPECT_TRUE(OrderEntryOrderPane::compactFor(799, 0.8)) << "the scale counts as at least 1";
 }
 
 TEST_F(TableOrderScreenTest, TheRouteBuildsTheScreenFromItsExtraValueOnly)

@@ -49,6 +49,7 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/ui/floor_grid_view.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_table_details_panel.h"
@@ -56,15 +57,14 @@
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_management_screen.h"
+#include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/order_entry_menu_pane.h"
 #include "features/restaurant/ui/order_entry_order_pane.h"
-#include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_offline_banner.h"
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "features/restaurant/ui/restaurant_offline_sales_panel.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
-#include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -714,15 +714,16 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         [&] { return sendButton() && sendButton()->text() == QStringLiteral("All Items Sent"); },
         10s));
     const QString orderId = entry->state().order()->id();
-    ASSERT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/orders/") + orderId +
-                                              QStringLiteral("/submit"))
+    ASSERT_EQ(restaurant
+                  .requests("POST",
+                            QStringLiteral("/api/v1/orders/") + orderId + QStringLiteral("/submit"))
                   .size(),
               1);
     entry->requestBack();
     ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("tbl-1")) != nullptr; }, 10s));
     // Sent items leave the table taken, with the order on it.
-    ASSERT_TRUE(waitUntil(
-        [&] { return cardStatus(QStringLiteral("tbl-1")) == TableStatus::ordered; }, 10s))
+    ASSERT_TRUE(
+        waitUntil([&] { return cardStatus(QStringLiteral("tbl-1")) == TableStatus::ordered; }, 10s))
         << int(cardStatus(QStringLiteral("tbl-1")).value_or(TableStatus::available));
     EXPECT_EQ(card(QStringLiteral("tbl-1"))->table().currentOrderId(), orderId)
         << "the backend holds the order on the table";
