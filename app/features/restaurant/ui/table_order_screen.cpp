@@ -322,6 +322,20 @@ void TableOrderScreen::sync()
     m_viewOrderBar->setVisible(!m_wide && count > 0 && !state.usesTable() &&
                                m_tabs->currentIndex() == 0);
     m_orderPane->rebuild();
+    if (m_extensions.orderChanged && state.initialized() && m_publishedOrder != order) {
+        m_publishedOrder = order;
+        m_extensions.orderChanged(*this, order);
+    }
+}
+
+void TableOrderScreen::leave()
+{
+    m_state->allowLeaving();
+    QPointer<TableOrderScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_router.pop();
+    });
 }
 
 void TableOrderScreen::showNewOrderDialog()

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -44,6 +45,9 @@ struct TableOrderExtensions {
     // The footer's "Print Check" and "Pay".
     std::function<void(TableOrderScreen &)> printCheck;
     std::function<void(TableOrderScreen &)> pay;
+    // Every change of the shown order (none while there is none), the first included.
+    std::function<void(TableOrderScreen &, const std::optional<RestaurantOrderModel> &)>
+        orderChanged;
 };
 
 class TableOrderScreen : public QWidget {
@@ -63,6 +67,9 @@ public:
     // The back button: leaves, stays while a draft is being sent, or asks about the unsaved
     // draft lines.
     void requestBack();
+    // Closes the screen without asking (the order was cancelled or moved elsewhere).
+    void leave();
+    Router &router() const { return m_router; }
     void showError(const QString &text);
     void showMessage(const QString &text, int milliseconds = 4000);
 
@@ -115,6 +122,7 @@ private:
     QWidget *m_viewOrderBar = nullptr;
     QPushButton *m_viewOrder = nullptr;
     bool m_asking = false;
+    std::optional<std::optional<RestaurantOrderModel>> m_publishedOrder;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
