@@ -1,0 +1,250 @@
+// The restaurant document preview offscreen: which buttons a caller's actions bring, the
+// viewer's own print only without the caller's, the column over the whole window, saving
+// under the caller's name in the chosen folder, and bytes that are no document.
+
+#include "features/restaurant/ui/document_preview_dialog.h"
+
+#include "foundation/errors/exceptions.h"
+#include "support/async_test.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/save_file_dialog.h"
+#include "ui_common/themed_widget_test.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtPdf/QPdfDocument>
+#include <QtPdfWidgets/QPdfView>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray documentPreviewTestPdf(int pages)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A5));
+        QPainter painter(&writer);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0)
+                writer.newPage();
+            // A bar of ink at 1200 dpi, half an inch in, so a drawn page can be told.
+            painter.fillRect(QRect(600, 600, 2400, 300), Qt::black);
+            painter.drawText(600, 1200, u"Guest check page "_s + QString::number(page + 1));
+        }
+    }
+    return buffer.data();
+}
+
+// Whether the view has drawn a page's text yet (its pages are rendered off the GUI thread).
+bool documentPreviewHasInk(QWidget *view)
+{
+    const QImage image = render(view);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (qGray(image.pixel(x, y)) < 60)
+                return true;
+    return false;
+}
+
+template<typename T> T *documentPreviewShown()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+class DocumentPreviewSaveDialog final : public SaveFileDialog {
+public:
+    QCoro::Task<std::optional<QString>> askSavePath(QWidget *, QString suggestedName,
+                                                    QString extension) override
+    {
+        suggested << suggestedName;
+        extensions << extension;
+        if (cancel)
+            co_return std::nullopt;
+        co_return folder.filePath(suggestedName);
+    }
+    QTemporaryDir folder;
+    bool cancel = false;
+    QStringList suggested;
+    QStringList extensions;
+};
+
+class DocumentPreviewDialogTest : public ThemedWidgetTest {
+protected:
+    void SetUp() override
+    {
+        ThemedWidgetTest::SetUp();
+        useTheme(AppTheme::light());
+        setSaveFileDialogForTests(saver);
+        window.resize(1400, 900);
+        window.show();
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        drainEvents();
+        setSaveFileDialogForTests(nullptr);
+        ThemedWidgetTest::TearDown();
+    }
+    RestaurantDocumentPreviewDialog *open(RestaurantDocumentAction onPrint,
+                                          RestaurantDocumentAction onEmail, int pages = 2)
+    {
+        dialog = std::make_unique<RestaurantDocumentPreviewDialog>(
+            &window, documentPreviewTestPdf(pages), u"check_1001.pdf"_s, u"Check #1001"_s,
+            std::move(onPrint), std::move(onEmail));
+        dialog->show();
+        QCoreApplication::processEvents();
+        return dialog.get();
+    }
+
+    std::shared_ptr<DocumentPreviewSaveDialog> saver =
+        std::make_shared<DocumentPreviewSaveDialog>();
+    QWidget window;
+    std::unique_ptr<RestaurantDocumentPreviewDialog> dialog;
+};
+
+TEST_F(DocumentPreviewDialogTest, ACallersActionsReplaceTheViewersPrintAndRunWithTheDialog)
+{
+    struct Case {
+        bool print;
+        bool email;
+    };
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        QList<QWidget *> printedFrom;
+        QList<QWidget *> emailedFrom;
+        RestaurantDocumentAction print;
+        RestaurantDocumentAction email;
+        if (c.print)
+            print = [&](QWidget *preview) { printedFrom << preview; };
+        if (c.email)
+            email = [&](QWidget *preview) { emailedFrom << preview; };
+        open(print, email);
+        SCOPED_TRACE(testing::Message() << "print " << c.print << ", email " << c.email);
+        EXPECT_EQ(dialog->titleLabel()->text(), u"Check #1001"_s);
+        ASSERT_EQ(dialog->printButton() != nullptr, c.print);
+        ASSERT_EQ(dialog->emailButton() != nullptr, c.email);
+        EXPECT_EQ(dialog->viewerPrintButton() != nullptr, !c.print);
+        EXPECT_TRUE(dialog->saveButton()->isEnabled());
+        if (c.print) {
+            EXPECT_EQ(dialog->printButton()->toolTip(), u"Print using restaurant settings"_s);
+            QTest::mouseClick(dialog->printButton(), Qt::LeftButton);
+            EXPECT_EQ(printedFrom, QList<QWidget *>{dialog.get()});
+            EXPECT_TRUE(dialog->isVisible()) << "the preview stays open";
+        }
+        if (c.email) {
+            EXPECT_EQ(dialog->emailButton()->toolTip(), u"Email document"_s);
+            QTest::mouseClick(dialog->emailButton(), Qt::LeftButton);
+            EXPECT_EQ(emailedFrom, QList<QWidget *>{dialog.get()});
+        }
+        dialog.reset();
+    }
+}
+
+TEST_F(DocumentPreviewDialogTest, TheDocumentFillsTheWindowInAColumnOfAtMost1000Pixels)
+{
+    open(nullptr, nullptr, 3);
+    EXPECT_TRUE(dialog->documentReady());
+    EXPECT_EQ(dialog->document()->pageCount(), 3) << "every page, as the server made them";
+    EXPECT_EQ(dialog->geometry(), window.geometry());
+    EXPECT_EQ(dialog->view()->width(), RestaurantDocumentPreviewDialog::kMaxDocumentWidth);
+    const QPoint middle = dialog->view()->mapTo(dialog.get(), dialog->view()->rect().center());
+    EXPECT_NEAR(middle.x(), dialog->width() / 2, 2) << "centred";
+    EXPECT_EQ(dialog->view()->zoomMode(), QPdfView::ZoomMode::Custom);
+    EXPECT_EQ(dialog->view()->zoomFactor(), 1.0) << "an A5 page that fits keeps its own size";
+    EXPECT_TRUE(waitUntil([&] { return documentPreviewHasInk(dialog->view()); }));
+    saveSnapshot(dialog.get(), u"restaurant_document_preview"_s);
+
+    window.resize(500, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->geometry(), window.geometry()) << "follows its window";
+    EXPECT_NEAR(dialog->view()->width(), 500, 2) << "the whole width, all but a pixel";
+    EXPECT_EQ(dialog->view()->zoomMode(), QPdfView::ZoomMode::FitToWidth)
+        << "a page wider than the column is fitted to it";
+}
+
+TEST_F(DocumentPreviewDialogTest, SavesUnderTheCallersNameInTheChosenFolderAndNothingOnCancel)
+{
+    open(nullptr, nullptr);
+    saver->cancel = true;
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->saveButton()->isEnabled(); }));
+    EXPECT_TRUE(QDir(saver->folder.path()).isEmpty());
+
+    saver->cancel = false;
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    const QString path = saver->folder.filePath(u"check_1001.pdf"_s);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }));
+    EXPECT_EQ(saver->suggested.last(), u"check_1001.pdf"_s);
+    EXPECT_EQ(saver->extensions.last(), u"pdf"_s);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), documentPreviewTestPdf(2)) << "the bytes as they came";
+}
+
+TEST_F(DocumentPreviewDialogTest, TheViewersPrintOpensTheSystemDialogUnderTheDocumentsTitle)
+{
+    open(nullptr, nullptr);
+    QTest::mouseClick(dialog->viewerPrintButton(), Qt::LeftButton);
+    QPrintDialog *system = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (system = documentPreviewShown<QPrintDialog>()) != nullptr; }));
+    EXPECT_EQ(system->windowTitle(), u"Check #1001"_s);
+    EXPECT_FALSE(dialog->viewerPrintButton()->isEnabled()) << "one print dialog at a time";
+    system->reject();
+    ASSERT_TRUE(waitUntil([&] { return dialog->viewerPrintButton()->isEnabled(); }));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(DocumentPreviewDialogTest, BytesThatAreNoDocumentShowNothingAndFail)
+{
+    EXPECT_THROW(await(showRestaurantDocumentPreview(&window, QByteArray("%PDF-1.4 cut off"),
+                                                     u"check_1.pdf"_s, u"Check #1"_s)),
+                 AppException);
+    drainEvents();
+    EXPECT_FALSE(documentPreviewShown<RestaurantDocumentPreviewDialog>());
+}
+
+TEST_F(DocumentPreviewDialogTest, ShowingCompletesWhenThePreviewIsClosed)
+{
+    bool closed = false;
+    // Named, so its captures outlive the task.
+    const auto run = [&]() -> QCoro::Task<> {
+        auto showing = showRestaurantDocumentPreview(&window, documentPreviewTestPdf(1),
+                                                     u"receipt_preview.pdf"_s, u"Sample receipt"_s);
+        co_await std::move(showing);
+        closed = true;
+    };
+    auto running = run();
+    RestaurantDocumentPreviewDialog *shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (shown = documentPreviewShown<RestaurantDocumentPreviewDialog>()) != nullptr;
+    }));
+    EXPECT_FALSE(closed);
+    QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return closed; }));
+}
+
+} // namespace
