@@ -62,6 +62,18 @@ std::optional<QString> orderItemActionFailure(const TableOrderScreen &screen)
     return error;
 }
 
+// Shows why the action cannot run now; true when it can.
+bool orderItemActionAllowed(TableOrderScreen &screen)
+{
+    const CurrentOrderState &state = screen.container().read(currentOrderProvider);
+    if (const std::optional<QString> refusal =
+            orderItemActionRefusal(state.order, state.isSaving)) {
+        screen.showError(*refusal);
+        return false;
+    }
+    return true;
+}
+
 // A flame drawn like the line icons: there is none among them.
 QIcon orderItemFlameIcon(const QColor &color)
 {
@@ -331,6 +343,8 @@ QCoro::Task<> orderCompFlow(OrderScreenRef screen, RestaurantOrderItemModel line
         screen->showError(orderCompReasonRequiredMessage());
         co_return;
     }
+    if (!orderItemActionAllowed(*screen))
+        co_return;
     const std::shared_ptr<CurrentOrderNotifier> order = orderItemNotifier(*screen);
     auto comping = order->compItem(line.id(), form.percentage(), *reason);
     co_await std::move(comping);
@@ -361,6 +375,8 @@ QCoro::Task<> orderVoidFlow(OrderScreenRef screen, RestaurantOrderItemModel line
         screen->showError(orderVoidReasonRequiredMessage());
         co_return;
     }
+    if (!orderItemActionAllowed(*screen))
+        co_return;
     const std::shared_ptr<CurrentOrderNotifier> order = orderItemNotifier(*screen);
     auto voiding = order->voidItem(line.id(), *reason, form.restock());
     co_await std::move(voiding);
@@ -375,6 +391,8 @@ QCoro::Task<> orderVoidFlow(OrderScreenRef screen, RestaurantOrderItemModel line
 QCoro::Task<> orderRushFlow(OrderScreenRef screen, RestaurantOrderItemModel line)
 {
     if (!screen)
+        co_return;
+    if (!orderItemActionAllowed(*screen))
         co_return;
     const std::shared_ptr<CurrentOrderNotifier> order = orderItemNotifier(*screen);
     auto rushing = order->rushItem(line.id());
@@ -415,6 +433,8 @@ QCoro::Task<> orderCourseFlow(OrderScreenRef screen, RestaurantOrderItemModel li
     if (!chosen || !screen)
         co_return;
     // A refused assignment shows as the order's error in the order pane.
+    if (!orderItemActionAllowed(*screen))
+        co_return;
     const std::shared_ptr<CurrentOrderNotifier> order = orderItemNotifier(*screen);
     auto assigning = order->assignCourse(line.id(), orderCourseToSend(*chosen));
     co_await std::move(assigning);
@@ -517,6 +537,8 @@ QCoro::Task<> orderHoldCourseFlow(OrderScreenRef screen, QString courseId)
 {
     if (!screen)
         co_return;
+    if (!orderItemActionAllowed(*screen))
+        co_return;
     const std::shared_ptr<CurrentOrderNotifier> order = orderItemNotifier(*screen);
     auto holding = order->holdCourse(std::move(courseId));
     co_await std::move(holding);
@@ -529,6 +551,8 @@ QCoro::Task<> orderHoldCourseFlow(OrderScreenRef screen, QString courseId)
 QCoro::Task<> orderFireCourseFlow(OrderScreenRef screen, QString courseId)
 {
     if (!screen)
+        co_return;
+    if (!orderItemActionAllowed(*screen))
         co_return;
     const std::shared_ptr<CurrentOrderNotifier> order = orderItemNotifier(*screen);
     auto firing = order->fireCourse(std::move(courseId));

@@ -29,11 +29,13 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace kelvra;
 using namespace kelvra::test;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -456,6 +458,26 @@ TEST_F(OrderItemActionsTest, RushAndFireSayWhatHappenedARefusedHoldSaysWhyAlone)
     EXPECT_TRUE(snack()->isTimed());
     EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/O1/courses/c1/fire"_s), 1);
     EXPECT_TRUE(screen->state().order()->items().at(0).isFired());
+}
+
+TEST_F(OrderItemActionsTest, AnActionChosenWhileAnotherChangeSavesIsRefusedNotReportedDone)
+{
+    open();
+    restaurant.on("POST", u"/api/v1/orders/O1/items/L2/rush"_s,
+                  FakeResponse::json(200, Json{{"message", "Rushed"}}).withDelay(1s));
+    QDialog *dialog = choose(u"L2"_s, u"orderItemActionComp"_s, u"orderCompDialog"_s);
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->findChild<QLineEdit *>(u"orderCompReason"_s), u"Birthday"_s);
+    // Another change of the order starts while the dialog is open.
+    startDetached(container.notifier(currentOrderProvider)->rushItem(u"L2"_s), u"rush"_s);
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"orderCompConfirm"_s), Qt::LeftButton);
+    EXPECT_TRUE(
+        snackReads(u"Another change to this order is still being saved. Try again in a moment."_s,
+                   SnackBarTone::error));
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return !container.read(currentOrderProvider).isSaving; }));
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/O1/items/L2/comp"_s), 0);
 }
 
 TEST_F(OrderItemActionsTest, AScreenClosedMeanwhileEndsTheFlowsSilently)
