@@ -306,6 +306,10 @@ std::vector<Route> appRoutes()
     // The table, order and order type come in the extra object; the id only labels it.
     routes.push_back(Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
                                    u"TableOrderScreen"_s));
+    // Opened over the order screen; its back button returns to the order.
+    routes.push_back(Route::page(
+        u"/restaurant/customer-display"_s, u"restaurantCustomerDisplaySettings"_s,
+        fixedArguments(u"CustomerDisplaySettingsScreen"_s, {{u"openedFromOrder"_s, true}})));
     routes.push_back(Route::screen(u"/restaurant/kds"_s, u"restaurantKds"_s, u"KdsScreen"_s));
     routes.push_back(Route::screen(u"/restaurant/staff"_s, u"restaurantStaffManagement"_s,
                                    u"StaffManagementScreen"_s));

@@ -9,7 +9,10 @@
 #include "features/settings/ui/scale_settings_screen.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "foundation/router/router_page.h"
+#include "ui_common/customer_display_settings_visit.h"
 #include "ui_common/router/screen_registry.h"
+
+#include <any>
 
 namespace kelvra {
 
@@ -36,12 +39,15 @@ void addSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new InvoiceSettingsScreen(container);
                        });
-    registry.addScreen(QStringLiteral("CustomerDisplaySettingsScreen"),
-                       [&container](const RouterPage &page, Router &router) -> QWidget * {
-                           return new CustomerDisplaySettingsScreen(
-                               container, router,
-                               page.arguments.value(QStringLiteral("openedFromOrder")).toBool());
-                       });
+    registry.addScreen(
+        QStringLiteral("CustomerDisplaySettingsScreen"),
+        [&container](const RouterPage &page, Router &router) -> QWidget * {
+            // Opened from an order, the page may bring what to run once the display is open.
+            const auto *visit = std::any_cast<CustomerDisplaySettingsVisit>(&page.state.extra);
+            return new CustomerDisplaySettingsScreen(
+                container, router, page.arguments.value(QStringLiteral("openedFromOrder")).toBool(),
+                visit ? visit->onDisplayOpened : CustomerDisplaySettingsScreen::DisplayOpened());
+        });
     registry.addScreen(QStringLiteral("ScaleSettingsScreen"),
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ScaleSettingsScreen(container, router);

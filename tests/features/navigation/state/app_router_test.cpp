@@ -71,6 +71,10 @@ TEST_F(AppRouterTest, MatchesEachLocationToItsScreen)
          {{u"productId"_s, u"3"_s}, {u"suppressOpeningStock"_s, false}}},
         {"/", "PosScreen", "backoffice", {}},
         {"/restaurant/order/12", "TableOrderScreen", "", {}},
+        {"/restaurant/customer-display",
+         "CustomerDisplaySettingsScreen",
+         "",
+         {{u"openedFromOrder"_s, true}}},
         {"/backoffice/products/collections/new", "CollectionEditorScreen", "backoffice", {}},
         {"/backoffice/products/collections/c1/edit",
          "CollectionEditorScreen",
@@ -203,7 +207,7 @@ TEST_F(AppRouterTest, RedirectsOldLocationsIntoTheBackOffice)
 TEST_F(AppRouterTest, EveryNamedRouteRoundTripsThroughItsLocation)
 {
     const QStringList names = router->names();
-    EXPECT_EQ(names.size(), 89);
+    EXPECT_EQ(names.size(), 90);
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString location =
