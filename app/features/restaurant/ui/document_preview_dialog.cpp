@@ -9,6 +9,7 @@
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QEvent>

@@ -5,6 +5,9 @@
 #include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_management_screen.h"
+#include "features/restaurant/ui/order_actions.h"
+#include "features/restaurant/ui/order_check_actions.h"
+#include "features/restaurant/ui/order_item_actions.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
@@ -27,6 +30,20 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
+
+// Payment joins these when the restaurant payment screens are built.
+TableOrderExtensions tableOrderExtensions()
+{
+    TableOrderExtensions extensions;
+    extensions.itemActions = showOrderItemActions;
+    extensions.holdCourse = holdOrderCourse;
+    extensions.fireCourse = fireOrderCourse;
+    extensions.orderActions = showOrderActions;
+    extensions.customerDisplaySettings = openOrderCustomerDisplaySettings;
+    extensions.orderChanged = publishOrderToCustomerDisplay;
+    extensions.printCheck = printOrderCheck;
+    return extensions;
+}
 
 // The hub's pages by page id, made from the registry the areas put their screens in.
 RestaurantManagementPageBuilder restaurantManagementPages(ScreenRegistry::ScreenFactory registered,
@@ -79,7 +96,7 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
             const auto *args = std::any_cast<RestaurantOrderEntryArgs>(&page.state.extra);
             if (!args)
                 throw std::logic_error("The order entry page is opened with its entry arguments");
-            return new TableOrderScreen(container, router, *args);
+            return new TableOrderScreen(container, router, *args, tableOrderExtensions());
         });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](
