@@ -58,6 +58,7 @@
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_management_screen.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
+#include "features/restaurant/ui/order_action_dialogs.h"
 #include "features/restaurant/ui/order_entry_menu_pane.h"
 #include "features/restaurant/ui/order_entry_order_pane.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
@@ -719,6 +720,41 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
                             QStringLiteral("/api/v1/orders/") + orderId + QStringLiteral("/submit"))
                   .size(),
               1);
+    // "Order actions": the check is split evenly in two, and the order stays on the screen.
+    auto chooseOrderAction = [&](const QString &label) {
+        QTest::mouseClick(entry->orderActionsButton(), Qt::LeftButton);
+        OrderActionsSheet *sheet = nullptr;
+        if (!waitUntil([&] { return (sheet = shownTopLevel<OrderActionsSheet>()); }, 10s))
+            return false;
+        for (QPushButton *button : sheet->entryButtons()) {
+            if (button->text() == label) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(chooseOrderAction(QStringLiteral("Split Check")));
+    OrderSplitDialog *split = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (split = shownTopLevel<OrderSplitDialog>()); }, 10s));
+    EXPECT_EQ(split->countLabel()->text(), QStringLiteral("2 checks"));
+    snap(QStringLiteral("15_1b_restaurant_split_check"), split);
+    QTest::mouseClick(split->splitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (SnackBar *bar : entry->window()->findChildren<SnackBar *>())
+                if (bar->isVisible() && bar->text() == QStringLiteral("Split into 2 checks"))
+                    return true;
+            return false;
+        },
+        10s))
+        << shownSnack(entry->window()).toStdString();
+    EXPECT_EQ(entry->state().order()->id(), orderId);
+    EXPECT_EQ(restaurant
+                  .requests("POST",
+                            QStringLiteral("/api/v1/orders/") + orderId + QStringLiteral("/split"))
+                  .size(),
+              1);
     entry->requestBack();
     ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("tbl-1")) != nullptr; }, 10s));
     // Sent items leave the table taken, with the order on it.
@@ -743,6 +779,50 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         [&] { return cardStatus(QStringLiteral("tbl-6")) == TableStatus::available; }, 10s));
     EXPECT_EQ(card(QStringLiteral("tbl-6"))->content().color, freeColour);
     snap(QStringLiteral("15_3_restaurant_floor_bussed"));
+
+    // The party moves to the free T6: T1's order is opened again and transferred, the screen
+    // closes, and the floor shows the order on T6 and T1 free.
+    QTest::mouseClick(card(QStringLiteral("tbl-1")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panelAction(FloorTableActionKind::viewEditOrder); }, 10s));
+    QTest::mouseClick(panelAction(FloorTableActionKind::viewEditOrder), Qt::LeftButton);
+    entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            entry = qobject_cast<TableOrderScreen *>(page());
+            if (!entry && page())
+                entry = page()->findChild<TableOrderScreen *>();
+            return entry && entry->state().order() && entry->state().order()->id() == orderId;
+        },
+        10s))
+        << "the table's order opens again";
+    ASSERT_TRUE(chooseOrderAction(QStringLiteral("Transfer to Another Table")));
+    OrderTransferDialog *transfer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (transfer = shownTopLevel<OrderTransferDialog>()); }, 10s));
+    QPushButton *toT6 = nullptr;
+    for (QPushButton *row : transfer->tableButtons()) {
+        if (row->findChild<QLabel *>(QStringLiteral("orderTransferTableName"))->text() ==
+            QStringLiteral("T6"))
+            toT6 = row;
+    }
+    ASSERT_NE(toT6, nullptr) << "the bussed T6 is offered";
+    snap(QStringLiteral("15_3a_restaurant_transfer"), transfer);
+    QTest::mouseClick(toT6, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return card(QStringLiteral("tbl-6")) != nullptr; }, 10s))
+        << "the order screen closes onto the floor";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            FloorTableCard *moved = card(QStringLiteral("tbl-6"));
+            return moved && moved->table().currentOrderId() == orderId;
+        },
+        10s));
+    EXPECT_EQ(cardStatus(QStringLiteral("tbl-6")), TableStatus::ordered);
+    EXPECT_EQ(cardStatus(QStringLiteral("tbl-1")), TableStatus::available);
+    EXPECT_EQ(restaurant
+                  .requests("POST", QStringLiteral("/api/v1/orders/") + orderId +
+                                        QStringLiteral("/transfer"))
+                  .size(),
+              1);
+    snap(QStringLiteral("15_3b_restaurant_floor_transferred"));
 
     // The account menu's offline line opens the offline panel: the bistro's drawer is open, so
     // offline cash is prepared; working offline shows the banner, reconnecting ends it.
