@@ -1,10 +1,11 @@
 #pragma once
 // The texts a user sees inside a widget: visible labels and buttons, in widget order, and the
-// snack bar shown there.
+// snack bar shown there; and the shown window of a kind.
 
 #include "ui_common/snack_bar.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
@@ -37,6 +38,16 @@ inline QString shownSnack(QWidget *root)
             return bar->text();
     }
     return {};
+}
+
+// The first visible top-level window of type T; null without one.
+template<typename T> T *shownTopLevel()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<T *>(window); found && found->isVisible())
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace kelvra::test

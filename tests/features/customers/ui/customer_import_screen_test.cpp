@@ -10,6 +10,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
+#include "support/recording_save_file_dialog.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
@@ -74,23 +75,6 @@ public:
     }
     std::optional<PickedFile> next;
     QStringList asked;
-};
-
-class ImportScreenSaveDialog final : public SaveFileDialog {
-public:
-    QCoro::Task<std::optional<QString>> askSavePath(QWidget *, QString suggestedName,
-                                                    QString extension) override
-    {
-        suggested << suggestedName;
-        extensions << extension;
-        if (cancel)
-            co_return std::nullopt;
-        co_return folder.filePath(suggestedName);
-    }
-    QTemporaryDir folder;
-    bool cancel = false;
-    QStringList suggested;
-    QStringList extensions;
 };
 
 class CustomerImportScreenTest : public SessionRestoreFixture {
@@ -190,7 +174,7 @@ protected:
 
     std::shared_ptr<TestAuthNotifier> auth;
     std::shared_ptr<ImportScreenPicker> picker = std::make_shared<ImportScreenPicker>();
-    std::shared_ptr<ImportScreenSaveDialog> saver = std::make_shared<ImportScreenSaveDialog>();
+    std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
     QTemporaryDir files;
     QString csvPath;
     QByteArray csvBytes = "first_name,email\nHawwa,hawwa@example.mv\n";

@@ -6,6 +6,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
+#include "support/recording_save_file_dialog.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/themed_widget_test.h"
@@ -74,23 +75,6 @@ template<typename T> T *documentPreviewShown()
     return nullptr;
 }
 
-class DocumentPreviewSaveDialog final : public SaveFileDialog {
-public:
-    QCoro::Task<std::optional<QString>> askSavePath(QWidget *, QString suggestedName,
-                                                    QString extension) override
-    {
-        suggested << suggestedName;
-        extensions << extension;
-        if (cancel)
-            co_return std::nullopt;
-        co_return folder.filePath(suggestedName);
-    }
-    QTemporaryDir folder;
-    bool cancel = false;
-    QStringList suggested;
-    QStringList extensions;
-};
-
 class DocumentPreviewDialogTest : public ThemedWidgetTest {
 protected:
     void SetUp() override
@@ -119,8 +103,7 @@ protected:
         return dialog.get();
     }
 
-    std::shared_ptr<DocumentPreviewSaveDialog> saver =
-        std::make_shared<DocumentPreviewSaveDialog>();
+    std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
     QWidget window;
     std::unique_ptr<RestaurantDocumentPreviewDialog> dialog;
 };

@@ -39,15 +39,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T> T *orderActionsShown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
-
 // A display window that opens when asked and keeps what it was sent.
 class OrderActionsDisplay final : public MultiWindowService {
 public:
@@ -151,7 +142,7 @@ protected:
         EXPECT_TRUE(screen->orderActionsButton() && screen->orderActionsButton()->isVisible());
         QTest::mouseClick(screen->orderActionsButton(), Qt::LeftButton);
         OrderActionsSheet *sheet = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (sheet = orderActionsShown<OrderActionsSheet>()); }));
+        EXPECT_TRUE(waitUntil([&] { return (sheet = shownTopLevel<OrderActionsSheet>()); }));
         return sheet;
     }
     QStringList sheetLabels(OrderActionsSheet *sheet)
@@ -177,7 +168,7 @@ protected:
     template<typename T> T *dialog()
     {
         T *found = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (found = orderActionsShown<T>()) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return (found = shownTopLevel<T>()) != nullptr; }));
         return found;
     }
     // Waits for the snack bar to read `text`; true when it does, in the red tone if `error`.
@@ -245,7 +236,7 @@ TEST_F(OrderActionsTest, TheSheetListsTheCheckActionsAndATableLessOrderHasNoTran
     QTest::mouseClick(sheet->entryButton(OrderActionEntry::splitCheck), Qt::LeftButton);
     OrderSplitDialog *split = dialog<OrderSplitDialog>();
     ASSERT_TRUE(split);
-    EXPECT_FALSE(orderActionsShown<OrderActionsSheet>()) << "the sheet closes first";
+    EXPECT_FALSE(shownTopLevel<OrderActionsSheet>()) << "the sheet closes first";
     QTest::mouseClick(split->cancelButton(), Qt::LeftButton);
     QCoreApplication::processEvents();
     screen.reset();
@@ -505,7 +496,7 @@ TEST_F(OrderActionsTest, AFlowWhoseScreenHasGoneEndsWithoutAWord)
     ASSERT_TRUE(dialog<OrderTipDialog>());
     screen.reset();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(orderActionsShown<OrderTipDialog>());
+    EXPECT_FALSE(shownTopLevel<OrderTipDialog>());
     EXPECT_TRUE(posts(u"/api/v1/orders/ro-1001/tip"_s).isEmpty());
 
     // An answer that comes after the screen went is taken by the holder alone.

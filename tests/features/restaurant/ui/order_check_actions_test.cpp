@@ -15,6 +15,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
 #include "support/log_capture.h"
+#include "support/recording_save_file_dialog.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/snack_bar.h"
@@ -69,18 +70,6 @@ bool orderCheckHasInk(QWidget *view)
     return false;
 }
 
-class OrderCheckSaveDialog final : public SaveFileDialog {
-public:
-    QCoro::Task<std::optional<QString>> askSavePath(QWidget *, QString suggestedName,
-                                                    QString) override
-    {
-        suggested << suggestedName;
-        co_return QDir(folder.filePath(u"chosen"_s)).filePath(suggestedName);
-    }
-    QTemporaryDir folder;
-    QStringList suggested;
-};
-
 class OrderCheckActionsTest : public OrderEntryFixture {
 protected:
     OrderCheckActionsTest()
@@ -92,7 +81,8 @@ protected:
         settings.initialLocation = u"/"_s;
         router = std::make_unique<Router>(settings);
         setSaveFileDialogForTests(saver);
-        QDir().mkpath(saver->folder.filePath(u"chosen"_s));
+        saver->into = u"chosen"_s;
+        QDir().mkpath(saver->folder.filePath(saver->into));
         m_sheet = qApp->styleSheet();
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
@@ -164,7 +154,7 @@ protected:
 
     std::unique_ptr<Router> router;
     std::unique_ptr<TableOrderScreen> screen;
-    std::shared_ptr<OrderCheckSaveDialog> saver = std::make_shared<OrderCheckSaveDialog>();
+    std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
 
 private:
     QString m_sheet;

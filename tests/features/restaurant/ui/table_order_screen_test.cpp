@@ -12,6 +12,7 @@
 #include "features/restaurant/ui/order_item_row.h"
 #include "features/restaurant/ui/restaurant_screens.h"
 #include "foundation/router/router.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/router/screen_registry.h"
@@ -33,15 +34,6 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template<typename T> T *shownTopLevel()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
 
 Json orderEntryLineJson(const std::string &id, std::int64_t quantity, const char *status,
                         bool fired, const char *courseStatus = "pending",

@@ -125,15 +125,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template<typename T> T *shownTopLevel()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<T *>(w); found && found->isVisible())
-            return found;
-    }
-    return nullptr;
-}
-
 class DemoRoadWalkTest : public ::testing::Test {
 protected:
     DemoRoadWalkTest()
