@@ -10,6 +10,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QScrollArea>
 
 #include <algorithm>
 
@@ -196,6 +197,23 @@ void BottomSheet::place()
         setGeometry(area);
     else if (!m_dragStartY && m_slide->state() != QAbstractAnimation::Running)
         m_panel->setGeometry(restingPanelRect());
+}
+
+SheetScrollList addSheetScrollList(QWidget *content)
+{
+    auto *outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(content);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *list = new QWidget;
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    scroll->setWidget(list);
+    outer->addWidget(scroll);
+    return {list, column};
 }
 
 } // namespace kelvra

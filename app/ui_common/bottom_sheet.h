@@ -59,4 +59,12 @@ private:
     int m_dragOffset = 0;
 };
 
+// A list of entries that scrolls inside a sheet's content (it fills `content`): the entries go
+// into `column`, children of `list`.
+struct SheetScrollList {
+    QWidget *list = nullptr;
+    QVBoxLayout *column = nullptr;
+};
+SheetScrollList addSheetScrollList(QWidget *content);
+
 } // namespace kelvra

@@ -161,16 +161,7 @@ OrderActionsSheet::OrderActionsSheet(QWidget *parent, QList<OrderActionSheetEntr
     const ColorScheme &colors = appliedTheme().colors();
     auto *content = new QWidget;
     content->setObjectName(u"orderActionsSheetContent"_s);
-    auto *outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    const auto [list, column] = addSheetScrollList(content);
     for (const OrderActionSheetEntry &entry : m_entries) {
         if (entry.destructive)
             column->addWidget(divider(list));
@@ -192,8 +183,6 @@ OrderActionsSheet::OrderActionsSheet(QWidget *parent, QList<OrderActionSheetEntr
         m_buttons.append(button);
     }
     column->addStretch(1);
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
     // The list scrolls when the window is too short for all of it.
     const int wanted = list->sizeHint().height();
     const int room = parent ? int(parent->window()->height() * 0.8) - 56 : wanted;

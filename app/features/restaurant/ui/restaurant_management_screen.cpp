@@ -13,7 +13,6 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QVBoxLayout>
 
@@ -312,16 +311,7 @@ QCoro::Task<> RestaurantManagementScreen::choosePage()
     const int windowHeight = window() ? window()->height() : height();
     // The sheet's own margins and drag handle take about 56 px of the share.
     content->setFixedHeight(qMax(160, int(windowHeight * kRestaurantManagementChooserShare) - 56));
-    auto *outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    const auto [list, column] = addSheetScrollList(content);
     auto *heading = new QLabel(u"Management"_s, list);
     heading->setObjectName(u"managementChooserHeading"_s);
     heading->setProperty("textStyle", u"titleLarge"_s);
@@ -352,8 +342,6 @@ QCoro::Task<> RestaurantManagementScreen::choosePage()
         }
     }
     column->addStretch(1);
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
     sheet->setContent(content);
 
     const int result = co_await sheet->execAsync();

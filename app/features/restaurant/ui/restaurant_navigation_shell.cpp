@@ -608,16 +608,7 @@ QCoro::Task<> RestaurantNavigationShell::openMoreSheet()
     const int windowHeight = window() ? window()->height() : height();
     // The sheet's own margins and drag handle take about 56 px of the share.
     content->setFixedHeight(qMax(120, int(windowHeight * kRestaurantMoreSheetShare) - 56));
-    auto *outer = new QVBoxLayout(content);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(content);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    const auto [list, column] = addSheetScrollList(content);
     auto chosen = std::make_shared<QString>();
     QPointer<BottomSheet> guard(sheet);
     for (int i = kBottomBarCount; i < m_inputs.destinations.size(); ++i) {
@@ -632,8 +623,6 @@ QCoro::Task<> RestaurantNavigationShell::openMoreSheet()
         column->addWidget(entry);
     }
     column->addStretch(1);
-    scroll->setWidget(list);
-    outer->addWidget(scroll);
     sheet->setContent(content);
 
     const int result = co_await sheet->execAsync();

@@ -10,6 +10,7 @@
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
 #include "features/restaurant/state/restaurant_print_services_provider.h"
+#include "foundation/router/router.h"
 #include "support/fake_restaurant_printing.h"
 
 #include <QtCore/QStringList>
@@ -17,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kelvra::test {
 
@@ -58,6 +60,20 @@ protected:
         return std::nullopt;
     }
     CurrentOrderState current() { return container.read(currentOrderProvider); }
+    // A router at "/" that knows the order screen's route, and `more`.
+    static std::unique_ptr<Router> orderEntryRouter(std::vector<Route> more = {})
+    {
+        RouterSettings settings;
+        settings.routes = {
+            Route::screen(QStringLiteral("/"), QStringLiteral("home"), QStringLiteral("Home")),
+            Route::screen(QStringLiteral("/restaurant/order/:tableId"),
+                          QStringLiteral("restaurantOrderEntry"),
+                          QStringLiteral("TableOrderScreen"))};
+        for (Route &route : more)
+            settings.routes.push_back(std::move(route));
+        settings.initialLocation = QStringLiteral("/");
+        return std::make_unique<Router>(settings);
+    }
 
     // The callbacks of a screen that records what it is asked; dialogs answer from the queues.
     OrderEntryState::Ui recordingUi()

@@ -85,19 +85,13 @@ protected:
         container.overrideProvider(
             multiWindowServiceProvider,
             [this](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
-        RouterSettings settings;
-        settings.routes = {Route::screen(u"/"_s, u"home"_s, u"Home"_s),
-                           Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
-                                         u"TableOrderScreen"_s),
-                           Route::page(u"/restaurant/customer-display"_s,
-                                       orderCustomerDisplaySettingsRoute(),
-                                       [](const RouterState &) {
-                                           return ScreenTarget{u"CustomerDisplaySettingsScreen"_s,
-                                                               {{u"openedFromOrder"_s, true}},
-                                                               {}};
-                                       })};
-        settings.initialLocation = u"/"_s;
-        router = std::make_unique<Router>(settings);
+        router = orderEntryRouter(
+            {Route::page(u"/restaurant/customer-display"_s, orderCustomerDisplaySettingsRoute(),
+                         [](const RouterState &) {
+                             return ScreenTarget{u"CustomerDisplaySettingsScreen"_s,
+                                                 {{u"openedFromOrder"_s, true}},
+                                                 {}};
+                         })});
     }
     ~OrderActionsTest() override
     {

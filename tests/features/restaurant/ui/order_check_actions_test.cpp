@@ -74,12 +74,7 @@ class OrderCheckActionsTest : public OrderEntryFixture {
 protected:
     OrderCheckActionsTest()
     {
-        RouterSettings settings;
-        settings.routes = {Route::screen(u"/"_s, u"home"_s, u"Home"_s),
-                           Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
-                                         u"TableOrderScreen"_s)};
-        settings.initialLocation = u"/"_s;
-        router = std::make_unique<Router>(settings);
+        router = orderEntryRouter();
         setSaveFileDialogForTests(saver);
         saver->into = u"chosen"_s;
         QDir().mkpath(saver->folder.filePath(saver->into));

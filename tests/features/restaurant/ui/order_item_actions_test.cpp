@@ -92,12 +92,7 @@ protected:
     OrderItemActionsTest()
     {
         applyTheme(*qApp, AppTheme::light());
-        RouterSettings settings;
-        settings.routes = {Route::screen(u"/"_s, u"home"_s, u"Home"_s),
-                           Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
-                                         u"TableOrderScreen"_s)};
-        settings.initialLocation = u"/"_s;
-        router = std::make_unique<Router>(settings);
+        router = orderEntryRouter();
     }
     ~OrderItemActionsTest() override
     {

@@ -74,15 +74,7 @@ Json orderEntryOrderJson(const std::string &id, Json lines, const char *status =
 
 class TableOrderScreenTest : public OrderEntryFixture {
 protected:
-    TableOrderScreenTest()
-    {
-        RouterSettings settings;
-        settings.routes = {Route::screen(u"/"_s, u"home"_s, u"Home"_s),
-                           Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
-                                         u"TableOrderScreen"_s)};
-        settings.initialLocation = u"/"_s;
-        router = std::make_unique<Router>(settings);
-    }
+    TableOrderScreenTest() { router = orderEntryRouter(); }
     ~TableOrderScreenTest() override
     {
         screen.reset();
