@@ -252,9 +252,13 @@ QList<TableModel> orderTransferCandidates(const QList<TableModel> &tables,
     return candidates;
 }
 
-bool orderCheckChangeWillRun(const CurrentOrderState &state)
+std::optional<QString> orderChangeRefusal(const CurrentOrderState &state, bool finishedAllowed)
 {
-    return state.order && state.order->canModify() && !state.isSaving;
+    if (!state.order || (!finishedAllowed && !state.order->canModify()))
+        return u"This order can no longer be changed."_s;
+    if (state.isSaving)
+        return u"Another change to this order is still being saved. Try again in a moment."_s;
+    return std::nullopt;
 }
 
 // ---- customer display ----
@@ -391,10 +395,6 @@ QString discountFailedPrefix()
 QString displayNotOpen()
 {
     return u"Customer display is not open. Enable it from Customer display settings."_s;
-}
-QString notRun()
-{
-    return u"Could not update the order. Refresh it and retry."_s;
 }
 } // namespace order_action_text
 

@@ -134,9 +134,11 @@ QList<TableModel> orderTransferCandidates(const QList<TableModel> &tables,
 
 // ---- what the holder refuses without a word ----
 
-// Tip and discount run only on an order that may still change and while nothing else is
-// being saved; otherwise the holder does nothing and says nothing.
-bool orderCheckChangeWillRun(const CurrentOrderState &state);
+// Why a change of the order cannot run now, for the flow to say instead of reporting success:
+// the holder skips, without a word, a change while another one is being saved, and most changes
+// of an order that can no longer change (`finishedAllowed` for those it leaves to the server).
+std::optional<QString> orderChangeRefusal(const CurrentOrderState &state,
+                                          bool finishedAllowed = false);
 
 // ---- customer display ----
 
@@ -174,7 +176,6 @@ QString discountApplied();
 QString discountFailedPrefix();
 QString displayNotOpen();
 // What the holder gives for an action it would not run.
-QString notRun();
 } // namespace order_action_text
 
 } // namespace kelvra

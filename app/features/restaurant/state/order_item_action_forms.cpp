@@ -227,14 +227,4 @@ QString orderFireFailedPrefix()
     return u"Couldn't fire course: "_s;
 }
 
-std::optional<QString> orderItemActionRefusal(const std::optional<RestaurantOrderModel> &order,
-                                              bool isSaving)
-{
-    if (!order || !order->canModify())
-        return u"This order can no longer be changed."_s;
-    if (isSaving)
-        return u"Another change to this order is still being saved. Try again in a moment."_s;
-    return std::nullopt;
-}
-
 } // namespace kelvra

@@ -130,11 +130,4 @@ QString orderCoursesFailedMessage();
 QString orderCourseFiredMessage();
 QString orderFireFailedPrefix();
 
-// ---- taking an action ----
-
-// Why a chosen action cannot run now: the order keeps no action while another change is being
-// saved or once it can no longer change, so the flow says so instead of reporting success.
-std::optional<QString> orderItemActionRefusal(const std::optional<RestaurantOrderModel> &order,
-                                              bool isSaving);
-
 } // namespace kelvra

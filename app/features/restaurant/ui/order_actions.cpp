@@ -36,6 +36,17 @@ std::shared_ptr<CurrentOrderNotifier> orderActionsHolder(TableOrderScreen &scree
     return screen.container().notifier(currentOrderProvider);
 }
 
+// Says why the change cannot run now, after `failedPrefix`; true when it can.
+bool orderActionsMayRun(TableOrderScreen &screen, const QString &failedPrefix,
+                        bool finishedAllowed = false)
+{
+    const std::optional<QString> refusal =
+        orderChangeRefusal(screen.container().read(currentOrderProvider), finishedAllowed);
+    if (refusal)
+        screen.showError(failedPrefix + *refusal);
+    return !refusal;
+}
+
 // Read after the holder's action: none means it went through.
 std::optional<QString> orderActionsError(TableOrderScreen &screen)
 {
@@ -49,6 +60,8 @@ QCoro::Task<> orderActionsCancel(OrderActionsScreen screen)
                 order_action_text::cancelOrder(), order_action_text::keepOrder(), true);
     const bool confirmed = co_await std::move(asking);
     if (!confirmed || !screen)
+        co_return;
+    if (!orderActionsMayRun(*screen, order_action_text::cancelFailedPrefix(), true))
         co_return;
     // The screen closes only once the cancellation is confirmed: a refused one leaves the guests
     // at their open order, and the screen with them.
@@ -68,6 +81,8 @@ QCoro::Task<> orderActionsSplit(OrderActionsScreen screen)
     auto asking = showOrderSplitDialog(screen);
     const std::optional<OrderSplitRequest> request = co_await std::move(asking);
     if (!request || !screen)
+        co_return;
+    if (!orderActionsMayRun(*screen, order_action_text::splitFailed() + u": "_s, true))
         co_return;
     auto splitting = orderActionsHolder(*screen)->splitOrder(request->count, request->splitType);
     const std::optional<QList<RestaurantOrderModel>> checks = co_await std::move(splitting);
@@ -96,6 +111,8 @@ QCoro::Task<> orderActionsTransfer(OrderActionsScreen screen)
     auto asking = showOrderTransferDialog(screen, candidates);
     const std::optional<TableModel> table = co_await std::move(asking);
     if (!table || !screen)
+        co_return;
+    if (!orderActionsMayRun(*screen, order_action_text::transferFailedPrefix(), true))
         co_return;
     auto moving = orderActionsHolder(*screen)->transferToTable(table->id());
     co_await std::move(moving);
@@ -129,10 +146,8 @@ QCoro::Task<> orderActionsTip(OrderActionsScreen screen)
         screen->showError(order_action_text::invalidTip());
         co_return;
     }
-    if (!orderCheckChangeWillRun(screen->container().read(currentOrderProvider))) {
-        screen->showError(order_action_text::tipFailedPrefix() + order_action_text::notRun());
+    if (!orderActionsMayRun(*screen, order_action_text::tipFailedPrefix()))
         co_return;
-    }
     auto tipping = orderActionsHolder(*screen)->addTip(*amount);
     co_await std::move(tipping);
     if (!screen)
@@ -159,10 +174,8 @@ QCoro::Task<> orderActionsDiscount(OrderActionsScreen screen)
         screen->showError(order_action_text::invalidDiscount());
         co_return;
     }
-    if (!orderCheckChangeWillRun(screen->container().read(currentOrderProvider))) {
-        screen->showError(order_action_text::discountFailedPrefix() + order_action_text::notRun());
+    if (!orderActionsMayRun(*screen, order_action_text::discountFailedPrefix()))
         co_return;
-    }
     auto applying = orderActionsHolder(*screen)->applyDiscount(request->name, request->reason,
                                                                request->type, request->value);
     co_await std::move(applying);

@@ -1,5 +1,6 @@
 #include "features/restaurant/ui/order_item_actions.h"
 
+#include "features/restaurant/state/order_action_forms.h"
 #include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/state/order_item_action_forms.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
@@ -66,9 +67,8 @@ std::optional<QString> orderItemActionFailure(const TableOrderScreen &screen)
 // Shows why the action cannot run now; true when it can.
 bool orderItemActionAllowed(TableOrderScreen &screen)
 {
-    const CurrentOrderState &state = screen.container().read(currentOrderProvider);
     if (const std::optional<QString> refusal =
-            orderItemActionRefusal(state.order, state.isSaving)) {
+            orderChangeRefusal(screen.container().read(currentOrderProvider))) {
         screen.showError(*refusal);
         return false;
     }

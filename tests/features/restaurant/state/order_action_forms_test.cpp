@@ -178,17 +178,35 @@ TEST(OrderActionFormsTest, OnlyOtherAvailableTablesTakeATransferInFloorOrder)
     EXPECT_EQ(ids, (QStringList{u"T1"_s, u"P1"_s}));
 }
 
-TEST(OrderActionFormsTest, TipAndDiscountRunOnlyOnAnOrderThatMayChangeAndIsNotBeingSaved)
+TEST(OrderActionFormsTest, AChangeTheHolderWouldSkipWithoutAWordIsRefusedWithAReason)
 {
-    CurrentOrderState state;
-    EXPECT_FALSE(orderCheckChangeWillRun(state)) << "no order";
-    state.order = orderActionFormsOrder("T2");
-    EXPECT_TRUE(orderCheckChangeWillRun(state));
-    state.isSaving = true;
-    EXPECT_FALSE(orderCheckChangeWillRun(state)) << "the holder would skip it without a word";
-    state.isSaving = false;
-    state.order = state.order->copyWith({.status = RestaurantOrderStatus::paid});
-    EXPECT_FALSE(orderCheckChangeWillRun(state));
+    const QString finished = u"This order can no longer be changed."_s;
+    const QString busy =
+        u"Another change to this order is still being saved. Try again in a moment."_s;
+    const RestaurantOrderModel open = orderActionFormsOrder("T2");
+    const RestaurantOrderModel paid = open.copyWith({.status = RestaurantOrderStatus::paid});
+    struct Case {
+        const char *what;
+        std::optional<RestaurantOrderModel> order;
+        bool isSaving;
+        bool finishedAllowed;
+        std::optional<QString> refusal;
+    };
+    const Case cases[] = {
+        {"no order", std::nullopt, false, false, finished},
+        {"no order, even where a finished one may go on", std::nullopt, false, true, finished},
+        {"an open order", open, false, false, std::nullopt},
+        {"another change being saved", open, true, false, busy},
+        {"another change being saved, split or move", open, true, true, busy},
+        {"a paid order", paid, false, false, finished},
+        {"a paid order, where the server decides", paid, false, true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        CurrentOrderState state;
+        state.order = c.order;
+        state.isSaving = c.isSaving;
+        EXPECT_EQ(orderChangeRefusal(state, c.finishedAllowed), c.refusal) << c.what;
+    }
 }
 
 class OrderActionFormsBistroTest : public OrderEntryFixture {
