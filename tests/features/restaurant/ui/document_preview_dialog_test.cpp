@@ -95,9 +95,11 @@ protected:
     RestaurantDocumentPreviewDialog *open(RestaurantDocumentAction onPrint,
                                           RestaurantDocumentAction onEmail, int pages = 2)
     {
+        // Kept: a PDF made a second later carries another creation date.
+        shownPdf = documentPreviewTestPdf(pages);
         dialog = std::make_unique<RestaurantDocumentPreviewDialog>(
-            &window, documentPreviewTestPdf(pages), u"check_1001.pdf"_s, u"Check #1001"_s,
-            std::move(onPrint), std::move(onEmail));
+            &window, shownPdf, u"check_1001.pdf"_s, u"Check #1001"_s, std::move(onPrint),
+            std::move(onEmail));
         dialog->show();
         QCoreApplication::processEvents();
         return dialog.get();
@@ -105,6 +107,7 @@ protected:
 
     std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
     QWidget window;
+    QByteArray shownPdf;
     std::unique_ptr<RestaurantDocumentPreviewDialog> dialog;
 };
 
@@ -184,7 +187,7 @@ TEST_F(DocumentPreviewDialogTest, SavesUnderTheCallersNameInTheChosenFolderAndNo
     EXPECT_EQ(saver->extensions.last(), u"pdf"_s);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), documentPreviewTestPdf(2)) << "the bytes as they came";
+    EXPECT_EQ(saved.readAll(), shownPdf) << "the bytes as they came";
 }
 
 TEST_F(DocumentPreviewDialogTest, TheViewersPrintOpensTheSystemDialogUnderTheDocumentsTitle)
