@@ -11,6 +11,20 @@ bool isKnownRestaurant(const std::optional<QString> &id)
     return id && !id->isEmpty();
 }
 
+// The order's own restaurant; none when the record does not name one.
+std::optional<QString> restaurantOfDisplayedOrder(const RestaurantOrderModel &order)
+{
+    if (order.storeId().isEmpty())
+        return std::nullopt;
+    return order.storeId();
+}
+
+// A voided or cancelled line is not on the check the customer pays.
+bool isLineOnDisplayedCheck(const RestaurantOrderItemModel &line)
+{
+    return line.status() != OrderItemStatus::voided && line.status() != OrderItemStatus::cancelled;
+}
+
 } // namespace
 
 RestaurantCustomerDisplayService::RestaurantCustomerDisplayService(
@@ -26,7 +40,7 @@ RestaurantCustomerDisplayService::~RestaurantCustomerDisplayService()
 }
 
 Json RestaurantCustomerDisplayService::serializeOrder(
-    const std::optional<RestaurantDisplayOrder> &order,
+    const std::optional<RestaurantOrderModel> &order,
     const std::optional<QString> &fallbackCurrency)
 {
     Json cart = Json::object();
@@ -44,26 +58,29 @@ Json RestaurantCustomerDisplayService::serializeOrder(
     }
     Json items = Json::array();
     std::int64_t totalItems = 0;
-    for (const RestaurantDisplayOrderItem &item : order->items) {
+    for (const RestaurantOrderItemModel &item : order->items()) {
+        if (!isLineOnDisplayedCheck(item))
+            continue;
         Json line = Json::object();
-        line["displayTitle"] = json::fromQString(item.menuItemName);
-        line["price"] = item.unitPrice;
-        line["quantity"] = item.quantity;
-        line["total"] = item.totalPrice;
+        line["displayTitle"] = json::fromQString(item.menuItemName());
+        line["price"] = item.unitPrice();
+        line["quantity"] = item.quantity();
+        line["total"] = item.totalPrice();
         items.push_back(std::move(line));
-        totalItems += item.quantity;
+        totalItems += item.quantity();
     }
     cart["items"] = std::move(items);
-    cart["subtotal"] = order->subtotal;
-    cart["taxAmount"] = order->tax;
-    cart["totalDiscount"] = order->discountAmount;
-    cart["total"] = order->total;
+    cart["subtotal"] = order->subtotal();
+    cart["taxAmount"] = order->tax();
+    cart["totalDiscount"] = order->discountAmount();
+    cart["total"] = order->total();
     cart["totalItems"] = totalItems;
-    cart["tipAmount"] = order->tipAmount;
+    cart["tipAmount"] = order->tipAmount();
     cart["totalIncludesTip"] = true;
-    cart["serviceCharge"] = order->serviceFee;
-    cart["amountDue"] = order->amountDue;
-    const QString currency = order->currency && !order->currency->isEmpty() ? *order->currency
+    cart["serviceCharge"] = order->serviceFee();
+    cart["amountDue"] = order->amountDue();
+    const std::optional<QString> own = order->currency();
+    const QString currency = own && !own->isEmpty() ? *own
                              : fallbackCurrency && !fallbackCurrency->isEmpty()
                                  ? *fallbackCurrency
                                  : QStringLiteral("MVR");
@@ -108,13 +125,14 @@ void RestaurantCustomerDisplayService::clearNotice()
 }
 
 QCoro::Task<bool>
-RestaurantCustomerDisplayService::publishOrder(std::optional<RestaurantDisplayOrder> order,
+RestaurantCustomerDisplayService::publishOrder(std::optional<RestaurantOrderModel> order,
                                                std::optional<QString> fallbackCurrency,
                                                std::optional<QString> restaurantId)
 {
     const std::weak_ptr<bool> alive = m_alive;
     const std::shared_ptr<MultiWindowService> display = m_multiWindow;
-    const std::optional<QString> restaurant = order ? order->storeId : restaurantId;
+    const std::optional<QString> restaurant =
+        order ? restaurantOfDisplayedOrder(*order) : std::move(restaurantId);
     if (isKnownRestaurant(restaurant) && isKnownRestaurant(m_lastRestaurantId) &&
         *restaurant != *m_lastRestaurantId) {
         if (!co_await send(QStringLiteral("clear previous restaurant display"),
@@ -148,7 +166,7 @@ RestaurantCustomerDisplayService::publishOrder(std::optional<RestaurantDisplayOr
     co_return true;
 }
 
-QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantDisplayOrder order,
+QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantOrderModel order,
                                                                 QString currency, double amountDue)
 {
     const std::weak_ptr<bool> alive = m_alive;
@@ -162,7 +180,7 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantDispla
         co_return false;
     CustomerDisplayPayment payment;
     payment.amountDue = amountDue;
-    payment.tipAmount = order.tipAmount;
+    payment.tipAmount = order.tipAmount();
     if (!co_await send(QStringLiteral("update restaurant payment"),
                        display->updateCustomerDisplayPayment(payment)))
         co_return false;
@@ -177,7 +195,7 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantDispla
     co_return true;
 }
 
-QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(RestaurantDisplayOrder order,
+QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(RestaurantOrderModel order,
                                                                        QString currency,
                                                                        QString paymentMethod,
                                                                        double amountTendered,
@@ -194,10 +212,10 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(Restauran
         co_return false;
     CustomerDisplayPayment payment;
     payment.paymentMethod = paymentMethod;
-    payment.amountDue = order.amountDue;
+    payment.amountDue = order.amountDue();
     payment.amountTendered = amountTendered;
     payment.changeAmount = change;
-    payment.tipAmount = order.tipAmount;
+    payment.tipAmount = order.tipAmount();
     if (!co_await send(QStringLiteral("update restaurant payment"),
                        display->updateCustomerDisplayPayment(payment)))
         co_return false;
@@ -205,7 +223,7 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(Restauran
         co_return false;
     // Money still due sends the customer back to the order, not to the thank-you screen.
     const QString mode =
-        order.amountDue > 0.005 ? QStringLiteral("cart") : QStringLiteral("success");
+        order.amountDue() > 0.005 ? QStringLiteral("cart") : QStringLiteral("success");
     if (!co_await send(QStringLiteral("show restaurant payment result"),
                        display->setCustomerDisplayMode(mode)))
         co_return false;

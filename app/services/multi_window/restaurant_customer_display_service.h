@@ -2,9 +2,9 @@
 // The restaurant order being paid, on the customer display. The display is a courtesy: no
 // step here stops a payment. Each failure gives false and a notice naming the step.
 
+#include "data/models/restaurant/restaurant_order_model.h"
 #include "services/multi_window/multi_window_service.h"
 
-#include <QtCore/QList>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
@@ -13,27 +13,6 @@
 #include <optional>
 
 namespace kelvra {
-
-// The order fields the display shows, as the restaurant ordering records hold them.
-struct RestaurantDisplayOrderItem {
-    QString menuItemName;
-    double unitPrice = 0;
-    std::int64_t quantity = 0;
-    double totalPrice = 0;
-};
-
-struct RestaurantDisplayOrder {
-    std::optional<QString> storeId; // the restaurant
-    QList<RestaurantDisplayOrderItem> items;
-    double subtotal = 0;
-    double tax = 0;
-    double discountAmount = 0;
-    double total = 0;
-    double tipAmount = 0;
-    double serviceFee = 0;
-    double amountDue = 0;
-    std::optional<QString> currency;
-};
 
 class RestaurantCustomerDisplayService {
 public:
@@ -49,17 +28,22 @@ public:
     bool isDisplayOpen() const { return m_multiWindow->isCustomerDisplayOpen(); }
     const std::optional<QString> &lastRestaurantId() const { return m_lastRestaurantId; }
 
-    // True when the display shows the order (or the idle screen without one).
-    QCoro::Task<bool> publishOrder(std::optional<RestaurantDisplayOrder> order,
+    // True when the display shows the order (or the idle screen without one). The restaurant is
+    // the order's, else `restaurantId`; a change of restaurant clears the display first.
+    QCoro::Task<bool> publishOrder(std::optional<RestaurantOrderModel> order,
                                    std::optional<QString> fallbackCurrency = std::nullopt,
                                    std::optional<QString> restaurantId = std::nullopt);
-    QCoro::Task<bool> showPayment(RestaurantDisplayOrder order, QString currency, double amountDue);
-    QCoro::Task<bool> showPaymentSuccess(RestaurantDisplayOrder order, QString currency,
+    // The payment screen for the order, `currency` as the fallback of an order without one.
+    QCoro::Task<bool> showPayment(RestaurantOrderModel order, QString currency, double amountDue);
+    // The outcome of a recorded payment of the updated order: the thank-you screen once nothing
+    // is due, else the order again.
+    QCoro::Task<bool> showPaymentSuccess(RestaurantOrderModel order, QString currency,
                                          QString paymentMethod, double amountTendered,
                                          double change);
 
-    // The display's cart object for the order; a fixed empty cart without one.
-    static Json serializeOrder(const std::optional<RestaurantDisplayOrder> &order,
+    // The display's cart object for the order, with the lines that count (not voided or
+    // cancelled); a fixed empty cart without one.
+    static Json serializeOrder(const std::optional<RestaurantOrderModel> &order,
                                const std::optional<QString> &fallbackCurrency);
 
 private:

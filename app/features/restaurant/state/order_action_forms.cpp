@@ -7,6 +7,7 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+#include "services/multi_window/restaurant_customer_display_service.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -263,28 +264,6 @@ std::optional<QString> orderChangeRefusal(const CurrentOrderState &state, bool f
 
 // ---- customer display ----
 
-RestaurantDisplayOrder restaurantDisplayOrder(const RestaurantOrderModel &order)
-{
-    RestaurantDisplayOrder shown;
-    if (!order.storeId().isEmpty())
-        shown.storeId = order.storeId();
-    for (const RestaurantOrderItemModel &line : order.items()) {
-        if (line.status() == OrderItemStatus::voided || line.status() == OrderItemStatus::cancelled)
-            continue;
-        shown.items.append(RestaurantDisplayOrderItem{line.menuItemName(), line.unitPrice(),
-                                                      line.quantity(), line.totalPrice()});
-    }
-    shown.subtotal = order.subtotal();
-    shown.tax = order.tax();
-    shown.discountAmount = order.discountAmount();
-    shown.total = order.total();
-    shown.tipAmount = order.tipAmount();
-    shown.serviceFee = order.serviceFee();
-    shown.amountDue = order.amountDue();
-    shown.currency = order.currency();
-    return shown;
-}
-
 QCoro::Task<bool> publishOrderOnCustomerDisplay(ProviderContainer &container,
                                                 std::optional<RestaurantOrderModel> order)
 {
@@ -293,10 +272,7 @@ QCoro::Task<bool> publishOrderOnCustomerDisplay(ProviderContainer &container,
     std::optional<QString> currency;
     if (const std::optional<StoreModel> store = container.read(authProvider).selectedStore())
         currency = store->currency();
-    std::optional<RestaurantDisplayOrder> shown;
-    if (order)
-        shown = restaurantDisplayOrder(*order);
-    auto publishing = display->publishOrder(std::move(shown), std::move(currency));
+    auto publishing = display->publishOrder(std::move(order), std::move(currency));
     co_return co_await std::move(publishing);
 }
 

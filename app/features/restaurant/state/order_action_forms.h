@@ -2,14 +2,13 @@
 // The widget-free half of the order screen's check actions: the entries of the "Order actions"
 // sheet, the split dialog's choice and the request it makes, the tip presets and what a chip
 // fills in, the discount's check and the request it makes, the tables an order may move to,
-// and the order as the customer display shows it. The dialogs hold one of these while open;
+// and the order published on the customer display. The dialogs hold one of these while open;
 // what is sent afterwards goes through CurrentOrderNotifier.
 
 #include "data/models/restaurant/floor_plan_model.h"
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
 #include "foundation/utils/json.h"
-#include "services/multi_window/restaurant_customer_display_service.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -142,8 +141,6 @@ std::optional<QString> orderChangeRefusal(const CurrentOrderState &state,
 
 // ---- customer display ----
 
-// The lines that count (not voided or cancelled) and the figures of the check.
-RestaurantDisplayOrder restaurantDisplayOrder(const RestaurantOrderModel &order);
 // The order (or the idle screen without one) on the customer display, the selected store's
 // currency as the fallback; true when it was shown. Never raises.
 QCoro::Task<bool> publishOrderOnCustomerDisplay(ProviderContainer &container,

@@ -10,9 +10,12 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/async/first_within.h"
+#include "foundation/utils/clock_provider.h"
 
 #include <QtCore/QLoggingCategory>
 
+#include <chrono>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +27,13 @@ namespace {
 
 const QString kDrawerSending = u"sending"_s;
 const QString kDrawerSubmitted = u"submitted"_s;
+const QString kDrawerCommandFailed = u"Drawer command failed. Check the physical drawer."_s;
+
+// The payment is recorded and its sheet waits for this before it says so. Longer than the
+// printer's own connect limit, so an unreachable printer still names its reason; a printer
+// that takes the connection and then stalls is given up on here, the kick running on alone.
+constexpr std::chrono::milliseconds kDrawerKickLimit =
+    ThermalPrinterNotifier::kConnectTimeout + std::chrono::seconds(3);
 
 // A refusal's text form is "Bad state: " + its sentence, as the notice shows it.
 [[noreturn]] void refuseDrawer(const QString &sentence)
@@ -92,11 +102,15 @@ QCoro::Task<> RestaurantDrawerService::open(QString operationId, bool noSale)
     // Written before the kick: an interrupted attempt is never repeated by itself.
     auto marking = database->cacheDao().set(key, kDrawerSending);
     co_await std::move(marking);
-    auto kicking = printer->openCashDrawer();
-    const bool opened = co_await std::move(kicking);
+    Clock &clock = *m_container.read(clockProvider);
+    auto kicking = firstWithin(clock, kDrawerKickLimit, printer->openCashDrawer(),
+                               u"RestaurantDrawerService.kick"_s);
+    const std::optional<bool> opened = co_await std::move(kicking);
+    // Too late: whether the drawer opened is for the staff to see; the journal keeps "sending".
     if (!opened)
-        refuseDrawer(printer->state().error.value_or(
-            u"Drawer command failed. Check the physical drawer."_s));
+        refuseDrawer(kDrawerCommandFailed);
+    if (!*opened)
+        refuseDrawer(printer->state().error.value_or(kDrawerCommandFailed));
     auto submitting = database->cacheDao().set(key, kDrawerSubmitted);
     co_await std::move(submitting);
 }

@@ -28,7 +28,8 @@ public:
     // of an offline cash sale. The journal entry of the restaurant and operation says
     // "sending" before the kick and "submitted" once the printer took it; a second call after
     // a failed or interrupted attempt sends nothing and says so. A no-sale opens the drawer
-    // whatever the printer's open-on-print switch says. Never throws.
+    // whatever the printer's open-on-print switch says. Waits for the printer a few seconds at
+    // most: a printer that does not answer ends in the notice. Never throws.
     QCoro::Task<> openAfterRecordedCash(QString operationId, bool noSale = false);
 
 private:

@@ -4,6 +4,7 @@
 #include "services/multi_window/multi_window_facility.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
+#include "support/fake_multi_window_service.h"
 
 #include <gtest/gtest.h>
 
@@ -62,19 +63,38 @@ public:
     }
 };
 
-RestaurantDisplayOrder restaurantOrder(const char *storeId)
+// A check of two lines that count and one voided, as the restaurant server sends it.
+RestaurantOrderModel restaurantOrder(const char *storeId)
 {
-    RestaurantDisplayOrder order;
-    order.storeId = QString::fromUtf8(storeId);
-    order.items = {{QStringLiteral("Mas huni"), 25, 2, 50}, {QStringLiteral("Tea"), 5, 1, 5}};
-    order.subtotal = 55;
-    order.tax = 4.4;
-    order.discountAmount = 2;
-    order.total = 57.4;
-    order.tipAmount = 3;
-    order.serviceFee = 5.5;
-    order.amountDue = 60.4;
-    return order;
+    const auto line = [](const char *id, const char *name, int quantity, double price,
+                         const char *status) {
+        return Json{{"id", id},
+                    {"order_id", "O1"},
+                    {"menu_item_id", id},
+                    {"menu_item_name", name},
+                    {"quantity", quantity},
+                    {"unit_price", price},
+                    {"total_price", quantity * price},
+                    {"created_at", "2026-12-15T08:00:00Z"},
+                    {"status", status}};
+    };
+    return RestaurantOrderModel::fromJson(Json{
+        {"id", "O1"},
+        {"store_id", storeId},
+        {"order_number", "1042"},
+        {"status", "open"},
+        {"order_type", "dine_in"},
+        {"created_at", "2026-12-15T08:00:00Z"},
+        {"items",
+         Json::array({line("L1", "Mas huni", 2, 25, "served"), line("L2", "Soup", 1, 8, "voided"),
+                      line("L3", "Tea", 1, 5, "pending")})},
+        {"subtotal", 55},
+        {"tax", 4.4},
+        {"discount_amount", 2},
+        {"total", 57.4},
+        {"tip_amount", 3},
+        {"service_fee", 5.5},
+        {"amount_due", 60.4}});
 }
 
 class RestaurantCustomerDisplayServiceTest : public ::testing::Test {
@@ -154,7 +174,7 @@ TEST(CustomerDisplayProviders, ConfigStartsAtTheDefaultsAndMonitorsComeFromTheFa
 
 TEST_F(RestaurantCustomerDisplayServiceTest, SerializesTheOrderFieldsAndAFixedEmptyCart)
 {
-    RestaurantDisplayOrder order = restaurantOrder("r1");
+    RestaurantOrderModel order = restaurantOrder("r1");
     EXPECT_EQ(
         RestaurantCustomerDisplayService::serializeOrder(order, QStringLiteral("USD")),
         Json::parse(R"({"items":[{"displayTitle":"Mas huni","price":25.0,"quantity":2,"total":50.0},
@@ -162,7 +182,7 @@ TEST_F(RestaurantCustomerDisplayServiceTest, SerializesTheOrderFieldsAndAFixedEm
                               "subtotal":55.0,"taxAmount":4.4,"totalDiscount":2.0,"total":57.4,
                               "totalItems":3,"tipAmount":3.0,"totalIncludesTip":true,
                               "serviceCharge":5.5,"amountDue":60.4,"currency":"USD"})"));
-    order.currency = QStringLiteral("EUR");
+    order = order.copyWith({.currency = QStringLiteral("EUR")});
     EXPECT_EQ(
         RestaurantCustomerDisplayService::serializeOrder(order, QStringLiteral("USD"))["currency"],
         "EUR");
@@ -192,7 +212,7 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PublishingClearsTheDisplayWhenTheRe
 
 TEST_F(RestaurantCustomerDisplayServiceTest, PaymentStepsAndTheirNotices)
 {
-    RestaurantDisplayOrder order = restaurantOrder("r1");
+    RestaurantOrderModel order = restaurantOrder("r1");
     EXPECT_TRUE(test::await(service.showPayment(order, QStringLiteral("USD"), 60.4)));
     EXPECT_EQ(display->shortForm(),
               QStringList({"updateCart", "updatePayment", "setDisplayMode:payment"}));
@@ -206,7 +226,7 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PaymentStepsAndTheirNotices)
         service.showPaymentSuccess(order, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
     EXPECT_EQ(display->shortForm().last(),
               QStringLiteral("setDisplayMode:cart")); // 60.40 still due
-    order.amountDue = 0.004;
+    order = order.copyWith({.amountDue = 0.004});
     display->sent.clear();
     EXPECT_TRUE(test::await(
         service.showPaymentSuccess(order, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
@@ -226,4 +246,50 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PaymentStepsAndTheirNotices)
     notice = QStringLiteral("kept");
     EXPECT_FALSE(test::await(service.showPayment(order, QStringLiteral("USD"), 1)));
     EXPECT_EQ(notice, QStringLiteral("kept"));
+}
+
+TEST(RestaurantCustomerDisplayServiceFlow, AFullPaymentEndsOnTheThankYouScreen)
+{
+    auto display = std::make_shared<test::FakeMultiWindowService>();
+    display->open = true;
+    std::optional<QString> notice = QStringLiteral("Customer display is disconnected.");
+    RestaurantCustomerDisplayService service(
+        display, [&](std::optional<QString> text) { notice = std::move(text); },
+        [] { return true; });
+    const auto modes = [&] {
+        QStringList shown;
+        for (const test::FakeMultiWindowService::Sent &sent : display->sentMessages)
+            if (sent.method == QLatin1String("setDisplayMode"))
+                shown << QString::fromStdString(sent.argument.get<std::string>());
+        return shown;
+    };
+
+    const RestaurantOrderModel order = restaurantOrder("r1");
+    EXPECT_TRUE(test::await(service.publishOrder(order, QStringLiteral("USD"))));
+    EXPECT_TRUE(test::await(service.showPayment(order, QStringLiteral("USD"), 60.4)));
+    const RestaurantOrderModel paid = order.copyWith({.amountPaid = 60.4, .amountDue = 0.0});
+    EXPECT_TRUE(test::await(
+        service.showPaymentSuccess(paid, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
+
+    EXPECT_EQ(modes(), QStringList({"cart", "payment", "success"}));
+    ASSERT_EQ(display->cartMessages.size(), 3);
+    for (const Json &cart : display->cartMessages) {
+        EXPECT_EQ(cart["items"].size(), 2u) << cart.dump();
+        EXPECT_EQ(cart["currency"], "USD");
+    }
+    EXPECT_EQ(display->cartMessages.last()["amountDue"], 0.0);
+    const Json result = Json::parse(display->sentMessages.at(3).argument.get<std::string>());
+    EXPECT_EQ(display->sentMessages.at(3).method, QStringLiteral("updatePayment"));
+    EXPECT_EQ(result["paymentMethod"], "cash");
+    EXPECT_EQ(result["amountTendered"], 70.0);
+    EXPECT_EQ(result["changeAmount"], 9.6);
+    EXPECT_EQ(result["tipAmount"], 3.0);
+    EXPECT_EQ(notice, std::nullopt) << "a shown payment clears the old notice";
+    EXPECT_EQ(service.lastRestaurantId(), QStringLiteral("r1"));
+
+    // A cent still due sends the customer back to the order.
+    EXPECT_TRUE(test::await(service.showPaymentSuccess(order.copyWith({.amountDue = 0.01}),
+                                                       QStringLiteral("USD"),
+                                                       QStringLiteral("cash"), 70, 9.6)));
+    EXPECT_EQ(modes().last(), QStringLiteral("cart"));
 }

@@ -4,9 +4,13 @@
 #include "features/restaurant/state/restaurant_drawer_service.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "support/closed_port.h"
+#include "support/fake_spooler.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +81,38 @@ TEST_F(RestaurantDrawerServiceTest, AFailedKickIsNeverRepeatedForTheSameOperatio
                   u"do not repeat payment."_s);
     EXPECT_EQ(printer.connectionCount(), 0);
     EXPECT_EQ(drawerJournal(u"sale-1"_s), u"sending"_s);
+}
+
+TEST_F(RestaurantDrawerServiceTest, APrinterThatTakesTheKickAndNeverAnswersIsGivenUpOn)
+{
+    FakeSpooler spooler;
+    std::promise<void> release;
+    spooler.writeGate = release.get_future().share();
+    spooler.queues = {{"Bar", "USB004"}};
+    container.overrideProvider(thermalPrinterProvider, [&](Ref &) {
+        return std::make_shared<ThermalPrinterNotifier>(clock, spooler);
+    });
+    ThermalPrinterConfig queue;
+    queue.name = u"Bar printer"_s;
+    queue.connectionType = PrinterConnectionType::usb;
+    queue.address = u"Bar"_s;
+    queue.openDrawerOnPrint = true;
+    storePrinter(queue);
+
+    QCoro::Task<> opening = openDrawer(u"pay-3"_s);
+    ASSERT_TRUE(waitUntil([&] { return spooler.calls().contains(u"write 10"_s); }));
+    clock.advance(std::chrono::milliseconds(7999));
+    drainEvents();
+    EXPECT_EQ(notice(), std::nullopt) << "still waiting for the printer";
+    clock.advance(std::chrono::milliseconds(1));
+    await(std::move(opening));
+    EXPECT_EQ(notice(), kDrawerNoticeStart +
+                            u"Bad state: Drawer command failed. Check the physical drawer."_s);
+    EXPECT_EQ(drawerJournal(u"pay-3"_s), u"sending"_s);
+
+    release.set_value();
+    workThreadPool().waitForDone();
+    drainEvents();
 }
 
 TEST_F(RestaurantDrawerServiceTest, ARestaurantSwitchedMidwaySendsNothing)

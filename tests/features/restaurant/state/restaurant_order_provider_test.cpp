@@ -2,7 +2,8 @@
 // offline cash engine, the floor state, the drawer service and recording printing services:
 // the create's request id across an open outcome, the send with its intent written first and
 // its printing notice, a cancel the server refused, payments settled, left open or not
-// released, offline cash only, and a load that was overtaken.
+// released, cash that stands while the drawer's printer never answers, offline cash only, and
+// a load that was overtaken.
 
 #include "features/restaurant/state/restaurant_order_provider.h"
 
@@ -12,6 +13,7 @@
 #include "data/repositories/restaurant/restaurant_order_fixture.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/state/restaurant_drawer_service.h"
 #include "features/restaurant/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/state/restaurant_order_repository_provider.h"
 #include "features/restaurant/state/restaurant_print_services_provider.h"
@@ -21,6 +23,7 @@
 #include "support/fake_restaurant_printing.h"
 #include "support/raw_tcp_fake.h"
 #include "support/test_auth_notifier.h"
+#include "support/unanswered_port.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +124,12 @@ protected:
             database->cacheDao().get(cache_keys::restaurantOfflineDrawer(bistroId(), operationId)));
     }
     // A network receipt printer on loopback that opens the drawer with every print.
-    void configureDrawer()
+    void configureDrawer(std::optional<quint16> port = std::nullopt)
     {
         ThermalPrinterConfig config;
         config.name = u"Front"_s;
         config.address = u"127.0.0.1"_s;
-        config.port = printer.port();
+        config.port = port.value_or(printer.port());
         config.openDrawerOnPrint = true;
         await(storeReceiptPrinter(container, config, false));
     }
@@ -294,6 +297,29 @@ TEST_F(CurrentOrderTest, SettledCashOpensTheDrawerOnceAndAFailedReleaseNever)
     EXPECT_DOUBLE_EQ(current().order->amountPaid(), 10.0);
     EXPECT_FALSE(drawerJournal(u"pay-cash-2"_s));
     EXPECT_EQ(printer.connectionCount(), 1);
+}
+
+TEST_F(CurrentOrderTest, APrinterThatNeverAnswersLeavesTheCashRecordedAndANotice)
+{
+    UnansweredPort silent;
+    configureDrawer(silent.port());
+    openOrderWithLine("srv-p4", 10.0);
+    QCoro::Task<bool> paying = holder()->processPayment(cash(10.0, u"pay-cash-3"_s));
+    // Settled on screen while the kick still waits for the printer.
+    ASSERT_TRUE(waitUntil([&] { return !current().order && !current().isSaving; }));
+    EXPECT_EQ(localOrder(u"srv-p4"_s)->status(), RestaurantOrderStatus::closed);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            clock.advance(1s);
+            return container.read(restaurantHardwareNoticeProvider).has_value();
+        },
+        20s));
+    EXPECT_TRUE(await(std::move(paying)));
+    EXPECT_FALSE(current().error);
+    EXPECT_EQ(container.read(restaurantHardwareNoticeProvider),
+              u"Cash operation is recorded. Drawer needs attention: Bad state: Network error: "
+              u"Connection timed out"_s);
+    EXPECT_EQ(drawerJournal(u"pay-cash-3"_s), u"sending"_s);
 }
 
 TEST_F(CurrentOrderTest, AnOfflineOrderTakesFullCashOnly)
