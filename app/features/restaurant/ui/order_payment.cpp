@@ -95,10 +95,10 @@ QCoro::Task<> orderPaymentGuarded(QPointer<TableOrderScreen> screen,
 
 void openOrderPayment(TableOrderScreen &screen)
 {
-    openOrderPayment(screen, RestaurantPaymentSheet::Options());
+    openOrderPaymentWith(screen, RestaurantPaymentSheet::Options());
 }
 
-void openOrderPayment(TableOrderScreen &screen, RestaurantPaymentSheet::Options options)
+void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options)
 {
     if (!screen.container().read(currentOrderProvider).order ||
         screen.property(kOrderPaymentRunning).toBool())

@@ -14,6 +14,7 @@ class TableOrderScreen;
 // The footer's "Pay" hook: the sheet as this build offers it (no cash drawer page, no
 // bank-transfer wait yet).
 void openOrderPayment(TableOrderScreen &screen);
-void openOrderPayment(TableOrderScreen &screen, RestaurantPaymentSheet::Options options);
+// The same with the sheet's drawer page and transfer wait given.
+void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options);
 
 } // namespace kelvra

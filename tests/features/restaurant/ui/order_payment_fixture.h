@@ -158,7 +158,12 @@ protected:
     {
         router->push(QStringLiteral("/restaurant/order/x"), args);
         TableOrderExtensions extensions;
-        extensions.pay = [options](TableOrderScreen &shown) { openOrderPayment(shown, options); };
+        if (options.openCashDrawer || options.transferWait)
+            extensions.pay = [options](TableOrderScreen &shown) {
+                openOrderPaymentWith(shown, options);
+            };
+        else
+            extensions.pay = openOrderPayment;
         screen = std::make_unique<TableOrderScreen>(container, *router, std::move(args),
                                                     std::move(extensions));
         screen->resize(1280, 900);
