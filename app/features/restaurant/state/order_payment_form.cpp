@@ -13,6 +13,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+#include "services/multi_window/restaurant_customer_display_service.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
@@ -617,25 +618,20 @@ QCoro::Task<> showOrderPaymentOnDisplay(ProviderContainer &container, OrderPayme
         case OrderPaymentDisplayMoment::payment: {
             if (!shown.order)
                 co_return;
-            auto showing = display->showPayment(restaurantDisplayOrder(*shown.order),
-                                                shown.currency, shown.amountDue);
+            auto showing = display->showPayment(*shown.order, shown.currency, shown.amountDue);
             co_await std::move(showing);
             co_return;
         }
         case OrderPaymentDisplayMoment::paid: {
             if (!shown.order)
                 co_return;
-            auto showing =
-                display->showPaymentSuccess(restaurantDisplayOrder(*shown.order), shown.currency,
-                                            shown.method, shown.amountTendered, shown.change);
+            auto showing = display->showPaymentSuccess(*shown.order, shown.currency, shown.method,
+                                                       shown.amountTendered, shown.change);
             co_await std::move(showing);
             co_return;
         }
         case OrderPaymentDisplayMoment::order: {
-            std::optional<RestaurantDisplayOrder> order;
-            if (shown.order)
-                order = restaurantDisplayOrder(*shown.order);
-            auto publishing = display->publishOrder(std::move(order), shown.currency);
+            auto publishing = display->publishOrder(shown.order, shown.currency);
             co_await std::move(publishing);
             co_return;
         }

@@ -9,6 +9,7 @@
 #include "features/restaurant/ui/order_actions.h"
 #include "features/restaurant/ui/order_check_actions.h"
 #include "features/restaurant/ui/order_item_actions.h"
+#include "features/restaurant/ui/order_payment.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
@@ -31,7 +32,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// Payment joins these when the restaurant payment screens are built.
 TableOrderExtensions tableOrderExtensions()
 {
     TableOrderExtensions extensions;
@@ -42,6 +42,7 @@ TableOrderExtensions tableOrderExtensions()
     extensions.customerDisplaySettings = openOrderCustomerDisplaySettings;
     extensions.orderChanged = publishOrderToCustomerDisplay;
     extensions.printCheck = printOrderCheck;
+    extensions.pay = openOrderPayment;
     return extensions;
 }
 
