@@ -65,6 +65,8 @@
 #include "features/restaurant/ui/restaurant_offline_banner.h"
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "features/restaurant/ui/restaurant_offline_sales_panel.h"
+#include "features/restaurant/ui/restaurant_payment_sheet.h"
+#include "features/restaurant/ui/restaurant_receipt_dialog.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/root/state/theme_mode_provider.h"
@@ -814,6 +816,45 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
                   .size(),
               1);
     snap(QStringLiteral("15_3b_restaurant_floor_transferred"));
+
+    // T6's party pays in cash: the receipt dialog opens, the order is settled on the backend
+    // and the table waits to be bussed.
+    QTest::mouseClick(card(QStringLiteral("tbl-6")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return panelAction(FloorTableActionKind::viewEditOrder); }, 10s));
+    QTest::mouseClick(panelAction(FloorTableActionKind::viewEditOrder), Qt::LeftButton);
+    entry = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            entry = qobject_cast<TableOrderScreen *>(page());
+            if (!entry && page())
+                entry = page()->findChild<TableOrderScreen *>();
+            return entry && entry->state().order() && entry->state().order()->id() == orderId;
+        },
+        10s));
+    auto payButton = [&] { return entry->orderPane()->payButton(); };
+    ASSERT_TRUE(waitUntil([&] { return payButton() && payButton()->isEnabled(); }, 10s));
+    QTest::mouseClick(payButton(), Qt::LeftButton);
+    RestaurantPaymentSheet *paying = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (paying = shownTopLevel<RestaurantPaymentSheet>()); }, 10s));
+    snap(QStringLiteral("15_3c_restaurant_payment_sheet"), paying->panel());
+    QTest::mouseClick(paying->recordButton(), Qt::LeftButton);
+    RestaurantReceiptCompletionDialog *receipt = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (receipt = shownTopLevel<RestaurantReceiptCompletionDialog>()); }, 10s));
+    EXPECT_EQ(receipt->titleLabel()->text(), QStringLiteral("Payment recorded"));
+    snap(QStringLiteral("15_3d_restaurant_receipt_dialog"), receipt);
+    const QList<RecordedRequest> payments = restaurant.requests(
+        "POST", QStringLiteral("/api/v1/orders/") + orderId + QStringLiteral("/payment"));
+    ASSERT_EQ(payments.size(), 1);
+    EXPECT_EQ(payments.at(0).json()["method"], Json("cash"));
+    ASSERT_TRUE(waitUntil([&] { return receipt->doneButton()->isEnabled(); }, 10s));
+    QTest::mouseClick(receipt->doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return cardStatus(QStringLiteral("tbl-6")) == TableStatus::dirty; }, 10s))
+        << "the paid table waits to be bussed";
+    EXPECT_TRUE(
+        card(QStringLiteral("tbl-6"))->table().currentOrderId().value_or(QString()).isEmpty());
+    snap(QStringLiteral("15_3e_restaurant_floor_paid"));
 
     // The account menu's offline line opens the offline panel: the bistro's drawer is open, so
     // offline cash is prepared; working offline shows the banner, reconnecting ends it.
