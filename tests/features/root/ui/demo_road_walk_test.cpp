@@ -775,19 +775,23 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
 
     // The party moves to the free T6: T1's order is opened again and transferred, the screen
     // closes, and the floor shows the order on T6 and T1 free.
-    QTest::mouseClick(card(QStringLiteral("tbl-1")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return panelAction(FloorTableActionKind::viewEditOrder); }, 10s));
-    QTest::mouseClick(panelAction(FloorTableActionKind::viewEditOrder), Qt::LeftButton);
-    entry = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            entry = qobject_cast<TableOrderScreen *>(page());
-            if (!entry && page())
-                entry = page()->findChild<TableOrderScreen *>();
-            return entry && entry->state().order() && entry->state().order()->id() == orderId;
-        },
-        10s))
-        << "the table's order opens again";
+    // "View / edit order" of a table holding the order opens its screen again.
+    auto reopenOrderAt = [&](const QString &tableId) {
+        QTest::mouseClick(card(tableId), Qt::LeftButton);
+        if (!waitUntil([&] { return panelAction(FloorTableActionKind::viewEditOrder); }, 10s))
+            return false;
+        QTest::mouseClick(panelAction(FloorTableActionKind::viewEditOrder), Qt::LeftButton);
+        entry = nullptr;
+        return waitUntil(
+            [&] {
+                entry = qobject_cast<TableOrderScreen *>(page());
+                if (!entry && page())
+                    entry = page()->findChild<TableOrderScreen *>();
+                return entry && entry->state().order() && entry->state().order()->id() == orderId;
+            },
+            10s);
+    };
+    ASSERT_TRUE(reopenOrderAt(QStringLiteral("tbl-1"))) << "the table's order opens again";
     ASSERT_TRUE(chooseOrderAction(QStringLiteral("Transfer to Another Table")));
     OrderTransferDialog *transfer = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (transfer = shownTopLevel<OrderTransferDialog>()); }, 10s));
@@ -819,18 +823,7 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
 
     // T6's party pays in cash: the receipt dialog opens, the order is settled on the backend
     // and the table waits to be bussed.
-    QTest::mouseClick(card(QStringLiteral("tbl-6")), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return panelAction(FloorTableActionKind::viewEditOrder); }, 10s));
-    QTest::mouseClick(panelAction(FloorTableActionKind::viewEditOrder), Qt::LeftButton);
-    entry = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            entry = qobject_cast<TableOrderScreen *>(page());
-            if (!entry && page())
-                entry = page()->findChild<TableOrderScreen *>();
-            return entry && entry->state().order() && entry->state().order()->id() == orderId;
-        },
-        10s));
+    ASSERT_TRUE(reopenOrderAt(QStringLiteral("tbl-6")));
     auto payButton = [&] { return entry->orderPane()->payButton(); };
     ASSERT_TRUE(waitUntil([&] { return payButton() && payButton()->isEnabled(); }, 10s));
     QTest::mouseClick(payButton(), Qt::LeftButton);
