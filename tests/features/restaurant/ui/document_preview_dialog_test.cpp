@@ -7,6 +7,7 @@
 #include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/recording_save_file_dialog.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/themed_widget_test.h"
@@ -65,14 +66,6 @@ bool documentPreviewHasInk(QWidget *view)
             if (qGray(image.pixel(x, y)) < 60)
                 return true;
     return false;
-}
-
-template<typename T> T *documentPreviewShown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
 }
 
 class DocumentPreviewDialogTest : public ThemedWidgetTest {
@@ -195,8 +188,7 @@ TEST_F(DocumentPreviewDialogTest, TheViewersPrintOpensTheSystemDialogUnderTheDoc
     open(nullptr, nullptr);
     QTest::mouseClick(dialog->viewerPrintButton(), Qt::LeftButton);
     QPrintDialog *system = nullptr;
-    ASSERT_TRUE(
-        waitUntil([&] { return (system = documentPreviewShown<QPrintDialog>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return (system = shownTopLevel<QPrintDialog>()) != nullptr; }));
     EXPECT_EQ(system->windowTitle(), u"Check #1001"_s);
     EXPECT_FALSE(dialog->viewerPrintButton()->isEnabled()) << "one print dialog at a time";
     system->reject();
@@ -210,7 +202,7 @@ TEST_F(DocumentPreviewDialogTest, BytesThatAreNoDocumentShowNothingAndFail)
                                                      u"check_1.pdf"_s, u"Check #1"_s)),
                  AppException);
     drainEvents();
-    EXPECT_FALSE(documentPreviewShown<RestaurantDocumentPreviewDialog>());
+    EXPECT_FALSE(shownTopLevel<RestaurantDocumentPreviewDialog>());
 }
 
 TEST_F(DocumentPreviewDialogTest, ShowingCompletesWhenThePreviewIsClosed)
@@ -225,9 +217,8 @@ TEST_F(DocumentPreviewDialogTest, ShowingCompletesWhenThePreviewIsClosed)
     };
     auto running = run();
     RestaurantDocumentPreviewDialog *shown = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        return (shown = documentPreviewShown<RestaurantDocumentPreviewDialog>()) != nullptr;
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (shown = shownTopLevel<RestaurantDocumentPreviewDialog>()) != nullptr; }));
     EXPECT_FALSE(closed);
     QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return closed; }));

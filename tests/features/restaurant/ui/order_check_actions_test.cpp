@@ -16,6 +16,7 @@
 #include "foundation/utils/async/background_task.h"
 #include "support/log_capture.h"
 #include "support/recording_save_file_dialog.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/snack_bar.h"
@@ -43,14 +44,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kOrderCheckTestOrder = u"/api/v1/orders/ro-1001"_s;
-
-template<typename T> T *orderCheckShown()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<T *>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
-}
 
 // The newest message over `window`, or null when none.
 SnackBar *orderCheckSnack(QWidget *window)
@@ -134,7 +127,7 @@ protected:
     {
         RestaurantDocumentPreviewDialog *preview = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            return (preview = orderCheckShown<RestaurantDocumentPreviewDialog>()) != nullptr;
+            return (preview = shownTopLevel<RestaurantDocumentPreviewDialog>()) != nullptr;
         }));
         return preview;
     }
@@ -185,7 +178,7 @@ TEST_F(OrderCheckActionsTest, ThePreviewReadsTheCheckThenItsPdfAndPrintsByTheRes
     EXPECT_EQ(documents->printed.at(0).orderNumber, u"1001"_s);
 
     QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitUntil([] { return !orderCheckShown<RestaurantDocumentPreviewDialog>(); }));
+    EXPECT_TRUE(waitUntil([] { return !shownTopLevel<RestaurantDocumentPreviewDialog>(); }));
 }
 
 TEST_F(OrderCheckActionsTest, AServerMadeNumberCannotSaveTheCheckOutsideTheChosenFolder)
@@ -287,7 +280,7 @@ TEST_F(OrderCheckActionsTest, TheEmailGoesToTheProposedAddressAndSaysCheckEmaile
         emailOrderCheck(*screen);
         EmailRestaurantReceiptDialog *dialog = nullptr;
         ASSERT_TRUE(waitUntil(
-            [&] { return (dialog = orderCheckShown<EmailRestaurantReceiptDialog>()) != nullptr; }));
+            [&] { return (dialog = shownTopLevel<EmailRestaurantReceiptDialog>()) != nullptr; }));
         EXPECT_EQ(dialog->windowTitle(), u"Email check"_s);
         EXPECT_EQ(dialog->addressField()->text(), QString::fromUtf8(c.proposed));
         if (!pictured) {
@@ -318,7 +311,7 @@ TEST_F(OrderCheckActionsTest, AFailedPreviewLogsNoAddressOrBodyAndSaysTheCheckCo
     EXPECT_EQ(shown->text(),
               u"Check preview could not be loaded. Check the connection and retry."_s);
     EXPECT_EQ(shown->tone(), SnackBarTone::error);
-    EXPECT_FALSE(orderCheckShown<RestaurantDocumentPreviewDialog>());
+    EXPECT_FALSE(shownTopLevel<RestaurantDocumentPreviewDialog>());
     ASSERT_EQ(log.entries().size(), 1);
     const QString line = log.entries().at(0);
     EXPECT_TRUE(line.startsWith(u"Check preview failed: "_s)) << line.toStdString();
@@ -338,7 +331,7 @@ TEST_F(OrderCheckActionsTest, FlowsEndSilentlyOnceTheScreenHasGone)
     ASSERT_TRUE(waitUntil([&] { return restaurant.count("GET", pdfPath) == 1; }));
     ASSERT_TRUE(waitUntil([&] { return runningBackgroundTasks() <= before; }));
     drainEvents();
-    EXPECT_FALSE(orderCheckShown<RestaurantDocumentPreviewDialog>());
+    EXPECT_FALSE(shownTopLevel<RestaurantDocumentPreviewDialog>());
     EXPECT_EQ(documents->printed.size(), 1) << "the holder still prints: it outlives the screen";
 }
 
