@@ -76,6 +76,8 @@ public:
     {
         co_return Json{{"destination", "system"}, {"copies", 1}};
     }
+    QCoro::Task<> saveProfile(QString, int) override { co_return; }
+    QCoro::Task<QList<Json>> history() override { co_return {}; }
 
     struct Printed {
         RestaurantDocument document;

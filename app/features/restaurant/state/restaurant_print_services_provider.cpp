@@ -5,12 +5,16 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/restaurant_context_provider.h"
+#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+#include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/printing/system_printing.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
 
 #include <tuple>
 
@@ -38,6 +42,50 @@ PreparationErrorsScope preparationErrorsScopeOf(const AuthState &auth)
     return scope;
 }
 
+// Who the print journal says printed: the staff member, else the platform user, else the user.
+QString restaurantDocumentStaffName(const AuthState &auth)
+{
+    if (auth.staff())
+        return auth.staff()->name();
+    if (auth.platformUser())
+        return auth.platformUser()->name();
+    if (auth.user())
+        return auth.user()->name();
+    return u"Unknown"_s;
+}
+
+// The receipt printer's holder as the documents print through it.
+class RestaurantThermalDocumentPrinter final : public RestaurantDocumentPrinter {
+public:
+    explicit RestaurantThermalDocumentPrinter(ProviderContainer &container)
+        : m_container(container)
+    {}
+    QCoro::Task<> ensureSettingsLoaded() override
+    {
+        ThermalReceiptPrinterPort port(m_container);
+        auto loading = port.ensureSettingsLoaded();
+        co_await std::move(loading);
+    }
+    std::optional<ThermalPrinterConfig> configuration() const override
+    {
+        return m_container.read(thermalPrinterProvider).config;
+    }
+    QCoro::Task<bool> printRaw(QByteArray bytes) override
+    {
+        const std::shared_ptr<ThermalPrinterNotifier> printer =
+            m_container.notifier(thermalPrinterProvider);
+        auto printing = printer->printRaw(std::move(bytes));
+        co_return co_await std::move(printing);
+    }
+    QString lastError() const override
+    {
+        return m_container.read(thermalPrinterProvider).error.value_or(QString());
+    }
+
+private:
+    ProviderContainer &m_container;
+};
+
 } // namespace
 
 const Provider<std::shared_ptr<RestaurantPreparationPrintService>>
@@ -50,14 +98,29 @@ const Provider<std::shared_ptr<RestaurantPreparationPrintService>>
 
 const Provider<std::shared_ptr<RestaurantDocumentService>> restaurantDocumentServiceProvider(
     [](Ref &ref) -> std::shared_ptr<RestaurantDocumentService> {
+        // One service for the program: its busy flag must hold across sessions, so what
+        // belongs to the session is asked at every use.
         ProviderContainer *container = &ref.container();
-        return std::make_shared<RestaurantServerDocuments>(
-            ref.watch(restaurantOrderApiProvider), ref.watch(systemPrintingProvider),
-            ref.watch(databaseProvider),
-            [container] { return container->read(selectedRestaurantIdProvider); });
+        RestaurantDocumentSetup setup;
+        setup.api = [container] { return container->read(restaurantOrderApiProvider); };
+        setup.printing = ref.watch(systemPrintingProvider);
+        setup.database = ref.watch(databaseProvider);
+        setup.restaurantId = [container] { return container->read(selectedRestaurantIdProvider); };
+        setup.offlineRecord = [container](QString orderId) {
+            return container->read(restaurantOfflineSalesProvider)->draft(std::move(orderId));
+        };
+        setup.storeName = [container] {
+            const AuthState &auth = container->read(authProvider);
+            return auth.selectedStore() ? auth.selectedStore()->name() : QString();
+        };
+        setup.staffName = [container] {
+            return restaurantDocumentStaffName(container->read(authProvider));
+        };
+        setup.printer = std::make_shared<RestaurantThermalDocumentPrinter>(*container);
+        setup.clock = ref.read(clockProvider);
+        return std::make_shared<RestaurantServerDocuments>(std::move(setup));
     },
-    ProviderOptions{u"restaurantDocumentServiceProvider"_s, false,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+    ProviderOptions{u"restaurantDocumentServiceProvider"_s});
 
 const NotifierProvider<RestaurantPreparationOrderErrorsNotifier>
     restaurantPreparationOrderErrorsProvider(

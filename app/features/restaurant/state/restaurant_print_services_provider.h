@@ -20,7 +20,7 @@ class RestaurantPreparationPrintService;
 // Store-scoped.
 extern const Provider<std::shared_ptr<RestaurantPreparationPrintService>>
     restaurantPreparationPrintServiceProvider;
-// Store-scoped.
+// App-lifetime: one document print at a time in the program; each call reads the session.
 extern const Provider<std::shared_ptr<RestaurantDocumentService>> restaurantDocumentServiceProvider;
 
 // Order id to the text of its last preparation printing problem. Writers replace the whole map.

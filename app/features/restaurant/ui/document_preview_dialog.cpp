@@ -2,6 +2,7 @@
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/file_save.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -13,6 +14,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QEvent>
+#include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtPdf/QPdfDocument>
@@ -169,16 +171,24 @@ QCoro::Task<> RestaurantDocumentPreviewDialog::runSave()
 {
     const TaskScope::Token open = m_tasks.token();
     QPointer<RestaurantDocumentPreviewDialog> self = this;
-    std::optional<QString> failure;
-    bool saved = false;
-    try {
-        auto saving = saveBytesToFile(this, m_pdf, m_fileName, kDocumentPreviewPdfExtension);
-        saved = co_await std::move(saving);
-    } catch (const AppException &error) {
-        failure = error.message();
-    }
+    const QString suggested = cleanFileName(m_fileName, kDocumentPreviewPdfExtension);
+    auto asking = saveFileDialog().askSavePath(this, suggested, kDocumentPreviewPdfExtension);
+    const std::optional<QString> chosen = co_await std::move(asking);
     if (!open || !self)
         co_return;
+    std::optional<QString> failure;
+    std::optional<QString> saved;
+    if (chosen) {
+        // Only the chosen folder counts, and a file already there stays as it was: the
+        // document goes in under a clean name of its own, "check_7 (1).pdf" when taken.
+        const QFileInfo place(*chosen);
+        const QString name = cleanFileName(place.fileName(), kDocumentPreviewPdfExtension);
+        try {
+            saved = saveUniqueFile(place.absolutePath(), name, m_pdf);
+        } catch (const AppException &error) {
+            failure = error.message();
+        }
+    }
     m_saving = false;
     refresh();
     if (failure) {
@@ -186,7 +196,7 @@ QCoro::Task<> RestaurantDocumentPreviewDialog::runSave()
         options.tone = SnackBarTone::error;
         SnackBar::show(this, *failure, options);
     } else if (saved) {
-        SnackBar::show(this, u"Document saved"_s);
+        SnackBar::show(this, u"Document saved as "_s + QFileInfo(*saved).fileName());
     }
 }
 

@@ -53,7 +53,8 @@ public:
     // The viewer's own print, present only without the caller's print action.
     QPushButton *viewerPrintButton() const { return m_viewerPrint; }
 
-    // Offers the document under its file name through the save dialog.
+    // Offers the document under its file name through the save dialog and writes it as a new
+    // file in the chosen folder: never over a file there, never outside it.
     void save();
     // The system print dialog for the document.
     void printWithSystemDialog();

@@ -8,6 +8,7 @@
 #include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
+#include "services/printing/restaurant/restaurant_document_service.h"
 #include "ui_common/snack_bar.h"
 
 #include <QtCore/QLoggingCategory>
@@ -25,8 +26,6 @@ namespace kelvra {
 namespace {
 
 Q_LOGGING_CATEGORY(lcOrderCheckActions, "kelvra.restaurant.order_check")
-
-constexpr qsizetype kOrderCheckFileNumberMax = 64;
 
 // Where a flow says how it went: over the preview it was started from while that is still
 // open (it covers the screen), else on the screen.
@@ -133,18 +132,7 @@ void emailOrderCheck(TableOrderScreen &screen)
 
 QString orderCheckFileName(const QString &orderNumber)
 {
-    // ASCII letters and digits only: a server's number can then name no folder, no parent
-    // and no device.
-    QString kept;
-    for (const QChar c : orderNumber) {
-        if (kept.size() == kOrderCheckFileNumberMax)
-            break;
-        const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-            u == u'_' || u == u'-')
-            kept.append(c);
-    }
-    return u"check_"_s + kept + u".pdf"_s;
+    return restaurantDocumentFileName(RestaurantDocument::check, orderNumber);
 }
 
 } // namespace kelvra

@@ -10,11 +10,13 @@
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/save_file_dialog.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/themed_widget_test.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMap>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
@@ -40,6 +42,11 @@ namespace {
 
 QByteArray documentPreviewTestPdf(int pages)
 {
+    // Made once per page count: a PDF carries the second it was written in, so two makings
+    // can differ.
+    static QMap<int, QByteArray> made;
+    if (const auto found = made.constFind(pages); found != made.constEnd())
+        return *found;
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -54,6 +61,7 @@ QByteArray documentPreviewTestPdf(int pages)
             painter.drawText(600, 1200, u"Guest check page "_s + QString::number(page + 1));
         }
     }
+    made.insert(pages, buffer.data());
     return buffer.data();
 }
 
@@ -181,6 +189,33 @@ TEST_F(DocumentPreviewDialogTest, SavesUnderTheCallersNameInTheChosenFolderAndNo
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), shownPdf) << "the bytes as they came";
+}
+
+TEST_F(DocumentPreviewDialogTest, ASaveNeverReplacesAFileAndStaysInTheChosenFolder)
+{
+    saver->into = u"chosen"_s;
+    const QDir chosen(saver->folder.filePath(saver->into));
+    ASSERT_TRUE(QDir().mkpath(chosen.path()));
+    QFile earlier(chosen.filePath(u"check_1001.pdf"_s));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("yesterday's check");
+    earlier.close();
+
+    open(nullptr, nullptr);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return chosen.entryList(QDir::Files).size() == 2; }));
+    EXPECT_EQ(chosen.entryList(QDir::Files, QDir::Name),
+              (QStringList{u"check_1001 (1).pdf"_s, u"check_1001.pdf"_s}));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "yesterday's check") << "the file there is kept";
+    QFile saved(chosen.filePath(u"check_1001 (1).pdf"_s));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), documentPreviewTestPdf(2));
+    EXPECT_EQ(QDir(saver->folder.path()).entryList(QDir::Files), QStringList())
+        << "nothing beside the chosen folder";
+    const QList<SnackBar *> said = dialog->findChildren<SnackBar *>();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_EQ(said.last()->text(), u"Document saved as check_1001 (1).pdf"_s);
 }
 
 TEST_F(DocumentPreviewDialogTest, TheViewersPrintOpensTheSystemDialogUnderTheDocumentsTitle)
