@@ -667,7 +667,7 @@ QString orderReceiptMessage(const QString &orderNumber, bool offline)
 
 QString orderReceiptFileName(const QString &orderNumber)
 {
-    return u"receipt_"_s + orderNumber + u".pdf"_s;
+    return restaurantDocumentFileName(RestaurantDocument::receipt, orderNumber);
 }
 
 QCoro::Task<bool> orderReceiptPrintsItself(ProviderContainer &container,

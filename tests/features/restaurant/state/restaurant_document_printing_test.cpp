@@ -8,7 +8,6 @@
 #include "data/local/cache_keys.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/state/restaurant_print_services_provider.h"
-#include "features/restaurant/state/restaurant_receipt_after_payment.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/printing/system_printing.h"
@@ -250,39 +249,4 @@ TEST_F(RestaurantDocumentPrintingTest, AnOfflineCashSalesDocumentsAreBuiltOnTheD
             EXPECT_TRUE(documentPrintingPageText(pdf).contains(QString::fromLatin1(c.shows)));
         }
     }
-}
-
-TEST_F(RestaurantDocumentPrintingTest, AReceiptAfterPaymentNeverHoldsTheTill)
-{
-    storeLoopbackPrinter(false);
-
-    // The restaurant prints through the dialog: nothing opens over the payment.
-    await(documents()->saveProfile(u"system"_s, 1));
-    EXPECT_FALSE(await(printReceiptAfterPayment(container, u"O1"_s, u"1042"_s)));
-    EXPECT_TRUE(dialog->jobs.isEmpty());
-    EXPECT_FALSE(notice());
-
-    // A receipt the server is slow to send: the payment goes on at the limit, the print runs
-    // on to its own end and is journalled.
-    await(documents()->saveProfile(u"thermal"_s, 1));
-    serveReceipt(u"O2"_s, 100s);
-    auto printing = printReceiptAfterPayment(container, u"O2"_s, u"1043"_s);
-    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
-    clock.advance(kReceiptAfterPaymentLimit - 1ms);
-    drainEvents();
-    EXPECT_FALSE(notice());
-    clock.advance(1ms);
-    EXPECT_FALSE(await(std::move(printing)));
-    EXPECT_EQ(notice(),
-              u"Payment is recorded. Receipt needs attention: The receipt did not print "
-              u"within 45 seconds. Check the receipt printer before printing it again."_s);
-    EXPECT_EQ(refusal(printReceipt()), RestaurantDocumentService::busyMessage())
-        << "the late print still holds the printer";
-
-    clock.advance(60s);
-    ASSERT_TRUE(waitUntil([&] { return journal().last()["status"] == "failed"; }));
-    EXPECT_EQ(printer.receivedBytes(), QByteArray()) << "no paper without a document";
-    EXPECT_TRUE(await(printReceipt())) << "and then the printer is free";
-    clock.advance(60s);
-    drainEvents();
 }

@@ -97,6 +97,8 @@ public:
         co_return QByteArray(pdf);
     }
     QCoro::Task<Json> profile() override { co_return Json(profileAnswer); }
+    QCoro::Task<> saveProfile(QString, int) override { co_return; }
+    QCoro::Task<QList<Json>> history() override { co_return {}; }
 
     PaymentTestGate gate;
     QList<Printed> printed;
