@@ -1,13 +1,17 @@
 #pragma once
 // The texts a user sees inside a widget: visible labels and buttons, in widget order, and the
-// snack bar shown there; and the shown window of a kind.
+// snack bar shown there; and the shown window of a kind, found or waited for.
 
+#include "support/async_test.h"
 #include "ui_common/snack_bar.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace kelvra::test {
 
@@ -48,6 +52,16 @@ template<typename T> T *shownTopLevel()
             return found;
     }
     return nullptr;
+}
+
+// Waits for a top-level window of type T to show; null (and a failed expectation) without one.
+template<typename T>
+T *waitForTopLevel(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    T *found = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (found = shownTopLevel<T>()) != nullptr; }, timeout))
+        << "no window of the kind shown";
+    return found;
 }
 
 } // namespace kelvra::test

@@ -12,6 +12,7 @@
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/state/restaurant_order_repository_provider.h"
 #include "services/restaurant_offline/restaurant_offline_fixture.h"
+#include "support/restaurant_state_error.h"
 
 #include <QtCore/QStringList>
 
@@ -277,14 +278,7 @@ protected:
     // The message of the state error the task fails with, else what it failed with.
     template<typename T> static QString orderStateError(QCoro::Task<T> task)
     {
-        try {
-            await(std::move(task));
-        } catch (const RestaurantOrderStateError &error) {
-            return error.message();
-        } catch (const std::exception &error) {
-            return QStringLiteral("other failure: ") + QString::fromUtf8(error.what());
-        }
-        return QStringLiteral("succeeded");
+        return restaurantStateError(std::move(task));
     }
 
     bool online = true;

@@ -6,13 +6,13 @@
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 
 #include "data/local/cache_keys.h"
-#include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/state/restaurant_print_services_provider.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/printing/system_printing.h"
 #include "support/demo_routes.h"
 #include "support/fake_spooler.h"
+#include "support/restaurant_state_error.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QUuid>
@@ -101,25 +101,12 @@ protected:
     }
     QString refusal(QCoro::Task<bool> task)
     {
-        try {
-            await(std::move(task));
-        } catch (const RestaurantOrderStateError &error) {
-            return error.message();
-        } catch (const std::exception &error) {
-            return u"other failure: "_s + QString::fromUtf8(error.what());
-        }
-        return u"printed"_s;
+        return restaurantStateError(std::move(task), u"printed"_s);
     }
     QString loadRefusal(RestaurantDocument document, const QString &orderId)
     {
-        try {
-            await(documents()->loadPdf(document, orderId, std::nullopt, u"rf-1"_s, true));
-        } catch (const RestaurantOrderStateError &error) {
-            return error.message();
-        } catch (const std::exception &error) {
-            return u"other failure: "_s + QString::fromUtf8(error.what());
-        }
-        return u"loaded"_s;
+        return restaurantStateError(
+            documents()->loadPdf(document, orderId, std::nullopt, u"rf-1"_s, true), u"loaded"_s);
     }
     QList<Json> journal() { return await(readRestaurantPrintJournal(database, bistroId())); }
     // The spooler's queue "Receipt" as this device's receipt printer.

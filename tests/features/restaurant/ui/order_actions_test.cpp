@@ -159,12 +159,7 @@ protected:
         }
         ADD_FAILURE() << "no entry " << label.toStdString();
     }
-    template<typename T> T *dialog()
-    {
-        T *found = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (found = shownTopLevel<T>()) != nullptr; }));
-        return found;
-    }
+    template<typename T> T *dialog() { return waitForTopLevel<T>(); }
     // Waits for the snack bar to read `text`; true when it does, in the red tone if `error`.
     bool snackReads(const QString &text, bool error)
     {

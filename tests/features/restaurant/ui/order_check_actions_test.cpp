@@ -125,11 +125,7 @@ protected:
     }
     RestaurantDocumentPreviewDialog *waitForPreview()
     {
-        RestaurantDocumentPreviewDialog *preview = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            return (preview = shownTopLevel<RestaurantDocumentPreviewDialog>()) != nullptr;
-        }));
-        return preview;
+        return waitForTopLevel<RestaurantDocumentPreviewDialog>();
     }
     QStringList checkPaths() const
     {

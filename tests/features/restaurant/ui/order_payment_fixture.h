@@ -185,9 +185,7 @@ protected:
         if (!button)
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
-        RestaurantPaymentSheet *sheet = nullptr;
-        EXPECT_TRUE(waitUntil(
-            [&] { return (sheet = shownTopLevel<RestaurantPaymentSheet>()) != nullptr; }));
+        auto *sheet = waitForTopLevel<RestaurantPaymentSheet>();
         // The slide up ends: the sheet rests on the window's bottom edge.
         animations.step(std::chrono::milliseconds(400));
         animations.step(std::chrono::milliseconds(400));
@@ -195,11 +193,7 @@ protected:
     }
     RestaurantReceiptCompletionDialog *receiptDialog()
     {
-        RestaurantReceiptCompletionDialog *dialog = nullptr;
-        EXPECT_TRUE(waitUntil([&] {
-            return (dialog = shownTopLevel<RestaurantReceiptCompletionDialog>()) != nullptr;
-        }));
-        return dialog;
+        return waitForTopLevel<RestaurantReceiptCompletionDialog>();
     }
     // The visible snack bar over `window`, null without one.
     static SnackBar *snackOver(QWidget *window)

@@ -10,13 +10,13 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
-#include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/async/shared_result.h"
 #include "services/printing/system_printing.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/restaurant_state_error.h"
 
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
@@ -113,14 +113,7 @@ protected:
     }
     QString refusal(QCoro::Task<bool> task)
     {
-        try {
-            await(std::move(task));
-        } catch (const RestaurantOrderStateError &error) {
-            return error.message();
-        } catch (const std::exception &error) {
-            return u"other failure: "_s + QString::fromUtf8(error.what());
-        }
-        return u"printed"_s;
+        return restaurantStateError(std::move(task), u"printed"_s);
     }
     QCoro::Task<bool> printCheck(bool system = false)
     {
