@@ -1321,6 +1321,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantOrderRoutes(restaurant, registerDemoRestaurantFloorRoutes(restaurant));
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
     registerDemoRestaurantCashDrawerRoutes(restaurant);
+    registerDemoRestaurantCustomerRoutes(restaurant);
     registerDemoRestaurantOfflineSalesRoutes(restaurant);
 }
 

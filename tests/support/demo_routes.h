@@ -156,6 +156,10 @@ Json demoBistroKitchenStations();
 // The bistro's shared cash drawer in MVR with its bills and coins, and its open session
 // "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
+// The bistro's customer book: twelve regulars searched by name, phone or e-mail, paged with
+// "page" and "per_page", and new customers kept for this backend's life. Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantCustomerRoutes(FakeBackend &restaurant);
 // The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
 // answered with the completed server order. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant);
