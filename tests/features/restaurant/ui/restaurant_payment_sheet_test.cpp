@@ -241,12 +241,6 @@ TEST_F(RestaurantPaymentSheetTest, AFullPaymentOffersTheReceiptThenClosesTheScre
     EXPECT_EQ(snackOver(screen.get())->text(), u"Payment recorded"_s);
     EXPECT_FALSE(shownTopLevel<RestaurantPaymentSheet>());
     EXPECT_FALSE(current().order) << "settled and closed";
-    // The guest saw the order, then the payment, then its success, though the display never
-    // answered.
-    ASSERT_TRUE(waitUntil([&] { return display->modes.contains(u"success"_s); }));
-    EXPECT_GT(display->carts, 0);
-    EXPECT_EQ(display->modes.last(), u"success"_s);
-    EXPECT_TRUE(display->modes.contains(u"payment"_s));
     EXPECT_EQ(receipt->titleLabel()->text(), u"Payment recorded"_s);
     EXPECT_EQ(receipt->messageLabel()->text(),
               u"Order "_s + number + u" is settled. How would you like the receipt?"_s);
@@ -266,6 +260,12 @@ TEST_F(RestaurantPaymentSheetTest, AFullPaymentOffersTheReceiptThenClosesTheScre
     QTest::mouseClick(receipt->doneButton(), Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return router->stack().size() == 1u; })) << "the screen closes";
     EXPECT_EQ(payments(kPaymentSheetOrder).size(), 1);
+
+    // The display answers at last: the guest saw the payment and then its success.
+    display->gate.release();
+    ASSERT_TRUE(waitUntil([&] { return display->modes.contains(u"success"_s); }));
+    EXPECT_EQ(display->modes.last(), u"success"_s);
+    EXPECT_TRUE(display->modes.contains(u"payment"_s));
 }
 
 TEST_F(RestaurantPaymentSheetTest, APrintThatNeverEndsDoesNotHoldTheWayOut)

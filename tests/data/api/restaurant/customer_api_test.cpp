@@ -1,0 +1,72 @@
+// The restaurant's customer book over the restaurant connection: the query carries only what
+// was given, a name is split into first and last name unless a first name is given, and an
+// empty answer is an empty map.
+
+#include "data/api/restaurant/customer_api.h"
+#include "data/api/restaurant/customer_api_provider.h"
+
+#include "support/backend_session_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+class CustomerApiTest : public test::BackendSessionFixture {
+protected:
+    CustomerApiTest()
+    {
+        store->set(u"auth_token_restaurant"_s, u"account-t"_s);
+        store->set(u"selected_restaurant_id"_s, u"7"_s);
+    }
+    CustomerApi &customers() { return *container.read(customerApiProvider); }
+};
+
+} // namespace
+
+TEST_F(CustomerApiTest, AListAsksOnlyForWhatWasGiven)
+{
+    restaurant.onJson("GET", u"/api/v1/customers"_s,
+                      Json{{"data", Json::array({{{"id", 4}, {"phone", "+960 777 1201"}}})},
+                           {"meta", {{"last_page", 3}}}});
+    const Json page = test::await(customers().list(50, u"+960 777"_s, 2));
+    EXPECT_EQ(page["meta"]["last_page"], 3);
+    EXPECT_EQ(page["data"][0]["phone"], "+960 777 1201");
+    EXPECT_EQ(restaurant.lastRequest().queryValue(u"search"_s), u"+960 777"_s)
+        << "a plus travels encoded";
+    EXPECT_EQ(restaurant.lastRequest().queryValue(u"page"_s), u"2"_s);
+    EXPECT_EQ(restaurant.lastRequest().queryValue(u"per_page"_s), u"50"_s);
+
+    test::await(customers().list(5, u""_s));
+    EXPECT_FALSE(restaurant.lastRequest().hasQueryItem(u"search"_s));
+    EXPECT_FALSE(restaurant.lastRequest().hasQueryItem(u"page"_s));
+    EXPECT_EQ(restaurant.lastRequest().queryValue(u"per_page"_s), u"5"_s);
+}
+
+TEST_F(CustomerApiTest, ANameIsSentAsFirstAndLastNameUnlessAFirstNameIsGiven)
+{
+    struct Case {
+        Json given;
+        Json sent;
+    };
+    const Case cases[] = {
+        {{{"name", "  Ann  Marie   Lee "}, {"phone", "1"}},
+         {{"phone", "1"}, {"first_name", "Ann"}, {"last_name", "Marie Lee"}}},
+        {{{"name", "Cher"}}, {{"first_name", "Cher"}, {"last_name", ""}}},
+        {{{"name", "Ann Lee"}, {"first_name", "Annie"}}, {{"first_name", "Annie"}}},
+        {{{"name", 5}, {"email", "a@b.mv"}}, {{"name", 5}, {"email", "a@b.mv"}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CustomerApi::createBody(c.given), c.sent) << c.given.dump();
+
+    restaurant.on("POST", u"/api/v1/customers"_s,
+                  [](const test::RecordedRequest &, const test::RouteParams &) {
+                      return test::FakeResponse{201, {}, {}};
+                  });
+    EXPECT_EQ(test::await(customers().create(Json{{"name", "Ann Lee"}})), Json::object());
+    EXPECT_EQ(restaurant.lastRequest().json(), (Json{{"first_name", "Ann"}, {"last_name", "Lee"}}));
+}
+
+} // namespace kelvra
