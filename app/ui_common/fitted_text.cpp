@@ -92,11 +92,22 @@ QStringList elidedLines(const QString &text, const QFont &font, qreal width, int
     QStringList shown;
     QString rest = text.trimmed();
     while (!rest.isEmpty() && shown.size() < lines) {
-        if (shown.size() == lines - 1 || metrics.horizontalAdvance(rest) <= width) {
-            shown << metrics.elidedText(rest, Qt::ElideRight, width);
+        // A line break starts a new line; on the last line the rest runs on and is cut.
+        const qsizetype lineBreak = rest.indexOf(QLatin1Char('\n'));
+        const QString paragraph = lineBreak < 0 ? rest : rest.left(lineBreak).trimmed();
+        if (shown.size() == lines - 1) {
+            shown << metrics.elidedText(QString(rest).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                        Qt::ElideRight, width);
             break;
         }
-        QTextLayout layout(rest, font);
+        if (metrics.horizontalAdvance(paragraph) <= width) {
+            shown << paragraph;
+            if (lineBreak < 0)
+                break;
+            rest = rest.mid(lineBreak + 1).trimmed();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
         QTextOption wrap;
         wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(wrap);

@@ -58,6 +58,18 @@ TEST(FittedText, NamesAreCutAtWordsInWholeLines)
     const QStringList word = elidedLines(QStringLiteral("Supercalifragilistic"), font, 60, 2);
     ASSERT_EQ(word.size(), 2);
     EXPECT_LE(advance(font, word.front()), 60);
+
+    // A line break starts a line of its own; on the last line what follows runs on and is cut.
+    const QString two = QStringLiteral("Drawer needs attention\nDisplay is not open");
+    EXPECT_EQ(elidedLines(two, font, 1000, 2),
+              QStringList({QStringLiteral("Drawer needs attention"),
+                           QStringLiteral("Display is not open")}));
+    EXPECT_EQ(elidedLines(two, font, 1000, 1),
+              QStringList({QStringLiteral("Drawer needs attention Display is not open")}));
+    const QStringList three = elidedLines(QStringLiteral("One\nTwo\nThree"), font, 1000, 2);
+    ASSERT_EQ(three.size(), 2);
+    EXPECT_EQ(three.front(), QStringLiteral("One"));
+    EXPECT_EQ(three.back(), QStringLiteral("Two Three"));
 }
 
 TEST(FittedText, AmountsShrinkToTheirWidthButStayWhole)

@@ -7,6 +7,7 @@
 #include "features/restaurant/ui/restaurant_icons.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
+#include "features/restaurant/ui/restaurant_notice_strip.h"
 #include "features/restaurant/ui/restaurant_offline_banner.h"
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "foundation/router/router.h"
@@ -15,6 +16,7 @@
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/account_menu_button.h"
 
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStackedLayout>
 
 #include <utility>
@@ -122,8 +124,16 @@ void RestaurantPosScreen::rebuild()
         addRestaurantOfflineMenuEntry(options.menu, m_container, this);
         m_shell = new RestaurantNavigationShell(
             new AccountMenuButton(m_container, std::move(options)), this);
-        // The only offline bar of a restaurant store: the retail one is the register's.
-        m_shell->setBanner(new RestaurantOfflineBanner(m_container));
+        // The device notices, then the only offline bar of a restaurant store (the retail one
+        // is the register's).
+        auto *bars = new QWidget;
+        bars->setObjectName(u"restaurantPosBars"_s);
+        auto *barColumn = new QVBoxLayout(bars);
+        barColumn->setContentsMargins(0, 0, 0, 0);
+        barColumn->setSpacing(0);
+        barColumn->addWidget(new RestaurantNoticeStrip(m_container, bars));
+        barColumn->addWidget(new RestaurantOfflineBanner(m_container, bars));
+        m_shell->setBanner(bars);
         m_faces->addWidget(m_shell);
         m_faces->setCurrentWidget(m_shell);
     }

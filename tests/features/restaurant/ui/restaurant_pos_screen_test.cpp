@@ -1,21 +1,28 @@
 // The restaurant home over stand-in pages: the frame's destinations and current page by role,
-// service profile and what this build has, the names it shows, and the plain home when no
-// destination's page is built.
+// service profile and what this build has, the names it shows, the plain home when no
+// destination's page is built, and the device notices above every page.
 
 #include "ui_common/shell/account_menu_fixture.h"
 
+#include "features/customer_display/state/customer_display_provider.h"
+#include "features/restaurant/state/restaurant_drawer_service.h"
 #include "features/restaurant/state/restaurant_offline_views_model.h"
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/ui/restaurant_home_page.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
+#include "features/restaurant/ui/restaurant_notice_strip.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_screens.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/router/screen_registry.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QToolButton>
 
 #include <memory>
 
@@ -265,4 +272,45 @@ TEST_F(RestaurantPosScreenTest, NamesTheStoreAndThePersonWithTheirFallbacks)
         EXPECT_EQ(home->shell()->inputs().subtitle, c.subtitle) << c.name;
         EXPECT_EQ(home->shell()->inputs().personName, c.person) << c.name;
     }
+}
+
+TEST_F(RestaurantPosScreenTest, DeviceNoticesShowAboveEveryPageUntilDismissed)
+{
+    auth->set(restaurantPosSession(staffNamed("Ahmed Rizwan", "server")));
+    show(BuiltScreens::everything());
+    auto *strip = home->findChild<RestaurantNoticeStrip *>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_FALSE(strip->isVisibleTo(home.get())) << "nothing to say";
+
+    const QString drawer = u"Cash operation is recorded. Drawer needs attention: Bad state: "
+                           u"Configure the receipt printer first."_s;
+    const QString display = u"Customer display is not open."_s;
+    container.notifier(restaurantHardwareNoticeProvider)->show(drawer);
+    container.notifier(restaurantCustomerDisplayErrorProvider)->set(display);
+    drainEvents();
+    ASSERT_TRUE(strip->isVisibleTo(home.get()));
+    EXPECT_EQ(strip->textLabel()->text(), drawer + u"\n"_s + display);
+    EXPECT_EQ(strip->detailsButton()->toolTip(), u"Hardware issue details"_s);
+    EXPECT_EQ(strip->dismissButton()->toolTip(), u"Dismiss hardware notice"_s);
+    saveSnapshot(home.get(), u"restaurant_home_notices"_s);
+
+    // Another page keeps the strip.
+    home->select(u"orders"_s);
+    drainEvents();
+    EXPECT_TRUE(strip->isVisibleTo(home.get()));
+
+    QTest::mouseClick(strip->detailsButton(), Qt::LeftButton);
+    RestaurantNoticeDetailsDialog *details = waitForTopLevel<RestaurantNoticeDetailsDialog>();
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->windowTitle(), u"Hardware needs attention"_s);
+    EXPECT_EQ(details->textView()->toPlainText(), drawer + u"\n\n"_s + display);
+    EXPECT_TRUE(details->textView()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QTest::mouseClick(details->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return !shownTopLevel<RestaurantNoticeDetailsDialog>(); }));
+
+    QTest::mouseClick(strip->dismissButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_FALSE(strip->isVisibleTo(home.get()));
+    EXPECT_FALSE(container.read(restaurantHardwareNoticeProvider));
+    EXPECT_FALSE(container.read(restaurantCustomerDisplayErrorProvider));
 }
