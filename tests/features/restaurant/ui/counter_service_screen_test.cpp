@@ -250,7 +250,7 @@ TEST_F(CounterServiceScreenTest, TheColumnsBreakAt560And900AndShareTheWidth)
     open(559);
     EXPECT_EQ(screen->columns(), 1);
     saveSnapshot(screen.get(), u"counter_service_narrow"_s);
-    for (const auto &[width, columns] : {std::pair{560, 2}, {899, 2}, {900, 3}, {559, 1}}) {
+    for (const auto &[width, columns] : {std::pair{900, 3}, {899, 2}, {559, 1}, {560, 2}}) {
         SCOPED_TRACE(width);
         screen->resize(width, 640);
         drainEvents();
@@ -265,6 +265,8 @@ TEST_F(CounterServiceScreenTest, TheColumnsBreakAt560And900AndShareTheWidth)
         if (columns < tiles.size())
             EXPECT_GT(tiles.at(columns)->y(), tiles.at(0)->y()) << "the next row";
         EXPECT_GT(tiles.at(0)->width() * columns, width * 0.8);
+        EXPECT_TRUE(cutTexts(screen.get()).isEmpty())
+            << cutTexts(screen.get()).join(u'\n').toStdString();
     }
     saveSnapshot(screen.get(), u"counter_service_two_columns"_s);
 }
