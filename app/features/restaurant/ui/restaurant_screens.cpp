@@ -1,6 +1,8 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 
+#include "features/restaurant/state/restaurant_destinations.h"
 #include "features/restaurant/state/restaurant_management_pages.h"
+#include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
@@ -11,6 +13,7 @@
 #include "features/restaurant/ui/order_item_actions.h"
 #include "features/restaurant/ui/order_payment.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
+#include "features/restaurant/ui/restaurant_navigation_shell.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
@@ -23,6 +26,7 @@
 #include <QtCore/QPointer>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,6 +66,23 @@ RestaurantManagementPageBuilder restaurantManagementPages(ScreenRegistry::Screen
     };
 }
 
+// The home's orders page, when `page` is shown inside the home and the home offers it.
+void showRestaurantHomeOrders(QWidget *page)
+{
+    for (QWidget *w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        auto *home = qobject_cast<RestaurantPosScreen *>(w);
+        if (!home || !home->shell())
+            continue;
+        for (const RestaurantNavDestination &d : home->shell()->inputs().destinations) {
+            if (d.key == u"orders"_s) {
+                home->select(d.key);
+                return;
+            }
+        }
+        return;
+    }
+}
+
 } // namespace
 
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
@@ -98,6 +119,20 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
             if (!args)
                 throw std::logic_error("The order entry page is opened with its entry arguments");
             return new TableOrderScreen(container, router, *args, tableOrderExtensions());
+        });
+    // "Open orders" turns the home around the counter to its orders page; without that page
+    // in this build the button is not offered.
+    registry.addScreen(
+        u"CounterServiceScreen"_s, [&container](const RouterPage &, Router &router) -> QWidget * {
+            auto counter = std::make_shared<QPointer<QWidget>>();
+            std::function<void()> openOrders;
+            if (container.read(builtScreensProvider)
+                    .contains(restaurantDestinationPage(u"orders"_s).screen)) {
+                openOrders = [counter] { showRestaurantHomeOrders(*counter); };
+            }
+            auto *screen = new CounterServiceScreen(container, router, std::move(openOrders));
+            *counter = screen;
+            return screen;
         });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](
