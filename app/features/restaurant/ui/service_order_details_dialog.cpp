@@ -224,7 +224,7 @@ ServiceOrderDetailsDialog::ServiceOrderDetailsDialog(ProviderContainer &containe
             [this] { m_tasks.start(saveCustomer(), u"[Restaurant] save contact as customer"_s); });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &ServiceOrderDetailsDialog::confirm);
-    resize(content->width() + 60, delivery() ? 640 : 520);
+    resize(content->width() + 60, delivery() ? 680 : 600);
     refreshSections();
     refresh();
 }

@@ -8,6 +8,7 @@
 #include "features/restaurant/ui/restaurant_customer_fixture.h"
 #include "features/restaurant/ui/restaurant_customer_picker.h"
 #include "features/restaurant/ui/table_order_screen.h"
+#include "support/demo_routes.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -142,8 +144,28 @@ TEST_F(RestaurantCustomerRowTest, ASeatedOrderLinksAndUnlinksThroughTheOrder)
     EXPECT_TRUE(row()->removeButton()->isVisible());
     EXPECT_EQ(row()->selectButton()->toolTip(), u"Change customer"_s);
 
+    // While the order saves, the row does nothing; a refusal shows in the order's error.
+    restaurant.on("PUT", u"/api/v1/orders/:id"_s,
+                  FakeResponse::json(422, Json{{"message", "Customer is locked"}})
+                      .withDelay(std::chrono::seconds(1)));
     row()->removeButton()->click();
-    ASSERT_TRUE(waitUntil([&] { return restaurant.requests("PUT", path).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    drainEvents();
+    EXPECT_FALSE(row()->selectButton()->isEnabled());
+    EXPECT_FALSE(row()->removeButton()->isEnabled());
+    QTest::mouseClick(row(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(shownTopLevel<RestaurantCustomerPicker>(), nullptr);
+    clock.advance(std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return !screen->state().orderState().isSaving; }));
+    EXPECT_EQ(screen->state().errorText(), u"Customer is locked"_s);
+    EXPECT_EQ(screen->state().order()->customerId(), u"rc-1"_s);
+    restaurant.clearRoutes();
+    registerDemoRestaurantRoutes(restaurant);
+
+    drainEvents();
+    row()->removeButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return restaurant.requests("PUT", path).size() == 3; }));
     EXPECT_EQ(restaurant.requests("PUT", path).last().json(), (Json{{"customer_id", nullptr}}));
     ASSERT_TRUE(waitUntil([&] { return !screen->state().order()->customerId().has_value(); }));
     drainEvents();

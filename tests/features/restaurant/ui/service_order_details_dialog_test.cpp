@@ -6,13 +6,17 @@
 #include "features/restaurant/ui/service_order_details_dialog.h"
 
 #include "features/restaurant/ui/restaurant_customer_fixture.h"
+#include "features/restaurant/ui/restaurant_customer_picker.h"
 #include "support/log_capture.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -259,6 +263,91 @@ TEST_F(ServiceOrderDetailsDialogTest, AFailedLookupOffersRetryAndLogsNoGuestDeta
 
     // The guest order can be confirmed at any time.
     EXPECT_EQ(confirmed(dialog), (Json{{"customer", nullptr}, {"guest_phone", "+960 777 4321"}}));
+}
+
+TEST_F(ServiceOrderDetailsDialogTest, FindAndSaveAsCustomerLinkWhatTheyAnswer)
+{
+    ServiceOrderDetailsDialog *dialog = open(args(RestaurantOrderType::takeout));
+    ASSERT_NE(dialog, nullptr);
+    dialog->field(u"guest_phone"_s)->setText(u"  +960 777 1212 "_s);
+    dialog->findCustomerButton()->click();
+    auto *picker = waitForTopLevel<RestaurantCustomerPicker>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->searchField()->text(), u"+960 777 1212"_s) << "the trimmed phone";
+    ASSERT_TRUE(waitUntil([&] { return !picker->controller().loading(); }));
+    ASSERT_EQ(picker->list()->count(), 1);
+    picker->chooseRow(0);
+    ASSERT_TRUE(waitUntil([&] { return dialog->customer().has_value(); }));
+    EXPECT_EQ(dialog->statusLabel()->text(), u"Customer: Leon Marsh"_s);
+    EXPECT_EQ(dialog->field(u"guest_phone"_s)->text(), u"+960 777 1212"_s);
+
+    // Back to a guest, then the typed contact saved as a new customer.
+    dialog->guestButton()->click();
+    dialog->field(u"guest_name"_s)->setText(u"  Mira  de  Silva "_s);
+    dialog->field(u"guest_phone"_s)->setText(u"+960 799 0001"_s);
+    dialog->field(u"guest_email"_s)->setText(u"MIRA@mail.mv"_s);
+    dialog->saveCustomerButton()->click();
+    auto *create = waitForTopLevel<CreateRestaurantCustomerDialog>();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->firstNameField()->text(), u"Mira"_s);
+    EXPECT_EQ(create->lastNameField()->text(), u"de Silva"_s);
+    EXPECT_EQ(create->emailField()->text(), u"MIRA@mail.mv"_s);
+    create->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->customer().has_value(); }));
+    EXPECT_EQ(dialog->statusLabel()->text(), u"Customer: Mira de Silva"_s);
+    EXPECT_EQ(dialog->field(u"guest_name"_s)->text(), u"Mira de Silva"_s) << "the stored name";
+    Json result = confirmed(dialog);
+    EXPECT_EQ(result["customer"]["id"], "rc-13");
+    EXPECT_EQ(result["guest_email"], "MIRA@mail.mv");
+}
+
+TEST_F(ServiceOrderDetailsDialogTest, ScheduleTakesADayThenATimeAndCancelKeepsIt)
+{
+    clock.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 5)));
+    ServiceOrderDetailsDialog *dialog = open(args(RestaurantOrderType::takeout));
+    ASSERT_NE(dialog, nullptr);
+    const auto answerPicker = [&](const char *name, bool ok) -> QWidget * {
+        QWidget *picker = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            picker = dialog->findChild<QWidget *>(QString::fromLatin1(name));
+            return picker && picker->isVisible();
+        }));
+        if (!picker)
+            return nullptr;
+        auto *window = qobject_cast<QDialog *>(picker->window());
+        EXPECT_NE(window, nullptr);
+        QWidget *shown = picker;
+        if (window)
+            ok ? window->accept() : window->reject();
+        return shown;
+    };
+    dialog->scheduleButton()->click();
+    QCalendarWidget *day = nullptr;
+    answerPicker("service-order.schedule-day", false);
+    drainEvents();
+    EXPECT_FALSE(dialog->scheduledAt().has_value()) << "cancelled: unchanged";
+
+    dialog->scheduleButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        day = dialog->findChild<QCalendarWidget *>(u"service-order.schedule-day"_s);
+        return day && day->isVisible();
+    }));
+    EXPECT_EQ(day->minimumDate(), QDate(2026, 12, 18));
+    EXPECT_EQ(day->maximumDate(), QDate(2027, 12, 18));
+    day->setSelectedDate(QDate(2026, 12, 24));
+    answerPicker("service-order.schedule-day", true);
+    QTimeEdit *time = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        time = dialog->findChild<QTimeEdit *>(u"service-order.schedule-time"_s);
+        return time && time->isVisible();
+    }));
+    EXPECT_EQ(time->time(), QTime(10, 35)) << "now plus 30 minutes";
+    time->setTime(QTime(19, 45));
+    answerPicker("service-order.schedule-time", true);
+    ASSERT_TRUE(waitUntil([&] { return dialog->scheduledAt().has_value(); }));
+    EXPECT_EQ(*dialog->scheduledAt(), QDateTime(QDate(2026, 12, 24), QTime(19, 45)));
+    EXPECT_EQ(dialog->scheduleButton()->text(), u"24 Dec 2026"_s);
+    EXPECT_EQ(confirmed(dialog)["scheduled_at"], "2026-12-24T19:45:00");
 }
 
 TEST(ServiceOrderDetailsStart, StartValuesComeFromTheDetailsTheAddressAndTheDefaults)
