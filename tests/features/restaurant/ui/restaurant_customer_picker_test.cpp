@@ -96,6 +96,9 @@ TEST_F(RestaurantCustomerPickerTest, ThreeQuickLettersMakeOneSearchAfterThePause
     EXPECT_EQ(picker->list()->item(0)->text(),
               u"Ann Marie Lee\n+960 777 1201 - ann.lee@example.mv"_s);
     saveOverHost(&host, picker, u"restaurant_customer_picker"_s);
+    applyTheme(*qApp, AppTheme::dark());
+    saveOverHost(&host, picker, u"restaurant_customer_picker_dark"_s);
+    applyTheme(*qApp, AppTheme::light());
 
     // A tap answers that row's map as the backend sent it.
     QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},

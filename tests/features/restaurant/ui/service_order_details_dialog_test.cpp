@@ -117,6 +117,9 @@ TEST_F(ServiceOrderDetailsDialogTest, AnEmptyDeliveryMarksEveryRequiredFieldEven
     EXPECT_EQ(dialog->field(u"country"_s)->text(), u"MV"_s) << "the store's country last";
     EXPECT_FALSE(dialog->field(u"city"_s)->isVisible());
     saveOverHost(&host, dialog, u"service_order_details_delivery"_s);
+    applyTheme(*qApp, AppTheme::dark());
+    saveOverHost(&host, dialog, u"service_order_details_delivery_dark"_s);
+    applyTheme(*qApp, AppTheme::light());
 
     // Cleared while collapsed, then an invalid e-mail in the closed optional section.
     dialog->field(u"zip"_s)->clear();
