@@ -3,6 +3,7 @@
 #include "features/restaurant/state/order_entry_lines.h"
 #include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/ui/order_item_row.h"
+#include "features/restaurant/ui/restaurant_customer_row.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
@@ -168,8 +169,13 @@ void OrderEntryOrderPane::rebuild(bool force)
         const OrderEntryState &state = m_screen.state();
         Shown shown{state.orderState(), state.draftItems(), state.errorText(), state.sendingDraft(),
                     state.serviceDetails().has_value()};
-        if (!force && m_body && m_shown == shown)
+        if (!force && m_body && m_shown == shown) {
+            // The customer row follows the draft customer and contact, which the build
+            // does not compare.
+            if (auto *customer = m_body->findChild<RestaurantCustomerRow *>())
+                customer->refresh();
             return;
+        }
         m_shown = std::move(shown);
     }
     if (m_body) {
@@ -206,6 +212,7 @@ void OrderEntryOrderPane::rebuild(bool force)
         inner->setSpacing(0);
         if (m_wide || !order)
             inner->addWidget(buildHeader(all));
+        inner->addWidget(new RestaurantCustomerRow(m_screen, all));
         if (QWidget *banner = buildErrorBanner(all))
             inner->addWidget(banner);
         inner->addWidget(buildLines(all));
@@ -217,6 +224,7 @@ void OrderEntryOrderPane::rebuild(bool force)
     } else {
         if (m_wide || !order)
             column->addWidget(buildHeader(body));
+        column->addWidget(new RestaurantCustomerRow(m_screen, body));
         if (QWidget *banner = buildErrorBanner(body))
             column->addWidget(banner);
         auto *lines = new QWidget;
