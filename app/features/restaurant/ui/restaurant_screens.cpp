@@ -1,6 +1,7 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 
 #include "features/restaurant/state/restaurant_management_pages.h"
+#include "features/restaurant/ui/active_orders_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
@@ -98,6 +99,21 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
             if (!args)
                 throw std::logic_error("The order entry page is opened with its entry arguments");
             return new TableOrderScreen(container, router, *args, tableOrderExtensions());
+        });
+    // The history tab shows once its page is built; "New order" once the walk-in picker is.
+    registry.addScreen(
+        u"ActiveOrdersScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &,
+                                                              Router &router) -> QWidget * {
+            ActiveOrdersScreenParts parts;
+            if (container.read(builtScreensProvider).contains(u"OrderHistoryScreen"_s)) {
+                parts.historyPage = [registered, &router](QWidget *) {
+                    RouterPage page;
+                    page.screen = u"OrderHistoryScreen"_s;
+                    return registered ? registered(page, router) : nullptr;
+                };
+            }
+            return new ActiveOrdersScreen(container, router, std::move(parts));
         });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](

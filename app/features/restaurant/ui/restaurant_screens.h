@@ -11,6 +11,7 @@ class ScreenRegistry;
 // "RestaurantSettingsScreen": the restaurant's settings page, opened without arguments.
 // "MenuManagementScreen": the menu items page, opened without arguments.
 // "Menu86BoardScreen": the 86 board, opened without arguments.
+// "ActiveOrdersScreen": the restaurant's open orders, opened without arguments.
 // "TableOrderScreen": order entry, opened with a RestaurantOrderEntryArgs as the extra value;
 // any other extra is a programming error and throws std::logic_error.
 // The container must outlive every screen made from it.
