@@ -533,6 +533,11 @@ void ActiveOrdersScreen::showView()
     m_body->setCurrentWidget(m_list);
 }
 
+QAbstractItemModel *ActiveOrdersScreen::rowsModel() const
+{
+    return m_rows;
+}
+
 QList<QWidget *> ActiveOrdersScreen::rowWidgets() const
 {
     QList<QWidget *> out;

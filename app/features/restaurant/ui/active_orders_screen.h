@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QAbstractItemModel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,7 +50,7 @@ public:
     ~ActiveOrdersScreen() override;
 
     ActiveOrdersController &controller() { return *m_controller; }
-    ActiveOrderRowsModel *rowsModel() const { return m_rows; }
+    QAbstractItemModel *rowsModel() const;
     // Model changes since the screen was made: rows inserted, changed in place, or reset.
     int modelUpdates() const { return m_modelUpdates; }
     // The rows' widgets in view, top to bottom.
