@@ -417,6 +417,29 @@ TEST_F(ActiveOrdersScreenTest, ARowOpensItsOrderAndATablelessOneOpensAsAPlacehol
     EXPECT_EQ(args->orderId, u"lo-f"_s);
 }
 
+TEST_F(ActiveOrdersScreenTest, WithoutARestaurantItWaitsAndAsksNothing)
+{
+    storeLocally(orderJson({"lo-1", "7001", "dine_in", 1min}));
+    AuthState::Fields retail = restaurantTillSession().fields();
+    retail.selectedStoreBackend = StoreBackend::retail;
+    session->set(AuthState(retail));
+    const int asked = listRequests();
+    screen = std::make_unique<ActiveOrdersScreen>(container, *router);
+    screen->resize(1100, 720);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    drainEvents();
+    clock.advance(20s);
+    drainEvents();
+    EXPECT_TRUE(screen->controller().view().loading);
+    EXPECT_TRUE(screen->progress()->isVisible());
+    EXPECT_EQ(listRequests(), asked);
+
+    // Back at the bistro, the same page watches its orders.
+    session->set(restaurantTillSession());
+    ASSERT_TRUE(waitUntil([&] { return shownNumbers() == QStringList{u"#7001"_s}; }));
+}
+
 TEST_F(ActiveOrdersScreenTest, TheRestaurantScreensMakeTheOrdersPage)
 {
     container.overrideProvider(builtScreensProvider,
