@@ -20,6 +20,7 @@ const QStringList kRestaurantBuiltScreens{
     u"RestaurantSettingsScreen"_s,
     u"Menu86BoardScreen"_s,
     u"TableOrderScreen"_s,
+    u"ActiveOrdersScreen"_s,
     u"CounterServiceScreen"_s,
 };
 // clang-format on

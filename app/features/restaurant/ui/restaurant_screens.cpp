@@ -2,6 +2,8 @@
 
 #include "features/restaurant/state/restaurant_destinations.h"
 #include "features/restaurant/state/restaurant_management_pages.h"
+#include "features/restaurant/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/ui/active_orders_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
@@ -83,6 +85,20 @@ void showRestaurantHomeOrders(QWidget *page)
     }
 }
 
+// "New order" of the orders page: a walk-in type of the service profile, then its order entry.
+QCoro::Task<> startRestaurantServiceOrder(ProviderContainer &container, Router &router,
+                                          QWidget *screen)
+{
+    const QPointer<QWidget> alive(screen);
+    const QPointer<Router> route(&router);
+    const QList<RestaurantOrderType> types =
+        container.read(restaurantServiceProfileProvider).walkInOrderTypes();
+    auto picking = pickWalkInOrderType(screen, types);
+    const std::optional<RestaurantOrderType> type = co_await std::move(picking);
+    if (type && alive && route)
+        startWalkInOrder(*route, *type);
+}
+
 } // namespace
 
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
@@ -119,6 +135,24 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
             if (!args)
                 throw std::logic_error("The order entry page is opened with its entry arguments");
             return new TableOrderScreen(container, router, *args, tableOrderExtensions());
+        });
+    // The history tab shows once its page is built.
+    registry.addScreen(
+        u"ActiveOrdersScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &,
+                                                              Router &router) -> QWidget * {
+            ActiveOrdersScreenParts parts;
+            if (container.read(builtScreensProvider).contains(u"OrderHistoryScreen"_s)) {
+                parts.historyPage = [registered, &router](QWidget *) {
+                    RouterPage page;
+                    page.screen = u"OrderHistoryScreen"_s;
+                    return registered ? registered(page, router) : nullptr;
+                };
+            }
+            parts.startNewOrder = [&container, &router](QWidget *screen) {
+                return startRestaurantServiceOrder(container, router, screen);
+            };
+            return new ActiveOrdersScreen(container, router, std::move(parts));
         });
     // "Open orders" turns the home around the counter to its orders page; without that page
     // in this build the button is not offered.

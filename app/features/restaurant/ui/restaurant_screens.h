@@ -11,6 +11,7 @@ class ScreenRegistry;
 // "RestaurantSettingsScreen": the restaurant's settings page, opened without arguments.
 // "MenuManagementScreen": the menu items page, opened without arguments.
 // "Menu86BoardScreen": the 86 board, opened without arguments.
+// "ActiveOrdersScreen": the restaurant's open orders, opened without arguments.
 // "CounterServiceScreen": the counter's walk-in order types; "Open orders" shows the home's
 // orders page when the counter is the home's page.
 // "TableOrderScreen": order entry, opened with a RestaurantOrderEntryArgs as the extra value;

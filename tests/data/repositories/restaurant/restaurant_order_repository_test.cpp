@@ -7,6 +7,8 @@
 
 #include "data/api/request_failure.h"
 #include "data/local/cache_keys.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/watch_subscription.h"
 #include "support/log_capture.h"
 
 #include <QtCore/QRegularExpression>
@@ -286,6 +288,48 @@ TEST_F(RestaurantOrderRepositoryTest, ARefreshRetiresStoredOrdersTheServerNoLong
     restaurant.onJson("GET", u"/api/v1/orders"_s, Json{{"message", "down"}}, 503);
     await(repository->refreshOrders(bistroId()));
     EXPECT_EQ(storedOrderIds().size(), 3);
+}
+
+TEST_F(RestaurantOrderRepositoryTest, ARefreshWritesInOneTransactionAndAnUnchangedOneNotAtAll)
+{
+    // Its own file, to count what the refresh runs.
+    int transactions = 0;
+    int orderWrites = 0;
+    AppDatabase::Options options;
+    options.traceStatement = [&](const QString &sql) {
+        if (sql.startsWith(QLatin1String("BEGIN")))
+            ++transactions;
+        else if (sql.startsWith(QLatin1String("INSERT INTO \"restaurant_orders\"")))
+            ++orderWrites;
+    };
+    auto counted =
+        std::make_shared<AppDatabase>(folder.filePath(u"refresh_counted.sqlite"_s), options);
+    auto refreshing = std::make_shared<RestaurantOrderRepository>(
+        std::make_shared<RestaurantOrderApi>(restaurantClient()), counted, [] { return true; },
+        restaurantOfflineDraftsOf(engine), clock);
+    for (const char *id : {"srv-a", "srv-b", "srv-c"})
+        keep(serverOrder(id, "open"));
+    int notices = 0;
+    WatchSubscription watching = refreshing->watchOrdersByStatus(
+        bistroId(), [&](const RestaurantOrderRepository::OrderList &) { ++notices; });
+    ASSERT_TRUE(waitUntil([&] { return notices == 1; }));
+    // Opening the file ran the schema's own transaction.
+    transactions = 0;
+
+    await(refreshing->refreshOrders(bistroId()));
+    EXPECT_EQ(transactions, 1) << "the whole list in one";
+    EXPECT_EQ(orderWrites, 3);
+    ASSERT_TRUE(waitUntil([&] { return notices == 2; }));
+
+    transactions = 0;
+    orderWrites = 0;
+    await(refreshing->refreshOrders(bistroId()));
+    drainEvents();
+    EXPECT_EQ(orderWrites, 0) << "an unchanged list writes nothing";
+    EXPECT_LE(transactions, 1);
+    EXPECT_EQ(notices, 2) << "and wakes no watcher";
+    watching.cancel();
+    counted->close();
 }
 
 TEST_F(RestaurantOrderRepositoryTest, IdsTravelAsOneSegmentAndFailuresLogNoRequestDetail)
