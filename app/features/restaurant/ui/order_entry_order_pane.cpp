@@ -546,7 +546,8 @@ QWidget *OrderEntryOrderPane::buildServiceDraftFooter(QWidget *parent)
     m_send = makeButton(
         ButtonKind::filled,
         lineIcon(facts.payIcon ? LineIcon::pointOfSale : LineIcon::send, colors.onPrimary),
-        facts.sendLabel, footer);
+        // "&&" shows one "&" (a single one would mark a shortcut letter).
+        QString(facts.sendLabel).replace(u'&', u"&&"_s), footer);
     m_send->setObjectName(u"orderDraftSend"_s);
     m_send->setMinimumHeight(48);
     m_send->setEnabled(facts.sendEnabled);
