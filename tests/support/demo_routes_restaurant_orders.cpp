@@ -557,6 +557,19 @@ std::optional<FakeResponse> demoOrdersNewLine(FakeBackend &restaurant, DemoBistr
     return std::nullopt;
 }
 
+// The customer of the book the customer routes keep, or null.
+Json demoOrdersCustomer(FakeBackend &restaurant, const RecordedRequest &request, const Json &id)
+{
+    if (!id.is_string())
+        return nullptr;
+    const FakeResponse answer = demoOrdersAskMenu(
+        restaurant, request, QStringLiteral("/api/v1/customers"), QStringLiteral("per_page=100"));
+    for (const Json &customer : json::member(answer.body, "data"))
+        if (customer["id"] == id)
+            return customer;
+    return nullptr;
+}
+
 // ---- writes ----------------------------------------------------------------------------------
 
 // The guests of a new order sit down at `table`.
@@ -631,6 +644,9 @@ FakeResponse demoOrdersCreate(FakeBackend &restaurant, DemoBistroOrderBook &book
                {"guest_count", body["guest_count"]},
                {"guest_names", Json::array()},
                {"customer_id", text("customer_id")},
+               {"customer_name", nullptr},
+               {"customer_phone", nullptr},
+               {"customer_email", nullptr},
                {"items", std::move(lines)},
                {"currency", text("currency").is_null() ? Json("MVR") : text("currency")},
                {"tax_label", "GST"},
@@ -649,6 +665,16 @@ FakeResponse demoOrdersCreate(FakeBackend &restaurant, DemoBistroOrderBook &book
                {"payments", Json::array()},
                {"refunds", Json::array()},
                {"updated_at", now}};
+    // The customer's contact as given, else as the book holds it.
+    const Json customer = demoOrdersCustomer(restaurant, request, order["customer_id"]);
+    for (const auto &[key, field] :
+         {std::pair{"customer_name", "full_name"}, std::pair{"customer_phone", "phone"},
+          std::pair{"customer_email", "email"}}) {
+        if (!text(key).is_null())
+            order[key] = text(key);
+        else if (customer.is_object() && json::member(customer, field).is_string())
+            order[key] = customer[field];
+    }
     if (table)
         demoOrdersSeat(*table, order);
     demoOrdersSettle(floor, order);

@@ -2,9 +2,9 @@
 
 #include "features/auth/state/auth_provider.h"
 #include "features/restaurant/state/order_entry_lines.h"
-#include "features/restaurant/state/restaurant_customer_name.h"
 #include "features/restaurant/state/restaurant_menu_provider.h"
 #include "features/restaurant/state/restaurant_print_services_provider.h"
+#include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
@@ -25,16 +25,6 @@ namespace kelvra {
 Q_LOGGING_CATEGORY(lcOrderEntry, "kelvra.OrderEntry")
 
 namespace {
-
-std::optional<QString> orderEntryText(const std::optional<Json> &map, const char *key)
-{
-    if (!map)
-        return std::nullopt;
-    const Json &value = json::member(*map, key);
-    if (value.is_null())
-        return std::nullopt;
-    return value.is_string() ? json::toQString(value) : json::textOf(value);
-}
 
 // One of the item, with the chosen modifiers, as a line to add.
 RestaurantNewOrderLine orderEntryLine(const MenuItemModel &item,
@@ -96,6 +86,13 @@ OrderEntryState::OrderEntryState(ProviderContainer &container, RestaurantOrderEn
                            [this](const QMap<QString, QString> *, const QMap<QString, QString> &) {
                                notifyChanged();
                            }));
+    // The draft's send button follows the service model.
+    m_subscriptions.push_back(m_container.listenSelect(
+        restaurantServiceProfileProvider,
+        [](const RestaurantServiceProfile &profile) {
+            return profile.serviceModel() == RestaurantServiceModel::counter;
+        },
+        [this](const bool *, const bool &) { notifyChanged(); }));
 }
 
 OrderEntryState::~OrderEntryState()
@@ -386,26 +383,7 @@ QCoro::Task<> OrderEntryState::addToNewTableOrder(MenuItemModel item,
     request.floorPlanId = table.floorPlanId();
     request.guestCount = m_pendingGuestCount.value_or(table.seats());
     request.guestNames = m_pendingGuestNames;
-    if (m_draftCustomer) {
-        request.customerId = orderEntryText(m_draftCustomer, "id");
-        request.customerName = restaurantCustomerName(*m_draftCustomer);
-        request.customerPhone = orderEntryText(m_draftCustomer, "phone");
-        request.customerEmail = orderEntryText(m_draftCustomer, "email");
-    }
-    if (m_serviceDetails) {
-        request.guestName = orderEntryText(m_serviceDetails, "guest_name");
-        request.guestPhone = orderEntryText(m_serviceDetails, "guest_phone");
-        request.guestEmail = orderEntryText(m_serviceDetails, "guest_email");
-        request.deliveryInstructions = orderEntryText(m_serviceDetails, "delivery_instructions");
-        const Json &address = json::member(*m_serviceDetails, "delivery_address");
-        if (address.is_object())
-            request.deliveryAddress = address;
-        if (const std::optional<QString> at = orderEntryText(m_serviceDetails, "scheduled_at")) {
-            const QDateTime parsed = QDateTime::fromString(*at, Qt::ISODateWithMs);
-            if (parsed.isValid())
-                request.scheduledAt = parsed;
-        }
-    }
+    applyWalkInContact(request, m_draftCustomer, m_serviceDetails);
     Json first = Json::object();
     first["menu_item_id"] = item.id().toStdString();
     first["quantity"] = 1;

@@ -15,6 +15,7 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "features/restaurant/state/restaurant_order_entry_args.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
+#include "features/restaurant/state/service_draft.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -76,6 +77,12 @@ public:
         std::function<QCoro::Task<std::optional<QString>>()> scanCode;
         // "Add scanned menu item?": true for "Add item".
         std::function<QCoro::Task<bool>(QString itemName)> confirmScannedItem;
+        // The service order details dialog: its map, or nothing when cancelled. Without it the
+        // walk-in details are not offered.
+        std::function<QCoro::Task<std::optional<Json>>(ServiceOrderDetailsArgs args)>
+            serviceDetailsDialog;
+        // The payment sheet of the order just sent ("Send & pay").
+        std::function<void()> openPaymentSheet;
     };
 
     // `container` outlives the state.
@@ -116,6 +123,12 @@ public:
     const std::optional<Json> &draftCustomer() const { return m_draftCustomer; }
     const std::optional<Json> &serviceDetails() const { return m_serviceDetails; }
     std::int64_t itemCount() const;
+    // Counter service and not a delivery: a sent draft goes straight on to payment.
+    bool payAfterSend() const;
+    // The draft lines and their footer are shown: no order, at least one line.
+    bool showsServiceDraft() const;
+    ServiceDraftFooter serviceDraftFooter() const;
+    bool offersServiceDetails() const { return bool(m_ui.serviceDetailsDialog); }
 
     // ---- flows ----
     // Clears the previous order, starts the menu load and loads the route's order.
@@ -142,6 +155,15 @@ public:
     void setServiceDetails(std::optional<Json> details);
     void setDraftItems(QList<RestaurantOrderItemModel> items);
     void setSendingDraft(bool sending);
+    // The draft becomes an order: created with every line, then sent to preparation, then (at
+    // a counter) paid. A delivery asks for its details first.
+    QCoro::Task<> sendServiceDraft();
+    // The details dialog; `forSend` only gathers them for the send under way.
+    QCoro::Task<> editServiceOrderDetails(bool forSend = false);
+    // The dialog's questions, the delivery-area defaults given.
+    ServiceOrderDetailsArgs serviceDetailsArgs(bool forSend, Json regionDefaults) const;
+    // The dialog's answer: its customer to the draft customer, the rest to the details.
+    void applyServiceDetailsAnswer(const Json &answer);
 
     // ---- leaving ----
     enum class BackAnswer { leave, stay, ask };
@@ -158,6 +180,10 @@ private:
     QCoro::Task<> addToNewTableOrder(MenuItemModel item, QList<OrderItemModifier> modifiers);
     void addDraftLine(const MenuItemModel &item, const QList<OrderItemModifier> &modifiers);
     std::optional<QString> storeCurrency() const;
+    QCoro::Task<> runServiceDraftSend();
+    // The created order without its lines: read again, then each line still missing is added
+    // through the server. False when an add failed (its error shown).
+    QCoro::Task<bool> completeServiceDraftLines(QList<RestaurantOrderItemModel> lines);
 
     ProviderContainer &m_container;
     RestaurantOrderEntryArgs m_args;

@@ -167,8 +167,13 @@ void OrderEntryOrderPane::rebuild(bool force)
 {
     {
         const OrderEntryState &state = m_screen.state();
-        Shown shown{state.orderState(), state.draftItems(), state.errorText(), state.sendingDraft(),
-                    state.serviceDetails().has_value()};
+        Shown shown{state.orderState(),
+                    state.draftItems(),
+                    state.errorText(),
+                    state.sendingDraft(),
+                    state.serviceDetails().has_value(),
+                    state.isAddingItem(),
+                    state.payAfterSend()};
         if (!force && m_body && m_shown == shown) {
             // The customer row follows the draft customer and contact, which the build
             // does not compare.
@@ -188,6 +193,7 @@ void OrderEntryOrderPane::rebuild(bool force)
     m_retry = nullptr;
     m_dismiss = nullptr;
     m_send = nullptr;
+    m_draftHint = nullptr;
     m_print = nullptr;
     m_pay = nullptr;
     m_empty = nullptr;
@@ -216,9 +222,10 @@ void OrderEntryOrderPane::rebuild(bool force)
         if (QWidget *banner = buildErrorBanner(all))
             inner->addWidget(banner);
         inner->addWidget(buildLines(all));
-        // A walk-in draft's own footer comes with its send flow.
         if (order)
             inner->addWidget(buildFooter(all, true));
+        else if (state.showsServiceDraft())
+            inner->addWidget(buildServiceDraftFooter(all));
         inner->addStretch(1);
         column->addWidget(orderPaneScroll(all, body), 1);
     } else {
@@ -237,6 +244,8 @@ void OrderEntryOrderPane::rebuild(bool force)
             QWidget *footer = buildFooter(body, false);
             footer->setMaximumHeight(int(std::max(1, height()) * kOrderPaneFooterShare));
             column->addWidget(footer);
+        } else if (state.showsServiceDraft()) {
+            column->addWidget(buildServiceDraftFooter(body));
         }
     }
     m_root->addWidget(body);
@@ -265,16 +274,14 @@ QWidget *OrderEntryOrderPane::buildHeader(QWidget *parent)
                 Q_EMIT newOrderRequested();
         });
         row->addWidget(m_headerButton);
-    } else if (m_screen.extensions().editServiceDetails) {
+    } else if (state.offersServiceDetails()) {
         m_headerButton =
             makeButton(ButtonKind::text, orderPaneIcon(LineIcon::edit),
                        state.serviceDetails() ? u"Edit details"_s : u"Order details"_s, header);
         m_headerButton->setObjectName(u"orderServiceDetails"_s);
         m_headerButton->setEnabled(!state.sendingDraft());
-        connect(m_headerButton, &QPushButton::clicked, this, [this] {
-            if (m_screen.extensions().editServiceDetails)
-                m_screen.extensions().editServiceDetails(m_screen);
-        });
+        connect(m_headerButton, &QPushButton::clicked, this,
+                [this] { m_screen.editServiceOrderDetails(); });
         row->addWidget(m_headerButton);
     }
     return header;
@@ -339,14 +346,12 @@ QWidget *OrderEntryOrderPane::buildEmpty(QWidget *parent)
     QLabel *hint = orderPaneText(u"Select items from the menu to add"_s, u"bodySmall"_s, empty);
     hint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));
     column->addWidget(hint, 0, Qt::AlignHCenter);
-    if (!state.usesTable() && m_screen.extensions().editServiceDetails) {
+    if (!state.usesTable() && state.offersServiceDetails()) {
         QPushButton *details = makeButton(ButtonKind::filled, orderPaneIcon(LineIcon::edit),
                                           u"Add customer / details (optional now)"_s, empty);
         details->setObjectName(u"orderEmptyDetails"_s);
-        connect(details, &QPushButton::clicked, this, [this] {
-            if (m_screen.extensions().editServiceDetails)
-                m_screen.extensions().editServiceDetails(m_screen);
-        });
+        connect(details, &QPushButton::clicked, this,
+                [this] { m_screen.editServiceOrderDetails(); });
         column->addWidget(details, 0, Qt::AlignHCenter);
     }
     m_empty = empty;
@@ -362,6 +367,7 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
     if (!order) {
         if (state.draftItems().isEmpty())
             return buildEmpty(parent);
+        // Held on the device: every change is the draft's own, no backend call.
         auto *drafts = new QWidget(parent);
         drafts->setObjectName(u"orderDraftLines"_s);
         auto *column = new QVBoxLayout(drafts);
@@ -378,6 +384,7 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
             };
             auto *row = new OrderItemRow(line, currency, std::move(callbacks), state.sendingDraft(),
                                          drafts);
+            row->setObjectName(u"orderDraftRow_"_s + id);
             m_rows.append(row);
             column->addWidget(row);
         }
@@ -512,6 +519,50 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
         }
         column->addLayout(pair);
     }
+    return footer;
+}
+
+QWidget *OrderEntryOrderPane::buildServiceDraftFooter(QWidget *parent)
+{
+    const OrderEntryState &state = m_screen.state();
+    const ServiceDraftFooter facts = state.serviceDraftFooter();
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *footer = new QFrame(parent);
+    footer->setObjectName(u"orderDraftFooter"_s);
+    footer->setStyleSheet(
+        u"#orderDraftFooter { background-color: %1; border-top: 1px solid %2; }"_s.arg(
+            colors.surface.name(), colors.outlineVariant.name()));
+    auto *column = new QVBoxLayout(footer);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(6);
+
+    auto *subtotal = new QHBoxLayout;
+    subtotal->addWidget(orderPaneText(u"Items subtotal"_s, u"bodyMedium"_s, footer));
+    subtotal->addStretch(1);
+    QLabel *amount = orderPaneText(facts.subtotal, u"bodyMedium"_s, footer);
+    amount->setObjectName(u"orderDraftSubtotal"_s);
+    subtotal->addWidget(amount);
+    column->addLayout(subtotal);
+    m_totals.append({u"Items subtotal"_s, facts.subtotal});
+
+    m_draftHint = orderPaneText(facts.hint, u"bodySmall"_s, footer);
+    m_draftHint->setObjectName(u"orderDraftHint"_s);
+    m_draftHint->setWordWrap(true);
+    m_draftHint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));
+    column->addWidget(m_draftHint);
+
+    m_send = makeButton(
+        ButtonKind::filled,
+        lineIcon(facts.payIcon ? LineIcon::pointOfSale : LineIcon::send, colors.onPrimary),
+        // "&&" shows one "&" (a single one would mark a shortcut letter).
+        QString(facts.sendLabel).replace(u'&', u"&&"_s), footer);
+    m_send->setObjectName(u"orderDraftSend"_s);
+    m_send->setMinimumHeight(48);
+    m_send->setEnabled(facts.sendEnabled);
+    // The icon in words: a pixmap is hard to compare.
+    m_send->setProperty("payIcon", facts.payIcon);
+    connect(m_send, &QPushButton::clicked, this, [this] { m_screen.sendServiceDraft(); });
+    column->addWidget(m_send);
     return footer;
 }
 

@@ -45,7 +45,10 @@ public:
     // The group titles in order, as shown.
     QStringList groupTitles() const;
     QList<OrderItemRow *> rows() const;
+    // The order's send button, or the draft's ("Send to kitchen", "Send & pay", ...).
     QPushButton *sendButton() const { return m_send; }
+    // The draft footer's hint; null without a draft.
+    QLabel *draftHint() const { return m_draftHint; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *payButton() const { return m_pay; }
     // Label and amount of each totals row, "Total" last.
@@ -66,6 +69,7 @@ private:
     QWidget *buildErrorBanner(QWidget *parent);
     QWidget *buildLines(QWidget *parent);
     QWidget *buildFooter(QWidget *parent, bool embedded);
+    QWidget *buildServiceDraftFooter(QWidget *parent);
     QWidget *buildEmpty(QWidget *parent);
 
     // What the shown build was made from.
@@ -75,6 +79,8 @@ private:
         std::optional<QString> error;
         bool sendingDraft = false;
         bool hasDetails = false;
+        bool addingItem = false;
+        bool payAfterSend = false;
         bool operator==(const Shown &) const = default;
     };
 
@@ -93,6 +99,7 @@ private:
     QStringList m_groupTitles;
     QList<QPointer<OrderItemRow>> m_rows;
     QPushButton *m_send = nullptr;
+    QLabel *m_draftHint = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_pay = nullptr;
     QList<QPair<QString, QString>> m_totals;

@@ -18,6 +18,7 @@
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/ui/service_order_details_dialog.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
@@ -49,6 +50,9 @@ TableOrderExtensions tableOrderExtensions()
     extensions.orderChanged = publishOrderToCustomerDisplay;
     extensions.printCheck = printOrderCheck;
     extensions.pay = openOrderPayment;
+    extensions.serviceDetailsDialog = [](TableOrderScreen &screen, ServiceOrderDetailsArgs args) {
+        return showServiceOrderDetailsDialog(&screen, screen.container(), std::move(args));
+    };
     return extensions;
 }
 

@@ -1,24 +1,8 @@
 #pragma once
-// What the service order details dialog is opened with.
+// What the service order details dialog is opened with, and the screen hook that opens it:
+// the walk-in order's type, the store's country, the restaurant's delivery-area defaults, the
+// details to start from, the chosen customer and the confirm button's words. The dialog
+// answers with one map ("customer" plus the details) or nothing when cancelled. The struct
+// itself is worked out without widgets, by the order screen's state.
 
-#include "data/models/restaurant/restaurant_order_model.h"
-#include "foundation/utils/json.h"
-
-#include <QtCore/QString>
-
-#include <optional>
-
-namespace kelvra {
-
-struct ServiceOrderDetailsArgs {
-    RestaurantOrderType orderType = RestaurantOrderType::takeout;
-    std::optional<QString> countryCode;
-    // The restaurant's own "city", "state", "zip" and "country", non-empty values only.
-    Json regionDefaults = Json::object();
-    Json initialDetails = Json::object();
-    std::optional<Json> customer;
-    // "Save details" or "Confirm & send".
-    QString confirmLabel;
-};
-
-} // namespace kelvra
+#include "features/restaurant/state/service_draft.h"

@@ -98,6 +98,15 @@ TableOrderScreen::TableOrderScreen(ProviderContainer &container, Router &router,
         return confirm(this, u"Add scanned menu item?"_s, u"Add "_s + name + u" to this order?"_s,
                        u"Add item"_s, u"Cancel"_s);
     };
+    if (m_extensions.serviceDetailsDialog) {
+        ui.serviceDetailsDialog = [this](ServiceOrderDetailsArgs details) {
+            return m_extensions.serviceDetailsDialog(*this, std::move(details));
+        };
+    }
+    ui.openPaymentSheet = [this] {
+        if (m_extensions.pay)
+            m_extensions.pay(*this);
+    };
     m_state = std::make_unique<OrderEntryState>(container, std::move(args), std::move(ui));
 
     auto *root = new QVBoxLayout(this);
@@ -381,6 +390,18 @@ void TableOrderScreen::requestBack()
             });
         }(self),
         u"order entry leave"_s);
+}
+
+void TableOrderScreen::editServiceOrderDetails()
+{
+    if (!m_state->offersServiceDetails() || m_state->sendingDraft())
+        return;
+    startDetached(m_state->editServiceOrderDetails(), u"order entry service details"_s);
+}
+
+void TableOrderScreen::sendServiceDraft()
+{
+    startDetached(m_state->sendServiceDraft(), u"order entry draft send"_s);
 }
 
 void TableOrderScreen::showError(const QString &text)

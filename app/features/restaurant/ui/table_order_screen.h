@@ -8,10 +8,12 @@
 
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "features/restaurant/state/restaurant_order_entry_args.h"
+#include "features/restaurant/ui/service_order_details_args.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -33,8 +35,11 @@ class Router;
 class TableOrderScreen;
 
 struct TableOrderExtensions {
-    // "Order details" / "Edit details" of a walk-in order not created yet.
-    std::function<void(TableOrderScreen &)> editServiceDetails;
+    // The service order details dialog of a walk-in order not created yet: its map, or
+    // nothing when cancelled. Without it "Order details", "Edit details" and "Add customer /
+    // details" are not offered, and a delivery draft cannot be sent.
+    std::function<QCoro::Task<std::optional<Json>>(TableOrderScreen &, ServiceOrderDetailsArgs)>
+        serviceDetailsDialog;
     // A line's "Item actions".
     std::function<void(TableOrderScreen &, const RestaurantOrderItemModel &)> itemActions;
     std::function<void(TableOrderScreen &, const QString &courseId)> holdCourse;
@@ -72,6 +77,10 @@ public:
     Router &router() const { return m_router; }
     void showError(const QString &text);
     void showMessage(const QString &text, int milliseconds = 4000);
+    // The walk-in details dialog ("Order details", "Edit details", "Add customer / details").
+    void editServiceOrderDetails();
+    // The draft footer's send button.
+    void sendServiceDraft();
 
     bool isWideLayout() const { return m_wide; }
     OrderEntryMenuPane *menuPane() const { return m_menuPane; }

@@ -128,14 +128,18 @@ TEST_F(TableOrderScreenTest, AWalkInForHereSplitsAt780AndTurnsToTabsBelow)
 {
     int detailsAsked = 0;
     TableOrderExtensions extensions;
-    extensions.editServiceDetails = [&](TableOrderScreen &) { ++detailsAsked; };
+    extensions.serviceDetailsDialog =
+        [&](TableOrderScreen &, ServiceOrderDetailsArgs) -> QCoro::Task<std::optional<Json>> {
+        ++detailsAsked;
+        co_return std::nullopt;
+    };
     open(forHere(), 780, 900, extensions);
     EXPECT_EQ(screen->titleLabel()->text(), u"For here"_s);
     EXPECT_TRUE(screen->isWideLayout());
     ASSERT_TRUE(screen->orderPane()->headerButton());
     EXPECT_EQ(screen->orderPane()->headerButton()->text(), u"Order details"_s);
     QTest::mouseClick(screen->orderPane()->headerButton(), Qt::LeftButton);
-    EXPECT_EQ(detailsAsked, 1);
+    EXPECT_TRUE(waitUntil([&] { return detailsAsked == 1; }));
     EXPECT_TRUE(screen->orderPane()->emptyView());
     EXPECT_FALSE(screen->tabBar()->isVisible());
     tapItem(u"Diet Cola"_s);
