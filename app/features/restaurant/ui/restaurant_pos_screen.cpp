@@ -16,6 +16,8 @@
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/account_menu_button.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStackedLayout>
 
@@ -53,6 +55,43 @@ bool restaurantPosPageBuilt(const BuiltScreens &built, const QString &key)
         return !builtRestaurantManagementGroups(built).isEmpty();
     return built.contains(page.screen);
 }
+
+// The bars above the page, one under the other; shown while one of them is.
+class RestaurantPosBars final : public QWidget {
+public:
+    explicit RestaurantPosBars(const QList<QWidget *> &bars)
+    {
+        setObjectName(u"restaurantPosBars"_s);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        for (QWidget *bar : bars) {
+            column->addWidget(bar);
+            bar->installEventFilter(this);
+            m_bars.append(bar);
+        }
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            follow();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        bool any = false;
+        for (const QPointer<QWidget> &bar : std::as_const(m_bars))
+            any = any || (bar && !bar->isHidden());
+        setHidden(!any);
+    }
+
+    QList<QPointer<QWidget>> m_bars;
+};
 
 } // namespace
 
@@ -126,14 +165,8 @@ void RestaurantPosScreen::rebuild()
             new AccountMenuButton(m_container, std::move(options)), this);
         // The device notices, then the only offline bar of a restaurant store (the retail one
         // is the register's).
-        auto *bars = new QWidget;
-        bars->setObjectName(u"restaurantPosBars"_s);
-        auto *barColumn = new QVBoxLayout(bars);
-        barColumn->setContentsMargins(0, 0, 0, 0);
-        barColumn->setSpacing(0);
-        barColumn->addWidget(new RestaurantNoticeStrip(m_container, bars));
-        barColumn->addWidget(new RestaurantOfflineBanner(m_container, bars));
-        m_shell->setBanner(bars);
+        m_shell->setBanner(new RestaurantPosBars(
+            {new RestaurantNoticeStrip(m_container), new RestaurantOfflineBanner(m_container)}));
         m_faces->addWidget(m_shell);
         m_faces->setCurrentWidget(m_shell);
     }
