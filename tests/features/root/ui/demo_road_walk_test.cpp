@@ -50,6 +50,8 @@
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
 #include "features/restaurant/state/order_entry_state.h"
+#include "features/restaurant/ui/active_orders_screen.h"
+#include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_grid_view.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_table_details_panel.h"
@@ -61,6 +63,8 @@
 #include "features/restaurant/ui/order_action_dialogs.h"
 #include "features/restaurant/ui/order_entry_menu_pane.h"
 #include "features/restaurant/ui/order_entry_order_pane.h"
+#include "features/restaurant/ui/restaurant_customer_picker.h"
+#include "features/restaurant/ui/restaurant_customer_row.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_offline_banner.h"
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
@@ -1043,6 +1047,158 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s))
         << "the reloaded hours show Monday closed";
     snap(QStringLiteral("15b_restaurant_hours_saved"));
+
+    // Served at the counter for a while: a takeout for a regular found by name, sent and left to
+    // be paid on collection, then listed among the open orders; then back to table service.
+    const auto chooseServiceStyle = [&](const char *model) {
+        settings->tabs()->setCurrentIndex(0);
+        QPushButton *segment = nullptr;
+        for (QPushButton *s : settings->serviceStyleSegments()) {
+            if (s->objectName() == QStringLiteral("restaurantServiceStyle_") + model)
+                segment = s;
+        }
+        if (!segment)
+            return false;
+        QTest::mouseClick(segment, Qt::LeftButton);
+        return true;
+    };
+    ASSERT_TRUE(chooseServiceStyle("counter"));
+    ASSERT_TRUE(waitUntil([&] { return openDestination(QStringLiteral("counter")); }, 10s))
+        << "the counter is offered once the bistro serves at the counter";
+    CounterServiceScreen *counter = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            counter = page() ? page()->findChild<CounterServiceScreen *>() : nullptr;
+            return counter && !counter->tiles().isEmpty();
+        },
+        10s));
+    CounterServiceTile *toGo = nullptr;
+    for (CounterServiceTile *tile : counter->tiles()) {
+        if (tile->type() == RestaurantOrderType::takeout)
+            toGo = tile;
+    }
+    ASSERT_NE(toGo, nullptr) << "takeout is a walk-in type of the bistro";
+    snap(QStringLiteral("15c_restaurant_counter"));
+    QTest::mouseClick(toGo, Qt::LeftButton);
+    TableOrderScreen *takeout = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            takeout = qobject_cast<TableOrderScreen *>(page());
+            return takeout && takeout->state().initialized() &&
+                   takeout->state().menuTapsEnabled() &&
+                   takeout->menuPane()->model()->rowCount() > 0 &&
+                   takeout->menuPane()->grid()->isVisible();
+        },
+        10s))
+        << "the counter opens a takeout's order entry";
+    for (const char *dish : {"Fresh Lime Soda", "Lemon Tart"}) {
+        const OrderEntryMenuModel *menu = takeout->menuPane()->model();
+        int row = 0;
+        while (row < menu->rowCount() && menu->items().at(row).name() != QString::fromLatin1(dish))
+            ++row;
+        ASSERT_LT(row, menu->rowCount()) << dish;
+        QListView *grid = takeout->menuPane()->grid();
+        grid->scrollTo(menu->index(row));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(menu->index(row)).center());
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (const RestaurantOrderItemModel &line : takeout->state().draftItems()) {
+                    if (line.menuItemName() == QString::fromLatin1(dish))
+                        return true;
+                }
+                return false;
+            },
+            10s))
+            << dish << " goes on the takeout";
+    }
+    ASSERT_EQ(takeout->state().draftItems().size(), 2);
+    RestaurantCustomerRow *customerRow = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (customerRow = takeout->findChild<RestaurantCustomerRow *>()) != nullptr; }));
+    QTest::mouseClick(customerRow->selectButton(), Qt::LeftButton);
+    RestaurantCustomerPicker *picker = waitForTopLevel<RestaurantCustomerPicker>();
+    ASSERT_NE(picker, nullptr);
+    QTest::keyClicks(picker->searchField(), QStringLiteral("Ann Marie"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return picker->list()->count() == 1 &&
+                   picker->list()->item(0)->text().contains(QStringLiteral("Ann Marie Lee"));
+        },
+        10s))
+        << "the regular is found by name";
+    snap(QStringLiteral("15d_restaurant_customer_picker"));
+    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {},
+                      picker->list()->visualItemRect(picker->list()->item(0)).center());
+    ASSERT_TRUE(waitUntil([&] {
+        customerRow = takeout->findChild<RestaurantCustomerRow *>();
+        return customerRow && customerRow->titleLabel()->text() == QStringLiteral("Ann Marie Lee");
+    }));
+    QPushButton *sendTakeout = takeout->orderPane()->sendButton();
+    ASSERT_NE(sendTakeout, nullptr);
+    EXPECT_EQ(sendTakeout->text(), QStringLiteral("Send && pay")) << "a counter sends, then pays";
+    snap(QStringLiteral("15e_restaurant_takeout_draft"));
+    QTest::mouseClick(sendTakeout, Qt::LeftButton);
+    RestaurantPaymentSheet *payLater = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (payLater = shownTopLevel<RestaurantPaymentSheet>()); }, 10s));
+    const QList<RecordedRequest> created =
+        restaurant.requests("POST", QStringLiteral("/api/v1/orders"));
+    ASSERT_EQ(created.size(), 1);
+    const Json createdBody = created.first().json();
+    EXPECT_EQ(createdBody.value("type", Json()), "takeout") << createdBody.dump();
+    EXPECT_EQ(createdBody.value("guest_count", Json()), 1) << createdBody.dump();
+    EXPECT_EQ(createdBody.value("customer_id", Json()), "rc-1") << createdBody.dump();
+    EXPECT_EQ(createdBody.value("items", Json::array()).size(), 2u) << createdBody.dump();
+    ASSERT_TRUE(takeout->state().order());
+    const QString takeoutId = takeout->state().order()->id();
+    const QString takeoutNumber = takeout->state().order()->orderNumber();
+    EXPECT_EQ(restaurant
+                  .requests("POST", QStringLiteral("/api/v1/orders/") + takeoutId +
+                                        QStringLiteral("/submit"))
+                  .size(),
+              1);
+    // Paid on collection: the sheet is closed unpaid and the order stays open.
+    QTest::mouseClick(payLater->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantPaymentSheet>(); }, 10s));
+    takeout->requestBack();
+    ASSERT_TRUE(waitUntil([&] { return openDestination(QStringLiteral("orders")); }, 10s));
+    ActiveOrdersScreen *active = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            active = page() ? page()->findChild<ActiveOrdersScreen *>() : nullptr;
+            if (!active)
+                return false;
+            for (QWidget *row : active->rowWidgets()) {
+                if (shownTexts(row).join(u' ').contains(takeoutNumber))
+                    return true;
+            }
+            return false;
+        },
+        10s))
+        << "the open orders list the takeout";
+    snap(QStringLiteral("15f_restaurant_active_orders"));
+    ASSERT_TRUE(openDestination(QStringLiteral("management")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub && chooseHubPage(QStringLiteral("settings"));
+        },
+        10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            settings = page() ? page()->findChild<RestaurantSettingsScreen *>() : nullptr;
+            return settings && settings->serviceStyleSegments().size() == 3;
+        },
+        10s));
+    ASSERT_TRUE(chooseServiceStyle("table"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return page() &&
+                   !page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-counter"));
+        },
+        10s))
+        << "back at table service, the counter is no longer offered";
 
     chooseInAccountMenu(accountButtonOnPage(), QStringLiteral("switch"),
                         QStringLiteral("16_restaurant_account_menu"));
