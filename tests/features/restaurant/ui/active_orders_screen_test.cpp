@@ -231,7 +231,8 @@ TEST_F(ActiveOrdersScreenTest, RefreshesEveryTenSecondsOneAtATimeAndNeverOffline
     serverOrders.push_back(orderJson({"so-1", "2001", "dine_in", 10min, "T1", "1"}));
     open();
     EXPECT_EQ(listRequests(), 1) << "one at the start";
-    ASSERT_EQ(shownNumbers(), QStringList{u"#2001"_s});
+    // The answer is written to the device, and the watch brings it.
+    ASSERT_TRUE(waitUntil([&] { return shownNumbers() == QStringList{u"#2001"_s}; }));
     QWidget *row = rowOf(u"so-1"_s);
     const int updates = screen->modelUpdates();
 
