@@ -20,6 +20,8 @@ const QStringList kRestaurantBuiltScreens{
     u"RestaurantSettingsScreen"_s,
     u"Menu86BoardScreen"_s,
     u"TableOrderScreen"_s,
+    u"OrderHistoryScreen"_s,
+    u"OrderHistoryDetailsScreen"_s,
 };
 // clang-format on
 
