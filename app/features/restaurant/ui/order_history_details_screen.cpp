@@ -174,10 +174,14 @@ void OrderHistoryDetailsScreen::build()
     m_content = new QWidget(holder);
     m_content->setObjectName(u"orderHistoryDetailsContent"_s);
     m_content->setMaximumWidth(1200);
+    m_content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_contentColumn = new QVBoxLayout(m_content);
     m_contentColumn->setContentsMargins(0, 0, 0, 0);
     m_contentColumn->setSpacing(16);
-    centred->addWidget(m_content, 1, Qt::AlignHCenter | Qt::AlignTop);
+    // Up to 1200 wide, in the middle of what is left.
+    centred->addStretch(1);
+    centred->addWidget(m_content, 1000, Qt::AlignTop);
+    centred->addStretch(1);
     scroll->setWidget(holder);
     page->addWidget(scroll, 1);
     page->addWidget(divider(m_orderPage));

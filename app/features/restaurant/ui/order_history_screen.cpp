@@ -414,17 +414,21 @@ QCoro::Task<> OrderHistoryScreen::askCustomRange(std::function<void()> refreshSh
 {
     const QPointer<OrderHistoryScreen> self(this);
     QWidget *parent = m_sheet ? static_cast<QWidget *>(m_sheet.data()) : this;
-    auto *dialog =
+    const QPointer<DateRangeDialog> dialog(
         new DateRangeDialog(OrderHistoryController::firstSelectableDay(), m_controller->today(),
-                            m_controller->rangeStart(), m_controller->rangeEnd(), parent);
+                            m_controller->rangeStart(), m_controller->rangeEnd(), parent));
     dialog->setObjectName(u"orderHistoryRangeDialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto asking = showModal(dialog);
     const int result = co_await std::move(asking);
+    if (!dialog)
+        co_return;
+    const QDate start = dialog->startDay();
+    const QDate end = dialog->endDay();
+    dialog->deleteLater();
     if (!self)
         co_return;
     if (result == QDialog::Accepted)
-        m_controller->applyCustomRange(dialog->startDay(), dialog->endDay());
+        m_controller->applyCustomRange(start, end);
     if (refreshSheet)
         refreshSheet();
     else
@@ -506,16 +510,25 @@ void OrderHistoryScreen::resizeEvent(QResizeEvent *event)
 void OrderHistoryScreen::applyWidth()
 {
     const bool wide = width() >= kWideWidth;
-    m_headerScroll->setMaximumHeight(std::max(120, static_cast<int>(height() * 0.45)));
-    if (wide == m_wide && !m_rows.isEmpty())
+    if (wide == m_wide && !m_rows.isEmpty()) {
+        fitHeader();
         return;
+    }
     const bool changed = wide != m_wide;
     m_wide = wide;
     m_filters->setVisible(m_wide);
     m_filtersButton->setVisible(!m_wide);
     m_columnHeader->setVisible(m_wide);
+    fitHeader();
     if (changed)
         renderRows();
+}
+
+void OrderHistoryScreen::fitHeader()
+{
+    // As tall as the header needs, at most 45 % of the page.
+    const int most = std::max(120, static_cast<int>(height() * 0.45));
+    m_headerScroll->setFixedHeight(std::min(m_header->sizeHint().height() + 2, most));
 }
 
 QString OrderHistoryScreen::listState() const
@@ -558,12 +571,16 @@ void OrderHistoryScreen::render()
 
 void OrderHistoryScreen::renderRows()
 {
-    for (QWidget *row : std::as_const(m_rows))
-        row->deleteLater();
+    // Rows and their dividers go; the stretch at the end stays.
     m_rows.clear();
-    // The stretch at the end stays.
-    while (m_rowsColumn->count() > 1)
-        delete m_rowsColumn->takeAt(0);
+    while (m_rowsColumn->count() > 1) {
+        QLayoutItem *item = m_rowsColumn->takeAt(0);
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
     m_rowsColumn->setSpacing(m_wide ? 0 : 8);
     const QList<OrderHistoryRow> rows = m_controller->rows();
     int at = 0;

@@ -102,6 +102,7 @@ private:
     void render();
     void renderRows();
     void applyWidth();
+    void fitHeader();
     QCoro::Task<> askCustomRange(std::function<void()> refreshSheet);
     QCoro::Task<> runFilterSheet();
     void connectFilters(OrderHistoryFilters *filters, std::function<void()> refreshSheet);

@@ -6,6 +6,7 @@
 #include "features/restaurant/state/order_history_details_controller.h"
 
 #include "features/restaurant/state/order_entry_fixture.h"
+#include "support/restaurant_state_error.h"
 
 #include <QtCore/QTimeZone>
 #include <QtCore/QUrlQuery>
@@ -311,4 +312,68 @@ TEST_F(OrderHistoryControllerTest, TheSectionsShowWhatTheOrderHoldsAndNothingItL
     EXPECT_EQ(orderHistoryMoney(Json("12.5"), u"MVR"_s), u"MVR 12.50"_s);
     EXPECT_EQ(orderHistoryMoney(Json("inf"), u"MVR"_s), u"-"_s);
     EXPECT_EQ(orderHistoryTimestamp(Json()), u"-"_s);
+}
+
+namespace {
+
+// Documents whose download lets a test change the selected restaurant meanwhile.
+class OrderHistorySwitchingDocuments final : public RestaurantDocumentService {
+public:
+    QCoro::Task<bool> print(RestaurantDocument, QString, QString, std::optional<QString>, bool,
+                            bool) override
+    {
+        ++prints;
+        co_return true;
+    }
+    QCoro::Task<QByteArray> loadPdf(RestaurantDocument, QString, std::optional<QString>,
+                                    std::optional<QString>, bool) override
+    {
+        ++loads;
+        if (during)
+            during();
+        co_return QByteArray("%PDF-1.4");
+    }
+    QCoro::Task<Json> profile() override { co_return Json::object(); }
+    QCoro::Task<> saveProfile(QString, int) override { co_return; }
+    QCoro::Task<QList<Json>> history() override { co_return {}; }
+
+    std::function<void()> during;
+    int prints = 0;
+    int loads = 0;
+};
+
+} // namespace
+
+TEST_F(OrderHistoryControllerTest, AReceiptIsNeitherShownPrintedNorSentForAnotherRestaurant)
+{
+    const auto switching = std::make_shared<OrderHistorySwitchingDocuments>();
+    container.overrideProvider(
+        restaurantDocumentServiceProvider,
+        [switching](Ref &) -> std::shared_ptr<RestaurantDocumentService> { return switching; });
+    const auto details = makeDetails(u"ro-901"_s);
+    ASSERT_EQ(details->restaurantId(), bistroId());
+
+    // A PDF that arrives after the switch is not handed on, even by a service that let it pass.
+    switching->during = [this] { session->set(restaurantTillSession("99")); };
+    EXPECT_EQ(restaurantStateError(details->loadReceiptPdf(), u"loaded"_s),
+              u"Restaurant changed. Reopen this receipt."_s);
+    EXPECT_EQ(switching->loads, 1);
+    EXPECT_EQ(restaurantStateError(details->printReceipt(), u"printed"_s),
+              u"Restaurant changed. Reopen this receipt from the selected restaurant."_s);
+    EXPECT_EQ(switching->prints, 0);
+    EXPECT_EQ(restaurantStateError(emailHistoryReceipt(container, details->restaurantId(),
+                                                       u"ro-901"_s, u"guest@example.mv"_s),
+                                   u"sent"_s),
+              u"Restaurant changed. Reopen this receipt."_s);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/ro-901/receipt/email"_s), 0);
+
+    // Back at the order's restaurant, all three go through.
+    switching->during = nullptr;
+    session->set(restaurantTillSession());
+    EXPECT_EQ(await(details->loadReceiptPdf()), QByteArray("%PDF-1.4"));
+    EXPECT_TRUE(await(details->printReceipt()));
+    EXPECT_EQ(switching->prints, 1);
+    await(emailHistoryReceipt(container, details->restaurantId(), u"ro-901"_s,
+                              u"guest@example.mv"_s));
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/ro-901/receipt/email"_s), 1);
 }

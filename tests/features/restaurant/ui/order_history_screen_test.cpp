@@ -18,6 +18,7 @@
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
+#include "ui_common/date_range_dialog.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/snack_bar.h"
@@ -28,6 +29,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -117,6 +119,24 @@ private:
     QPalette m_palette;
 };
 
+// Lets rows added to a shown page show themselves before a picture is taken.
+void orderHistoryDrawn()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+// Whether the preview has drawn a page's text yet (pages are rendered off the GUI thread).
+bool orderHistoryPreviewHasInk(QWidget *view)
+{
+    const QImage image = render(view);
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (qGray(image.pixel(x, y)) < 60)
+                return true;
+    return false;
+}
+
 } // namespace
 
 TEST_F(OrderHistoryScreenTest, TheFirstLoadAsksForTodaysFirstPageThenPagesThroughTheWeek)
@@ -145,6 +165,7 @@ TEST_F(OrderHistoryScreenTest, TheFirstLoadAsksForTodaysFirstPageThenPagesThroug
     EXPECT_EQ(screen->pageLabel()->text(), u"Page 1 of 3"_s);
     EXPECT_FALSE(screen->previousButton()->isEnabled());
     EXPECT_EQ(screen->previousButton()->toolTip(), u"Previous page"_s);
+    orderHistoryDrawn();
     saveSnapshot(screen, u"restaurant_history"_s);
 
     // Text typed but not submitted goes with the next page.
@@ -204,10 +225,15 @@ TEST_F(OrderHistoryScreenTest, TheNarrowLayoutFiltersInASheetAndAnActiveOrderSho
     EXPECT_EQ(range->text(), screen->controller().rangeText());
     EXPECT_EQ(screen->filtersButton()->text(), u"Filters \u2022"_s);
     QCoreApplication::processEvents();
+    // Pictured once the panel has slid in.
+    EXPECT_TRUE(
+        waitUntil([&] { return sheet->panel()->geometry().bottom() == sheet->rect().bottom(); }));
+    orderHistoryDrawn();
     saveOverHost(screen, sheet, u"restaurant_history_filters"_s);
     sheet->findChild<QPushButton *>(u"orderHistorySheetDone"_s)->click();
     ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<BottomSheet>(); }));
     ASSERT_FALSE(screen->rowWidgets().isEmpty());
+    orderHistoryDrawn();
     saveSnapshot(screen, u"restaurant_history_narrow"_s);
 
     // A page holding an order still in service breaks the history's contract.
@@ -229,6 +255,7 @@ TEST_F(OrderHistoryScreenTest, TheNarrowLayoutFiltersInASheetAndAnActiveOrderSho
     EXPECT_TRUE(screen->retryButton()->isVisible());
     EXPECT_FALSE(screen->nextButton()->isEnabled());
     EXPECT_EQ(screen->pageLabel()->text(), pages) << "the pager keeps its numbers";
+    orderHistoryDrawn();
     saveSnapshot(screen, u"restaurant_history_contract"_s);
 }
 
@@ -291,10 +318,12 @@ TEST_F(OrderHistoryScreenTest, TheDetailsShowTheOrderAndItsReceiptSavesUnderItsC
     EXPECT_FALSE(screen->timelineBody()->isVisible()) << "the timeline starts collapsed";
     screen->timelineToggle()->click();
     EXPECT_TRUE(screen->timelineBody()->isVisible());
+    orderHistoryDrawn();
     saveSnapshot(screen, u"restaurant_history_details"_s);
     screen->resize(720, 1000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen->isWide());
+    orderHistoryDrawn();
     saveSnapshot(screen, u"restaurant_history_details_narrow"_s);
     screen->resize(1280, 900);
 
@@ -307,6 +336,7 @@ TEST_F(OrderHistoryScreenTest, TheDetailsShowTheOrderAndItsReceiptSavesUnderItsC
     EXPECT_EQ(preview->titleLabel()->text(), u"Receipt #../../701"_s);
     EXPECT_EQ(preview->fileName(), u"receipt_701.pdf"_s);
     EXPECT_EQ(restaurant.lastRequest().rawQuery, "reprint=true");
+    EXPECT_TRUE(waitUntil([&] { return orderHistoryPreviewHasInk(preview->view()); }));
     saveOverHost(screen, preview, u"restaurant_history_details_preview"_s);
     QTest::mouseClick(preview->saveButton(), Qt::LeftButton);
     const QDir chosen(saver->folder.filePath(u"chosen"_s));
@@ -392,7 +422,8 @@ TEST_F(OrderHistoryScreenTest, AReprintAfterARestaurantSwitchPrintsNothing)
             EXPECT_TRUE(printer.receivedBytes().isEmpty());
         }
         if (c.when == 0)
-            saveSnapshot(screen, u"restaurant_history_details_refused"_s);
+            orderHistoryDrawn();
+        saveSnapshot(screen, u"restaurant_history_details_refused"_s);
         restaurant.clearRoutes();
         registerDemoRestaurantRoutes(restaurant);
         registerDemoRestaurantHistoryRoutes(restaurant, clock.now());
@@ -438,4 +469,40 @@ TEST_F(OrderHistoryScreenTest, APreviewOrEmailAfterARestaurantSwitchShowsAndSend
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/rh-704/receipt/email"_s), 0);
     dialog->close();
+}
+
+TEST_F(OrderHistoryScreenTest, ACustomRangeAsksForDaysAndACancelledPickerChangesNothing)
+{
+    OrderHistoryScreen *screen = openHistory();
+    const QDate today = QDate::currentDate();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "chosen" : "cancelled");
+        const qsizetype asked = historyRequests().size();
+        QTest::mouseClick(screen->filters()->chip(u"Custom range"_s), Qt::LeftButton);
+        auto *picker = waitForTopLevel<DateRangeDialog>();
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->startEdit()->minimumDate(), QDate(2000, 1, 1));
+        EXPECT_EQ(picker->endEdit()->maximumDate(), today);
+        if (!accept) {
+            picker->reject();
+            orderHistoryDrawn();
+            EXPECT_EQ(historyRequests().size(), asked) << "nothing loads";
+            EXPECT_TRUE(screen->filters()->chip(u"Today"_s)->isChecked());
+            continue;
+        }
+        picker->startEdit()->setDate(today.addDays(-3));
+        picker->endEdit()->setDate(today.addDays(-1));
+        picker->accept();
+        ASSERT_TRUE(waitUntil([&] { return historyRequests().size() == asked + 1; }));
+        EXPECT_EQ(historyRequests().last().queryValue(u"from"_s),
+                  today.addDays(-3).toString(Qt::ISODate));
+        EXPECT_EQ(historyRequests().last().queryValue(u"to"_s),
+                  today.addDays(-1).toString(Qt::ISODate));
+        EXPECT_TRUE(screen->filters()->chip(u"Custom range"_s)->isChecked());
+    }
+    // A preset afterwards replaces the range.
+    QTest::mouseClick(screen->filters()->chip(u"Yesterday"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->controller().isLoading(); }));
+    EXPECT_EQ(screen->controller().rangeText(), today.addDays(-1).toString(Qt::ISODate) + u" - "_s +
+                                                    today.addDays(-1).toString(Qt::ISODate));
 }
