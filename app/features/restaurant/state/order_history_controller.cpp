@@ -33,11 +33,11 @@ QString orderHistoryDay(const QDate &day)
 
 QString orderHistoryLabel(const QString &text)
 {
-    QStringList pieces = text.split(u'_');
-    for (QString &piece : pieces)
-        if (!piece.isEmpty())
-            piece[0] = piece.at(0).toUpper();
-    return pieces.join(u' ');
+    QStringList words = text.split(u'_');
+    for (QString &word : words)
+        if (!word.isEmpty())
+            word[0] = word.at(0).toUpper();
+    return words.join(u' ');
 }
 
 std::optional<double> orderHistoryAmount(const Json &value)

@@ -27,8 +27,8 @@ class ProviderContainer;
 
 // The date as year-month-day digits joined by hyphens: "2026-03-24".
 QString orderHistoryDay(const QDate &day);
-// Split at "_", each piece's first character upper-cased, joined by spaces: "gift_card" gives
-// "Gift Card"; an empty piece stays empty.
+// Split at "_", each word's first character upper-cased, joined by spaces: "gift_card" gives
+// "Gift Card"; an empty word stays empty.
 QString orderHistoryLabel(const QString &text);
 // A JSON number as it is; any other value's text parsed as a number; none otherwise (a missing
 // value included).
