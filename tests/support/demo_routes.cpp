@@ -1333,6 +1333,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
         backend->on("HEAD", QStringLiteral("/"), FakeResponse::empty(200));
     registerDemoRetailRoutes(retail, catalogueProducts);
     registerDemoRestaurantRoutes(restaurant);
+    registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoAuthRoutes(auth);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <functional>
@@ -141,6 +142,13 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                                        std::shared_ptr<DemoBistroFloor> floor);
+// The bistro's archive of finished orders: this many, one every 3 h 10 min back from `now` over
+// about ten days, in every history status and the four service types, served with the floor's
+// finished orders by the history (so the last ten days fill 3 pages of 25), with their details,
+// receipt PDF and receipt e-mail. Registered after registerDemoRestaurantRoutes by the demo run
+// and by tests that page through the history.
+inline constexpr int kDemoRestaurantHistoryArchiveSize = 70;
+void registerDemoRestaurantHistoryRoutes(FakeBackend &restaurant, const QDateTime &now);
 // The bistro's offline cash configuration (GET /api/v1/offline-sales/config), served for
 // whatever terminal the query names. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineConfigRoutes(FakeBackend &restaurant);

@@ -306,6 +306,9 @@ std::vector<Route> appRoutes()
     // The table, order and order type come in the extra object; the id only labels it.
     routes.push_back(Route::screen(u"/restaurant/order/:tableId"_s, u"restaurantOrderEntry"_s,
                                    u"TableOrderScreen"_s));
+    // A finished order of the history, read-only; "number" labels it.
+    routes.push_back(Route::screen(u"/restaurant/history/:id"_s, u"restaurantOrderHistoryDetails"_s,
+                                   u"OrderHistoryDetailsScreen"_s));
     // Opened over the order screen; its back button returns to the order.
     routes.push_back(Route::page(
         u"/restaurant/customer-display"_s, u"restaurantCustomerDisplaySettings"_s,

@@ -22,6 +22,8 @@ const QStringList kRestaurantBuiltScreens{
     u"TableOrderScreen"_s,
     u"ActiveOrdersScreen"_s,
     u"CounterServiceScreen"_s,
+    u"OrderHistoryScreen"_s,
+    u"OrderHistoryDetailsScreen"_s,
 };
 // clang-format on
 

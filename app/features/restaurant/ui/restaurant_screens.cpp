@@ -12,6 +12,8 @@
 #include "features/restaurant/ui/modifier_management_screen.h"
 #include "features/restaurant/ui/order_actions.h"
 #include "features/restaurant/ui/order_check_actions.h"
+#include "features/restaurant/ui/order_history_details_screen.h"
+#include "features/restaurant/ui/order_history_screen.h"
 #include "features/restaurant/ui/order_item_actions.h"
 #include "features/restaurant/ui/order_payment.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
@@ -140,6 +142,27 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                 throw std::logic_error("The order entry page is opened with its entry arguments");
             return new TableOrderScreen(container, router, *args, tableOrderExtensions());
         });
+    // The orders page's history tab; a row pushes the order's read-only details.
+    registry.addScreen(
+        u"OrderHistoryScreen"_s, [&container](const RouterPage &, Router &router) -> QWidget * {
+            return new OrderHistoryScreen(
+                container, [router = QPointer<Router>(&router)](const QString &orderId,
+                                                                const QString &orderNumber) {
+                    if (router)
+                        router->pushNamed(u"restaurantOrderHistoryDetails"_s, {{u"id"_s, orderId}},
+                                          {{u"number"_s, orderNumber}});
+                });
+        });
+    registry.addScreen(u"OrderHistoryDetailsScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new OrderHistoryDetailsScreen(
+                               container, page.state.pathParameter(u"id"_s),
+                               page.state.queryParameter(u"number"_s).value_or(QString()),
+                               [router = QPointer<Router>(&router)] {
+                                   if (router)
+                                       router->pop();
+                               });
+                       });
     // The history tab shows once its page is built.
     registry.addScreen(
         u"ActiveOrdersScreen"_s,

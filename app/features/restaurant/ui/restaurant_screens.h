@@ -16,6 +16,9 @@ class ScreenRegistry;
 // orders page when the counter is the home's page.
 // "TableOrderScreen": order entry, opened with a RestaurantOrderEntryArgs as the extra value;
 // any other extra is a programming error and throws std::logic_error.
+// "OrderHistoryScreen": the finished orders, the orders page's "History" tab; a row pushes
+// "restaurantOrderHistoryDetails". "OrderHistoryDetailsScreen": one of them, its id the path's
+// "id", its number the query's "number".
 // The container must outlive every screen made from it.
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container);
 
