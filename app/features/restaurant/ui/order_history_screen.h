@@ -6,6 +6,7 @@
 
 #include "features/restaurant/state/order_history_controller.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -25,7 +26,6 @@ class QVBoxLayout;
 
 namespace kelvra {
 
-class BottomSheet;
 class ProviderContainer;
 
 // A small chip with the status in label form; "cancelled" and "voided" in the error colours.

@@ -17,6 +17,7 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
