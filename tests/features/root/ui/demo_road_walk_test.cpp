@@ -63,6 +63,8 @@
 #include "features/restaurant/ui/order_action_dialogs.h"
 #include "features/restaurant/ui/order_entry_menu_pane.h"
 #include "features/restaurant/ui/order_entry_order_pane.h"
+#include "features/restaurant/ui/order_history_details_screen.h"
+#include "features/restaurant/ui/order_history_screen.h"
 #include "features/restaurant/ui/restaurant_customer_picker.h"
 #include "features/restaurant/ui/restaurant_customer_row.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
@@ -1178,6 +1180,41 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s))
         << "the open orders list the takeout";
     snap(QStringLiteral("15f_restaurant_active_orders"));
+
+    // "History": the bistro's finished checks of the last week, one opened with its payments.
+    ASSERT_NE(active->tabs(), nullptr);
+    active->tabs()->setCurrentIndex(1);
+    OrderHistoryScreen *history = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            history = page() ? page()->findChild<OrderHistoryScreen *>() : nullptr;
+            return history && history->isVisible() &&
+                   history->listState() != QStringLiteral("loading");
+        },
+        10s));
+    QTest::mouseClick(history->filters()->chip(QStringLiteral("Last 7 days")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return history->listState() == QStringLiteral("rows") &&
+                   history->rowWidgets().size() == 25;
+        },
+        10s))
+        << "a full first page of finished checks";
+    snap(QStringLiteral("15g_restaurant_history"));
+    QTest::mouseClick(history->rowWidgets().at(0), Qt::LeftButton, {}, QPoint(20, 10));
+    OrderHistoryDetailsScreen *finished = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            finished = qobject_cast<OrderHistoryDetailsScreen *>(page());
+            return finished && finished->bodyState() == QStringLiteral("order");
+        },
+        10s))
+        << "the check opens read-only";
+    EXPECT_TRUE(shownTexts(finished).contains(QStringLiteral("Payments")));
+    EXPECT_FALSE(shownTexts(finished).contains(QStringLiteral("No payments recorded")));
+    snap(QStringLiteral("15h_restaurant_history_details"));
+    QTest::mouseClick(finished->backButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page() && page()->findChild<OrderHistoryScreen *>(); }));
     ASSERT_TRUE(openDestination(QStringLiteral("management")));
     ASSERT_TRUE(waitUntil(
         [&] {
