@@ -1,6 +1,5 @@
 #include "features/restaurant/state/order_check_documents.h"
 
-#include "data/api/request_failure.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
 #include "foundation/state/provider_container.h"
@@ -29,23 +28,7 @@ QCoro::Task<> emailGuestCheck(ProviderContainer &container, QString orderId, QSt
 
 QString guestCheckFailureLogText(std::exception_ptr failure)
 {
-    if (!failure)
-        return {};
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        QString text = u"RequestFailure("_s + failureKindName(request.kind());
-        if (request.status())
-            text += u", HTTP "_s + QString::number(*request.status());
-        text += u")"_s;
-        // An answered request's message is ours or the server's refusal; a transport's own
-        // text may name the host, so it stays out.
-        if (request.status() && request.message() && !request.message()->isEmpty())
-            text += u": "_s + *request.message();
-        return text;
-    } catch (...) {
-        return restaurantOrderFailureText(failure);
-    }
+    return restaurantOrderFailureLogText(failure);
 }
 
 } // namespace kelvra

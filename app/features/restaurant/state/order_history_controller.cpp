@@ -1,6 +1,5 @@
 #include "features/restaurant/state/order_history_controller.h"
 
-#include "data/api/request_failure.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/restaurant/state/restaurant_order_provider.h"
@@ -102,23 +101,21 @@ bool orderHistoryStatusIsError(const QString &status)
 
 QString orderHistoryFailureLogText(std::exception_ptr failure)
 {
+    if (orderHistoryBrokeContract(failure))
+        return OrderHistoryContractException::sentence();
+    return restaurantOrderFailureLogText(failure);
+}
+
+bool orderHistoryBrokeContract(std::exception_ptr failure)
+{
     if (!failure)
-        return {};
+        return false;
     try {
         std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        QString text = u"RequestFailure("_s + failureKindName(request.kind());
-        if (request.status())
-            text += u", HTTP "_s + QString::number(*request.status());
-        text += u")"_s;
-        // A transport's own text may name the host: only an answered request's message.
-        if (request.status() && request.message() && !request.message()->isEmpty())
-            text += u": "_s + *request.message();
-        return text;
     } catch (const OrderHistoryContractException &) {
-        return OrderHistoryContractException::sentence();
+        return true;
     } catch (...) {
-        return restaurantOrderFailureText(failure);
+        return false;
     }
 }
 
@@ -212,13 +209,7 @@ QCoro::Task<> OrderHistoryController::runLoad(int page, std::uint64_t serial)
     if (failure) {
         qCWarning(lcOrderHistory).noquote()
             << u"Order history failed: "_s + orderHistoryFailureLogText(failure);
-        bool contract = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const OrderHistoryContractException &) {
-            contract = true;
-        } catch (...) {
-        }
+        const bool contract = orderHistoryBrokeContract(failure);
         m_error = contract ? OrderHistoryContractException::sentence() : loadFailedMessage();
     } else {
         m_orders = std::move(answer.orders);

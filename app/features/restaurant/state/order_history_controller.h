@@ -45,6 +45,8 @@ QString orderHistoryCurrency(const std::optional<QString> &own, ProviderContaine
 bool orderHistoryStatusIsError(const QString &status);
 // The failure's one line for the diagnostic log, never the request's address or body.
 QString orderHistoryFailureLogText(std::exception_ptr failure);
+// Whether the failure is the server answering History with orders it may not hold.
+bool orderHistoryBrokeContract(std::exception_ptr failure);
 
 // ---- the list ----
 

@@ -103,13 +103,7 @@ QCoro::Task<> OrderHistoryDetailsController::runLoad(std::uint64_t serial)
     if (failure) {
         qCWarning(lcOrderHistoryDetails).noquote()
             << u"History order details failed: "_s + orderHistoryFailureLogText(failure);
-        bool contract = false;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const OrderHistoryContractException &) {
-            contract = true;
-        } catch (...) {
-        }
+        const bool contract = orderHistoryBrokeContract(failure);
         m_order.reset();
         m_error = contract ? OrderHistoryContractException::sentence() : loadFailedMessage();
     } else {

@@ -98,6 +98,25 @@ QString restaurantOrderFailureText(std::exception_ptr failure)
     }
 }
 
+QString restaurantOrderFailureLogText(std::exception_ptr failure)
+{
+    if (!failure)
+        return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        QString text = u"RequestFailure("_s + failureKindName(request.kind());
+        if (request.status())
+            text += u", HTTP "_s + QString::number(*request.status());
+        text += u")"_s;
+        if (request.status() && request.message() && !request.message()->isEmpty())
+            text += u": "_s + *request.message();
+        return text;
+    } catch (...) {
+        return restaurantOrderFailureText(failure);
+    }
+}
+
 QString restaurantOrderError(std::exception_ptr failure)
 {
     qCWarning(lcRestaurantOrder).noquote()

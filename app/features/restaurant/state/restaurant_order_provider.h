@@ -68,6 +68,10 @@ QString restaurantOrderError(std::exception_ptr failure);
 // A failure's text form: "Bad state: " + message for a state error, an application error's
 // toString(), else its what().
 QString restaurantOrderFailureText(std::exception_ptr failure);
+// A failure as the log may name it: a failed request's kind, HTTP status and only an answered
+// request's message (a transport's own text may name the host); else as
+// restaurantOrderFailureText. Empty without a failure.
+QString restaurantOrderFailureLogText(std::exception_ptr failure);
 
 // The table with `status` and nothing of an order, a server or guests left on it.
 TableModel freedRestaurantTable(const TableModel &table, TableStatus status);
