@@ -69,6 +69,28 @@ QLineEdit *customerFormField(QVBoxLayout *layout, const QString &label, int limi
 
 } // namespace
 
+CustomerLookupWidgets addCustomerLookupWidgets(QVBoxLayout *column, QWidget *parent,
+                                               const QString &errorName, const QString &retryName)
+{
+    CustomerLookupWidgets out;
+    out.progress = customerPickerProgress(parent);
+    column->addWidget(out.progress);
+    out.errorRow = new QWidget(parent);
+    auto *errorLine = new QHBoxLayout(out.errorRow);
+    errorLine->setContentsMargins(0, 0, 0, 0);
+    out.error = plainLabel(QString(), out.errorRow);
+    out.error->setObjectName(errorName);
+    out.error->setProperty("error", true);
+    out.error->setWordWrap(true);
+    errorLine->addWidget(out.error, 1);
+    out.retry = makeButton(ButtonKind::text, u"Retry"_s, out.errorRow);
+    out.retry->setObjectName(retryName);
+    out.retry->setAutoDefault(false);
+    errorLine->addWidget(out.retry);
+    column->addWidget(out.errorRow);
+    return out;
+}
+
 RestaurantCustomerPicker::RestaurantCustomerPicker(ProviderContainer &container,
                                                    QString initialSearch, QWidget *parent)
     : QDialog(parent)
@@ -96,22 +118,12 @@ RestaurantCustomerPicker::RestaurantCustomerPicker(ProviderContainer &container,
     m_search->setPlaceholderText(u"Name, phone or email"_s);
     m_search->addAction(customerPickerIcon(LineIcon::search), QLineEdit::LeadingPosition);
     column->addWidget(m_search);
-    m_progress = customerPickerProgress(content);
-    column->addWidget(m_progress);
-
-    m_errorRow = new QWidget(content);
-    auto *errorLine = new QHBoxLayout(m_errorRow);
-    errorLine->setContentsMargins(0, 0, 0, 0);
-    m_error = plainLabel(QString(), m_errorRow);
-    m_error->setObjectName(u"customerListError"_s);
-    m_error->setProperty("error", true);
-    m_error->setWordWrap(true);
-    errorLine->addWidget(m_error, 1);
-    m_retry = makeButton(ButtonKind::text, u"Retry"_s, m_errorRow);
-    m_retry->setObjectName(u"customerListRetry"_s);
-    m_retry->setAutoDefault(false);
-    errorLine->addWidget(m_retry);
-    column->addWidget(m_errorRow);
+    const CustomerLookupWidgets lookup =
+        addCustomerLookupWidgets(column, content, u"customerListError"_s, u"customerListRetry"_s);
+    m_progress = lookup.progress;
+    m_errorRow = lookup.errorRow;
+    m_error = lookup.error;
+    m_retry = lookup.retry;
 
     m_area = new QStackedWidget(content);
     m_list = new QListWidget(m_area);

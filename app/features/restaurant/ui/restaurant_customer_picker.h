@@ -20,6 +20,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 
 namespace kelvra {
 
@@ -123,6 +124,18 @@ private:
     QPushButton *m_save = nullptr;
     TaskScope m_tasks;
 };
+
+// A customer call's busy bar and its failure line with "Retry", as the picker and the service
+// order details show them.
+struct CustomerLookupWidgets {
+    QProgressBar *progress = nullptr;
+    QWidget *errorRow = nullptr;
+    QLabel *error = nullptr;
+    QPushButton *retry = nullptr;
+};
+// Both added to `column`, the bar first, under the given object names.
+CustomerLookupWidgets addCustomerLookupWidgets(QVBoxLayout *column, QWidget *parent,
+                                               const QString &errorName, const QString &retryName);
 
 // Opens the picker window-modal over `parent` and answers the chosen customer, or nothing
 // when it was cancelled or dismissed.

@@ -130,24 +130,12 @@ ServiceOrderDetailsDialog::ServiceOrderDetailsDialog(ProviderContainer &containe
     QLineEdit *phone = addField(column, u"guest_phone"_s, content);
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 
-    m_progress = new QProgressBar(content);
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedHeight(4);
-    column->addWidget(m_progress);
-    m_lookupErrorRow = new QWidget(content);
-    auto *errorLine = new QHBoxLayout(m_lookupErrorRow);
-    errorLine->setContentsMargins(0, 0, 0, 0);
-    m_lookupError = plainLabel(QString(), m_lookupErrorRow);
-    m_lookupError->setObjectName(u"service-order.lookup-error"_s);
-    m_lookupError->setProperty("error", true);
-    m_lookupError->setWordWrap(true);
-    errorLine->addWidget(m_lookupError, 1);
-    m_lookupRetry = makeButton(ButtonKind::text, u"Retry"_s, m_lookupErrorRow);
-    m_lookupRetry->setObjectName(u"service-order.lookup-retry"_s);
-    m_lookupRetry->setAutoDefault(false);
-    errorLine->addWidget(m_lookupRetry);
-    column->addWidget(m_lookupErrorRow);
+    const CustomerLookupWidgets lookup = addCustomerLookupWidgets(
+        column, content, u"service-order.lookup-error"_s, u"service-order.lookup-retry"_s);
+    m_progress = lookup.progress;
+    m_lookupErrorRow = lookup.errorRow;
+    m_lookupError = lookup.error;
+    m_lookupRetry = lookup.retry;
     m_matchesBox = new QWidget(content);
     m_matchesColumn = new QVBoxLayout(m_matchesBox);
     m_matchesColumn->setContentsMargins(0, 0, 0, 0);
