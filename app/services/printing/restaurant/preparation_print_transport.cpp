@@ -134,6 +134,24 @@ NetworkRestaurantPreparationPrintTransport::probe(PreparationPrinterDestination 
     }
 }
 
+PreparationTransferOutcome preparationTransferSucceeded()
+{
+    return {
+        PreparationPrintStatus::submitted,
+        QStringLiteral("Data transferred to the printer. Physical paper output is not confirmed.")};
+}
+
+PreparationTransferOutcome preparationTransferFailed(bool writeBegun, const QString &failure)
+{
+    if (writeBegun)
+        return {PreparationPrintStatus::uncertain,
+                QStringLiteral("Printer transfer outcome is uncertain: ") + failure +
+                    QStringLiteral(". Check physical output before reprinting.")};
+    return {PreparationPrintStatus::failed,
+            QStringLiteral("Printer transfer failed before bytes were sent: ") + failure +
+                QStringLiteral(".")};
+}
+
 const Provider<std::shared_ptr<RestaurantPreparationPrintTransport>>
     restaurantPreparationPrintTransportProvider(
         [](Ref &ref) -> std::shared_ptr<RestaurantPreparationPrintTransport> {

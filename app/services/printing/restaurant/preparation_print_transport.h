@@ -74,6 +74,16 @@ private:
     spooler::Spooler &m_spooler;
 };
 
+// How a ticket's send ended, as the print activity shows it: submitted on success; after a
+// failure, uncertain once writing had begun (the ticket may be on paper), else failed.
+struct PreparationTransferOutcome {
+    PreparationPrintStatus status = PreparationPrintStatus::submitted;
+    QString message;
+    bool operator==(const PreparationTransferOutcome &) const = default;
+};
+PreparationTransferOutcome preparationTransferSucceeded();
+PreparationTransferOutcome preparationTransferFailed(bool writeBegun, const QString &failure);
+
 // The program's one transport, on the system clock and spooler.
 extern const Provider<std::shared_ptr<RestaurantPreparationPrintTransport>>
     restaurantPreparationPrintTransportProvider;
