@@ -57,9 +57,8 @@ TEST(StablePreparationJobIdTest, GivesTheSameIdForTheSameLinesInAnyOrderAndDiffe
               stablePreparationJobId({"a", "b"}, PreparationPrintKind::initial, "o", "q", "s"));
     // Bytes that base64 writes as "+" and "/" and a length that needs padding.
     const QString awkward = stablePreparationJobId({QStringLiteral("\u00fb\u00ff?>")},
-                                                   PreparationPrintKind::initial, "o", "r", "~~");
-    EXPECT_FALSE(awkward.contains(u'=') || awkward.contains(u'+') || awkward.contains(u'/'))
-        << awkward.toStdString();
+                                                   PreparationPrintKind::initial, "o", "r", "~~~");
+    EXPECT_EQ(awkward, QStringLiteral("prep-ch9vH35-fh9pbml0aWFsH8O7w78_Pg"));
 }
 
 TEST(PreparationPrinterDestinationTest, HostRule)
