@@ -4,6 +4,7 @@
 // confirmed them, the intent is completed: their tickets are printed per station and the
 // intent is resolved. The order holder depends on this interface only.
 
+#include "data/models/restaurant/preparation_print_models.h"
 #include "data/models/restaurant/restaurant_order_model.h"
 
 #include <QtCore/QList>
@@ -14,35 +15,6 @@
 #include <optional>
 
 namespace kelvra {
-
-enum class PreparationPrintKind {
-    initial,
-    addition,
-};
-
-enum class PreparationPrintStatus {
-    preparing,
-    sending,
-    submitted,
-    uncertain,
-    failed,
-};
-
-// "preparing", "sending", "submitted", "uncertain", "failed".
-QString preparationPrintStatusName(PreparationPrintStatus status);
-
-struct PreparationPrintJob {
-    PreparationPrintStatus status = PreparationPrintStatus::preparing;
-    std::optional<QString> message;
-    bool operator==(const PreparationPrintJob &) const = default;
-};
-
-struct PreparationPrintBatchResult {
-    QList<PreparationPrintJob> jobs;
-    // Every job submitted.
-    bool succeeded() const;
-    bool operator==(const PreparationPrintBatchResult &) const = default;
-};
 
 class RestaurantPreparationPrintService {
 public:

@@ -1,4 +1,4 @@
-#include "services/printing/paper_width.h"
+#include "data/models/printing/paper_width.h"
 
 namespace kelvra {
 
