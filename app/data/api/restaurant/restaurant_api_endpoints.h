@@ -114,7 +114,9 @@ public:
                                        const RestaurantPathId &optionId);
     static QString aiImagesMenuItem(const RestaurantPathId &menuItemId);
 
-    // Kitchen (flat)
+    // Kitchen (flat); the two lists are spelt here because the identified paths build on them.
+    static QString kitchenTickets();
+    static QString kitchenStations();
     static QString kitchenTicket(const RestaurantPathId &ticketId);
     static QString kitchenTicketStart(const RestaurantPathId &ticketId);
     static QString kitchenTicketReady(const RestaurantPathId &ticketId);
