@@ -233,6 +233,23 @@ KitchenTicketStatus TicketStatus::read(const Json &value, const QString &where)
     return kitchenMemberRead(value, where, allKitchenTicketStatuses(), "ticket status");
 }
 
+std::optional<CourseType> Course::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        record::fail(where, QStringLiteral("expected a text"));
+    const QString text = json::toQString(value);
+    if (const std::optional<CourseType> course = courseTypeFromName(text))
+        return course;
+    QStringList accepted;
+    for (const CourseType course : allCourseTypes())
+        accepted << QLatin1Char('"') + courseTypeName(course) + QLatin1Char('"');
+    throw std::invalid_argument(QStringLiteral("%1: \"%2\" is not a known course; accepted: %3")
+                                    .arg(where, text, accepted.join(QStringLiteral(", ")))
+                                    .toStdString());
+}
+
 } // namespace kitchen_field
 
 // ---- station --------------------------------------------------------------------------------

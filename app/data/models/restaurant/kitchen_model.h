@@ -80,6 +80,15 @@ struct TicketStatus : field::Plain<KitchenTicketStatus> {
     static Json write(KitchenTicketStatus value) { return wireText(value).toStdString(); }
 };
 
+// A course name, or null (none); another name throws std::invalid_argument as above.
+struct Course : field::Plain<std::optional<CourseType>> {
+    static std::optional<CourseType> read(const Json &value, const QString &where);
+    static Json write(const std::optional<CourseType> &value)
+    {
+        return field::OptionalMenuCourse::write(value);
+    }
+};
+
 } // namespace kitchen_field
 
 #define KELVRA_KITCHEN_STATION_FIELDS(X)                                                           \
@@ -202,7 +211,7 @@ KELVRA_RECORD_QHASH(KitchenTicketItemModel)
     X(serverName, "server_name", field::OptionalText)                                              \
     X(guestCount, "guest_count", field::IntOr<1>)                                                  \
     X(items, "items", field::RecordList<KitchenTicketItemModel>)                                   \
-    X(course, "course", field::OptionalMenuCourse)                                                 \
+    X(course, "course", kitchen_field::Course)                                                     \
     X(courseName, "course_name", field::OptionalText)                                              \
     X(isFired, "is_fired", field::Flag)                                                            \
     X(isRush, "is_rush", field::Flag)                                                              \

@@ -153,8 +153,17 @@ TEST(KitchenModelTest, TicketStatusIsMappedOrFails)
             << c.status.dump();
     EXPECT_THROW(KitchenTicketModel::fromJson(kitchenTicket({{"status", 2}})),
                  RecordFormatException);
-    EXPECT_THROW(KitchenTicketModel::fromJson(kitchenTicket({{"order_type", "room_service"}})),
-                 std::invalid_argument);
+    for (const Json &unknown : {Json{{"order_type", "room_service"}}, Json{{"course", "Main"}}}) {
+        try {
+            KitchenTicketModel::fromJson(kitchenTicket(unknown));
+            ADD_FAILURE() << unknown.dump();
+        } catch (const std::invalid_argument &error) {
+            const std::string what = error.what();
+            EXPECT_NE(what.find(unknown.begin().value().get<std::string>()), std::string::npos)
+                << what;
+            EXPECT_NE(what.find("accepted"), std::string::npos) << what;
+        }
+    }
 }
 
 TEST(KitchenModelTest, TicketNormaliserTakesNestedAndFlatShapes)
