@@ -453,8 +453,8 @@ KitchenTicketModel KitchenTicketModel::fromJson(const Json &raw)
 std::int64_t KitchenTicketModel::ageSeconds(const QDateTime &now) const
 {
     const QDateTime &start = m_fields.firedAt ? *m_fields.firedAt : m_fields.createdAt;
-    // Cut toward zero, as the age of a ticket stamped a moment ahead of this clock is 0.
-    const std::int64_t age = start.msecsTo(now) / 1000;
+    // Cut toward zero; a ticket stamped ahead of this device's clock is new, never "0:55".
+    const std::int64_t age = std::max<std::int64_t>(start.msecsTo(now) / 1000, 0);
     if (m_fields.elapsedSeconds)
         return std::max(age, *m_fields.elapsedSeconds);
     return age;
@@ -463,7 +463,7 @@ std::int64_t KitchenTicketModel::ageSeconds(const QDateTime &now) const
 QString KitchenTicketModel::timeDisplay(const QDateTime &now) const
 {
     const std::int64_t age = ageSeconds(now);
-    const std::int64_t seconds = ((age % 60) + 60) % 60;
+    const std::int64_t seconds = age % 60;
     return QString::number(age / 60) + QLatin1Char(':') +
            QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
 }

@@ -251,8 +251,8 @@ public:
     // A line's canonical form; its modifiers are rebuilt, nameless ones dropped.
     static Json _normalizeTicketItemJson(const Json &raw);
 
-    // Whole seconds from `firedAt` (or `createdAt` when not fired) to `now`, cut toward zero;
-    // the larger of that and `elapsedSeconds` when the backend sent one.
+    // Whole seconds from `firedAt` (or `createdAt` when not fired) to `now`, cut toward zero
+    // and never below 0; the larger of that and `elapsedSeconds` when the backend sent one.
     std::int64_t ageSeconds(const QDateTime &now) const;
     // "1:05", "62:05": minutes unpadded, seconds two digits.
     QString timeDisplay(const QDateTime &now) const;

@@ -9,8 +9,7 @@
 #include <functional>
 #include <stdexcept>
 
-using namespace kelvra;
-
+namespace kelvra {
 namespace {
 
 const QDateTime kKitchenNow(QDate(2026, 12, 15), QTime(19, 30), Qt::LocalTime);
@@ -421,6 +420,8 @@ TEST(KitchenModelTest, TicketAgeRunsFromFiringOrCreationAndColoursAtFiveAndTenMi
         {"600 s", std::nullopt, kKitchenNow.addSecs(-600), std::nullopt, 600, "10:00", true, true},
         {"an hour", std::nullopt, kKitchenNow.addSecs(-3725), std::nullopt, 3725, "62:05", true,
          true},
+        {"stamped ahead of this clock", kKitchenNow.addSecs(5), kKitchenNow, std::nullopt, 0,
+         "0:00", false, false},
     };
     for (const Case &c : cases) {
         const KitchenTicketModel ticket(
@@ -533,3 +534,5 @@ TEST(KitchenModelTest, AllDayCountsKeepTheirObjectsAndRefuseTextCounts)
                  RecordFormatException);
     EXPECT_THROW(AllDayCount::fromJson(Json{{"total_orders", "3"}}), RecordFormatException);
 }
+
+} // namespace kelvra
