@@ -1318,7 +1318,9 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   });
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
-    registerDemoRestaurantOrderRoutes(restaurant, registerDemoRestaurantFloorRoutes(restaurant));
+    const std::shared_ptr<DemoBistroFloor> floor = registerDemoRestaurantFloorRoutes(restaurant);
+    registerDemoRestaurantOrderRoutes(restaurant, floor);
+    registerDemoRestaurantKitchenRoutes(restaurant, floor);
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
     registerDemoRestaurantCashDrawerRoutes(restaurant);
     registerDemoRestaurantCustomerRoutes(restaurant);

@@ -142,6 +142,11 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                                        std::shared_ptr<DemoBistroFloor> floor);
+// The kitchen tickets of that floor's orders, all or one station's: a ticket per station of
+// each open order with lines sent, its lines carrying their "order_item_id". Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantKitchenRoutes(FakeBackend &restaurant,
+                                         std::shared_ptr<DemoBistroFloor> floor);
 // The bistro's archive of finished orders: this many, one every 3 h 10 min back from `now` over
 // about ten days, in every history status and the four service types, served with the floor's
 // finished orders by the history (so the last ten days fill 3 pages of 25), with their details,

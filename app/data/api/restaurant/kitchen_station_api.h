@@ -2,6 +2,7 @@
 // The kitchen stations of the selected restaurant (the restaurant client adds its
 // "X-Restaurant-Id"). Only the list so far.
 
+#include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
 
@@ -18,7 +19,7 @@ class KitchenStationApi {
 public:
     explicit KitchenStationApi(std::shared_ptr<ApiClient> client);
 
-    static QString stationsPath() { return QStringLiteral("/api/v1/kitchen/stations"); }
+    static QString stationsPath() { return RestaurantApiEndpoints::kitchenStations(); }
 
     // GET the stations: the answer body (stations under "data" or "stations"), an empty
     // object for an answer without a body; FormatException for a body that is not an object.

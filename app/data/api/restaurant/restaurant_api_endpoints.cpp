@@ -283,9 +283,19 @@ QString RestaurantApiEndpoints::aiImagesMenuItem(const RestaurantPathId &menuIte
     return u"/api/v1/ai/images/menu-item/"_s + menuItemId.segment("menuItemId"_L1);
 }
 
+QString RestaurantApiEndpoints::kitchenTickets()
+{
+    return u"/api/v1/kitchen/tickets"_s;
+}
+
+QString RestaurantApiEndpoints::kitchenStations()
+{
+    return u"/api/v1/kitchen/stations"_s;
+}
+
 QString RestaurantApiEndpoints::kitchenTicket(const RestaurantPathId &ticketId)
 {
-    return u"/api/v1/kitchen/tickets/"_s + ticketId.segment("ticketId"_L1);
+    return kitchenTickets() + u'/' + ticketId.segment("ticketId"_L1);
 }
 
 QString RestaurantApiEndpoints::kitchenTicketStart(const RestaurantPathId &ticketId)
@@ -315,7 +325,7 @@ QString RestaurantApiEndpoints::kitchenTicketRequeue(const RestaurantPathId &tic
 
 QString RestaurantApiEndpoints::kitchenTicketsByStation(const RestaurantPathId &stationId)
 {
-    return u"/api/v1/kitchen/tickets/station/"_s + stationId.segment("stationId"_L1);
+    return kitchenTickets() + u"/station/"_s + stationId.segment("stationId"_L1);
 }
 
 QString RestaurantApiEndpoints::staffMember(const RestaurantPathId &staffId)

@@ -114,7 +114,10 @@ public:
                                        const RestaurantPathId &optionId);
     static QString aiImagesMenuItem(const RestaurantPathId &menuItemId);
 
-    // Kitchen (flat)
+    // Kitchen (flat); the two lists are spelt here: the identified paths build on them, and
+    // both kitchen clients ask for the stations.
+    static QString kitchenTickets();
+    static QString kitchenStations();
     static QString kitchenTicket(const RestaurantPathId &ticketId);
     static QString kitchenTicketStart(const RestaurantPathId &ticketId);
     static QString kitchenTicketReady(const RestaurantPathId &ticketId);

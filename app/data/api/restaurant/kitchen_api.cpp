@@ -1,0 +1,107 @@
+#include "data/api/restaurant/kitchen_api.h"
+
+#include "data/api/api_client.h"
+#include "data/api/http_providers.h"
+#include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "foundation/state/ref.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <exception>
+#include <typeinfo>
+
+namespace kelvra {
+namespace {
+
+Q_LOGGING_CATEGORY(lcKitchenApi, "kelvra.KitchenApi")
+
+// The "data" list of a kitchen answer; anything else is not what this backend sends.
+const Json &kitchenApiDataList(const Json &body, const char *what)
+{
+    if (!body.is_object())
+        record::fail(QLatin1String(what), QStringLiteral("expected an object answer"));
+    const Json &data = json::member(body, "data");
+    if (!data.is_array())
+        record::fail(QLatin1String(what) + QStringLiteral(".data"),
+                     QStringLiteral("expected a list"));
+    return data;
+}
+
+} // namespace
+
+KitchenApi::KitchenApi(std::shared_ptr<ApiClient> client)
+    : m_client(std::move(client))
+{}
+
+QCoro::Task<QList<KitchenTicketModel>> KitchenApi::getTickets()
+{
+    auto task = ticketsAt(RestaurantApiEndpoints::kitchenTickets());
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QList<KitchenTicketModel>> KitchenApi::getTicketsByStation(QString stationId)
+{
+    // Built before the first await, so a refused id throws before anything is sent.
+    QString path = RestaurantApiEndpoints::kitchenTicketsByStation(stationId);
+    auto task = ticketsAt(std::move(path));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<QList<KitchenStationModel>> KitchenApi::getStations()
+{
+    const auto client = m_client;
+    // Made outside the co_await: GCC 12 destroys default-argument temporaries twice there.
+    auto request = client->get(RestaurantApiEndpoints::kitchenStations());
+    const HttpResponse response = co_await std::move(request);
+    co_return _parseStations(response.body);
+}
+
+QCoro::Task<QList<KitchenTicketModel>> KitchenApi::ticketsAt(QString path)
+{
+    const auto client = m_client;
+    auto request = client->get(std::move(path));
+    const HttpResponse response = co_await std::move(request);
+    co_return _parseTickets(response.body);
+}
+
+QList<KitchenTicketModel> KitchenApi::_parseTickets(const Json &body)
+{
+    QList<KitchenTicketModel> tickets;
+    const Json &data = kitchenApiDataList(body, "KitchenTickets");
+    for (std::size_t index = 0; index < data.size(); ++index) {
+        const Json &element = data[index];
+        if (!element.is_object())
+            continue;
+        // One unreadable ticket must not blank the whole board.
+        try {
+            tickets << KitchenTicketModel::fromJson(element);
+        } catch (const std::exception &error) {
+            const Json &id = json::member(element, "id");
+            qCWarning(lcKitchenApi).noquote()
+                << QStringLiteral("[KitchenApi] failed to parse ticket idx=%1 id=%2: %3")
+                       .arg(index)
+                       .arg(QString::fromStdString(id.is_string() ? id.get<std::string>()
+                                                                  : id.dump()),
+                            QString::fromUtf8(error.what()));
+            // C++ keeps no trace of where it was thrown; the error's kind is the next best.
+            qCWarning(lcKitchenApi).noquote()
+                << QStringLiteral("[KitchenApi] error kind: %1")
+                       .arg(QString::fromLatin1(typeid(error).name()));
+        }
+    }
+    return tickets;
+}
+
+QList<KitchenStationModel> KitchenApi::_parseStations(const Json &body)
+{
+    QList<KitchenStationModel> stations;
+    for (const Json &element : kitchenApiDataList(body, "KitchenStations"))
+        stations << KitchenStationModel::fromJson(element);
+    return stations;
+}
+
+const Provider<std::shared_ptr<KitchenApi>> kitchenApiProvider(
+    [](Ref &ref) { return std::make_shared<KitchenApi>(ref.watch(restaurantApiClientProvider)); },
+    ProviderOptions{QStringLiteral("kitchenApiProvider")});
+
+} // namespace kelvra

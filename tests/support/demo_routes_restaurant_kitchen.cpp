@@ -1,0 +1,167 @@
+// Demo routes of the bistro's kitchen display: a ticket for each station of every order that
+// has lines out to the kitchen, built on each request from the floor's orders, so a line sent
+// by an order call shows on its station's ticket at once. The stations themselves are served
+// by the settings routes (GET /api/v1/kitchen/stations), whose list these tickets name.
+
+#include "support/demo_bistro_floor.h"
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvra::test {
+
+namespace {
+
+const char *const kDemoKitchenFinishedOrders[] = {"completed", "paid",   "closed",
+                                                  "cancelled", "voided", "refunded"};
+
+bool demoKitchenOrderFinished(const Json &order)
+{
+    for (const char *status : kDemoKitchenFinishedOrders) {
+        if (order["status"] == Json(status))
+            return true;
+    }
+    return false;
+}
+
+// A line the kitchen has been sent and still makes (or has made).
+bool demoKitchenLineOut(const Json &line)
+{
+    return line["is_fired"] == Json(true) && line["status"] != Json("voided") &&
+           line["status"] != Json("cancelled") && line["prep_station_id"].is_string();
+}
+
+std::string demoKitchenStationName(const std::string &stationId)
+{
+    for (const Json &station : demoBistroKitchenStations()) {
+        if (station["id"] == Json(stationId))
+            return station["name"].get<std::string>();
+    }
+    return "Kitchen";
+}
+
+// "new" until a line is cooking, "ready" once every line is ready or served, "served" once
+// every line is served.
+std::string demoKitchenTicketStatus(const Json &lines)
+{
+    bool allServed = true;
+    bool allDone = true;
+    bool started = false;
+    for (const Json &line : lines) {
+        const std::string status = line["status"].get<std::string>();
+        allServed = allServed && status == "served";
+        allDone = allDone && (status == "ready" || status == "served");
+        started = started || status == "cooking" || status == "preparing" || status == "ready";
+    }
+    if (allServed)
+        return "served";
+    if (allDone)
+        return "ready";
+    return started ? "in_progress" : "new";
+}
+
+Json demoKitchenTicketLine(const Json &line)
+{
+    Json modifiers = Json::array();
+    for (const Json &modifier : line["modifiers"])
+        modifiers.push_back(Json{{"option_name", modifier["name"]},
+                                 {"group_name", modifier["group_name"]},
+                                 {"quantity", modifier["quantity"]}});
+    return Json{{"id", "kti-" + line["id"].get<std::string>()},
+                {"order_item_id", line["id"]},
+                {"name", line["menu_item_name"]},
+                {"quantity", line["quantity"]},
+                {"seat", line["seat_number"]},
+                {"modifiers", std::move(modifiers)},
+                {"special_instructions", line["notes"]},
+                {"status", line["status"]},
+                {"started_at", nullptr},
+                {"completed_at", line["ready_at"]}};
+}
+
+// The order's tickets, one per station in the order its lines first name them.
+Json demoKitchenTicketsOf(const Json &order)
+{
+    std::vector<std::string> stations;
+    std::map<std::string, Json> linesOf;
+    for (const Json &line : order["items"]) {
+        if (!demoKitchenLineOut(line))
+            continue;
+        const std::string station = line["prep_station_id"].get<std::string>();
+        if (!linesOf.count(station)) {
+            stations.push_back(station);
+            linesOf[station] = Json::array();
+        }
+        linesOf[station].push_back(line);
+    }
+    Json tickets = Json::array();
+    for (const std::string &station : stations) {
+        const Json &lines = linesOf[station];
+        // The ticket was printed when its first line went out.
+        Json firedAt = lines.front()["fired_at"];
+        for (const Json &line : lines) {
+            if (line["fired_at"].is_string() && firedAt.is_string() &&
+                line["fired_at"].get<std::string>() < firedAt.get<std::string>())
+                firedAt = line["fired_at"];
+        }
+        Json items = Json::array();
+        for (const Json &line : lines)
+            items.push_back(demoKitchenTicketLine(line));
+        tickets.push_back(
+            Json{{"id", "kt-" + order["id"].get<std::string>() + "-" + station},
+                 {"order_id", order["id"]},
+                 {"order_number", order["order_number"]},
+                 {"kitchen_station_id", station},
+                 {"station", {{"id", station}, {"name", demoKitchenStationName(station)}}},
+                 {"status", demoKitchenTicketStatus(lines)},
+                 {"order_type", order["order_type"]},
+                 {"table_id", order["table_id"]},
+                 {"table_name", order["table_name"]},
+                 {"server_name", order["server_name"]},
+                 {"guest_count", order["guest_count"]},
+                 {"items", std::move(items)},
+                 {"is_fired", true},
+                 {"printed_at", firedAt},
+                 {"fired_at", firedAt},
+                 {"priority", 5}});
+    }
+    return tickets;
+}
+
+Json demoKitchenTickets(const DemoBistroFloor &floor, const std::string *onlyStation)
+{
+    Json tickets = Json::array();
+    for (const Json &order : floor.orders) {
+        if (demoKitchenOrderFinished(order))
+            continue;
+        for (Json &ticket : demoKitchenTicketsOf(order)) {
+            if (!onlyStation || ticket["kitchen_station_id"] == Json(*onlyStation))
+                tickets.push_back(std::move(ticket));
+        }
+    }
+    return tickets;
+}
+
+} // namespace
+
+void registerDemoRestaurantKitchenRoutes(FakeBackend &restaurant,
+                                         std::shared_ptr<DemoBistroFloor> floor)
+{
+    restaurant.on(
+        "GET", QStringLiteral("/api/v1/kitchen/tickets"),
+        demoBistroRoute([floor](const RecordedRequest &, const RouteParams &) {
+            return FakeResponse::json(200, Json{{"data", demoKitchenTickets(*floor, nullptr)}});
+        }));
+    restaurant.on(
+        "GET", QStringLiteral("/api/v1/kitchen/tickets/station/:station"),
+        demoBistroRoute([floor](const RecordedRequest &, const RouteParams &params) {
+            const std::string station = params.value(QStringLiteral("station")).toStdString();
+            return FakeResponse::json(200, Json{{"data", demoKitchenTickets(*floor, &station)}});
+        }));
+}
+
+} // namespace kelvra::test
