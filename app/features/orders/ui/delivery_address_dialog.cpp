@@ -255,8 +255,8 @@ bool DeliveryAddressDialog::validate()
     }
     const std::optional<QString> country = deliveryAddressCountryError(m_countryCode);
     showCorrectionFieldError(m_country, m_countryError, country);
-    const DeliveryAddressField reasonSpec{u"reason"_s, u"Reason"_s, true};
-    const std::optional<QString> reason = deliveryAddressFieldError(reasonSpec, m_reason->text());
+    const DeliveryAddressField reasonField{u"reason"_s, u"Reason"_s, true};
+    const std::optional<QString> reason = deliveryAddressFieldError(reasonField, m_reason->text());
     showCorrectionFieldError(m_reason, m_reasonError, reason);
     return valid && !country && !reason;
 }

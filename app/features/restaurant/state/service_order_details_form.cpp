@@ -14,14 +14,14 @@ namespace kelvra {
 
 namespace {
 
-struct ServiceOrderFieldSpec {
+struct ServiceOrderFieldRule {
     const char *key;
     const char *label;
     int limit;
     bool requiredForDelivery;
 };
 
-const ServiceOrderFieldSpec kServiceOrderFields[] = {
+const ServiceOrderFieldRule kServiceOrderFields[] = {
     {"guest_name", "Contact name", 100, true},
     {"guest_phone", "Contact phone", 20, true},
     {"guest_email", "Email", 255, false},
@@ -34,11 +34,11 @@ const ServiceOrderFieldSpec kServiceOrderFields[] = {
     {"delivery_instructions", "Delivery instructions", 500, false},
 };
 
-const ServiceOrderFieldSpec *serviceOrderField(const QString &key)
+const ServiceOrderFieldRule *serviceOrderField(const QString &key)
 {
-    for (const ServiceOrderFieldSpec &spec : kServiceOrderFields)
-        if (key == QLatin1String(spec.key))
-            return &spec;
+    for (const ServiceOrderFieldRule &rule : kServiceOrderFields)
+        if (key == QLatin1String(rule.key))
+            return &rule;
     return nullptr;
 }
 
@@ -61,8 +61,8 @@ const QStringList &ServiceOrderDetailsForm::fieldKeys()
 {
     static const QStringList keys = [] {
         QStringList all;
-        for (const ServiceOrderFieldSpec &spec : kServiceOrderFields)
-            all.append(QString::fromLatin1(spec.key));
+        for (const ServiceOrderFieldRule &rule : kServiceOrderFields)
+            all.append(QString::fromLatin1(rule.key));
         return all;
     }();
     return keys;
@@ -77,8 +77,8 @@ const QStringList &ServiceOrderDetailsForm::addressKeys()
 
 QString ServiceOrderDetailsForm::fieldLabel(const QString &key)
 {
-    const ServiceOrderFieldSpec *spec = serviceOrderField(key);
-    return spec ? QString::fromLatin1(spec->label) : key;
+    const ServiceOrderFieldRule *rule = serviceOrderField(key);
+    return rule ? QString::fromLatin1(rule->label) : key;
 }
 
 QString ServiceOrderDetailsForm::shownLabel(const QString &key, bool delivery)
@@ -88,14 +88,14 @@ QString ServiceOrderDetailsForm::shownLabel(const QString &key, bool delivery)
 
 int ServiceOrderDetailsForm::maxLength(const QString &key)
 {
-    const ServiceOrderFieldSpec *spec = serviceOrderField(key);
-    return spec ? spec->limit : 255;
+    const ServiceOrderFieldRule *rule = serviceOrderField(key);
+    return rule ? rule->limit : 255;
 }
 
 bool ServiceOrderDetailsForm::isRequired(const QString &key, bool delivery)
 {
-    const ServiceOrderFieldSpec *spec = serviceOrderField(key);
-    return delivery && spec && spec->requiredForDelivery;
+    const ServiceOrderFieldRule *rule = serviceOrderField(key);
+    return delivery && rule && rule->requiredForDelivery;
 }
 
 QString ServiceOrderDetailsForm::title(RestaurantOrderType type)
