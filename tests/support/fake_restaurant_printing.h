@@ -38,8 +38,8 @@ public:
             std::rethrow_exception(recordFailure);
         co_return intentId;
     }
-    QCoro::Task<PreparationPrintBatchResult> completeSendIntent(QString id,
-                                                                RestaurantOrderModel sent) override
+    QCoro::Task<PreparationPrintBatchResult>
+    completeSendIntent(QString id, RestaurantOrderModel sent, QMap<QString, QString>) override
     {
         completed.append({id, sent.id()});
         if (completeFailure)

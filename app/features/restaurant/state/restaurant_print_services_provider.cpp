@@ -1,5 +1,6 @@
 #include "features/restaurant/state/restaurant_print_services_provider.h"
 
+#include "data/api/restaurant/kitchen_api.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
@@ -11,6 +12,7 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/printing/restaurant/preparation_print_transport.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/printing/system_printing.h"
@@ -90,8 +92,29 @@ private:
 
 const Provider<std::shared_ptr<RestaurantPreparationPrintService>>
     restaurantPreparationPrintServiceProvider(
-        [](Ref &) -> std::shared_ptr<RestaurantPreparationPrintService> {
-            return std::make_shared<NoPreparationTickets>();
+        [](Ref &ref) -> std::shared_ptr<RestaurantPreparationPrintService> {
+            ProviderContainer *container = &ref.container();
+            RestaurantPreparationPrintSetup setup;
+            setup.restaurantId = [container]() -> std::optional<QString> {
+                const AuthState &auth = container->read(authProvider);
+                if (!auth.selectedStore() ||
+                    auth.selectedStoreBackend() != StoreBackend::restaurant)
+                    return std::nullopt;
+                return auth.selectedStore()->id();
+            };
+            setup.database = ref.read(databaseProvider);
+            setup.kitchen = [container] { return container->read(kitchenApiProvider); };
+            setup.orders = [container] { return container->read(restaurantOrderApiProvider); };
+            setup.transport = ref.read(restaurantPreparationPrintTransportProvider);
+            setup.orderErrors = [container] {
+                return container->read(restaurantPreparationOrderErrorsProvider);
+            };
+            setup.setOrderErrors = [container](QMap<QString, QString> errors) {
+                container->notifier(restaurantPreparationOrderErrorsProvider)
+                    ->set(std::move(errors));
+            };
+            setup.clock = ref.read(clockProvider);
+            return std::make_shared<RestaurantPreparationPrintService>(std::move(setup));
         },
         ProviderOptions{u"restaurantPreparationPrintServiceProvider"_s, false,
                         QStringList{QString::fromLatin1(kStoreScopedTag)}});

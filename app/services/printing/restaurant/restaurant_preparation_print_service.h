@@ -1,25 +1,67 @@
 #pragma once
-// Kitchen and bar tickets of a send to preparation: before lines go to preparation a send
-// intent is written for them, and once the server (or the local send of an offline draft)
-// confirmed them, the intent is completed: their tickets are printed per station and the
-// intent is resolved. The order holder depends on this interface only.
+// Kitchen and bar tickets. Before lines go to preparation a send intent is written for them;
+// once the server (or the local send of an offline draft) confirmed them, the intent is
+// completed: one ticket per paper-printing station goes to the printer this device assigned
+// to it, each journalled before it is sent and again with its outcome. The journal is what the
+// print activity shows and what a reprint copies; a kitchen display prints its tickets through
+// the same journal. One print at a time per service.
 
+#include "data/models/restaurant/kitchen_model.h"
 #include "data/models/restaurant/preparation_print_models.h"
 #include "data/models/restaurant/restaurant_order_model.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace kelvra {
 
-class RestaurantPreparationPrintService {
+class AppDatabase;
+class Clock;
+class KitchenApi;
+class RestaurantOrderApi;
+class RestaurantPreparationPrintTransport;
+
+// What the service reads of the session, given by the state layer. Every function is asked at
+// each use, so a store switch is seen at the next re-check.
+struct RestaurantPreparationPrintSetup {
+    // The selected store's id when a store is selected and its backend is the restaurant one.
+    std::function<std::optional<QString>()> restaurantId;
+    std::shared_ptr<AppDatabase> database;
+    std::function<std::shared_ptr<KitchenApi>()> kitchen;
+    std::function<std::shared_ptr<RestaurantOrderApi>()> orders;
+    std::shared_ptr<RestaurantPreparationPrintTransport> transport;
+    // The order errors map (order id to its latest preparation printing problem).
+    std::function<QMap<QString, QString>()> orderErrors;
+    std::function<void(QMap<QString, QString>)> setOrderErrors;
+    Clock *clock = nullptr;
+};
+
+// A failure's text form as journal messages and order errors quote it: "Bad state: ",
+// "Invalid argument(s): ", "FormatException: " or "Exception: " before its sentence.
+QString preparationFailureText(std::exception_ptr failure);
+
+// How a send's lines reach stations: order item id to kitchen station id, and the reason some
+// lines could not be placed.
+struct PreparationStationRouting {
+    std::optional<QString> error;
+    QMap<QString, QString> stationByLine;
+};
+
+class RestaurantPreparationPrintService
+    : public std::enable_shared_from_this<RestaurantPreparationPrintService> {
 public:
+    explicit RestaurantPreparationPrintService(RestaurantPreparationPrintSetup setup);
     virtual ~RestaurantPreparationPrintService() = default;
 
+    // --- Send intents -------------------------------------------------------------------
     // Writes a send intent for the order's pending lines (only `lineIds` when given) and gives
     // its id: the id of one already recorded for the same lines, or none when no ticket output
     // is needed. Refusals: RestaurantOrderStateError "The order does not belong to the selected
@@ -29,27 +71,97 @@ public:
     virtual QCoro::Task<std::optional<QString>> recordSendIntent(RestaurantOrderModel order,
                                                                  std::optional<QStringList> lineIds,
                                                                  PreparationPrintKind kind,
-                                                                 bool offlineLocalSend) = 0;
+                                                                 bool offlineLocalSend);
     // Prints the confirmed lines' tickets and resolves the intent; RestaurantOrderStateError
-    // "Preparation send intent was not found." when there is none.
+    // "Preparation send intent was not found." when there is none. `resolvedLineIds`: recorded
+    // line id to the order item id the server gave it.
     virtual QCoro::Task<PreparationPrintBatchResult>
-    completeSendIntent(QString intentId, RestaurantOrderModel sentOrder) = 0;
+    completeSendIntent(QString intentId, RestaurantOrderModel sentOrder,
+                       QMap<QString, QString> resolvedLineIds = {});
+    // Completes every unfinished intent from the local or server copy of its order; the first
+    // step of every restaurant offline synchronisation pass.
+    virtual QCoro::Task<QList<PreparationPrintBatchResult>> recoverSendIntents();
+
+    // --- Station tickets ----------------------------------------------------------------
+    // This device's printers for the selected restaurant's stations.
+    QCoro::Task<QList<PreparationPrinterDestination>> configuration();
+    // One ticket per paper-printing station for `lines`; a ticket already journalled is
+    // returned, not printed again. `itemToLine`: order item id to recorded line id.
+    QCoro::Task<PreparationPrintBatchResult>
+    printOrder(QList<RestaurantOrderItemModel> lines, PreparationPrintKind kind,
+               bool offlineLocalSend, RestaurantOrderModel order, QMap<QString, QString> itemToLine,
+               QList<KitchenStationModel> stations);
+    // The journal, newest first; a job left sending by a stopped program reads as uncertain.
+    QCoro::Task<QList<PreparationPrintJob>> history();
+    // One kitchen display ticket on its station's printer, once per line unless `manual`.
+    QCoro::Task<PreparationPrintJob> printKdsTicket(KitchenTicketModel ticket,
+                                                    PreparationPrinterDestination destination,
+                                                    std::function<bool()> isAllowed = {},
+                                                    bool manual = false);
+
+    // --- Administration -----------------------------------------------------------------
+    // True when the printer can be reached; otherwise fails with the reason.
+    QCoro::Task<bool> testConnection(PreparationPrinterDestination destination);
+    // Replaces this device's printer list; "A station can have only one preparation printer."
+    // and every destination rule are checked before anything is written.
+    QCoro::Task<> saveConfiguration(QList<PreparationPrinterDestination> destinations);
+    // A new journal job copying `jobId`, dispatched; a job that may already be on paper needs
+    // `acknowledgeDuplicate`.
+    QCoro::Task<PreparationPrintJob> reprintJob(QString jobId, bool acknowledgeDuplicate);
+    // "prep-reprint-" + a random UUID.
+    static QString newPreparationReprintId();
+
+    // What a line asks the kitchen to make; equal for two lines that ask for the same thing.
+    static QString lineFingerprint(const RestaurantOrderItemModel &line);
+    // Every station shows on the kitchen display (so also none).
+    static bool paperless(const QList<KitchenStationModel> &stations);
+    bool isPrinting() const { return m_printing; }
 
     static QString intentNotFoundMessage()
     {
         return QStringLiteral("Preparation send intent was not found.");
     }
-};
+    static QString anotherPrintMessage()
+    {
+        return QStringLiteral("Another preparation print is already in progress.");
+    }
 
-// Until kitchen tickets are built: no send needs ticket output, so no intent is ever recorded.
-class NoPreparationTickets final : public RestaurantPreparationPrintService {
-public:
-    QCoro::Task<std::optional<QString>> recordSendIntent(RestaurantOrderModel order,
-                                                         std::optional<QStringList> lineIds,
-                                                         PreparationPrintKind kind,
-                                                         bool offlineLocalSend) override;
-    QCoro::Task<PreparationPrintBatchResult>
-    completeSendIntent(QString intentId, RestaurantOrderModel sentOrder) override;
+protected:
+    // For recording stand-ins that override the intent calls and touch nothing else.
+    RestaurantPreparationPrintService() = default;
+
+private:
+    // Restaurant checks: the selected restaurant, else RestaurantOrderStateError "Select a
+    // restaurant before printing preparation tickets."; a later change of it fails with "The
+    // selected restaurant changed. The preparation print was stopped.".
+    QString restaurantIdOrThrow() const;
+    void ensureRestaurant(const QString &restaurantId) const;
+
+    // Journal: read, write (settled jobs older than 30 days are dropped), replace in place.
+    QCoro::Task<QList<PreparationPrintJob>> readJobs(QString restaurantId);
+    QCoro::Task<> writeJobs(QString restaurantId, QList<PreparationPrintJob> jobs);
+    QCoro::Task<> replaceJob(QString restaurantId, PreparationPrintJob job, bool alreadySaved);
+    // Sends a journalled job to its destination and gives it back with its outcome.
+    QCoro::Task<PreparationPrintJob> dispatch(QString restaurantId, PreparationPrintJob job,
+                                              bool alreadySaved = false);
+    QCoro::Task<PreparationStationRouting>
+    resolveServerStations(QList<RestaurantOrderItemModel> lines, bool offlineLocalSend,
+                          RestaurantOrderModel order);
+    void setOrderError(const QString &orderId, std::optional<QString> text);
+
+    // Intents: the document (completed intents older than 30 days dropped on write), the
+    // station output policies frozen into a new intent, and the recovery steps.
+    QCoro::Task<QList<PreparationSendIntent>> readSendIntents(QString restaurantId);
+    QCoro::Task<> writeSendIntents(QString restaurantId, QList<PreparationSendIntent> intents);
+    QCoro::Task<QMap<QString, KitchenStationModel>>
+    stationOutputPolicies(QString restaurantId, QString orderId, bool offlineLocalSend);
+    QCoro::Task<> retirePaperlessIntent(QString restaurantId, PreparationSendIntent intent);
+    QCoro::Task<> saveSendIntentError(QString restaurantId, QString intentId, QString text);
+    QCoro::Task<std::optional<RestaurantOrderModel>> offlineOutboxOrder(QString restaurantId,
+                                                                        QString orderId);
+
+    RestaurantPreparationPrintSetup m_setup;
+    bool m_printing = false;
 };
 
 } // namespace kelvra

@@ -299,9 +299,9 @@ TEST(KitchenModelTest, TicketLinesComeFromTheOrderThenTheTicketThenItsText)
         {"text that is not JSON", {{"items", "[{oops"}}, {}},
     };
     for (const Case &c : cases) {
+        const KitchenTicketModel ticket = KitchenTicketModel::fromJson(kitchenTicket(c.extra));
         QStringList ids;
-        for (const KitchenTicketItemModel &line :
-             KitchenTicketModel::fromJson(kitchenTicket(c.extra)).items())
+        for (const KitchenTicketItemModel &line : ticket.items())
             ids << line.orderItemId();
         EXPECT_EQ(ids, c.orderItemIds) << c.name;
     }
