@@ -130,8 +130,9 @@ TEST_F(OrderEntryStateTest, TwoQuickTapsBeforeTheCreateAnswersMakeOneOrderWithBo
     ASSERT_TRUE(current().order);
     const QString orderId = current().order->id();
     EXPECT_EQ(restaurant.requests("POST", u"/api/v1/orders/"_s + orderId + u"/items"_s).size(), 1);
+    const CurrentOrderState made = current();
     QStringList names;
-    for (const RestaurantOrderItemModel &line : current().order->items())
+    for (const RestaurantOrderItemModel &line : made.order->items())
         names.append(line.menuItemName());
     EXPECT_EQ(names, (QStringList{u"Fresh Lime Soda"_s, u"Diet Cola"_s}));
 }

@@ -175,8 +175,9 @@ TEST_F(ServiceDraftSendTest, ACreateAnsweredWithoutLinesIsReadAgainAndMissingLin
                       Json::array({Json{{"modifier_option_id", "mo-10"}, {"quantity", 1}}}));
             EXPECT_TRUE(adds.at(1).json()["modifiers"].empty());
         }
-        EXPECT_EQ(current().order->items().size(), 2);
-        for (const RestaurantOrderItemModel &line : current().order->items())
+        const CurrentOrderState sent = current();
+        EXPECT_EQ(sent.order->items().size(), 2);
+        for (const RestaurantOrderItemModel &line : sent.order->items())
             EXPECT_FALSE(line.id().startsWith(u"draft-"_s)) << "every line is the server's";
         EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/"_s + id + u"/submit"_s), 1);
         EXPECT_TRUE(entry->draftItems().isEmpty());
