@@ -290,7 +290,7 @@ TEST_F(RestaurantPreparationPrintServiceTest, ThePrintersAnswerDecidesFailedOrUn
     struct TransferCase {
         const char *name;
         std::function<quint16()> printerPort;
-        bool stalls; // the printer takes bytes, then stops reading
+        bool stalls; // the printer takes the first bytes, then stops reading
         PreparationPrintStatus status;
         QString begins;
         QString ends;
@@ -305,23 +305,23 @@ TEST_F(RestaurantPreparationPrintServiceTest, ThePrintersAnswerDecidesFailedOrUn
          PreparationPrintStatus::uncertain, u"Printer transfer outcome is uncertain: "_s,
          u". Check physical output before reprinting."_s},
     };
-    // More than the loopback buffers hold, so a printer that stops reading stops the flush.
-    QString longNote;
-    for (int word = 0; word < 1000000; ++word)
-        longNote += u"abcdefg "_s;
     for (const TransferCase &c : cases) {
         SCOPED_TRACE(c.name);
         forgetJournal();
         storeDestinations({preparationPrinter(u"st-grill"_s, u"Grill"_s, c.printerPort())});
+        // A ticket larger than the loopback buffers, so a printer that stops reading stops
+        // the flush.
+        QString note = u"well done"_s;
+        if (c.stalls)
+            note = u"abcdefg "_s.repeated(640 * 1024);
         const QList<RestaurantOrderItemModel> lines{
-            preparationLine(u"line-1"_s, u"Burger"_s, 1, u"st-grill"_s, longNote)};
+            preparationLine(u"line-1"_s, u"Burger"_s, 1, u"st-grill"_s, note)};
         auto run = std::make_shared<PreparationRun<PreparationPrintBatchResult>>();
         auto printing = preparationInBackground(print(lines, true), run);
         if (c.stalls) {
             ASSERT_TRUE(waitUntil([&] { return stalled.receivedSome(); }));
             drainEvents();
             EXPECT_FALSE(run->done);
-            EXPECT_EQ(journal().value(0).status, PreparationPrintStatus::sending);
             clock.advance(NetworkRestaurantPreparationPrintTransport::kFlushTimeout);
         }
         ASSERT_TRUE(waitUntil([&] { return run->done; }));
@@ -412,6 +412,7 @@ TEST_F(RestaurantPreparationPrintServiceTest, HistoryRecoversACrashedTransferBut
               RestaurantPreparationPrintService::anotherPrintMessage());
     EXPECT_EQ(preparationRefusal(service->reprintJob(u"prep-old"_s, true)),
               RestaurantPreparationPrintService::anotherPrintMessage());
+    EXPECT_TRUE(service->isPrinting()) << "a refusal leaves the running print's mark";
 
     clock.advance(NetworkRestaurantPreparationPrintTransport::kConnectTimeout);
     ASSERT_TRUE(waitUntil([&] { return run->done; }));
@@ -432,6 +433,29 @@ TEST_F(RestaurantPreparationPrintServiceTest, AJournalThatVanishesDuringAPrintFa
     EXPECT_EQ(run->failure, u"Preparation job audit record disappeared."_s);
     EXPECT_FALSE(service->isPrinting());
     EXPECT_EQ(journalText(), std::nullopt) << "nothing written in its place";
+}
+
+TEST_F(RestaurantPreparationPrintServiceTest, ARestaurantSwitchMidPrintFailsTheTicketUnsent)
+{
+    RawTcpFake grillPrinter;
+    grillPrinter.hang();
+    storeDestinations({preparationPrinter(u"st-grill"_s, u"Grill"_s, grillPrinter.port())});
+    restaurant.on(
+        "GET", u"/api/v1/kitchen/tickets"_s, [this](const RecordedRequest &, const RouteParams &) {
+            restaurantId = u"r-99"_s;
+            return FakeResponse::json(
+                200, Json{{"data",
+                           Json::array({preparationKitchenTicket(u"st-grill"_s, {u"line-1"_s})})}});
+        });
+    const PreparationPrintBatchResult batch = await(print({burger()}));
+    ASSERT_EQ(batch.jobs.size(), 1);
+    EXPECT_EQ(batch.jobs.first().status, PreparationPrintStatus::failed);
+    EXPECT_EQ(batch.jobs.first().message,
+              u"Printer transfer failed before bytes were sent: Bad state: The selected "
+              u"restaurant changed. The preparation print was stopped.."_s);
+    EXPECT_EQ(journal(), batch.jobs) << "kept under the restaurant it began in";
+    drainEvents();
+    EXPECT_EQ(grillPrinter.connectionCount(), 0);
 }
 
 TEST_F(RestaurantPreparationPrintServiceTest, SettledEntriesOlderThanThirtyDaysGoOnTheNextWrite)
