@@ -14,11 +14,13 @@ struct RegisteredForgetStep {
     ForgetStep step;
 };
 
-// Function-local, so registrations from other files' static initialisers find it made.
+// Function-local, so registrations from other files' static initialisers find it made; never
+// destroyed, so a registration torn down after it at exit (another library's statics are
+// finalised in their own order) never erases from a vector that is already gone.
 std::vector<RegisteredForgetStep> &registeredForgetSteps()
 {
-    static std::vector<RegisteredForgetStep> steps;
-    return steps;
+    static auto *const steps = new std::vector<RegisteredForgetStep>;
+    return *steps;
 }
 
 } // namespace

@@ -337,9 +337,12 @@ TEST(CatalogueCrashChild, Save)
         qEnvironmentVariable(kCatalogueCrashDatabaseVariable), options);
     FakeClock clock;
     const auto index = std::make_shared<LocalProductIndex>(database, clock);
-    await(index->ensureLoaded());
+    await(index->ensureLoaded(), childLimit(std::chrono::seconds(10)));
     announceCrashChildReady();
-    await(index->merge(catalogueStoreModels(catalogueStoreRange(0, 2499, "New"))));
+    // A sanitized build on a busy machine takes far longer than the usual limit to reach the
+    // kill point.
+    await(index->merge(catalogueStoreModels(catalogueStoreRange(0, 2499, "New"))),
+          childLimit(std::chrono::seconds(30)));
     FAIL() << "the save ended before the kill";
 }
 
