@@ -319,12 +319,14 @@ TEST_F(RestaurantPreparationPrintServiceTest, ThePrintersAnswerDecidesFailedOrUn
         auto run = std::make_shared<PreparationRun<PreparationPrintBatchResult>>();
         auto printing = preparationInBackground(print(lines, true), run);
         if (c.stalls) {
-            ASSERT_TRUE(waitUntil([&] { return stalled.receivedSome(); }));
+            // Formatting a ticket this size takes seconds in a sanitized build.
+            ASSERT_TRUE(
+                waitUntil([&] { return stalled.receivedSome(); }, std::chrono::seconds(90)));
             drainEvents();
             EXPECT_FALSE(run->done);
             clock.advance(NetworkRestaurantPreparationPrintTransport::kFlushTimeout);
         }
-        ASSERT_TRUE(waitUntil([&] { return run->done; }));
+        ASSERT_TRUE(waitUntil([&] { return run->done; }, std::chrono::seconds(90)));
         ASSERT_EQ(run->failure, QString());
         ASSERT_EQ(run->result->jobs.size(), 1);
         const PreparationPrintJob job = run->result->jobs.first();
