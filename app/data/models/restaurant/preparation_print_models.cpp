@@ -301,7 +301,10 @@ void PreparationPrinterDestination::validate() const
             QStringLiteral("The kitchen station name cannot be empty."));
 }
 
-PreparationPrinterDestination PreparationPrinterDestination::fromJson(const Json &json)
+namespace {
+
+// The fields with their defaults and type checks, the rules left to the caller.
+PreparationPrinterDestination preparationDestinationFields(const Json &json)
 {
     constexpr const char *record = "Preparation printer";
     requirePreparationObject(json, record);
@@ -326,6 +329,14 @@ PreparationPrinterDestination PreparationPrinterDestination::fromJson(const Json
                                       .arg(json::textOf(connection)));
         destination.connection = *known;
     }
+    return destination;
+}
+
+} // namespace
+
+PreparationPrinterDestination PreparationPrinterDestination::fromJson(const Json &json)
+{
+    PreparationPrinterDestination destination = preparationDestinationFields(json);
     destination.validate();
     return destination;
 }
@@ -425,8 +436,10 @@ PreparationPrintJob PreparationPrintJob::fromJson(const Json &json)
     job.stationId = preparationOptionalText(json, "station_id", record);
     job.stationName = preparationOptionalText(json, "station_name", record);
     const Json &destination = json::member(json, "destination");
+    // Its rules are checked when the job is sent or reprinted: one bad record must not make
+    // the whole journal unreadable.
     if (!destination.is_null())
-        job.destination = PreparationPrinterDestination::fromJson(destination);
+        job.destination = preparationDestinationFields(destination);
     job.message = preparationOptionalText(json, "message", record);
     job.isReprint = preparationFlag(json, "is_reprint", record, false);
     job.parentJobId = preparationOptionalText(json, "parent_job_id", record);

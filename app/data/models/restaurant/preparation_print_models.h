@@ -144,8 +144,9 @@ struct PreparationPrintJob {
     bool isReprint = false;
     std::optional<QString> parentJobId;
 
-    // A kind or status of another name reads as initial / failed; the destination is read
-    // with its own reader, so a stored destination that breaks a rule fails the job.
+    // A kind or status of another name reads as initial / failed. The destination's values
+    // are read with the destination's type checks (an unknown connection fails the job) but
+    // not its rules: those are checked when the job is sent or reprinted.
     static PreparationPrintJob fromJson(const Json &json);
     // Keys in journal order; created_at in UTC with a trailing "Z".
     Json toJson() const;

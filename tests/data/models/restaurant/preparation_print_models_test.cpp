@@ -194,6 +194,31 @@ TEST(PreparationPrintJobTest, StoredJobReadsBackAndUnknownNamesTakeTheirDefaults
               QStringLiteral("x"));
 }
 
+TEST(PreparationPrintJobTest, AStoredDestinationIsReadAsKeptAndCheckedOnlyWhenUsed)
+{
+    const Json badPort = preparationDestinationJson(Json{{"port", 0}});
+    Json stored{{"id", "prep-abc"},
+                {"restaurant_id", "r-17"},
+                {"order_id", "o-42"},
+                {"order_number", "1042"},
+                {"created_at", "2026-12-15T09:00:00.000Z"},
+                {"destination", badPort}};
+    const QString journal = QString::fromUtf8(json::dump(Json::array({stored})));
+    const QList<PreparationPrintJob> jobs = preparationJobsFromDocument(journal);
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_TRUE(jobs.first().destination);
+    EXPECT_EQ(jobs.first().destination->port, 0);
+    EXPECT_EQ(preparationDestinationRefusal(badPort),
+              QStringLiteral("Use a port from 1 to 65535."));
+    EXPECT_THROW(
+        preparationDestinationsFromDocument(QString::fromUtf8(json::dump(Json::array({badPort})))),
+        PreparationPrinterArgumentError);
+
+    // The values' own checks still hold inside a job.
+    stored["destination"]["port"] = "9100";
+    EXPECT_THROW(PreparationPrintJob::fromJson(stored), FormatException);
+}
+
 TEST(PreparationPrintBatchResultTest, EmptyBatchSucceedsAndOneUncertainJobFails)
 {
     EXPECT_TRUE(PreparationPrintBatchResult{}.succeeded());
