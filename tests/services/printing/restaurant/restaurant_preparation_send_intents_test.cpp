@@ -172,7 +172,7 @@ protected:
     {
         Json tickets = Json::array();
         for (const Json &order : serverOrders) {
-            std::vector<std::string> order_stations;
+            std::vector<std::string> stationOrder;
             std::map<std::string, Json> linesOf;
             for (const Json &line : order["items"]) {
                 if (line["is_fired"] != Json(true) || line["status"] == Json("voided") ||
@@ -180,7 +180,7 @@ protected:
                     continue;
                 const std::string station = line["prep_station_id"].get<std::string>();
                 if (!linesOf.count(station)) {
-                    order_stations.push_back(station);
+                    stationOrder.push_back(station);
                     linesOf[station] = Json::array();
                 }
                 linesOf[station].push_back(Json{{"id", "kti-" + line["id"].get<std::string>()},
@@ -189,7 +189,7 @@ protected:
                                                 {"display_name", line["menu_item_name"]},
                                                 {"quantity", line["quantity"]}});
             }
-            for (const std::string &station : order_stations)
+            for (const std::string &station : stationOrder)
                 tickets.push_back(Json{{"id", "kt-" + order["id"].get<std::string>() + station},
                                        {"order_id", order["id"]},
                                        {"order_number", order["order_number"]},
