@@ -46,12 +46,24 @@ public:
             std::rethrow_exception(completeFailure);
         co_return batch;
     }
+    QCoro::Task<QList<PreparationPrintBatchResult>> recoverSendIntents() override
+    {
+        ++recoveries;
+        if (onRecover)
+            onRecover();
+        if (recoverFailure)
+            std::rethrow_exception(recoverFailure);
+        co_return {};
+    }
 
     std::optional<QString> intentId = QStringLiteral("intent-1");
     std::exception_ptr recordFailure;
     std::exception_ptr completeFailure;
+    std::exception_ptr recoverFailure;
     PreparationPrintBatchResult batch{{PreparationPrintJob{PreparationPrintStatus::submitted, {}}}};
     std::function<void()> onRecord;
+    std::function<void()> onRecover;
+    int recoveries = 0;
     QList<Recorded> recorded;
     // (intent id, sent order id)
     QList<std::pair<QString, QString>> completed;

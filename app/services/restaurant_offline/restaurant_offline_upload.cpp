@@ -8,6 +8,7 @@
 #include "data/local/daos/restaurant_order_dao.h"
 #include "data/local/database/app_database.h"
 #include "foundation/errors/exceptions.h"
+#include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/restaurant_offline/restaurant_offline_pricing.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
@@ -226,7 +227,8 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
         co_await std::move(recovering);
     } catch (...) {
         qCWarning(lcRestaurantOfflineUpload).noquote()
-            << u"Preparation recovery needs attention: "_s + describe(std::current_exception());
+            << u"Preparation recovery needs attention: "_s +
+                   preparationFailureText(std::current_exception());
     }
     guard();
 

@@ -6,11 +6,13 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
+#include "features/restaurant/state/restaurant_print_services_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
@@ -41,6 +43,16 @@ OfflineSalesScope offlineSalesScopeOf(const AuthState &auth)
     scope.restaurantBackend = auth.selectedStoreBackend() == StoreBackend::restaurant;
     scope.accountId = restaurantOfflineAccountId(auth);
     return scope;
+}
+
+// Unfinished preparation sends of the session's restaurant, finished before any upload. The
+// service is read at each pass, so a pass after a store switch works the new store's intents.
+QCoro::Task<> recoverRestaurantPreparationSends(ProviderContainer *container)
+{
+    const std::shared_ptr<RestaurantPreparationPrintService> tickets =
+        container->read(restaurantPreparationPrintServiceProvider);
+    auto recovering = tickets->recoverSendIntents();
+    co_await std::move(recovering);
 }
 
 } // namespace
@@ -81,8 +93,9 @@ const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesPr
             return container->read(secureStorageProvider)
                 ->readRequired(StorageKeys::restaurantCashTerminal(restaurantId));
         };
-        // No preparation send intents exist on this device yet.
-        setup.preparationRecovery = []() -> QCoro::Task<> { co_return; };
+        setup.preparationRecovery = [container] {
+            return recoverRestaurantPreparationSends(container);
+        };
         return std::make_shared<RestaurantOfflineSales>(std::move(setup), *ref.read(clockProvider));
     },
     ProviderOptions{u"restaurantOfflineSalesProvider"_s});

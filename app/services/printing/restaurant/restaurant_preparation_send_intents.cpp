@@ -2,63 +2,587 @@
 // recovered at every synchronisation pass.
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 
+#include "data/api/restaurant/kitchen_api.h"
+#include "data/api/restaurant/restaurant_order_api.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/restaurant_order_dao.h"
+#include "data/local/database/app_database.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/utils/clock.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace kelvra {
+namespace {
 
-QCoro::Task<std::optional<QString>> RestaurantPreparationPrintService::recordSendIntent(
-    RestaurantOrderModel, std::optional<QStringList>, PreparationPrintKind, bool)
+// An intent that has been settled this long ago is history, not work: the next write drops it.
+constexpr qint64 kSendIntentRetentionDays = 30;
+
+const QString kSendIntentNoConfirmation =
+    u"The order response has not confirmed any recorded line as sent. The intent remains "
+    u"pending for recovery."_s;
+const QString kSendIntentOfflineSnapshotInvalid = u"Invalid offline station output snapshot."_s;
+
+QList<KitchenStationModel> sendIntentStations(const PreparationSendIntent &intent)
 {
-    co_return std::nullopt;
+    QList<KitchenStationModel> stations;
+    for (const Json &station : intent.stationOutputSnapshot)
+        stations << KitchenStationModel::fromJson(station);
+    return stations;
 }
 
-QCoro::Task<PreparationPrintBatchResult>
-RestaurantPreparationPrintService::completeSendIntent(QString, RestaurantOrderModel,
-                                                      QMap<QString, QString>)
+// Cancelled or voided lines are final: nothing of them reaches the kitchen any more.
+bool sendIntentLineWithdrawn(const RestaurantOrderItemModel &item)
 {
-    throw RestaurantOrderStateError(intentNotFoundMessage());
+    return item.status() == OrderItemStatus::cancelled || item.status() == OrderItemStatus::voided;
+}
+
+// The server took the line: neither withdrawn nor still waiting unfired.
+bool sendIntentLineConfirmed(const RestaurantOrderItemModel &item)
+{
+    if (sendIntentLineWithdrawn(item))
+        return false;
+    return item.isFired() || item.status() != OrderItemStatus::pending;
+}
+
+QStringList sendIntentSorted(QStringList ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+const RestaurantOrderItemModel *sendIntentItemById(const QList<RestaurantOrderItemModel> &items,
+                                                   const QString &id)
+{
+    for (const RestaurantOrderItemModel &item : items)
+        if (item.id() == id)
+            return &item;
+    return nullptr;
+}
+
+void sendIntentReplace(QList<PreparationSendIntent> &intents, const PreparationSendIntent &intent)
+{
+    for (PreparationSendIntent &stored : intents) {
+        if (stored.id == intent.id) {
+            stored = intent;
+            return;
+        }
+    }
+    intents.append(intent);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> RestaurantPreparationPrintService::recordSendIntent(
+    RestaurantOrderModel order, std::optional<QStringList> lineIds, PreparationPrintKind kind,
+    bool offlineLocalSend)
+{
+    const auto self = shared_from_this();
+    const QString restaurantId = restaurantIdOrThrow();
+    if (order.storeId() != restaurantId)
+        throw RestaurantOrderStateError(u"The order does not belong to the selected restaurant."_s);
+
+    QList<RestaurantOrderItemModel> picked;
+    if (lineIds) {
+        const QSet<QString> requested(lineIds->cbegin(), lineIds->cend());
+        for (const RestaurantOrderItemModel &item : order.items())
+            if (requested.contains(item.id()))
+                picked << item;
+        if (picked.isEmpty())
+            throw std::invalid_argument("There are no pending preparation lines to record.");
+        if (picked.size() != requested.size())
+            throw std::invalid_argument("The requested preparation line IDs were not found.");
+    } else {
+        for (const RestaurantOrderItemModel &item : order.items())
+            if (!item.isFired() && item.status() == OrderItemStatus::pending &&
+                item.courseStatus() != u"held"_s)
+                picked << item;
+        if (picked.isEmpty())
+            throw std::invalid_argument("There are no pending preparation lines to record.");
+    }
+    if (offlineLocalSend) {
+        picked.removeIf(
+            [](const RestaurantOrderItemModel &item) { return !item.requiresKitchen(); });
+        if (picked.isEmpty())
+            co_return std::nullopt;
+    }
+    QStringList ids;
+    for (const RestaurantOrderItemModel &item : picked) {
+        if (item.id().trimmed().isEmpty())
+            throw std::invalid_argument("Every preparation line must have a stable ID.");
+        ids << item.id();
+    }
+    ids = sendIntentSorted(ids);
+    const QString intentId =
+        u"intent-"_s + stablePreparationJobId(ids, kind, order.id(), restaurantId, u"send"_s);
+
+    auto loading = stationOutputPolicies(restaurantId, order.id(), offlineLocalSend);
+    const QMap<QString, KitchenStationModel> policies = co_await std::move(loading);
+    ensureRestaurant(restaurantId);
+    if (paperless(policies.values()))
+        co_return std::nullopt;
+    if (offlineLocalSend) {
+        const bool allOnDisplay =
+            std::all_of(picked.cbegin(), picked.cend(), [&](const RestaurantOrderItemModel &item) {
+                if (!item.prepStationId())
+                    return false;
+                const auto station = policies.constFind(*item.prepStationId());
+                return station != policies.cend() && station->showsOnKds();
+            });
+        if (allOnDisplay)
+            co_return std::nullopt;
+    }
+
+    auto reading = readSendIntents(restaurantId);
+    QList<PreparationSendIntent> intents = co_await std::move(reading);
+    for (const PreparationSendIntent &stored : intents)
+        if (stored.id == intentId)
+            co_return intentId;
+
+    PreparationSendIntent intent;
+    intent.id = intentId;
+    intent.restaurantId = restaurantId;
+    intent.orderId = order.id();
+    intent.beforeOrder = order;
+    intent.lineIds = ids;
+    intent.items = picked;
+    intent.kind = kind;
+    intent.offlineLocalSend = offlineLocalSend;
+    intent.createdAt = m_setup.clock->now();
+    for (const KitchenStationModel &station : policies)
+        intent.stationOutputSnapshot << station.toJson();
+    intents.append(std::move(intent));
+    auto writing = writeSendIntents(restaurantId, std::move(intents));
+    co_await std::move(writing);
+    ensureRestaurant(restaurantId);
+    co_return intentId;
+}
+
+QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::completeSendIntent(
+    QString intentId, RestaurantOrderModel sentOrder, QMap<QString, QString> resolvedLineIds)
+{
+    const auto self = shared_from_this();
+    const QString restaurantId = restaurantIdOrThrow();
+    auto reading = readSendIntents(restaurantId);
+    const QList<PreparationSendIntent> intents = co_await std::move(reading);
+    std::optional<PreparationSendIntent> found;
+    for (const PreparationSendIntent &stored : intents)
+        if (stored.id == intentId)
+            found = stored;
+    if (!found)
+        throw RestaurantOrderStateError(intentNotFoundMessage());
+    const PreparationSendIntent intent = *found;
+    if (intent.completed) {
+        PreparationPrintBatchResult done;
+        done.duplicate = true;
+        co_return done;
+    }
+    if (sentOrder.id() != intent.orderId || sentOrder.storeId() != restaurantId)
+        throw RestaurantOrderStateError(
+            u"The response order does not match the recorded preparation send."_s);
+
+    const QList<KitchenStationModel> snapshot = sendIntentStations(intent);
+    if (paperless(snapshot)) {
+        auto retiring = retirePaperlessIntent(restaurantId, intent);
+        co_await std::move(retiring);
+        co_return PreparationPrintBatchResult{};
+    }
+    QMap<QString, KitchenStationModel> stationById;
+    for (const KitchenStationModel &station : snapshot)
+        stationById.insert(station.id(), station);
+
+    QMap<QString, QString> resolved = intent.resolvedLineIds;
+    for (auto entry = resolvedLineIds.cbegin(); entry != resolvedLineIds.cend(); ++entry)
+        resolved.insert(entry.key(), entry.value());
+
+    // Recorded line id to the order item it now is: by id first, then by what it asks for.
+    const QList<RestaurantOrderItemModel> orderItems = sentOrder.items();
+    QMap<QString, RestaurantOrderItemModel> matched;
+    QSet<QString> matchedItemIds;
+    for (const QString &lineId : intent.lineIds) {
+        const RestaurantOrderItemModel *item =
+            sendIntentItemById(orderItems, resolved.value(lineId, lineId));
+        if (!item)
+            item = sendIntentItemById(orderItems, lineId);
+        if (item) {
+            matched.insert(lineId, *item);
+            matchedItemIds.insert(item->id());
+        }
+    }
+    QMap<QString, QStringList> recordedByPrint;
+    QMap<QString, QList<RestaurantOrderItemModel>> itemsByPrint;
+    for (const QString &lineId : intent.lineIds) {
+        if (matched.contains(lineId))
+            continue;
+        if (const RestaurantOrderItemModel *recorded = sendIntentItemById(intent.items, lineId))
+            recordedByPrint[lineFingerprint(*recorded)] << lineId;
+    }
+    for (const RestaurantOrderItemModel &item : orderItems)
+        if (!matchedItemIds.contains(item.id()))
+            itemsByPrint[lineFingerprint(item)] << item;
+    for (auto group = recordedByPrint.cbegin(); group != recordedByPrint.cend(); ++group) {
+        const QList<RestaurantOrderItemModel> candidates = itemsByPrint.value(group.key());
+        if (group.value().size() != 1 || candidates.size() != 1)
+            continue;
+        matched.insert(group.value().first(), candidates.first());
+        resolved.insert(group.value().first(), candidates.first().id());
+    }
+
+    PreparationStationRouting routing;
+    if (!intent.offlineLocalSend) {
+        QList<RestaurantOrderItemModel> routed;
+        for (const RestaurantOrderItemModel &item : matched)
+            if (item.requiresKitchen() && !sendIntentLineWithdrawn(item))
+                routed << item;
+        if (!routed.isEmpty()) {
+            auto resolving = resolveServerStations(routed, false, sentOrder);
+            routing = co_await std::move(resolving);
+            ensureRestaurant(restaurantId);
+        }
+    }
+
+    QSet<QString> handled(intent.attemptedLineIds.cbegin(), intent.attemptedLineIds.cend());
+    QList<RestaurantOrderItemModel> toPrint;
+    QMap<QString, QString> itemToLine;
+    for (const QString &lineId : intent.lineIds) {
+        const auto match = matched.constFind(lineId);
+        const RestaurantOrderItemModel *item = match != matched.cend() ? &*match : nullptr;
+        // A withdrawn line needs no ticket, so it cannot hold the intent open.
+        if (item && sendIntentLineWithdrawn(*item)) {
+            handled.insert(lineId);
+            continue;
+        }
+        const bool confirmed = item && sendIntentLineConfirmed(*item);
+        if (item && confirmed && !item->requiresKitchen()) {
+            handled.insert(lineId);
+            continue;
+        }
+        std::optional<QString> stationId;
+        if (intent.offlineLocalSend) {
+            if (item)
+                stationId = item->prepStationId();
+            if (!stationId)
+                if (const RestaurantOrderItemModel *recorded =
+                        sendIntentItemById(intent.items, lineId))
+                    stationId = recorded->prepStationId();
+        } else if (item && routing.stationByLine.contains(item->id())) {
+            stationId = routing.stationByLine.value(item->id());
+        }
+        const auto station = stationId ? stationById.constFind(*stationId) : stationById.cend();
+        if (station != stationById.cend() && station->showsOnKds()) {
+            handled.insert(lineId);
+            continue;
+        }
+        if (!item || !confirmed)
+            continue;
+        resolved.insert(lineId, item->id());
+        itemToLine.insert(item->id(), lineId);
+        if (!handled.contains(lineId))
+            toPrint << *item;
+    }
+
+    const auto storeIntent = [self, restaurantId](PreparationSendIntent next) -> QCoro::Task<> {
+        auto rereading = self->readSendIntents(restaurantId);
+        QList<PreparationSendIntent> stored = co_await std::move(rereading);
+        sendIntentReplace(stored, next);
+        auto writing = self->writeSendIntents(restaurantId, std::move(stored));
+        co_await std::move(writing);
+    };
+
+    if (!toPrint.isEmpty()) {
+        std::exception_ptr failure;
+        PreparationPrintBatchResult batch;
+        try {
+            auto printing = printOrder(toPrint, intent.kind, intent.offlineLocalSend, sentOrder,
+                                       itemToLine, snapshot);
+            batch = co_await std::move(printing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            const QString text = preparationFailureText(failure);
+            PreparationSendIntentChanges changes;
+            changes.resolvedLineIds = resolved;
+            changes.lastError = text;
+            auto storing = storeIntent(intent.copyWith(changes));
+            co_await std::move(storing);
+            ensureRestaurant(restaurantId);
+            setOrderError(intent.orderId, text);
+            std::rethrow_exception(failure);
+        }
+        for (const RestaurantOrderItemModel &item : toPrint)
+            handled.insert(itemToLine.value(item.id(), item.id()));
+        QStringList unsent;
+        for (const QString &lineId : intent.lineIds)
+            if (!handled.contains(lineId))
+                unsent << lineId;
+        std::optional<QString> lastError;
+        if (batch.hasFailures()) {
+            QStringList messages;
+            for (const PreparationPrintJob &job : batch.jobs)
+                if ((job.status == PreparationPrintStatus::failed ||
+                     job.status == PreparationPrintStatus::uncertain) &&
+                    job.message)
+                    messages << *job.message;
+            lastError = messages.join(u' ');
+        } else if (!unsent.isEmpty()) {
+            lastError =
+                u"Waiting for server confirmation of line(s): "_s + unsent.join(u", "_s) + u'.';
+        }
+        PreparationSendIntentChanges changes;
+        changes.attemptedLineIds = sendIntentSorted(QStringList(handled.cbegin(), handled.cend()));
+        changes.resolvedLineIds = resolved;
+        changes.completed = unsent.isEmpty();
+        changes.lastError = lastError;
+        changes.clearError = !lastError;
+        auto storing = storeIntent(intent.copyWith(changes));
+        co_await std::move(storing);
+        ensureRestaurant(restaurantId);
+        setOrderError(intent.orderId, lastError);
+        if (!unsent.isEmpty())
+            throw RestaurantOrderStateError(
+                u"Preparation send intent remains pending for unsent/unconfirmed lines: "_s +
+                unsent.join(u", "_s) + u'.');
+        co_return batch;
+    }
+
+    const bool allHandled =
+        std::all_of(intent.lineIds.cbegin(), intent.lineIds.cend(),
+                    [&](const QString &lineId) { return handled.contains(lineId); });
+    if (!allHandled) {
+        PreparationSendIntentChanges changes;
+        changes.resolvedLineIds = resolved;
+        changes.lastError = kSendIntentNoConfirmation;
+        auto storing = storeIntent(intent.copyWith(changes));
+        co_await std::move(storing);
+        ensureRestaurant(restaurantId);
+        setOrderError(intent.orderId, kSendIntentNoConfirmation);
+        throw RestaurantOrderStateError(kSendIntentNoConfirmation);
+    }
+    PreparationSendIntentChanges changes;
+    changes.attemptedLineIds = sendIntentSorted(QStringList(handled.cbegin(), handled.cend()));
+    changes.resolvedLineIds = resolved;
+    changes.completed = true;
+    changes.clearError = true;
+    auto storing = storeIntent(intent.copyWith(changes));
+    co_await std::move(storing);
+    ensureRestaurant(restaurantId);
+    setOrderError(intent.orderId, std::nullopt);
     co_return PreparationPrintBatchResult{};
 }
 
 QCoro::Task<QList<PreparationPrintBatchResult>>
 RestaurantPreparationPrintService::recoverSendIntents()
 {
-    co_return {};
+    const auto self = shared_from_this();
+    const QString restaurantId = restaurantIdOrThrow();
+    auto reading = readSendIntents(restaurantId);
+    const QList<PreparationSendIntent> intents = co_await std::move(reading);
+    QList<PreparationPrintBatchResult> batches;
+    QStringList problems;
+    for (const PreparationSendIntent &listed : intents) {
+        if (listed.completed)
+            continue;
+        // A copy: the list above stays, but nothing refers into it across a wait.
+        const PreparationSendIntent intent = listed;
+        std::exception_ptr failure;
+        try {
+            if (paperless(sendIntentStations(intent))) {
+                auto retiring = retirePaperlessIntent(restaurantId, intent);
+                co_await std::move(retiring);
+                batches << PreparationPrintBatchResult{};
+                continue;
+            }
+            std::optional<RestaurantOrderModel> order;
+            if (intent.offlineLocalSend) {
+                auto local = m_setup.database->restaurantOrderDao().getOrder(intent.orderId);
+                order = co_await std::move(local);
+                if (!order) {
+                    auto retained = offlineOutboxOrder(restaurantId, intent.orderId);
+                    order = co_await std::move(retained);
+                }
+            } else {
+                auto fetching = m_setup.orders()->getOrder(intent.orderId);
+                order = co_await std::move(fetching);
+            }
+            if (!order)
+                throw RestaurantOrderStateError(
+                    u"The recorded order is not available for recovery."_s);
+            auto completing = completeSendIntent(intent.id, *order, intent.resolvedLineIds);
+            batches << co_await std::move(completing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure)
+            continue;
+        const QString text = preparationFailureText(failure);
+        problems << intent.orderId + u" ("_s + intent.id + u"): "_s + text;
+        try {
+            auto saving = saveSendIntentError(restaurantId, intent.id, text);
+            co_await std::move(saving);
+        } catch (...) {
+            // The problem is reported below either way; the stored copy is only a hint.
+        }
+        ensureRestaurant(restaurantId);
+        setOrderError(intent.orderId, u"Preparation printing needs attention. "_s + text +
+                                          u" Check Print activity before reprinting; do not "
+                                          u"resend the order."_s);
+    }
+    if (!problems.isEmpty())
+        throw RestaurantOrderStateError(u"Preparation send recovery needs attention: "_s +
+                                        problems.join(u" | "_s));
+    co_return batches;
 }
 
 QCoro::Task<QList<PreparationSendIntent>>
-RestaurantPreparationPrintService::readSendIntents(QString)
+RestaurantPreparationPrintService::readSendIntents(QString restaurantId)
 {
-    co_return {};
+    const auto self = shared_from_this();
+    auto reading = m_setup.database->cacheDao().get(
+        cache_keys::restaurantPrintJobsPreparationIntents(restaurantId));
+    co_return preparationIntentsFromDocument(co_await std::move(reading));
 }
 
-QCoro::Task<> RestaurantPreparationPrintService::writeSendIntents(QString,
-                                                                  QList<PreparationSendIntent>)
+QCoro::Task<>
+RestaurantPreparationPrintService::writeSendIntents(QString restaurantId,
+                                                    QList<PreparationSendIntent> intents)
 {
-    co_return;
+    const auto self = shared_from_this();
+    const QDateTime cutoff = m_setup.clock->now().addDays(-kSendIntentRetentionDays);
+    intents.removeIf([&](const PreparationSendIntent &intent) {
+        return intent.completed && intent.createdAt.isValid() && intent.createdAt < cutoff;
+    });
+    auto writing = m_setup.database->cacheDao().set(
+        cache_keys::restaurantPrintJobsPreparationIntents(restaurantId),
+        preparationIntentsDocument(intents));
+    co_await std::move(writing);
 }
 
 QCoro::Task<QMap<QString, KitchenStationModel>>
-RestaurantPreparationPrintService::stationOutputPolicies(QString, QString, bool)
+RestaurantPreparationPrintService::stationOutputPolicies(QString restaurantId, QString orderId,
+                                                         bool offlineLocalSend)
 {
-    co_return {};
+    const auto self = shared_from_this();
+    QMap<QString, KitchenStationModel> policies;
+    if (offlineLocalSend) {
+        auto reading = m_setup.database->cacheDao().get(
+            cache_keys::restaurantOfflineSale(restaurantId, orderId));
+        const std::optional<QString> text = co_await std::move(reading);
+        ensureRestaurant(restaurantId);
+        if (!text)
+            co_return policies;
+        const Json record = json::parse(*text);
+        if (!record.is_object())
+            throw FormatException(kSendIntentOfflineSnapshotInvalid);
+        const Json &context = json::member(record, "context");
+        if (!context.is_object() || !context.contains("stations"))
+            co_return policies;
+        const Json &stations = context["stations"];
+        if (!stations.is_array())
+            throw FormatException(kSendIntentOfflineSnapshotInvalid);
+        for (const Json &element : stations) {
+            if (!element.is_object())
+                throw FormatException(kSendIntentOfflineSnapshotInvalid);
+            Json copy = element;
+            copy["restaurant_id"] = restaurantId.toStdString();
+            const KitchenStationModel station = KitchenStationModel::fromJson(copy);
+            policies.insert(station.id(), station);
+        }
+        co_return policies;
+    }
+    auto fetching = m_setup.kitchen()->getStations();
+    const QList<KitchenStationModel> stations = co_await std::move(fetching);
+    ensureRestaurant(restaurantId);
+    for (const KitchenStationModel &station : stations) {
+        if (station.storeId() != restaurantId)
+            throw RestaurantOrderStateError(
+                u"Station output settings belong to another restaurant."_s);
+        policies.insert(station.id(), station);
+    }
+    co_return policies;
 }
 
-QCoro::Task<> RestaurantPreparationPrintService::retirePaperlessIntent(QString,
-                                                                       PreparationSendIntent)
+QCoro::Task<> RestaurantPreparationPrintService::retirePaperlessIntent(QString restaurantId,
+                                                                       PreparationSendIntent intent)
 {
-    co_return;
+    const auto self = shared_from_this();
+    const QList<KitchenStationModel> snapshot = sendIntentStations(intent);
+    const bool foreign =
+        intent.restaurantId != restaurantId ||
+        std::any_of(snapshot.cbegin(), snapshot.cend(), [&](const KitchenStationModel &station) {
+            return station.storeId() != restaurantId;
+        });
+    if (foreign)
+        throw RestaurantOrderStateError(
+            u"Preparation send intent belongs to another restaurant."_s);
+    auto reading = readSendIntents(restaurantId);
+    QList<PreparationSendIntent> intents = co_await std::move(reading);
+    bool found = false;
+    for (PreparationSendIntent &stored : intents) {
+        if (stored.id != intent.id)
+            continue;
+        PreparationSendIntentChanges changes;
+        changes.completed = true;
+        changes.clearError = true;
+        stored = stored.copyWith(changes);
+        found = true;
+    }
+    if (!found)
+        throw RestaurantOrderStateError(intentNotFoundMessage());
+    auto writing = writeSendIntents(restaurantId, std::move(intents));
+    co_await std::move(writing);
+    ensureRestaurant(restaurantId);
+    setOrderError(intent.orderId, std::nullopt);
 }
 
-QCoro::Task<> RestaurantPreparationPrintService::saveSendIntentError(QString, QString, QString)
+QCoro::Task<> RestaurantPreparationPrintService::saveSendIntentError(QString restaurantId,
+                                                                     QString intentId, QString text)
 {
-    co_return;
+    const auto self = shared_from_this();
+    auto reading = readSendIntents(restaurantId);
+    QList<PreparationSendIntent> intents = co_await std::move(reading);
+    bool found = false;
+    for (PreparationSendIntent &stored : intents) {
+        if (stored.id != intentId)
+            continue;
+        PreparationSendIntentChanges changes;
+        changes.lastError = text;
+        stored = stored.copyWith(changes);
+        found = true;
+    }
+    if (!found)
+        co_return;
+    auto writing = writeSendIntents(restaurantId, std::move(intents));
+    co_await std::move(writing);
 }
 
 QCoro::Task<std::optional<RestaurantOrderModel>>
-RestaurantPreparationPrintService::offlineOutboxOrder(QString, QString)
+RestaurantPreparationPrintService::offlineOutboxOrder(QString restaurantId, QString orderId)
 {
-    co_return std::nullopt;
+    const auto self = shared_from_this();
+    auto reading =
+        m_setup.database->cacheDao().get(cache_keys::restaurantOfflineSale(restaurantId, orderId));
+    const std::optional<QString> text = co_await std::move(reading);
+    if (!text)
+        co_return std::nullopt;
+    const Json record = json::parse(*text);
+    if (!record.is_object())
+        co_return std::nullopt;
+    const Json &member = json::member(record, "order");
+    if (!member.is_object())
+        co_return std::nullopt;
+    RestaurantOrderModel order = RestaurantOrderModel::fromJson(member);
+    if (order.id() != orderId || order.storeId() != restaurantId)
+        throw RestaurantOrderStateError(
+            u"The retained offline sale does not match the recorded preparation send."_s);
+    co_return order;
 }
 
 } // namespace kelvra
