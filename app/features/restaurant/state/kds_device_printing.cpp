@@ -42,6 +42,15 @@ KitchenTicketModel kdsCandidateTicket(const KitchenTicketModel &ticket,
     return ticket.copyWith(changes);
 }
 
+// The ticket's station, id and lines: what one journal job of a pass stands for.
+QString kdsPrintedTicketKey(const KitchenTicketModel &candidate)
+{
+    QStringList parts{candidate.stationId(), candidate.id()};
+    for (const KitchenTicketItemModel &item : candidate.items())
+        parts << item.id();
+    return parts.join(QChar(0x1f));
+}
+
 bool kdsTicketWaiting(const KitchenTicketModel &ticket)
 {
     return ticket.status() == KitchenTicketStatus::newTicket ||
@@ -216,6 +225,10 @@ QCoro::Task<> KdsDevicePrinting::process(QList<KitchenStationModel> stations,
                      u" on this KDS device."_s);
                 continue;
             }
+            // A ticket this holder saw taken by the printer needs no journal read at each poll.
+            const QString printedKey = kdsPrintedTicketKey(candidate);
+            if (m_submitted.contains(printedKey))
+                continue;
             guard(life);
             const QString stationId = station->id();
             auto allowed = [this, life, stationId] {
@@ -224,7 +237,9 @@ QCoro::Task<> KdsDevicePrinting::process(QList<KitchenStationModel> stations,
             auto sending = printing->printKdsTicket(candidate, *destination, std::move(allowed));
             const PreparationPrintJob job = co_await std::move(sending);
             guard(life);
-            if (job.status != PreparationPrintStatus::submitted)
+            if (job.status == PreparationPrintStatus::submitted)
+                m_submitted.insert(printedKey);
+            else
                 note(job.message.value_or(u"Ticket printing needs attention."_s));
         }
         setState(KdsDevicePrintState(state().enabledStationIds(), false,

@@ -125,6 +125,10 @@ private:
     BusyFlag m_processing;
     SingleFlight<> m_loading;
     QMap<QString, QSet<QString>> m_baselines;
+    // Tickets (station, id and printed lines) the printer took in an earlier pass of this
+    // holder: the journal would only give their job back, and reading it costs a parse of the
+    // whole journal per ticket.
+    QSet<QString> m_submitted;
 };
 
 // The holder of the selected store, made again with fresh state when the store's id or its

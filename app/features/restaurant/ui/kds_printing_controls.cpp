@@ -111,7 +111,6 @@ KdsPrintingControls::KdsPrintingControls(ProviderContainer &container,
     headerRow->addLayout(titles, 1);
     m_header = new QToolButton(this);
     m_header->setObjectName(u"kdsPrintingExpand"_s);
-    m_header->setCheckable(true);
     m_header->setAutoRaise(true);
     m_header->setToolTip(u"Show or hide KDS printing"_s);
     headerRow->addWidget(m_header, 0, Qt::AlignVCenter);
@@ -155,13 +154,10 @@ KdsPrintingControls::KdsPrintingControls(ProviderContainer &container,
     actions->addStretch(1);
     body->addLayout(actions);
     column->addWidget(m_body);
+    column->addStretch(1);
     m_body->setVisible(expanded);
-    m_header->setChecked(expanded);
 
-    connect(m_header, &QToolButton::toggled, this, [this](bool open) {
-        m_body->setVisible(open);
-        present();
-    });
+    connect(m_header, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
     connect(m_switch, &QCheckBox::toggled, this,
             [this](bool on) { m_tasks.start(switchPrinting(on), u"KdsPrintingControls"_s); });
     connect(m_printWaiting, &QPushButton::clicked, this,
@@ -181,12 +177,15 @@ KdsPrintingControls::~KdsPrintingControls()
 
 bool KdsPrintingControls::isExpanded() const
 {
-    return m_header->isChecked();
+    return !m_body->isHidden();
 }
 
 void KdsPrintingControls::setExpanded(bool expanded)
 {
-    m_header->setChecked(expanded);
+    if (expanded == isExpanded())
+        return;
+    m_body->setVisible(expanded);
+    present();
 }
 
 void KdsPrintingControls::changeEvent(QEvent *event)

@@ -144,6 +144,24 @@ TEST_F(KdsDevicePrintingTest, AStationWithoutPrinterHereIsNotedOnceForAllItsTick
     EXPECT_EQ(jobs.at(0).stationId, u"ks-5"_s);
 }
 
+TEST_F(KdsDevicePrintingTest, AFailedTicketStaysInTheMessageOnEveryPassWithoutPrintingAgain)
+{
+    const ClosedPort refusing;
+    storePrinters({printerFor("ks-5", "Pastry", refusing.port())});
+    enablePastry();
+    const KitchenTicketModel ticket = kdsTicket(u"t1"_s, u"ks-5"_s, u"Pastry"_s, {"1"});
+    for (int poll = 0; poll < 3; ++poll) {
+        pass(stations, {ticket});
+        ASSERT_TRUE(printState().message()) << poll;
+        EXPECT_TRUE(printState().message()->startsWith(
+            u"Printer transfer failed before bytes were sent: "_s))
+            << printState().message()->toStdString();
+    }
+    const QList<PreparationPrintJob> jobs = journal();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.at(0).status, PreparationPrintStatus::failed);
+}
+
 TEST_F(KdsDevicePrintingTest, VoidedLinesAreSkippedAndLaterTicketsStillPrint)
 {
     enablePastry();
