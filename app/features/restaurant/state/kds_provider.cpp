@@ -5,6 +5,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/state/kds_device_printing.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/errors/exceptions.h"
@@ -821,11 +822,22 @@ QCoro::Task<> KdsNotifier::undoLastBump()
 
 // ---- entries ---------------------------------------------------------------------------------
 
+QCoro::Task<> kdsRunDevicePrinting(ProviderContainer *container,
+                                   QList<KitchenStationModel> stations,
+                                   QList<KitchenTicketModel> tickets)
+{
+    // Read now: the printing holder of the store selected at this moment.
+    const std::shared_ptr<KdsDevicePrinting> printing =
+        container->notifier(kdsDevicePrintingProvider);
+    auto pass = printing->process(std::move(stations), std::move(tickets));
+    co_await std::move(pass);
+}
+
 const Provider<KdsTicketsLoaded> kdsTicketsLoadedProvider(
-    [](Ref &) -> KdsTicketsLoaded {
-        // KdsDevicePrinting::process(stations, tickets) goes here once it is built.
-        return [](QList<KitchenStationModel>, QList<KitchenTicketModel>) -> QCoro::Task<> {
-            co_return;
+    [](Ref &ref) -> KdsTicketsLoaded {
+        ProviderContainer *container = &ref.container();
+        return [container](QList<KitchenStationModel> stations, QList<KitchenTicketModel> tickets) {
+            return kdsRunDevicePrinting(container, std::move(stations), std::move(tickets));
         };
     },
     ProviderOptions{u"kdsTicketsLoadedProvider"_s});

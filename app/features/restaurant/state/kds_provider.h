@@ -222,11 +222,17 @@ private:
 // message; another failure's text form.
 QString kdsFailureText(std::exception_ptr error);
 
-// What every loaded ticket list is handed to. The device's kitchen ticket printing belongs
-// here; until it is wired the entry does nothing. Read at the moment of use.
+class ProviderContainer;
+
+// What every loaded ticket list is handed to, read at the moment of use: the device's
+// automatic kitchen ticket printing, one pass of kdsRunDevicePrinting.
 using KdsTicketsLoaded =
     std::function<QCoro::Task<>(QList<KitchenStationModel>, QList<KitchenTicketModel>)>;
 extern const Provider<KdsTicketsLoaded> kdsTicketsLoadedProvider;
+// KdsDevicePrinting::process of the store selected now; never fails.
+QCoro::Task<> kdsRunDevicePrinting(ProviderContainer *container,
+                                   QList<KitchenStationModel> stations,
+                                   QList<KitchenTicketModel> tickets);
 
 // 60 s when the realtime settings are given (events refresh at once), 10 s otherwise.
 extern const Provider<std::chrono::milliseconds> kdsPollingIntervalProvider;

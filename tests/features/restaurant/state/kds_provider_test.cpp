@@ -7,15 +7,21 @@
 #include "features/restaurant/state/kds_provider.h"
 
 #include "data/api/restaurant/kitchen_api.h"
+#include "data/local/database/app_database.h"
+#include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
+#include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/state/kds_device_printing.h"
 #include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "services/connectivity_service.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 
+#include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,6 +72,8 @@ protected:
     {
         store->set(u"auth_token_restaurant"_s, u"account-t"_s);
         store->set(u"selected_restaurant_id"_s, u"21"_s);
+        database->setClock(clock);
+        container.overrideProvider(databaseProvider, [this](Ref &) { return database; });
         container.overrideProvider(kdsTicketsLoadedProvider, [this](Ref &) -> KdsTicketsLoaded {
             return [this](QList<KitchenStationModel> stations, QList<KitchenTicketModel> tickets) {
                 handedOn << QString::number(stations.size()) + u':' +
@@ -175,6 +183,9 @@ protected:
         return ticket ? wireText(ticket->status()) : u"missing"_s;
     }
 
+    QTemporaryDir folder;
+    std::shared_ptr<AppDatabase> database =
+        std::make_shared<AppDatabase>(folder.filePath(u"kds_state.sqlite"_s));
     Json stations;
     Json tickets;
     std::chrono::milliseconds stationsDelay{0};
@@ -670,4 +681,53 @@ TEST_F(KdsProviderTest, TheClearAllAndAStoreSwitchEndTheHolderAndItsPolling)
     restaurant.clearRequests();
     advance(60s);
     EXPECT_EQ(sentCount(), 0);
+}
+
+TEST_F(KdsProviderTest, ABumpReloadsTheShownFloorsTablesWithoutMakingAFloor)
+{
+    restaurant.onJson(
+        "GET", u"/api/v1/floor-plans"_s,
+        Json{
+            {"data",
+             {{{"id", "A"}, {"name", "Floor A"}, {"restaurant_id", "21"}, {"is_default", true}}}}});
+    restaurant.onJson(
+        "GET", u"/api/v1/tables"_s,
+        Json{{"data",
+              {{{"id", "A1"}, {"name", "A1"}, {"floor_plan_id", "A"}, {"status", "available"}}}}});
+    const auto connectivity = container.read(connectivityServiceProvider);
+    ASSERT_TRUE(
+        waitUntil([&] { return connectivity->currentStatus() == ConnectivityStatus::online; }));
+    await(kds()->loadStations());
+    await(kds()->bumpTicket(u"t2"_s));
+    EXPECT_FALSE(container.exists(floorPlanProvider)) << "no floor is made to be reloaded";
+
+    await(container.notifier(floorPlanProvider)->loadFloorPlans());
+    ASSERT_EQ(container.read(floorPlanProvider).selectedFloorPlanId, u"A"_s);
+    int reloads = 0;
+    const auto watching = container.listen(
+        floorPlanProvider, [&reloads](const FloorPlanState *, const FloorPlanState &next) {
+            if (next.selectedFloorPlanId == u"A"_s && !next.tables.isEmpty())
+                ++reloads;
+        });
+    await(kds()->bumpTicket(u"t1"_s));
+    EXPECT_TRUE(waitUntil([&reloads] { return reloads >= 1; }));
+    container.notifier(floorPlanProvider)->dispose();
+}
+
+TEST_F(KdsProviderTest, ALoadedListGoesToTheDevicePrintingOfTheSelectedStore)
+{
+    await(kds()->startPolling());
+    EXPECT_EQ(handedOn, QStringList{u"3:t1=new,t2=in_progress"_s});
+    EXPECT_FALSE(container.exists(kdsDevicePrintingProvider)) << "this test's entry stands in";
+
+    // What the entry runs when it is not stood in for: one pass of the store's printing.
+    const KdsState state = kdsState();
+    await(kdsRunDevicePrinting(&container, state.stations, state.tickets));
+    ASSERT_TRUE(container.exists(kdsDevicePrintingProvider));
+    const std::shared_ptr<KdsDevicePrinting> printing =
+        container.notifier(kdsDevicePrintingProvider);
+    EXPECT_EQ(printing->restaurantId(), u"21"_s);
+    EXPECT_TRUE(printing->isProfileLoaded());
+    EXPECT_FALSE(printing->state().busy());
+    EXPECT_FALSE(printing->state().message());
 }
