@@ -90,15 +90,17 @@ protected:
                       [this](const RecordedRequest &, const RouteParams &) {
                           return FakeResponse::json(200, Json{{"data", tickets}});
                       });
-        restaurant.on("GET", u"/api/v1/kitchen/tickets/station/:station"_s,
-                      [this](const RecordedRequest &, const RouteParams &params) {
-                          Json of = Json::array();
-                          for (const Json &ticket : tickets) {
-                              if (ticket["station_id"] == params.value(u"station"_s).toStdString())
-                                  of.push_back(ticket);
-                          }
-                          return FakeResponse::json(200, Json{{"data", of}});
-                      });
+        restaurant.on(
+            "GET", u"/api/v1/kitchen/tickets/station/:station"_s,
+            [this](const RecordedRequest &, const RouteParams &params) {
+                const std::string station = params.value(u"station"_s).toStdString();
+                Json of = Json::array();
+                for (const Json &ticket : tickets) {
+                    if (ticket["station_id"] == station)
+                        of.push_back(ticket);
+                }
+                return FakeResponse::json(200, Json{{"data", of}}).withDelay(ticketDelays[station]);
+            });
         restaurant.on(
             "GET", u"/api/v1/kitchen/all-day"_s,
             [this](const RecordedRequest &, const RouteParams &) {
@@ -123,7 +125,8 @@ protected:
                                   Json answered = ticket;
                                   answered["status"] = after.at(action);
                                   answered["server_name"] = "answered";
-                                  return FakeResponse::json(200, Json{{"data", answered}});
+                                  return FakeResponse::json(200, Json{{"data", answered}})
+                                      .withDelay(actionDelay);
                               }
                           }
                           return FakeResponse::json(404, Json{{"message", "No such ticket"}});
@@ -189,6 +192,8 @@ protected:
     Json stations;
     Json tickets;
     std::chrono::milliseconds stationsDelay{0};
+    std::map<std::string, std::chrono::milliseconds> ticketDelays;
+    std::chrono::milliseconds actionDelay{0};
     std::map<std::string, int> refusals;
     bool allDayRefused = false;
     QStringList handedOn;
@@ -730,4 +735,44 @@ TEST_F(KdsProviderTest, ALoadedListGoesToTheDevicePrintingOfTheSelectedStore)
     EXPECT_TRUE(printing->isProfileLoaded());
     EXPECT_FALSE(printing->state().busy());
     EXPECT_FALSE(printing->state().message());
+}
+
+TEST_F(KdsProviderTest, ALateAnswerForAnEarlierStationIsDropped)
+{
+    await(kds()->startPolling());
+    ticketDelays["ks-1"] = 5s;
+    QCoro::Task<> earlier = kds()->selectStation(u"ks-1"_s);
+    ASSERT_TRUE(held(1));
+
+    await(kds()->selectStation(u"ks-2"_s));
+    clock.advance(5s);
+    await(std::move(earlier));
+
+    EXPECT_EQ(kdsState().selectedStationId, u"ks-2"_s);
+    EXPECT_EQ(kdsTestIds(kdsState().tickets), QStringList{"t3=ready"});
+}
+
+TEST_F(KdsProviderTest, ADuplicatedIdShowsOnceAndAPatchReplacesEveryCopyOrJoinsTheEnd)
+{
+    tickets = Json::array({kdsTestTicket("t1", "ks-1"), kdsTestTicket("t1", "ks-1"),
+                           kdsTestTicket("t2", "ks-1", "in_progress")});
+    await(kds()->startPolling());
+    EXPECT_EQ(kdsTestIds(kdsState().visibleTickets()), (QStringList{"t1=new", "t2=in_progress"}));
+
+    await(kds()->startTicket(u"t1"_s));
+    EXPECT_EQ(kdsTestIds(kdsState().tickets),
+              (QStringList{"t1=in_progress", "t1=in_progress", "t2=in_progress"}));
+
+    // A load lands while the action is on its way and no longer lists the ticket.
+    actionDelay = 3s;
+    QCoro::Task<> ready = kds()->markReady(u"t2"_s);
+    ASSERT_TRUE(held(1));
+    const Json answerable = tickets;
+    tickets = Json::array({kdsTestTicket("t1", "ks-1")});
+    await(kds()->loadTickets(u"ks-1"_s));
+    EXPECT_EQ(kdsTestIds(kdsState().tickets), QStringList{"t1=new"});
+    tickets = answerable; // the route answers the action from this list
+    clock.advance(3s);
+    await(std::move(ready));
+    EXPECT_EQ(kdsTestIds(kdsState().tickets), (QStringList{"t1=new", "t2=ready"}));
 }
