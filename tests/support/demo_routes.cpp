@@ -1321,6 +1321,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     const std::shared_ptr<DemoBistroFloor> floor = registerDemoRestaurantFloorRoutes(restaurant);
     registerDemoRestaurantOrderRoutes(restaurant, floor);
     registerDemoRestaurantKitchenRoutes(restaurant, floor);
+    registerDemoRestaurantKitchenActionRoutes(restaurant, floor);
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
     registerDemoRestaurantCashDrawerRoutes(restaurant);
     registerDemoRestaurantCustomerRoutes(restaurant);

@@ -147,6 +147,11 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantKitchenRoutes(FakeBackend &restaurant,
                                          std::shared_ptr<DemoBistroFloor> floor);
+// The all-day counts of that floor's dishes still to make (all or one station's) and the five
+// ticket actions, which move the ticket's lines on its order; a repeated "Idempotency-Key"
+// answers its first result again. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantKitchenActionRoutes(FakeBackend &restaurant,
+                                               std::shared_ptr<DemoBistroFloor> floor);
 // The bistro's archive of finished orders: this many, one every 3 h 10 min back from `now` over
 // about ten days, in every history status and the four service types, served with the floor's
 // finished orders by the history (so the last ten days fill 3 pages of 25), with their details,

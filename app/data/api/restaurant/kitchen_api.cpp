@@ -2,10 +2,13 @@
 
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
+#include "data/api/request_failure.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/state/ref.h"
 
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QUuid>
 
 #include <exception>
 #include <typeinfo>
@@ -25,6 +28,27 @@ const Json &kitchenApiDataList(const Json &body, const char *what)
         record::fail(QLatin1String(what) + QStringLiteral(".data"),
                      QStringLiteral("expected a list"));
     return data;
+}
+
+// The one kitchen path without an identifier that no shared builder spells.
+const QString kKitchenAllDayPath = QStringLiteral("/api/v1/kitchen/all-day");
+
+// The "data" object of a kitchen answer.
+const Json &kitchenApiDataObject(const Json &body, const char *what)
+{
+    if (!body.is_object())
+        record::fail(QLatin1String(what), QStringLiteral("expected an object answer"));
+    const Json &data = json::member(body, "data");
+    if (!data.is_object())
+        record::fail(QLatin1String(what) + QStringLiteral(".data"),
+                     QStringLiteral("expected an object"));
+    return data;
+}
+
+// The write went through but its answer is unreadable: as open as a lost answer.
+bool kitchenActionStaysOpen(std::exception_ptr failure, bool answered)
+{
+    return answered || isUncertainOutcome(failure);
 }
 
 } // namespace
@@ -54,6 +78,89 @@ QCoro::Task<QList<KitchenStationModel>> KitchenApi::getStations()
     auto request = client->get(RestaurantApiEndpoints::kitchenStations());
     const HttpResponse response = co_await std::move(request);
     co_return _parseStations(response.body);
+}
+
+QCoro::Task<AllDayCount> KitchenApi::getAllDayCount(std::optional<QString> stationId)
+{
+    const auto client = m_client;
+    ApiClient::QueryParameters query;
+    if (stationId)
+        query.append({QStringLiteral("station_id"), *stationId});
+    auto request = client->get(kKitchenAllDayPath, std::move(query));
+    const HttpResponse response = co_await std::move(request);
+    co_return AllDayCount::fromJson(kitchenApiDataObject(response.body, "KitchenAllDay"));
+}
+
+QCoro::Task<KitchenTicketModel> KitchenApi::startTicket(QString ticketId)
+{
+    // Each path is built before the first await, so a refused id throws before anything.
+    QString path = RestaurantApiEndpoints::kitchenTicketStart(ticketId);
+    auto task = ticketAction(QStringLiteral("start/") + ticketId, std::move(path));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<KitchenTicketModel> KitchenApi::markTicketReady(QString ticketId)
+{
+    QString path = RestaurantApiEndpoints::kitchenTicketReady(ticketId);
+    auto task = ticketAction(QStringLiteral("ready/") + ticketId, std::move(path));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<KitchenTicketModel> KitchenApi::bumpTicket(QString ticketId)
+{
+    QString path = RestaurantApiEndpoints::kitchenTicketBump(ticketId);
+    auto task = ticketAction(QStringLiteral("bump/") + ticketId, std::move(path));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<KitchenTicketModel> KitchenApi::recallTicket(QString ticketId)
+{
+    QString path = RestaurantApiEndpoints::kitchenTicketRecall(ticketId);
+    auto task = ticketAction(QStringLiteral("recall/") + ticketId, std::move(path));
+    co_return co_await std::move(task);
+}
+
+QCoro::Task<KitchenTicketModel> KitchenApi::requeueTicket(QString ticketId)
+{
+    QString path = RestaurantApiEndpoints::kitchenTicketRequeue(ticketId);
+    auto task = ticketAction(QStringLiteral("requeue/") + ticketId, std::move(path));
+    co_return co_await std::move(task);
+}
+
+QString KitchenApi::newActionKey()
+{
+    return QStringLiteral("kds_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QCoro::Task<KitchenTicketModel> KitchenApi::ticketAction(QString slot, QString path)
+{
+    const auto client = m_client;
+    const auto openKeys = m_openKeys;
+    QString key = openKeys->value(slot);
+    if (key.isEmpty()) {
+        key = newActionKey();
+        openKeys->insert(slot, key);
+    }
+    RequestOptions options;
+    options.headers.insert(kIdempotencyKeyHeader, key.toUtf8());
+    bool answered = false;
+    std::exception_ptr failure;
+    std::optional<KitchenTicketModel> ticket;
+    try {
+        auto request = client->put(std::move(path), RequestBody(), std::move(options));
+        const HttpResponse response = co_await std::move(request);
+        answered = true;
+        ticket = KitchenTicketModel::fromJson(kitchenApiDataObject(response.body, "KitchenTicket"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Only the key this call sent is settled: a newer call may have made its own meanwhile.
+    const bool open = failure && kitchenActionStaysOpen(failure, answered);
+    if (!open && openKeys->value(slot) == key)
+        openKeys->remove(slot);
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return std::move(*ticket);
 }
 
 QCoro::Task<QList<KitchenTicketModel>> KitchenApi::ticketsAt(QString path)

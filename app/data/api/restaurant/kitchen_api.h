@@ -1,16 +1,20 @@
 #pragma once
-// The kitchen display's reads of the restaurant backend: its stations and its tickets, all or
-// one station's, each read through the kitchen records. The backend wraps every payload under
-// "data"; this class unwraps it. No retry, cache or state beyond the client.
+// The kitchen display's calls to the restaurant backend: its stations, its tickets (all or one
+// station's), the all-day counts and the five ticket actions, each answer read through the
+// kitchen records. The backend wraps every payload under "data"; this class unwraps it. No
+// retry and no cache; the one thing kept beyond the client is the key of an action whose
+// outcome is still open.
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "foundation/state/provider.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <optional>
 
 namespace kelvra {
 
@@ -27,6 +31,24 @@ public:
     QCoro::Task<QList<KitchenTicketModel>> getTicketsByStation(QString stationId);
     // GET the stations; one station that does not read fails the whole list.
     QCoro::Task<QList<KitchenStationModel>> getStations();
+    // GET the all-day counts, of one station when given ("station_id"), else of every station
+    // (no query at all). The body's "data" must be an object.
+    QCoro::Task<AllDayCount> getAllDayCount(std::optional<QString> stationId = std::nullopt);
+
+    // PUT ".../tickets/<id>/start" (and "/ready", "/bump", "/recall", "/requeue") without a
+    // body, answered by the changed ticket under "data". The id is one encoded segment and is
+    // refused as the station id is. Each carries "Idempotency-Key: kds_" + a UUID v4. The key
+    // is kept per ticket and action while the outcome is open (no answer, 408, 5xx, or a 2xx
+    // that does not read), so tapping again after a lost answer resends it and the backend
+    // answers the first result; any other answer ends it and the next call makes a new one.
+    QCoro::Task<KitchenTicketModel> startTicket(QString ticketId);
+    QCoro::Task<KitchenTicketModel> markTicketReady(QString ticketId);
+    QCoro::Task<KitchenTicketModel> bumpTicket(QString ticketId);
+    QCoro::Task<KitchenTicketModel> recallTicket(QString ticketId);
+    QCoro::Task<KitchenTicketModel> requeueTicket(QString ticketId);
+
+    // "kds_" followed by a fresh random UUID in its 36-character form.
+    static QString newActionKey();
 
     // The tickets of an answer body: it must be an object with a "data" list (else
     // RecordFormatException). Elements that are not objects are skipped silently; a ticket
@@ -37,9 +59,14 @@ public:
     static QList<KitchenStationModel> _parseStations(const Json &body);
 
 private:
+    // Keys of actions whose outcome is open, by action name and ticket id.
+    using OpenActionKeys = QHash<QString, QString>;
+
     QCoro::Task<QList<KitchenTicketModel>> ticketsAt(QString path);
+    QCoro::Task<KitchenTicketModel> ticketAction(QString slot, QString path);
 
     std::shared_ptr<ApiClient> m_client;
+    std::shared_ptr<OpenActionKeys> m_openKeys = std::make_shared<OpenActionKeys>();
 };
 
 // Over the restaurant client; a new client gives a new KitchenApi.

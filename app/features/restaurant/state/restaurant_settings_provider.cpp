@@ -5,6 +5,7 @@
 #include "data/api/restaurant/restaurant_settings_api_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
+#include "features/restaurant/state/kitchen_station_api_provider.h"
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -1,16 +1,21 @@
-// The kitchen display's reads over the restaurant connection: their paths, the station id as
-// one encoded segment, the ticket list that skips what it cannot read, the station list that
-// fails whole, and the demo bistro's tickets built from its sent orders.
+// The kitchen display's calls over the restaurant connection: their paths, the station and
+// ticket ids as one encoded segment, the ticket list that skips what it cannot read, the
+// station list that fails whole, the all-day counts, the ticket actions' keys (kept while the
+// outcome is open), and the demo bistro's tickets built from its sent orders.
 
 #include "data/api/restaurant/kitchen_api.h"
 
 #include "data/api/api_client.h"
+#include "data/api/request_failure.h"
 #include "foundation/constants/invalid_path_argument.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/log_capture.h"
 
+#include <QtCore/QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +39,21 @@ protected:
                     {"created_at", "2026-12-15T09:00:00"},
                     {"items", {{{"order_item_id", "oi-1"}, {"name", "Soup"}}}}};
     }
+};
+
+using KitchenAction = std::function<QCoro::Task<KitchenTicketModel>(KitchenApi &, QString)>;
+
+struct KitchenActionCase {
+    const char *name;
+    KitchenAction call;
+};
+
+const KitchenActionCase kKitchenActionCases[] = {
+    {"start", [](KitchenApi &api, QString id) { return api.startTicket(std::move(id)); }},
+    {"ready", [](KitchenApi &api, QString id) { return api.markTicketReady(std::move(id)); }},
+    {"bump", [](KitchenApi &api, QString id) { return api.bumpTicket(std::move(id)); }},
+    {"recall", [](KitchenApi &api, QString id) { return api.recallTicket(std::move(id)); }},
+    {"requeue", [](KitchenApi &api, QString id) { return api.requeueTicket(std::move(id)); }},
 };
 
 QStringList kitchenTicketIds(const QList<KitchenTicketModel> &tickets)
@@ -183,6 +203,191 @@ TEST_F(KitchenApiTest, TheBistroSendsATicketPerStationOfASubmittedOrder)
         listed << station.id() + u'=' + station.name() +
                       (station.showsOnKds() ? QString() : u" (printer)"_s);
     EXPECT_EQ(listed, (QStringList{"ks-1=Grill", "ks-2=Cold Kitchen", "ks-3=Bar (printer)"}));
+}
+
+TEST_F(KitchenApiTest, AllDayCountsNameAStationOnlyWhenGiven)
+{
+    restaurant.onJson("GET", u"/api/v1/kitchen/all-day"_s,
+                      Json{{"data",
+                            {{"items",
+                              {{{"name", "Burger"}, {"total_quantity", 3}, {"order_count", 2}},
+                               {{"name", "Soup"}, {"total_quantity", 1}}}},
+                             {"total_items", 4}}}});
+    struct Case {
+        const char *name;
+        std::optional<QString> station;
+        QString query;
+    };
+    const Case cases[] = {
+        {"every station", std::nullopt, QString()},
+        {"one station", u"ks-1"_s, u"station_id=ks-1"_s},
+        {"an id a query would split", u"a&b=c"_s, u"station_id=a%26b%3Dc"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AllDayCount counts = test::await(kitchen().getAllDayCount(c.station));
+        EXPECT_EQ(restaurant.lastRequest().rawPath, "/api/v1/kitchen/all-day");
+        EXPECT_EQ(QString::fromUtf8(restaurant.lastRequest().rawQuery), c.query);
+        if (c.station) {
+            EXPECT_EQ(restaurant.lastRequest().queryValue(u"station_id"_s), *c.station);
+        }
+        ASSERT_EQ(counts.items.size(), 2);
+        EXPECT_EQ(counts.items[0].name, "Burger");
+        EXPECT_EQ(counts.items[0].totalQuantity, 3);
+    }
+
+    for (const Json &answer : {Json{{"data", Json::array()}}, Json{{"items", Json::array()}}}) {
+        restaurant.onJson("GET", u"/api/v1/kitchen/all-day"_s, answer);
+        EXPECT_THROW(test::await(kitchen().getAllDayCount()), RecordFormatException)
+            << answer.dump();
+    }
+}
+
+TEST_F(KitchenApiTest, EachActionPutsItsPathWithoutABodyUnderAFreshKey)
+{
+    const QRegularExpression keyForm(u"^kds_[0-9a-f-]{36}$"_s);
+    for (const KitchenActionCase &c : kKitchenActionCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = u"/api/v1/kitchen/tickets/t 1/"_s + QString::fromLatin1(c.name);
+        Json answered = ticketJson("t 1", "ks-1");
+        answered["status"] = "in_progress";
+        restaurant.on("PUT", u"/api/v1/kitchen/tickets/:id/"_s + QString::fromLatin1(c.name),
+                      test::FakeResponse::json(200, Json{{"data", answered}}));
+        restaurant.clearRequests();
+
+        const KitchenTicketModel ticket = test::await(c.call(kitchen(), u"t 1"_s));
+        test::await(c.call(kitchen(), u"t 1"_s));
+
+        EXPECT_EQ(ticket.id(), "t 1");
+        EXPECT_EQ(ticket.status(), KitchenTicketStatus::inProgress);
+        const QList<test::RecordedRequest> sent = restaurant.requests();
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent[0].method, "PUT");
+        EXPECT_EQ(sent[0].rawPath, "/api/v1/kitchen/tickets/t%201/" + QByteArray(c.name));
+        EXPECT_TRUE(sent[0].body.isEmpty());
+        const QString first = QString::fromUtf8(sent[0].header("Idempotency-Key"));
+        const QString second = QString::fromUtf8(sent[1].header("Idempotency-Key"));
+        EXPECT_TRUE(keyForm.match(first).hasMatch()) << first.toStdString();
+        EXPECT_TRUE(keyForm.match(second).hasMatch()) << second.toStdString();
+        EXPECT_NE(first, second) << "a settled action's next call is a new write";
+    }
+}
+
+TEST_F(KitchenApiTest, AnOpenOutcomeResendsItsKeyAndADefiniteAnswerEndsIt)
+{
+    const Json good{{"data", ticketJson("t1", "ks-1")}};
+    struct Case {
+        const char *name;
+        test::FakeResponse first;
+        bool keyKept;
+    };
+    const Case cases[] = {
+        {"gateway time-out", test::FakeResponse::json(504, Json{{"message", "Upstream"}}), true},
+        {"request time-out", test::FakeResponse::json(408, Json::object()), true},
+        {"server error", test::FakeResponse::json(500, Json{{"message", "Boom"}}), true},
+        {"an answer that does not read", test::FakeResponse::json(200, Json{{"data", 3}}), true},
+        {"refused", test::FakeResponse::json(422, Json{{"message", "Already bumped"}}), false},
+        {"not found", test::FakeResponse::json(404, Json{{"message", "Gone"}}), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restaurant.onSequence("PUT", u"/api/v1/kitchen/tickets/t1/bump"_s,
+                              {c.first, test::FakeResponse::json(200, good)});
+        restaurant.onJson("PUT", u"/api/v1/kitchen/tickets/t1/start"_s, good);
+        restaurant.clearRequests();
+
+        EXPECT_ANY_THROW(test::await(kitchen().bumpTicket(u"t1"_s)));
+        // Another action of the same ticket is another write with its own key.
+        test::await(kitchen().startTicket(u"t1"_s));
+        test::await(kitchen().bumpTicket(u"t1"_s));
+        test::await(kitchen().bumpTicket(u"t1"_s));
+
+        const QList<test::RecordedRequest> bumps =
+            restaurant.requests("PUT", u"/api/v1/kitchen/tickets/t1/bump"_s);
+        ASSERT_EQ(bumps.size(), 3);
+        const QByteArray failed = bumps[0].header("Idempotency-Key");
+        EXPECT_EQ(bumps[1].header("Idempotency-Key") == failed, c.keyKept);
+        EXPECT_NE(bumps[2].header("Idempotency-Key"), bumps[1].header("Idempotency-Key"))
+            << "the answer after the retry settles it";
+        EXPECT_NE(restaurant.requests("PUT", u"/api/v1/kitchen/tickets/t1/start"_s)
+                      .at(0)
+                      .header("Idempotency-Key"),
+                  failed);
+    }
+}
+
+TEST_F(KitchenApiTest, ATicketIdStaysOneEncodedSegment)
+{
+    QStringList asked;
+    restaurant.on("PUT", u"/api/v1/kitchen/tickets/:ticket/ready"_s,
+                  [&asked](const test::RecordedRequest &, const test::RouteParams &params) {
+                      asked << params.value(u"ticket"_s);
+                      return test::FakeResponse::json(200, Json{{"data", ticketJson("x", "ks")}});
+                  });
+    for (const QString &id : {u"t/../1"_s, u"t?x=2"_s, u"t#3"_s})
+        test::await(kitchen().markTicketReady(id));
+    EXPECT_EQ(asked, (QStringList{u"t/../1"_s, u"t?x=2"_s, u"t#3"_s}));
+
+    restaurant.clearRequests();
+    for (const KitchenActionCase &c : kKitchenActionCases) {
+        for (const QString &id : {u""_s, u"."_s, u".."_s})
+            EXPECT_THROW(test::await(c.call(kitchen(), id)), InvalidPathArgument) << c.name;
+    }
+    EXPECT_TRUE(restaurant.requests().isEmpty()) << "nothing is sent for a refused id";
+}
+
+TEST_F(KitchenApiTest, TheBistroKitchenMovesATicketAndAnswersARepeatedKeyOnce)
+{
+    test::registerDemoRestaurantRoutes(restaurant);
+    store->set(u"auth_token_restaurant"_s, u"demo-restaurant.1001"_s);
+    store->set(u"selected_restaurant_id"_s, QString::fromLatin1(test::demo::kBistroId));
+    auto submit = restaurantClient()->post(u"/api/v1/orders/ro-1001/submit"_s);
+    test::await(std::move(submit));
+    const auto statusOf = [this](const QString &id) {
+        for (const KitchenTicketModel &ticket : test::await(kitchen().getTickets())) {
+            if (ticket.id() == id)
+                return wireText(ticket.status());
+        }
+        return u"gone"_s;
+    };
+    const QString grill = u"kt-ro-1001-ks-1"_s;
+    ASSERT_EQ(statusOf(grill), "new");
+
+    const AllDayCount before = test::await(kitchen().getAllDayCount(u"ks-1"_s));
+    ASSERT_FALSE(before.items.isEmpty());
+    const auto burgers = [](const AllDayCount &counts) {
+        for (const AllDayCountItem &item : counts.items) {
+            if (item.name == u"Chicken Burger"_s)
+                return item.totalQuantity;
+        }
+        return std::int64_t(0);
+    };
+    EXPECT_GE(burgers(before), 1);
+
+    EXPECT_EQ(test::await(kitchen().startTicket(grill)).status(), KitchenTicketStatus::inProgress);
+    EXPECT_EQ(statusOf(grill), "in_progress");
+    EXPECT_EQ(test::await(kitchen().bumpTicket(grill)).status(), KitchenTicketStatus::served);
+    EXPECT_EQ(statusOf(grill), "served");
+    EXPECT_LT(burgers(test::await(kitchen().getAllDayCount(u"ks-1"_s))), burgers(before));
+
+    // The same recall sent twice under one key is one recall: the second gets the first answer.
+    RequestOptions options;
+    options.headers.insert("Idempotency-Key", "kds_demo-recall");
+    const QString recallPath = u"/api/v1/kitchen/tickets/"_s + grill + u"/recall"_s;
+    auto first = restaurantClient()->put(recallPath, RequestBody(), options);
+    const HttpResponse recalled = test::await(std::move(first));
+    auto again = restaurantClient()->put(recallPath, RequestBody(), options);
+    EXPECT_EQ(test::await(std::move(again)).body, recalled.body);
+    EXPECT_EQ(recalled.body["data"]["status"], "recalled");
+
+    EXPECT_EQ(test::await(kitchen().requeueTicket(grill)).status(), KitchenTicketStatus::newTicket);
+    EXPECT_EQ(statusOf(grill), "new");
+    try {
+        test::await(kitchen().recallTicket(grill));
+        ADD_FAILURE() << "a new ticket cannot be recalled";
+    } catch (const RequestFailure &failure) {
+        EXPECT_EQ(failure.status(), 422);
+    }
 }
 
 } // namespace kelvra
