@@ -126,8 +126,8 @@ TEST_F(DemoRestaurantSettingsRoutesTest, ASettingsChangeTakesOnlyTheMembersItNam
 
 TEST_F(DemoRestaurantSettingsRoutesTest, StationsConfigurationAndWhoMayAsk)
 {
-    EXPECT_EQ(ask("GET", u"/api/v1/kitchen/stations"_s).body["data"].size(), 3u);
-    EXPECT_EQ(ask("GET", u"/api/v1/kitchen/stations?active_only=false"_s).body["data"].size(), 4u);
+    EXPECT_EQ(ask("GET", u"/api/v1/kitchen/stations"_s).body["data"].size(), 4u);
+    EXPECT_EQ(ask("GET", u"/api/v1/kitchen/stations?active_only=false"_s).body["data"].size(), 5u);
 
     // The configuration needs a restaurant token, not a chosen restaurant.
     const FakeResponse config =

@@ -118,7 +118,14 @@ RestaurantPreparationPrintService::readJobs(QString restaurantId)
     const auto self = shared_from_this();
     auto reading =
         m_setup.database->cacheDao().get(cache_keys::restaurantPrintJobsPreparation(restaurantId));
-    co_return preparationJobsFromDocument(co_await std::move(reading));
+    std::optional<QString> text = co_await std::move(reading);
+    if (m_journal && m_journal->restaurantId == restaurantId && m_journal->text == text) {
+        QList<PreparationPrintJob> decoded = m_journal->jobs;
+        co_return decoded;
+    }
+    QList<PreparationPrintJob> jobs = preparationJobsFromDocument(text);
+    m_journal = DecodedJournal{restaurantId, std::move(text), jobs};
+    co_return jobs;
 }
 
 QCoro::Task<> RestaurantPreparationPrintService::writeJobs(QString restaurantId,
@@ -129,9 +136,12 @@ QCoro::Task<> RestaurantPreparationPrintService::writeJobs(QString restaurantId,
     jobs.removeIf([&](const PreparationPrintJob &job) {
         return jobSettled(job) && job.createdAt.isValid() && job.createdAt < cutoff;
     });
+    QString text = preparationJobsDocument(jobs);
+    m_journal.reset();
     auto writing = m_setup.database->cacheDao().set(
-        cache_keys::restaurantPrintJobsPreparation(restaurantId), preparationJobsDocument(jobs));
+        cache_keys::restaurantPrintJobsPreparation(restaurantId), text);
     co_await std::move(writing);
+    m_journal = DecodedJournal{restaurantId, std::move(text), std::move(jobs)};
 }
 
 QCoro::Task<> RestaurantPreparationPrintService::replaceJob(QString restaurantId,

@@ -162,6 +162,14 @@ private:
 
     RestaurantPreparationPrintSetup m_setup;
     bool m_printing = false;
+    // The journal as last read or written: a kitchen display pass reads it once per ticket,
+    // and an unchanged text is not decoded again.
+    struct DecodedJournal {
+        QString restaurantId;
+        std::optional<QString> text;
+        QList<PreparationPrintJob> jobs;
+    };
+    std::optional<DecodedJournal> m_journal;
 };
 
 } // namespace kelvra

@@ -202,7 +202,8 @@ TEST_F(KitchenApiTest, TheBistroSendsATicketPerStationOfASubmittedOrder)
     for (const KitchenStationModel &station : test::await(kitchen().getStations()))
         listed << station.id() + u'=' + station.name() +
                       (station.showsOnKds() ? QString() : u" (printer)"_s);
-    EXPECT_EQ(listed, (QStringList{"ks-1=Grill", "ks-2=Cold Kitchen", "ks-3=Bar (printer)"}));
+    EXPECT_EQ(listed, (QStringList{"ks-1=Grill", "ks-2=Cold Kitchen", "ks-3=Bar (printer)",
+                                   "ks-4=Pastry"}));
 }
 
 TEST_F(KitchenApiTest, AllDayCountsNameAStationOnlyWhenGiven)

@@ -1201,7 +1201,17 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s))
         << "a full first page of finished checks";
     snap(QStringLiteral("15g_restaurant_history"));
-    QTest::mouseClick(history->rowWidgets().at(0), Qt::LeftButton, {}, QPoint(20, 10));
+    // The demo's history runs back from today, so which check comes first depends on the day:
+    // open the first closed one, which carries its payments.
+    QWidget *closedRow = nullptr;
+    for (QWidget *row : history->rowWidgets()) {
+        if (shownTexts(row).contains(QStringLiteral("Closed"))) {
+            closedRow = row;
+            break;
+        }
+    }
+    ASSERT_NE(closedRow, nullptr);
+    QTest::mouseClick(closedRow, Qt::LeftButton, {}, QPoint(20, 10));
     OrderHistoryDetailsScreen *finished = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] {
