@@ -10,6 +10,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_spooler.h"
 #include "support/raw_tcp_fake.h"
+#include "support/stalled_printer.h"
 #include "support/unanswered_port.h"
 
 #include <gtest/gtest.h>
@@ -28,33 +29,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::FakeClock;
-
-// A printer that takes the connection (the kernel completes it) but never reads: its small
-// receive buffer fills and the sender's flush never ends.
-class PreparationUnreadPrinter {
-public:
-    PreparationUnreadPrinter()
-    {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int small = 4096;
-        ::setsockopt(m_listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) ||
-            ::listen(m_listener, 8) ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length))
-            throw std::runtime_error("no loopback listener");
-        m_port = ntohs(address.sin_port);
-    }
-    ~PreparationUnreadPrinter() { ::close(m_listener); }
-    quint16 port() const { return m_port; }
-
-private:
-    int m_listener = -1;
-    quint16 m_port = 0;
-};
 
 struct PreparationSendRun {
     bool done = false;
@@ -250,7 +224,7 @@ TEST_F(PreparationTicketTest, APrinterThatNeverAnswersFailsAfterFiveSecondsOfCon
 
 TEST_F(PreparationTicketTest, APrinterThatNeverReadsLeavesAnUncertainOutcomeAfterFiveSeconds)
 {
-    PreparationUnreadPrinter stuck;
+    test::PreparationStalledPrinter stuck;
     NetworkRestaurantPreparationPrintTransport transport(clock);
     auto run = std::make_shared<PreparationSendRun>();
     // More than the loopback buffers on both sides hold.
