@@ -188,6 +188,16 @@ void KdsPrintingControls::setExpanded(bool expanded)
     present();
 }
 
+void KdsPrintingControls::setBoard(std::optional<KitchenStationModel> station,
+                                   QList<KitchenTicketModel> tickets)
+{
+    if (station == m_station && tickets == m_tickets)
+        return;
+    m_station = std::move(station);
+    m_tickets = std::move(tickets);
+    present();
+}
+
 void KdsPrintingControls::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);

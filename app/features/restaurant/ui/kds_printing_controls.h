@@ -55,6 +55,8 @@ public:
 
     bool isExpanded() const;
     void setExpanded(bool expanded);
+    // The board moved on: its station (none in expo mode) and the tickets it shows now.
+    void setBoard(std::optional<KitchenStationModel> station, QList<KitchenTicketModel> tickets);
 
     QToolButton *headerButton() const { return m_header; }
     QLabel *titleLabel() const { return m_title; }

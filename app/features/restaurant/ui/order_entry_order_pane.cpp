@@ -9,6 +9,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QBoxLayout>

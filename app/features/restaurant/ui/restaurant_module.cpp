@@ -24,6 +24,7 @@ const QStringList kRestaurantBuiltScreens{
     u"CounterServiceScreen"_s,
     u"OrderHistoryScreen"_s,
     u"OrderHistoryDetailsScreen"_s,
+    u"KdsScreen"_s,
 };
 // clang-format on
 

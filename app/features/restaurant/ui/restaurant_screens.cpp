@@ -7,6 +7,7 @@
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
+#include "features/restaurant/ui/kds_screen.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_management_screen.h"
 #include "features/restaurant/ui/modifier_management_screen.h"
@@ -121,6 +122,9 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new MenuManagementScreen(container);
                        });
+    registry.addScreen(u"KdsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
+        return new KdsScreen(container);
+    });
     registry.addScreen(u"Menu86BoardScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new Menu86BoardScreen(container);

@@ -1,0 +1,284 @@
+#pragma once
+// The kitchen display's board and its bars: the header with the station choice and the
+// switches, the ticket cards (coloured by age, one tap per status step), the all-day strip and
+// the footer. They show what the screen hands them and report taps through its actions; none
+// reads the state container. The cards are kept by ticket id across polls and one shared
+// one-second timer on the Clock moves their ages, so a tick only repaints what changed.
+
+#include "data/models/restaurant/kitchen_model.h"
+#include "ui_common/line_icon.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class Clock;
+class ClockTimer;
+
+// The window widths and heights the board and its bars change at.
+inline constexpr int kKdsWideWindow = 1000;
+
+// What a card's header says about its ticket, the first rule that holds: age over status.
+enum class KdsCardLevel { critical, warning, newTicket, cooking, ready, recalled, other };
+KdsCardLevel kdsCardLevel(const KitchenTicketModel &ticket, const QDateTime &now);
+QColor kdsCardLevelColor(KdsCardLevel level);
+
+enum class KdsTicketStep { start, ready, bump, requeue };
+// The one step a status offers on the card's bar, with its label, colour and icon; no step
+// ("DONE") for a status past the kitchen.
+struct KdsStatusBarLook {
+    QString label;
+    QColor color;
+    LineIcon icon = LineIcon::check;
+    std::optional<KdsTicketStep> step;
+};
+KdsStatusBarLook kdsStatusBarLook(KitchenTicketStatus status);
+
+// "Dine In" (or the table's name), "TO GO", "DELIVERY", ...
+QString kdsOrderTypeLabel(const KitchenTicketModel &ticket);
+// "1 item", "5 items": voided lines count too.
+QString kdsItemCountText(const KitchenTicketModel &ticket);
+// "4:59"; the footer's longest wait.
+QString kdsWaitText(std::int64_t seconds);
+
+// 0 for the list layout, else the grid's column count, for the board's width and the
+// window's height.
+int kdsBoardColumns(int boardWidth, int windowHeight);
+// A grid card's height: its share of the width × 1.05, held between 360 and 460, times the
+// text scale.
+double kdsGridCardHeight(int boardWidth, int columns, double textScale);
+
+struct KdsTicketActions {
+    std::function<void(const QString &)> start;
+    std::function<void(const QString &)> ready;
+    std::function<void(const QString &)> bump;
+    std::function<void(const QString &)> requeue;
+};
+
+class KdsTicketCard : public QFrame {
+    Q_OBJECT
+public:
+    KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
+                  std::shared_ptr<const KdsTicketActions> actions, const QDateTime &now,
+                  QWidget *parent = nullptr);
+
+    const KitchenTicketModel &ticket() const { return m_ticket; }
+    // A changed ticket rebuilds what changed of it; an equal one changes nothing.
+    void setTicket(const KitchenTicketModel &ticket, const QDateTime &now);
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    // The age, its level and colours as of `now`; nothing is rebuilt.
+    void tick(const QDateTime &now);
+    // Times its lines were built: once when made, again when the ticket's lines change.
+    int buildCount() const { return m_builds; }
+
+    KdsCardLevel level() const { return m_level; }
+    QColor headerColor() const { return kdsCardLevelColor(m_level); }
+    QLabel *orderLabel() const { return m_order; }
+    QLabel *ageLabel() const { return m_age; }
+    QLabel *typeLabel() const { return m_type; }
+    QLabel *countLabel() const { return m_count; }
+    QLabel *alertsLabel() const { return m_alerts; }
+    QPushButton *statusBar() const { return m_bar; }
+    QList<QLabel *> flagLabels() const { return m_flags; }
+
+    bool hasHeightForWidth() const override { return m_compact; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildFacts();
+    void buildLines();
+    void paintLevel();
+    void onBar();
+
+    KitchenTicketModel m_ticket;
+    bool m_compact = true;
+    std::shared_ptr<const KdsTicketActions> m_actions;
+    KdsCardLevel m_level = KdsCardLevel::other;
+    bool m_critical = false;
+    QFrame *m_header = nullptr;
+    QLabel *m_order = nullptr;
+    QLabel *m_age = nullptr;
+    QWidget *m_factsRow = nullptr;
+    QHBoxLayout *m_facts = nullptr;
+    QLabel *m_type = nullptr;
+    QLabel *m_server = nullptr;
+    QLabel *m_count = nullptr;
+    QList<QLabel *> m_flags;
+    QLabel *m_alerts = nullptr;
+    QScrollArea *m_linesScroll = nullptr;
+    QWidget *m_lines = nullptr;
+    QPushButton *m_bar = nullptr;
+    int m_builds = 0;
+    bool m_themeDark = false;
+};
+
+// The cards of the shown tickets in a grid or a list, or "All Caught Up!" without any.
+class KdsTicketBoard : public QWidget {
+    Q_OBJECT
+public:
+    KdsTicketBoard(Clock &clock, KdsTicketActions actions, QWidget *parent = nullptr);
+    ~KdsTicketBoard() override;
+
+    // Cards are kept by ticket id; new ids get a card, gone ones lose theirs.
+    void setTickets(const QList<KitchenTicketModel> &tickets);
+    // One tick of the shared timer: every card's age as of the clock's now.
+    void tick();
+
+    // 0 in the list layout.
+    int columns() const { return m_columns; }
+    bool isListLayout() const { return m_columns == 0; }
+    QList<KdsTicketCard *> cards() const;
+    KdsTicketCard *cardFor(const QString &ticketId) const { return m_cards.value(ticketId); }
+    QWidget *emptyState() const { return m_empty; }
+    // Cards made plus cards whose lines were rebuilt, since the board was made.
+    int cardsBuilt() const;
+    double textScale() const;
+    // The height every grid card gets now.
+    int gridCardHeight() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void relayout();
+
+    Clock &m_clock;
+    std::shared_ptr<const KdsTicketActions> m_actions;
+    std::unique_ptr<ClockTimer> m_timer;
+    QList<QString> m_order;
+    QHash<QString, KdsTicketCard *> m_cards;
+    QWidget *m_empty = nullptr;
+    QPointer<QWidget> m_watchedWindow;
+    int m_columns = 0;
+    int m_retired = 0;
+    bool m_laying = false;
+    bool m_emptyShown = true;
+};
+
+// What the header shows; equal inputs leave it as it is.
+struct KdsHeaderInputs {
+    QList<KitchenStationModel> stations;
+    std::optional<QString> selectedStationId;
+    std::optional<KdsSummaryModel> summary;
+    bool kdsMode = false;
+    bool expoMode = false;
+    bool soundOn = true;
+    bool printingNeedsAttention = false;
+    bool wide = true;
+
+    bool operator==(const KdsHeaderInputs &) const = default;
+};
+
+struct KdsHeaderActions {
+    std::function<void(const QString &)> stationChosen;
+    std::function<void()> refresh;
+    std::function<void()> toggleKdsMode;
+    std::function<void()> toggleExpo;
+    std::function<void()> toggleSound;
+    std::function<void()> showPrinting;
+};
+
+class KdsHeader : public QFrame {
+    Q_OBJECT
+public:
+    KdsHeader(KdsHeaderActions actions, QWidget *parent = nullptr);
+
+    void setInputs(const KdsHeaderInputs &inputs);
+    const KdsHeaderInputs &inputs() const { return m_inputs; }
+
+    // Wide: the chips ("EXPO" first), the badges, the buttons. Narrow: the field and the menu.
+    QList<QToolButton *> chips() const { return m_chips; }
+    QList<QLabel *> badges() const { return m_badges; }
+    QToolButton *soundButton() const { return m_sound; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    QToolButton *fullscreenButton() const { return m_fullscreen; }
+    QComboBox *stationField() const { return m_field; }
+    QToolButton *optionsButton() const { return m_options; }
+    QLabel *titleLabel() const { return m_title; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void rebuild();
+
+    KdsHeaderActions m_actions;
+    KdsHeaderInputs m_inputs;
+    bool m_built = false;
+    QHBoxLayout *m_row = nullptr;
+    QLabel *m_title = nullptr;
+    QList<QToolButton *> m_chips;
+    QList<QLabel *> m_badges;
+    QToolButton *m_sound = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QToolButton *m_fullscreen = nullptr;
+    QComboBox *m_field = nullptr;
+    QToolButton *m_options = nullptr;
+};
+
+// "ALL DAY" and the counts in the answer's order.
+class KdsAllDayStrip : public QFrame {
+    Q_OBJECT
+public:
+    explicit KdsAllDayStrip(QWidget *parent = nullptr);
+    void setCounts(const AllDayCount &counts);
+    QStringList shownCounts() const;
+
+private:
+    QHBoxLayout *m_counts = nullptr;
+    QList<QLabel *> m_boxes;
+    QList<std::pair<QString, std::int64_t>> m_shown;
+};
+
+// The longest wait and the board's counts.
+class KdsFooter : public QFrame {
+    Q_OBJECT
+public:
+    explicit KdsFooter(QWidget *parent = nullptr);
+    void setSummary(const KdsSummaryModel &summary, bool compact);
+    QLabel *waitLabel() const { return m_wait; }
+    QLabel *countsLabel() const { return m_counts; }
+    QColor waitColor() const { return m_waitColor; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void paintWait();
+
+    QLabel *m_icon = nullptr;
+    QLabel *m_wait = nullptr;
+    QLabel *m_counts = nullptr;
+    std::int64_t m_longest = 0;
+    QColor m_waitColor;
+};
+
+} // namespace kelvra

@@ -1,0 +1,286 @@
+// The kitchen ticket board on the fake clock: card colours at the age limits and as the shared
+// one-second timer moves them, the grid and list layouts by width and window height, cards kept
+// by ticket id across ticks and polls, the card's facts, and the empty board.
+
+#include "features/restaurant/ui/kds_board.h"
+
+#include "foundation/theme/app_theme.h"
+#include "support/async_test.h"
+#include "support/fake_clock.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class KdsBoardTest : public ::testing::Test {
+protected:
+    KdsBoardTest()
+    {
+        m_sheet = qApp->styleSheet();
+        applyTheme(*qApp, AppTheme::light());
+        actions.start = [this](const QString &id) { tapped << u"start "_s + id; };
+        actions.ready = [this](const QString &id) { tapped << u"ready "_s + id; };
+        actions.bump = [this](const QString &id) { tapped << u"bump "_s + id; };
+        actions.requeue = [this](const QString &id) { tapped << u"requeue "_s + id; };
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        // As the screen holds it: in a scrolling area, so the window keeps its size.
+        auto *scroll = new QScrollArea(&window);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        board = new KdsTicketBoard(clock, actions);
+        scroll->setWidget(board);
+        column->addWidget(scroll);
+    }
+    ~KdsBoardTest() override { qApp->setStyleSheet(m_sheet); }
+
+    // A ticket made `age` seconds before the clock's now.
+    Json ticketJson(const std::string &id, std::int64_t age, const char *status = "new")
+    {
+        return Json{{"id", id},
+                    {"order_id", "o-" + id},
+                    {"order_number", "10" + id},
+                    {"station_id", "ks-1"},
+                    {"status", status},
+                    {"order_type", "dine_in"},
+                    {"table_name", "T4"},
+                    {"created_at", clock.now().addSecs(-age).toString(Qt::ISODate).toStdString()},
+                    {"items",
+                     {{{"id", "i1"}, {"order_item_id", "oi-1"}, {"name", "Soup"}, {"quantity", 2}},
+                      {{"id", "i2"}, {"order_item_id", "oi-2"}, {"name", "Bread"}}}}};
+    }
+    KitchenTicketModel ticket(const std::string &id, std::int64_t age, const char *status = "new")
+    {
+        return KitchenTicketModel::fromJson(ticketJson(id, age, status));
+    }
+    void show(int width, int height)
+    {
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        drainEvents();
+    }
+
+    FakeClock clock;
+    KdsTicketActions actions;
+    QStringList tapped;
+    QWidget window;
+    KdsTicketBoard *board = nullptr;
+
+private:
+    QString m_sheet;
+};
+
+struct KdsAgeCase {
+    std::int64_t age;
+    const char *status;
+    KdsCardLevel level;
+    const char *bar;
+};
+
+class KdsBoardAgeTest : public KdsBoardTest, public ::testing::WithParamInterface<KdsAgeCase> {};
+
+} // namespace
+
+TEST_P(KdsBoardAgeTest, TheHeaderTakesTheColourOfTheTicketsAge)
+{
+    const KdsAgeCase c = GetParam();
+    board->setTickets({ticket("1", c.age, c.status)});
+    show(1200, 800);
+    ASSERT_EQ(board->cards().size(), 1);
+    const KdsTicketCard *card = board->cards().first();
+    EXPECT_EQ(card->level(), c.level);
+    EXPECT_EQ(card->headerColor(), kdsCardLevelColor(c.level));
+    EXPECT_EQ(card->statusBar()->text(), QString::fromLatin1(c.bar))
+        << "age never changes the step";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, KdsBoardAgeTest,
+    ::testing::Values(KdsAgeCase{0, "new", KdsCardLevel::newTicket, "START"},
+                      KdsAgeCase{299, "new", KdsCardLevel::newTicket, "START"},
+                      KdsAgeCase{300, "new", KdsCardLevel::warning, "START"},
+                      KdsAgeCase{599, "ready", KdsCardLevel::warning, "BUMP"},
+                      KdsAgeCase{600, "ready", KdsCardLevel::critical, "BUMP"},
+                      KdsAgeCase{10, "in_progress", KdsCardLevel::cooking, "READY"},
+                      KdsAgeCase{10, "recalled", KdsCardLevel::recalled, "REQUEUE"}));
+
+TEST_F(KdsBoardTest, TheSharedTimerMovesAgesWithoutRebuildingCards)
+{
+    board->setTickets({ticket("1", 299), ticket("2", 599, "in_progress")});
+    show(1200, 800);
+    const QList<KdsTicketCard *> cards = board->cards();
+    ASSERT_EQ(cards.size(), 2);
+    const int built = board->cardsBuilt();
+    EXPECT_EQ(cards.at(0)->ageLabel()->text(), u"4:59"_s);
+    EXPECT_EQ(cards.at(0)->headerColor(), kdsCardLevelColor(KdsCardLevel::newTicket));
+
+    clock.advance(1s);
+    drainEvents();
+    EXPECT_EQ(cards.at(0)->ageLabel()->text(), u"5:00"_s);
+    EXPECT_EQ(cards.at(0)->level(), KdsCardLevel::warning);
+    EXPECT_EQ(cards.at(1)->level(), KdsCardLevel::critical);
+    EXPECT_EQ(cards.at(0)->statusBar()->text(), u"START"_s);
+
+    // A poll that brings the same tickets, one of them moved on, keeps every card.
+    board->setTickets({ticket("2", 600, "ready"), ticket("1", 300)});
+    EXPECT_EQ(board->cards(), (QList<KdsTicketCard *>{cards.at(1), cards.at(0)}));
+    EXPECT_EQ(cards.at(1)->statusBar()->text(), u"BUMP"_s);
+    clock.advance(5s);
+    drainEvents();
+    EXPECT_EQ(board->cardsBuilt(), built) << "no card made or rebuilt for ages or a status";
+    saveSnapshot(&window, u"kds_board_grid"_s);
+    applyTheme(*qApp, AppTheme::dark());
+    drainEvents();
+    saveSnapshot(&window, u"kds_board_grid_dark"_s);
+}
+
+struct KdsLayoutCase {
+    int width;
+    int height;
+    int columns; // 0: the list
+};
+
+class KdsBoardLayoutTest : public KdsBoardTest,
+                           public ::testing::WithParamInterface<KdsLayoutCase> {};
+
+TEST_P(KdsBoardLayoutTest, WidthAndWindowHeightChooseGridOrList)
+{
+    const KdsLayoutCase c = GetParam();
+    board->setTickets({ticket("1", 10), ticket("2", 20), ticket("3", 30), ticket("4", 40),
+                       ticket("5", 50), ticket("6", 60)});
+    show(c.width, c.height);
+    EXPECT_EQ(board->columns(), c.columns);
+    const QList<KdsTicketCard *> cards = board->cards();
+    if (c.columns == 0) {
+        EXPECT_TRUE(board->isListLayout());
+        for (int at = 1; at < cards.size(); ++at) {
+            EXPECT_EQ(cards.at(at)->x(), cards.at(0)->x());
+            EXPECT_EQ(cards.at(at)->y(), cards.at(at - 1)->geometry().bottom() + 1 + 12);
+            EXPECT_TRUE(cards.at(at)->isCompact());
+        }
+    } else {
+        EXPECT_EQ(cards.at(1)->y(), cards.at(0)->y());
+        EXPECT_GT(cards.at(c.columns)->y(), cards.at(0)->y()) << "next row";
+        EXPECT_EQ(cards.at(0)->height(), board->gridCardHeight());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KdsBoardLayoutTest,
+                         ::testing::Values(KdsLayoutCase{1200, 800, 3}, KdsLayoutCase{500, 800, 0},
+                                           KdsLayoutCase{800, 450, 0}, KdsLayoutCase{800, 700, 2},
+                                           KdsLayoutCase{1500, 900, 4}));
+
+TEST_F(KdsBoardTest, GridCardsAreTheirShareOfTheWidthHeldInBounds)
+{
+    EXPECT_NEAR(kdsGridCardHeight(1200, 3, 1.0), 403.2, 1e-9);
+    EXPECT_DOUBLE_EQ(kdsGridCardHeight(600, 2, 1.0), 360.0);
+    EXPECT_DOUBLE_EQ(kdsGridCardHeight(1000, 2, 1.0), 460.0);
+    EXPECT_DOUBLE_EQ(kdsGridCardHeight(1000, 2, 1.5), 690.0);
+    board->setTickets({ticket("1", 10)});
+    show(1200, 800);
+    EXPECT_EQ(board->gridCardHeight(), 403);
+}
+
+TEST_F(KdsBoardTest, ACardSaysWhatTheTicketIsAndItsBarTakesOneStep)
+{
+    Json rush = ticketJson("7", 20, "ready");
+    rush["order_type"] = "takeout";
+    rush["is_rush"] = true;
+    rush["is_v_i_p"] = true;
+    rush["server_name"] = "Aisha";
+    rush["alerts"] = {"Nut allergy", "Birthday"};
+    rush["items"][1]["is_voided"] = true;
+    rush["items"][1]["quantity"] = 3;
+    rush["items"][0]["seat_number"] = 2;
+    rush["items"][0]["is_allergy"] = true;
+    rush["items"][0]["special_instructions"] = "No salt";
+    rush["items"][0]["modifiers"] = {{{"name", "Onion"}, {"is_remove", true}, {"is_add", true}}};
+    Json bare = ticketJson("8", 20, "served");
+    bare["table_name"] = nullptr;
+    bare["items"] = Json::array();
+    board->setTickets({KitchenTicketModel::fromJson(rush), KitchenTicketModel::fromJson(bare)});
+    show(500, 900);
+    const QList<KdsTicketCard *> cards = board->cards();
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards.at(0)->orderLabel()->text(), u"#107"_s);
+    EXPECT_EQ(cards.at(0)->typeLabel()->text(), u"TO GO"_s);
+    EXPECT_EQ(cards.at(0)->countLabel()->text(), u"5 items"_s) << "a voided line counts";
+    ASSERT_EQ(cards.at(0)->flagLabels().size(), 2);
+    EXPECT_EQ(cards.at(0)->flagLabels().at(0)->text(), u"RUSH"_s);
+    EXPECT_EQ(cards.at(0)->flagLabels().at(1)->text(), u"VIP"_s);
+    EXPECT_EQ(cards.at(0)->alertsLabel()->text(), u"Nut allergy • Birthday"_s);
+    const auto *allergy = cards.at(0)->findChild<QLabel *>(u"kdsLineAllergy"_s);
+    ASSERT_NE(allergy, nullptr);
+    EXPECT_EQ(allergy->text(), QString(QChar(0x26A0)) + QChar(0xFE0F) + u' ');
+    EXPECT_NE(cards.at(0)->findChild<QLabel *>(u"kdsSeatBadge"_s), nullptr);
+    EXPECT_EQ(cards.at(1)->typeLabel()->text(), u"Dine In"_s);
+    EXPECT_EQ(cards.at(1)->countLabel()->text(), u"0 items"_s);
+    EXPECT_TRUE(cards.at(1)->alertsLabel()->isHidden());
+    EXPECT_EQ(cards.at(1)->statusBar()->text(), u"DONE"_s);
+    EXPECT_FALSE(cards.at(1)->statusBar()->isEnabled());
+
+    QTest::mouseClick(cards.at(0)->statusBar(), Qt::LeftButton);
+    EXPECT_EQ(tapped, QStringList{u"bump 7"_s});
+    saveSnapshot(&window, u"kds_board_list"_s);
+    applyTheme(*qApp, AppTheme::dark());
+    drainEvents();
+    saveSnapshot(&window, u"kds_board_list_dark"_s);
+}
+
+TEST_F(KdsBoardTest, LabelsFollowTheOrderTypeAndTheQuantities)
+{
+    const struct {
+        const char *type;
+        const char *table;
+        const char *label;
+    } cases[] = {
+        {"dine_in", "T9", "T9"},      {"dine_in", "", "Dine In"}, {"takeout", "T9", "TO GO"},
+        {"delivery", "", "DELIVERY"}, {"pickup", "", "PICKUP"},   {"drive_thru", "", "DRIVE-THRU"},
+        {"catering", "", "CATERING"}, {"bar", "", "BAR"},         {"quick_service", "", "QS"}};
+    for (const auto &c : cases) {
+        Json json = ticketJson("1", 0);
+        json["order_type"] = c.type;
+        json["table_name"] = c.table;
+        EXPECT_EQ(kdsOrderTypeLabel(KitchenTicketModel::fromJson(json)),
+                  QString::fromLatin1(c.label))
+            << c.type;
+    }
+    Json one = ticketJson("1", 0);
+    one["items"] = {{{"id", "i1"}, {"order_item_id", "oi-1"}, {"name", "Soup"}}};
+    EXPECT_EQ(kdsItemCountText(KitchenTicketModel::fromJson(one)), u"1 item"_s);
+    EXPECT_EQ(kdsWaitText(299), u"4:59"_s);
+    EXPECT_EQ(kdsWaitText(600), u"10:00"_s);
+}
+
+TEST_F(KdsBoardTest, AnEmptyBoardIsAllCaughtUp)
+{
+    board->setTickets({ticket("1", 0)});
+    board->setTickets({});
+    show(1200, 700);
+    EXPECT_TRUE(board->cards().isEmpty());
+    ASSERT_TRUE(board->emptyState()->isVisible());
+    EXPECT_EQ(board->emptyState()->findChild<QLabel *>(u"kdsBoardEmptyTitle"_s)->text(),
+              u"All Caught Up!"_s);
+    EXPECT_EQ(board->emptyState()->findChild<QLabel *>(u"kdsBoardEmptyNote"_s)->text(),
+              u"No pending tickets"_s);
+    saveSnapshot(&window, u"kds_board_empty"_s);
+}
