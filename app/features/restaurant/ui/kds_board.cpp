@@ -294,6 +294,7 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     , m_ticket(ticket)
     , m_compact(compact)
     , m_actions(std::move(actions))
+    , m_themeRedraw(this, [this] { buildLines(); })
 {
     setObjectName(u"kdsTicketCard"_s);
     setProperty("card", true);
@@ -371,6 +372,10 @@ void KdsTicketCard::setCompact(bool compact)
     // The compact card grows to fit its lines; the grid card scrolls them.
     m_linesScroll->setVerticalScrollBarPolicy(compact ? Qt::ScrollBarAlwaysOff
                                                       : Qt::ScrollBarAsNeeded);
+    if (!compact) {
+        m_linesScroll->setMinimumHeight(0);
+        m_linesScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
     updateGeometry();
 }
 
@@ -415,8 +420,8 @@ void KdsTicketCard::buildFacts()
 void KdsTicketCard::buildLines()
 {
     ++m_builds;
+    m_themeRedraw.drawn();
     const bool dark = appliedTheme().isDark();
-    m_themeDark = dark;
     auto *lines = new QWidget;
     lines->setObjectName(u"kdsTicketLinesBody"_s);
     auto *column = new QVBoxLayout(lines);
@@ -467,23 +472,22 @@ void KdsTicketCard::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
     // Lines follow the theme's muted and modifier colours.
-    if (event->type() == QEvent::StyleChange && m_lines && m_themeDark != appliedTheme().isDark())
-        QMetaObject::invokeMethod(
-            this, [this] { buildLines(); }, Qt::QueuedConnection);
+    m_themeRedraw.changed(event);
 }
 
-int KdsTicketCard::heightForWidth(int width) const
+int KdsTicketCard::fitTo(int width)
 {
-    int height = m_header->heightForWidth(width);
-    if (height < 0)
-        height = m_header->sizeHint().height();
-    if (m_alerts->isVisibleTo(this))
-        height += m_alerts->heightForWidth(width);
-    if (m_lines) {
-        const int lines = m_lines->heightForWidth(width);
-        height += lines >= 0 ? lines : m_lines->sizeHint().height();
-    }
-    return height + m_bar->sizeHint().height() + 4;
+    const auto heightAt = [width](QWidget *part) {
+        const int h = part->hasHeightForWidth() ? part->heightForWidth(width) : -1;
+        return std::max(h, part->sizeHint().height());
+    };
+    const int lines = m_lines ? heightAt(m_lines) : 0;
+    if (m_compact && m_linesScroll->height() != lines)
+        m_linesScroll->setFixedHeight(lines);
+    int height = heightAt(m_header) + lines + m_bar->sizeHint().height();
+    if (!m_alerts->isHidden())
+        height += heightAt(m_alerts);
+    return height;
 }
 
 void KdsTicketCard::onBar()
@@ -621,6 +625,14 @@ QSize KdsTicketBoard::sizeHint() const
     return QSize(600, minimumHeight());
 }
 
+bool KdsTicketBoard::event(QEvent *event)
+{
+    // A card whose lines were rebuilt (a theme, a changed ticket) asks for room.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QWidget::event(event);
+}
+
 void KdsTicketBoard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -675,7 +687,7 @@ void KdsTicketBoard::relayout()
         for (const QString &id : std::as_const(m_order)) {
             KdsTicketCard *card = m_cards.value(id);
             card->setCompact(true);
-            const int h = card->heightForWidth(cardWidth);
+            const int h = card->fitTo(cardWidth);
             card->setGeometry(kKdsBoardMargin, y, cardWidth, h);
             y += h + kKdsBoardGap;
         }
@@ -708,6 +720,7 @@ void KdsTicketBoard::relayout()
 KdsHeader::KdsHeader(KdsHeaderActions actions, QWidget *parent)
     : QFrame(parent)
     , m_actions(std::move(actions))
+    , m_themeRedraw(this, [this] { rebuild(); })
 {
     setObjectName(u"kdsHeader"_s);
     setProperty("card", true);
@@ -728,20 +741,13 @@ void KdsHeader::setInputs(const KdsHeaderInputs &inputs)
 void KdsHeader::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::StyleChange && m_built && !property("kdsRebuilding").toBool()) {
-        setProperty("kdsRebuilding", true);
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                rebuild();
-                setProperty("kdsRebuilding", false);
-            },
-            Qt::QueuedConnection);
-    }
+    if (m_built)
+        m_themeRedraw.changed(event);
 }
 
 void KdsHeader::rebuild()
 {
+    m_themeRedraw.drawn();
     kdsBoardClear(m_row);
     m_chips.clear();
     m_badges.clear();
@@ -920,6 +926,7 @@ void KdsHeader::rebuild()
 
 KdsAllDayStrip::KdsAllDayStrip(QWidget *parent)
     : QFrame(parent)
+    , m_themeRedraw(this, [this] { draw(); })
 {
     setObjectName(u"kdsAllDayStrip"_s);
     setFrameShape(QFrame::NoFrame);
@@ -928,14 +935,11 @@ KdsAllDayStrip::KdsAllDayStrip(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(8);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(lineIconPixmap(LineIcon::insights, appliedTheme().colors().primary, 20));
-    row->addWidget(icon);
-    QLabel *caption = plainLabel(u"ALL DAY"_s, this);
-    caption->setObjectName(u"kdsAllDayCaption"_s);
-    caption->setStyleSheet(u"QLabel { font-weight: 700; letter-spacing: 2px; color: %1; }"_s.arg(
-        kdsBoardColorText(appliedTheme().colors().primary)));
-    row->addWidget(caption);
+    m_icon = new QLabel(this);
+    row->addWidget(m_icon);
+    m_caption = plainLabel(u"ALL DAY"_s, this);
+    m_caption->setObjectName(u"kdsAllDayCaption"_s);
+    row->addWidget(m_caption);
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -947,6 +951,27 @@ KdsAllDayStrip::KdsAllDayStrip(QWidget *parent)
     m_counts->addStretch(1);
     scroll->setWidget(body);
     row->addWidget(scroll, 1);
+    draw();
+}
+
+void KdsAllDayStrip::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    m_themeRedraw.changed(event);
+}
+
+void KdsAllDayStrip::draw()
+{
+    m_themeRedraw.drawn();
+    const QColor primary = appliedTheme().colors().primary;
+    m_icon->setPixmap(lineIconPixmap(LineIcon::insights, primary, 20));
+    m_caption->setStyleSheet(u"QLabel { font-weight: 700; letter-spacing: 2px; color: %1; }"_s.arg(
+        kdsBoardColorText(primary)));
+    const QList<std::pair<QString, std::int64_t>> shown = std::exchange(m_shown, {});
+    AllDayCount counts;
+    for (const auto &[name, quantity] : shown)
+        counts.items.append(AllDayCountItem{name, quantity});
+    setCounts(counts);
 }
 
 void KdsAllDayStrip::setCounts(const AllDayCount &counts)
@@ -986,6 +1011,7 @@ QStringList KdsAllDayStrip::shownCounts() const
 
 KdsFooter::KdsFooter(QWidget *parent)
     : QFrame(parent)
+    , m_themeRedraw(this, [this] { paintWait(); })
 {
     setObjectName(u"kdsFooter"_s);
     setProperty("card", true);
@@ -1022,12 +1048,12 @@ void KdsFooter::setSummary(const KdsSummaryModel &summary, bool compact)
 void KdsFooter::changeEvent(QEvent *event)
 {
     QFrame::changeEvent(event);
-    if (event->type() == QEvent::StyleChange)
-        paintWait();
+    m_themeRedraw.changed(event);
 }
 
 void KdsFooter::paintWait()
 {
+    m_themeRedraw.drawn();
     const ColorScheme &colors = appliedTheme().colors();
     if (m_longest >= KitchenTicketModel::kCriticalAgeSeconds)
         m_waitColor = colors.error;

@@ -7,6 +7,7 @@
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -102,8 +103,8 @@ public:
     QPushButton *statusBar() const { return m_bar; }
     QList<QLabel *> flagLabels() const { return m_flags; }
 
-    bool hasHeightForWidth() const override { return m_compact; }
-    int heightForWidth(int width) const override;
+    // The compact card's height at `width`, its lines shown whole.
+    int fitTo(int width);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -133,7 +134,7 @@ private:
     QWidget *m_lines = nullptr;
     QPushButton *m_bar = nullptr;
     int m_builds = 0;
-    bool m_themeDark = false;
+    ThemeRedraw m_themeRedraw;
 };
 
 // The cards of the shown tickets in a grid or a list, or "All Caught Up!" without any.
@@ -163,6 +164,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -242,6 +244,7 @@ private:
     QToolButton *m_fullscreen = nullptr;
     QComboBox *m_field = nullptr;
     QToolButton *m_options = nullptr;
+    ThemeRedraw m_themeRedraw;
 };
 
 // "ALL DAY" and the counts in the answer's order.
@@ -252,7 +255,15 @@ public:
     void setCounts(const AllDayCount &counts);
     QStringList shownCounts() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void draw();
+
+    QLabel *m_icon = nullptr;
+    QLabel *m_caption = nullptr;
+    ThemeRedraw m_themeRedraw;
     QHBoxLayout *m_counts = nullptr;
     QList<QLabel *> m_boxes;
     QList<std::pair<QString, std::int64_t>> m_shown;
@@ -279,6 +290,7 @@ private:
     QLabel *m_counts = nullptr;
     std::int64_t m_longest = 0;
     QColor m_waitColor;
+    ThemeRedraw m_themeRedraw;
 };
 
 } // namespace kelvra
