@@ -2,7 +2,7 @@
 // window. BM_KdsBoardTick is one tick of the board's shared one-second timer (every card's age
 // and colour moved, nothing rebuilt); BM_KdsPollPublish is one poll's answer of those tickets
 // read into records, stripped of printer-only stations, published as the display's state and
-// handed to the board, whose cards are kept by ticket id.
+// handed to the board, which already shows the previous poll and keeps its cards by ticket id.
 
 #include "features/restaurant/state/kds_provider.h"
 #include "features/restaurant/ui/kds_board.h"
@@ -21,17 +21,17 @@ using namespace kelvra;
 
 namespace {
 
-constexpr int kKdsBenchTickets = 60;
-constexpr int kKdsBenchLines = 5;
+constexpr int kKdsBoardBenchTickets = 60;
+constexpr int kKdsBoardBenchLines = 5;
 
 // The answer body of one poll: tickets aged from 0 to 11 minutes, every fifth with notes, all
 // of the shown station (the filter still looks for printer-only ones).
-Json kdsBenchAnswer(const QDateTime &now)
+Json kdsBoardBenchAnswer(const QDateTime &now)
 {
     Json data = Json::array();
-    for (int t = 0; t < kKdsBenchTickets; ++t) {
+    for (int t = 0; t < kKdsBoardBenchTickets; ++t) {
         Json items = Json::array();
-        for (int l = 0; l < kKdsBenchLines; ++l) {
+        for (int l = 0; l < kKdsBoardBenchLines; ++l) {
             Json item{{"id", "i" + std::to_string(t) + "-" + std::to_string(l)},
                       {"order_item_id", "oi" + std::to_string(l)},
                       {"name", "Dish " + std::to_string(l)},
@@ -56,8 +56,8 @@ Json kdsBenchAnswer(const QDateTime &now)
     return Json{{"data", std::move(data)}};
 }
 
-struct KdsBenchBoard {
-    KdsBenchBoard()
+struct KdsBoardBenchWindow {
+    KdsBoardBenchWindow()
         : clock(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC))
     {
         applyTheme(*qApp, AppTheme::light());
@@ -74,7 +74,7 @@ struct KdsBenchBoard {
     KdsTicketBoard *board = nullptr;
 };
 
-QList<KitchenTicketModel> kdsBenchRead(const Json &answer)
+QList<KitchenTicketModel> kdsBoardBenchRead(const Json &answer)
 {
     QList<KitchenTicketModel> tickets;
     for (const Json &raw : answer["data"])
@@ -84,8 +84,8 @@ QList<KitchenTicketModel> kdsBenchRead(const Json &answer)
 
 void BM_KdsBoardTick(benchmark::State &state)
 {
-    KdsBenchBoard bench;
-    bench.board->setTickets(kdsBenchRead(kdsBenchAnswer(bench.clock.now())));
+    KdsBoardBenchWindow bench;
+    bench.board->setTickets(kdsBoardBenchRead(kdsBoardBenchAnswer(bench.clock.now())));
     QApplication::processEvents();
     const int built = bench.board->cardsBuilt();
     for (auto _ : state) {
@@ -99,16 +99,19 @@ BENCHMARK(BM_KdsBoardTick)->Unit(benchmark::kMillisecond);
 
 void BM_KdsPollPublish(benchmark::State &state)
 {
-    KdsBenchBoard bench;
-    const std::string body = kdsBenchAnswer(bench.clock.now()).dump();
+    KdsBoardBenchWindow bench;
+    const std::string body = kdsBoardBenchAnswer(bench.clock.now()).dump();
     KdsState published;
     published.stations << KitchenStationModel::fromJson(Json{{"id", "ks-1"}, {"name", "Grill"}})
                        << KitchenStationModel::fromJson(Json{
                               {"id", "ks-p"}, {"name", "Print"}, {"output_mode", "printer_only"}});
     published.selectedStationId = QStringLiteral("ks-1");
+    // The board already shows the previous poll, as it does at every poll but the first.
+    bench.board->setTickets(kdsBoardBenchRead(Json::parse(body)));
+    QApplication::processEvents();
     qsizetype shown = 0;
     for (auto _ : state) {
-        const QList<KitchenTicketModel> read = kdsBenchRead(Json::parse(body));
+        const QList<KitchenTicketModel> read = kdsBoardBenchRead(Json::parse(body));
         KdsState::Changes changes;
         changes.tickets = read;
         changes.summary = KdsNotifier::_calculateSummary(read, bench.clock.now());
