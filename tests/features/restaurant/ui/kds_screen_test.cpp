@@ -2,7 +2,8 @@
 // polling bound to the page and its window (minimised or hidden stops it, a lost focus does
 // not), realtime kitchen events refreshing at once, the new-ticket alert, the bump's undo bar
 // for as long as the undo record lives, the keyboard, the failed first load, the printing
-// panel by width, and the home's kitchen destination opening the page.
+// panel by width and in its dialog, the header's switches, a store switch moving the polling,
+// and the home's kitchen destination opening the page.
 
 #include "features/restaurant/ui/kds_screen.h"
 
@@ -31,10 +32,13 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -499,4 +503,83 @@ TEST_F(KdsScreenTest, TheKitchenDestinationOpensThisPage)
     EXPECT_NE(qobject_cast<KdsScreen *>(made.get()), nullptr);
     made.reset();
     drainEvents();
+}
+
+TEST_F(KdsScreenTest, TheHeaderSwitchesStationAndExpo)
+{
+    open();
+    QTest::mouseClick(screen->header()->chips().at(2), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(kdsState().selectedStationId, u"ks-2"_s);
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/kitchen/tickets/station/ks-2"_s), 1);
+    ASSERT_EQ(screen->header()->chips().size(), 3);
+    EXPECT_TRUE(screen->header()->chips().at(2)->isChecked());
+
+    QTest::mouseClick(screen->header()->chips().at(0), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(kdsState().expoMode);
+    EXPECT_TRUE(screen->header()->chips().at(0)->isChecked());
+    EXPECT_FALSE(screen->header()->chips().at(2)->isChecked()) << "no station chip in expo";
+    EXPECT_EQ(screen->printingPanel()->titleLabel()->text(), u"KDS printing: select a station"_s);
+
+    // Narrow, the field shows expo and a station choice leaves it.
+    window.resize(800, 700);
+    settle();
+    QComboBox *field = screen->header()->stationField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->currentText(), u"EXPO · All stations"_s);
+    field->setCurrentIndex(1);
+    Q_EMIT field->activated(1);
+    settle();
+    EXPECT_FALSE(kdsState().expoMode);
+    EXPECT_EQ(kdsState().selectedStationId, u"ks-1"_s);
+    EXPECT_EQ(screen->header()->stationField()->currentData().toString(), u"ks-1"_s);
+}
+
+TEST_F(KdsScreenTest, TheOptionsMenuOpensKitchenPrintingForTheSelectedStation)
+{
+    open(800, 700);
+    QToolButton *options = screen->header()->optionsButton();
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(options->menu(), nullptr);
+    QStringList entries;
+    for (QAction *action : options->menu()->actions())
+        entries << action->text();
+    EXPECT_EQ(entries,
+              (QStringList{u"Kitchen printing"_s, u"Mute new-ticket alert"_s, u"Fullscreen"_s}));
+    options->menu()->actions().at(0)->trigger();
+    ASSERT_TRUE(waitUntil([this] { return screen->printingDialog() != nullptr; }));
+    QDialog *dialog = screen->printingDialog();
+    EXPECT_EQ(dialog->windowTitle(), u"Kitchen printing"_s);
+    auto *panel = dialog->findChild<KdsPrintingControls *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isExpanded());
+    EXPECT_EQ(panel->titleLabel()->text(), u"KDS printing: off - Grill"_s);
+    saveOverHost(&window, dialog, u"kds_screen_printing_dialog"_s);
+    dialog->findChild<QPushButton *>(u"kdsPrintingDialogClose"_s)->click();
+    ASSERT_TRUE(waitUntil([this] { return screen->printingDialog() == nullptr; }));
+
+    options->menu()->actions().at(1)->trigger();
+    drainEvents();
+    EXPECT_FALSE(kdsState().soundEnabled);
+}
+
+TEST_F(KdsScreenTest, AnotherStoreMovesPollingToItsHolderAndTheOldUndoDoesNothing)
+{
+    open();
+    QTest::mouseClick(card(u"t3"_s)->statusBar(), Qt::LeftButton);
+    settle();
+    ASSERT_NE(screen->undoBar(), nullptr);
+    QPointer<SnackBar> bar = screen->undoBar();
+    const std::shared_ptr<KdsNotifier> before = kds();
+
+    holder->update(
+        [](AuthState::Fields &f) { f.selectedStore = StoreModel({.id = "22", .name = "Lagoon"}); });
+    settle();
+    EXPECT_NE(kds(), before);
+    EXPECT_EQ(screen->startedHolder(), kds());
+    EXPECT_TRUE(kds()->isPolling());
+    EXPECT_FALSE(before->isPolling());
+    EXPECT_TRUE(bar.isNull()) << "the new store's display holds no undo record";
+    EXPECT_EQ(actionsSent(), QStringList{u"t3/bump"_s});
 }
