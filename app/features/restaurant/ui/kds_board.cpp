@@ -47,18 +47,15 @@ QString kdsBoardColorText(const QColor &color)
 QLabel *kdsBoardPill(const QString &text, QWidget *parent)
 {
     QLabel *pill = plainLabel(text, parent);
-    pill->setStyleSheet(u"QLabel { color: white; background: rgba(255,255,255,0.22);"
-                        " border-radius: 4px; padding: 2px 6px; font-weight: 600; }"_s);
+    pill->setProperty("kdsPill", true);
     return pill;
 }
 
-QLabel *kdsBoardFlag(const QString &text, const QColor &color, QWidget *parent)
+QLabel *kdsBoardFlag(const QString &text, const char *flagName, QWidget *parent)
 {
     QLabel *flag = plainLabel(text, parent);
     flag->setObjectName(u"kdsFlag"_s);
-    flag->setStyleSheet(
-        u"QLabel { color: white; background: %1; border-radius: 3px;"
-        " padding: 1px 5px; font-size: 11px; font-weight: 700; }"_s.arg(kdsBoardColorText(color)));
+    flag->setProperty("flag", QString::fromLatin1(flagName));
     return flag;
 }
 
@@ -74,9 +71,9 @@ void kdsBoardClear(QLayout *layout)
 }
 
 // One line of a ticket: seat, quantity, name, done mark; then modifiers, notes and allergies.
-QWidget *kdsBoardLine(const KitchenTicketItemModel &item, bool dark, QWidget *parent)
+// Its looks come from the board's one style sheet, selected by name and property.
+QWidget *kdsBoardLine(const KitchenTicketItemModel &item, QWidget *parent)
 {
-    const ColorScheme &colors = appliedTheme().colors();
     auto *line = new QWidget(parent);
     line->setObjectName(u"kdsTicketLine"_s);
     auto *column = new QVBoxLayout(line);
@@ -90,27 +87,18 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, bool dark, QWidget *pa
         badge->setObjectName(u"kdsSeatBadge"_s);
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(20, 20);
-        badge->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 10px;"
-                             " font-size: 11px; font-weight: 700; }"_s.arg(
-                                 kdsBoardColorText(colors.primaryContainer),
-                                 kdsBoardColorText(colors.onPrimaryContainer)));
         row->addWidget(badge, 0, Qt::AlignTop);
     }
-    const QString strike = item.isVoided() ? u" text-decoration: line-through;"_s : QString();
-    const QString nameColor =
-        item.isVoided() ? kdsBoardColorText(colors.onSurfaceVariant) : QString();
     QLabel *quantity = plainLabel(QString::number(item.quantity()) + u"×"_s, line);
     quantity->setObjectName(u"kdsLineQuantity"_s);
+    quantity->setProperty("voided", item.isVoided());
     quantity->setFixedWidth(36);
-    quantity->setStyleSheet(u"QLabel { font-weight: 800; color: %1;%2 }"_s.arg(
-        item.isVoided() ? nameColor : kdsBoardColorText(colors.primary), strike));
     row->addWidget(quantity, 0, Qt::AlignTop);
     QLabel *name =
         plainLabel(item.displayName().isEmpty() ? item.name() : item.displayName(), line);
     name->setObjectName(u"kdsLineName"_s);
+    name->setProperty("voided", item.isVoided());
     name->setWordWrap(true);
-    name->setStyleSheet(u"QLabel { font-weight: 700;%1%2 }"_s.arg(
-        nameColor.isEmpty() ? QString() : u" color: "_s + nameColor + u';', strike));
     row->addWidget(name, 1, Qt::AlignTop);
     if (item.isCompleted()) {
         auto *done = new QLabel(line);
@@ -127,14 +115,12 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, bool dark, QWidget *pa
         auto *mods = new QHBoxLayout;
         mods->setSpacing(8);
         for (const TicketModifierModel &modifier : item.modifiers()) {
-            QColor color = colors.onSurfaceVariant;
-            if (modifier.isRemove())
-                color = dark ? QColor(0xEF, 0x9A, 0x9A) : kKdsRed700;
-            else if (modifier.isAdd())
-                color = dark ? QColor(0xA5, 0xD6, 0xA7) : kKdsGreen700;
             QLabel *text = plainLabel(modifier.fullDisplay(), line);
             text->setObjectName(u"kdsModifier"_s);
-            text->setStyleSheet(u"QLabel { color: %1; }"_s.arg(kdsBoardColorText(color)));
+            // Removed wins over added.
+            text->setProperty("tone", modifier.isRemove() ? u"remove"_s
+                                      : modifier.isAdd()  ? u"add"_s
+                                                          : u"plain"_s);
             mods->addWidget(text);
         }
         mods->addStretch(1);
@@ -144,8 +130,6 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, bool dark, QWidget *pa
         QLabel *note = plainLabel(u"📝 "_s + *item.specialInstructions(), line);
         note->setObjectName(u"kdsLineNote"_s);
         note->setWordWrap(true);
-        note->setStyleSheet(u"QLabel { background: #FFF8E1; color: #4E342E; border-radius: 4px;"
-                            " padding: 3px 6px; }"_s);
         under->addWidget(note);
     }
     if (item.isAllergy() || !item.allergyAlerts().isEmpty()) {
@@ -154,8 +138,6 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, bool dark, QWidget *pa
                                      line);
         allergy->setObjectName(u"kdsLineAllergy"_s);
         allergy->setWordWrap(true);
-        allergy->setStyleSheet(u"QLabel { background: #FFEBEE; color: #B71C1C;"
-                               " font-weight: 700; border-radius: 4px; padding: 3px 6px; }"_s);
         under->addWidget(allergy);
     }
     if (under->count() > 0)
@@ -163,6 +145,64 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, bool dark, QWidget *pa
     else
         delete under;
     return line;
+}
+
+// The looks of every card, set once on the board: sixty cards with a sheet each would each
+// make a style of their own.
+QString kdsBoardSheet()
+{
+    const AppTheme &theme = appliedTheme();
+    const ColorScheme &colors = theme.colors();
+    const bool dark = theme.isDark();
+    QString sheet =
+        u"QWidget#kdsTicketBoard { background: transparent; }"
+        "QWidget#kdsTicketBoard[empty=\"false\"] { background: %1; }"
+        "QLabel#kdsTicketOrder { color: white; font-size: 20px; font-weight: 700; }"
+        "QLabel#kdsTicketServer { color: white; }"
+        "QLabel[kdsPill=\"true\"] { color: white; background: rgba(255,255,255,0.22);"
+        " border-radius: 4px; padding: 2px 6px; font-weight: 600; }"
+        "QLabel#kdsFlag { color: white; border-radius: 3px; padding: 1px 5px;"
+        " font-size: 11px; font-weight: 700; }"
+        "QLabel#kdsFlag[flag=\"rush\"] { background: %2; }"
+        "QLabel#kdsFlag[flag=\"vip\"] { background: %3; }"
+        "QLabel#kdsTicketAge { color: white; font-weight: 700; font-size: 16px;"
+        " background: rgba(0,0,0,0.30); border-radius: 4px; padding: 2px 8px; }"
+        "QLabel#kdsTicketAge[critical=\"true\"] { font-size: 18px; }"
+        "QLabel#kdsTicketAlerts { background: %4; color: white; font-weight: 700;"
+        " padding: 4px 12px; }"
+        "QPushButton#kdsTicketStatusBar { color: white; font-weight: 700;"
+        " font-size: 15px; border: none; border-radius: 0; }"
+        "QLabel#kdsSeatBadge { background: %5; color: %6; border-radius: 10px;"
+        " font-size: 11px; font-weight: 700; }"
+        "QLabel#kdsLineQuantity { font-weight: 800; color: %7; }"
+        "QLabel#kdsLineName { font-weight: 700; }"
+        "QLabel#kdsLineQuantity[voided=\"true\"], QLabel#kdsLineName[voided=\"true\"]"
+        " { color: %8; text-decoration: line-through; }"
+        "QLabel#kdsModifier { color: %8; }"
+        "QLabel#kdsModifier[tone=\"remove\"] { color: %9; }"
+        "QLabel#kdsModifier[tone=\"add\"] { color: %10; }"
+        "QLabel#kdsLineNote { background: #FFF8E1; color: #4E342E; border-radius: 4px;"
+        " padding: 3px 6px; }"
+        "QLabel#kdsLineAllergy { background: #FFEBEE; color: #B71C1C; font-weight: 700;"
+        " border-radius: 4px; padding: 3px 6px; }"_s
+            .arg(kdsBoardColorText(kKdsBoardBackground), kdsBoardColorText(kKdsRed700.darker(115)),
+                 kdsBoardColorText(kKdsPurple700), kdsBoardColorText(kKdsRed700),
+                 kdsBoardColorText(colors.primaryContainer),
+                 kdsBoardColorText(colors.onPrimaryContainer), kdsBoardColorText(colors.primary),
+                 kdsBoardColorText(colors.onSurfaceVariant),
+                 kdsBoardColorText(dark ? QColor(0xEF, 0x9A, 0x9A) : kKdsRed700))
+            .arg(kdsBoardColorText(dark ? QColor(0xA5, 0xD6, 0xA7) : kKdsGreen700));
+    for (KdsCardLevel level :
+         {KdsCardLevel::critical, KdsCardLevel::warning, KdsCardLevel::newTicket,
+          KdsCardLevel::cooking, KdsCardLevel::ready, KdsCardLevel::recalled, KdsCardLevel::other})
+        sheet += u"QFrame#kdsTicketHeader[level=\"%1\"] { background: %2; }"_s.arg(
+            QString::number(int(level)), kdsBoardColorText(kdsCardLevelColor(level)));
+    for (KitchenTicketStatus status : allKitchenTicketStatuses()) {
+        const KdsStatusBarLook look = kdsStatusBarLook(status);
+        sheet += u"QPushButton#kdsTicketStatusBar[status=\"%1\"] { background: %2; }"_s.arg(
+            wireText(status), kdsBoardColorText(look.color));
+    }
+    return sheet;
 }
 
 } // namespace
@@ -294,7 +334,6 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     , m_ticket(ticket)
     , m_compact(compact)
     , m_actions(std::move(actions))
-    , m_themeRedraw(this, [this] { buildLines(); })
 {
     setObjectName(u"kdsTicketCard"_s);
     setProperty("card", true);
@@ -312,7 +351,6 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     m_order = plainLabel(QString(), m_header);
     m_order->setObjectName(u"kdsTicketOrder"_s);
     m_order->setWordWrap(true);
-    m_order->setStyleSheet(u"QLabel { color: white; font-size: 20px; font-weight: 700; }"_s);
     top->addWidget(m_order, 1);
     m_age = plainLabel(QString(), m_header);
     m_age->setObjectName(u"kdsTicketAge"_s);
@@ -328,8 +366,6 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     m_alerts = plainLabel(QString(), this);
     m_alerts->setObjectName(u"kdsTicketAlerts"_s);
     m_alerts->setWordWrap(true);
-    m_alerts->setStyleSheet(u"QLabel { background: #D32F2F; color: white; font-weight: 700;"
-                            " padding: 4px 12px; }"_s);
     column->addWidget(m_alerts);
 
     m_linesScroll = new QScrollArea(this);
@@ -391,16 +427,15 @@ void KdsTicketCard::buildFacts()
     if (m_ticket.serverName() && !m_ticket.serverName()->isEmpty()) {
         m_server = plainLabel(*m_ticket.serverName(), m_factsRow);
         m_server->setObjectName(u"kdsTicketServer"_s);
-        m_server->setStyleSheet(u"QLabel { color: white; }"_s);
         m_facts->addWidget(m_server);
     }
     m_count = kdsBoardPill(kdsItemCountText(m_ticket), m_factsRow);
     m_count->setObjectName(u"kdsTicketCount"_s);
     m_facts->addWidget(m_count);
     if (m_ticket.isRush())
-        m_flags << kdsBoardFlag(u"RUSH"_s, kKdsRed700.darker(115), m_factsRow);
+        m_flags << kdsBoardFlag(u"RUSH"_s, "rush", m_factsRow);
     if (m_ticket.isVIP())
-        m_flags << kdsBoardFlag(u"VIP"_s, kKdsPurple700, m_factsRow);
+        m_flags << kdsBoardFlag(u"VIP"_s, "vip", m_factsRow);
     for (QLabel *flag : m_flags)
         m_facts->addWidget(flag);
     m_facts->addStretch(1);
@@ -412,16 +447,12 @@ void KdsTicketCard::buildFacts()
     m_bar->setText(look.label);
     m_bar->setIcon(lineIcon(look.icon, Qt::white));
     m_bar->setEnabled(look.step.has_value());
-    m_bar->setStyleSheet(
-        u"QPushButton { background: %1; color: white; font-weight: 700;"
-        " font-size: 15px; border: none; border-radius: 0; }"_s.arg(kdsBoardColorText(look.color)));
+    setStyleProperty(m_bar, "status", wireText(m_ticket.status()));
 }
 
 void KdsTicketCard::buildLines()
 {
     ++m_builds;
-    m_themeRedraw.drawn();
-    const bool dark = appliedTheme().isDark();
     auto *lines = new QWidget;
     lines->setObjectName(u"kdsTicketLinesBody"_s);
     auto *column = new QVBoxLayout(lines);
@@ -435,7 +466,7 @@ void KdsTicketCard::buildLines()
             divider->setProperty("muted", true);
             column->addWidget(divider);
         }
-        column->addWidget(kdsBoardLine(items.at(at), dark, lines));
+        column->addWidget(kdsBoardLine(items.at(at), lines));
     }
     column->addStretch(1);
     m_linesScroll->setWidget(lines);
@@ -452,27 +483,14 @@ void KdsTicketCard::tick(const QDateTime &now)
         m_age->setText(age);
     const KdsCardLevel level = kdsCardLevel(m_ticket, now);
     const bool critical = m_ticket.isCritical(now);
-    if (level == m_level && critical == m_critical && !m_age->styleSheet().isEmpty())
+    if (m_painted && level == m_level && critical == m_critical)
         return;
+    m_painted = true;
     m_level = level;
     m_critical = critical;
-    paintLevel();
-    m_age->setStyleSheet(u"QLabel { color: white; font-weight: 700; font-size: %1px;"
-                         " background: rgba(0,0,0,0.30); border-radius: 4px;"
-                         " padding: 2px 8px; }"_s.arg(critical ? 18 : 16));
-}
-
-void KdsTicketCard::paintLevel()
-{
-    m_header->setStyleSheet(
-        u"QFrame#kdsTicketHeader { background: %1; }"_s.arg(kdsBoardColorText(headerColor())));
-}
-
-void KdsTicketCard::changeEvent(QEvent *event)
-{
-    QFrame::changeEvent(event);
-    // Lines follow the theme's muted and modifier colours.
-    m_themeRedraw.changed(event);
+    // Only a change of level restyles, never a plain tick.
+    setStyleProperty(m_header, "level", QString::number(int(level)));
+    setStyleProperty(m_age, "critical", critical);
 }
 
 int KdsTicketCard::fitTo(int width)
@@ -523,9 +541,16 @@ KdsTicketBoard::KdsTicketBoard(Clock &clock, KdsTicketActions actions, QWidget *
     , m_clock(clock)
     , m_actions(std::make_shared<const KdsTicketActions>(std::move(actions)))
     , m_timer(clock.createTimer())
+    , m_themeRedraw(this, [this] {
+        m_themeRedraw.drawn();
+        setStyleSheet(kdsBoardSheet());
+    })
 {
     setObjectName(u"kdsTicketBoard"_s);
     setAttribute(Qt::WA_StyledBackground, true);
+    setProperty("empty", true);
+    m_themeRedraw.drawn();
+    setStyleSheet(kdsBoardSheet());
     m_empty = new QWidget(this);
     m_empty->setObjectName(u"kdsBoardEmpty"_s);
     auto *column = new QVBoxLayout(m_empty);
@@ -625,6 +650,12 @@ QSize KdsTicketBoard::sizeHint() const
     return QSize(600, minimumHeight());
 }
 
+void KdsTicketBoard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    m_themeRedraw.changed(event);
+}
+
 bool KdsTicketBoard::event(QEvent *event)
 {
     // A card whose lines were rebuilt (a theme, a changed ticket) asks for room.
@@ -666,12 +697,8 @@ void KdsTicketBoard::relayout()
         return;
     m_laying = true;
     const bool empty = m_order.isEmpty();
-    if (styleSheet().isEmpty() || empty != m_emptyShown) {
-        m_emptyShown = empty;
-        setStyleSheet(empty ? u"QWidget#kdsTicketBoard { background: transparent; }"_s
-                            : u"QWidget#kdsTicketBoard { background: %1; }"_s.arg(
-                                  kdsBoardColorText(kKdsBoardBackground)));
-    }
+    if (empty != property("empty").toBool())
+        setStyleProperty(this, "empty", empty);
     const int w = width();
     const int windowHeight = window() ? window()->height() : height();
     m_columns = kdsBoardColumns(w, windowHeight);

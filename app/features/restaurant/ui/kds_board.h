@@ -106,13 +106,9 @@ public:
     // The compact card's height at `width`, its lines shown whole.
     int fitTo(int width);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void buildFacts();
     void buildLines();
-    void paintLevel();
     void onBar();
 
     KitchenTicketModel m_ticket;
@@ -134,7 +130,7 @@ private:
     QWidget *m_lines = nullptr;
     QPushButton *m_bar = nullptr;
     int m_builds = 0;
-    ThemeRedraw m_themeRedraw;
+    bool m_painted = false;
 };
 
 // The cards of the shown tickets in a grid or a list, or "All Caught Up!" without any.
@@ -164,6 +160,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -182,7 +179,7 @@ private:
     int m_columns = 0;
     int m_retired = 0;
     bool m_laying = false;
-    bool m_emptyShown = true;
+    ThemeRedraw m_themeRedraw;
 };
 
 // What the header shows; equal inputs leave it as it is.
