@@ -380,6 +380,8 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     m_bar->setFlat(true);
     m_bar->setMinimumHeight(44);
     m_bar->setCursor(Qt::PointingHandCursor);
+    // A tap keeps the keyboard on the page, whose digits and Enter advance tickets.
+    m_bar->setFocusPolicy(Qt::NoFocus);
     connect(m_bar, &QPushButton::clicked, this, [this] { onBar(); });
     column->addWidget(m_bar);
 
@@ -899,6 +901,7 @@ void KdsHeader::rebuild()
     // Narrow: the station as a field, the rest in a menu.
     m_field = new QComboBox(this);
     m_field->setObjectName(u"kdsStationField"_s);
+    m_field->setFocusPolicy(Qt::TabFocus);
     m_field->setAccessibleName(u"Kitchen station"_s);
     m_field->setToolTip(u"Kitchen station"_s);
     m_field->addItem(u"EXPO · All stations"_s, u"_expo"_s);

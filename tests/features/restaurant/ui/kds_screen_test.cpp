@@ -461,6 +461,14 @@ TEST_F(KdsScreenTest, TheKeyboardAdvancesTicketsByPosition)
     QTest::keyClick(screen, Qt::Key_R);
     settle();
     EXPECT_EQ(actionsSent().size(), sent) << "no ninth ticket; nothing to recall";
+
+    // A tap on a card leaves the keys with the page.
+    QTest::mouseClick(card(u"t2"_s)->statusBar(), Qt::LeftButton);
+    settle();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen.data(),
+                    Qt::Key_1);
+    settle();
+    EXPECT_EQ(actionsSent().mid(sent), (QStringList{u"t2/ready"_s, u"t1/bump"_s}));
 }
 
 TEST_F(KdsScreenTest, AFailedFirstLoadFillsThePageUntilRetried)
