@@ -600,9 +600,11 @@ QCoro::Task<> KdsScreen::showPrinting()
     m_printingDialog = dialog;
     m_dialogPanel = nullptr;
     refreshPrintingDialog(m_container.read(kdsProvider));
+    const QPointer<QDialog> shown(dialog);
     auto showing = showModal(dialog);
     co_await std::move(showing);
-    delete dialog;
+    // The window may have taken the dialog with it.
+    delete shown.data();
     if (self)
         m_dialogPanel = nullptr;
 }
