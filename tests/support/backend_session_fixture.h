@@ -38,6 +38,12 @@ protected:
         });
         container.overrideProvider(requestLogEnabledProvider, [this](Ref &) { return logEnabled; });
     }
+    // Handlers a test registers read its fixture's members: work the test left running (a
+    // reload its last action started) ends here, while those members still exist.
+    void TearDown() override
+    {
+        waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(1));
+    }
     // Work a test left running (a dialog closed mid-request keeps its request) ends while the
     // clock and backends it uses still exist, never in the next test.
     ~BackendSessionFixture() override

@@ -274,6 +274,7 @@ KdsScreen::KdsScreen(ProviderContainer &container, std::shared_ptr<AlertSound> s
 KdsScreen::~KdsScreen()
 {
     disconnect(m_lifecycleConnection);
+    leaveFullScreen();
     if (m_undoBar)
         m_undoBar->dismiss();
     if (m_printingDialog)
@@ -319,6 +320,7 @@ void KdsScreen::showEvent(QShowEvent *event)
 void KdsScreen::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    leaveFullScreen();
     followVisibility();
 }
 
@@ -414,6 +416,7 @@ void KdsScreen::present()
     inputs.printingNeedsAttention = m_printingAttention;
     inputs.wide = wide;
     m_header->setInputs(inputs);
+    followKdsMode(state.isKdsMode);
 
     m_attention->setVisible(!wide && m_printingAttention);
     if (!wide && m_printingAttention)
@@ -451,6 +454,30 @@ void KdsScreen::present()
         m_footer->setSummary(*state.summary, compact);
     }
     refreshPrintingDialog(state);
+}
+
+void KdsScreen::followKdsMode(bool on)
+{
+    if (!on) {
+        leaveFullScreen();
+        return;
+    }
+    QWidget *top = window();
+    if (m_fullScreenWindow || !isVisible() || !top)
+        return;
+    m_fullScreenWindow = top;
+    m_statesBeforeFullScreen = top->windowState();
+    top->setWindowState(m_statesBeforeFullScreen | Qt::WindowFullScreen);
+}
+
+void KdsScreen::leaveFullScreen()
+{
+    QPointer<QWidget> top = std::exchange(m_fullScreenWindow, nullptr);
+    // A window on its way out keeps its state: there is nothing left to give back.
+    if (top && top != this && top->isVisible())
+        top->setWindowState(m_statesBeforeFullScreen);
+    else if (top == this)
+        setWindowState(m_statesBeforeFullScreen);
 }
 
 void KdsScreen::afterPresent(const KdsState &state)

@@ -4,7 +4,8 @@
 // lost the focus keeps polling: a kitchen screen beside a till is rarely the focused one).
 // Realtime kitchen events refresh at once, a growing number of new tickets rings the alert
 // once, a bump offers its undo in a message bar for as long as the holder keeps the undo
-// record, and the keyboard advances tickets by position.
+// record, and the keyboard advances tickets by position. KDS mode puts the page's window in
+// full screen while the page is shown; leaving the page gives the window its old state back.
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "foundation/state/subscription.h"
@@ -89,6 +90,8 @@ private:
     void stopPolling();
     void present();
     void afterPresent(const KdsState &state);
+    void followKdsMode(bool on);
+    void leaveFullScreen();
     void maybePlayNewTicketSound(const KdsState &state);
     void maybeShowUndoBar(const KdsState &state);
     void listenRealtime();
@@ -108,6 +111,9 @@ private:
     QPointer<QWidget> m_watchedWindow;
     bool m_printingAttention = false;
     bool m_appSuspended = false;
+    // The window this page put in full screen, and its states before.
+    QPointer<QWidget> m_fullScreenWindow;
+    Qt::WindowStates m_statesBeforeFullScreen;
 
     QStackedLayout *m_pages = nullptr;
     QWidget *m_loadingView = nullptr;

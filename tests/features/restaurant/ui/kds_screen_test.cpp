@@ -405,6 +405,29 @@ TEST_F(KdsScreenTest, ClosingThePageStopsPolling)
     EXPECT_EQ(polls(), 1);
 }
 
+TEST_F(KdsScreenTest, KdsModeFillsTheScreenOnlyWhileThePageIsShown)
+{
+    open();
+    const Qt::WindowStates before = window.windowState();
+    auto *button = screen->findChild<QToolButton *>(u"kdsFullscreen"_s);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    settle();
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+
+    // Leaving the page hands the window back as it was; coming back fills it again.
+    screen->hide();
+    EXPECT_EQ(window.windowState(), before);
+    screen->show();
+    settle();
+    EXPECT_TRUE(window.windowState() & Qt::WindowFullScreen);
+
+    // The test screen is narrow: the switch sits in the options menu now.
+    kds()->toggleKdsMode();
+    settle();
+    EXPECT_EQ(window.windowState(), before);
+}
+
 struct KdsRealtimeCase {
     const char *event;
     bool refreshes;

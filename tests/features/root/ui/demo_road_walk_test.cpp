@@ -56,6 +56,8 @@
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_table_details_panel.h"
 #include "features/restaurant/ui/floor_table_dialogs.h"
+#include "features/restaurant/ui/kds_board.h"
+#include "features/restaurant/ui/kds_screen.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_management_screen.h"
@@ -108,6 +110,7 @@
 
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QSet>
+#include <QtCore/QUrlQuery>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -919,6 +922,58 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s))
         << "the 86 board shows the bistro's menu";
     snap(QStringLiteral("15_4_restaurant_86_board"));
+
+    // "Kitchen" opens the display on the bistro's tickets; a ticket walked to the pass and
+    // bumped leaves the board, and the kitchen's own list has it served.
+    KdsScreen *kitchen = nullptr;
+    ASSERT_TRUE(openDestination(QStringLiteral("kds")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            kitchen = page() ? page()->findChild<KdsScreen *>() : nullptr;
+            return kitchen && !kitchen->board()->cards().isEmpty();
+        },
+        10s))
+        << "the display shows the bistro's tickets";
+    snap(QStringLiteral("15_4a_restaurant_kitchen_display"));
+    const KitchenTicketModel bumped = kitchen->board()->cards().first()->ticket();
+    const QString bumpedTicket = bumped.id();
+    const QString bumpedOrder = bumped.orderId();
+    const QString bumpedStation = bumped.stationId();
+    const auto actionsSent = [&] {
+        int sent = 0;
+        for (const RecordedRequest &request : restaurant.requests())
+            sent += request.method == "PUT" &&
+                    request.path.startsWith(QStringLiteral("/api/v1/kitchen/"));
+        return sent;
+    };
+    // START, READY, BUMP: a step per touch, each answered before the next.
+    for (int touch = 0; touch < 3 && kitchen->board()->cardFor(bumpedTicket); ++touch) {
+        const int sent = actionsSent();
+        QTest::mouseClick(kitchen->board()->cardFor(bumpedTicket)->statusBar(), Qt::LeftButton);
+        ASSERT_TRUE(
+            waitUntil([&] { return actionsSent() > sent && kitchen->tasks().isIdle(); }, 10s));
+        drainEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return !kitchen->board()->cardFor(bumpedTicket); }, 10s))
+        << "the bumped ticket leaves the board";
+    snap(QStringLiteral("15_4b_restaurant_kitchen_bumped"));
+    ASSERT_EQ(restaurant.count("PUT", QStringLiteral("/api/v1/kitchen/tickets/:id/bump")), 1);
+    // The ticket's lines on the bistro's order are served now.
+    RecordedRequest orderRead =
+        restaurant.requests("GET", QStringLiteral("/api/v1/kitchen/tickets/station/:station"))
+            .last();
+    orderRead.path = QStringLiteral("/api/v1/orders/") + bumpedOrder;
+    orderRead.rawPath = orderRead.path.toUtf8();
+    orderRead.query = QUrlQuery();
+    QStringList lineStatuses;
+    const FakeResponse orderAnswer = restaurant.dispatch(orderRead);
+    for (const Json &line : orderAnswer.body["data"]["items"]) {
+        if (line["prep_station_id"] == Json(bumpedStation.toStdString()))
+            lineStatuses << QString::fromStdString(line["status"].get<std::string>());
+    }
+    EXPECT_FALSE(lineStatuses.isEmpty());
+    EXPECT_EQ(lineStatuses.filter(QStringLiteral("served")).size(), lineStatuses.size())
+        << lineStatuses.join(u',').toStdString();
 
     // "Management" opens the hub on its first page, "Menu Items": the bistro's menu.
     RestaurantManagementScreen *hub = nullptr;
