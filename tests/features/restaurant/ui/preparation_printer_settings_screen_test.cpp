@@ -232,7 +232,8 @@ TEST_F(PreparationPrinterSettingsScreenTest, AGrillNetworkPrinterIsProbedSavedAn
     const PreparationPrintJob printed =
         await(container.read(restaurantPreparationPrintServiceProvider)
                   ->printKdsTicket(ticket, saved.at(0), {}, true));
-    EXPECT_EQ(printed.status, PreparationPrintStatus::submitted) << printed.message->toStdString();
+    EXPECT_EQ(printed.status, PreparationPrintStatus::submitted)
+        << printed.message.value_or(QString()).toStdString();
     ASSERT_TRUE(grillPrinter.waitForBytes(1));
     EXPECT_TRUE(grillPrinter.receivedBytes().contains("Ribeye Steak"));
 
@@ -408,22 +409,24 @@ TEST_F(PreparationPrinterSettingsScreenTest, RoutingACategoryToTheBarPrintsItsLi
     ASSERT_TRUE(editor);
     ASSERT_TRUE(waitUntil([editor] { return !editor->isLoading(); }));
     EXPECT_EQ(editor->windowTitle(), u"Menu routing - Bar"_s);
-    EXPECT_EQ(editor->countLabel()->text(), u"0 selected"_s);
+    // The bar's drinks stay; the starters join them.
+    const qsizetype drinks = editor->selection().ids().size();
     for (int i = 0; i < editor->itemList()->count(); ++i) {
         QListWidgetItem *row = editor->itemList()->item(i);
         if (starters.contains(row->data(Qt::UserRole).toString()))
             row->setCheckState(Qt::Checked);
     }
-    EXPECT_EQ(editor->countLabel()->text(), QString::number(starters.size()) + u" selected"_s);
+    const qsizetype routed = drinks + starters.size();
+    EXPECT_EQ(editor->countLabel()->text(), QString::number(routed) + u" selected"_s);
     saveOverHost(screen, editor, u"station_editor_routing"_s);
     editor->saveButton()->click();
     ASSERT_TRUE(waitUntil(
         [this] { return dialogClosed() && settled() && !screen->controller().state().loading; }));
     const Json sent = json::parse(
         restaurant.requests("PUT", u"/api/v1/kitchen/stations/ks-3/routing"_s).last().body);
-    EXPECT_EQ(sent["menu_item_ids"].size(), static_cast<std::size_t>(starters.size()));
+    EXPECT_EQ(sent["menu_item_ids"].size(), static_cast<std::size_t>(routed));
     EXPECT_EQ(cardText(u"ks-3"_s, "stationCardRouted"),
-              QString::number(starters.size()) + u" routed menu items"_s);
+              QString::number(routed) + u" routed menu items"_s);
 
     // An order of a starter and a grill dish: its lines name the stations the menu routes now.
     QList<RestaurantOrderItemModel> lines;
