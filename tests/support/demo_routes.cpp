@@ -1318,6 +1318,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   });
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
+    registerDemoRestaurantStationRoutingRoutes(restaurant);
     const std::shared_ptr<DemoBistroFloor> floor = registerDemoRestaurantFloorRoutes(restaurant);
     registerDemoRestaurantOrderRoutes(restaurant, floor);
     registerDemoRestaurantKitchenRoutes(restaurant, floor);

@@ -171,6 +171,14 @@ Json demoBistroMenuItemsAtStart();
 Json demoBistroModifierGroupsAtStart();
 Json demoBistroFloorTablesAtStart();
 Json demoBistroKitchenStations();
+// Every station of the settings routes, the inactive one included.
+Json demoBistroAllKitchenStations();
+// The bistro's station setup: those stations with their preparation areas and display order,
+// each written, deleted and routed for this backend's life; a station's routing is the menu
+// items' "primary_station_id". Registered by registerDemoRestaurantRoutes after the settings
+// and menu routes.
+Json demoBistroStationSetupAtStart();
+void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant);
 // The bistro's shared cash drawer in MVR with its bills and coins, and its open session
 // "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);

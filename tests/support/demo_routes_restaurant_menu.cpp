@@ -510,7 +510,8 @@ const char *const kDemoItemKeys[] = {"name",
                                      "requires_kitchen",
                                      "track_stock",
                                      "allow_oversell",
-                                     "modifier_group_ids"};
+                                     "modifier_group_ids",
+                                     "primary_station_id"};
 const char *const kDemoGroupKeys[] = {
     "name",           "description",    "selection_type",  "is_required",
     "min_selections", "max_selections", "free_selections", "sort_order"};

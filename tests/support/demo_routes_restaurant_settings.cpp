@@ -343,4 +343,9 @@ Json demoBistroKitchenStations()
     return demoKitchenStations(false);
 }
 
+Json demoBistroAllKitchenStations()
+{
+    return demoKitchenStations(true);
+}
+
 } // namespace kelvra::test

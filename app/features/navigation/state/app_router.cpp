@@ -314,6 +314,9 @@ std::vector<Route> appRoutes()
         u"/restaurant/customer-display"_s, u"restaurantCustomerDisplaySettings"_s,
         fixedArguments(u"CustomerDisplaySettingsScreen"_s, {{u"openedFromOrder"_s, true}})));
     routes.push_back(Route::screen(u"/restaurant/kds"_s, u"restaurantKds"_s, u"KdsScreen"_s));
+    routes.push_back(Route::screen(u"/restaurant/kitchen-stations"_s,
+                                   u"restaurantKitchenStations"_s,
+                                   u"RestaurantPreparationPrinterSettingsScreen"_s));
     routes.push_back(Route::screen(u"/restaurant/staff"_s, u"restaurantStaffManagement"_s,
                                    u"StaffManagementScreen"_s));
     routes.push_back(Route::shell(QString(inventoryShellNavigatorKey), u"InventoryShellScreen"_s,

@@ -145,7 +145,7 @@ KdsPrintingControls::KdsPrintingControls(ProviderContainer &container,
     actions->setSpacing(8);
     m_configure = makeButton(ButtonKind::outlined, u"Configure station printer"_s, m_body);
     m_configure->setObjectName(u"kdsPrintingConfigure"_s);
-    // Kept hidden until this device has a preparation printer settings page to open.
+    // Hidden until there is a station printer page to open.
     m_configure->hide();
     actions->addWidget(m_configure);
     m_printWaiting = makeButton(ButtonKind::outlined, u"Print waiting ticket"_s, m_body);
@@ -158,6 +158,10 @@ KdsPrintingControls::KdsPrintingControls(ProviderContainer &container,
     m_body->setVisible(expanded);
 
     connect(m_header, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    connect(m_configure, &QPushButton::clicked, this, [this] {
+        if (m_configureAction)
+            m_configureAction();
+    });
     connect(m_switch, &QCheckBox::toggled, this,
             [this](bool on) { m_tasks.start(switchPrinting(on), u"KdsPrintingControls"_s); });
     connect(m_printWaiting, &QPushButton::clicked, this,
@@ -173,6 +177,12 @@ KdsPrintingControls::~KdsPrintingControls()
 {
     m_tasks.end();
     m_state.close();
+}
+
+void KdsPrintingControls::setConfigureAction(std::function<void()> configure)
+{
+    m_configureAction = std::move(configure);
+    m_configure->setVisible(static_cast<bool>(m_configureAction));
 }
 
 bool KdsPrintingControls::isExpanded() const

@@ -15,6 +15,7 @@
 #include <QtWidgets/QFrame>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -57,6 +58,8 @@ public:
     void setExpanded(bool expanded);
     // The board moved on: its station (none in expo mode) and the tickets it shows now.
     void setBoard(std::optional<KitchenStationModel> station, QList<KitchenTicketModel> tickets);
+    // What "Configure station printer" opens; the button shows only while one is set.
+    void setConfigureAction(std::function<void()> configure);
 
     QToolButton *headerButton() const { return m_header; }
     QLabel *titleLabel() const { return m_title; }
@@ -93,6 +96,7 @@ private:
     QLabel *m_error = nullptr;
     QPushButton *m_configure = nullptr;
     QPushButton *m_printWaiting = nullptr;
+    std::function<void()> m_configureAction;
     QPointer<KdsWaitingTicketDialog> m_dialog;
     Subscription m_state;
     ThemeRedraw m_themeRedraw;

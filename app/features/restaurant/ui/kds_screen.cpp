@@ -292,6 +292,15 @@ std::shared_ptr<KdsNotifier> KdsScreen::holder() const
     return m_container.notifier(kdsProvider);
 }
 
+void KdsScreen::setOpenStationPrinters(std::function<void()> open)
+{
+    m_openStationPrinters = std::move(open);
+    if (m_printingPanel)
+        m_printingPanel->setConfigureAction(m_openStationPrinters);
+    if (m_dialogPanel)
+        m_dialogPanel->setConfigureAction(m_openStationPrinters);
+}
+
 bool KdsScreen::isOnScreen() const
 {
     const QWidget *top = window();
@@ -429,6 +438,7 @@ void KdsScreen::present()
         if (!m_printingPanel) {
             m_printingPanel =
                 new KdsPrintingControls(m_container, station, visible, false, m_scroll->widget());
+            m_printingPanel->setConfigureAction(m_openStationPrinters);
             static_cast<QVBoxLayout *>(m_scroll->widget()->layout())
                 ->insertWidget(0, m_printingPanel);
         } else {
@@ -654,6 +664,7 @@ void KdsScreen::refreshPrintingDialog(const KdsState &state)
     }
     m_dialogStation = stationId;
     m_dialogPanel = new KdsPrintingControls(m_container, station, state.visibleTickets(), true);
+    m_dialogPanel->setConfigureAction(m_openStationPrinters);
     scroll->setWidget(m_dialogPanel);
 }
 

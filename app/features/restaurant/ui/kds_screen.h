@@ -16,6 +16,7 @@
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,9 @@ public:
     std::shared_ptr<KdsNotifier> startedHolder() const { return m_started; }
     // Shown, in a window neither hidden nor minimised.
     bool isOnScreen() const;
+    // What the printing panel's "Configure station printer" opens; without it the entry is
+    // not offered.
+    void setOpenStationPrinters(std::function<void()> open);
 
     KdsHeader *header() const { return m_header; }
     KdsTicketBoard *board() const { return m_board; }
@@ -125,6 +129,7 @@ private:
     QPushButton *m_attention = nullptr;
     QScrollArea *m_scroll = nullptr;
     KdsPrintingControls *m_printingPanel = nullptr;
+    std::function<void()> m_openStationPrinters;
     QWidget *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;
     KdsAllDayStrip *m_allDay = nullptr;

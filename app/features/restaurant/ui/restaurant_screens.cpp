@@ -17,6 +17,7 @@
 #include "features/restaurant/ui/order_history_screen.h"
 #include "features/restaurant/ui/order_item_actions.h"
 #include "features/restaurant/ui/order_payment.h"
+#include "features/restaurant/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
@@ -122,9 +123,33 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new MenuManagementScreen(container);
                        });
-    registry.addScreen(u"KdsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
-        return new KdsScreen(container);
-    });
+    // "embedded" (a settings tab) drops the page's title bar; a pushed page pops itself.
+    registry.addScreen(u"RestaurantPreparationPrinterSettingsScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           const bool embedded = page.arguments.value(u"embedded"_s).toBool();
+                           std::function<void()> back;
+                           if (!embedded) {
+                               back = [route = QPointer<Router>(&router)] {
+                                   if (route)
+                                       route->pop();
+                               };
+                           }
+                           return new RestaurantPreparationPrinterSettingsScreen(
+                               container, embedded, std::move(back));
+                       });
+    // The printing panel's "Configure station printer" opens the station printers page.
+    registry.addScreen(u"KdsScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           auto *screen = new KdsScreen(container);
+                           if (container.read(builtScreensProvider)
+                                   .contains(u"RestaurantPreparationPrinterSettingsScreen"_s)) {
+                               screen->setOpenStationPrinters([route = QPointer<Router>(&router)] {
+                                   if (route)
+                                       route->pushNamed(u"restaurantKitchenStations"_s);
+                               });
+                           }
+                           return screen;
+                       });
     registry.addScreen(u"Menu86BoardScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new Menu86BoardScreen(container);

@@ -9,6 +9,8 @@ class ScreenRegistry;
 // "RestaurantPosScreen": the restaurant home, its pages made by screen name from `registry`.
 // "RestaurantManagementScreen": the management hub, once one of its pages is built.
 // "RestaurantSettingsScreen": the restaurant's settings page, opened without arguments.
+// "RestaurantPreparationPrinterSettingsScreen": kitchen stations and this device's station
+// printers; the argument "embedded" (bool) drops its title bar, a full page pops on back.
 // "MenuManagementScreen": the menu items page, opened without arguments.
 // "Menu86BoardScreen": the 86 board, opened without arguments.
 // "ActiveOrdersScreen": the restaurant's open orders, opened without arguments.

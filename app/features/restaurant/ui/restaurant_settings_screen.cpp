@@ -470,12 +470,13 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
         m_tabs->addTab(page, QString(label).replace(u"&"_s, u"&&"_s));
         return host;
     };
-    // "Bank Transfers", "Receipts" and "Kitchen Stations" host other areas' screens that this
-    // build does not have; their tabs are left out until those screens exist.
+    // "Bank Transfers" and "Receipts" host other areas' screens that this build does not have;
+    // their tabs are left out until those screens exist.
     m_profileHost = addTab(u"Profile"_s);
     m_hoursHost = addTab(u"Hours"_s);
     m_featuresHost = addTab(u"Features"_s);
     m_pricingHost = addTab(u"Tax & Discounts"_s);
+    m_stationsHost = addTab(u"Kitchen Stations"_s);
     outer->addWidget(m_tabs, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &RestaurantSettingsScreen::load);
@@ -496,7 +497,10 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
         [this](const auto *, const auto &) {
             // After the current frame, and only while the page is still there.
             QTimer::singleShot(0, this, &RestaurantSettingsScreen::load);
+            QTimer::singleShot(0, this, &RestaurantSettingsScreen::showKitchenStations);
         });
+    // Made when its tab is first shown.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { showKitchenStations(); });
     showState();
     QTimer::singleShot(0, this, &RestaurantSettingsScreen::load);
 }
@@ -522,6 +526,20 @@ QCheckBox *RestaurantSettingsScreen::ruleSwitch(const QString &key) const
             return box;
     }
     return nullptr;
+}
+
+// The tab's page works for one restaurant: another selected store gets a fresh one.
+void RestaurantSettingsScreen::showKitchenStations()
+{
+    const std::optional<QString> store = selectedStoreId();
+    if (!m_stations && m_tabs->currentWidget() != m_stationsHost->parentWidget())
+        return;
+    if (m_stations && store == m_stationsStore)
+        return;
+    delete m_stations;
+    m_stationsStore = store;
+    m_stations = new RestaurantPreparationPrinterSettingsScreen(m_container, true);
+    m_stationsHost->addWidget(m_stations);
 }
 
 std::optional<QString> RestaurantSettingsScreen::selectedStoreId() const

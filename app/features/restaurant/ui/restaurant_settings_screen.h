@@ -3,6 +3,7 @@
 // the pricing form, each a tab drawn from the restaurant settings state. Every write goes
 // through that state's holder; the page keeps no data of its own beyond what is shown.
 
+#include "features/restaurant/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/ui/restaurant_pricing_settings_panel.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
@@ -107,6 +108,8 @@ public:
     QPushButton *editProfileButton() const { return m_editProfile; }
     QPushButton *editHoursButton() const { return m_editHours; }
     RestaurantPricingSettingsPanel *pricingPanel() const { return m_pricing; }
+    // The "Kitchen Stations" tab's page, made again for each selected store.
+    RestaurantPreparationPrinterSettingsScreen *kitchenStationsPage() const { return m_stations; }
     // The service style segments, table, counter, off-premise.
     QList<QPushButton *> serviceStyleSegments() const { return m_segments; }
     QPushButton *conceptDefaultsButton() const { return m_defaults; }
@@ -125,6 +128,7 @@ private:
     QCoro::Task<> runConceptDefaults(QString type, QString label);
     void writeSettings(Json changes);
     void showState();
+    void showKitchenStations();
     void showProfile(const RestaurantSettingsState &state);
     void showHours(const RestaurantSettingsState &state);
     void showFeatures(const RestaurantSettingsState &state);
@@ -161,6 +165,9 @@ private:
     QPushButton *m_editProfile = nullptr;
     QPushButton *m_editHours = nullptr;
     QPointer<RestaurantPricingSettingsPanel> m_pricing;
+    QVBoxLayout *m_stationsHost = nullptr;
+    QPointer<RestaurantPreparationPrinterSettingsScreen> m_stations;
+    std::optional<QString> m_stationsStore;
     QList<QPushButton *> m_segments;
     QPushButton *m_defaults = nullptr;
     QList<QPair<QString, QCheckBox *>> m_capabilities;

@@ -79,7 +79,7 @@ TEST_F(KdsPrintingControlsTest, WithoutAStationOrTicketsNothingCanBeStarted)
     EXPECT_FALSE(panel->printSwitch()->isChecked());
     EXPECT_EQ(panel->printSwitch()->text(), u"Print incoming tickets on this KDS device"_s);
     EXPECT_FALSE(panel->printWaitingButton()->isEnabled());
-    EXPECT_TRUE(panel->configureButton()->isHidden()) << "no printer settings page to open yet";
+    EXPECT_TRUE(panel->configureButton()->isHidden()) << "nothing to open without a page";
     EXPECT_TRUE(panel->subtitleLabel()->isHidden());
     EXPECT_TRUE(panel->errorLabel()->isHidden());
     EXPECT_TRUE(panel->progressBar()->isHidden());
@@ -154,4 +154,16 @@ TEST_F(KdsPrintingControlsTest, AWaitingTicketIsPrintedByHandAfterItsChoice)
     panel->waitingTicketDialog()->cancelButton()->click();
     ASSERT_TRUE(waitUntil([this] { return panel->tasks().isIdle(); }));
     EXPECT_EQ(journal().size(), 1);
+}
+
+TEST_F(KdsPrintingControlsTest, ConfigureOpensTheStationPrinterPageOnceOneIsGiven)
+{
+    open(pastry, {});
+    int opened = 0;
+    panel->setConfigureAction([&opened] { ++opened; });
+    ASSERT_FALSE(panel->configureButton()->isHidden());
+    panel->configureButton()->click();
+    EXPECT_EQ(opened, 1);
+    panel->setConfigureAction({});
+    EXPECT_TRUE(panel->configureButton()->isHidden());
 }
