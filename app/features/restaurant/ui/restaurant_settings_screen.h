@@ -4,6 +4,7 @@
 // through that state's holder; the page keeps no data of its own beyond what is shown.
 
 #include "features/restaurant/ui/restaurant_pricing_settings_panel.h"
+#include "features/restaurant/ui/restaurant_receipt_settings_panel.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -107,6 +108,7 @@ public:
     QPushButton *editProfileButton() const { return m_editProfile; }
     QPushButton *editHoursButton() const { return m_editHours; }
     RestaurantPricingSettingsPanel *pricingPanel() const { return m_pricing; }
+    RestaurantReceiptSettingsPanel *receiptPanel() const { return m_receipts; }
     // The service style segments, table, counter, off-premise.
     QList<QPushButton *> serviceStyleSegments() const { return m_segments; }
     QPushButton *conceptDefaultsButton() const { return m_defaults; }
@@ -129,6 +131,7 @@ private:
     void showHours(const RestaurantSettingsState &state);
     void showFeatures(const RestaurantSettingsState &state);
     void showPricing(const RestaurantSettingsState &state, bool loadEnded);
+    void showReceipts(const RestaurantSettingsState &state);
     void showEnabled(const RestaurantSettingsState &state);
     std::optional<QString> restaurantType() const;
     std::optional<QString> selectedStoreId() const;
@@ -144,6 +147,7 @@ private:
     std::optional<Json> m_shownHours;
     std::optional<Json> m_shownFeaturesKey;
     std::optional<Json> m_shownPricingKey;
+    std::optional<Json> m_shownReceiptsProfileId;
 
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
@@ -155,12 +159,14 @@ private:
     QVBoxLayout *m_hoursHost = nullptr;
     QVBoxLayout *m_featuresHost = nullptr;
     QVBoxLayout *m_pricingHost = nullptr;
+    QVBoxLayout *m_receiptsHost = nullptr;
     QPointer<QWidget> m_profileContent;
     QPointer<QWidget> m_hoursContent;
     QPointer<QWidget> m_featuresContent;
     QPushButton *m_editProfile = nullptr;
     QPushButton *m_editHours = nullptr;
     QPointer<RestaurantPricingSettingsPanel> m_pricing;
+    QPointer<RestaurantReceiptSettingsPanel> m_receipts;
     QList<QPushButton *> m_segments;
     QPushButton *m_defaults = nullptr;
     QList<QPair<QString, QCheckBox *>> m_capabilities;

@@ -197,7 +197,8 @@ TEST_F(RestaurantSettingsScreenTest, ShowsTheTabsAndSendsTheWeekMondayFirst)
     QStringList tabs;
     for (int i = 0; i < page->tabs()->count(); ++i)
         tabs << page->tabs()->tabText(i).replace(u"&&"_s, u"&"_s);
-    EXPECT_EQ(tabs, (QStringList{u"Profile"_s, u"Hours"_s, u"Features"_s, u"Tax & Discounts"_s}));
+    EXPECT_EQ(tabs, (QStringList{u"Profile"_s, u"Hours"_s, u"Features"_s, u"Tax & Discounts"_s,
+                                 u"Receipts"_s}));
     EXPECT_TRUE(shownTexts(page).contains(u"Restaurant Settings"_s));
     EXPECT_FALSE(page->errorBanner()->isVisible());
     auto value = [&](const QString &label) {
