@@ -385,6 +385,7 @@ void RestaurantPrintersScreen::rebuild()
     m_view = m_activity ? buildActivity() : buildSetup();
     // Above the stretch that keeps short views at the top.
     m_column->insertWidget(m_column->count() - 1, m_view);
+    m_view->show();
     placeSetupSections();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
