@@ -6,6 +6,8 @@
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -98,13 +100,28 @@ Json demoBistroDefaultSettings()
                   {"auto_gratuity_party_size", 8},
                   {"auto_gratuity_percentage", 18}}},
                 {"receipt_config",
-                 {{"header_text", "Kelvra Demo Bistro"},
-                  {"footer_text", "Thank you for dining with us!"},
-                  {"show_logo", false},
+                 {{"display_name", "Kelvra Demo Bistro"},
+                  {"tax_id", "GST-1020304"},
+                  {"header", "Majeedhee Magu, Malé"},
+                  {"footer", "Thank you for dining with us!"},
+                  {"qr_url", "https://bistro.kelvra.example/feedback"},
+                  {"qr_label", "Tell us how we did"},
+                  {"paper_format", "80mm"},
+                  {"font_size", "medium"},
+                  {"spacing", "compact"},
+                  {"header_alignment", "center"},
+                  {"logo_data_uri", nullptr},
+                  {"show_address", true},
+                  {"show_contact", true},
+                  {"show_customer", true},
                   {"show_server", true},
                   {"show_table", true},
-                  {"show_tax_breakdown", true},
-                  {"paper_width", 80}}}};
+                  {"show_modifiers", true},
+                  {"show_notes", true},
+                  {"show_qr", true},
+                  {"show_tip_suggestions", true},
+                  {"show_check_tip_lines", false},
+                  {"show_check_signature", false}}}};
 }
 
 // The service model the bistro's backend recommends for a concept.
@@ -246,6 +263,49 @@ Json demoPlatformConfiguration()
                 {"timezones", std::move(timezones)}};
 }
 
+// Latin-1 only, and the characters that end a PDF string escaped.
+QByteArray demoBistroPdfText(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char latin = c.unicode() < 0x80 ? c.toLatin1() : '?';
+        if (latin == '(' || latin == ')' || latin == '\\')
+            out += '\\';
+        out += latin;
+    }
+    return out;
+}
+
+QByteArray demoBistroReceiptPreview(const Json &config, const QString &document)
+{
+    QStringList lines;
+    for (const char *key : {"display_name", "header", "tax_id"}) {
+        const QString text = json::toQString(json::member(config, key));
+        if (!text.isEmpty())
+            lines << text;
+    }
+    lines << (document == QLatin1String("check") ? QStringLiteral("Guest check (sample)")
+                                                 : QStringLiteral("Receipt (sample)"));
+    lines << QStringLiteral("Table 4 - Server Aisha")
+          << QStringLiteral("2 x Tuna curry  MVR 190.00")
+          << QStringLiteral("1 x Lime juice  MVR 35.00") << QStringLiteral("Total  MVR 247.50");
+    for (const char *key : {"footer", "qr_label"}) {
+        const QString text = json::toQString(json::member(config, key));
+        if (!text.isEmpty())
+            lines << text;
+    }
+    const bool narrow =
+        json::toQString(json::member(config, "paper_format")) == QLatin1String("58mm");
+    const bool a4 = json::toQString(json::member(config, "paper_format")) == QLatin1String("a4");
+    const int width = a4 ? 595 : (narrow ? 164 : 227);
+    const int height = a4 ? 842 : 400;
+    QByteArray content = "BT /F1 9 Tf 12 " + QByteArray::number(height - 24) + " Td 12 TL\n";
+    for (const QString &line : lines)
+        content += "(" + demoBistroPdfText(line) + ") '\n";
+    content += "ET\n";
+    return demoOnePagePdf(content, width, height);
+}
+
 } // namespace
 
 void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant)
@@ -319,6 +379,19 @@ void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant)
                               slot = value;
                       }
                       return demoRestaurantSettingsOk(bistro->settings);
+                  }));
+
+    // A one-page sample of the configuration as sent, drawn with its texts.
+    restaurant.on("POST", QStringLiteral("/api/v1/restaurant/settings/receipt-preview"),
+                  forBistro([](const RecordedRequest &request, const RouteParams &) {
+                      const std::optional<Json> body = demoRestaurantSettingsBody(request);
+                      const Json config = body ? json::member(*body, "receipt_config") : Json();
+                      if (!config.is_object())
+                          return demoRestaurantSettingsInvalid(
+                              "receipt_config", "The receipt configuration must be an object.");
+                      const QString document = json::toQString(json::member(*body, "document"));
+                      return FakeResponse::raw(200, demoBistroReceiptPreview(config, document),
+                                               "application/pdf");
                   }));
 
     restaurant.on("GET", QStringLiteral("/api/v1/kitchen/stations"),

@@ -313,6 +313,14 @@ std::vector<Route> appRoutes()
     routes.push_back(Route::page(
         u"/restaurant/customer-display"_s, u"restaurantCustomerDisplaySettings"_s,
         fixedArguments(u"CustomerDisplaySettingsScreen"_s, {{u"openedFromOrder"_s, true}})));
+    // The printers page's full pages; their back buttons return to it.
+    routes.push_back(Route::page(
+        u"/restaurant/printers/receipt-printer"_s, u"restaurantReceiptPrinterSettings"_s,
+        fixedArguments(u"PrinterSettingsScreen"_s,
+                       {{u"embedded"_s, false}, {u"receiptPrinterMode"_s, true}})));
+    routes.push_back(Route::page(
+        u"/restaurant/printers/preparation"_s, u"restaurantPreparationPrinterSettings"_s,
+        fixedArguments(u"RestaurantPreparationPrinterSettingsScreen"_s, {{u"embedded"_s, false}})));
     routes.push_back(Route::screen(u"/restaurant/kds"_s, u"restaurantKds"_s, u"KdsScreen"_s));
     routes.push_back(Route::screen(u"/restaurant/kitchen-stations"_s,
                                    u"restaurantKitchenStations"_s,

@@ -321,6 +321,16 @@ void RestaurantSettingsNotifier::clearError()
     setState(state().copyWith(changes));
 }
 
+QCoro::Task<QByteArray> previewRestaurantReceipt(ProviderContainer &container, Json config,
+                                                 QString document)
+{
+    // Held by the call, so a store switch meanwhile cannot free it.
+    const std::shared_ptr<RestaurantSettingsApi> api =
+        container.read(restaurantSettingsApiProvider);
+    auto previewing = api->previewReceipt(std::move(config), std::move(document));
+    co_return co_await std::move(previewing);
+}
+
 const NotifierProvider<RestaurantSettingsNotifier> restaurantSettingsProvider(
     [](Ref &ref) {
         ref.watchSelect(authProvider, restaurantSettingsPair);

@@ -14,6 +14,7 @@
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/json.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -114,6 +115,11 @@ private:
 // kind) pair, the settings API or the station API changes. Creation does not load.
 // Store-scoped.
 extern const NotifierProvider<RestaurantSettingsNotifier> restaurantSettingsProvider;
+
+// The backend's sample PDF of a receipt configuration ("check" or "receipt"); nothing is
+// saved. Fails as RestaurantSettingsApi::previewReceipt does.
+QCoro::Task<QByteArray> previewRestaurantReceipt(ProviderContainer &container, Json config,
+                                                 QString document);
 
 // The settings document ("data", or the whole answer) of a selected restaurant store, else an
 // empty object without a request. Discarded when unwatched; store-scoped.

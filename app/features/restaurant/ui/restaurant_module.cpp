@@ -18,6 +18,7 @@ const QStringList kRestaurantBuiltScreens{
     u"RestaurantPosScreen"_s,
     u"MenuManagementScreen"_s,
     u"RestaurantSettingsScreen"_s,
+    u"RestaurantPrintersScreen"_s,
     u"Menu86BoardScreen"_s,
     u"TableOrderScreen"_s,
     u"ActiveOrdersScreen"_s,

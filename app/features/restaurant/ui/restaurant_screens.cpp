@@ -21,6 +21,7 @@
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
+#include "features/restaurant/ui/restaurant_printers_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/service_order_details_dialog.h"
 #include "features/restaurant/ui/table_order_screen.h"
@@ -118,6 +119,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
     registry.addScreen(u"RestaurantSettingsScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new RestaurantSettingsScreen(container);
+                       });
+    registry.addScreen(u"RestaurantPrintersScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new RestaurantPrintersScreen(container, router);
                        });
     registry.addScreen(u"MenuManagementScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {

@@ -470,12 +470,13 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
         m_tabs->addTab(page, QString(label).replace(u"&"_s, u"&&"_s));
         return host;
     };
-    // "Bank Transfers" and "Receipts" host other areas' screens that this build does not have;
-    // their tabs are left out until those screens exist.
+    // "Bank Transfers" hosts another area's screen that this build does not have; its tab is
+    // left out until that screen exists.
     m_profileHost = addTab(u"Profile"_s);
     m_hoursHost = addTab(u"Hours"_s);
     m_featuresHost = addTab(u"Features"_s);
     m_pricingHost = addTab(u"Tax & Discounts"_s);
+    m_receiptsHost = addTab(u"Receipts"_s);
     m_stationsHost = addTab(u"Kitchen Stations"_s);
     outer->addWidget(m_tabs, 1);
 
@@ -582,6 +583,7 @@ void RestaurantSettingsScreen::showState()
     showHours(state);
     showFeatures(state);
     showPricing(state, loadEnded);
+    showReceipts(state);
     showEnabled(state);
 }
 
@@ -621,6 +623,8 @@ void RestaurantSettingsScreen::showEnabled(const RestaurantSettingsState &state)
     }
     if (m_pricing)
         m_pricing->setSaving(state.isSaving);
+    if (m_receipts)
+        m_receipts->setBusy(busy);
 }
 
 void RestaurantSettingsScreen::showProfile(const RestaurantSettingsState &state)
@@ -830,6 +834,29 @@ void RestaurantSettingsScreen::showPricing(const RestaurantSettingsState &state,
                                             std::move(body));
         });
     m_pricingHost->addWidget(m_pricing);
+}
+
+void RestaurantSettingsScreen::showReceipts(const RestaurantSettingsState &state)
+{
+    // Another restaurant gets a fresh panel; the same one keeps its edit across loads.
+    const Json profileId = json::member(state.profile, "id");
+    if (m_receipts && m_shownReceiptsProfileId && *m_shownReceiptsProfileId == profileId) {
+        m_receipts->setConfig(state.receiptConfig);
+        return;
+    }
+    m_shownReceiptsProfileId = profileId;
+    delete m_receipts;
+    ProviderContainer *container = &m_container;
+    m_receipts = new RestaurantReceiptSettingsPanel(
+        state.receiptConfig, state.isLoading || state.isSaving,
+        [container](Json body) {
+            return restaurantSettingsWriteOn(container->notifier(restaurantSettingsProvider),
+                                             std::move(body));
+        },
+        [container](Json config, QString kind) {
+            return previewRestaurantReceipt(*container, std::move(config), std::move(kind));
+        });
+    m_receiptsHost->addWidget(m_receipts);
 }
 
 void RestaurantSettingsScreen::editProfile()

@@ -5,6 +5,7 @@
 
 #include "features/restaurant/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/ui/restaurant_pricing_settings_panel.h"
+#include "features/restaurant/ui/restaurant_receipt_settings_panel.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -110,6 +111,7 @@ public:
     RestaurantPricingSettingsPanel *pricingPanel() const { return m_pricing; }
     // The "Kitchen Stations" tab's page, made again for each selected store.
     RestaurantPreparationPrinterSettingsScreen *kitchenStationsPage() const { return m_stations; }
+    RestaurantReceiptSettingsPanel *receiptPanel() const { return m_receipts; }
     // The service style segments, table, counter, off-premise.
     QList<QPushButton *> serviceStyleSegments() const { return m_segments; }
     QPushButton *conceptDefaultsButton() const { return m_defaults; }
@@ -133,6 +135,7 @@ private:
     void showHours(const RestaurantSettingsState &state);
     void showFeatures(const RestaurantSettingsState &state);
     void showPricing(const RestaurantSettingsState &state, bool loadEnded);
+    void showReceipts(const RestaurantSettingsState &state);
     void showEnabled(const RestaurantSettingsState &state);
     std::optional<QString> restaurantType() const;
     std::optional<QString> selectedStoreId() const;
@@ -148,6 +151,7 @@ private:
     std::optional<Json> m_shownHours;
     std::optional<Json> m_shownFeaturesKey;
     std::optional<Json> m_shownPricingKey;
+    std::optional<Json> m_shownReceiptsProfileId;
 
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
@@ -159,6 +163,7 @@ private:
     QVBoxLayout *m_hoursHost = nullptr;
     QVBoxLayout *m_featuresHost = nullptr;
     QVBoxLayout *m_pricingHost = nullptr;
+    QVBoxLayout *m_receiptsHost = nullptr;
     QPointer<QWidget> m_profileContent;
     QPointer<QWidget> m_hoursContent;
     QPointer<QWidget> m_featuresContent;
@@ -168,6 +173,7 @@ private:
     QVBoxLayout *m_stationsHost = nullptr;
     QPointer<RestaurantPreparationPrinterSettingsScreen> m_stations;
     std::optional<QString> m_stationsStore;
+    QPointer<RestaurantReceiptSettingsPanel> m_receipts;
     QList<QPushButton *> m_segments;
     QPushButton *m_defaults = nullptr;
     QList<QPair<QString, QCheckBox *>> m_capabilities;

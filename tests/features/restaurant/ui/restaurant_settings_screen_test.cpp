@@ -198,7 +198,7 @@ TEST_F(RestaurantSettingsScreenTest, ShowsTheTabsAndSendsTheWeekMondayFirst)
     for (int i = 0; i < page->tabs()->count(); ++i)
         tabs << page->tabs()->tabText(i).replace(u"&&"_s, u"&"_s);
     EXPECT_EQ(tabs, (QStringList{u"Profile"_s, u"Hours"_s, u"Features"_s, u"Tax & Discounts"_s,
-                                 u"Kitchen Stations"_s}));
+                                 u"Receipts"_s, u"Kitchen Stations"_s}));
     EXPECT_FALSE(page->kitchenStationsPage()) << "made once its tab is shown";
     EXPECT_TRUE(shownTexts(page).contains(u"Restaurant Settings"_s));
     EXPECT_FALSE(page->errorBanner()->isVisible());
