@@ -25,6 +25,8 @@ const QStringList kRestaurantBuiltScreens{
     u"OrderHistoryScreen"_s,
     u"OrderHistoryDetailsScreen"_s,
     u"KdsScreen"_s,
+    u"TipsScreen"_s,
+    u"HotelRoomChargeScreen"_s,
 };
 // clang-format on
 
