@@ -125,6 +125,7 @@ TEST_F(HotelRoomChargeControllerTest, AChargeGoesToTheGuestsRoomAndAnEditedRoomL
     EXPECT_EQ(charges().size(), 1);
     EXPECT_EQ(controller->confirmation(), u"RC-7001"_s) << "the last confirmation stays";
 
+    controller->setLastName(QString());
     await(controller->runLookup());
     await(controller->runPost());
     ASSERT_EQ(charges().size(), 2);

@@ -194,6 +194,7 @@ TEST_F(TipsProviderTest, ARangeEndingBeforeItStartsIsRefusedAndLoadsNothing)
     EXPECT_FALSE(state.hasLoaded) << "the old range's lists are not shown for the new one";
     EXPECT_TRUE(state.isLoading);
     EXPECT_EQ(state.error, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
     clock.advance(1s);
     await(std::move(changing));
     EXPECT_TRUE(tipsState().hasLoaded);
