@@ -84,8 +84,12 @@ HotelRoomChargeScreen::HotelRoomChargeScreen(ProviderContainer &container, QWidg
     auto *centring = new QHBoxLayout(page);
     centring->setContentsMargins(16, 16, 16, 16);
     auto *body = new QWidget(page);
+    // As wide as the page allows up to the column's width, centred.
     body->setMaximumWidth(kHotelChargeColumnWidth);
-    centring->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centring->addStretch(1);
+    centring->addWidget(body, 100);
+    centring->addStretch(1);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
