@@ -9,6 +9,7 @@
 #include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -216,6 +217,21 @@ HotelRoomChargeScreen::HotelRoomChargeScreen(ProviderContainer &container, QWidg
 
 HotelRoomChargeScreen::~HotelRoomChargeScreen() = default;
 
+void HotelRoomChargeScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // After the layout has given the cards their new width.
+    QTimer::singleShot(0, this, &HotelRoomChargeScreen::fitWrappedTexts);
+}
+
+void HotelRoomChargeScreen::fitWrappedTexts()
+{
+    for (QLabel *text : {m_errorText, m_uncertainText, m_confirmationText}) {
+        if (text->width() > 0)
+            text->setMinimumHeight(text->heightForWidth(text->width()));
+    }
+}
+
 void HotelRoomChargeScreen::render()
 {
     const HotelRoomChargeController &c = *m_controller;
@@ -244,6 +260,7 @@ void HotelRoomChargeScreen::render()
     m_post->setEnabled(c.canPost());
     m_postRing->setVisible(c.isPosting());
     hotelChargeCentre(m_postRing, m_post);
+    QTimer::singleShot(0, this, &HotelRoomChargeScreen::fitWrappedTexts);
 }
 
 } // namespace kelvra

@@ -40,8 +40,13 @@ public:
     QLabel *guestRoom() const { return m_guestRoom; }
     QLabel *guestCheckOut() const { return m_guestCheckOut; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void render();
+    // Wrapped card texts take the height their width needs: the scroll area asks for none.
+    void fitWrappedTexts();
 
     std::unique_ptr<HotelRoomChargeController> m_controller;
     QFrame *m_errorCard = nullptr;

@@ -137,6 +137,10 @@ TEST_F(HotelRoomChargeScreenTest, ATimeOutIsShownAsUncertainAndTheSameChargeIsSe
     EXPECT_FALSE(page->confirmationCard()->isVisible());
     EXPECT_EQ(page->orderField()->text(), u"ord-4110"_s);
     EXPECT_TRUE(page->postButton()->isEnabled());
+    drainEvents();
+    auto *said = page->uncertainCard()->findChild<QLabel *>(u"hotelChargeUncertainText"_s);
+    ASSERT_NE(said, nullptr);
+    EXPECT_GE(said->height(), said->heightForWidth(said->width())) << "every line shows";
     saveSnapshot(page, u"hotel_charges_uncertain"_s);
 
     restaurant.clearRoutes();
