@@ -1327,6 +1327,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantCashDrawerRoutes(restaurant);
     registerDemoRestaurantCustomerRoutes(restaurant);
     registerDemoRestaurantOfflineSalesRoutes(restaurant);
+    registerDemoRestaurantHotelRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
@@ -1338,6 +1339,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
     registerDemoRetailRoutes(retail, catalogueProducts);
     registerDemoRestaurantRoutes(restaurant);
     registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
+    registerDemoRestaurantTipsRoutes(restaurant, QDate::currentDate());
     registerDemoAuthRoutes(auth);
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
@@ -189,6 +190,14 @@ void registerDemoRestaurantCustomerRoutes(FakeBackend &restaurant);
 // The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
 // answered with the completed server order. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant);
+// The bistro's tips of the ten days up to `today`, their totals and the evening's pending tip
+// pool with its staff allocations, served for the days asked for; a distribution is recorded
+// once per "Idempotency-Key". Registered by registerDemoRoutes with today's date, and by tests
+// with their clock's.
+void registerDemoRestaurantTipsRoutes(FakeBackend &restaurant, const QDate &today);
+// The bistro's hotel guests (rooms 204, 310 and 512) found by room and last name, and room
+// charges recorded once per "request_id". Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantHotelRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();

@@ -27,6 +27,8 @@ const QStringList kRestaurantBuiltScreens{
     u"OrderHistoryDetailsScreen"_s,
     u"KdsScreen"_s,
     u"RestaurantPreparationPrinterSettingsScreen"_s,
+    u"TipsScreen"_s,
+    u"HotelRoomChargeScreen"_s,
 };
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
+#include "features/restaurant/ui/hotel_room_charge_screen.h"
 #include "features/restaurant/ui/kds_screen.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
 #include "features/restaurant/ui/menu_management_screen.h"
@@ -25,6 +26,7 @@
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/service_order_details_dialog.h"
 #include "features/restaurant/ui/table_order_screen.h"
+#include "features/restaurant/ui/tips_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
@@ -154,6 +156,13 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                                });
                            }
                            return screen;
+                       });
+    registry.addScreen(u"TipsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
+        return new TipsScreen(container);
+    });
+    registry.addScreen(u"HotelRoomChargeScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new HotelRoomChargeScreen(container);
                        });
     registry.addScreen(u"Menu86BoardScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
