@@ -322,9 +322,6 @@ std::vector<Route> appRoutes()
         u"/restaurant/printers/preparation"_s, u"restaurantPreparationPrinterSettings"_s,
         fixedArguments(u"RestaurantPreparationPrinterSettingsScreen"_s, {{u"embedded"_s, false}})));
     routes.push_back(Route::screen(u"/restaurant/kds"_s, u"restaurantKds"_s, u"KdsScreen"_s));
-    routes.push_back(Route::screen(u"/restaurant/kitchen-stations"_s,
-                                   u"restaurantKitchenStations"_s,
-                                   u"RestaurantPreparationPrinterSettingsScreen"_s));
     routes.push_back(Route::screen(u"/restaurant/staff"_s, u"restaurantStaffManagement"_s,
                                    u"StaffManagementScreen"_s));
     routes.push_back(Route::shell(QString(inventoryShellNavigatorKey), u"InventoryShellScreen"_s,

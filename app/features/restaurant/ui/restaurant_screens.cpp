@@ -30,6 +30,7 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
+#include "ui_common/restaurant_printer_pages.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_registry.h"
 
@@ -149,10 +150,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            auto *screen = new KdsScreen(container);
                            if (container.read(builtScreensProvider)
-                                   .contains(u"RestaurantPreparationPrinterSettingsScreen"_s)) {
+                                   .contains(restaurantPreparationPrintersScreen())) {
                                screen->setOpenStationPrinters([route = QPointer<Router>(&router)] {
                                    if (route)
-                                       route->pushNamed(u"restaurantKitchenStations"_s);
+                                       route->pushNamed(restaurantPreparationPrintersRoute());
                                });
                            }
                            return screen;

@@ -207,7 +207,7 @@ TEST_F(AppRouterTest, RedirectsOldLocationsIntoTheBackOffice)
 TEST_F(AppRouterTest, EveryNamedRouteRoundTripsThroughItsLocation)
 {
     const QStringList names = router->names();
-    EXPECT_EQ(names.size(), 94);
+    EXPECT_EQ(names.size(), 93);
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString location =
