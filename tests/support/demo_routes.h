@@ -180,8 +180,11 @@ Json demoBistroAllKitchenStations();
 // and menu routes.
 Json demoBistroStationSetupAtStart();
 void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant);
-// The bistro's shared cash drawer in MVR with its bills and coins, and its open session
-// "cds-bistro-1". Registered by registerDemoRestaurantRoutes.
+// The bistro's shared cash drawer in MVR with its bills and coins, its open session
+// "cds-bistro-1" and three closed days of history; every drawer write is kept for this
+// backend's life, a repeated "request_id" or "Idempotency-Key" answers its first result, and a
+// close off by more than the threshold needs the manager PIN 3333. Registered by
+// registerDemoRestaurantRoutes.
 void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
 // The bistro's customer book: twelve regulars searched by name, phone or e-mail, paged with
 // "page" and "per_page", and new customers kept for this backend's life. Registered by

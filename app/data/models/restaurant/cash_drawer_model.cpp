@@ -1,8 +1,12 @@
 #include "data/models/restaurant/cash_drawer_model.h"
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/format/formatting.h"
+
+#include <QtCore/QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -61,6 +65,30 @@ DenominationPreset DenominationPreset::fromJson(const Json &json)
         throw FormatException(QStringLiteral("Missing denominations."));
     return DenominationPreset(json::textOf(currency), cashDrawerDenominationValues(bills),
                               cashDrawerDenominationValues(coins));
+}
+
+QString cashDrawerDenominationKey(double value)
+{
+    double whole = 0;
+    if (std::modf(value, &whole) == 0.0 && std::fabs(whole) < 1e15)
+        return QString::number(static_cast<qint64>(whole));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+Json cashDrawerCountsJson(const QList<double> &values, const QList<int> &counts)
+{
+    Json object = Json::object();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        object[cashDrawerDenominationKey(values.at(i)).toStdString()] = counts.value(i, 0);
+    return object;
+}
+
+qint64 cashDrawerCountedCents(const QList<double> &values, const QList<int> &counts)
+{
+    qint64 cents = 0;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        cents += toCents(values.at(i)) * counts.value(i, 0);
+    return cents;
 }
 
 } // namespace kelvra

@@ -35,4 +35,16 @@ private:
     QList<double> m_coins;
 };
 
+// A denomination as a key of the counts sent: a whole value without decimals ("500"), any
+// other in its shortest decimal form ("0.5", "0.25").
+QString cashDrawerDenominationKey(double value);
+
+// The counts sent as "opening_denominations" or "closing_denominations": every value of
+// `values` under its key, zero counts included, in the order given. `counts` runs beside
+// `values`; a missing count is 0.
+Json cashDrawerCountsJson(const QList<double> &values, const QList<int> &counts);
+
+// The counted cash in cents: each value times its count, summed in cents.
+qint64 cashDrawerCountedCents(const QList<double> &values, const QList<int> &counts);
+
 } // namespace kelvra

@@ -2,13 +2,20 @@
 
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/cash_drawer_api.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/cash_drawer_api_provider.h"
+#include "features/restaurant/state/restaurant_drawer_service.h"
+#include "features/restaurant/state/restaurant_offline_sales_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
@@ -129,6 +136,85 @@ bool CashDrawerState::perTerminal() const
     return cashDrawerText(configuration, "mode") == u"terminal"_s;
 }
 
+CashDrawerSessionRead readCashDrawerSession(const Json &payload)
+{
+    CashDrawerSessionRead read;
+    const Json &served = json::member(payload, "session");
+    if (served.is_object())
+        read.session = served;
+    const Json &summary = json::member(payload, "summary");
+    if (summary.is_object())
+        read.summary = summary;
+    else if (read.session)
+        throw FormatException(u"Missing session reconciliation."_s);
+    if (read.session) {
+        const Json &movements = json::member(*read.session, "transactions");
+        if (movements.is_array()) {
+            read.transactions.reserve(static_cast<qsizetype>(movements.size()));
+            for (auto it = movements.rbegin(); it != movements.rend(); ++it) {
+                if (it->is_object())
+                    read.transactions.append(*it);
+            }
+        }
+    }
+    return read;
+}
+
+CashDrawerActivity cashDrawerActivity(const QList<Json> &transactions,
+                                      CashDrawerActivityFilter filter, qsizetype limit)
+{
+    CashDrawerActivity activity;
+    for (const Json &movement : transactions) {
+        if (filter != CashDrawerActivityFilter::all) {
+            const Json &type = json::member(movement, "type");
+            const bool sale = type == "cash_in" || type == "cash_out";
+            if (sale != (filter == CashDrawerActivityFilter::sales))
+                continue;
+        }
+        ++activity.matched;
+        if (activity.rows.size() < limit)
+            activity.rows.append(movement);
+    }
+    return activity;
+}
+
+bool CashDrawerState::canManage() const
+{
+    const Json &value = json::member(configuration, "can_manage");
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool CashDrawerState::blindClose() const
+{
+    if (!session)
+        return false;
+    const Json &value = json::member(*session, "blind_close");
+    return value.is_boolean() && value.get<bool>();
+}
+
+QList<Json> CashDrawerState::terminals() const
+{
+    QList<Json> list;
+    const Json &served = json::member(configuration, "terminals");
+    if (!served.is_array())
+        return list;
+    for (const Json &terminal : served) {
+        if (terminal.is_object())
+            list.append(terminal);
+    }
+    return list;
+}
+
+double CashDrawerState::varianceThreshold() const
+{
+    const Json &value = json::member(configuration, "variance_threshold");
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string())
+        return json::parseRealText(json::textOf(value)).value_or(5.0);
+    return 5.0;
+}
+
 QString cashError(std::exception_ptr failure)
 {
     try {
@@ -146,6 +232,9 @@ QString cashError(std::exception_ptr failure)
             if (std::optional<QString> message = cashDrawerText(body, "message"))
                 return *message;
         }
+    } catch (const RestaurantOrderStateError &refusal) {
+        // A local refusal reads as its sentence alone.
+        return refusal.message();
     } catch (...) {
     }
     return userMessage(failure);
@@ -153,22 +242,200 @@ QString cashError(std::exception_ptr failure)
 
 CashDrawerNotifier::CashDrawerNotifier(std::shared_ptr<CashDrawerApi> api,
                                        std::shared_ptr<SecureStorageService> storage,
-                                       QString restaurantId)
+                                       QString restaurantId, DrawerOpener openDrawer,
+                                       CloseGuard closeGuard)
     : Notifier<CashDrawerState>(CashDrawerState{})
     , m_api(std::move(api))
     , m_storage(std::move(storage))
     , m_restaurantId(std::move(restaurantId))
+    , m_openDrawer(std::move(openDrawer))
+    , m_closeGuard(std::move(closeGuard))
 {}
 
 bool CashDrawerNotifier::current(const LifeToken &life, std::uint64_t generation) const
 {
-    return life && generation == m_generation;
+    return life && !m_forgotten && generation == m_generation;
+}
+
+void CashDrawerNotifier::forget()
+{
+    m_forgotten = true;
+    ++m_generation;
+    setState(CashDrawerState{});
+}
+
+void CashDrawerNotifier::clearError()
+{
+    if (!mounted())
+        return;
+    CashDrawerState::Changes cleared;
+    cleared.clearError = true;
+    setState(state().copyWith(cleared));
+}
+
+std::optional<QString> CashDrawerNotifier::errorMessage() const
+{
+    if (!mounted())
+        return u"Restaurant changed."_s;
+    return state().error;
+}
+
+QCoro::Task<bool> CashDrawerNotifier::save(std::function<QCoro::Task<Json>()> request)
+{
+    const LifeToken life = lifeToken();
+    if (!mounted() || state().isSaving || state().isLoading)
+        co_return false;
+    // A load still running drops its results.
+    ++m_generation;
+    CashDrawerState::Changes starting;
+    starting.isSaving = true;
+    starting.clearError = true;
+    setState(state().copyWith(starting));
+
+    std::exception_ptr failure;
+    try {
+        auto sending = request();
+        const Json answer = co_await std::move(sending);
+        cashDrawerData(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!life || !mounted())
+        co_return false;
+    if (failure) {
+        m_lastWriteRefused = !isUncertainOutcome(failure);
+        CashDrawerState::Changes failed;
+        failed.isSaving = false;
+        failed.error = cashError(failure);
+        setState(state().copyWith(failed));
+        co_return false;
+    }
+    m_lastWriteRefused = false;
+    CashDrawerState::Changes saved;
+    saved.isSaving = false;
+    setState(state().copyWith(saved));
+    auto reloading = load();
+    co_await std::move(reloading);
+    co_return life &&mounted();
+}
+
+QCoro::Task<bool> CashDrawerNotifier::openSession(QString notes, double openingAmount,
+                                                  std::optional<Json> openingCounts,
+                                                  std::optional<QString> idempotencyKey)
+{
+    const auto api = m_api;
+    auto writing = save(
+        [this, api, notes, openingAmount, openingCounts, idempotencyKey]() -> QCoro::Task<Json> {
+            // The currency and terminal of the moment of sending.
+            const QString currency = state().currency();
+            const std::optional<QString> terminalId = state().terminalId;
+            auto request = api->openSession(currency, notes, openingAmount, openingCounts,
+                                            terminalId, idempotencyKey);
+            co_return co_await std::move(request);
+        });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::closeSession(double closingAmount,
+                                                   std::optional<Json> closingCounts,
+                                                   std::optional<QString> managerPin, QString notes,
+                                                   QString sessionId,
+                                                   std::optional<QString> idempotencyKey)
+{
+    const auto api = m_api;
+    const CloseGuard guard = m_closeGuard;
+    auto writing = save([api, guard, closingAmount, closingCounts, managerPin, notes, sessionId,
+                         idempotencyKey]() -> QCoro::Task<Json> {
+        if (guard) {
+            auto checking = guard();
+            co_await std::move(checking);
+        }
+        auto request = api->closeSession(closingAmount, closingCounts, managerPin, notes, sessionId,
+                                         idempotencyKey);
+        co_return co_await std::move(request);
+    });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::recordTransaction(double amount,
+                                                        std::optional<QString> category,
+                                                        QString reason, QString requestId,
+                                                        QString sessionId, QString type)
+{
+    const auto api = m_api;
+    auto writing = save([=]() {
+        return api->recordTransaction(amount, category, reason, requestId, sessionId, type);
+    });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::noSale(QString reason, QString requestId, QString sessionId)
+{
+    const auto api = m_api;
+    const DrawerOpener open = m_openDrawer;
+    auto writing = save([=]() { return api->noSale(reason, requestId, sessionId); });
+    const bool recorded = co_await std::move(writing);
+    // Only a recorded no-sale opens the drawer; the service itself never fails outward.
+    if (recorded && open) {
+        auto opening = open(requestId);
+        co_await std::move(opening);
+    }
+    co_return recorded;
+}
+
+QCoro::Task<bool> CashDrawerNotifier::configure(Json settings)
+{
+    const auto api = m_api;
+    auto writing = save([api, settings]() { return api->updateConfiguration(settings); });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::assignTerminal(std::optional<QString> terminalId)
+{
+    const LifeToken life = lifeToken();
+    if (!mounted() || state().isSaving || state().isLoading)
+        co_return false;
+    if (terminalId && terminalId->isEmpty())
+        terminalId.reset();
+    if (state().perTerminal() &&
+        (!terminalId || !cashDrawerTerminalRegistered(
+                            json::member(state().configuration, "terminals"), *terminalId))) {
+        CashDrawerState::Changes refused;
+        refused.error = u"Select a registered terminal."_s;
+        setState(state().copyWith(refused));
+        co_return false;
+    }
+    const auto storage = m_storage;
+    const QString key = StorageKeys::restaurantCashTerminal(m_restaurantId);
+    std::exception_ptr failure;
+    try {
+        if (terminalId) {
+            auto storing = storage->write(key, *terminalId);
+            co_await std::move(storing);
+        } else {
+            auto deleting = storage->remove(key);
+            co_await std::move(deleting);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!life || !mounted())
+        co_return false;
+    if (failure) {
+        CashDrawerState::Changes failed;
+        failed.error = cashError(failure);
+        setState(state().copyWith(failed));
+        co_return false;
+    }
+    auto reloading = load();
+    co_await std::move(reloading);
+    co_return life &&mounted() && !state().error;
 }
 
 QCoro::Task<> CashDrawerNotifier::load()
 {
     const LifeToken life = lifeToken();
-    if (state().isSaving)
+    if (!mounted() || state().isSaving)
         co_return;
     const std::uint64_t generation = ++m_generation;
     CashDrawerState::Changes starting;
@@ -212,36 +479,17 @@ QCoro::Task<> CashDrawerNotifier::load()
         configured.loaded = true;
         setState(state().copyWith(configured));
 
-        std::optional<Json> session;
-        Json summary = Json::object();
+        CashDrawerSessionRead read;
         if (shared || terminalId) {
             auto sessionReading = api->currentSession(shared ? std::nullopt : terminalId);
-            const Json payload = cashDrawerData(co_await std::move(sessionReading));
-            const Json &served = json::member(payload, "session");
-            if (served.is_object())
-                session = served;
-            const Json &servedSummary = json::member(payload, "summary");
-            if (servedSummary.is_object())
-                summary = servedSummary;
-            else if (session)
-                throw FormatException(u"Missing session reconciliation."_s);
+            read = readCashDrawerSession(cashDrawerData(co_await std::move(sessionReading)));
         }
         if (!current(life, generation))
             co_return;
-        QList<Json> transactions;
-        if (session) {
-            const Json &movements = json::member(*session, "transactions");
-            if (movements.is_array()) {
-                for (auto it = movements.rbegin(); it != movements.rend(); ++it) {
-                    if (it->is_object())
-                        transactions.append(*it);
-                }
-            }
-        }
         CashDrawerState done = state();
-        done.session = std::move(session);
-        done.transactions = std::move(transactions);
-        done.summary = std::move(summary);
+        done.session = std::move(read.session);
+        done.transactions = std::move(read.transactions);
+        done.summary = std::move(read.summary);
         done.configuration = configuration;
         done.denominations = denominations;
         done.terminalId = terminalId;
@@ -261,13 +509,54 @@ QCoro::Task<> CashDrawerNotifier::load()
     }
 }
 
+namespace {
+
+QCoro::Task<> cashDrawerCloseGuard(ProviderContainer *container)
+{
+    const std::shared_ptr<RestaurantOfflineSales> sales =
+        container->read(restaurantOfflineSalesProvider);
+    // A journal that cannot be read (no restaurant or staff session in its scope) refuses too.
+    auto reading = sales->jobs();
+    const QList<Json> jobs = co_await std::move(reading);
+    for (const Json &job : jobs) {
+        const Json &status = json::member(job, "status");
+        if (status == "pending" || status == "retry" || status == "attention")
+            throw RestaurantOrderStateError(QString::fromLatin1(kCashDrawerCloseGuardMessage));
+    }
+}
+
+} // namespace
+
 const NotifierProvider<CashDrawerNotifier> cashDrawerProvider(
     [](Ref &ref) {
         const CashDrawerScope scope = ref.watchSelect(authProvider, cashDrawerScopeOf);
-        return std::make_shared<CashDrawerNotifier>(
-            ref.watch(cashDrawerApiProvider), ref.watch(secureStorageProvider), scope.storeId);
+        ProviderContainer *container = &ref.container();
+        CashDrawerNotifier::DrawerOpener openDrawer = [container](QString requestId) {
+            return container->read(restaurantDrawerServiceProvider)
+                ->openAfterRecordedCash(std::move(requestId), true);
+        };
+        CashDrawerNotifier::CloseGuard closeGuard = [container] {
+            return cashDrawerCloseGuard(container);
+        };
+        return std::make_shared<CashDrawerNotifier>(ref.watch(cashDrawerApiProvider),
+                                                    ref.watch(secureStorageProvider), scope.storeId,
+                                                    std::move(openDrawer), std::move(closeGuard));
     },
     ProviderOptions{u"cashDrawerProvider"_s, false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+// Early, with the other holders that talk to the server: nothing of the old store's drawer
+// shows or lands while the rest is forgotten. The terminal assignment is the device's and stays.
+const StoreScopedForget
+    kCashDrawerHolderForget(ForgetStage::repositories, 7,
+                            [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
+                                if (container->exists(cashDrawerProvider))
+                                    container->notifier(cashDrawerProvider)->forget();
+                                co_return;
+                            });
+
+} // namespace
 
 } // namespace kelvra

@@ -9,6 +9,10 @@
 // restaurant and no terminal assignment; "terminal", a session per registered cash terminal,
 // fetched under the terminal this device is assigned to. A load generation lets the newest
 // load alone change the state; a discarded holder changes nothing.
+//
+// Writes (open, close, movement, no-sale, settings) run one at a time, never beside a load,
+// and reload the drawer after success. A close is refused while offline cash sales are not
+// settled with the server; a recorded no-sale opens the physical drawer once.
 
 #include "data/models/restaurant/cash_drawer_model.h"
 #include "foundation/state/notifier.h"
@@ -21,6 +25,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,37 +77,118 @@ struct CashDrawerState {
     bool perTerminal() const;
     // Per terminal and this device is assigned to none.
     bool needsAssignment() const { return perTerminal() && !terminalId; }
+    // The configuration's "can_manage" is true.
+    bool canManage() const;
+    // The session's "blind_close" is true: its count is closed without an expected total.
+    bool blindClose() const;
+    // The configuration's registered terminals (objects only).
+    QList<Json> terminals() const;
+    // The configuration's "variance_threshold", 5 when absent or unreadable.
+    double varianceThreshold() const;
 
     bool operator==(const CashDrawerState &) const = default;
 };
+
+// The current-session payload as the holder keeps it: "session" (none when absent or not an
+// object), its "summary" (required with a session: FormatException "Missing session
+// reconciliation.") and its "transactions" objects, newest first.
+struct CashDrawerSessionRead {
+    std::optional<Json> session;
+    Json summary = Json::object();
+    QList<Json> transactions;
+};
+CashDrawerSessionRead readCashDrawerSession(const Json &payload);
+
+// The "Session activity" filters: every movement, cash sales and refunds, or the rest.
+enum class CashDrawerActivityFilter { all, sales, manual };
+inline constexpr qsizetype kCashDrawerActivityRows = 100;
+struct CashDrawerActivity {
+    // The first matching movements, at most the row limit, in the holder's order.
+    QList<Json> rows;
+    // Every movement that matches, shown or not.
+    qsizetype matched = 0;
+    bool truncated() const { return matched > rows.size(); }
+};
+CashDrawerActivity cashDrawerActivity(const QList<Json> &transactions,
+                                      CashDrawerActivityFilter filter,
+                                      qsizetype limit = kCashDrawerActivityRows);
 
 // A drawer failure as shown: a refused request's "errors" values (a list's messages joined by
 // spaces, one member a line), else its answer's "message", else the failure's own text.
 QString cashError(std::exception_ptr failure);
 
+inline constexpr const char *kCashDrawerCloseGuardMessage =
+    "Synchronize or reconcile pending offline cash sales before closing the drawer.";
+
 class CashDrawerNotifier final : public Notifier<CashDrawerState> {
 public:
+    // Opens the physical drawer after a recorded no-sale, once per request id; never throws.
+    using DrawerOpener = std::function<QCoro::Task<>(QString requestId)>;
+    // Throws to refuse a close (offline cash sales not yet settled).
+    using CloseGuard = std::function<QCoro::Task<>()>;
+
     // `restaurantId`: the selected store's identifier, the empty text when none is selected.
     CashDrawerNotifier(std::shared_ptr<CashDrawerApi> api,
-                       std::shared_ptr<SecureStorageService> storage, QString restaurantId);
+                       std::shared_ptr<SecureStorageService> storage, QString restaurantId,
+                       DrawerOpener openDrawer = {}, CloseGuard closeGuard = {});
 
     // Reloads the configuration, the bills and coins, this device's terminal and the current
     // session with its summary. Never fails: a failure is left in `error` with everything
     // else as it was. Does nothing while a write runs; a load started while one runs wins.
     QCoro::Task<> load();
 
+    // Each write is refused (false, no request) while another write or a load runs; on
+    // success the drawer is reloaded and the result is true; a failure is left in `error`.
+    // `idempotencyKey` of open and close: the dialog's one key, resent unchanged.
+    QCoro::Task<bool> openSession(QString notes, double openingAmount,
+                                  std::optional<Json> openingCounts = std::nullopt,
+                                  std::optional<QString> idempotencyKey = std::nullopt);
+    // The close guard runs first: a refusal sends nothing.
+    QCoro::Task<bool> closeSession(double closingAmount, std::optional<Json> closingCounts,
+                                   std::optional<QString> managerPin, QString notes,
+                                   QString sessionId,
+                                   std::optional<QString> idempotencyKey = std::nullopt);
+    QCoro::Task<bool> recordTransaction(double amount, std::optional<QString> category,
+                                        QString reason, QString requestId, QString sessionId,
+                                        QString type);
+    // After the write succeeds, the drawer opens (awaited).
+    QCoro::Task<bool> noSale(QString reason, QString requestId, QString sessionId);
+    QCoro::Task<bool> configure(Json settings);
+    // Stores (or, for none, deletes) this device's terminal and reloads. In per-terminal mode
+    // only a registered terminal is taken ("Select a registered terminal.").
+    QCoro::Task<bool> assignTerminal(std::optional<QString> terminalId);
+
+    void clearError();
+    // The state's error; "Restaurant changed." once this holder was discarded.
+    std::optional<QString> errorMessage() const;
+    // Still this store's holder: not discarded by the container nor forgotten.
+    bool mounted() const { return !m_forgotten && static_cast<bool>(lifeToken()); }
+    // The clear-all's step: back to the initial state, and every late result dropped.
+    void forget();
+    // The last failed write was answered by a refusal (or refused here), so it surely did not
+    // happen; false after a time-out, a 5xx or an unreadable answer.
+    bool lastWriteRefused() const { return m_lastWriteRefused; }
+
 private:
     // The newest load of a holder still in its entry.
     bool current(const LifeToken &life, std::uint64_t generation) const;
+    // `_save`: one write, then the reload.
+    QCoro::Task<bool> save(std::function<QCoro::Task<Json>()> request);
 
     std::shared_ptr<CashDrawerApi> m_api;
     std::shared_ptr<SecureStorageService> m_storage;
     QString m_restaurantId;
+    DrawerOpener m_openDrawer;
+    CloseGuard m_closeGuard;
     std::uint64_t m_generation = 0;
+    bool m_lastWriteRefused = false;
+    bool m_forgotten = false;
 };
 
 // Made in the initial state (nothing loaded) whenever the selected store's identifier, backend
-// kind or currency changes, and with the drawer API and the secure storage. Store-scoped.
+// kind or currency changes, and with the drawer API and the secure storage. A no-sale opens
+// the drawer through the restaurant drawer service; a close is refused while an offline cash
+// sale is "pending", in "retry" or needs "attention". Store-scoped: the clear-all drops it.
 extern const NotifierProvider<CashDrawerNotifier> cashDrawerProvider;
 
 } // namespace kelvra
