@@ -1326,6 +1326,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantCashDrawerRoutes(restaurant);
     registerDemoRestaurantCustomerRoutes(restaurant);
     registerDemoRestaurantOfflineSalesRoutes(restaurant);
+    registerDemoRestaurantPaymentRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -181,6 +181,11 @@ void registerDemoRestaurantCustomerRoutes(FakeBackend &restaurant);
 // The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
 // answered with the completed server order. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant);
+// The bistro's payment transactions: every payment of the finished orders the order routes
+// serve, filtered and paged, one by id, its returnable items, and manual refunds recorded once
+// per "request_id" (a repeat answers its first result), with their receipts. Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();

@@ -25,6 +25,7 @@ const QStringList kRestaurantBuiltScreens{
     u"OrderHistoryScreen"_s,
     u"OrderHistoryDetailsScreen"_s,
     u"KdsScreen"_s,
+    u"PaymentsScreen"_s,
 };
 // clang-format on
 
