@@ -176,7 +176,9 @@ TEST_F(PaymentsProviderTest, RefundsRunOneAtATimeAndLoadsLeaveThemAlone)
                            const FakeBackend::Next &next) { return next().withDelay(2s); });
 
     auto first = payments()->refund(paymentId, 1, 0, u"Cold soup"_s, u"rq-1"_s, {});
-    ASSERT_TRUE(waitUntil([&] { return container.read(paymentsProvider).refunding; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return restaurant.count("POST", u"/api/v1/payments/:id/refund"_s) == 1; }));
+    EXPECT_TRUE(container.read(paymentsProvider).refunding);
 
     // A failed load while the refund is out does not clear its flag.
     restaurant.onJson("GET", kPaymentsTestListPath, Json{{"message", "down"}}, 500);
@@ -196,13 +198,13 @@ TEST_F(PaymentsProviderTest, RefundsRunOneAtATimeAndLoadsLeaveThemAlone)
     EXPECT_EQ(container.read(paymentsProvider), before);
 
     // Success reloads the page before the call completes.
-    restaurant.clearRequests();
+    const int listsBefore = restaurant.count("GET", kPaymentsTestListPath);
     clock.advance(3s);
     await(std::move(first));
     const PaymentsState after = container.read(paymentsProvider);
     EXPECT_FALSE(after.refunding);
-    EXPECT_EQ(restaurant.requests("POST", u"/api/v1/payments/:id/refund"_s).size(), 1);
-    EXPECT_EQ(restaurant.requests("GET", kPaymentsTestListPath).size(), 1);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/payments/:id/refund"_s), 1);
+    EXPECT_EQ(restaurant.count("GET", kPaymentsTestListPath), listsBefore + 1);
 }
 
 TEST_F(PaymentsProviderTest, UncertainRefundOutcomes)
@@ -247,6 +249,7 @@ TEST_F(PaymentsProviderTest, ARestaurantChangeDropsTheOldHoldersAnswer)
     PaymentsFilter cash;
     cash.method = u"cash"_s;
     auto loading = old->load(cash);
+    ASSERT_TRUE(waitUntil([this] { return restaurant.count("GET", kPaymentsTestListPath) == 1; }));
     start(session(u"22"_s));
     clock.advance(3s);
     await(std::move(loading));

@@ -78,7 +78,9 @@ protected:
         for (qsizetype i = 0; i < shown.size(); ++i) {
             if (!shown.at(i).canRefund() || shown.at(i).method() != u"cash"_s)
                 continue;
-            QTest::mouseClick(screen->cards().at(i), Qt::LeftButton);
+            QWidget *card = screen->cards().at(i);
+            EXPECT_TRUE(waitUntil([card] { return card->isVisible() && card->width() > 0; }));
+            QTest::mouseClick(card, Qt::LeftButton);
             EXPECT_TRUE(waitUntil([this] { return screen->detailsView() != nullptr; }));
             return screen->detailsView();
         }
