@@ -1328,6 +1328,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantCustomerRoutes(restaurant);
     registerDemoRestaurantOfflineSalesRoutes(restaurant);
     registerDemoRestaurantHotelRoutes(restaurant);
+    registerDemoRestaurantPaymentRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

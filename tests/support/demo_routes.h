@@ -201,6 +201,11 @@ void registerDemoRestaurantTipsRoutes(FakeBackend &restaurant, const QDate &toda
 // The bistro's hotel guests (rooms 204, 310 and 512) found by room and last name, and room
 // charges recorded once per "request_id". Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantHotelRoutes(FakeBackend &restaurant);
+// The bistro's payment transactions: every payment of the finished orders the order routes
+// serve, filtered and paged, one by id, its returnable items, and manual refunds recorded once
+// per "request_id" (a repeat answers its first result), with their receipts. Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();

@@ -29,6 +29,7 @@ const QStringList kRestaurantBuiltScreens{
     u"RestaurantPreparationPrinterSettingsScreen"_s,
     u"TipsScreen"_s,
     u"HotelRoomChargeScreen"_s,
+    u"PaymentsScreen"_s,
 };
 // clang-format on
 

@@ -18,6 +18,7 @@
 #include "features/restaurant/ui/order_history_screen.h"
 #include "features/restaurant/ui/order_item_actions.h"
 #include "features/restaurant/ui/order_payment.h"
+#include "features/restaurant/ui/payments_screen.h"
 #include "features/restaurant/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
@@ -30,11 +31,15 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
+#include "ui_common/buttons.h"
 #include "ui_common/restaurant_printer_pages.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_registry.h"
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QPushButton>
 
 #include <any>
 #include <functional>
@@ -109,6 +114,30 @@ QCoro::Task<> startRestaurantServiceOrder(ProviderContainer &container, Router &
     const std::optional<RestaurantOrderType> type = co_await std::move(picking);
     if (type && alive && route)
         startWalkInOrder(*route, *type);
+}
+
+// `page` over the whole of `over`'s window until its close button is pressed; closing returns
+// to what was under it as it was.
+void showRestaurantFullPage(QWidget *over, QWidget *page)
+{
+    if (!over || !page)
+        return;
+    auto *frame = new QDialog(over->window());
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setModal(true);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 4, 8, 0);
+    auto *close = makeButton(ButtonKind::text, u"Close"_s, frame);
+    QObject::connect(close, &QPushButton::clicked, frame, &QDialog::reject);
+    bar->addStretch(1);
+    bar->addWidget(close);
+    column->addLayout(bar);
+    page->setParent(frame);
+    column->addWidget(page, 1);
+    frame->setGeometry(over->window()->geometry());
+    frame->open();
 }
 
 } // namespace
@@ -207,6 +236,23 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                                        router->pop();
                                });
                        });
+    // "Transactions"; a cash refund offers the drawer screen once that is built.
+    registry.addScreen(
+        u"PaymentsScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &,
+                                                              Router &router) -> QWidget * {
+            TransactionDetailsView::OpenCashDrawer openDrawer;
+            if (container.read(builtScreensProvider).contains(u"CashDrawerScreen"_s)) {
+                openDrawer = [registered, router = QPointer<Router>(&router)](QWidget *over) {
+                    if (!registered || !router)
+                        return;
+                    RouterPage page;
+                    page.screen = u"CashDrawerScreen"_s;
+                    showRestaurantFullPage(over, registered(page, *router));
+                };
+            }
+            return new PaymentsScreen(container, std::move(openDrawer));
+        });
     // The history tab shows once its page is built.
     registry.addScreen(
         u"ActiveOrdersScreen"_s,

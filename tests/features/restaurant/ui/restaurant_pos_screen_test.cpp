@@ -19,15 +19,18 @@
 #include "ui_common/fitted_text.h"
 #include "ui_common/router/screen_registry.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 #include <memory>
 
 using namespace kelvra;
 using namespace kelvra::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 

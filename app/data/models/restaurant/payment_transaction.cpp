@@ -1,0 +1,201 @@
+#include "data/models/restaurant/payment_transaction.h"
+
+#include "foundation/errors/exceptions.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+bool paymentTransactionTextSet(const Json &object, std::string_view key)
+{
+    const Json &value = json::member(object, key);
+    return value.is_string() && !value.get_ref<const std::string &>().empty();
+}
+
+bool paymentTransactionFinite(const Json &object, std::string_view key)
+{
+    const Json &value = json::member(object, key);
+    return value.is_number() && std::isfinite(value.get<double>());
+}
+
+} // namespace
+
+PaymentTransaction PaymentTransaction::fromJson(const Json &object)
+{
+    if (!object.is_object())
+        throw FormatException(u"Invalid payment transaction response."_s);
+    const Json &restaurantCurrency = json::member(object, "restaurant_currency");
+    if (!restaurantCurrency.is_null()) {
+        static const QRegularExpression threeCapitals(u"^[A-Z]{3}$"_s);
+        if (!restaurantCurrency.is_string() ||
+            !threeCapitals.match(json::toQString(restaurantCurrency)).hasMatch())
+            throw FormatException(u"Invalid restaurant currency."_s);
+    }
+    for (const char *key : {"id", "restaurant_id", "order_id", "currency", "method", "status",
+                            "processing_mode", "created_at"}) {
+        if (!paymentTransactionTextSet(object, key))
+            throw FormatException(u"Invalid payment transaction response."_s);
+    }
+    for (const char *key :
+         {"total_amount", "tip_amount", "refunded_amount", "refundable_amount", "refundable_tip"}) {
+        if (!paymentTransactionFinite(object, key))
+            throw FormatException(u"Invalid payment amounts."_s);
+    }
+    if (!json::member(object, "can_refund").is_boolean() ||
+        !json::member(object, "refunds").is_array())
+        throw FormatException(u"Invalid payment refund details."_s);
+    return PaymentTransaction(object);
+}
+
+QString PaymentTransaction::label(const QString &wire)
+{
+    QStringList parts = wire.split(u'_');
+    for (QString &part : parts) {
+        if (!part.isEmpty())
+            part[0] = part.at(0).toUpper();
+    }
+    return parts.join(u' ');
+}
+
+const QStringList &PaymentTransaction::methods()
+{
+    static const QStringList values{u"cash"_s,         u"card"_s,          u"gift_card"_s,
+                                    u"store_credit"_s, u"house_account"_s, u"room_charge"_s,
+                                    u"other"_s};
+    return values;
+}
+
+const QStringList &PaymentTransaction::statuses()
+{
+    static const QStringList values{u"completed"_s, u"partially_refunded"_s, u"refunded"_s,
+                                    u"pending"_s,   u"processing"_s,         u"failed"_s,
+                                    u"voided"_s};
+    return values;
+}
+
+QString PaymentTransaction::text(std::string_view key) const
+{
+    return json::toQString(json::member(m_json, key));
+}
+
+double PaymentTransaction::amount(std::string_view key) const
+{
+    return json::member(m_json, key).get<double>();
+}
+
+QString PaymentTransaction::id() const
+{
+    return text("id");
+}
+
+QString PaymentTransaction::restaurantId() const
+{
+    return text("restaurant_id");
+}
+
+QString PaymentTransaction::orderId() const
+{
+    return text("order_id");
+}
+
+QString PaymentTransaction::currency() const
+{
+    return text("currency");
+}
+
+QString PaymentTransaction::method() const
+{
+    return text("method");
+}
+
+QString PaymentTransaction::status() const
+{
+    return text("status");
+}
+
+QString PaymentTransaction::mode() const
+{
+    return text("processing_mode");
+}
+
+QString PaymentTransaction::orderNumber() const
+{
+    const Json &number = json::member(m_json, "order_number");
+    if (number.is_string() || number.is_number())
+        return json::textOf(number);
+    return orderId();
+}
+
+QString PaymentTransaction::processedAt() const
+{
+    for (const char *key : {"local_processed_at", "processed_at"}) {
+        const Json &value = json::member(m_json, key);
+        if (value.is_string())
+            return json::toQString(value);
+    }
+    return text("created_at");
+}
+
+std::optional<QString> PaymentTransaction::restaurantCurrency() const
+{
+    const Json &value = json::member(m_json, "restaurant_currency");
+    if (!value.is_string())
+        return std::nullopt;
+    return json::toQString(value);
+}
+
+double PaymentTransaction::total() const
+{
+    return amount("total_amount");
+}
+
+double PaymentTransaction::tip() const
+{
+    return amount("tip_amount");
+}
+
+double PaymentTransaction::refunded() const
+{
+    return amount("refunded_amount");
+}
+
+double PaymentTransaction::refundable() const
+{
+    return amount("refundable_amount");
+}
+
+double PaymentTransaction::refundableTip() const
+{
+    return amount("refundable_tip");
+}
+
+bool PaymentTransaction::canRefund() const
+{
+    return json::member(m_json, "can_refund").get<bool>();
+}
+
+QList<Json> PaymentTransaction::refunds() const
+{
+    QList<Json> out;
+    for (const Json &refund : json::member(m_json, "refunds")) {
+        if (refund.is_object())
+            out.append(refund);
+    }
+    return out;
+}
+
+void checkReturnableItem(const Json &item)
+{
+    if (!item.is_object() || !json::member(item, "order_item_id").is_string() ||
+        !json::member(item, "name").is_string() ||
+        !json::member(item, "remaining_quantity").is_number_integer() ||
+        !json::member(item, "stock_tracked").is_boolean())
+        throw FormatException(u"Invalid returnable item."_s);
+}
+
+} // namespace kelvra

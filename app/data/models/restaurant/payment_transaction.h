@@ -1,0 +1,69 @@
+#pragma once
+// One recorded payment of a restaurant order as the server sent it: the whole object is kept
+// unchanged and read through typed accessors. Only the reader builds one, and it refuses an
+// object without the keys every accessor relies on.
+
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace kelvra {
+
+class PaymentTransaction {
+public:
+    // Throws FormatException: "Invalid restaurant currency.", "Invalid payment transaction
+    // response.", "Invalid payment amounts." or "Invalid payment refund details.".
+    static PaymentTransaction fromJson(const Json &object);
+
+    // Split at "_", each part's first character upper-cased, joined by blanks: "gift_card"
+    // gives "Gift Card"; an empty part stays empty.
+    static QString label(const QString &wire);
+
+    // The tenders and statuses the screens offer as filters, in their order.
+    static const QStringList &methods();
+    static const QStringList &statuses();
+
+    const Json &json() const { return m_json; }
+    QString id() const;
+    QString restaurantId() const;
+    QString orderId() const;
+    QString currency() const;
+    QString method() const;
+    QString status() const;
+    QString mode() const;
+    // The order number, else the order id.
+    QString orderNumber() const;
+    // "local_processed_at", else "processed_at", else "created_at", as the server wrote it.
+    QString processedAt() const;
+    std::optional<QString> restaurantCurrency() const;
+    double total() const;
+    double tip() const;
+    double refunded() const;
+    double refundable() const;
+    double refundableTip() const;
+    bool canRefund() const;
+    QList<Json> refunds() const;
+    QString methodLabel() const { return label(method()); }
+    QString statusLabel() const { return label(status()); }
+
+    bool operator==(const PaymentTransaction &other) const { return m_json == other.m_json; }
+
+private:
+    explicit PaymentTransaction(Json object)
+        : m_json(std::move(object))
+    {}
+    QString text(std::string_view key) const;
+    double amount(std::string_view key) const;
+
+    Json m_json;
+};
+
+// Checks one element of a returnable-items answer: "order_item_id" and "name" texts,
+// "remaining_quantity" an integer, "stock_tracked" a boolean. Throws FormatException
+// "Invalid returnable item." otherwise.
+void checkReturnableItem(const Json &item);
+
+} // namespace kelvra

@@ -1,0 +1,123 @@
+// Reading a payment transaction: which objects the reader refuses and with what message, and
+// the accessors' fall-backs.
+
+#include "data/models/restaurant/payment_transaction.h"
+
+#include "foundation/errors/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+Json paymentTransactionSample()
+{
+    return Json{{"id", "pay-1"},
+                {"restaurant_id", "21"},
+                {"order_id", "ro-1"},
+                {"order_number", "1042"},
+                {"currency", "MVR"},
+                {"restaurant_currency", "MVR"},
+                {"method", "gift_card"},
+                {"status", "partially_refunded"},
+                {"processing_mode", "manual"},
+                {"created_at", "2026-12-01T10:00:00Z"},
+                {"local_processed_at", "01/12/2026 15:00"},
+                {"processed_at", "2026-12-01T10:01:00Z"},
+                {"total_amount", 30.5},
+                {"tip_amount", 2},
+                {"refunded_amount", 0.5},
+                {"refundable_amount", 30},
+                {"refundable_tip", 2},
+                {"can_refund", true},
+                {"refunds", Json::array()}};
+}
+
+} // namespace
+
+TEST(PaymentTransactionTest, ReaderRefusesTheFirstBrokenRuleWithItsMessage)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Json &)> change;
+        const char *message; // nullptr: reads
+    };
+    const Case cases[] = {
+        {"as served", [](Json &) {}, nullptr},
+        {"null restaurant currency", [](Json &j) { j["restaurant_currency"] = nullptr; }, nullptr},
+        {"no restaurant currency", [](Json &j) { j.erase("restaurant_currency"); }, nullptr},
+        {"integer amount", [](Json &j) { j["total_amount"] = 12; }, nullptr},
+        {"lower-case currency", [](Json &j) { j["restaurant_currency"] = "usd"; },
+         "Invalid restaurant currency."},
+        {"four letters", [](Json &j) { j["restaurant_currency"] = "USDT"; },
+         "Invalid restaurant currency."},
+        {"currency checked before the ids",
+         [](Json &j) {
+             j["restaurant_currency"] = "us";
+             j.erase("id");
+         },
+         "Invalid restaurant currency."},
+        {"empty id", [](Json &j) { j["id"] = ""; }, "Invalid payment transaction response."},
+        {"numeric order id", [](Json &j) { j["order_id"] = 7; },
+         "Invalid payment transaction response."},
+        {"no processing mode", [](Json &j) { j.erase("processing_mode"); },
+         "Invalid payment transaction response."},
+        {"amount as text", [](Json &j) { j["total_amount"] = "12.50"; },
+         "Invalid payment amounts."},
+        {"no refundable tip", [](Json &j) { j.erase("refundable_tip"); },
+         "Invalid payment amounts."},
+        {"can_refund as text", [](Json &j) { j["can_refund"] = "true"; },
+         "Invalid payment refund details."},
+        {"refunds not a list", [](Json &j) { j["refunds"] = Json::object(); },
+         "Invalid payment refund details."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json object = paymentTransactionSample();
+        c.change(object);
+        if (!c.message) {
+            EXPECT_NO_THROW(PaymentTransaction::fromJson(object));
+            continue;
+        }
+        try {
+            PaymentTransaction::fromJson(object);
+            ADD_FAILURE() << "read";
+        } catch (const FormatException &error) {
+            EXPECT_EQ(error.message(), QString::fromLatin1(c.message));
+        }
+    }
+}
+
+TEST(PaymentTransactionTest, AccessorsFallBackAndLabelsFollowTheRule)
+{
+    Json object = paymentTransactionSample();
+    const PaymentTransaction full = PaymentTransaction::fromJson(object);
+    EXPECT_EQ(full.orderNumber(), u"1042"_s);
+    EXPECT_EQ(full.processedAt(), u"01/12/2026 15:00"_s);
+    EXPECT_EQ(full.methodLabel(), u"Gift Card"_s);
+    EXPECT_EQ(full.statusLabel(), u"Partially Refunded"_s);
+    EXPECT_DOUBLE_EQ(full.total(), 30.5);
+    EXPECT_TRUE(full.canRefund());
+
+    object["order_number"] = nullptr;
+    object["local_processed_at"] = nullptr;
+    EXPECT_EQ(PaymentTransaction::fromJson(object).orderNumber(), u"ro-1"_s);
+    EXPECT_EQ(PaymentTransaction::fromJson(object).processedAt(), u"2026-12-01T10:01:00Z"_s);
+    object["processed_at"] = nullptr;
+    EXPECT_EQ(PaymentTransaction::fromJson(object).processedAt(), u"2026-12-01T10:00:00Z"_s);
+
+    // The record keeps its own copy.
+    Json source = paymentTransactionSample();
+    const PaymentTransaction kept = PaymentTransaction::fromJson(source);
+    source["id"] = "changed";
+    EXPECT_EQ(kept.id(), u"pay-1"_s);
+
+    EXPECT_EQ(PaymentTransaction::label(u"bank_transfer"_s), u"Bank Transfer"_s);
+    EXPECT_EQ(PaymentTransaction::label(u"a__b"_s), u"A  B"_s);
+}
+
+} // namespace kelvra
