@@ -12,4 +12,12 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *styledPlainLabel(const QString &text, const QString &textStyle, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
+    if (!textStyle.isEmpty())
+        label->setProperty("textStyle", textStyle);
+    return label;
+}
+
 } // namespace kelvra

@@ -10,5 +10,7 @@ class QWidget;
 namespace kelvra {
 
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr);
+// The same with the theme's text style of that name ("title", "caption", …); none when empty.
+QLabel *styledPlainLabel(const QString &text, const QString &textStyle, QWidget *parent = nullptr);
 
 } // namespace kelvra

@@ -46,13 +46,6 @@ QScrollArea *orderPaneScroll(QWidget *content, QWidget *parent)
     return scroll;
 }
 
-QLabel *orderPaneText(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", style);
-    return label;
-}
-
 QIcon orderPaneIcon(LineIcon icon)
 {
     const ColorScheme &colors = appliedTheme().colors();
@@ -69,15 +62,15 @@ QWidget *orderPaneCourseHeader(const OrderEntryLineGroup &group, TableOrderScree
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 8, 0, 2);
     row->setSpacing(8);
-    QLabel *title = orderPaneText(group.title, u"labelMedium"_s, header);
+    QLabel *title = styledPlainLabel(group.title, u"labelMedium"_s, header);
     title->setObjectName(u"orderCourseTitle"_s);
     title->setStyleSheet(u"font-weight: bold; border-radius: 8px; padding: 2px 8px; "
                          "background-color: %1; color: %2;"_s.arg(
                              colors.secondaryContainer.name(), colors.onSecondaryContainer.name()));
     row->addWidget(title);
-    QLabel *count = orderPaneText(QString::number(group.itemCount) + u" item"_s +
-                                      (group.itemCount == 1 ? QString() : u"s"_s),
-                                  u"bodySmall"_s, header);
+    QLabel *count = styledPlainLabel(QString::number(group.itemCount) + u" item"_s +
+                                         (group.itemCount == 1 ? QString() : u"s"_s),
+                                     u"bodySmall"_s, header);
     row->addWidget(count);
     row->addStretch(1);
     const TableOrderExtensions &extensions = screen.extensions();
@@ -260,7 +253,7 @@ QWidget *OrderEntryOrderPane::buildHeader(QWidget *parent)
     header->setObjectName(u"orderPaneHeader"_s);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 12, 12, 8);
-    m_header = orderPaneText(u"Current Order"_s, u"titleMedium"_s, header);
+    m_header = styledPlainLabel(u"Current Order"_s, u"titleMedium"_s, header);
     m_header->setStyleSheet(u"font-weight: bold;"_s);
     row->addWidget(m_header);
     row->addStretch(1);
@@ -303,7 +296,7 @@ QWidget *OrderEntryOrderPane::buildErrorBanner(QWidget *parent)
         tint.name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(banner);
     column->setContentsMargins(12, 8, 12, 8);
-    m_error = orderPaneText(*text, u"bodyMedium"_s, banner);
+    m_error = styledPlainLabel(*text, u"bodyMedium"_s, banner);
     m_error->setObjectName(u"orderErrorText"_s);
     m_error->setWordWrap(true);
     m_error->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
@@ -342,9 +335,9 @@ QWidget *OrderEntryOrderPane::buildEmpty(QWidget *parent)
     auto *icon = new QLabel(empty);
     icon->setPixmap(lineIconPixmap(LineIcon::longReceipt, colors.outline, 64, devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel *title = orderPaneText(u"No items yet"_s, u"titleMedium"_s, empty);
+    QLabel *title = styledPlainLabel(u"No items yet"_s, u"titleMedium"_s, empty);
     column->addWidget(title, 0, Qt::AlignHCenter);
-    QLabel *hint = orderPaneText(u"Select items from the menu to add"_s, u"bodySmall"_s, empty);
+    QLabel *hint = styledPlainLabel(u"Select items from the menu to add"_s, u"bodySmall"_s, empty);
     hint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));
     column->addWidget(hint, 0, Qt::AlignHCenter);
     if (!state.usesTable() && state.offersServiceDetails()) {
@@ -450,9 +443,9 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     rowsColumn->setSpacing(2);
     for (const OrderEntryTotalRow &total : facts.rows) {
         auto *line = new QHBoxLayout;
-        line->addWidget(orderPaneText(total.label, u"bodyMedium"_s, rows));
+        line->addWidget(styledPlainLabel(total.label, u"bodyMedium"_s, rows));
         line->addStretch(1);
-        line->addWidget(orderPaneText(total.amount, u"bodyMedium"_s, rows));
+        line->addWidget(styledPlainLabel(total.amount, u"bodyMedium"_s, rows));
         rowsColumn->addLayout(line);
         m_totals.append({total.label, total.amount});
     }
@@ -469,9 +462,9 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
     auto *totalRow = new QHBoxLayout;
-    QLabel *totalLabel = orderPaneText(u"Total"_s, u"titleMedium"_s, footer);
+    QLabel *totalLabel = styledPlainLabel(u"Total"_s, u"titleMedium"_s, footer);
     totalLabel->setStyleSheet(u"font-weight: bold;"_s);
-    QLabel *totalAmount = orderPaneText(facts.total, u"titleMedium"_s, footer);
+    QLabel *totalAmount = styledPlainLabel(facts.total, u"titleMedium"_s, footer);
     totalAmount->setObjectName(u"orderTotal"_s);
     totalAmount->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(colors.primary.name()));
     totalRow->addWidget(totalLabel);
@@ -538,15 +531,15 @@ QWidget *OrderEntryOrderPane::buildServiceDraftFooter(QWidget *parent)
     column->setSpacing(6);
 
     auto *subtotal = new QHBoxLayout;
-    subtotal->addWidget(orderPaneText(u"Items subtotal"_s, u"bodyMedium"_s, footer));
+    subtotal->addWidget(styledPlainLabel(u"Items subtotal"_s, u"bodyMedium"_s, footer));
     subtotal->addStretch(1);
-    QLabel *amount = orderPaneText(facts.subtotal, u"bodyMedium"_s, footer);
+    QLabel *amount = styledPlainLabel(facts.subtotal, u"bodyMedium"_s, footer);
     amount->setObjectName(u"orderDraftSubtotal"_s);
     subtotal->addWidget(amount);
     column->addLayout(subtotal);
     m_totals.append({u"Items subtotal"_s, facts.subtotal});
 
-    m_draftHint = orderPaneText(facts.hint, u"bodySmall"_s, footer);
+    m_draftHint = styledPlainLabel(facts.hint, u"bodySmall"_s, footer);
     m_draftHint->setObjectName(u"orderDraftHint"_s);
     m_draftHint->setWordWrap(true);
     m_draftHint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));

@@ -36,17 +36,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcOrderHistoryReceipt, "kelvra.restaurant.order_history_receipt")
 
-QLabel *historyDetailsText(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
-    return label;
-}
-
 QLabel *historyDetailsBold(const QString &text, const QString &style, QWidget *parent)
 {
-    QLabel *label = historyDetailsText(text, style, parent);
+    QLabel *label = styledPlainLabel(text, style, parent);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -62,10 +54,10 @@ QWidget *historyDetailsField(const OrderHistoryField &field, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(4);
-    QLabel *label = historyDetailsText(field.label, u"labelMedium"_s, box);
+    QLabel *label = styledPlainLabel(field.label, u"labelMedium"_s, box);
     label->setProperty("muted", true);
     column->addWidget(label);
-    QLabel *value = historyDetailsText(field.value, u"bodyMedium"_s, box);
+    QLabel *value = styledPlainLabel(field.value, u"bodyMedium"_s, box);
     value->setObjectName(u"orderHistoryFieldValue"_s);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -84,9 +76,9 @@ QWidget *historyDetailsTotal(const OrderHistoryTotal &total, QWidget *parent)
     line->setSpacing(12);
     const QString style = total.emphasised ? u"titleMedium"_s : u"bodyMedium"_s;
     QLabel *label = total.emphasised ? historyDetailsBold(total.label, style, row)
-                                     : historyDetailsText(total.label, style, row);
+                                     : styledPlainLabel(total.label, style, row);
     QLabel *value = total.emphasised ? historyDetailsBold(total.value, style, row)
-                                     : historyDetailsText(total.value, style, row);
+                                     : styledPlainLabel(total.value, style, row);
     value->setObjectName(u"orderHistoryTotalValue"_s);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(label, 1);
@@ -148,7 +140,7 @@ void OrderHistoryDetailsScreen::build()
     auto *error = new QVBoxLayout(m_errorPage);
     error->setSpacing(8);
     error->addStretch(1);
-    m_errorText = historyDetailsText(QString(), u"bodyLarge"_s, m_errorPage);
+    m_errorText = styledPlainLabel(QString(), u"bodyLarge"_s, m_errorPage);
     m_errorText->setObjectName(u"orderHistoryDetailsError"_s);
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
@@ -272,11 +264,11 @@ void OrderHistoryDetailsScreen::renderContent()
     topRow->addWidget(
         orderHistoryStatusBadge(OrderHistoryDetailsController::statusText(order), top));
     QLabel *type =
-        historyDetailsText(OrderHistoryDetailsController::typeText(order), u"titleMedium"_s, top);
+        styledPlainLabel(OrderHistoryDetailsController::typeText(order), u"titleMedium"_s, top);
     type->setObjectName(u"orderHistoryDetailsType"_s);
     topRow->addWidget(type);
     QLabel *readOnly =
-        historyDetailsText(OrderHistoryDetailsController::readOnlyText(), u"bodyMedium"_s, top);
+        styledPlainLabel(OrderHistoryDetailsController::readOnlyText(), u"bodyMedium"_s, top);
     readOnly->setProperty("muted", true);
     topRow->addWidget(readOnly);
     topRow->addStretch(1);
@@ -360,15 +352,15 @@ QWidget *OrderHistoryDetailsScreen::itemsSection(const Json &order, const QStrin
         lines->setSpacing(2);
         auto *top = new QHBoxLayout;
         top->setSpacing(12);
-        QLabel *title = historyDetailsText(line.title, u"titleSmall"_s, item);
+        QLabel *title = styledPlainLabel(line.title, u"titleSmall"_s, item);
         title->setObjectName(u"orderHistoryItemTitle"_s);
         title->setWordWrap(true);
         top->addWidget(title, 1);
-        QLabel *amount = historyDetailsText(line.amount, u"titleSmall"_s, item);
+        QLabel *amount = styledPlainLabel(line.amount, u"titleSmall"_s, item);
         amount->setObjectName(u"orderHistoryItemAmount"_s);
         top->addWidget(amount);
         lines->addLayout(top);
-        QLabel *detail = historyDetailsText(line.detail, u"bodySmall"_s, item);
+        QLabel *detail = styledPlainLabel(line.detail, u"bodySmall"_s, item);
         detail->setObjectName(u"orderHistoryItemDetail"_s);
         detail->setProperty("muted", true);
         detail->setWordWrap(true);
@@ -394,11 +386,11 @@ QWidget *OrderHistoryDetailsScreen::paymentsSection(const Json &order, const QSt
     auto *column = static_cast<QVBoxLayout *>(card->layout());
     if (const auto payments = OrderHistoryDetailsController::payments(order, currency)) {
         if (payments->isEmpty())
-            column->addWidget(historyDetailsText(OrderHistoryDetailsController::noPaymentsText(),
-                                                 u"bodyMedium"_s, card));
+            column->addWidget(styledPlainLabel(OrderHistoryDetailsController::noPaymentsText(),
+                                               u"bodyMedium"_s, card));
         for (const OrderHistoryPaymentLine &payment : *payments) {
             column->addWidget(historyDetailsTotal({payment.method, payment.amount, false}, card));
-            QLabel *detail = historyDetailsText(payment.detail, u"bodySmall"_s, card);
+            QLabel *detail = styledPlainLabel(payment.detail, u"bodySmall"_s, card);
             detail->setObjectName(u"orderHistoryPaymentDetail"_s);
             detail->setProperty("muted", true);
             column->addWidget(detail);
@@ -406,7 +398,7 @@ QWidget *OrderHistoryDetailsScreen::paymentsSection(const Json &order, const QSt
     }
     column->addSpacing(8);
     QLabel *note =
-        historyDetailsText(OrderHistoryDetailsController::refundNote(), u"bodySmall"_s, card);
+        styledPlainLabel(OrderHistoryDetailsController::refundNote(), u"bodySmall"_s, card);
     note->setObjectName(u"orderHistoryRefundNote"_s);
     note->setProperty("muted", true);
     note->setWordWrap(true);

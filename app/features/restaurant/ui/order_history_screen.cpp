@@ -11,10 +11,10 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
+#include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -34,37 +34,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kOrderHistoryColumnWeights[] = {3, 3, 2, 2, 3, 2};
-
-// A frame that opens its order when it is tapped.
-class OrderHistoryTapFrame final : public QFrame {
-public:
-    OrderHistoryTapFrame(std::function<void()> onTap, QWidget *parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            m_onTap)
-            m_onTap();
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-QLabel *orderHistoryText(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
-    return label;
-}
 
 // One line of six cells in the column weights, a gap of 12 after each.
 QHBoxLayout *orderHistoryColumns(const QList<QWidget *> &cells)
@@ -88,7 +57,7 @@ QLabel *orderHistoryStatusBadge(const QString &status, QWidget *parent)
     if (error)
         back.setAlpha(40);
     const QColor fore = error ? colors.error : colors.onSecondaryContainer;
-    QLabel *badge = orderHistoryText(orderHistoryLabel(status), u"labelMedium"_s, parent);
+    QLabel *badge = styledPlainLabel(orderHistoryLabel(status), u"labelMedium"_s, parent);
     badge->setObjectName(u"orderHistoryStatus"_s);
     badge->setProperty("statusTone", error ? u"error"_s : u"secondary"_s);
     badge->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 8px; "
@@ -135,7 +104,7 @@ OrderHistoryFilters::OrderHistoryFilters(OrderHistoryController &controller, QWi
                                         const QList<OrderHistoryChoice> &choices) {
         auto *cell = new QVBoxLayout;
         cell->setSpacing(4);
-        cell->addWidget(orderHistoryText(label, u"labelMedium"_s, this));
+        cell->addWidget(styledPlainLabel(label, u"labelMedium"_s, this));
         auto *box = new QComboBox(this);
         box->setObjectName(name);
         box->setFixedWidth(190);
@@ -228,7 +197,7 @@ void OrderHistoryScreen::build()
     auto *icon = new QLabel(m_header);
     icon->setPixmap(lineIconPixmap(LineIcon::history, colors.onSurface, 22, devicePixelRatioF()));
     titleRow->addWidget(icon);
-    QLabel *title = orderHistoryText(u"History"_s, u"titleLarge"_s, m_header);
+    QLabel *title = styledPlainLabel(u"History"_s, u"titleLarge"_s, m_header);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -247,7 +216,7 @@ void OrderHistoryScreen::build()
     titleRow->addWidget(m_filtersButton);
     header->addLayout(titleRow);
 
-    m_periodLine = orderHistoryText(QString(), u"bodyMedium"_s, m_header);
+    m_periodLine = styledPlainLabel(QString(), u"bodyMedium"_s, m_header);
     m_periodLine->setObjectName(u"orderHistoryPeriodLine"_s);
     m_periodLine->setProperty("muted", true);
     header->addWidget(m_periodLine);
@@ -297,7 +266,7 @@ void OrderHistoryScreen::build()
     auto *cloud = new QLabel(m_errorPage);
     cloud->setPixmap(lineIconPixmap(LineIcon::cloudOff, colors.error, 40, devicePixelRatioF()));
     error->addWidget(cloud, 0, Qt::AlignCenter);
-    m_errorText = orderHistoryText(QString(), u"bodyLarge"_s, m_errorPage);
+    m_errorText = styledPlainLabel(QString(), u"bodyLarge"_s, m_errorPage);
     m_errorText->setObjectName(u"orderHistoryError"_s);
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
@@ -312,7 +281,7 @@ void OrderHistoryScreen::build()
     m_emptyPage = new QWidget(m_list);
     auto *empty = new QVBoxLayout(m_emptyPage);
     m_emptyText =
-        orderHistoryText(OrderHistoryController::emptyMessage(), u"bodyLarge"_s, m_emptyPage);
+        styledPlainLabel(OrderHistoryController::emptyMessage(), u"bodyLarge"_s, m_emptyPage);
     m_emptyText->setObjectName(u"orderHistoryEmpty"_s);
     m_emptyText->setAlignment(Qt::AlignCenter);
     empty->addWidget(m_emptyText, 1, Qt::AlignCenter);
@@ -327,7 +296,7 @@ void OrderHistoryScreen::build()
     QList<QWidget *> headings;
     for (const QString &text :
          {u"Order"_s, u"Customer / Table"_s, u"Type"_s, u"Status"_s, u"Created"_s, u"Total"_s}) {
-        QLabel *heading = orderHistoryText(text, u"labelLarge"_s, m_columnHeader);
+        QLabel *heading = styledPlainLabel(text, u"labelLarge"_s, m_columnHeader);
         heading->setProperty("muted", true);
         headings.append(heading);
     }
@@ -358,7 +327,7 @@ void OrderHistoryScreen::build()
     m_previous->setAutoRaise(true);
     connect(m_previous, &QToolButton::clicked, this, [this] { m_controller->previousPage(); });
     pager->addWidget(m_previous);
-    m_pageLabel = orderHistoryText(QString(), u"bodyMedium"_s, this);
+    m_pageLabel = styledPlainLabel(QString(), u"bodyMedium"_s, this);
     m_pageLabel->setObjectName(u"orderHistoryPage"_s);
     pager->addWidget(m_pageLabel);
     m_next = new QToolButton(this);
@@ -451,15 +420,15 @@ QCoro::Task<> OrderHistoryScreen::runFilterSheet()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(12);
-    column->addWidget(orderHistoryText(u"History filters"_s, u"titleLarge"_s, content));
-    QLabel *note = orderHistoryText(u"Filters apply immediately. Dates refer to order creation."_s,
+    column->addWidget(styledPlainLabel(u"History filters"_s, u"titleLarge"_s, content));
+    QLabel *note = styledPlainLabel(u"Filters apply immediately. Dates refer to order creation."_s,
                                     u"bodyMedium"_s, content);
     note->setWordWrap(true);
     note->setProperty("muted", true);
     column->addWidget(note);
     auto *filters = new OrderHistoryFilters(*m_controller, content);
     column->addWidget(filters);
-    QLabel *range = orderHistoryText(QString(), u"bodyMedium"_s, content);
+    QLabel *range = styledPlainLabel(QString(), u"bodyMedium"_s, content);
     range->setObjectName(u"orderHistorySheetRange"_s);
     column->addWidget(range);
     QPushButton *done = makeButton(ButtonKind::filled, u"Done"_s, content);
@@ -595,7 +564,7 @@ void OrderHistoryScreen::renderRows()
 
 QWidget *OrderHistoryScreen::wideRow(const OrderHistoryRow &row, QWidget *parent)
 {
-    auto *frame = new OrderHistoryTapFrame(
+    auto *frame = new TapFrame(
         [this, id = row.orderId, number = row.orderNumber] {
             if (m_openDetails)
                 m_openDetails(id, number);
@@ -603,14 +572,14 @@ QWidget *OrderHistoryScreen::wideRow(const OrderHistoryRow &row, QWidget *parent
         parent);
     frame->setObjectName(u"orderHistoryRow"_s);
     frame->setProperty("orderId", row.orderId);
-    QLabel *number = orderHistoryText(row.title, u"titleSmall"_s, frame);
+    QLabel *number = styledPlainLabel(row.title, u"titleSmall"_s, frame);
     auto *customer = new QWidget(frame);
     auto *customerColumn = new QVBoxLayout(customer);
     customerColumn->setContentsMargins(0, 0, 0, 0);
     customerColumn->setSpacing(2);
-    customerColumn->addWidget(orderHistoryText(row.customer, u"bodyMedium"_s, customer));
+    customerColumn->addWidget(styledPlainLabel(row.customer, u"bodyMedium"_s, customer));
     if (!row.table.isEmpty()) {
-        QLabel *table = orderHistoryText(row.table, u"bodySmall"_s, customer);
+        QLabel *table = styledPlainLabel(row.table, u"bodySmall"_s, customer);
         table->setProperty("muted", true);
         customerColumn->addWidget(table);
     }
@@ -620,11 +589,11 @@ QWidget *OrderHistoryScreen::wideRow(const OrderHistoryRow &row, QWidget *parent
     statusRow->addWidget(orderHistoryStatusBadge(row.status, status), 0,
                          Qt::AlignLeft | Qt::AlignVCenter);
     statusRow->addStretch(1);
-    QLabel *total = orderHistoryText(row.total, u"titleSmall"_s, frame);
+    QLabel *total = styledPlainLabel(row.total, u"titleSmall"_s, frame);
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QHBoxLayout *line =
-        orderHistoryColumns({number, customer, orderHistoryText(row.type, u"bodyMedium"_s, frame),
-                             status, orderHistoryText(row.created, u"bodyMedium"_s, frame), total});
+        orderHistoryColumns({number, customer, styledPlainLabel(row.type, u"bodyMedium"_s, frame),
+                             status, styledPlainLabel(row.created, u"bodyMedium"_s, frame), total});
     line->setContentsMargins(0, 10, 0, 10);
     frame->setLayout(line);
     return frame;
@@ -632,7 +601,7 @@ QWidget *OrderHistoryScreen::wideRow(const OrderHistoryRow &row, QWidget *parent
 
 QWidget *OrderHistoryScreen::narrowCard(const OrderHistoryRow &row, QWidget *parent)
 {
-    auto *card = new OrderHistoryTapFrame(
+    auto *card = new TapFrame(
         [this, id = row.orderId, number = row.orderNumber] {
             if (m_openDetails)
                 m_openDetails(id, number);
@@ -645,7 +614,7 @@ QWidget *OrderHistoryScreen::narrowCard(const OrderHistoryRow &row, QWidget *par
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(4);
     auto *top = new QHBoxLayout;
-    QLabel *number = orderHistoryText(row.title, u"titleSmall"_s, card);
+    QLabel *number = styledPlainLabel(row.title, u"titleSmall"_s, card);
     QFont bold = number->font();
     bold.setBold(true);
     number->setFont(bold);
@@ -654,14 +623,14 @@ QWidget *OrderHistoryScreen::narrowCard(const OrderHistoryRow &row, QWidget *par
     top->addStretch(1);
     column->addLayout(top);
     column->addWidget(
-        orderHistoryText(row.type + u" \u00b7 "_s + row.customer, u"bodyMedium"_s, card));
+        styledPlainLabel(row.type + u" \u00b7 "_s + row.customer, u"bodyMedium"_s, card));
     if (!row.table.isEmpty())
-        column->addWidget(orderHistoryText(row.table, u"bodyMedium"_s, card));
+        column->addWidget(styledPlainLabel(row.table, u"bodyMedium"_s, card));
     auto *bottom = new QHBoxLayout;
-    QLabel *created = orderHistoryText(row.created, u"bodySmall"_s, card);
+    QLabel *created = styledPlainLabel(row.created, u"bodySmall"_s, card);
     created->setProperty("muted", true);
     bottom->addWidget(created, 1);
-    bottom->addWidget(orderHistoryText(row.total, u"titleSmall"_s, card));
+    bottom->addWidget(styledPlainLabel(row.total, u"titleSmall"_s, card));
     column->addLayout(bottom);
     return card;
 }

@@ -12,12 +12,12 @@
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
+#include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
-#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -38,36 +38,6 @@ namespace kelvra {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPaymentsScreen, "kelvra.restaurant.transactions")
-
-class PaymentsTapFrame final : public QFrame {
-public:
-    PaymentsTapFrame(std::function<void()> onTap, QWidget *parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            m_onTap)
-            m_onTap();
-        QFrame::mouseReleaseEvent(event);
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
-QLabel *paymentsText(const QString &text, const QString &style, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
-    return label;
-}
 
 QToolButton *paymentsIconButton(LineIcon icon, const QString &tip, QWidget *parent)
 {
@@ -176,7 +146,7 @@ void PaymentsScreen::build()
     outer->setSpacing(8);
 
     auto *titleBar = new QHBoxLayout;
-    titleBar->addWidget(paymentsText(u"Transactions"_s, u"titleLarge"_s, this), 1);
+    titleBar->addWidget(styledPlainLabel(u"Transactions"_s, u"titleLarge"_s, this), 1);
     m_refresh = paymentsIconButton(LineIcon::refresh, u"Refresh transactions"_s, this);
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { load(std::nullopt, m_container.read(paymentsProvider).page); });
@@ -224,12 +194,12 @@ void PaymentsScreen::build()
     m_method = new QComboBox(m_filtersBody);
     m_method->setAccessibleName(u"Method"_s);
     paymentsFillChoices(m_method, u"All methods"_s, PaymentTransaction::methods());
-    filterRow->addWidget(paymentsText(u"Method"_s, u"labelMedium"_s, m_filtersBody));
+    filterRow->addWidget(styledPlainLabel(u"Method"_s, u"labelMedium"_s, m_filtersBody));
     filterRow->addWidget(m_method);
     m_status = new QComboBox(m_filtersBody);
     m_status->setAccessibleName(u"Status"_s);
     paymentsFillChoices(m_status, u"All statuses"_s, PaymentTransaction::statuses());
-    filterRow->addWidget(paymentsText(u"Status"_s, u"labelMedium"_s, m_filtersBody));
+    filterRow->addWidget(styledPlainLabel(u"Status"_s, u"labelMedium"_s, m_filtersBody));
     filterRow->addWidget(m_status);
     m_clear = makeButton(ButtonKind::text, u"Clear filters"_s, m_filtersBody);
     filterRow->addWidget(m_clear);
@@ -261,7 +231,7 @@ void PaymentsScreen::build()
     m_errorRow = new QWidget(this);
     auto *errorLine = new QHBoxLayout(m_errorRow);
     errorLine->setContentsMargins(0, 0, 0, 0);
-    m_errorText = paymentsText(QString(), u"bodyMedium"_s, m_errorRow);
+    m_errorText = styledPlainLabel(QString(), u"bodyMedium"_s, m_errorRow);
     m_errorText->setObjectName(u"paymentsError"_s);
     m_errorText->setWordWrap(true);
     m_errorText->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
@@ -279,7 +249,7 @@ void PaymentsScreen::build()
                              Qt::AlignCenter);
     loadingColumn->addStretch(1);
     m_list->addWidget(m_loadingPage);
-    m_empty = paymentsText(u"No transactions match these filters."_s, u"bodyLarge"_s, m_list);
+    m_empty = styledPlainLabel(u"No transactions match these filters."_s, u"bodyLarge"_s, m_list);
     m_empty->setAlignment(Qt::AlignCenter);
     m_list->addWidget(m_empty);
     auto *rowsScroll = new QScrollArea(m_list);
@@ -295,7 +265,7 @@ void PaymentsScreen::build()
     outer->addWidget(m_list, 1);
 
     auto *footer = new QHBoxLayout;
-    m_footer = paymentsText(QString(), u"bodyMedium"_s, this);
+    m_footer = styledPlainLabel(QString(), u"bodyMedium"_s, this);
     m_footer->setObjectName(u"paymentsFooter"_s);
     footer->addWidget(m_footer, 1);
     m_previous = paymentsIconButton(LineIcon::chevronLeft, u"Previous page"_s, this);
@@ -362,7 +332,7 @@ void PaymentsScreen::render(const PaymentsState &state)
 
 QWidget *PaymentsScreen::card(const PaymentTransaction &transaction, QWidget *parent)
 {
-    auto *frame = new PaymentsTapFrame([this, transaction] { openDetails(transaction); }, parent);
+    auto *frame = new TapFrame([this, transaction] { openDetails(transaction); }, parent);
     frame->setObjectName(u"paymentsCard"_s);
     frame->setFrameShape(QFrame::StyledPanel);
     const ColorScheme &colors = appliedTheme().colors();
@@ -375,9 +345,9 @@ QWidget *PaymentsScreen::card(const PaymentTransaction &transaction, QWidget *pa
     line->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(paymentsText(paymentMoney(transaction.total(), transaction.currency()),
-                                     u"titleMedium"_s, frame));
-    QLabel *chip = paymentsText(transaction.statusLabel(), u"labelSmall"_s, frame);
+    titleRow->addWidget(styledPlainLabel(paymentMoney(transaction.total(), transaction.currency()),
+                                         u"titleMedium"_s, frame));
+    QLabel *chip = styledPlainLabel(transaction.statusLabel(), u"labelSmall"_s, frame);
     chip->setObjectName(u"paymentsStatusChip"_s);
     chip->setStyleSheet(
         u"QLabel { background: %1; color: %2; border-radius: 8px; padding: 3px 8px; }"_s.arg(
@@ -385,16 +355,17 @@ QWidget *PaymentsScreen::card(const PaymentTransaction &transaction, QWidget *pa
     titleRow->addWidget(chip);
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
-    texts->addWidget(paymentsText(u"Order "_s + transaction.orderNumber(), u"bodyMedium"_s, frame));
+    texts->addWidget(
+        styledPlainLabel(u"Order "_s + transaction.orderNumber(), u"bodyMedium"_s, frame));
     QString last = transaction.methodLabel() + u" · "_s + transaction.processedAt();
     const std::optional<QString> restaurantCurrency = transaction.restaurantCurrency();
     if (restaurantCurrency && *restaurantCurrency != transaction.currency()) {
-        texts->addWidget(paymentsText(last, u"bodySmall"_s, frame));
+        texts->addWidget(styledPlainLabel(last, u"bodySmall"_s, frame));
         last = u"Currency mismatch · Restaurant "_s + *restaurantCurrency;
     }
     if (toCents(transaction.refunded()) > 0)
         last += u" · Refunded "_s + paymentMoney(transaction.refunded(), transaction.currency());
-    QLabel *lastLine = paymentsText(last, u"bodySmall"_s, frame);
+    QLabel *lastLine = styledPlainLabel(last, u"bodySmall"_s, frame);
     lastLine->setObjectName(u"paymentsCardLastLine"_s);
     texts->addWidget(lastLine);
     line->addLayout(texts, 1);

@@ -499,26 +499,31 @@ void RestaurantPreparationPrinterSettingsScreen::deleteStation(const KitchenStat
 QCoro::Task<bool> RestaurantPreparationPrinterSettingsScreen::ask(QString title, QString text,
                                                                   QString confirmLabel)
 {
+    auto *question = new ConfirmDialog(this, title, text, confirmLabel, u"Cancel"_s);
+    setButtonKind(question->confirmButton(), ButtonKind::filled);
+    auto showing = showDialog(question);
+    const std::optional<int> result = co_await std::move(showing);
+    co_return result == QDialog::Accepted;
+}
+
+QCoro::Task<std::optional<int>>
+RestaurantPreparationPrinterSettingsScreen::showDialog(QDialog *dialog)
+{
     const QPointer<RestaurantPreparationPrinterSettingsScreen> self(this);
     // Closing the page ends the scope before its open dialog goes.
     const TaskScope::Token open = m_tasks.token();
-    auto *question = new ConfirmDialog(this, title, text, confirmLabel, u"Cancel"_s);
-    setButtonKind(question->confirmButton(), ButtonKind::filled);
-    m_dialog = question;
-    auto showing = showModal(question);
+    m_dialog = dialog;
+    auto showing = showModal(dialog);
     const int result = co_await std::move(showing);
     if (!self || !open)
-        co_return false;
-    delete question;
-    co_return result == QDialog::Accepted;
+        co_return std::nullopt;
+    delete dialog;
+    co_return result;
 }
 
 QCoro::Task<> RestaurantPreparationPrinterSettingsScreen::runEditStation(
     std::optional<KitchenStationModel> station)
 {
-    const QPointer<RestaurantPreparationPrinterSettingsScreen> self(this);
-    // Closing the page ends the scope before its open dialog goes.
-    const TaskScope::Token open = m_tasks.token();
     auto saved = std::make_shared<bool>(false);
     PreparationSetupController *controller = m_controller.get();
     auto *editor = new PreparationStationEditor(
@@ -527,12 +532,9 @@ QCoro::Task<> RestaurantPreparationPrinterSettingsScreen::runEditStation(
             return preparationSaveStationStep(controller, saved, station, std::move(body));
         },
         this);
-    m_dialog = editor;
-    auto showing = showModal(editor);
-    co_await std::move(showing);
-    if (!self || !open)
+    auto showing = showDialog(editor);
+    if (!(co_await std::move(showing)))
         co_return;
-    delete editor;
     if (!*saved)
         co_return;
     auto following = m_controller->runAction(
@@ -543,9 +545,6 @@ QCoro::Task<> RestaurantPreparationPrinterSettingsScreen::runEditStation(
 QCoro::Task<>
 RestaurantPreparationPrinterSettingsScreen::runEditPrinter(KitchenStationModel station)
 {
-    const QPointer<RestaurantPreparationPrinterSettingsScreen> self(this);
-    // Closing the page ends the scope before its open dialog goes.
-    const TaskScope::Token open = m_tasks.token();
     PreparationSetupController *controller = m_controller.get();
     const LifeToken life = controller->lifeToken();
     PreparationPrinterSteps steps;
@@ -562,12 +561,9 @@ RestaurantPreparationPrinterSettingsScreen::runEditPrinter(KitchenStationModel s
     auto *editor = new PreparationPrinterEditor(
         station, preparationPrinterOf(controller->state().destinations, station.id()),
         std::move(steps), this);
-    m_dialog = editor;
-    auto showing = showModal(editor);
-    co_await std::move(showing);
-    if (!self || !open)
+    auto showing = showDialog(editor);
+    if (!(co_await std::move(showing)))
         co_return;
-    delete editor;
 }
 
 QCoro::Task<>
@@ -585,12 +581,9 @@ RestaurantPreparationPrinterSettingsScreen::runEditRouting(KitchenStationModel s
             return preparationSaveRoutingStep(controller, saved, station, std::move(ids));
         },
         this);
-    m_dialog = editor;
-    auto showing = showModal(editor);
-    co_await std::move(showing);
-    if (!self || !open)
+    auto showing = showDialog(editor);
+    if (!(co_await std::move(showing)))
         co_return;
-    delete editor;
     if (!*saved)
         co_return;
     auto refreshing =

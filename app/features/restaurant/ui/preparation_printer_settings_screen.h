@@ -77,6 +77,8 @@ private:
     void present();
     void showCards();
     QFrame *makeCard(const KitchenStationModel &station, QWidget *parent);
+    // Shows the dialog and deletes it once closed; nothing when the page went meanwhile.
+    QCoro::Task<std::optional<int>> showDialog(QDialog *dialog);
     QCoro::Task<> runEditStation(std::optional<KitchenStationModel> station);
     QCoro::Task<> runEditPrinter(KitchenStationModel station);
     QCoro::Task<> runEditRouting(KitchenStationModel station);

@@ -260,74 +260,53 @@ void RestaurantPrintersScreen::showActivity(bool activity)
 void RestaurantPrintersScreen::startLoads()
 {
     const std::uint64_t generation = m_generation;
+    // Each read holds its service until it ends, even if the store's services are replaced.
     if (!m_activity && !m_profile) {
         m_profile.emplace();
-        m_tasks.start(loadProfile(generation), u"[RestaurantPrinters] profile"_s);
+        m_tasks.start(load<Json>(generation, &RestaurantPrintersScreen::m_profile,
+                                 [service = m_container.read(restaurantDocumentServiceProvider)] {
+                                     return service->profile();
+                                 }),
+                      u"[RestaurantPrinters] profile"_s);
     }
     if (m_activity && !m_documents) {
         m_documents.emplace();
-        m_tasks.start(loadDocuments(generation), u"[RestaurantPrinters] documents"_s);
+        m_tasks.start(
+            load<QList<Json>>(generation, &RestaurantPrintersScreen::m_documents,
+                              [service = m_container.read(restaurantDocumentServiceProvider)] {
+                                  return service->history();
+                              }),
+            u"[RestaurantPrinters] documents"_s);
     }
     if (m_activity && !m_preparation) {
         m_preparation.emplace();
-        m_tasks.start(loadPreparation(generation), u"[RestaurantPrinters] preparation"_s);
+        m_tasks.start(load<QList<PreparationPrintJob>>(
+                          generation, &RestaurantPrintersScreen::m_preparation,
+                          [service = m_container.read(restaurantPreparationPrintServiceProvider)] {
+                              return service->history();
+                          }),
+                      u"[RestaurantPrinters] preparation"_s);
     }
 }
 
-QCoro::Task<> RestaurantPrintersScreen::loadProfile(std::uint64_t generation)
+template<typename T>
+QCoro::Task<>
+RestaurantPrintersScreen::load(std::uint64_t generation,
+                               std::optional<Pending<T>> RestaurantPrintersScreen::*slot,
+                               std::function<QCoro::Task<T>()> read)
 {
     const TaskScope::Token open = m_tasks.token();
-    Pending<Json> result;
+    Pending<T> result;
     result.loading = false;
     try {
-        const std::shared_ptr<RestaurantDocumentService> service =
-            m_container.read(restaurantDocumentServiceProvider);
-        auto reading = service->profile();
+        auto reading = read();
         result.value = co_await std::move(reading);
     } catch (...) {
         result.failure = restaurantPrintersFailureText(std::current_exception());
     }
     if (!open || generation != m_generation)
         co_return;
-    m_profile = std::move(result);
-    rebuild();
-}
-
-QCoro::Task<> RestaurantPrintersScreen::loadDocuments(std::uint64_t generation)
-{
-    const TaskScope::Token open = m_tasks.token();
-    Pending<QList<Json>> result;
-    result.loading = false;
-    try {
-        const std::shared_ptr<RestaurantDocumentService> service =
-            m_container.read(restaurantDocumentServiceProvider);
-        auto reading = service->history();
-        result.value = co_await std::move(reading);
-    } catch (...) {
-        result.failure = restaurantPrintersFailureText(std::current_exception());
-    }
-    if (!open || generation != m_generation)
-        co_return;
-    m_documents = std::move(result);
-    rebuild();
-}
-
-QCoro::Task<> RestaurantPrintersScreen::loadPreparation(std::uint64_t generation)
-{
-    const TaskScope::Token open = m_tasks.token();
-    Pending<QList<PreparationPrintJob>> result;
-    result.loading = false;
-    try {
-        const std::shared_ptr<RestaurantPreparationPrintService> service =
-            m_container.read(restaurantPreparationPrintServiceProvider);
-        auto reading = service->history();
-        result.value = co_await std::move(reading);
-    } catch (...) {
-        result.failure = restaurantPrintersFailureText(std::current_exception());
-    }
-    if (!open || generation != m_generation)
-        co_return;
-    m_preparation = std::move(result);
+    this->*slot = std::move(result);
     rebuild();
 }
 

@@ -19,6 +19,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -83,9 +84,11 @@ private:
         QString failure;
     };
 
-    QCoro::Task<> loadProfile(std::uint64_t generation);
-    QCoro::Task<> loadDocuments(std::uint64_t generation);
-    QCoro::Task<> loadPreparation(std::uint64_t generation);
+    // One of the page's three reads into its slot, dropped when a newer reload has begun.
+    template<typename T>
+    QCoro::Task<> load(std::uint64_t generation,
+                       std::optional<Pending<T>> RestaurantPrintersScreen::*slot,
+                       std::function<QCoro::Task<T>()> read);
     QCoro::Task<> runSaveProfile(QString destination, int copies);
     QCoro::Task<> runRetryDocument(Json entry, bool system);
     QCoro::Task<> runRetryPreparation(PreparationPrintJob job);

@@ -55,10 +55,8 @@ QString transactionFailureText(std::exception_ptr failure)
 
 QLabel *transactionText(const QString &text, const QString &style, QWidget *parent)
 {
-    QLabel *label = plainLabel(text, parent);
+    QLabel *label = styledPlainLabel(text, style, parent);
     label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
     return label;
 }
 

@@ -67,6 +67,8 @@
 #include "features/restaurant/ui/order_entry_order_pane.h"
 #include "features/restaurant/ui/order_history_details_screen.h"
 #include "features/restaurant/ui/order_history_screen.h"
+#include "features/restaurant/ui/preparation_printer_settings_screen.h"
+#include "features/restaurant/ui/preparation_setup_dialogs.h"
 #include "features/restaurant/ui/restaurant_customer_picker.h"
 #include "features/restaurant/ui/restaurant_customer_row.h"
 #include "features/restaurant/ui/restaurant_management_screen.h"
@@ -74,6 +76,7 @@
 #include "features/restaurant/ui/restaurant_offline_menu_status.h"
 #include "features/restaurant/ui/restaurant_offline_sales_panel.h"
 #include "features/restaurant/ui/restaurant_payment_sheet.h"
+#include "features/restaurant/ui/restaurant_printers_screen.h"
 #include "features/restaurant/ui/restaurant_receipt_dialog.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
@@ -1104,6 +1107,42 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s))
         << "the reloaded hours show Monday closed";
     snap(QStringLiteral("15b_restaurant_hours_saved"));
+
+    // The printers page, its kitchen stations page and the station editor, from the hub.
+    ASSERT_TRUE(chooseHubPage(QStringLiteral("printers")));
+    RestaurantPrintersScreen *printers = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            printers = page() ? page()->findChild<RestaurantPrintersScreen *>() : nullptr;
+            return printers && printers->stationsButton() &&
+                   printers->stationsButton()->isVisible();
+        },
+        10s))
+        << "the printers page offers the kitchen stations";
+    snap(QStringLiteral("15c_restaurant_printers"));
+    QTest::mouseClick(printers->stationsButton(), Qt::LeftButton);
+    RestaurantPreparationPrinterSettingsScreen *stations = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            stations = pageAs<RestaurantPreparationPrinterSettingsScreen>();
+            if (!stations && page())
+                stations = page()->findChild<RestaurantPreparationPrinterSettingsScreen *>();
+            return stations && !stations->controller().state().loading &&
+                   !stations->stationCards().isEmpty();
+        },
+        10s))
+        << "the kitchen stations page lists the bistro's stations";
+    snap(QStringLiteral("15d_restaurant_kitchen_stations"));
+    QTest::mouseClick(stations->addStationButton(), Qt::LeftButton);
+    PreparationSetupDialog *editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = shownTopLevel<PreparationSetupDialog>()); }));
+    snap(QStringLiteral("15e_restaurant_station_editor"), editor);
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<PreparationSetupDialog>(); }));
+    app->router().pop();
+    ASSERT_TRUE(waitUntil([&] {
+        return page() && page()->findChild<RestaurantPrintersScreen *>();
+    })) << "the kitchen stations page goes back to the printers page";
 
     // Served at the counter for a while: a takeout for a regular found by name, sent and left to
     // be paid on collection, then listed among the open orders; then back to table service.

@@ -1,0 +1,22 @@
+#pragma once
+// A frame that runs an action when it is clicked and released inside: a card that opens
+// what it shows.
+
+#include <QtWidgets/QFrame>
+
+#include <functional>
+
+namespace kelvra {
+
+class TapFrame final : public QFrame {
+public:
+    TapFrame(std::function<void()> onTap, QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
+};
+
+} // namespace kelvra
