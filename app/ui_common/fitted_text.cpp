@@ -13,6 +13,14 @@
 #include <cmath>
 
 namespace kelvra {
+
+void scaleFont(QFont &font, qreal factor)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+}
 namespace {
 
 class LineEditFitter : public QObject {

@@ -10,6 +10,10 @@ class QLineEdit;
 
 namespace kelvra {
 
+// `font` `factor` times as large, whether it is sized in pixels (as a style sheet may size it)
+// or in points; a font of neither size is left alone.
+void scaleFont(QFont &font, qreal factor);
+
 // The largest pixel size from `largestPx` down to `smallestPx` at which `text` fits `width`.
 int fittingPixelSize(QFont font, const QString &text, qreal width, int largestPx, int smallestPx);
 

@@ -25,15 +25,6 @@ constexpr qreal kTileRadius = 12;
 constexpr int kTilePadding = 8;
 constexpr int kTileZoomSize = 28;
 
-// Fonts from a style sheet may be sized in pixels rather than points.
-void scaleTileFont(QFont &font, qreal factor)
-{
-    if (font.pixelSize() > 0)
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
-    else if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * factor);
-}
-
 // The image area's shape: the tile's rounded top corners, square at the bottom.
 QPainterPath tileImageShape(const QRectF &area)
 {
@@ -285,12 +276,12 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QFont titleFont = option.font;
     titleFont.setWeight(QFont::Medium);
     if (m_metrics.compact)
-        scaleTileFont(titleFont, 0.9);
+        scaleFont(titleFont, 0.9);
     QFont priceFont = titleFont;
     priceFont.setBold(true);
     QFont stockFont = titleFont;
     stockFont.setWeight(QFont::Normal);
-    scaleTileFont(stockFont, 0.85);
+    scaleFont(stockFont, 0.85);
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics priceMetrics(priceFont);
     const QFontMetrics stockMetrics(stockFont);

@@ -2,6 +2,7 @@
 
 #include "data/images/product_image_loader.h"
 #include "foundation/theme/app_theme.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 
@@ -301,7 +302,7 @@ void MenuItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (small.pixelSize() > 0)
         small.setPixelSize(std::max(1, qRound(small.pixelSize() * 0.9)));
     else if (small.pointSizeF() > 0)
-        small.setPointSizeF(small.pointSizeF() * 0.9);
+        scaleFont(small, 0.9);
     const QFontMetrics titleMetrics(title);
     const QFontMetrics smallMetrics(small);
     const int block = titleMetrics.height() + 3 + smallMetrics.height();

@@ -141,7 +141,7 @@ RestaurantNoticeDetailsDialog::RestaurantNoticeDetailsDialog(const QStringList &
     auto *title = new QLabel(u"Hardware needs attention"_s, this);
     title->setObjectName(u"restaurantNoticeDetailsTitle"_s);
     QFont bold = title->font();
-    bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    scaleFont(bold, 1.25);
     bold.setWeight(QFont::DemiBold);
     title->setFont(bold);
     column->addWidget(title);

@@ -15,6 +15,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/divider.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/restaurant_printer_pages.h"
@@ -99,7 +100,7 @@ QLabel *restaurantPrintersTitle(const QString &text, QWidget *parent, double sca
     QLabel *label = restaurantPrintersText(text, parent);
     QFont font = label->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * scale);
+    scaleFont(font, scale);
     label->setFont(font);
     return label;
 }
@@ -441,7 +442,7 @@ QWidget *RestaurantPrintersScreen::buildSetup()
         QLabel *small = restaurantPrintersMuted(u"Connection, paper, auto-print and test page"_s,
                                                 m_printerSection);
         QFont font = small->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
+        scaleFont(font, 0.9);
         small->setFont(font);
         printer->addWidget(small);
     }

@@ -5,6 +5,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/file_picker.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -70,7 +71,7 @@ QLabel *restaurantReceiptHeading(const QString &text, QWidget *parent)
     QLabel *label = plainLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.15);
+    scaleFont(font, 1.15);
     label->setFont(font);
     return label;
 }

@@ -478,7 +478,10 @@ TEST_F(PreparationPrinterSettingsScreenTest, TheSettingsTabEmbedsThePageWithoutI
 
     // Another restaurant gets a page of its own.
     session->set(preparationBistroSession("99"));
-    ASSERT_TRUE(waitUntil([&settings, page] { return settings.kitchenStationsPage() != page; }));
-    EXPECT_EQ(settings.kitchenStationsPage()->controller().restaurantId(), u"99"_s);
+    // The new page may reuse the old one's address: tell them apart by their restaurant.
+    ASSERT_TRUE(waitUntil([&settings] {
+        return settings.kitchenStationsPage() &&
+               settings.kitchenStationsPage()->controller().restaurantId() == u"99"_s;
+    }));
     waitUntil([&settings] { return settings.kitchenStationsPage()->tasks().isIdle(); });
 }

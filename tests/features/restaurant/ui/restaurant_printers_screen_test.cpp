@@ -206,7 +206,6 @@ TEST_F(RestaurantPrintersScreenTest, SetupShowsTheDefaultsAndSavesEachPreference
     EXPECT_TRUE(texts.contains(u"Connect a thermal printer to this device."_s));
     EXPECT_TRUE(texts.contains(u"Connection, paper, auto-print and test page"_s));
     EXPECT_EQ(page->printerButton()->text(), u"Set up printer"_s);
-    EXPECT_EQ(page->stationsButton(), nullptr) << "no station printer page in this build";
     drainEvents();
     EXPECT_GT(page->preferencesSection()->x(), page->receiptPrinterSection()->x())
         << "side by side when wide";

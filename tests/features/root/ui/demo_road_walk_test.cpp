@@ -1143,6 +1143,14 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] {
         return page() && page()->findChild<RestaurantPrintersScreen *>();
     })) << "the kitchen stations page goes back to the printers page";
+    // Back to the settings page for the service style.
+    ASSERT_TRUE(chooseHubPage(QStringLiteral("settings")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            settings = page() ? page()->findChild<RestaurantSettingsScreen *>() : nullptr;
+            return settings && !settings->serviceStyleSegments().isEmpty();
+        },
+        10s));
 
     // Served at the counter for a while: a takeout for a regular found by name, sent and left to
     // be paid on collection, then listed among the open orders; then back to table service.
