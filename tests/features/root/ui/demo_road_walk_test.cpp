@@ -309,6 +309,53 @@ protected:
         ASSERT_TRUE(at(QStringLiteral("/")));
         ASSERT_TRUE(waitUntil([&] { return railAccountButton() != nullptr; }, 10s));
     }
+    // From the welcome page to the bistro's home as its owner, then locked and unlocked with
+    // the manager's PIN, so the walk goes on as the bistro's manager.
+    void signInAtTheBistroAsManager()
+    {
+        WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
+        ASSERT_NE(welcome, nullptr);
+        QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+        LoginScreen *login = waitForPage<LoginScreen>();
+        ASSERT_NE(login, nullptr);
+        login->emailField()->setText(QString::fromLatin1(demo::kEmail));
+        login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
+        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+        StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
+        ASSERT_NE(stores, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
+        settleStoreList();
+        QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
+        QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+        ASSERT_TRUE(at(QStringLiteral("/restaurant")));
+        ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+        chooseInAccountMenu(restaurantAccountButton(), QStringLiteral("lock"),
+                            QStringLiteral("bistro_account_menu"));
+        PinLoginScreen *pin = waitForPage<PinLoginScreen>();
+        ASSERT_NE(pin, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::pin; }, 10s));
+        typePin(pin, QString::fromLatin1(demo::kRestaurantManagerPin));
+        ASSERT_TRUE(at(QStringLiteral("/restaurant")));
+        ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    }
+    QAbstractButton *restaurantAccountButton() const
+    {
+        return page() ? page()->findChild<QAbstractButton *>(QStringLiteral("accountMenuButton"))
+                      : nullptr;
+    }
+    // The restaurant home's destination `key` ("cash", "payments", "kds", …), clicked; false
+    // when the home does not offer it.
+    bool openRestaurantDestination(const QString &key)
+    {
+        auto *button =
+            page() ? page()->findChild<QAbstractButton *>(QStringLiteral("restaurant-nav-") + key)
+                   : nullptr;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        drainEvents();
+        return button != nullptr;
+    }
     // The rail's entry labelled `label`, clicked; false when the rail has none.
     bool openFromRail(const QString &label)
     {
