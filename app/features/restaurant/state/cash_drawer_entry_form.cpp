@@ -145,10 +145,11 @@ CashDrawerEntryForm::Problems CashDrawerEntryForm::validate() const
 
 Json CashDrawerEntryForm::body(double amount) const
 {
+    // The manager PIN is left out: a close refused for want of approval and sent again with
+    // the PIN is the same close, under the same key.
     return Json{{"kind", m_kind.toStdString()},
                 {"amount", toCents(amount)},
                 {"notes", m_notes.trimmed().toStdString()},
-                {"pin", m_pin.toStdString()},
                 {"counts", m_counts.value_or(Json())}};
 }
 

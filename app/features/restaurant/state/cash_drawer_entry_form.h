@@ -3,7 +3,8 @@
 // counting and closing it, a cash movement or a no-sale. Made once per opening of the dialog,
 // it keeps that opening's request id for every resend of the same body, so a retry after a lost
 // answer is one write on the server; only after a definite refusal does an edited body get a
-// fresh id. A blind close shows no expected amount and leaves the variance to the server.
+// fresh id (adding the manager PIN a refusal asked for keeps it). A blind close shows no expected
+// amount and leaves the variance to the server.
 
 #include "foundation/utils/json.h"
 
@@ -71,7 +72,7 @@ public:
     const std::optional<QString> &error() const { return m_error; }
 
 private:
-    // What the next send carries, for telling a resend from an edited one.
+    // What the next send carries, for telling a resend from an edited one; the PIN aside.
     Json body(double amount) const;
 
     QString m_kind;

@@ -11,8 +11,7 @@ namespace kelvra {
 
 class TableOrderScreen;
 
-// The footer's "Pay" hook: the sheet as this build offers it (no cash drawer page, no
-// bank-transfer wait yet).
+// The footer's "Pay" hook: the sheet without the cash drawer page and the bank-transfer wait.
 void openOrderPayment(TableOrderScreen &screen);
 // The same with the sheet's drawer page and transfer wait given.
 void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options);

@@ -4,6 +4,7 @@
 #include "features/restaurant/state/restaurant_management_pages.h"
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/ui/active_orders_screen.h"
+#include "features/restaurant/ui/cash_drawer_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
@@ -52,7 +53,8 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-TableOrderExtensions tableOrderExtensions()
+// `payment`: what the payment sheet offers beyond taking the payment.
+TableOrderExtensions tableOrderExtensions(RestaurantPaymentSheet::Options payment)
 {
     TableOrderExtensions extensions;
     extensions.itemActions = showOrderItemActions;
@@ -62,7 +64,12 @@ TableOrderExtensions tableOrderExtensions()
     extensions.customerDisplaySettings = openOrderCustomerDisplaySettings;
     extensions.orderChanged = publishOrderToCustomerDisplay;
     extensions.printCheck = printOrderCheck;
-    extensions.pay = openOrderPayment;
+    if (payment.openCashDrawer || payment.transferWait)
+        extensions.pay = [payment](TableOrderScreen &screen) {
+            openOrderPaymentWith(screen, payment);
+        };
+    else
+        extensions.pay = openOrderPayment;
     extensions.serviceDetailsDialog = [](TableOrderScreen &screen, ServiceOrderDetailsArgs args) {
         return showServiceOrderDetailsDialog(&screen, screen.container(), std::move(args));
     };
@@ -140,6 +147,24 @@ void showRestaurantFullPage(QWidget *over, QWidget *page)
     frame->open();
 }
 
+// Shows the registered `screen` as a full page over the caller; none while this build lacks
+// the screen, so no entry leads nowhere.
+std::function<void(QWidget *over)>
+restaurantFullPageOpener(ProviderContainer &container, ScreenRegistry::ScreenFactory registered,
+                         Router &router, const QString &screen)
+{
+    if (!container.read(builtScreensProvider).contains(screen))
+        return {};
+    return [registered = std::move(registered), route = QPointer<Router>(&router),
+            screen](QWidget *over) {
+        if (!registered || !route)
+            return;
+        RouterPage page;
+        page.screen = screen;
+        showRestaurantFullPage(over, registered(page, *route));
+    };
+}
+
 } // namespace
 
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container)
@@ -209,11 +234,18 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
         });
     // The table, the order and its type travel only in the extra value; the path's id labels it.
     registry.addScreen(
-        u"TableOrderScreen"_s, [&container](const RouterPage &page, Router &router) -> QWidget * {
+        u"TableOrderScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &page,
+                                                              Router &router) -> QWidget * {
             const auto *args = std::any_cast<RestaurantOrderEntryArgs>(&page.state.extra);
             if (!args)
                 throw std::logic_error("The order entry page is opened with its entry arguments");
-            return new TableOrderScreen(container, router, *args, tableOrderExtensions());
+            // "Check / open cash drawer" of the payment sheet, once the drawer page is built.
+            RestaurantPaymentSheet::Options payment;
+            payment.openCashDrawer =
+                restaurantFullPageOpener(container, registered, router, u"CashDrawerScreen"_s);
+            return new TableOrderScreen(container, router, *args,
+                                        tableOrderExtensions(std::move(payment)));
         });
     // The orders page's history tab; a row pushes the order's read-only details.
     registry.addScreen(
@@ -237,22 +269,21 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                                });
                        });
     // "Transactions"; a cash refund offers the drawer screen once that is built.
-    registry.addScreen(
-        u"PaymentsScreen"_s,
-        [&container, registered = registry.registeredPages()](const RouterPage &,
-                                                              Router &router) -> QWidget * {
-            TransactionDetailsView::OpenCashDrawer openDrawer;
-            if (container.read(builtScreensProvider).contains(u"CashDrawerScreen"_s)) {
-                openDrawer = [registered, router = QPointer<Router>(&router)](QWidget *over) {
-                    if (!registered || !router)
-                        return;
-                    RouterPage page;
-                    page.screen = u"CashDrawerScreen"_s;
-                    showRestaurantFullPage(over, registered(page, *router));
-                };
-            }
-            return new PaymentsScreen(container, std::move(openDrawer));
-        });
+    registry.addScreen(u"PaymentsScreen"_s,
+                       [&container, registered = registry.registeredPages()](
+                           const RouterPage &, Router &router) -> QWidget * {
+                           return new PaymentsScreen(
+                               container, restaurantFullPageOpener(container, registered, router,
+                                                                   u"CashDrawerScreen"_s));
+                       });
+    // The restaurant's cash drawer; "Session history" shows once the history page is built.
+    registry.addScreen(u"CashDrawerScreen"_s,
+                       [&container, registered = registry.registeredPages()](
+                           const RouterPage &, Router &router) -> QWidget * {
+                           return new CashDrawerScreen(
+                               container, restaurantFullPageOpener(container, registered, router,
+                                                                   u"CashDrawerHistoryScreen"_s));
+                       });
     // The history tab shows once its page is built.
     registry.addScreen(
         u"ActiveOrdersScreen"_s,

@@ -18,6 +18,9 @@ class ScreenRegistry;
 // orders page when the counter is the home's page.
 // "TableOrderScreen": order entry, opened with a RestaurantOrderEntryArgs as the extra value;
 // any other extra is a programming error and throws std::logic_error.
+// Its payment sheet's "Check / open cash drawer" shows "CashDrawerScreen" as a full page.
+// "CashDrawerScreen": the cash drawer, opened without arguments; "Session history" shows
+// "CashDrawerHistoryScreen" as a full page once that is built.
 // "OrderHistoryScreen": the finished orders, the orders page's "History" tab; a row pushes
 // "restaurantOrderHistoryDetails". "OrderHistoryDetailsScreen": one of them, its id the path's
 // "id", its number the query's "number".

@@ -178,8 +178,9 @@ TEST_F(CashDrawerActionsTest, ACountedCloseAskedForAManagerResendsWithThePin)
         R"({"closing_amount":1001.5,"session_id":"cds-bistro-1","notes":"Short after the bar float","closing_denominations":{"500":2,"100":0,"0.5":3}})");
     EXPECT_EQ(closes[1].json()["manager_pin"], "3333");
     EXPECT_EQ(closes[1].json()["closing_denominations"], closes[0].json()["closing_denominations"]);
-    EXPECT_NE(closes[1].header("Idempotency-Key"), closes[0].header("Idempotency-Key"))
-        << "the refused body's key would only be answered with its refusal again";
+    EXPECT_FALSE(closes[0].header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(closes[1].header("Idempotency-Key"), closes[0].header("Idempotency-Key"))
+        << "the approval completes the same close";
     EXPECT_FALSE(drawer()->state().isOpen());
 }
 

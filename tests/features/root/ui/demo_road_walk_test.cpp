@@ -51,6 +51,8 @@
 #include "features/register/ui/quotation_actions.h"
 #include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/ui/active_orders_screen.h"
+#include "features/restaurant/ui/cash_drawer_dialogs.h"
+#include "features/restaurant/ui/cash_drawer_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_grid_view.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
@@ -67,6 +69,7 @@
 #include "features/restaurant/ui/order_entry_order_pane.h"
 #include "features/restaurant/ui/order_history_details_screen.h"
 #include "features/restaurant/ui/order_history_screen.h"
+#include "features/restaurant/ui/payments_screen.h"
 #include "features/restaurant/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/ui/preparation_setup_dialogs.h"
 #include "features/restaurant/ui/restaurant_customer_picker.h"
@@ -123,6 +126,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
@@ -328,7 +332,11 @@ protected:
         QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
         QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
         ASSERT_TRUE(at(QStringLiteral("/restaurant")));
-        ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+        ASSERT_TRUE(waitUntil(
+            [&] { return restaurantAccountButton() && restaurantAccountButton()->isVisible(); },
+            10s));
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        drainEvents();
         chooseInAccountMenu(restaurantAccountButton(), QStringLiteral("lock"),
                             QStringLiteral("bistro_account_menu"));
         PinLoginScreen *pin = waitForPage<PinLoginScreen>();
@@ -1913,5 +1921,97 @@ TEST_F(DemoRoadWalkTest, TheManagerSavesACartAsAQuotationSendsItAndConvertsItToA
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     drainEvents();
     snap(QStringLiteral("63_quotations_converted"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheBistroManagerCountsTheDrawerOpensAFloatPaysOutClosesAndListsPayments)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("cash")));
+    CashDrawerScreen *drawer = nullptr;
+    const auto drawerSettled = [&] {
+        const CashDrawerState &state = container->read(cashDrawerProvider);
+        return state.loaded && !state.isLoading && !state.isSaving;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            drawer = app->findChild<CashDrawerScreen *>();
+            return drawer && drawer->isVisible() && drawerSettled();
+        },
+        10s));
+    expectRealPage(QStringLiteral("cash drawer"));
+    // One cash operation through its dialog; a completed close may show its Z report, which the
+    // walk reads and closes.
+    const auto operate = [&](QPushButton *button, const QString &amount, const QString &notes,
+                             const QString &step) {
+        ASSERT_TRUE(button && button->isEnabled()) << step.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        CashDrawerEntryDialog *entry = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                entry = drawer->findChild<CashDrawerEntryDialog *>();
+                return entry && entry->isVisible();
+            },
+            10s));
+        QTest::keyClicks(entry->amountField(), amount);
+        entry->notesField()->setPlainText(notes);
+        snap(step, entry);
+        const QPointer<CashDrawerEntryDialog> shown(entry);
+        QTest::mouseClick(entry->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }, 10s))
+            << (shown ? shown->errorLabel()->text().toStdString() : std::string());
+        const auto report = [] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QDialog *>(w);
+                if (dialog && dialog->isVisible() &&
+                    dialog->windowTitle() == QStringLiteral("End-of-session report (Z)"))
+                    return dialog;
+            }
+            return static_cast<QDialog *>(nullptr);
+        };
+        waitUntil([&] { return report() || (runningBackgroundTasks() == 0 && drawerSettled()); },
+                  10s);
+        if (QDialog *z = report()) {
+            snap(step + QStringLiteral("_z_report"), z);
+            z->reject();
+        }
+        waitUntil([&] { return runningBackgroundTasks() == 0 && drawerSettled(); }, 10s);
+        drainEvents();
+    };
+
+    // The demo day's session is open with its 1,500.00 float: counted and closed first.
+    ASSERT_TRUE(drawer->openView()->isVisible());
+    operate(drawer->closeSessionButton(), QStringLiteral("1500"), QString(),
+            QStringLiteral("cash_drawer_walk_close_day"));
+    ASSERT_TRUE(drawer->closedCard()->isVisible());
+    snap(QStringLiteral("cash_drawer_walk_closed"));
+
+    operate(drawer->openSessionButton(), QStringLiteral("1000"), QStringLiteral("Evening float"),
+            QStringLiteral("cash_drawer_walk_open"));
+    ASSERT_TRUE(drawer->openView()->isVisible());
+    EXPECT_EQ(container->read(cashDrawerProvider).summary.value("opening_amount", Json()), 1000);
+    operate(drawer->movementButton(QStringLiteral("paid_out")), QStringLiteral("50"),
+            QStringLiteral("Ice delivery"), QStringLiteral("cash_drawer_walk_paid_out"));
+    ASSERT_EQ(drawer->activityRows().size(), 1);
+    EXPECT_EQ(container->read(cashDrawerProvider).summary.value("expected_amount", Json()), 950);
+    snap(QStringLiteral("cash_drawer_walk_session"));
+    operate(drawer->closeSessionButton(), QStringLiteral("950"), QString(),
+            QStringLiteral("cash_drawer_walk_close"));
+    ASSERT_TRUE(drawer->closedCard()->isVisible());
+    EXPECT_FALSE(container->read(cashDrawerProvider).error);
+
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("payments")));
+    PaymentsScreen *payments = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            payments = app->findChild<PaymentsScreen *>();
+            return payments && payments->isVisible() && !payments->cards().isEmpty();
+        },
+        10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    snap(QStringLiteral("cash_drawer_walk_transactions"));
     expectTheWalkServedAndQuiet(warnings);
 }
