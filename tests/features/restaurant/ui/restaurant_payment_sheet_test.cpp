@@ -7,9 +7,13 @@
 
 #include "features/restaurant/ui/restaurant_payment_sheet.h"
 
+#include "features/restaurant/ui/cash_drawer_screen.h"
 #include "features/restaurant/ui/order_payment_fixture.h"
+#include "features/restaurant/ui/restaurant_screens.h"
 #include "features/settings/state/thermal_printer_provider.h"
+#include "foundation/router/router_page.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/router/screen_registry.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -455,3 +459,43 @@ TEST_F(RestaurantPaymentSheetTest, OnlyCancelClosesAnUnrecordedSheetAndARestaura
 }
 
 } // namespace
+
+TEST_F(RestaurantPaymentSheetTest, TheRoutedOrderScreensSheetOpensTheCashDrawerPageOverItself)
+{
+    std::optional<TableModel> table;
+    for (const TableModel &candidate : container.read(floorPlanProvider).tables)
+        if (candidate.currentOrderId() == kPaymentSheetOrder)
+            table = candidate;
+    ASSERT_TRUE(table);
+    const RestaurantOrderEntryArgs args{*table, kPaymentSheetOrder, std::nullopt};
+    router->push(u"/restaurant/order/x"_s, args);
+    ScreenRegistry registry;
+    addRestaurantScreens(registry, container);
+    RouterPage page;
+    page.screen = u"TableOrderScreen"_s;
+    page.state.extra = args;
+    screen.reset(qobject_cast<TableOrderScreen *>(registry.registeredPages()(page, *router)));
+    ASSERT_TRUE(screen);
+    screen->resize(1280, 900);
+    screen->show();
+    ASSERT_TRUE(waitUntil([this] {
+        return screen->state().order().has_value() && !screen->state().showsProgress() &&
+               !container.read(restaurantMenuProvider).isLoading;
+    }));
+    RestaurantPaymentSheet *sheet = pay();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->drawerButton()) << "the drawer page is built";
+    QTest::mouseClick(sheet->drawerButton(), Qt::LeftButton);
+    CashDrawerScreen *drawer = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *found = window->findChild<CashDrawerScreen *>(); found && found->isVisible())
+                drawer = found;
+        }
+        return drawer && container.read(cashDrawerProvider).loaded;
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return drawer->scopeHeader()->isVisible() &&
+               (drawer->openView()->isVisible() || drawer->closedCard()->isVisible());
+    })) << "the drawer's own page, loaded";
+}
