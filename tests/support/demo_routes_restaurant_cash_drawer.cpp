@@ -160,6 +160,34 @@ DemoCashSession demoCashOpened(const std::string &id, std::int64_t opening, cons
     return session;
 }
 
+// A closed day's audit trail as its report lists it: a few of its cash sales (a sale has no
+// reason), a no-sale and its paid out, each with who did it and when.
+Json demoCashDayMovements(const char *sessionId, const char *opened, std::int64_t paidOut)
+{
+    const std::string id(sessionId);
+    const std::string date = std::string(opened).substr(0, 10);
+    const auto movement = [&](int n, const char *type, std::int64_t cents, Json reason,
+                              const char *by, const char *time) {
+        const std::string at = date + "T" + time + ":00+05:00";
+        return Json{{"id", "cdm-" + id.substr(id.size() - 2) + "-" + std::to_string(n)},
+                    {"type", type},
+                    {"amount", demoCashAmount(cents)},
+                    {"reason", std::move(reason)},
+                    {"performed_by", {{"name", by}}},
+                    {"created_at", at},
+                    {"created_at_local", at}};
+    };
+    Json movements = Json::array();
+    movements.push_back(movement(1, "cash_in", 24550, nullptr, "Fathimath Zahir", "12:14"));
+    movements.push_back(
+        movement(2, "no_sale", 0, "Change for the bar float", "Ahmed Shiham", "13:02"));
+    movements.push_back(movement(3, "cash_in", 61800, nullptr, "Ahmed Shiham", "19:48"));
+    if (paidOut > 0)
+        movements.push_back(
+            movement(4, "paid_out", paidOut, "Ice delivery", "Fathimath Zahir", "21:05"));
+    return movements;
+}
+
 // Three closed days before today's session: one balanced, one short with a manager's
 // approval, one force-closed.
 QList<DemoCashSession> demoCashHistoryAtStart()
@@ -195,6 +223,7 @@ QList<DemoCashSession> demoCashHistoryAtStart()
         session.record["closed_at_local"] = day.closed;
         session.record["notes"] = day.notes ? Json(day.notes) : Json(nullptr);
         session.record["approved_by_id"] = day.approvedBy ? Json(day.approvedBy) : Json(nullptr);
+        session.record["transactions"] = demoCashDayMovements(day.id, day.opened, day.paidOut);
         sessions << session;
     }
     return sessions;

@@ -2,8 +2,9 @@
 
 #include "foundation/utils/format/formatting.h"
 
-#include <QtCore/QDateTime>
+#include <QtCore/QDate>
 #include <QtCore/QLocale>
+#include <QtCore/QTime>
 
 #include <cmath>
 
@@ -23,7 +24,9 @@ double cashNumber(const Json &value)
 
 QString cashMoney(const QString &currency, const Json &value)
 {
-    return currency + u' ' + formatAmountSeparated(cashNumber(value), u","_s, u"."_s);
+    // Rounded to cents before the sign is written: a variance of -0.001 reads 0.00, not -0.00.
+    const double amount = centsToDouble(toCents(cashNumber(value)));
+    return currency + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
 }
 
 QString cashDate(const Json &value)
@@ -31,13 +34,18 @@ QString cashDate(const Json &value)
     const QString text = value.is_null() ? QString() : json::textOf(value);
     if (text.size() < 19)
         return u"—"_s;
-    QString local = text.left(19);
-    if (local.at(10) == u' ')
-        local[10] = u'T';
-    const QDateTime moment = QDateTime::fromString(local, Qt::ISODate);
-    if (!moment.isValid())
+    // Read as a calendar day and a clock time, never as a moment in the terminal's zone: a
+    // wall-clock time that this terminal's zone skips (a daylight-saving gap) still reads as
+    // the restaurant wrote it.
+    const QChar separator = text.at(10);
+    if (separator != u'T' && separator != u' ')
         return u"—"_s;
-    return QLocale::c().toString(moment, u"d MMM yyyy, HH:mm"_s);
+    const QDate day = QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
+    const QTime time = QTime::fromString(text.mid(11, 8), u"HH:mm:ss"_s);
+    if (!day.isValid() || !time.isValid())
+        return u"—"_s;
+    const QLocale c = QLocale::c();
+    return c.toString(day, u"d MMM yyyy"_s) + u", "_s + c.toString(time, u"HH:mm"_s);
 }
 
 QString cashLabel(const QString &key)
