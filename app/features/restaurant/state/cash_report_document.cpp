@@ -158,7 +158,9 @@ CashReport readCashReport(const Json &answer, bool final, const QString &session
 {
     const Json &data = json::member(answer, "data");
     const Json &reconciliation = json::member(data, "reconciliation");
-    if (!data.is_object() || !reconciliation.is_object())
+    // A report without its session or currency cannot say whose cash it counts.
+    if (!data.is_object() || !reconciliation.is_object() ||
+        !json::member(data, "session").is_object() || !json::member(data, "currency").is_string())
         throw AppException(QString::fromLatin1(kCashReportInvalidMessage));
     CashReport report;
     report.final = final;
@@ -166,8 +168,7 @@ CashReport readCashReport(const Json &answer, bool final, const QString &session
     report.reconciliation = reconciliation;
     report.currency = cashReportText(json::member(data, "currency"));
     report.timezone = cashReportText(json::member(data, "timezone"));
-    if (const Json &session = json::member(data, "session"); session.is_object())
-        report.session = session;
+    report.session = json::member(data, "session");
     if (const Json &movements = json::member(data, "transactions"); movements.is_array()) {
         for (const Json &movement : movements) {
             if (movement.is_object())

@@ -32,10 +32,10 @@ struct CashReport {
     QList<Json> transactions;
 };
 
-// The report from an X or Z answer's body: its "data" must be an object whose "reconciliation"
-// is an object, else AppException kCashReportInvalidMessage. The rest is read leniently: a
-// missing or mistyped currency, timezone or session reads empty, a missing transactions list
-// as no activity.
+// The report from an X or Z answer's body: its "data" must be an object with a
+// "reconciliation" object, a "session" object and a "currency" text, else AppException
+// kCashReportInvalidMessage. A mistyped timezone reads empty, a missing transactions list as
+// no activity.
 CashReport readCashReport(const Json &answer, bool final, const QString &sessionId);
 
 // "End-of-session cash report (Z)" / "Mid-shift cash report (X)".

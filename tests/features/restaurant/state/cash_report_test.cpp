@@ -209,6 +209,15 @@ TEST(CashReportDocumentTest, AnAnswerWithoutAReconciliationMapIsRefused)
         Json{{"data", {{"reconciliation", "0"}}}},
         Json{{"message", "ok"}},
         Json::array(),
+        // Figures without the session or its currency count nobody's cash.
+        Json{{"data", {{"reconciliation", Json::object()}, {"currency", "MVR"}}}},
+        Json{{"data",
+              {{"reconciliation", Json::object()},
+               {"currency", "MVR"},
+               {"session", Json::array()}}}},
+        Json{
+            {"data",
+             {{"reconciliation", Json::object()}, {"currency", 462}, {"session", Json::object()}}}},
     };
     for (const Json &answer : refused) {
         SCOPED_TRACE(answer.dump());
@@ -220,19 +229,24 @@ TEST(CashReportDocumentTest, AnAnswerWithoutAReconciliationMapIsRefused)
         }
     }
 
-    // Beside the figures everything is read leniently.
+    // The timezone and the audit trail are read leniently.
     const Json odd{{"data",
                     {{"reconciliation", {{"opening_amount", 10}}},
-                     {"currency", 462},
-                     {"session", Json::array()},
+                     {"currency", "MVR"},
+                     {"timezone", 5},
+                     {"session", {{"id", "cds-1"}}},
                      {"transactions", Json::array({"cash_in", {{"type", "paid_in"}}, 7})}}}};
     const CashReport report = readCashReport(odd, true, u"cds-1"_s);
-    EXPECT_EQ(report.currency, QString());
+    EXPECT_EQ(report.currency, u"MVR"_s);
     EXPECT_EQ(report.timezone, QString());
-    EXPECT_EQ(report.session, Json::object());
+    EXPECT_EQ(report.session, (Json{{"id", "cds-1"}}));
     ASSERT_EQ(report.transactions.size(), 1) << "entries that are no movement are dropped";
     EXPECT_EQ(report.transactions.first()["type"], "paid_in");
-    const Json noList{{"data", {{"reconciliation", Json::object()}, {"transactions", "none"}}}};
+    const Json noList{{"data",
+                       {{"reconciliation", Json::object()},
+                        {"currency", "MVR"},
+                        {"session", Json::object()},
+                        {"transactions", "none"}}}};
     EXPECT_TRUE(readCashReport(noList, false, u"cds-1"_s).transactions.isEmpty());
 }
 
