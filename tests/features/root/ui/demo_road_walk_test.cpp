@@ -330,6 +330,9 @@ protected:
         QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
         ASSERT_TRUE(at(QStringLiteral("/restaurant")));
         ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+        // The home is staged: its menu opens once the page is shown.
+        ASSERT_TRUE(waitUntil([&] { return page() && page()->isVisible(); }, 10s));
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
         chooseInAccountMenu(restaurantAccountButton(), QStringLiteral("lock"),
                             QStringLiteral("bistro_account_menu"));
         PinLoginScreen *pin = waitForPage<PinLoginScreen>();
