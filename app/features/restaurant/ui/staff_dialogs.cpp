@@ -23,8 +23,10 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -183,9 +185,8 @@ StaffEditorDialog::StaffEditorDialog(QWidget *parent, ProviderContainer &contain
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget(scroll);
-    if (!narrow)
-        content->setFixedWidth(400);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -300,10 +301,19 @@ StaffEditorDialog::StaffEditorDialog(QWidget *parent, ProviderContainer &contain
         addError(u"pinConfirmation"_s, column);
     }
     column->addStretch(1);
+    // Scrolled, never squeezed: the form keeps its fields' heights and its wrapped lines' at
+    // the form's width.
+    const int formWidth = narrow && window ? window->width() - 48 : 400;
+    for (QLabel *line : content->findChildren<QLabel *>())
+        if (line->wordWrap())
+            line->setMinimumHeight(line->heightForWidth(formWidth));
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     addFooter(outer, m_form.adding() ? u"Add"_s : u"Save"_s);
     connect(confirmButton(), &QPushButton::clicked, this, &StaffEditorDialog::save);
-    resize(narrow && window ? window->width() : 480, 640);
+    resize(narrow && window ? window->width()
+                            : 480 + scroll->verticalScrollBar()->sizeHint().width(),
+           window ? std::min(720, window->height() - 32) : 720);
 }
 
 StaffEditorDialog::~StaffEditorDialog()
