@@ -710,6 +710,20 @@ std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request
     return std::nullopt;
 }
 
+std::optional<QString> demoRestaurantStaffRole(const RecordedRequest &request)
+{
+    const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+    if (!caller)
+        return std::nullopt;
+    // The account's own token speaks for the restaurant's owner.
+    return caller->staff ? QString::fromUtf8(caller->staff->role) : QStringLiteral("owner");
+}
+
+bool demoAccountAccessTokenValid(const QString &accessToken)
+{
+    return accountOfAccessToken(accessToken) != nullptr;
+}
+
 std::optional<Json> demoObjectBody(const RecordedRequest &request)
 {
     try {
@@ -1329,6 +1343,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantOfflineSalesRoutes(restaurant);
     registerDemoRestaurantHotelRoutes(restaurant);
     registerDemoRestaurantPaymentRoutes(restaurant);
+    registerDemoRestaurantStaffRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

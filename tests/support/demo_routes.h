@@ -213,6 +213,18 @@ Json demoBistroStaff();
 // token; with `atBistro`, 403 unless it speaks for the bistro (token or "X-Restaurant-Id").
 std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request,
                                                   bool atBistro = true);
+// The role of the staff member a restaurant request speaks for ("owner" for the account's own
+// token); none without a demo restaurant token.
+std::optional<QString> demoRestaurantStaffRole(const RecordedRequest &request);
+// Whether `accessToken` is a demo account's access token.
+bool demoAccountAccessTokenValid(const QString &accessToken);
+// The bistro's staff list and its changes over the staff above: members added, edited and
+// terminated, PINs (unique in the bistro, the sign-in PINs included), account invitations sent,
+// revoked, previewed and accepted ("demo-invite-" and the member's id), kept for this
+// backend's life. Staff writes need a manager or the owner (403 otherwise); a repeated
+// "Idempotency-Key" of a create answers its first result. Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantStaffRoutes(FakeBackend &restaurant);
 // A request's body when it is a JSON object; none otherwise.
 std::optional<Json> demoObjectBody(const RecordedRequest &request);
 // A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.

@@ -338,6 +338,11 @@ QString RestaurantApiEndpoints::staffPin(const RestaurantPathId &staffId)
     return staffMember(staffId) + u"/pin"_s;
 }
 
+QString RestaurantApiEndpoints::staffInvitation(const RestaurantPathId &staffId)
+{
+    return staffMember(staffId) + u"/invitation"_s;
+}
+
 QString RestaurantApiEndpoints::shift(const RestaurantPathId &shiftId)
 {
     return u"/api/v1/shifts/"_s + shiftId.segment("shiftId"_L1);

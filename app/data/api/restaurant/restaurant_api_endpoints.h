@@ -129,6 +129,7 @@ public:
     // Staff, shifts and scheduling (flat)
     static QString staffMember(const RestaurantPathId &staffId);
     static QString staffPin(const RestaurantPathId &staffId);
+    static QString staffInvitation(const RestaurantPathId &staffId);
     static QString shift(const RestaurantPathId &shiftId);
     static QString shiftClockIn(const RestaurantPathId &shiftId);
     static QString shiftClockOut(const RestaurantPathId &shiftId);

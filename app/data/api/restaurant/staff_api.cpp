@@ -1,6 +1,7 @@
 #include "data/api/restaurant/staff_api.h"
 
 #include "data/api/api_client.h"
+#include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "foundation/config/env_config.h"
 
 #include <stdexcept>
@@ -15,6 +16,11 @@ const Json &dataObject(const Json &body, const QString &what)
     if (!data.is_object())
         throw FormatException(QStringLiteral("The %1 answer has no \"data\" object.").arg(what));
     return data;
+}
+
+RestaurantStaffModel staffMemberOf(const HttpResponse &response, const QString &what)
+{
+    return RestaurantStaffModel::fromJson(dataObject(response.body, what));
 }
 
 } // namespace
@@ -68,6 +74,90 @@ QCoro::Task<QList<RestaurantStaffModel>> StaffApi::getStaff()
     for (const Json &member : data)
         staff.append(RestaurantStaffModel::fromJson(member));
     co_return staff;
+}
+
+QCoro::Task<RestaurantStaffModel> StaffApi::createStaff(CreateStaffRequest request,
+                                                        QString idempotencyKey)
+{
+    const auto client = m_client;
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    auto sending = client->post(staffPath(), request.toJson(), std::move(options));
+    const HttpResponse response = co_await std::move(sending);
+    co_return staffMemberOf(response, QStringLiteral("staff create"));
+}
+
+QCoro::Task<RestaurantStaffModel> StaffApi::updateStaff(QString staffId, Json body)
+{
+    const auto client = m_client;
+    // Built before the first await, so an empty id throws with nothing sent.
+    const QString path = RestaurantApiEndpoints::staffMember(staffId);
+    auto sending = client->put(path, std::move(body));
+    const HttpResponse response = co_await std::move(sending);
+    co_return staffMemberOf(response, QStringLiteral("staff update"));
+}
+
+QCoro::Task<> StaffApi::deleteStaff(QString staffId)
+{
+    const auto client = m_client;
+    const QString path = RestaurantApiEndpoints::staffMember(staffId);
+    auto sending = client->del(path);
+    co_await std::move(sending);
+}
+
+QCoro::Task<> StaffApi::setStaffPin(QString staffId, QString pin)
+{
+    const auto client = m_client;
+    const QString path = RestaurantApiEndpoints::staffPin(staffId);
+    Json body = Json::object();
+    body["pin_code"] = pin.toStdString();
+    auto sending = client->put(path, std::move(body));
+    co_await std::move(sending);
+}
+
+QCoro::Task<RestaurantStaffModel> StaffApi::sendInvitation(QString staffId)
+{
+    const auto client = m_client;
+    const QString path = RestaurantApiEndpoints::staffInvitation(staffId);
+    auto sending = client->post(path);
+    const HttpResponse response = co_await std::move(sending);
+    co_return staffMemberOf(response, QStringLiteral("staff invitation"));
+}
+
+QCoro::Task<RestaurantStaffModel> StaffApi::revokeInvitation(QString staffId)
+{
+    const auto client = m_client;
+    const QString path = RestaurantApiEndpoints::staffInvitation(staffId);
+    auto sending = client->del(path);
+    const HttpResponse response = co_await std::move(sending);
+    co_return staffMemberOf(response, QStringLiteral("staff invitation"));
+}
+
+QCoro::Task<Json> StaffApi::previewInvitation(QString token)
+{
+    const auto client = m_client;
+    Json body = Json::object();
+    body["token"] = token.toStdString();
+    auto sending = client->post(invitationPreviewPath(), std::move(body));
+    const HttpResponse response = co_await std::move(sending);
+    const Json &data = json::member(response.body, "data");
+    const bool complete = data.is_object() && json::member(data, "restaurant_name").is_string() &&
+                          json::member(data, "role").is_string() &&
+                          json::member(data, "email").is_string();
+    if (!complete)
+        throw FormatException(invalidInvitationMessage());
+    co_return Json(data);
+}
+
+QCoro::Task<> StaffApi::acceptInvitation(QString token, QString accessToken)
+{
+    const auto client = m_client;
+    Json body = Json::object();
+    body["token"] = token.toStdString();
+    body["access_token"] = accessToken.toStdString();
+    auto sending = client->post(invitationAcceptPath(), std::move(body));
+    co_await std::move(sending);
 }
 
 } // namespace kelvra

@@ -132,7 +132,9 @@ RestaurantStaffModel RestaurantStaffModel::fromJson(const Json &json)
     f.accountAccessEnabled = flag(json, "account_access_enabled");
     f.accountStatus =
         optionalStaffText(json, "account_status").value_or(QStringLiteral("pos_only"));
-    f.pinCode = optionalStaffText(json, "pin_code");
+    // A "pin_code" a server sends is checked for its kind like every field, then dropped: no
+    // PIN reaches a record, the staff list's memory copy or a stored session.
+    static_cast<void>(optionalStaffText(json, "pin_code"));
     f.canVoidOrders = flag(json, "can_void_orders");
     f.canApplyDiscounts = flag(json, "can_apply_discounts");
     f.canRefund = flag(json, "can_refund");

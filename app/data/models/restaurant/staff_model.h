@@ -31,7 +31,7 @@ public:
         bool hasPosPin = false;
         bool accountAccessEnabled = false;
         QString accountStatus = QStringLiteral("pos_only");
-        // Accepted when a server sends it; never written out, never stored.
+        // Never filled from an answer (the reader drops "pin_code"), never written out.
         std::optional<QString> pinCode;
         bool canVoidOrders = false;
         bool canApplyDiscounts = false;

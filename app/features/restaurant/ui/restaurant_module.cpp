@@ -31,6 +31,7 @@ const QStringList kRestaurantBuiltScreens{
     u"HotelRoomChargeScreen"_s,
     u"PaymentsScreen"_s,
     u"CashDrawerScreen"_s,
+    u"StaffManagementScreen"_s,
 };
 // clang-format on
 

@@ -27,6 +27,7 @@
 #include "features/restaurant/ui/restaurant_printers_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/service_order_details_dialog.h"
+#include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/restaurant/ui/tips_screen.h"
 #include "foundation/router/router.h"
@@ -215,6 +216,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
     registry.addScreen(u"TipsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
         return new TipsScreen(container);
     });
+    registry.addScreen(u"StaffManagementScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new StaffManagementScreen(container);
+                       });
     registry.addScreen(u"HotelRoomChargeScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new HotelRoomChargeScreen(container);

@@ -73,7 +73,7 @@ TEST(RestaurantStaffModel, ReadsEachAcceptedShape)
              f.hasPosPin = true;
              f.accountAccessEnabled = true;
              f.accountStatus = QStringLiteral("linked");
-             f.pinCode = QStringLiteral("1234");
+             // "pin_code" is dropped: no PIN in the record.
              f.canVoidOrders = f.canApplyDiscounts = f.canRefund = true;
              f.canManageCash = f.canViewReports = true;
              f.hireDate = hired;
@@ -162,9 +162,9 @@ TEST(RestaurantStaffModel, WrittenFormReadsBackWithoutThePin)
               R"("updated_at":"2024-03-01T08:30:15.250Z"})");
 
     const RestaurantStaffModel back = RestaurantStaffModel::fromJson(written);
+    EXPECT_EQ(read.pinCode(), std::nullopt) << "the server's PIN is dropped while reading";
     EXPECT_EQ(back.pinCode(), std::nullopt);
-    EXPECT_EQ(back, read.copyWith([](Fields &f) { f.pinCode.reset(); }));
-    EXPECT_NE(back, read);
+    EXPECT_EQ(back, read);
     EXPECT_FALSE(read.toString().contains(QStringLiteral("9999")));
     EXPECT_TRUE(read.toString().startsWith(QStringLiteral("RestaurantStaffModel(id: 3, ")));
 }

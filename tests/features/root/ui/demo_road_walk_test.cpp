@@ -136,6 +136,7 @@
 #include <QtWidgets/QWidgetAction>
 
 #include <gtest/gtest.h>
+#include "features/restaurant/ui/staff_management_screen.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -2013,5 +2014,46 @@ TEST_F(DemoRoadWalkTest, TheBistroManagerCountsTheDrawerOpensAFloatPaysOutCloses
         10s));
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     snap(QStringLiteral("cash_drawer_walk_transactions"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerOpensTheBistroStaffFromTheManagementHub)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub != nullptr;
+        },
+        10s));
+    bool offered = false;
+    for (int group = 0; group < hub->groups().size(); ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("staff")) {
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Staff"));
+                hub->choose(group, at);
+                offered = true;
+            }
+        }
+    }
+    ASSERT_TRUE(offered) << "the hub offers its staff page";
+    StaffManagementScreen *staff = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            staff = hub->findChild<StaffManagementScreen *>();
+            return staff && staff->isVisible() && staff->staffCards().size() == 4;
+        },
+        10s))
+        << "the bistro's active staff are listed";
+    const QStringList texts = shownTexts(staff);
+    for (const char *name : {"Fathimath Zahir", "Ahmed Rizwan", "Aminath Leena", "Hassan Nizam"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << name;
+    snap(QStringLiteral("19_restaurant_staff"));
     expectTheWalkServedAndQuiet(warnings);
 }
