@@ -29,6 +29,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,7 @@ namespace {
 
 constexpr int kCashHistoryDetailsWidth = 480;
 constexpr int kCashHistoryForceCloseWidth = 420;
+constexpr int kCashHistoryDetailsHeight = 480;
 
 QToolButton *cashHistoryPageButton(LineIcon icon, const QString &tip, QWidget *parent)
 {
@@ -118,6 +120,8 @@ CashDrawerSessionDetailsDialog::CashDrawerSessionDetailsDialog(
     column->addStretch(1);
     scroll->setWidget(content);
     scroll->setMinimumWidth(kCashHistoryDetailsWidth + 16);
+    // As tall as the figures need, up to a height that leaves the window around it.
+    scroll->setMinimumHeight(std::min(content->sizeHint().height(), kCashHistoryDetailsHeight));
     outer->addWidget(scroll, 1);
 
     const ColorScheme &colors = appliedTheme().colors();
