@@ -181,7 +181,9 @@ Json demoBistroAllKitchenStations();
 Json demoBistroStationSetupAtStart();
 void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant);
 // The bistro's shared cash drawer in MVR with its bills and coins, its open session
-// "cds-bistro-1" and three closed days of history; every drawer write is kept for this
+// "cds-bistro-1" and three closed days of history, then a New Year's session in a status the
+// terminal does not know ("reconciling") and 80 older closed days (85 sessions, four pages of
+// 25, filtered by "status" and the opening day); every drawer write is kept for this
 // backend's life, a repeated "request_id" or "Idempotency-Key" answers its first result, and a
 // close off by more than the threshold needs the manager PIN 3333. Registered by
 // registerDemoRestaurantRoutes.

@@ -3,12 +3,14 @@
 // the day (the one the bistro's offline sales configuration names) and a few closed sessions of
 // the days before. Opening, closing, cash movements, no-sales, force-closes and settings are
 // kept for the backend's life. A repeated "request_id" (movements, no-sales) or
-// "Idempotency-Key" (open, close) answers its first result and records nothing new. A close
+// "Idempotency-Key" (open, close, force close) answers its first result and records nothing
+// new. A close
 // whose count is off by more than the threshold needs the manager PIN 3333.
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -28,6 +30,8 @@ namespace {
 
 constexpr const char *kDemoCashDrawerManagerPin = "3333";
 constexpr const char *kDemoCashDrawerTimezone = "Indian/Maldives";
+// Closed days kept before the New Year.
+constexpr int kDemoCashArchiveDays = 80;
 // When the demo day's writes happen.
 constexpr const char *kDemoCashDrawerNow = "2026-01-05T15:00:00+05:00";
 
@@ -188,8 +192,47 @@ Json demoCashDayMovements(const char *sessionId, const char *opened, std::int64_
     return movements;
 }
 
+// New Year's Day, still being reconciled by the back office: a status the terminal does not
+// know, then the autumn's closed days, newest first, a day a session, so the history runs to
+// four pages of 25. The first of them was force-closed with an empty drawer counted as 0.
+QList<DemoCashSession> demoCashArchive()
+{
+    QList<DemoCashSession> sessions;
+    DemoCashSession reconciling =
+        demoCashOpened("cds-bistro-0r", 150000, "2026-01-01T10:00:00+05:00", "Ahmed Rizwan");
+    reconciling.cashSales = 455000;
+    reconciling.actual = 605000;
+    reconciling.record["status"] = "reconciling";
+    reconciling.record["closed_at"] = "2026-01-01T22:00:00+05:00";
+    reconciling.record["closed_at_local"] = "2026-01-01T22:00:00+05:00";
+    sessions << reconciling;
+    const QDate newest(2025, 12, 31);
+    for (int back = 0; back < kDemoCashArchiveDays; ++back) {
+        const QDate day = newest.addDays(-back);
+        const std::string date = day.toString(Qt::ISODate).toStdString();
+        const std::string opened = date + "T09:00:00+05:00";
+        const std::string closed = date + "T23:00:00+05:00";
+        DemoCashSession session =
+            demoCashOpened("cds-bistro-a" + std::to_string(kDemoCashArchiveDays - back), 150000,
+                           opened.c_str(), back % 2 ? "Ahmed Rizwan" : "Fathimath Zahir");
+        session.cashSales = 600000 + 1250 * (back % 17);
+        session.actual = session.expected();
+        session.record["status"] = "closed";
+        session.record["closed_at"] = closed;
+        session.record["closed_at_local"] = closed;
+        if (back == 0) {
+            session.cashSales = 0;
+            session.opening = 0;
+            session.actual = 0;
+            session.record["notes"] = "Force closed: drawer found empty.";
+        }
+        sessions << session;
+    }
+    return sessions;
+}
+
 // Three closed days before today's session: one balanced, one short with a manager's
-// approval, one force-closed.
+// approval, one force-closed; then the older archive.
 QList<DemoCashSession> demoCashHistoryAtStart()
 {
     struct Day {
@@ -226,6 +269,7 @@ QList<DemoCashSession> demoCashHistoryAtStart()
         session.record["transactions"] = demoCashDayMovements(day.id, day.opened, day.paidOut);
         sessions << session;
     }
+    sessions += demoCashArchive();
     return sessions;
 }
 
@@ -522,25 +566,33 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant)
                 {"data", std::move(rows)},
                 {"meta", {{"current_page", page}, {"last_page", lastPage}, {"total", total}}}});
         }));
-    restaurant.on("POST", QStringLiteral("/api/v1/cash-drawer/:session/force-close"),
-                  demoBistroWriteRoute([drawer](const Json &body, const RouteParams &params) {
-                      const Json id = params.value(QStringLiteral("session")).toStdString();
-                      DemoCashSession *session = demoCashOpenSession(*drawer, id);
-                      if (!session)
-                          return demoCashDrawerRefusal("This drawer session is not open.");
-                      const std::optional<std::int64_t> actual =
-                          demoCashCents(body.value("closing_amount", Json()));
-                      if (!actual || *actual < 0)
-                          return demoCashDrawerRefusal("The counted amount is invalid.");
-                      std::string terminal;
-                      for (const auto &[open, held] : drawer->open) {
-                          if (&held == session)
-                              terminal = open;
-                      }
-                      demoCashClose(*drawer, terminal, *actual, body.value("reason", Json()),
-                                    kDemoCashDrawerNow);
-                      return demoCashDrawerOk(demoCashHistoryEntry(drawer->closed.first()));
-                  }));
+    restaurant.on(
+        "POST", QStringLiteral("/api/v1/cash-drawer/:session/force-close"),
+        demoBistroRoute([drawer](const RecordedRequest &request, const RouteParams &params) {
+            const Json body = demoObjectBody(request).value_or(Json::object());
+            const QString key = QString::fromUtf8(request.header("Idempotency-Key"));
+            return demoCashOnce(
+                *drawer, key.isEmpty() ? key : QStringLiteral("force-close:") + key, [&] {
+                    const Json id = params.value(QStringLiteral("session")).toStdString();
+                    DemoCashSession *session = demoCashOpenSession(*drawer, id);
+                    if (!session)
+                        return demoCashDrawerRefusal("This drawer session is not open.");
+                    const std::optional<std::int64_t> actual =
+                        demoCashCents(body.value("closing_amount", Json()));
+                    if (!actual || *actual < 0)
+                        return demoCashDrawerRefusal("The counted amount is invalid.");
+                    const Json reason = body.value("reason", Json());
+                    if (!reason.is_string() || reason.get<std::string>().empty())
+                        return demoCashDrawerRefusal("A reason is required.");
+                    std::string terminal;
+                    for (const auto &[open, held] : drawer->open) {
+                        if (&held == session)
+                            terminal = open;
+                    }
+                    demoCashClose(*drawer, terminal, *actual, reason, kDemoCashDrawerNow);
+                    return demoCashDrawerOk(demoCashHistoryEntry(drawer->closed.first()));
+                });
+        }));
     for (const char *report : {"x-report", "z-report"}) {
         restaurant.on(
             "GET", QStringLiteral("/api/v1/cash-drawer/:session/") + QString::fromLatin1(report),

@@ -157,14 +157,16 @@ QCoro::Task<Json> CashDrawerApi::history(std::optional<QDate> startDate, int pag
     co_return cashDrawerAnswer(response.body, false);
 }
 
-QCoro::Task<Json> CashDrawerApi::forceClose(double closingAmount, QString reason, QString sessionId)
+QCoro::Task<Json> CashDrawerApi::forceClose(double closingAmount, QString reason, QString sessionId,
+                                            std::optional<QString> idempotencyKey)
 {
     // An unusable id fails inside the task, before any request.
     QString path = RestaurantApiEndpoints::cashDrawerForceClose(sessionId);
     Json body{{"closing_amount", cashDrawerAmountJson(closingAmount)},
               {"reason", cashDrawerText(reason)},
               {"notes", cashDrawerText(reason)}};
-    auto request = write("POST", std::move(path), std::move(body), std::nullopt, false);
+    auto request =
+        write("POST", std::move(path), std::move(body), std::move(idempotencyKey), false);
     co_return co_await std::move(request);
 }
 

@@ -83,8 +83,10 @@ public:
     QCoro::Task<Json> history(std::optional<QDate> startDate, int page,
                               std::optional<QString> status = std::nullopt,
                               std::optional<QDate> endDate = std::nullopt);
-    // Body: "closing_amount", "reason", and "notes" carrying the reason again.
-    QCoro::Task<Json> forceClose(double closingAmount, QString reason, QString sessionId);
+    // Body: "closing_amount", "reason", and "notes" carrying the reason again. The body has no
+    // request id: `idempotencyKey`, made once per dialog, goes as "Idempotency-Key".
+    QCoro::Task<Json> forceClose(double closingAmount, QString reason, QString sessionId,
+                                 std::optional<QString> idempotencyKey = std::nullopt);
     QCoro::Task<Json> xReport(QString sessionId);
     QCoro::Task<Json> zReport(QString sessionId);
 

@@ -32,6 +32,7 @@ const QStringList kRestaurantBuiltScreens{
     u"PaymentsScreen"_s,
     u"CashDrawerScreen"_s,
     u"StaffManagementScreen"_s,
+    u"CashDrawerHistoryScreen"_s,
 };
 // clang-format on
 

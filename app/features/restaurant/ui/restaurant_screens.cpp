@@ -5,6 +5,7 @@
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/ui/active_orders_screen.h"
 #include "features/restaurant/ui/cash_drawer_screen.h"
+#include "features/restaurant/ui/cash_drawer_history_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
@@ -212,6 +213,11 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                                });
                            }
                            return screen;
+                       });
+    // Shown as a full page by the cash drawer screen; the page's frame has its own close.
+    registry.addScreen(u"CashDrawerHistoryScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new CashDrawerHistoryScreen(container);
                        });
     registry.addScreen(u"TipsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
         return new TipsScreen(container);
