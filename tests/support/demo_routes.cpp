@@ -710,6 +710,16 @@ std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request
     return std::nullopt;
 }
 
+std::optional<QString> demoRestaurantActingRole(const RecordedRequest &request)
+{
+    const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+    if (!caller)
+        return std::nullopt;
+    if (!caller->staff)
+        return QStringLiteral("owner");
+    return QString::fromUtf8(caller->staff->role);
+}
+
 std::optional<Json> demoObjectBody(const RecordedRequest &request)
 {
     try {
@@ -1341,6 +1351,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
     registerDemoRestaurantRoutes(restaurant);
     registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoRestaurantTipsRoutes(restaurant, QDate::currentDate());
+    registerDemoRestaurantTimeClockRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoAuthRoutes(auth);
 }
 

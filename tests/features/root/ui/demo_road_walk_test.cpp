@@ -13,7 +13,6 @@
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/pin_login_screen.h"
-#include "features/auth/ui/pin_pad.h"
 #include "features/auth/ui/store_card.h"
 #include "features/auth/ui/store_select_screen.h"
 #include "features/auth/ui/welcome_screen.h"
@@ -80,6 +79,7 @@
 #include "features/restaurant/ui/restaurant_receipt_dialog.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
+#include "features/restaurant/ui/time_clock_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "foundation/config/env_config_provider.h"
@@ -102,6 +102,7 @@
 #include "ui_common/busy_overlay.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/phone/country_chooser_sheet.h"
+#include "ui_common/pin_pad.h"
 #include "ui_common/router/route_error_page.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
@@ -1913,5 +1914,68 @@ TEST_F(DemoRoadWalkTest, TheManagerSavesACartAsAQuotationSendsItAndConvertsItToA
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     drainEvents();
     snap(QStringLiteral("63_quotations_converted"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+// The bistro's time clock from its home, signed in by the account (the manager's sign-in step
+// does not get the bistro's account menu open yet): a server picks his name, types the demo
+// time-clock PIN (not his sign-in PIN), is verified and clocks in.
+TEST_F(DemoRoadWalkTest, AtTheBistroAServerClocksInOnTheTimeClock)
+{
+    WarningCapture warnings;
+    start();
+    // Signed in to the bistro by its account; the station needs no staff sign-in.
+    WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
+    ASSERT_NE(welcome, nullptr);
+    QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+    LoginScreen *login = waitForPage<LoginScreen>();
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(QString::fromLatin1(demo::kEmail));
+    login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+    StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
+    ASSERT_NE(stores, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
+    settleStoreList();
+    QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
+    QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(at(QStringLiteral("/restaurant")));
+    ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    // The destination, from the rail or from the title bar's own "Time Clock".
+    if (!openRestaurantDestination(QStringLiteral("time_clock"))) {
+        auto *titleButton =
+            page()->findChild<QAbstractButton *>(QStringLiteral("restaurantNavTimeClock"));
+        ASSERT_NE(titleButton, nullptr);
+        QTest::mouseClick(titleButton, Qt::LeftButton);
+    }
+    TimeClockScreen *timeClock = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            timeClock = app->findChild<TimeClockScreen *>();
+            return timeClock && timeClock->isVisible() && timeClock->staffPicker()->isVisible();
+        },
+        10s));
+    EXPECT_EQ(timeClock->title(), QStringLiteral("Time Clock"));
+    QComboBox *picker = timeClock->staffPicker();
+    const int server = picker->findData(demo::bistroStaffId(602));
+    ASSERT_GE(server, 0);
+    picker->setCurrentIndex(server);
+    Q_EMIT picker->activated(server);
+    for (const QChar digit : QString::fromLatin1(demo::kBistroTimeClockPin))
+        QTest::mouseClick(timeClock->pad()->digitKey(digit.digitValue()), Qt::LeftButton);
+    snap(QStringLiteral("70_time_clock_pin_typed"));
+    ASSERT_TRUE(timeClock->verifyButton()->isEnabled());
+    QTest::mouseClick(timeClock->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return timeClock->actionButtons().size() == 1; }, 10s));
+    QPushButton *clockIn = timeClock->actionButtons().first();
+    EXPECT_EQ(clockIn->text(), QStringLiteral("Clock In"));
+    snap(QStringLiteral("71_time_clock_verified"));
+    QTest::mouseClick(clockIn, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return timeClock->successBanner()->isVisible(); }, 10s));
+    EXPECT_TRUE(timeClock->successBannerText()->text().startsWith(QStringLiteral("Clocked in")));
+    EXPECT_EQ(timeClock->successBannerText()->text(), QStringLiteral("Clocked in — Ahmed Rizwan"));
+    EXPECT_EQ(timeClock->typedDigits(), 0);
+    snap(QStringLiteral("72_time_clock_clocked_in"));
     expectTheWalkServedAndQuiet(warnings);
 }
