@@ -1356,6 +1356,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
     registerDemoRestaurantRoutes(restaurant);
     registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoRestaurantTipsRoutes(restaurant, QDate::currentDate());
+    registerDemoRestaurantTimeClockRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoAuthRoutes(auth);
 }
 

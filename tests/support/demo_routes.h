@@ -39,6 +39,8 @@ inline constexpr auto kRetailManagerPin = "1111";
 inline constexpr auto kRetailCashierPin = "2222";
 inline constexpr auto kRestaurantManagerPin = "3333";
 inline constexpr auto kRestaurantServerPin = "4444";
+// Every active bistro member's time-clock PIN at start: not a sign-in PIN.
+inline constexpr auto kBistroTimeClockPin = "2580";
 
 inline constexpr auto kMartId = "11";
 inline constexpr auto kMartSlug = "demo-mart";
@@ -227,6 +229,11 @@ bool demoAccountAccessTokenValid(const QString &accessToken);
 // "Idempotency-Key" of a create answers its first result. Registered by
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantStaffRoutes(FakeBackend &restaurant);
+// The bistro's time clock: its staff punch with demo::kBistroTimeClockPin, stamped `now`, and
+// a week of shifts up to yesterday (one flagged) is reviewed by its owner and managers only
+// (403 otherwise). Registered by registerDemoRoutes with the time of the run, and by tests with
+// their clock's.
+void registerDemoRestaurantTimeClockRoutes(FakeBackend &restaurant, const QDateTime &now);
 // A request's body when it is a JSON object; none otherwise.
 std::optional<Json> demoObjectBody(const RecordedRequest &request);
 // A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.

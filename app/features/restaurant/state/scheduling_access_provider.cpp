@@ -1,13 +1,58 @@
 #include "features/restaurant/state/scheduling_access_provider.h"
 
 #include "data/api/request_failure.h"
+#include "data/api/restaurant/staff_api.h"
+#include "data/api/restaurant/staff_api_provider.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "features/restaurant/state/restaurant_context_provider.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QStringList>
 
+#include <stdexcept>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
 namespace kelvra {
 namespace {
+
+// Who acts: the signed-in user and staff member, and nothing else of the session.
+using SchedulingActor = std::pair<QString, QString>;
+
+SchedulingActor schedulingActorOf(const AuthState &auth)
+{
+    return {auth.user() ? auth.user()->id() : QString(),
+            auth.staff() ? auth.staff()->id() : QString()};
+}
+
+QCoro::Task<bool> schedulingManagerOf(Ref &ref)
+{
+    ref.watchSelect(authProvider, schedulingActorOf);
+    const std::optional<QString> restaurant = ref.watch(selectedRestaurantIdProvider);
+    const std::shared_ptr<StaffApi> api = ref.watch(staffApiProvider);
+    if (!restaurant)
+        throw std::logic_error(schedulingSelectRestaurantMessage().toStdString());
+    auto asking = api->currentStaff();
+    const RestaurantStaffModel acting = co_await std::move(asking);
+    co_return acting.status() == StaffStatus::active &&
+        (acting.role() == RestaurantStaffRole::owner ||
+         acting.role() == RestaurantStaffRole::manager);
+}
+
+QCoro::Task<QList<RestaurantStaffModel>> schedulingStaffOf(Ref &ref)
+{
+    const std::optional<QString> restaurant = ref.watch(selectedRestaurantIdProvider);
+    const std::shared_ptr<StaffApi> api = ref.watch(staffApiProvider);
+    if (!restaurant)
+        throw std::logic_error(schedulingSelectRestaurantMessage().toStdString());
+    auto listing = api->getStaff();
+    co_return co_await std::move(listing);
+}
 
 // What the answer body says for itself, or none when it is no object or says nothing.
 std::optional<QString> schedulingAnswerText(const Json &body)
@@ -55,6 +100,21 @@ QString schedulingRequestFailureText(const RequestFailure &failure)
 }
 
 } // namespace
+
+const FutureProvider<bool>
+    schedulingManagerProvider(schedulingManagerOf,
+                              ProviderOptions{u"schedulingManagerProvider"_s, false,
+                                              QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const FutureProvider<QList<RestaurantStaffModel>>
+    schedulingStaffProvider(schedulingStaffOf,
+                            ProviderOptions{u"schedulingStaffProvider"_s, false,
+                                            QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+bool schedulingIsManager(const AsyncValue<bool> &manager)
+{
+    return manager.hasValue() && !manager.isLoading() && !manager.hasError() && manager.value();
+}
 
 QString schedulingErrorMessage(std::exception_ptr failure)
 {

@@ -1,14 +1,41 @@
 #pragma once
-// The restaurant back office's one sentence for a failed restaurant request: the server's
+// What the scheduling, shifts and time clock pages share about access and failures: whether
+// the acting staff member may manage schedules, the restaurant's staff list for pickers, and
+// the restaurant back office's one sentence for a failed restaurant request (the server's
 // validation lines or message when its answer says something, else the mapped application
-// error's message, else a connection hint. Anything that is neither a request failure nor an
-// application error (a malformed answer, a state error) gets one generic sentence.
+// error's message, else a connection hint; anything that is neither a request failure nor an
+// application error, such as a malformed answer or a state error, gets one generic sentence).
 
+#include "data/models/restaurant/staff_model.h"
+#include "foundation/state/future_provider.h"
+
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <exception>
 
 namespace kelvra {
+
+// Yes exactly when the server's record of the acting staff member (the member behind the
+// bearer token in use) is active and an owner or manager. Fails with "Select a restaurant to
+// continue." without a selected restaurant. Rebuilt when the signed-in user or staff member,
+// the selected restaurant or the staff client changes. Store-scoped.
+extern const FutureProvider<bool> schedulingManagerProvider;
+// Every staff member of the selected restaurant, inactive ones included, for pickers. Fails as
+// the manager test does without a restaurant. Store-scoped.
+extern const FutureProvider<QList<RestaurantStaffModel>> schedulingStaffProvider;
+
+// Readers count the manager test as yes only once it has loaded yes.
+bool schedulingIsManager(const AsyncValue<bool> &manager);
+
+inline QString schedulingSelectRestaurantMessage()
+{
+    return QStringLiteral("Select a restaurant to continue.");
+}
+inline QString schedulingManagerRequiredMessage()
+{
+    return QStringLiteral("An active owner or manager is required to change schedules.");
+}
 
 QString schedulingErrorMessage(std::exception_ptr failure);
 

@@ -33,6 +33,7 @@ const QStringList kRestaurantBuiltScreens{
     u"CashDrawerScreen"_s,
     u"StaffManagementScreen"_s,
     u"CashDrawerHistoryScreen"_s,
+    u"TimeClockScreen"_s,
 };
 // clang-format on
 

@@ -30,19 +30,17 @@
 #include "features/restaurant/ui/service_order_details_dialog.h"
 #include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
+#include "features/restaurant/ui/time_clock_screen.h"
 #include "features/restaurant/ui/tips_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
-#include "ui_common/buttons.h"
+#include "ui_common/full_page_dialog.h"
 #include "ui_common/restaurant_printer_pages.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_registry.h"
 
 #include <QtCore/QPointer>
-#include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QPushButton>
 
 #include <any>
 #include <functional>
@@ -125,30 +123,6 @@ QCoro::Task<> startRestaurantServiceOrder(ProviderContainer &container, Router &
         startWalkInOrder(*route, *type);
 }
 
-// `page` over the whole of `over`'s window until its close button is pressed; closing returns
-// to what was under it as it was.
-void showRestaurantFullPage(QWidget *over, QWidget *page)
-{
-    if (!over || !page)
-        return;
-    auto *frame = new QDialog(over->window());
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setModal(true);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 4, 8, 0);
-    auto *close = makeButton(ButtonKind::text, u"Close"_s, frame);
-    QObject::connect(close, &QPushButton::clicked, frame, &QDialog::reject);
-    bar->addStretch(1);
-    bar->addWidget(close);
-    column->addLayout(bar);
-    page->setParent(frame);
-    column->addWidget(page, 1);
-    frame->setGeometry(over->window()->geometry());
-    frame->open();
-}
-
 // Shows the registered `screen` as a full page over the caller; none while this build lacks
 // the screen, so no entry leads nowhere.
 std::function<void(QWidget *over)>
@@ -163,7 +137,7 @@ restaurantFullPageOpener(ProviderContainer &container, ScreenRegistry::ScreenFac
             return;
         RouterPage page;
         page.screen = screen;
-        showRestaurantFullPage(over, registered(page, *route));
+        showFullPage(over, registered(page, *route));
     };
 }
 
@@ -226,6 +200,12 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new StaffManagementScreen(container);
                        });
+    // "view" "attendance" is the hub's review; anything else is the PIN pad.
+    registry.addScreen(
+        u"TimeClockScreen"_s, [&container](const RouterPage &page, Router &) -> QWidget * {
+            const bool attendance = page.arguments.value(u"view"_s).toString() == u"attendance"_s;
+            return new TimeClockScreen(container, attendance);
+        });
     registry.addScreen(u"HotelRoomChargeScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new HotelRoomChargeScreen(container);

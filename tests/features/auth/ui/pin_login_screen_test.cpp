@@ -4,7 +4,6 @@
 
 #include "features/auth/ui/pin_dots.h"
 #include "features/auth/ui/pin_login_screen.h"
-#include "features/auth/ui/pin_pad.h"
 #include "features/auth/ui/staff_sign_in_screens.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
@@ -13,8 +12,10 @@
 #include "support/backend_session_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/pin_pad.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/theme_applier.h"
 
@@ -306,11 +307,14 @@ TEST_F(PinLoginScreenTest, ARestaurantGoesStraightToThePadWithTheTimeClock)
     EXPECT_FALSE(screen->timeClockButton()->isEnabled());
 }
 
-// The time clock is not built yet, so a restaurant's pad offers no "Time Clock".
+// A build without the time clock: a restaurant's pad offers no "Time Clock".
 TEST_F(PinLoginScreenTest, NoTimeClockUntilItIsBuilt)
 {
-    container.overrideProvider(builtScreensProvider,
-                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    container.overrideProvider(builtScreensProvider, [](Ref &) {
+        QSet<QString> screens = ScreenModule::allBuiltScreens();
+        screens.remove(QStringLiteral("TimeClockScreen"));
+        return BuiltScreens(screens);
+    });
     PinLoginScreen *screen = show(sessionAt(StoreType::restaurant));
     ASSERT_TRUE(settledOn(screen, PinLoginScreen::View::pin));
     EXPECT_FALSE(screen->timeClockButton()->isVisible());

@@ -13,7 +13,6 @@
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/pin_login_screen.h"
-#include "features/auth/ui/pin_pad.h"
 #include "features/auth/ui/store_card.h"
 #include "features/auth/ui/store_select_screen.h"
 #include "features/auth/ui/welcome_screen.h"
@@ -137,6 +136,8 @@
 
 #include <gtest/gtest.h>
 #include "features/restaurant/ui/staff_management_screen.h"
+#include "features/restaurant/ui/time_clock_screen.h"
+#include "ui_common/pin_pad.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -2055,5 +2056,65 @@ TEST_F(DemoRoadWalkTest, TheManagerOpensTheBistroStaffFromTheManagementHub)
     for (const char *name : {"Fathimath Zahir", "Ahmed Rizwan", "Aminath Leena", "Hassan Nizam"})
         EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << name;
     snap(QStringLiteral("19_restaurant_staff"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, AtTheBistroAServerClocksInOnTheTimeClock)
+{
+    WarningCapture warnings;
+    start();
+    // Signed in to the bistro by its account; the station needs no staff sign-in.
+    WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
+    ASSERT_NE(welcome, nullptr);
+    QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
+    LoginScreen *login = waitForPage<LoginScreen>();
+    ASSERT_NE(login, nullptr);
+    login->emailField()->setText(QString::fromLatin1(demo::kEmail));
+    login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+    StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
+    ASSERT_NE(stores, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
+    settleStoreList();
+    QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
+    QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(at(QStringLiteral("/restaurant")));
+    ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    // The destination, from the rail or from the title bar's own "Time Clock".
+    if (!openRestaurantDestination(QStringLiteral("time_clock"))) {
+        auto *titleButton =
+            page()->findChild<QAbstractButton *>(QStringLiteral("restaurantNavTimeClock"));
+        ASSERT_NE(titleButton, nullptr);
+        QTest::mouseClick(titleButton, Qt::LeftButton);
+    }
+    TimeClockScreen *timeClock = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            timeClock = app->findChild<TimeClockScreen *>();
+            return timeClock && timeClock->isVisible() && timeClock->staffPicker()->isVisible();
+        },
+        10s));
+    EXPECT_EQ(timeClock->title(), QStringLiteral("Time Clock"));
+    QComboBox *picker = timeClock->staffPicker();
+    const int server = picker->findData(demo::bistroStaffId(602));
+    ASSERT_GE(server, 0);
+    picker->setCurrentIndex(server);
+    Q_EMIT picker->activated(server);
+    for (const QChar digit : QString::fromLatin1(demo::kBistroTimeClockPin))
+        QTest::mouseClick(timeClock->pad()->digitKey(digit.digitValue()), Qt::LeftButton);
+    snap(QStringLiteral("70_time_clock_pin_typed"));
+    ASSERT_TRUE(timeClock->verifyButton()->isEnabled());
+    QTest::mouseClick(timeClock->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return timeClock->actionButtons().size() == 1; }, 10s));
+    QPushButton *clockIn = timeClock->actionButtons().first();
+    EXPECT_EQ(clockIn->text(), QStringLiteral("Clock In"));
+    snap(QStringLiteral("71_time_clock_verified"));
+    QTest::mouseClick(clockIn, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return timeClock->successBanner()->isVisible(); }, 10s));
+    EXPECT_TRUE(timeClock->successBannerText()->text().startsWith(QStringLiteral("Clocked in")));
+    EXPECT_EQ(timeClock->successBannerText()->text(), QStringLiteral("Clocked in — Ahmed Rizwan"));
+    EXPECT_EQ(timeClock->typedDigits(), 0);
+    snap(QStringLiteral("72_time_clock_clocked_in"));
     expectTheWalkServedAndQuiet(warnings);
 }

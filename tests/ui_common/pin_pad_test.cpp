@@ -2,8 +2,8 @@
 // give, and dots that count digits without ever showing one.
 
 #include "features/auth/ui/pin_dots.h"
-#include "features/auth/ui/pin_pad.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/pin_pad.h"
 #include "ui_common/themed_widget_test.h"
 
 #include <QtGui/QKeyEvent>

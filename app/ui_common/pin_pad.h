@@ -1,7 +1,7 @@
 #pragma once
-// The on-screen number pad of the PIN sign-in: rows 1 2 3, 4 5 6, 7 8 9 and clear, 0,
-// backspace. It holds no PIN; it only reports keys, from a click, a tap or the keyboard.
-// Its keys never take the focus, so the page's own key handling keeps it.
+// The on-screen number pad of a PIN entry (the sign-in, the time clock): rows 1 2 3, 4 5 6, 7 8 9
+// and clear, 0, backspace. It holds no PIN; it only reports keys, from a click, a tap or the
+// keyboard. Its keys never take the focus, so the page's own key handling keeps it.
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>

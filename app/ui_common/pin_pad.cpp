@@ -1,4 +1,4 @@
-#include "features/auth/ui/pin_pad.h"
+#include "ui_common/pin_pad.h"
 
 #include "foundation/theme/app_theme.h"
 #include "ui_common/line_icon.h"
