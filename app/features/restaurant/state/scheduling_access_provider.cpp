@@ -6,6 +6,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/state/restaurant_context_provider.h"
+#include "features/restaurant/state/staff_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
@@ -47,10 +48,11 @@ QCoro::Task<bool> schedulingManagerOf(Ref &ref)
 QCoro::Task<QList<RestaurantStaffModel>> schedulingStaffOf(Ref &ref)
 {
     const std::optional<QString> restaurant = ref.watch(selectedRestaurantIdProvider);
-    const std::shared_ptr<StaffApi> api = ref.watch(staffApiProvider);
+    // The staff page's five-minute list, inactive members included.
+    const std::shared_ptr<StaffRepository> staff = ref.watch(staffRepositoryProvider);
     if (!restaurant)
         throw std::logic_error(schedulingSelectRestaurantMessage().toStdString());
-    auto listing = api->getStaff();
+    auto listing = staff->getStaff();
     co_return co_await std::move(listing);
 }
 
