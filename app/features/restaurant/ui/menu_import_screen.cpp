@@ -308,6 +308,7 @@ void MenuImportScreen::showRows()
     while (m_cards.size() < rows.size()) {
         RowCard card = makeCard(m_cards.size());
         m_rowsColumn->addWidget(card.card);
+        card.card->show();
         m_cards.append(card);
     }
     const bool locked = m_controller->isLocked();

@@ -340,8 +340,11 @@ MenuItemPhotoSection::MenuItemPhotoSection(ProviderContainer &container, Config 
         co_return params;
     };
     ui.notice = [self](QString text, std::chrono::milliseconds duration) {
-        if (self)
-            SnackBar::show(self->window(), text, {.duration = duration});
+        if (self) {
+            SnackBarOptions options;
+            options.duration = duration;
+            SnackBar::show(self->window(), text, options);
+        }
     };
     m_controller = std::make_unique<MenuItemPhotosController>(container, std::move(config.photos),
                                                               std::move(ui));
