@@ -227,6 +227,14 @@ void CachedProductImage::setState(State state)
     Q_EMIT stateChanged(state);
 }
 
+void CachedProductImage::setRequestHeaders(const ImageRequestHeaders &headers)
+{
+    if (headers == m_headers)
+        return;
+    m_headers = headers;
+    reload();
+}
+
 void CachedProductImage::reload()
 {
     const quint64 generation = ++m_generation;
@@ -240,7 +248,7 @@ void CachedProductImage::reload()
     }
     ProductImageLoader *loader = m_loader ? m_loader.data() : &ProductImageLoader::shared();
     const QSize size = decodeSize();
-    if (const std::optional<QImage> held = loader->cached(m_url, size)) {
+    if (const std::optional<QImage> held = loader->cached(m_url, size, m_headers)) {
         // Already decoded: shown at once, no fade.
         m_image = *held;
         m_fade = 1;
@@ -255,10 +263,11 @@ void CachedProductImage::reload()
     update();
     m_tasks.start(
         [](QPointer<CachedProductImage> self, QPointer<ProductImageLoader> from, QString url,
-           QSize decode, quint64 gen) -> QCoro::Task<> {
+           QSize decode, quint64 gen, ImageRequestHeaders headers) -> QCoro::Task<> {
             if (!from)
                 co_return;
-            const QImage image = co_await from->load(url, decode);
+            auto loading = from->load(url, decode, std::move(headers));
+            const QImage image = co_await std::move(loading);
             if (!self || self->m_generation != gen)
                 co_return;
             self->m_image = image;
@@ -271,7 +280,7 @@ void CachedProductImage::reload()
             self->setState(State::loaded);
             self->m_fadeAnimation->start();
         }(QPointer<CachedProductImage>(this), QPointer<ProductImageLoader>(loader), m_url, size,
-                                      generation),
+                                                                   generation, m_headers),
         u"[ProductImage] load"_s);
 }
 

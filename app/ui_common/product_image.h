@@ -6,6 +6,8 @@
 
 #include "foundation/utils/async/task_scope.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,6 +24,7 @@ namespace kelvra {
 
 enum class LineIcon;
 class ProductImageLoader;
+using ImageRequestHeaders = QMap<QByteArray, QByteArray>;
 
 // The photo glyphs drawn where no photo is: a framed picture, the same torn (failed), and the
 // expand arrows of a zoom button. 24-unit line art, like LineIcon.
@@ -53,6 +56,9 @@ public:
     void setIconSize(int size);
     // The shared loader unless one is given (tests).
     void setLoader(ProductImageLoader *loader);
+    // Sent with the photo's request (the restaurant backend's own pictures); a change loads
+    // the photo again.
+    void setRequestHeaders(const ImageRequestHeaders &headers);
 
     State state() const { return m_state; }
     const QImage &image() const { return m_image; }
@@ -80,6 +86,7 @@ private:
     std::optional<LineIcon> m_placeholderIcon;
     int m_iconSize = 24;
     QPointer<ProductImageLoader> m_loader;
+    ImageRequestHeaders m_headers;
     State m_state = State::placeholder;
     QImage m_image;
     QSize m_loadedFor;

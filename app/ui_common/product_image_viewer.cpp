@@ -148,10 +148,12 @@ QTransform boundedProductImageTransform(const QTransform &transform, QSizeF page
 
 // --- ZoomableProductImage -------------------------------------------------------------------
 
-ZoomableProductImage::ZoomableProductImage(QString url, ProductImageLoader *loader, QWidget *parent)
+ZoomableProductImage::ZoomableProductImage(QString url, ProductImageLoader *loader, QWidget *parent,
+                                           QMap<QByteArray, QByteArray> headers)
     : QWidget(parent)
     , m_url(std::move(url))
     , m_loader(loader)
+    , m_headers(std::move(headers))
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
     grabGesture(Qt::PinchGesture);
@@ -171,7 +173,8 @@ QCoro::Task<> ZoomableProductImage::load(QString url)
     ProductImageLoader *loader = m_loader ? m_loader.data() : &ProductImageLoader::shared();
     QPointer<ProductImageLoader> guard(loader);
     // Pages decode at full size.
-    const QImage image = co_await loader->load(url, QSize());
+    auto loading = loader->load(url, QSize(), m_headers);
+    const QImage image = co_await std::move(loading);
     if (alive.expired())
         co_return;
     m_image = image;
@@ -353,7 +356,9 @@ ProductImageViewer::ProductImageViewer(QStringList urls, QString title,
     m_pagesHost = new QWidget(this);
     m_pages = new QStackedWidget(m_pagesHost);
     for (const QString &url : m_urls) {
-        auto *page = new ZoomableProductImage(url, m_options.loader, m_pages);
+        auto *page = new ZoomableProductImage(
+            url, m_options.loader, m_pages,
+            m_options.headersFor ? m_options.headersFor(url) : QMap<QByteArray, QByteArray>());
         m_pages->addWidget(page);
         auto *drag = new DragToDismissFilter(page, m_options.clock);
         m_drags.append(drag);

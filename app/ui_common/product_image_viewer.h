@@ -8,6 +8,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QPointF>
 #include <QtCore/QPointer>
 #include <QtCore/QSizeF>
@@ -54,6 +55,8 @@ struct ProductImageViewerOptions {
     ProductImageLoader *loader = nullptr; // the shared loader when null
     // Hands the saved bytes to the system; shareOrDownloadBytes when empty.
     std::function<QCoro::Task<>(QByteArray, QString)> share;
+    // The headers each photo's request carries; none when empty.
+    std::function<QMap<QByteArray, QByteArray>(const QString &)> headersFor;
 };
 
 // One page: the photo at full size, fitted into the page, zoomable and pannable.
@@ -62,7 +65,8 @@ class ZoomableProductImage : public QWidget {
 public:
     enum class State { loading, loaded, failed };
 
-    ZoomableProductImage(QString url, ProductImageLoader *loader, QWidget *parent = nullptr);
+    ZoomableProductImage(QString url, ProductImageLoader *loader, QWidget *parent = nullptr,
+                         QMap<QByteArray, QByteArray> headers = {});
     ~ZoomableProductImage() override;
 
     State state() const { return m_state; }
@@ -95,6 +99,7 @@ private:
 
     QString m_url;
     QPointer<ProductImageLoader> m_loader;
+    QMap<QByteArray, QByteArray> m_headers;
     State m_state = State::loading;
     QImage m_image;
     QTransform m_transform;

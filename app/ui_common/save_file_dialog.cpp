@@ -67,18 +67,27 @@ SaveFileDialog &saveFileDialog()
 QCoro::Task<bool> saveBytesToFile(QWidget *parent, QByteArray bytes, QString suggestedName,
                                   QString extension)
 {
+    auto saving = saveBytesToChosenFile(parent, std::move(bytes), std::move(suggestedName),
+                                        std::move(extension));
+    const std::optional<QString> path = co_await std::move(saving);
+    co_return path.has_value();
+}
+
+QCoro::Task<std::optional<QString>> saveBytesToChosenFile(QWidget *parent, QByteArray bytes,
+                                                          QString suggestedName, QString extension)
+{
     const QString name = cleanFileName(suggestedName, extension);
     auto asking = saveFileDialog().askSavePath(parent, name, extension);
     const std::optional<QString> path = co_await std::move(asking);
     if (!path)
-        co_return false;
+        co_return std::nullopt;
     // The user chose this place (the dialog asked before replacing a file), so it is
     // written whole or not at all.
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppException(QStringLiteral("Could not write %1: %2")
                                .arg(QDir::toNativeSeparators(*path), file.errorString()));
-    co_return true;
+    co_return QDir::toNativeSeparators(*path);
 }
 
 } // namespace kelvra

@@ -33,5 +33,9 @@ SaveFileDialog &saveFileDialog();
 // user cancelled; throws AppException when the file cannot be written.
 QCoro::Task<bool> saveBytesToFile(QWidget *parent, QByteArray bytes, QString suggestedName,
                                   QString extension);
+// As saveBytesToFile, answering the written file's path (shown to the user); none when the
+// user cancelled.
+QCoro::Task<std::optional<QString>> saveBytesToChosenFile(QWidget *parent, QByteArray bytes,
+                                                          QString suggestedName, QString extension);
 
 } // namespace kelvra

@@ -1232,6 +1232,11 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
 
 // ---- restaurant backend --------------------------------------------------------------------
 
+// The bistro's menu import (CSV and photo extraction, the import once per "request_id", a
+// menu's CSV export) and its item pictures (upload, generation, the pictures themselves, shown
+// only with a restaurant token), in demo_routes_restaurant_menu_import.cpp.
+void registerDemoRestaurantMenuImportRoutes(FakeBackend &restaurant);
+
 void registerDemoRestaurantRoutes(FakeBackend &restaurant)
 {
     restaurant.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
@@ -1332,6 +1337,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                   });
     registerDemoRestaurantSettingsRoutes(restaurant);
     registerDemoRestaurantMenuRoutes(restaurant);
+    registerDemoRestaurantMenuImportRoutes(restaurant);
     registerDemoRestaurantStationRoutingRoutes(restaurant);
     const std::shared_ptr<DemoBistroFloor> floor = registerDemoRestaurantFloorRoutes(restaurant);
     registerDemoRestaurantOrderRoutes(restaurant, floor);

@@ -285,6 +285,11 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         reply.abortLater();
     };
 
+    std::chrono::milliseconds receiveTimeout = kReceiveTimeout;
+    if (const Json &waitFlag = json::member(request.extra, kReceiveTimeoutMsFlag);
+        waitFlag.is_number_integer() && waitFlag.get<std::int64_t>() > 0)
+        receiveTimeout = std::chrono::milliseconds(waitFlag.get<std::int64_t>());
+
     auto connectTimer = m_clock.createTimer();
     auto sendTimer = m_clock.createTimer();
     auto receiveTimer = m_clock.createTimer();
@@ -304,13 +309,13 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         requestSent = true;
         connectTimer->stop();
         sendTimer->stop();
-        receiveTimer->start(kReceiveTimeout, false,
+        receiveTimer->start(receiveTimeout, false,
                             [&abortFor] { abortFor(FailureKind::ReceiveTimeout); });
     });
     auto answerArriving = [&] {
         connectTimer->stop();
         sendTimer->stop();
-        receiveTimer->start(kReceiveTimeout, false,
+        receiveTimer->start(receiveTimeout, false,
                             [&abortFor] { abortFor(FailureKind::ReceiveTimeout); });
         refuseLarge();
     };

@@ -18,6 +18,10 @@
 
 namespace kelvra {
 
+// A request's wait for its answer, in milliseconds, instead of kReceiveTimeout (a slow
+// extraction on the server); set in the request's extra flags.
+inline constexpr const char *kReceiveTimeoutMsFlag = "receive_timeout_ms";
+
 class Clock;
 class NetworkAccess;
 

@@ -1,5 +1,6 @@
 #include "data/images/product_image_loader.h"
 
+#include "foundation/config/env_config.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/network_access.h"
@@ -8,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QImageReader>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkDiskCache>
 #include <QtNetwork/QNetworkReply>
@@ -77,33 +79,59 @@ ProductImageLoader::~ProductImageLoader() = default;
 
 bool ProductImageLoader::isFetchable(const QUrl &url)
 {
+    return isFetchable(url, EnvConfig::current().environment == Environment::development);
+}
+
+bool ProductImageLoader::isFetchable(const QUrl &url, bool allowPlainHttp)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    // Plain http never leaves this machine unless the build is for development.
+    const QHostAddress address(url.host());
+    return allowPlainHttp ||
+           url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           (!address.isNull() && address.isLoopback());
 }
 
-QString ProductImageLoader::memoryKey(const QString &url, QSize decodeSize)
+bool ProductImageLoader::allowsPlainHttp() const
 {
+    return m_options.allowPlainHttp.value_or(EnvConfig::current().environment ==
+                                             Environment::development);
+}
+
+QString ProductImageLoader::memoryKey(const QString &url, QSize decodeSize,
+                                      const ImageRequestHeaders &headers)
+{
+    // Pictures fetched with headers are never served to a load without them.
+    QString key = headers.isEmpty() ? QString() : QStringLiteral("headers|");
     if (!decodeSize.isValid() || decodeSize.isEmpty())
-        return QStringLiteral("full|") + url;
-    return QStringLiteral("%1x%2|").arg(decodeSize.width()).arg(decodeSize.height()) + url;
+        return key + QStringLiteral("full|") + url;
+    return key + QStringLiteral("%1x%2|").arg(decodeSize.width()).arg(decodeSize.height()) + url;
 }
 
-std::optional<QImage> ProductImageLoader::cached(const QString &url, QSize decodeSize) const
+std::optional<QImage> ProductImageLoader::cached(const QString &url, QSize decodeSize,
+                                                 const ImageRequestHeaders &headers) const
 {
-    if (const QImage *image = m_memory.object(memoryKey(url, decodeSize)))
+    if (const QImage *image = m_memory.object(memoryKey(url, decodeSize, headers)))
         return *image;
     return std::nullopt;
 }
 
-QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url)
+QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url, ImageRequestHeaders headers)
 {
     const QUrl address(url);
-    if (!isFetchable(address))
+    const bool plainHttp = allowsPlainHttp();
+    if (!isFetchable(address, plainHttp))
         co_return QByteArray();
+    const bool withHeaders = !headers.isEmpty();
     // A held copy is used without asking again, however old: photos at an address rarely
     // change, and the manager's own cache rules would ask again for answers without expiry.
-    if (m_diskCache) {
+    if (m_diskCache && !withHeaders) {
         if (std::unique_ptr<QIODevice> held{m_diskCache->data(address)}) {
             const QByteArray bytes = held->readAll();
             if (!bytes.isEmpty())
@@ -112,12 +140,24 @@ QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url)
     }
     // A plain request: no session headers, no interceptors; the photo's host is not ours.
     QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kProductImageMaxRedirects);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::PreferNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    if (withHeaders) {
+        // The headers are for this address alone: a redirect would carry them elsewhere, and a
+        // copy on disk would outlive the session that may see it.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::AlwaysNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+            request.setRawHeader(it.key(), it.value());
+    } else {
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(kProductImageMaxRedirects);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                             QNetworkRequest::PreferNetwork);
+        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    }
     request.setTransferTimeout(30'000);
     QPointer<ProductImageLoader> self(this);
     InFlightReply reply(*m_access, m_access->manager().get(request));
@@ -132,17 +172,18 @@ QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url)
     if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return QByteArray();
     const QUrl finalUrl = raw->url();
-    if (!isFetchable(finalUrl))
+    if (!isFetchable(finalUrl, plainHttp))
         co_return QByteArray();
     co_return raw->readAll();
 }
 
-QCoro::Task<QImage> ProductImageLoader::load(QString url, QSize decodeSize)
+QCoro::Task<QImage> ProductImageLoader::load(QString url, QSize decodeSize,
+                                             ImageRequestHeaders headers)
 {
-    const QString key = memoryKey(url, decodeSize);
+    const QString key = memoryKey(url, decodeSize, headers);
     if (const QImage *image = m_memory.object(key))
         co_return *image;
-    if (!isFetchable(QUrl(url)))
+    if (!isFetchable(QUrl(url), allowsPlainHttp()))
         co_return QImage();
     if (const auto running = m_pending.value(key)) {
         const auto result = running->result;
@@ -153,7 +194,8 @@ QCoro::Task<QImage> ProductImageLoader::load(QString url, QSize decodeSize)
     QPointer<ProductImageLoader> self(this);
     QImage image;
     try {
-        const QByteArray bytes = co_await fetchBytes(url);
+        auto fetching = fetchBytes(url, std::move(headers));
+        const QByteArray bytes = co_await std::move(fetching);
         if (self && !bytes.isEmpty()) {
             // Built before awaiting: GCC 12 mishandles lambda temporaries in co_await.
             auto decode = runInThreadPool(

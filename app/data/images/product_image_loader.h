@@ -1,12 +1,16 @@
 #pragma once
 // Product photos from wherever the catalogue points (often a third-party host): fetched by
 // their own network manager, without the session's headers and without interceptors, only
-// over http and https, through a capped on-disk cache that outlives restarts. Photos are
+// over https (plain http in development builds and to this machine), through a capped on-disk
+// cache that outlives restarts. A caller may give headers for one address (the restaurant
+// backend's own pictures): such a load follows no redirect and is never written to disk. Photos are
 // decoded on the thread pool at the size they are shown; decoded copies are kept in memory
 // by address and size, and one fetch serves every waiter of the same address.
 
+#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -25,6 +29,9 @@ namespace kelvra {
 
 class NetworkAccess;
 
+// Header name to value, sent with one picture's request.
+using ImageRequestHeaders = QMap<QByteArray, QByteArray>;
+
 class ProductImageLoader : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +40,8 @@ public:
         QString cacheDirectory;
         qint64 maxDiskBytes = 200ll * 1024 * 1024;
         qint64 maxMemoryBytes = 96ll * 1024 * 1024;
+        // Plain http to other machines; none follows the build (development builds only).
+        std::optional<bool> allowPlainHttp;
     };
 
     explicit ProductImageLoader(Options options, QObject *parent = nullptr);
@@ -41,14 +50,19 @@ public:
     // The photo decoded to cover `decodeSize` (pixels, aspect kept; an empty size decodes at
     // full size). A null image when the address is not http(s), the fetch fails or the bytes
     // are no image. Never throws; completes on the UI thread.
-    QCoro::Task<QImage> load(QString url, QSize decodeSize = {});
+    // With `headers` the copies are kept apart from those loaded without them.
+    QCoro::Task<QImage> load(QString url, QSize decodeSize = {}, ImageRequestHeaders headers = {});
     // The decoded copy in memory, without waiting; none when it was never loaded (or is gone).
-    std::optional<QImage> cached(const QString &url, QSize decodeSize = {}) const;
+    std::optional<QImage> cached(const QString &url, QSize decodeSize = {},
+                                 const ImageRequestHeaders &headers = {}) const;
     // The address's bytes, from the disk cache when held there, else the network; empty on a
     // failure. Never throws.
-    QCoro::Task<QByteArray> fetchBytes(QString url);
+    QCoro::Task<QByteArray> fetchBytes(QString url, ImageRequestHeaders headers = {});
 
+    // https, or http where this build allows it (development builds, or this machine).
     static bool isFetchable(const QUrl &url);
+    static bool isFetchable(const QUrl &url, bool allowPlainHttp);
+    bool allowsPlainHttp() const;
 
     // GET requests that went to the network (not answered from the disk cache).
     int networkFetchCount() const { return m_networkFetches; }
@@ -66,7 +80,8 @@ Q_SIGNALS:
 
 private:
     struct Pending;
-    static QString memoryKey(const QString &url, QSize decodeSize);
+    static QString memoryKey(const QString &url, QSize decodeSize,
+                             const ImageRequestHeaders &headers);
 
     Options m_options;
     std::unique_ptr<NetworkAccess> m_access;

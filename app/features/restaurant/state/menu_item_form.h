@@ -5,8 +5,7 @@
 // save itself.
 //
 // The categories and menus are taken once, when the form is made. The item's photo list is
-// kept as it came and sent back unchanged: this editor does not edit photos, and an update
-// replaces the item's lists.
+// sent back whole as the photo section leaves it: an update replaces the item's lists.
 
 #include "data/api/restaurant/menu_api.h"
 #include "data/models/restaurant/menu_model.h"
@@ -107,6 +106,7 @@ public:
     MenuItemPlacementSummary placementSummary() const;
 
     const QStringList &imageUrls() const { return m_imageUrls; }
+    void setImageUrls(QStringList urls) { m_imageUrls = std::move(urls); }
     QString stockSubtitle() const;
 
     // Field checks: the message under the field, or none.

@@ -231,6 +231,7 @@ MenuManagementControls menuManagementControls(const MenuAdminState &state, bool 
     controls.manageMenus = !state.isSaving && !selectionMode;
     controls.manageCategories = controls.manageMenus;
     controls.refresh = !busy;
+    controls.bulkImport = !busy && !selectionMode;
     controls.newItem = !state.isSaving && !selectionMode;
     controls.selectVisible = !state.isSaving && visibleCount > 0;
     controls.clearSelection = !state.isSaving && selectedCount > 0;

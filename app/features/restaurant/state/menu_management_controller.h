@@ -134,6 +134,7 @@ struct MenuManagementControls {
     bool manageMenus = false;
     bool manageCategories = false;
     bool refresh = false;
+    bool bulkImport = false;
     bool newItem = false;
     bool selectVisible = false;
     bool clearSelection = false;

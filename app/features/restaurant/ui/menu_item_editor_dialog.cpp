@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/restaurant/state/menu_admin_provider.h"
 #include "features/restaurant/ui/menu_dialog_parts.h"
+#include "features/restaurant/ui/menu_item_photo_section.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
@@ -195,6 +196,17 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
         m_placement->setProperty("textStyle", u"bodySmall"_s);
         column->addWidget(m_placement);
     }
+
+    // Photos
+    column->addWidget(menuItemSectionHeading(u"Photos"_s, body));
+    MenuItemPhotoSection::Config photos;
+    photos.photos = m_form.imageUrls();
+    photos.itemId = m_form.itemId();
+    photos.initialPrompt = [this] {
+        return menuAiInitialPrompt(m_name->text(), m_description->toPlainText());
+    };
+    m_photos = new MenuItemPhotoSection(container, std::move(photos), body);
+    column->addWidget(m_photos);
 
     // Kitchen & dietary
     column->addWidget(menuItemSectionHeading(u"Kitchen & dietary"_s, body));
@@ -416,16 +428,19 @@ bool MenuItemEditorDialog::readyToSave()
 {
     m_nameTouched = m_priceTouched = m_costTouched = true;
     showChecks();
-    return m_form.isValid();
+    // A photo still uploading or being made would be left out of what is saved.
+    return m_form.isValid() && !m_photos->controller().isBusy();
 }
 
 void MenuItemEditorDialog::savingChanged()
 {
     showSwitches();
+    m_photos->setSaving(isSaving());
 }
 
 QCoro::Task<MenuDialogSaveOutcome> MenuItemEditorDialog::sendForm()
 {
+    m_form.setImageUrls(m_photos->photos());
     return MenuItemForm::save(m_container, m_openedFor, m_form);
 }
 

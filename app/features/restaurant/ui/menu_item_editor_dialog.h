@@ -1,7 +1,7 @@
 #pragma once
 // The menu item editor: a modal form over the menu holder in which a manager creates an item
 // or edits one — basics, pricing with a live margin, categories (and through them menus),
-// kitchen and dietary data, availability switches and an advanced block. It is filled once
+// photos, kitchen and dietary data, availability switches and an advanced block. It is filled once
 // from the item (the holder's copy when it has one) and from the holder's categories and
 // menus as they are at opening. Names and descriptions are shown as plain text.
 
@@ -26,6 +26,7 @@ class QWidget;
 
 namespace kelvra {
 
+class MenuItemPhotoSection;
 class ProviderContainer;
 
 class MenuItemEditorDialog : public MenuSaveDialog {
@@ -68,6 +69,7 @@ public:
     QLineEdit *maxPerDayField() const { return m_maxPerDay; }
     QLineEdit *caloriesField() const { return m_calories; }
     QLineEdit *tagsField() const { return m_tags; }
+    MenuItemPhotoSection *photoSection() const { return m_photos; }
 
 protected:
     // The name field has the focus when the dialog opens.
@@ -120,6 +122,7 @@ private:
     QLineEdit *m_maxPerDay = nullptr;
     QLineEdit *m_calories = nullptr;
     QLineEdit *m_tags = nullptr;
+    MenuItemPhotoSection *m_photos = nullptr;
 };
 
 // True when saved; then "Item created" or "Item saved" shows briefly on `parent`'s window.

@@ -457,11 +457,13 @@ std::optional<QPixmap> MenuItemsListView::picture(const QString &url, int size) 
         return std::nullopt;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = QSize(size, size) * ratio;
-    const QString key = u"menuItemPicture|%1|%2|%3"_s.arg(url).arg(size).arg(ratio);
+    const QString key = u"menuItemPicture|%1|%2|%3|%4"_s.arg(url).arg(size).arg(ratio).arg(
+        m_pictureHeaders && !m_pictureHeaders(url).isEmpty() ? 1 : 0);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    const std::optional<QImage> image = ProductImageLoader::shared().cached(url, pixels);
+    const std::optional<QImage> image = ProductImageLoader::shared().cached(
+        url, pixels, m_pictureHeaders ? m_pictureHeaders(url) : ImageRequestHeaders());
     if (!image || image->isNull()) {
         requestPicture(url, size);
         return std::nullopt;
@@ -486,6 +488,15 @@ std::optional<QPixmap> MenuItemsListView::picture(const QString &url, int size) 
     return pixmap;
 }
 
+void MenuItemsListView::setPictureHeaders(
+    std::function<QMap<QByteArray, QByteArray>(const QString &)> headersFor)
+{
+    m_pictureHeaders = std::move(headersFor);
+    m_failed.clear();
+    m_requested.clear();
+    viewport()->update();
+}
+
 void MenuItemsListView::requestPicture(const QString &url, int size) const
 {
     if (m_requested.contains(url))
@@ -494,9 +505,9 @@ void MenuItemsListView::requestPicture(const QString &url, int size) const
     QPointer<QWidget> port(viewport());
     auto *self = const_cast<MenuItemsListView *>(this);
     m_tasks.start(
-        [](QPointer<QWidget> port, QPointer<MenuItemsListView> view, QString url,
-           QSize pixels) -> QCoro::Task<> {
-            auto loading = ProductImageLoader::shared().load(url, pixels);
+        [](QPointer<QWidget> port, QPointer<MenuItemsListView> view, QString url, QSize pixels,
+           ImageRequestHeaders headers) -> QCoro::Task<> {
+            auto loading = ProductImageLoader::shared().load(url, pixels, std::move(headers));
             const QImage image = co_await std::move(loading);
             if (!view)
                 co_return;
@@ -504,7 +515,9 @@ void MenuItemsListView::requestPicture(const QString &url, int size) const
                 view->m_failed.insert(url);
             if (port)
                 port->update();
-        }(port, QPointer<MenuItemsListView>(self), url, QSize(size, size) * devicePixelRatioF()),
+        }(port, QPointer<MenuItemsListView>(self), url, QSize(size, size) * devicePixelRatioF(),
+                                        m_pictureHeaders ? m_pictureHeaders(url)
+                                                         : ImageRequestHeaders()),
         u"[MenuItems] picture"_s);
 }
 

@@ -11,10 +11,13 @@
 #include "ui_common/pooled_list_view.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QSet>
 #include <QtCore/QSortFilterProxyModel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QStyledItemDelegate>
+
+#include <functional>
 
 namespace kelvra {
 
@@ -113,6 +116,9 @@ public:
 
     // Room kept below the last card for the floating button.
     void setBottomInset(int inset);
+    // The headers each picture's request carries (the restaurant backend's own pictures);
+    // setting them again retries the pictures that failed.
+    void setPictureHeaders(std::function<QMap<QByteArray, QByteArray>(const QString &)> headersFor);
 
     // For tests and the keyboard: the row's rectangle and a trailing entry's, in the
     // viewport; empty when not shown.
@@ -144,6 +150,7 @@ private:
     int m_bottomInset = 0;
     mutable QSet<QString> m_requested;
     mutable QSet<QString> m_failed;
+    std::function<QMap<QByteArray, QByteArray>(const QString &)> m_pictureHeaders;
     mutable TaskScope m_tasks;
 };
 

@@ -1,6 +1,8 @@
 #include "features/restaurant/ui/menu_management_screen.h"
 
 #include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/state/restaurant_image_headers_provider.h"
+#include "features/restaurant/ui/menu_import_screen.h"
 #include "features/restaurant/ui/menu_item_editor_dialog.h"
 #include "features/restaurant/ui/menu_items_list_view.h"
 #include "features/restaurant/ui/menu_sheets.h"
@@ -259,6 +261,10 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
                                          .icon = LineIcon::dashboard,
                                          .toolTip = u"Manage categories"_s,
                                          .mutedWhenDisabled = true});
+    m_bulkImport = bar->addButton({.objectName = u"menuBulkImport"_s,
+                                   .icon = LineIcon::uploadFile,
+                                   .toolTip = u"Bulk menu creation"_s,
+                                   .mutedWhenDisabled = true});
     m_refresh = bar->addButton({.objectName = u"menuRefresh"_s,
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
@@ -381,6 +387,8 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
     connect(m_selectionToggle, &QToolButton::clicked, this,
             [controller] { controller->toggleSelectionMode(); });
     connect(m_refresh, &QToolButton::clicked, this, [controller] { controller->refresh(); });
+    connect(m_bulkImport, &QToolButton::clicked, this,
+            [this] { m_controller->tasks().start(openImport(), u"[MenuManagement] import"_s); });
     connect(m_bannerClose, &QToolButton::clicked, this, [controller] { controller->clearError(); });
     connect(m_manageMenus, &QToolButton::clicked, this, [this] {
         m_controller->tasks().start(showMenusSheet(this, m_container), u"[MenuManagement] menus"_s);
@@ -415,6 +423,16 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
     connect(m_list, &MenuItemsListView::menuRequested, this,
             &MenuManagementScreen::openActionsMenu);
 
+    // Thumbnails on the restaurant backend load with its headers once they are read.
+    m_headersWatch = m_container.listen(
+        restaurantImageHeadersProvider,
+        [this](const auto *, const auto &) {
+            ProviderContainer *store = &m_container;
+            m_list->setPictureHeaders(
+                [store](const QString &url) { return restaurantImageHeadersNow(*store, url); });
+        },
+        true);
+
     m_controller->setOnChanged([this] { showState(); });
     m_stateWatch =
         m_container.listen(menuAdminProvider, [this](const auto *, const auto &) { showState(); });
@@ -426,6 +444,7 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
 
 MenuManagementScreen::~MenuManagementScreen()
 {
+    m_headersWatch.close();
     m_stateWatch.close();
     m_controller->setOnChanged({});
     m_controller.reset();
@@ -508,6 +527,7 @@ void MenuManagementScreen::showControls(const MenuAdminState &state)
     m_manageMenus->setEnabled(controls.manageMenus);
     m_manageCategories->setEnabled(controls.manageCategories);
     m_refresh->setEnabled(controls.refresh);
+    m_bulkImport->setEnabled(controls.bulkImport);
     // The ring stands in for the icon while a load runs.
     m_refresh->setIcon(
         state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
@@ -523,6 +543,19 @@ void MenuManagementScreen::showControls(const MenuAdminState &state)
     m_clearSelection->setEnabled(controls.clearSelection);
     m_deleteSelected->setEnabled(controls.deleteSelected);
     m_list->setSelectionState(selectionMode, &selection, controls.rowToggles);
+}
+
+QCoro::Task<> MenuManagementScreen::openImport()
+{
+    QPointer<MenuManagementScreen> self(this);
+    ProviderContainer *store = &m_container;
+    auto showing =
+        showMenuImportScreen(this, m_container, m_container.read(menuAdminProvider).menus);
+    const bool imported = co_await std::move(showing);
+    if (!imported || !self)
+        co_return;
+    auto loading = store->notifier(menuAdminProvider)->loadAll();
+    co_await std::move(loading);
 }
 
 void MenuManagementScreen::runAction(const QString &action, const MenuItemModel &item)

@@ -64,6 +64,7 @@ public:
     QToolButton *manageMenusButton() const { return m_manageMenus; }
     QToolButton *manageCategoriesButton() const { return m_manageCategories; }
     QToolButton *refreshButton() const { return m_refresh; }
+    QToolButton *bulkImportButton() const { return m_bulkImport; }
     QPushButton *newItemButton() const { return m_newItem; }
     QFrame *errorBanner() const { return m_banner; }
     QLabel *errorText() const { return m_bannerText; }
@@ -98,10 +99,12 @@ private:
     void placeNewItem();
     void openActionsMenu(const MenuItemModel &item, const QPoint &globalPos);
     void runAction(const QString &action, const MenuItemModel &item);
+    QCoro::Task<> openImport();
 
     ProviderContainer &m_container;
     std::unique_ptr<MenuManagementController> m_controller;
     Subscription m_stateWatch;
+    Subscription m_headersWatch;
     // What the fields and the list were last given, so a change of the holder's state that
     // leaves them alone keeps their popups and the list's rows.
     QList<QPair<QString, QString>> m_shownMenus;
@@ -112,6 +115,7 @@ private:
     QToolButton *m_manageMenus = nullptr;
     QToolButton *m_manageCategories = nullptr;
     QToolButton *m_refresh = nullptr;
+    QToolButton *m_bulkImport = nullptr;
     ProgressRing *m_refreshRing = nullptr;
     QPushButton *m_newItem = nullptr;
     QFrame *m_banner = nullptr;
