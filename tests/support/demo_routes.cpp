@@ -1320,6 +1320,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantMenuRoutes(restaurant);
     registerDemoRestaurantStationRoutingRoutes(restaurant);
     const std::shared_ptr<DemoBistroFloor> floor = registerDemoRestaurantFloorRoutes(restaurant);
+    registerDemoRestaurantFloorEditorRoutes(restaurant, floor);
     registerDemoRestaurantOrderRoutes(restaurant, floor);
     registerDemoRestaurantKitchenRoutes(restaurant, floor);
     registerDemoRestaurantKitchenActionRoutes(restaurant, floor);

@@ -30,6 +30,7 @@ const QStringList kRestaurantBuiltScreens{
     u"TipsScreen"_s,
     u"HotelRoomChargeScreen"_s,
     u"PaymentsScreen"_s,
+    u"FloorPlanSetupScreen"_s,
 };
 // clang-format on
 

@@ -6,6 +6,7 @@
 #include "features/restaurant/ui/active_orders_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
+#include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/hotel_room_charge_screen.h"
 #include "features/restaurant/ui/kds_screen.h"
@@ -187,6 +188,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                            }
                            return screen;
                        });
+    registry.addScreen(u"FloorPlanSetupScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new FloorPlanSetupScreen(container);
+                       });
     registry.addScreen(u"TipsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
         return new TipsScreen(container);
     });
@@ -199,13 +204,26 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                            return new Menu86BoardScreen(container);
                        });
     registry.addScreen(
-        u"FloorPlanScreen"_s, [&container](const RouterPage &, Router &router) -> QWidget * {
-            return new FloorPlanScreen(
+        u"FloorPlanScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &,
+                                                              Router &router) -> QWidget * {
+            auto *floor = new FloorPlanScreen(
                 container, &router,
                 [&container, &router](QWidget *screen, std::function<bool()> isCompact) {
                     return std::make_unique<FloorServiceActions>(container, &router, screen,
                                                                  std::move(isCompact));
                 });
+            // Floor plan setup opens over the floor as a full page.
+            if (container.read(builtScreensProvider).contains(u"FloorPlanSetupScreen"_s)) {
+                floor->setOpenSetup([registered, floor, route = QPointer<Router>(&router)] {
+                    if (!registered || !route)
+                        return;
+                    RouterPage page;
+                    page.screen = u"FloorPlanSetupScreen"_s;
+                    showRestaurantFullPage(floor, registered(page, *route));
+                });
+            }
+            return floor;
         });
     // The table, the order and its type travel only in the extra value; the path's id labels it.
     registry.addScreen(

@@ -49,11 +49,16 @@
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/restaurant/state/floor_plan_editor_controller.h"
+#include "features/restaurant/state/floor_plan_provider.h"
 #include "features/restaurant/state/order_entry_state.h"
 #include "features/restaurant/ui/active_orders_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_grid_view.h"
+#include "features/restaurant/ui/floor_plan_editor_dialogs.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
+#include "features/restaurant/ui/floor_plan_setup_screen.h"
+#include "features/restaurant/ui/floor_plan_tables_pane.h"
 #include "features/restaurant/ui/floor_table_details_panel.h"
 #include "features/restaurant/ui/floor_table_dialogs.h"
 #include "features/restaurant/ui/kds_board.h"
@@ -328,7 +333,12 @@ protected:
         QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
         QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
         ASSERT_TRUE(at(QStringLiteral("/restaurant")));
-        ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
+        // The home is shown, and its first reads are done, before its menu is used.
+        ASSERT_TRUE(waitUntil(
+            [&] { return restaurantAccountButton() && restaurantAccountButton()->isVisible(); },
+            10s));
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        drainEvents();
         chooseInAccountMenu(restaurantAccountButton(), QStringLiteral("lock"),
                             QStringLiteral("bistro_account_menu"));
         PinLoginScreen *pin = waitForPage<PinLoginScreen>();
@@ -1913,5 +1923,92 @@ TEST_F(DemoRoadWalkTest, TheManagerSavesACartAsAQuotationSendsItAndConvertsItToA
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     drainEvents();
     snap(QStringLiteral("63_quotations_converted"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerAddsATableInFloorPlanSetupAndItIsOnTheFloor)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // "Management" → "Floor Plan Setup": the bistro's plans, the main dining room first.
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr);
+        },
+        10s));
+    bool chosen = false;
+    for (int group = 0; group < hub->groups().size() && !chosen; ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("floor_setup")) {
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Floor Plan Setup"));
+                hub->choose(group, at);
+                chosen = true;
+            }
+        }
+    }
+    ASSERT_TRUE(chosen) << "the hub offers Floor Plan Setup";
+    FloorPlanSetupScreen *setup = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            setup = hub->currentPage() ? hub->currentPage()->findChild<FloorPlanSetupScreen *>()
+                                       : nullptr;
+            if (!setup && hub->currentPage())
+                setup = qobject_cast<FloorPlanSetupScreen *>(hub->currentPage());
+            return setup && setup->isVisible() && !setup->controller().state().loading &&
+                   setup->controller().state().tables.size() == 8;
+        },
+        10s))
+        << "the setup page shows the main dining room's eight tables";
+    EXPECT_EQ(setup->controller().activePlan()->name(), QStringLiteral("Main Dining"));
+    snap(QStringLiteral("floor_setup_1_sections"));
+
+    // "Tables" → "New Table": T9 by the windows.
+    if (setup->isWide())
+        setup->rightTabs()->setCurrentIndex(1);
+    else
+        setup->narrowTabs()->setCurrentIndex(2);
+    drainEvents();
+    FloorPlanTablesPane *tables = setup->tablesPane();
+    ASSERT_TRUE(tables->newTableButton()->isEnabled());
+    QTest::mouseClick(tables->newTableButton(), Qt::LeftButton);
+    FloorTableDialog *dialog = waitForTopLevel<FloorTableDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->sectionChoice()->currentText(), QStringLiteral("Window"));
+    dialog->nameField()->setText(QStringLiteral("T9"));
+    dialog->maxField()->setText(QStringLiteral("6"));
+    snap(QStringLiteral("floor_setup_2_new_table"), dialog);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<FloorTableDialog>(); }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return tables->row(QStringLiteral("tbl-new-1")) != nullptr &&
+                   !setup->controller().state().loading;
+        },
+        10s))
+        << "the new table is listed after the reload";
+    EXPECT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/tables")).size(), 1);
+    EXPECT_FALSE(restaurant.requests("POST", QStringLiteral("/api/v1/tables"))
+                     .first()
+                     .header("idempotency-key")
+                     .isEmpty());
+    snap(QStringLiteral("floor_setup_3_table_added"));
+
+    // The live floor reloaded after the write: T9 is on the main dining room's floor.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const TableModel &table : container->read(floorPlanProvider).tables) {
+                if (table.name() == QStringLiteral("T9"))
+                    return true;
+            }
+            return false;
+        },
+        10s))
+        << "the floor state shows the table";
     expectTheWalkServedAndQuiet(warnings);
 }
