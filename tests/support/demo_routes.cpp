@@ -1340,6 +1340,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantMenuImportRoutes(restaurant);
     registerDemoRestaurantStationRoutingRoutes(restaurant);
     const std::shared_ptr<DemoBistroFloor> floor = registerDemoRestaurantFloorRoutes(restaurant);
+    registerDemoRestaurantFloorEditorRoutes(restaurant, floor);
     registerDemoRestaurantOrderRoutes(restaurant, floor);
     registerDemoRestaurantKitchenRoutes(restaurant, floor);
     registerDemoRestaurantKitchenActionRoutes(restaurant, floor);

@@ -139,6 +139,11 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant);
 // is kept for this backend's life, in the floor it returns. Registered by
 // registerDemoRestaurantRoutes.
 std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &restaurant);
+// Floor plan setup's writes over that floor: plans, sections and tables created, changed and
+// deleted; a create resent under its "Idempotency-Key" answers its first result again.
+// Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
+                                             std::shared_ptr<DemoBistroFloor> floor);
 // The bistro's orders on that floor: the open orders' lines, a few finished ones, the order,
 // line, course, check, payment, document and history calls; a repeated "Idempotency-Key" or
 // payment "request_id" answers its first result again. Registered by

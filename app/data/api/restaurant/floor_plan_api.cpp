@@ -58,6 +58,15 @@ Json floorPlanApiText(const QString &text)
     return text.toStdString();
 }
 
+// A create's options: its caller's key when it has one, so a resent create is one create.
+RequestOptions floorPlanApiCreateOptions(const std::optional<QString> &idempotencyKey)
+{
+    RequestOptions options;
+    if (idempotencyKey && !idempotencyKey->isEmpty())
+        options.headers.insert(kIdempotencyKeyHeader, idempotencyKey->toUtf8());
+    return options;
+}
+
 } // namespace
 
 FloorPlanApi::FloorPlanApi(std::shared_ptr<ApiClient> client)
@@ -92,13 +101,21 @@ QCoro::Task<QList<FloorPlanModel>> FloorPlanApi::getFloorPlans()
 QCoro::Task<FloorPlanModel>
 FloorPlanApi::createFloorPlan(QString name, std::optional<QString> description, bool isActive)
 {
+    return createFloorPlan(std::move(name), std::move(description), isActive, QString());
+}
+
+QCoro::Task<FloorPlanModel> FloorPlanApi::createFloorPlan(QString name,
+                                                          std::optional<QString> description,
+                                                          bool isActive, QString idempotencyKey)
+{
     const auto client = m_client;
     Json body = Json::object();
     body["name"] = floorPlanApiText(name);
     body["is_active"] = isActive;
     if (description)
         body["description"] = floorPlanApiText(*description);
-    auto request = client->post(floorPlansPath(), std::move(body));
+    auto request =
+        client->post(floorPlansPath(), std::move(body), floorPlanApiCreateOptions(idempotencyKey));
     const HttpResponse response = co_await std::move(request);
     co_return FloorPlanModel::fromJson(
         floorPlanApiDataObject(response.body, QStringLiteral("floor plan")));
@@ -139,6 +156,14 @@ QCoro::Task<FloorSectionModel> FloorPlanApi::createSection(QString floorPlanId, 
                                                            std::optional<QString> color,
                                                            bool isActive)
 {
+    return createSection(std::move(floorPlanId), std::move(name), std::move(color), isActive,
+                         QString());
+}
+
+QCoro::Task<FloorSectionModel> FloorPlanApi::createSection(QString floorPlanId, QString name,
+                                                           std::optional<QString> color,
+                                                           bool isActive, QString idempotencyKey)
+{
     const auto client = m_client;
     Json body = Json::object();
     body["name"] = floorPlanApiText(name);
@@ -146,7 +171,8 @@ QCoro::Task<FloorSectionModel> FloorPlanApi::createSection(QString floorPlanId, 
     if (color)
         body["color"] = floorPlanApiText(*color);
     body["is_active"] = isActive;
-    auto request = client->post(sectionsPath(), std::move(body));
+    auto request =
+        client->post(sectionsPath(), std::move(body), floorPlanApiCreateOptions(idempotencyKey));
     const HttpResponse response = co_await std::move(request);
     co_return FloorSectionModel::fromJson(
         floorPlanApiDataObject(response.body, QStringLiteral("section")));
@@ -216,7 +242,8 @@ QCoro::Task<TableModel> FloorPlanApi::createTable(TableCreateFields fields)
         body["is_active"] = *fields.isActive;
     if (fields.isReservable)
         body["is_reservable"] = *fields.isReservable;
-    auto request = client->post(tablesPath(), std::move(body));
+    auto request = client->post(tablesPath(), std::move(body),
+                                floorPlanApiCreateOptions(fields.idempotencyKey));
     const HttpResponse response = co_await std::move(request);
     co_return TableModel::fromJson(
         floorPlanApiTablePayload(floorPlanApiDataObject(response.body, QStringLiteral("table"))));

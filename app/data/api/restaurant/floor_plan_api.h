@@ -48,6 +48,8 @@ struct TableCreateFields {
     std::optional<std::int64_t> minCapacity;
     std::optional<bool> isActive;
     std::optional<bool> isReservable;
+    // Sent as "Idempotency-Key": one per dialog or run step, the same on every retry.
+    std::optional<QString> idempotencyKey;
 };
 
 class FloorPlanApi {
@@ -69,6 +71,9 @@ public:
     QCoro::Task<QList<FloorPlanModel>> getFloorPlans();
     QCoro::Task<FloorPlanModel> createFloorPlan(QString name, std::optional<QString> description,
                                                 bool isActive);
+    // The same with an "Idempotency-Key" made once by the caller and resent on every retry.
+    QCoro::Task<FloorPlanModel> createFloorPlan(QString name, std::optional<QString> description,
+                                                bool isActive, QString idempotencyKey);
     QCoro::Task<FloorPlanModel> updateFloorPlan(QString floorPlanId, QString name,
                                                 std::optional<QString> description, bool isActive);
     QCoro::Task<> deleteFloorPlan(QString floorPlanId);
@@ -77,6 +82,9 @@ public:
     QCoro::Task<QList<FloorSectionModel>> getSections();
     QCoro::Task<FloorSectionModel> createSection(QString floorPlanId, QString name,
                                                  std::optional<QString> color, bool isActive);
+    QCoro::Task<FloorSectionModel> createSection(QString floorPlanId, QString name,
+                                                 std::optional<QString> color, bool isActive,
+                                                 QString idempotencyKey);
     QCoro::Task<FloorSectionModel> updateSection(QString sectionId, QString name,
                                                  std::optional<QString> color, bool isActive);
     QCoro::Task<> deleteSection(QString sectionId);

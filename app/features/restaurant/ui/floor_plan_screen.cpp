@@ -356,6 +356,16 @@ bool FloorPlanScreen::isCompact() const
     return floorIsCompactWidth(width());
 }
 
+void FloorPlanScreen::setOpenSetup(std::function<void()> openSetup)
+{
+    m_openSetup = std::move(openSetup);
+    const bool offered = bool(m_openSetup);
+    m_setupButton->setVisible(offered);
+    m_noPlansSetup->setVisible(offered);
+    if (!offered)
+        m_noTablesSetup->hide();
+}
+
 void FloorPlanScreen::buildPages()
 {
     auto *outer = new QVBoxLayout(this);
@@ -387,6 +397,16 @@ void FloorPlanScreen::buildPages()
     m_emptyPlansPage =
         floorScreenStatePage(m_pages, u"floorNoPlans"_s, u"No floor plans yet"_s, nullptr,
                              u"Create your first plan, section and tables to see them here."_s);
+    m_noPlansSetup = makeButton(ButtonKind::filled, u"Open Floor Plan Setup"_s, m_emptyPlansPage);
+    m_noPlansSetup->setObjectName(u"floorNoPlansSetup"_s);
+    m_noPlansSetup->hide();
+    connect(m_noPlansSetup, &QPushButton::clicked, this, [this] {
+        if (m_openSetup)
+            m_openSetup();
+    });
+    if (auto *column = qobject_cast<QVBoxLayout *>(
+            static_cast<QScrollArea *>(m_emptyPlansPage)->widget()->layout()))
+        column->insertWidget(column->count() - 1, m_noPlansSetup, 0, Qt::AlignCenter);
     m_pages->addWidget(m_emptyPlansPage);
 
     buildFloorPage();
@@ -445,6 +465,16 @@ void FloorPlanScreen::buildFloorPage()
     m_refreshButton->setToolTip(u"Refresh"_s);
     connect(m_refreshButton, &QToolButton::clicked, this, &FloorPlanScreen::refresh);
     controls->addWidget(m_refreshButton);
+    m_setupButton = new QToolButton(m_wideHeader);
+    m_setupButton->setObjectName(u"floorSetup"_s);
+    m_setupButton->setAutoRaise(true);
+    m_setupButton->setToolTip(u"Floor plan setup"_s);
+    m_setupButton->hide();
+    connect(m_setupButton, &QToolButton::clicked, this, [this] {
+        if (m_openSetup)
+            m_openSetup();
+    });
+    controls->addWidget(m_setupButton);
     wideColumn->addLayout(controls);
     m_statRow = new QHBoxLayout;
     m_statRow->setSpacing(8);
@@ -532,6 +562,14 @@ void FloorPlanScreen::buildFloorPage()
     m_emptyAction->setObjectName(u"floorEmptyClearFilters"_s);
     connect(m_emptyAction, &QPushButton::clicked, this, &FloorPlanScreen::clearFilters);
     emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignCenter);
+    m_noTablesSetup = makeButton(ButtonKind::filled, u"Open setup"_s, m_emptyBody);
+    m_noTablesSetup->setObjectName(u"floorNoTablesSetup"_s);
+    m_noTablesSetup->hide();
+    connect(m_noTablesSetup, &QPushButton::clicked, this, [this] {
+        if (m_openSetup)
+            m_openSetup();
+    });
+    emptyColumn->addWidget(m_noTablesSetup, 0, Qt::AlignCenter);
     emptyColumn->addStretch(1);
     m_body->addWidget(m_emptyBody);
 
@@ -645,6 +683,12 @@ void FloorPlanScreen::buildFloorPage()
                         &FloorPlanScreen::openSearchSheet);
         menu->addAction(lineIcon(LineIcon::refresh, shown.onSurface), u"Refresh"_s, this,
                         &FloorPlanScreen::refresh);
+        if (m_openSetup)
+            menu->addAction(lineIcon(LineIcon::tune, shown.onSurface), u"Floor plan setup"_s, this,
+                            [this] {
+                                if (m_openSetup)
+                                    m_openSetup();
+                            });
         if (m_viewMode == FloorViewMode::layout) {
             if (m_editMode)
                 menu->addAction(lineIcon(LineIcon::check, shown.primary), u"Done editing"_s, this,
@@ -679,6 +723,8 @@ void FloorPlanScreen::restyle()
     icon(u"floorEditBannerIcon"_s, LineIcon::edit, colors.onPrimaryContainer, 20);
     m_retryButton->setIcon(lineIcon(LineIcon::refresh, colors.onPrimary));
     m_refreshButton->setIcon(lineIcon(LineIcon::refresh, colors.onSurface));
+    m_setupButton->setIcon(lineIcon(LineIcon::tune, colors.onSurface));
+    m_noPlansSetup->setIcon(lineIcon(LineIcon::tune, colors.onPrimary));
     m_filterButton->setIcon(lineIcon(LineIcon::tune, colors.onSurface));
     m_moreButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurface));
     m_editBanner->setStyleSheet(
@@ -1017,12 +1063,14 @@ void FloorPlanScreen::showBody(const FloorPlanState &state, const FloorPlanModel
         m_emptyTitle->setText(floorNoTablesTitle(plan.name()));
         m_emptyText->setText(u"Open Floor Plan Setup to add sections and tables to this plan."_s);
         m_emptyAction->hide();
+        m_noTablesSetup->setVisible(bool(m_openSetup));
         shown = m_emptyBody;
     } else if (visible.isEmpty()) {
         m_emptyTitle->setText(u"No tables match your filters"_s);
         m_emptyText->setText(
             u"Try clearing the section, status or search filter to see tables again."_s);
         m_emptyAction->show();
+        m_noTablesSetup->hide();
         shown = m_emptyBody;
     } else if (m_viewMode == FloorViewMode::grid) {
         FloorGridView::Data data;

@@ -62,6 +62,10 @@ public:
     ~FloorPlanScreen() override;
 
     bool isCompact() const;
+    // Offers "Floor plan setup" (header button, overflow entry and the empty states' buttons);
+    // without it none of them shows.
+    void setOpenSetup(std::function<void()> openSetup);
+    QToolButton *setupButton() const { return m_setupButton; }
     FloorViewMode viewMode() const { return m_viewMode; }
     bool isEditMode() const { return m_editMode; }
     const FloorFilters &filters() const { return m_filters; }
@@ -155,6 +159,10 @@ private:
     QWidget *m_emptyPlansPage = nullptr;
     QWidget *m_floorPage = nullptr;
     QPushButton *m_retryButton = nullptr;
+    std::function<void()> m_openSetup;
+    QToolButton *m_setupButton = nullptr;
+    QPushButton *m_noPlansSetup = nullptr;
+    QPushButton *m_noTablesSetup = nullptr;
     QFrame *m_legendBar = nullptr;
 
     // Header, wide form.

@@ -34,6 +34,7 @@ const QStringList kRestaurantBuiltScreens{
     u"StaffManagementScreen"_s,
     u"CashDrawerHistoryScreen"_s,
     u"TimeClockScreen"_s,
+    u"FloorPlanSetupScreen"_s,
 };
 // clang-format on
 

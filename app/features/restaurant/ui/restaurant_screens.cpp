@@ -8,6 +8,7 @@
 #include "features/restaurant/ui/cash_drawer_history_screen.h"
 #include "features/restaurant/ui/counter_service_screen.h"
 #include "features/restaurant/ui/floor_plan_screen.h"
+#include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
 #include "features/restaurant/ui/hotel_room_charge_screen.h"
 #include "features/restaurant/ui/kds_screen.h"
@@ -193,6 +194,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new CashDrawerHistoryScreen(container);
                        });
+    registry.addScreen(u"FloorPlanSetupScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new FloorPlanSetupScreen(container);
+                       });
     registry.addScreen(u"TipsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
         return new TipsScreen(container);
     });
@@ -215,13 +220,21 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                            return new Menu86BoardScreen(container);
                        });
     registry.addScreen(
-        u"FloorPlanScreen"_s, [&container](const RouterPage &, Router &router) -> QWidget * {
-            return new FloorPlanScreen(
+        u"FloorPlanScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &,
+                                                              Router &router) -> QWidget * {
+            auto *floor = new FloorPlanScreen(
                 container, &router,
                 [&container, &router](QWidget *screen, std::function<bool()> isCompact) {
                     return std::make_unique<FloorServiceActions>(container, &router, screen,
                                                                  std::move(isCompact));
                 });
+            // Floor plan setup opens over the floor as a full page.
+            if (auto open = restaurantFullPageOpener(container, registered, router,
+                                                     u"FloorPlanSetupScreen"_s)) {
+                floor->setOpenSetup([open = std::move(open), floor] { open(floor); });
+            }
+            return floor;
         });
     // The table, the order and its type travel only in the extra value; the path's id labels it.
     registry.addScreen(

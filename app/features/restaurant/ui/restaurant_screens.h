@@ -13,6 +13,7 @@ class ScreenRegistry;
 // printers; the argument "embedded" (bool) drops its title bar, a full page pops on back.
 // "MenuManagementScreen": the menu items page, opened without arguments.
 // "Menu86BoardScreen": the 86 board, opened without arguments.
+// "FloorPlanSetupScreen": the floor plans, sections and tables editor, opened without arguments.
 // "ActiveOrdersScreen": the restaurant's open orders, opened without arguments.
 // "CounterServiceScreen": the counter's walk-in order types; "Open orders" shows the home's
 // orders page when the counter is the home's page.

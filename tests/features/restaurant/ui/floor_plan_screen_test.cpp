@@ -468,6 +468,33 @@ TEST_F(FloorPlanScreenTest, LoadingErrorAndEmptyStatesEachSayWhy)
     saveSnapshot(floor, u"floor_plan_screen_no_tables"_s);
 }
 
+TEST_F(FloorPlanScreenTest, WithTheSetupBuiltTheEmptyStatesAndTheHeaderOpenIt)
+{
+    plans = Json::array();
+    start(AuthState({.status = AuthStatus::staffLoggedIn,
+                     .selectedStore = StoreModel({.id = u"21"_s, .name = "Reef"}),
+                     .selectedStoreBackend = StoreBackend::restaurant}));
+    FloorPlanScreen *floor = open(1280, false);
+    int opened = 0;
+    floor->setOpenSetup([&opened] { ++opened; });
+    ASSERT_TRUE(waitUntil([&] { return floor->emptyPlansPage()->isVisible(); }));
+    QPushButton *noPlans = shown<QPushButton>(u"floorNoPlansSetup"_s);
+    ASSERT_NE(noPlans, nullptr);
+    EXPECT_EQ(noPlans->text(), u"Open Floor Plan Setup"_s);
+    noPlans->click();
+    EXPECT_EQ(opened, 1);
+
+    plans.push_back(Json{{"id", "P9"}, {"name", "Roof"}, {"restaurant_id", "21"}});
+    floor->refresh();
+    ASSERT_TRUE(waitUntil([&] { return shown<QPushButton>(u"floorNoTablesSetup"_s) != nullptr; }));
+    shown<QPushButton>(u"floorNoTablesSetup"_s)->click();
+    EXPECT_EQ(opened, 2);
+    ASSERT_TRUE(floor->setupButton()->isVisible());
+    EXPECT_EQ(floor->setupButton()->toolTip(), u"Floor plan setup"_s);
+    floor->setupButton()->click();
+    EXPECT_EQ(opened, 3);
+}
+
 TEST_F(FloorPlanScreenTest, CompactDockOpensTheFiltersAndSearchSheets)
 {
     FloorPlanScreen *floor = open(900);

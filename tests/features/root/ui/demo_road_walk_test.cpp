@@ -138,6 +138,11 @@
 #include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/time_clock_screen.h"
 #include "ui_common/pin_pad.h"
+#include "features/restaurant/state/floor_plan_editor_controller.h"
+#include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/ui/floor_plan_editor_dialogs.h"
+#include "features/restaurant/ui/floor_plan_setup_screen.h"
+#include "features/restaurant/ui/floor_plan_tables_pane.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -2116,5 +2121,92 @@ TEST_F(DemoRoadWalkTest, AtTheBistroAServerClocksInOnTheTimeClock)
     EXPECT_EQ(timeClock->successBannerText()->text(), QStringLiteral("Clocked in — Ahmed Rizwan"));
     EXPECT_EQ(timeClock->typedDigits(), 0);
     snap(QStringLiteral("72_time_clock_clocked_in"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerAddsATableInFloorPlanSetupAndItIsOnTheFloor)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    // "Management" → "Floor Plan Setup": the bistro's plans, the main dining room first.
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return (hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr);
+        },
+        10s));
+    bool chosen = false;
+    for (int group = 0; group < hub->groups().size() && !chosen; ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("floor_setup")) {
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Floor Plan Setup"));
+                hub->choose(group, at);
+                chosen = true;
+            }
+        }
+    }
+    ASSERT_TRUE(chosen) << "the hub offers Floor Plan Setup";
+    FloorPlanSetupScreen *setup = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            setup = hub->currentPage() ? hub->currentPage()->findChild<FloorPlanSetupScreen *>()
+                                       : nullptr;
+            if (!setup && hub->currentPage())
+                setup = qobject_cast<FloorPlanSetupScreen *>(hub->currentPage());
+            return setup && setup->isVisible() && !setup->controller().state().loading &&
+                   setup->controller().state().tables.size() == 8;
+        },
+        10s))
+        << "the setup page shows the main dining room's eight tables";
+    EXPECT_EQ(setup->controller().activePlan()->name(), QStringLiteral("Main Dining"));
+    snap(QStringLiteral("floor_setup_1_sections"));
+
+    // "Tables" → "New Table": T9 by the windows.
+    if (setup->isWide())
+        setup->rightTabs()->setCurrentIndex(1);
+    else
+        setup->narrowTabs()->setCurrentIndex(2);
+    drainEvents();
+    FloorPlanTablesPane *tables = setup->tablesPane();
+    ASSERT_TRUE(tables->newTableButton()->isEnabled());
+    QTest::mouseClick(tables->newTableButton(), Qt::LeftButton);
+    FloorTableDialog *dialog = waitForTopLevel<FloorTableDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->sectionChoice()->currentText(), QStringLiteral("Window"));
+    dialog->nameField()->setText(QStringLiteral("T9"));
+    dialog->maxField()->setText(QStringLiteral("6"));
+    snap(QStringLiteral("floor_setup_2_new_table"), dialog);
+    QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<FloorTableDialog>(); }, 10s));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return tables->row(QStringLiteral("tbl-new-1")) != nullptr &&
+                   !setup->controller().state().loading;
+        },
+        10s))
+        << "the new table is listed after the reload";
+    EXPECT_EQ(restaurant.requests("POST", QStringLiteral("/api/v1/tables")).size(), 1);
+    EXPECT_FALSE(restaurant.requests("POST", QStringLiteral("/api/v1/tables"))
+                     .first()
+                     .header("idempotency-key")
+                     .isEmpty());
+    snap(QStringLiteral("floor_setup_3_table_added"));
+
+    // The live floor reloaded after the write: T9 is on the main dining room's floor.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const TableModel &table : container->read(floorPlanProvider).tables) {
+                if (table.name() == QStringLiteral("T9"))
+                    return true;
+            }
+            return false;
+        },
+        10s))
+        << "the floor state shows the table";
     expectTheWalkServedAndQuiet(warnings);
 }
