@@ -2068,24 +2068,8 @@ TEST_F(DemoRoadWalkTest, AtTheBistroAServerClocksInOnTheTimeClock)
 {
     WarningCapture warnings;
     start();
-    // Signed in to the bistro by its account; the station needs no staff sign-in.
-    WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
-    ASSERT_NE(welcome, nullptr);
-    QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
-    LoginScreen *login = waitForPage<LoginScreen>();
-    ASSERT_NE(login, nullptr);
-    login->emailField()->setText(QString::fromLatin1(demo::kEmail));
-    login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
-    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-    StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
-    ASSERT_NE(stores, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
-    settleStoreList();
-    QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
-    QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
-    ASSERT_TRUE(at(QStringLiteral("/restaurant")));
-    ASSERT_TRUE(waitUntil([&] { return restaurantAccountButton() != nullptr; }, 10s));
-    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
     // The destination, from the rail or from the title bar's own "Time Clock".
     if (!openRestaurantDestination(QStringLiteral("time_clock"))) {
         auto *titleButton =
