@@ -1329,6 +1329,8 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantOfflineSalesRoutes(restaurant);
     registerDemoRestaurantHotelRoutes(restaurant);
     registerDemoRestaurantPaymentRoutes(restaurant);
+    registerDemoRestaurantTableQrRoutes(restaurant, floor);
+    registerDemoRestaurantGuestRequestRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -30,6 +30,8 @@ const QStringList kRestaurantBuiltScreens{
     u"TipsScreen"_s,
     u"HotelRoomChargeScreen"_s,
     u"PaymentsScreen"_s,
+    u"TableQrManagementScreen"_s,
+    u"GuestRequestsScreen"_s,
 };
 // clang-format on
 
