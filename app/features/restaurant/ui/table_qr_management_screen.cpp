@@ -376,6 +376,19 @@ QWidget *TableQrManagementScreen::detailPart(const QString &tableId, QWidget *pa
     buttons->addWidget(replace);
     buttons->addStretch(1);
     column->addLayout(buttons);
+    // Too narrow for the four in one row: the last two wrap to a second one.
+    auto *second = new QHBoxLayout;
+    second->setSpacing(8);
+    second->addStretch(1);
+    buttons->removeWidget(printCard);
+    buttons->removeWidget(replace);
+    second->addWidget(printCard);
+    second->addWidget(replace);
+    second->addStretch(1);
+    column->addLayout(second);
+    // Each keeps its whole label.
+    for (QPushButton *each : {copy, open, printCard, replace})
+        each->setMinimumWidth(each->fontMetrics().horizontalAdvance(each->text()) + 64);
     return part;
 }
 
