@@ -784,6 +784,17 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         lineIconPolyline(p, {{8.5, 10.5}, {11, 13}, {15.5, 8.5}});
         lineIconSegments(p, {{8, 16, 16, 16}});
         break;
+    case LineIcon::volumeUp:
+        lineIconPolyline(p, {{3, 9}, {7, 9}, {12, 5}, {12, 19}, {7, 15}, {3, 15}, {3, 9}});
+        p.moveTo(15.5, 9);
+        p.cubicTo(17, 10.5, 17, 13.5, 15.5, 15);
+        p.moveTo(18, 6.5);
+        p.cubicTo(21.5, 9.5, 21.5, 14.5, 18, 17.5);
+        break;
+    case LineIcon::volumeOff:
+        lineIconPolyline(p, {{3, 9}, {7, 9}, {12, 5}, {12, 19}, {7, 15}, {3, 15}, {3, 9}});
+        lineIconSegments(p, {{15.5, 9.5, 20.5, 14.5}, {20.5, 9.5, 15.5, 14.5}});
+        break;
     }
     return shape;
 }

@@ -145,6 +145,8 @@ enum class LineIcon {
     roomService,     // a service bell on its base
     unfoldMore,      // chevrons up and down
     offlinePin,      // a check mark over a bar in a circle: kept for offline use
+    volumeUp,        // a speaker with two sound waves
+    volumeOff,       // a speaker with a cross
 };
 
 enum class LineIconForm { outlined, filled };

@@ -1351,6 +1351,8 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantHotelRoutes(restaurant);
     registerDemoRestaurantPaymentRoutes(restaurant);
     registerDemoRestaurantStaffRoutes(restaurant);
+    registerDemoRestaurantTableQrRoutes(restaurant, floor);
+    registerDemoRestaurantGuestRequestRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -215,6 +215,14 @@ void registerDemoRestaurantHotelRoutes(FakeBackend &restaurant);
 // per "request_id" (a repeat answers its first result), with their receipts. Registered by
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant);
+// The guest ordering codes of that floor's tables: the main dining room's on, the terrace's
+// off; a table's link carries its code's version, moved on by a replacement ("rotate").
+// Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantTableQrRoutes(FakeBackend &restaurant,
+                                         std::shared_ptr<DemoBistroFloor> floor);
+// The bistro's pending guest requests (a bill asked for at T4) and their acknowledgement.
+// Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantGuestRequestRoutes(FakeBackend &restaurant);
 // The bistro's staff records as GET /api/v1/staff serves them: the PIN holders, then the
 // others (a server, a cook, an inactive server).
 Json demoBistroStaff();

@@ -1,6 +1,7 @@
 #include "services/printing/receipt_pdf_generator.h"
 
 #include "foundation/utils/text_utils.h"
+#include "services/printing/pdf_exact_page.h"
 #include "services/printing/receipt_codes.h"
 #include "services/printing/receipt_fonts.h"
 #include "services/printing/receipt_formatters.h"
@@ -735,26 +736,6 @@ private:
     const QImage &m_logo;
 };
 
-// The PDF writer keeps page sizes in whole points; the exact size goes back into the page's
-// box (never longer, padded with blanks, so no offset in the file moves). The content stays
-// where it was drawn: the whole points differ from the exact ones by under half a point,
-// inside the margins.
-QByteArray receiptPdfWithExactSize(QByteArray pdf, QSizeF size)
-{
-    const auto number = [](double value) { return QByteArray::number(value, 'f', 6); };
-    const QByteArray rounded = "/MediaBox [0 0 " + number(qRound(size.width())) + ' ' +
-                               number(qRound(size.height())) + ']';
-    const qsizetype at = pdf.indexOf(rounded);
-    if (at < 0 || pdf.indexOf(rounded, at + 1) >= 0)
-        return pdf;
-    const QByteArray exact =
-        "/MediaBox [0 0 " + number(size.width()) + ' ' + number(size.height()) + ']';
-    if (exact.size() > rounded.size())
-        return pdf;
-    pdf.replace(at, rounded.size(), exact.leftJustified(rounded.size(), ' '));
-    return pdf;
-}
-
 } // namespace
 
 ReceiptPdfGenerator::ReceiptPdfGenerator()
@@ -821,7 +802,7 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
         column.build(canvas);
         painter.end();
     }
-    return ReceiptPdfDocument{receiptPdfWithExactSize(buffer.data(), pageSize), pageSize};
+    return ReceiptPdfDocument{pdfWithExactPageSize(buffer.data(), pageSize), pageSize};
 }
 
 QCoro::Task<ReceiptPdfDocument> ReceiptPdfGenerator::generate(ReceiptData data,

@@ -212,6 +212,18 @@ QString RestaurantApiEndpoints::tableSeat(const RestaurantPathId &tableId)
     return table(tableId) + u"/seat"_s;
 }
 
+QString RestaurantApiEndpoints::tableQr(const RestaurantPathId &tableId)
+{
+    return table(tableId) + u"/qr"_s;
+}
+
+QString RestaurantApiEndpoints::guestRequestAcknowledge(const RestaurantPathId &sessionId,
+                                                        const RestaurantPathId &requestId)
+{
+    return u"/api/v1/guest-requests/"_s + sessionId.segment("sessionId"_L1) + u'/' +
+           requestId.segment("requestId"_L1) + u"/acknowledge"_s;
+}
+
 QString RestaurantApiEndpoints::floorPlan(const RestaurantPathId &floorPlanId)
 {
     return u"/api/v1/floor-plans/"_s + floorPlanId.segment("floorPlanId"_L1);

@@ -96,6 +96,7 @@ public:
     static QString table(const RestaurantPathId &tableId);
     static QString tableStatus(const RestaurantPathId &tableId);
     static QString tableSeat(const RestaurantPathId &tableId);
+    static QString tableQr(const RestaurantPathId &tableId);
     static QString floorPlan(const RestaurantPathId &floorPlanId);
     static QString section(const RestaurantPathId &sectionId);
     static QString sectionAssign(const RestaurantPathId &sectionId);
@@ -145,6 +146,8 @@ public:
     static QString timeOffDeny(const RestaurantPathId &timeOffId);
 
     // Guests (flat)
+    static QString guestRequestAcknowledge(const RestaurantPathId &sessionId,
+                                           const RestaurantPathId &requestId);
     static QString reservation(const RestaurantPathId &reservationId);
     static QString reservationConfirm(const RestaurantPathId &reservationId);
     static QString reservationSeat(const RestaurantPathId &reservationId);

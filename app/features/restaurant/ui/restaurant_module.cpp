@@ -35,6 +35,8 @@ const QStringList kRestaurantBuiltScreens{
     u"CashDrawerHistoryScreen"_s,
     u"TimeClockScreen"_s,
     u"FloorPlanSetupScreen"_s,
+    u"TableQrManagementScreen"_s,
+    u"GuestRequestsScreen"_s,
 };
 // clang-format on
 

@@ -131,7 +131,7 @@ void RestaurantPosScreen::rebuild()
     const RestaurantServiceProfile profile = m_container.read(restaurantServiceProfileProvider);
     const BuiltScreens built = m_container.read(builtScreensProvider);
     const bool ownerOrAdmin = restaurantPosOwnerOrAdmin(session);
-    // Nothing loads guest requests in this build: none are loaded.
+    // Guest requests poll only while their page is shown: no count of them is kept here.
     const QList<RestaurantDestination> all = restaurantDestinations(profile, ownerOrAdmin, 0);
     const QList<RestaurantDestination> shown = shownRestaurantDestinations(
         all, [&built](const QString &key) { return restaurantPosPageBuilt(built, key); });

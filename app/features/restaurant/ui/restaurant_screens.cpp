@@ -10,6 +10,7 @@
 #include "features/restaurant/ui/floor_plan_screen.h"
 #include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_service_actions.h"
+#include "features/restaurant/ui/guest_requests_screen.h"
 #include "features/restaurant/ui/hotel_room_charge_screen.h"
 #include "features/restaurant/ui/kds_screen.h"
 #include "features/restaurant/ui/menu_86_board_screen.h"
@@ -32,6 +33,7 @@
 #include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/restaurant/ui/time_clock_screen.h"
+#include "features/restaurant/ui/table_qr_management_screen.h"
 #include "features/restaurant/ui/tips_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
@@ -320,6 +322,14 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
             *counter = screen;
             return screen;
         });
+    registry.addScreen(u"TableQrManagementScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new TableQrManagementScreen(container);
+                       });
+    registry.addScreen(u"GuestRequestsScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new GuestRequestsScreen(container);
+                       });
     registry.addScreen(u"RestaurantPosScreen"_s,
                        [&container, registered = registry.registeredPages()](
                            const RouterPage &, Router &router) -> QWidget * {

@@ -25,6 +25,8 @@ class ScreenRegistry;
 // "OrderHistoryScreen": the finished orders, the orders page's "History" tab; a row pushes
 // "restaurantOrderHistoryDetails". "OrderHistoryDetailsScreen": one of them, its id the path's
 // "id", its number the query's "number".
+// "TableQrManagementScreen": the tables' guest ordering codes, a page of the hub.
+// "GuestRequestsScreen": the guests' pending requests, the home's "guest_requests" page.
 // The container must outlive every screen made from it.
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container);
 

@@ -143,6 +143,8 @@
 #include "features/restaurant/ui/floor_plan_editor_dialogs.h"
 #include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_plan_tables_pane.h"
+#include "features/restaurant/ui/guest_requests_screen.h"
+#include "features/restaurant/ui/table_qr_management_screen.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -2192,5 +2194,71 @@ TEST_F(DemoRoadWalkTest, TheManagerAddsATableInFloorPlanSetupAndItIsOnTheFloor)
         },
         10s))
         << "the floor state shows the table";
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerShowsATablesQrCardAndAcknowledgesTheGuestsBillRequest)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // "Table QR Codes" of the hub's settings: the main dining room's first table and its code.
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub != nullptr;
+        },
+        10s));
+    bool chosen = false;
+    for (int group = 0; group < hub->groups().size() && !chosen; ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("table_qr")) {
+                hub->choose(group, at);
+                chosen = true;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(chosen) << "the hub lists Table QR Codes";
+    TableQrManagementScreen *codes = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            codes = hub->currentPage() ? hub->currentPage()->findChild<TableQrManagementScreen *>()
+                                       : nullptr;
+            return codes && codes->codeView() && codes->linkLabel() && codes->tasks().isIdle();
+        },
+        10s))
+        << "the page shows a table's code";
+    EXPECT_EQ(codes->tableBox()->currentText(), QStringLiteral("T1 (1)"));
+    EXPECT_TRUE(codes->linkLabel()->text().startsWith(
+        QStringLiteral("https://order.kelvra.test/bistro/tbl-1")));
+    EXPECT_TRUE(codes->orderingSwitch()->isChecked());
+    snap(QStringLiteral("70_restaurant_table_qr_codes"));
+
+    // "Guest Requests": the guest at T4 asked for the bill; acknowledged, the list is empty.
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("guest_requests")));
+    GuestRequestsScreen *requests = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            requests = page() ? page()->findChild<GuestRequestsScreen *>() : nullptr;
+            return requests && requests->rowTitles().size() == 1;
+        },
+        10s))
+        << "the demo's pending request is listed";
+    EXPECT_EQ(requests->rowTitles().first(), QStringLiteral("T4 - Bill requested"));
+    snap(QStringLiteral("71_restaurant_guest_requests"));
+    QTest::mouseClick(requests->acknowledgeButton(QStringLiteral("gr-1")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return requests->rowTitles().isEmpty(); }, 10s));
+    EXPECT_EQ(
+        restaurant.requests("POST", QStringLiteral("/api/v1/guest-requests/gs-1/gr-1/acknowledge"))
+            .size(),
+        1);
+    snap(QStringLiteral("72_restaurant_guest_requests_done"));
+
     expectTheWalkServedAndQuiet(warnings);
 }
