@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TableModel floorModelTable(const char *id, const char *name, const char *section, int seats = 4,
-                           int minSeats = 0, const char *shape = "square")
+TableModel floorEditorTestTable(const char *id, const char *name, const char *section,
+                                int seats = 4, int minSeats = 0, const char *shape = "square")
 {
     return TableModel::fromJson(Json{{"id", id},
                                      {"name", name},
@@ -25,12 +25,12 @@ TableModel floorModelTable(const char *id, const char *name, const char *section
                                      {"is_reservable", false}});
 }
 
-FloorSectionModel floorModelSection(const char *id, const char *name)
+FloorSectionModel floorEditorTestSection(const char *id, const char *name)
 {
     return FloorSectionModel::fromJson(Json{{"id", id}, {"name", name}, {"floor_plan_id", "A"}});
 }
 
-QStringList floorModelNames(const QList<TableModel> &tables)
+QStringList floorEditorTestNames(const QList<TableModel> &tables)
 {
     QStringList names;
     for (const TableModel &t : tables)
@@ -60,38 +60,38 @@ TEST(FloorPlanEditorModelTest, ColoursReadAsTheirHexBytes)
 
 TEST(FloorPlanEditorModelTest, CapacityLabelsShowARangeOnlyWhenItIsOne)
 {
-    EXPECT_EQ(floorEditorCapacityLabel(floorModelTable("a", "a", "", 6, 0)), u"6 seats"_s);
-    EXPECT_EQ(floorEditorCapacityLabel(floorModelTable("a", "a", "", 6, 2)), u"2–6 seats"_s);
-    EXPECT_EQ(floorEditorCapacityLabel(floorModelTable("a", "a", "", 4, 4)), u"4 seats"_s);
+    EXPECT_EQ(floorEditorCapacityLabel(floorEditorTestTable("a", "a", "", 6, 0)), u"6 seats"_s);
+    EXPECT_EQ(floorEditorCapacityLabel(floorEditorTestTable("a", "a", "", 6, 2)), u"2–6 seats"_s);
+    EXPECT_EQ(floorEditorCapacityLabel(floorEditorTestTable("a", "a", "", 4, 4)), u"4 seats"_s);
 }
 
 TEST(FloorPlanEditorModelTest, TablesAreFilteredAndGroupedByThePlansSectionsFirst)
 {
-    const QList<FloorSectionModel> sections{floorModelSection("S1", "Window"),
-                                            floorModelSection("S2", "Bar")};
+    const QList<FloorSectionModel> sections{floorEditorTestSection("S1", "Window"),
+                                            floorEditorTestSection("S2", "Bar")};
     const QList<TableModel> tables{
-        floorModelTable("1", "Loose", ""),       floorModelTable("2", "Bar 2", "S2"),
-        floorModelTable("3", "T1", "S1"),        floorModelTable("4", "Old", "S9"),
-        floorModelTable("5", "Patio T12", "S2"), floorModelTable("6", "Loose 2", "")};
+        floorEditorTestTable("1", "Loose", ""),       floorEditorTestTable("2", "Bar 2", "S2"),
+        floorEditorTestTable("3", "T1", "S1"),        floorEditorTestTable("4", "Old", "S9"),
+        floorEditorTestTable("5", "Patio T12", "S2"), floorEditorTestTable("6", "Loose 2", "")};
 
     const QList<FloorEditorTableGroup> all =
         floorEditorTableGroups(tables, sections, QString(), std::nullopt);
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all[0].section.name(), u"Window"_s);
     EXPECT_EQ(all[1].section.name(), u"Bar"_s);
-    EXPECT_EQ(floorModelNames(all[1].tables), (QStringList{u"Bar 2"_s, u"Patio T12"_s}));
+    EXPECT_EQ(floorEditorTestNames(all[1].tables), (QStringList{u"Bar 2"_s, u"Patio T12"_s}));
     // No section, then a section of no plan here: each its own "Unassigned" group, in the
     // order of their first table.
     EXPECT_FALSE(all[2].known);
     EXPECT_EQ(all[2].section.name(), u"Unassigned"_s);
-    EXPECT_EQ(floorModelNames(all[2].tables), (QStringList{u"Loose"_s, u"Loose 2"_s}));
-    EXPECT_EQ(floorModelNames(all[3].tables), (QStringList{u"Old"_s}));
+    EXPECT_EQ(floorEditorTestNames(all[2].tables), (QStringList{u"Loose"_s, u"Loose 2"_s}));
+    EXPECT_EQ(floorEditorTestNames(all[3].tables), (QStringList{u"Old"_s}));
 
     const QList<FloorEditorTableGroup> searched =
         floorEditorTableGroups(tables, sections, u"t1"_s, std::nullopt);
     QStringList found;
     for (const FloorEditorTableGroup &g : searched)
-        found << floorModelNames(g.tables);
+        found << floorEditorTestNames(g.tables);
     EXPECT_EQ(found, (QStringList{u"T1"_s, u"Patio T12"_s}));
 
     const QList<FloorEditorTableGroup> filtered =
@@ -130,8 +130,8 @@ TEST(FloorPlanEditorModelTest, SectionGridKeepsCardsAtLeast280WideInUpToThreeCol
 
 TEST(FloorPlanEditorModelTest, TableDraftsSendTheirDefaultsAndKeepWhatTheyDoNotOffer)
 {
-    const QList<FloorSectionModel> sections{floorModelSection("S1", "Window"),
-                                            floorModelSection("S2", "Bar")};
+    const QList<FloorSectionModel> sections{floorEditorTestSection("S1", "Window"),
+                                            floorEditorTestSection("S2", "Bar")};
     FloorTableDraft fresh = FloorTableDraft::forTable(std::nullopt, sections);
     fresh.name = u"  T9 "_s;
     fresh.maxCapacity.clear();
@@ -144,12 +144,12 @@ TEST(FloorPlanEditorModelTest, TableDraftsSendTheirDefaultsAndKeepWhatTheyDoNotO
     EXPECT_EQ(created.number, std::nullopt);
 
     // An oval table outside the plan's sections stays so when neither is touched.
-    const TableModel oval = floorModelTable("7", "Old", "S9", 6, 2, "oval");
+    const TableModel oval = floorEditorTestTable("7", "Old", "S9", 6, 2, "oval");
     const TableUpdateFields kept = *FloorTableDraft::forTable(oval, sections).updateFields();
     EXPECT_EQ(kept.shape, TableShape::oval);
     EXPECT_EQ(kept.sectionId, u"S9"_s);
     // A table of no section moves into the first.
-    EXPECT_EQ(FloorTableDraft::forTable(floorModelTable("8", "L", ""), sections)
+    EXPECT_EQ(FloorTableDraft::forTable(floorEditorTestTable("8", "L", ""), sections)
                   .updateFields()
                   ->sectionId,
               u"S1"_s);
@@ -161,7 +161,7 @@ TEST(FloorPlanEditorModelTest, TableDraftsSendTheirDefaultsAndKeepWhatTheyDoNotO
 TEST(FloorPlanEditorModelTest, DuplicateCopiesTheTableButNotItsNumberOrPlace)
 {
     const TableCreateFields copy =
-        floorEditorDuplicateFields(floorModelTable("5", "T5", "S2", 6, 2, "round"), u"A"_s);
+        floorEditorDuplicateFields(floorEditorTestTable("5", "T5", "S2", 6, 2, "round"), u"A"_s);
     EXPECT_EQ(copy.name, u"T5 (copy)"_s);
     EXPECT_EQ(copy.sectionId, u"S2"_s);
     EXPECT_EQ(copy.maxCapacity, 6);
@@ -170,15 +170,15 @@ TEST(FloorPlanEditorModelTest, DuplicateCopiesTheTableButNotItsNumberOrPlace)
     EXPECT_EQ(copy.isActive, false);
     EXPECT_EQ(copy.isReservable, false);
     EXPECT_EQ(copy.number, std::nullopt);
-    EXPECT_FALSE(floorEditorDuplicateFields(floorModelTable("6", "L", ""), u"A"_s).sectionId);
+    EXPECT_FALSE(floorEditorDuplicateFields(floorEditorTestTable("6", "L", ""), u"A"_s).sectionId);
 }
 
 TEST(FloorPlanEditorModelTest, BulkAddNumbersOnFromTheStart)
 {
     QList<TableModel> twelve;
     for (int i = 0; i < 12; ++i)
-        twelve << floorModelTable(std::to_string(i).c_str(), "t", "S1");
-    const QList<FloorSectionModel> sections{floorModelSection("S1", "Window")};
+        twelve << floorEditorTestTable(std::to_string(i).c_str(), "t", "S1");
+    const QList<FloorSectionModel> sections{floorEditorTestSection("S1", "Window")};
     FloorBulkAddDraft draft = FloorBulkAddDraft::forPlan(twelve, sections);
     EXPECT_EQ(draft.start, u"13"_s);
     EXPECT_EQ(draft.sectionId, u"S1"_s);

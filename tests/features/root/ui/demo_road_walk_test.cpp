@@ -134,17 +134,17 @@
 
 #include <QtWidgets/QWidgetAction>
 
-#include <gtest/gtest.h>
-#include "features/restaurant/ui/staff_management_screen.h"
-#include "features/restaurant/ui/time_clock_screen.h"
-#include "ui_common/pin_pad.h"
 #include "features/restaurant/state/floor_plan_editor_controller.h"
 #include "features/restaurant/state/floor_plan_provider.h"
 #include "features/restaurant/ui/floor_plan_editor_dialogs.h"
 #include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_plan_tables_pane.h"
 #include "features/restaurant/ui/guest_requests_screen.h"
+#include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/table_qr_management_screen.h"
+#include "features/restaurant/ui/time_clock_screen.h"
+#include "ui_common/pin_pad.h"
+#include <gtest/gtest.h>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -296,8 +296,8 @@ protected:
         waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
         drainEvents();
     }
-    // From the welcome page to the mart's home, on a shared terminal, as its manager.
-    void signInAtTheMartAsManager()
+    // From the welcome page through the demo account's sign-in to the store list's `store`.
+    void signInAndChooseStore(int store)
     {
         WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
         ASSERT_NE(welcome, nullptr);
@@ -311,8 +311,14 @@ protected:
         ASSERT_NE(stores, nullptr);
         ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
         settleStoreList();
-        QTest::mouseClick(stores->cards()[0], Qt::LeftButton);
+        QTest::mouseClick(stores->cards()[store], Qt::LeftButton);
         QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+    }
+    // From the welcome page to the mart's home, on a shared terminal, as its manager.
+    void signInAtTheMartAsManager()
+    {
+        signInAndChooseStore(0);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         PinLoginScreen *pin = waitForPage<PinLoginScreen>();
         ASSERT_NE(pin, nullptr);
         ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::choice; }, 10s));
@@ -326,20 +332,8 @@ protected:
     // the manager's PIN, so the walk goes on as the bistro's manager.
     void signInAtTheBistroAsManager()
     {
-        WelcomeScreen *welcome = waitForPage<WelcomeScreen>();
-        ASSERT_NE(welcome, nullptr);
-        QTest::mouseClick(welcome->signInButton(), Qt::LeftButton);
-        LoginScreen *login = waitForPage<LoginScreen>();
-        ASSERT_NE(login, nullptr);
-        login->emailField()->setText(QString::fromLatin1(demo::kEmail));
-        login->passwordField()->setText(QString::fromLatin1(demo::kPassword));
-        QTest::mouseClick(login->signInButton(), Qt::LeftButton);
-        StoreSelectScreen *stores = waitForPage<StoreSelectScreen>();
-        ASSERT_NE(stores, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return stores->cards().size() == 3; }, 10s));
-        settleStoreList();
-        QTest::mouseClick(stores->cards()[2], Qt::LeftButton);
-        QTest::mouseClick(stores->continueButton(), Qt::LeftButton);
+        signInAndChooseStore(2);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(at(QStringLiteral("/restaurant")));
         ASSERT_TRUE(waitUntil(
             [&] { return restaurantAccountButton() && restaurantAccountButton()->isVisible(); },
