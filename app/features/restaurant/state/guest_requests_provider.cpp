@@ -38,7 +38,10 @@ GuestRequestsNotifier::~GuestRequestsNotifier()
 
 void GuestRequestsNotifier::startPolling()
 {
-    if (m_disposed || !m_active || m_polling)
+    if (m_disposed || !m_active)
+        return;
+    // The home (for its badge) and the page ask apart; polling runs while either does.
+    if (m_askers++ > 0)
         return;
     m_polling = true;
     m_tasks.start(fetch(), u"[GuestRequests] first fetch"_s);
@@ -46,12 +49,15 @@ void GuestRequestsNotifier::startPolling()
 
 void GuestRequestsNotifier::stopPolling()
 {
+    if (m_askers > 0 && --m_askers > 0)
+        return;
     m_polling = false;
     m_timer.reset();
 }
 
 void GuestRequestsNotifier::dispose()
 {
+    m_askers = 0;
     stopPolling();
     ++m_generation;
     m_disposed = true;

@@ -50,9 +50,10 @@ public:
                           Clock &clock);
     ~GuestRequestsNotifier() override;
 
-    // A fetch at once, then one every interval; nothing when polling already.
+    // A fetch at once, then one every interval. Each asker (the home's badge, the page) starts
+    // and stops once; polling runs while any still asks.
     void startPolling();
-    // The timer stops; a fetch in flight still lands.
+    // The last asker gone, the timer stops; a fetch in flight still lands.
     void stopPolling();
     // One fetch at once, restarting the interval while polling.
     QCoro::Task<> refresh();
@@ -78,6 +79,7 @@ private:
     Clock &m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     bool m_polling = false;
+    int m_askers = 0;
     bool m_disposed = false;
     std::uint64_t m_generation = 0;
     TaskScope m_tasks;

@@ -176,7 +176,7 @@ GuestRequestsScreen::GuestRequestsScreen(ProviderContainer &container,
 GuestRequestsScreen::~GuestRequestsScreen()
 {
     disconnect(m_lifecycleConnection);
-    if (m_started)
+    if (m_started && m_asking)
         m_started->stopPolling();
     m_tasks.end();
     m_state.close();
@@ -225,11 +225,16 @@ void GuestRequestsScreen::followVisibility()
 {
     const std::shared_ptr<GuestRequestsNotifier> current = holder();
     if (current != m_started) {
-        if (m_started)
+        if (m_started && m_asking)
             m_started->stopPolling();
+        m_asking = false;
         m_started = current;
     }
-    if (isOnScreen())
+    const bool wanted = isOnScreen();
+    if (wanted == m_asking)
+        return;
+    m_asking = wanted;
+    if (wanted)
         current->startPolling();
     else
         current->stopPolling();

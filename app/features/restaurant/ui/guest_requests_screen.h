@@ -71,6 +71,8 @@ private:
     bool m_appSuspended = false;
     QPointer<QWidget> m_watchedWindow;
     std::shared_ptr<GuestRequestsNotifier> m_started;
+    // This page asks m_started to poll (once; the home may ask too).
+    bool m_asking = false;
 
     QToolButton *m_refresh = nullptr;
     QToolButton *m_alert = nullptr;

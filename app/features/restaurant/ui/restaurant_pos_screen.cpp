@@ -1,6 +1,7 @@
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 
 #include "features/auth/state/auth_provider.h"
+#include "features/restaurant/state/guest_requests_provider.h"
 #include "features/restaurant/state/restaurant_destinations.h"
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/ui/restaurant_home_page.h"
@@ -21,6 +22,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QStackedLayout>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -115,8 +117,45 @@ RestaurantPosScreen::RestaurantPosScreen(ProviderContainer &container, Router &r
 
 RestaurantPosScreen::~RestaurantPosScreen()
 {
+    m_guestsOffered = false;
+    followGuestRequests();
+    m_guestRequests.close();
     m_session.close();
     m_profile.close();
+}
+
+void RestaurantPosScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followGuestRequests();
+}
+
+void RestaurantPosScreen::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    followGuestRequests();
+}
+
+void RestaurantPosScreen::followGuestRequests()
+{
+    std::shared_ptr<GuestRequestsNotifier> current;
+    if (m_guestsOffered)
+        current = m_container.notifier(guestRequestsProvider);
+    if (current != m_guestPoller) {
+        if (m_guestPoller && m_guestAsking)
+            m_guestPoller->stopPolling();
+        m_guestAsking = false;
+        m_guestPoller = current;
+    }
+    // The badge keeps the list fresh for as long as the home is open.
+    const bool wanted = m_guestPoller && isVisible();
+    if (wanted == m_guestAsking)
+        return;
+    m_guestAsking = wanted;
+    if (wanted)
+        m_guestPoller->startPolling();
+    else
+        m_guestPoller->stopPolling();
 }
 
 void RestaurantPosScreen::select(const QString &key)
@@ -131,10 +170,32 @@ void RestaurantPosScreen::rebuild()
     const RestaurantServiceProfile profile = m_container.read(restaurantServiceProfileProvider);
     const BuiltScreens built = m_container.read(builtScreensProvider);
     const bool ownerOrAdmin = restaurantPosOwnerOrAdmin(session);
-    // Guest requests poll only while their page is shown: no count of them is kept here.
-    const QList<RestaurantDestination> all = restaurantDestinations(profile, ownerOrAdmin, 0);
+    const QList<RestaurantDestination> all =
+        restaurantDestinations(profile, ownerOrAdmin, m_guestCount);
     const QList<RestaurantDestination> shown = shownRestaurantDestinations(
         all, [&built](const QString &key) { return restaurantPosPageBuilt(built, key); });
+    // The "Guest Requests" destination's badge: the pending requests, watched while offered.
+    m_guestsOffered = std::any_of(shown.begin(), shown.end(), [](const RestaurantDestination &d) {
+        return d.key == u"guest_requests"_s;
+    });
+    if (m_guestsOffered && !m_guestWatching) {
+        m_guestWatching = true;
+        m_guestRequests =
+            m_container.listen(guestRequestsProvider,
+                               [this](const GuestRequestsState *, const GuestRequestsState &next) {
+                                   const int count = static_cast<int>(next.requests.size());
+                                   if (count == m_guestCount)
+                                       return;
+                                   m_guestCount = count;
+                                   QMetaObject::invokeMethod(
+                                       this, [this] { rebuild(); }, Qt::QueuedConnection);
+                               });
+    } else if (!m_guestsOffered && m_guestWatching) {
+        m_guestWatching = false;
+        m_guestRequests.close();
+        m_guestCount = 0;
+    }
+    followGuestRequests();
 
     if (shown.isEmpty()) {
         // No page to offer: the plain home, never an empty frame.

@@ -12,12 +12,14 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <optional>
 
 class QStackedLayout;
 
 namespace kelvra {
 
+class GuestRequestsNotifier;
 class ProviderContainer;
 class RestaurantHomePage;
 class RestaurantNavigationShell;
@@ -41,14 +43,26 @@ public:
     // As the frame reports a choice.
     void select(const QString &key);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void rebuild();
+    // Asks the guest requests to poll while their destination is offered and the home shown.
+    void followGuestRequests();
 
     ProviderContainer &m_container;
     QPointer<Router> m_router;
     ScreenRegistry::ScreenFactory m_pages;
     Subscription m_session;
     Subscription m_profile;
+    Subscription m_guestRequests;
+    std::shared_ptr<GuestRequestsNotifier> m_guestPoller;
+    bool m_guestsOffered = false;
+    bool m_guestWatching = false;
+    bool m_guestAsking = false;
+    int m_guestCount = 0;
     QStackedLayout *m_faces = nullptr;
     RestaurantNavigationShell *m_shell = nullptr;
     RestaurantHomePage *m_plainHome = nullptr;

@@ -126,10 +126,16 @@ TEST_F(GuestRequestsProviderTest, PollsOncePerIntervalOfTheClockWhileAsked)
     settle();
     EXPECT_EQ(fetches(), 5);
 
+    // Two asked (the home and the page): the first to stop leaves the other's polling on.
+    requests.stopPolling();
+    clock.advance(15s);
+    settle();
+    EXPECT_EQ(fetches(), 6);
     requests.stopPolling();
     clock.advance(60s);
     settle();
-    EXPECT_EQ(fetches(), 5);
+    EXPECT_EQ(fetches(), 6);
+    EXPECT_FALSE(requests.isPolling());
 }
 
 TEST_F(GuestRequestsProviderTest, WithoutARestaurantStoreNothingIsAskedFor)

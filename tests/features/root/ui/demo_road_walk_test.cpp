@@ -140,6 +140,8 @@
 #include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_plan_tables_pane.h"
 #include "features/restaurant/ui/guest_requests_screen.h"
+#include "features/restaurant/ui/restaurant_navigation_shell.h"
+#include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/table_qr_management_screen.h"
 #include "features/restaurant/ui/time_clock_screen.h"
@@ -2234,6 +2236,13 @@ TEST_F(DemoRoadWalkTest, TheManagerShowsATablesQrCardAndAcknowledgesTheGuestsBil
     EXPECT_TRUE(codes->orderingSwitch()->isChecked());
     snap(QStringLiteral("70_restaurant_table_qr_codes"));
 
+    // The home's rail counts the guest at T4 who asked for the bill, whatever page is shown.
+    const auto guestBadge = [&] {
+        auto *home = app->findChild<RestaurantPosScreen *>();
+        return home && home->shell() ? home->shell()->guestRequestCount() : -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return guestBadge() == 1; }, 10s))
+        << "the frame counts the pending guest request";
     // "Guest Requests": the guest at T4 asked for the bill; acknowledged, the list is empty.
     ASSERT_TRUE(openRestaurantDestination(QStringLiteral("guest_requests")));
     GuestRequestsScreen *requests = nullptr;
@@ -2253,6 +2262,7 @@ TEST_F(DemoRoadWalkTest, TheManagerShowsATablesQrCardAndAcknowledgesTheGuestsBil
             .size(),
         1);
     snap(QStringLiteral("72_restaurant_guest_requests_done"));
+    ASSERT_TRUE(waitUntil([&] { return guestBadge() == 0; }, 10s)) << "no request waits any more";
 
     expectTheWalkServedAndQuiet(warnings);
 }
