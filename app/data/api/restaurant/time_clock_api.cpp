@@ -55,44 +55,47 @@ QCoro::Task<QList<Json>> TimeClockApi::stationStaff(QString restaurantId)
     co_return staff;
 }
 
-QCoro::Task<Json> TimeClockApi::verifyPin(QString restaurantId, QString pin, QString staffId)
+QCoro::Task<Json> TimeClockApi::post(QString path, Json body)
 {
     const auto client = m_client;
-    QString path = RestaurantApiEndpoints::timeClockPinVerify(restaurantId);
-    auto request = client->post(std::move(path), timeClockPinBody(pin, staffId, false));
+    auto request = client->post(std::move(path), std::move(body));
     co_return timeClockApiObject(co_await std::move(request));
+}
+
+QCoro::Task<Json> TimeClockApi::verifyPin(QString restaurantId, QString pin, QString staffId)
+{
+    // An unusable id fails inside the task, before any request.
+    QString path = RestaurantApiEndpoints::timeClockPinVerify(restaurantId);
+    auto request = post(std::move(path), timeClockPinBody(pin, staffId, false));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<Json> TimeClockApi::clockIn(QString restaurantId, QString pin, QString staffId)
 {
-    const auto client = m_client;
     QString path = RestaurantApiEndpoints::timeClockClockIn(restaurantId);
-    auto request = client->post(std::move(path), timeClockPinBody(pin, staffId, true));
-    co_return timeClockApiObject(co_await std::move(request));
+    auto request = post(std::move(path), timeClockPinBody(pin, staffId, true));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<Json> TimeClockApi::clockOut(QString restaurantId, QString pin, QString staffId)
 {
-    const auto client = m_client;
     QString path = RestaurantApiEndpoints::timeClockClockOut(restaurantId);
-    auto request = client->post(std::move(path), timeClockPinBody(pin, staffId, true));
-    co_return timeClockApiObject(co_await std::move(request));
+    auto request = post(std::move(path), timeClockPinBody(pin, staffId, true));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<Json> TimeClockApi::startBreak(QString restaurantId, QString pin, QString staffId)
 {
-    const auto client = m_client;
     QString path = RestaurantApiEndpoints::timeClockBreakStart(restaurantId);
-    auto request = client->post(std::move(path), timeClockPinBody(pin, staffId, false));
-    co_return timeClockApiObject(co_await std::move(request));
+    auto request = post(std::move(path), timeClockPinBody(pin, staffId, false));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<Json> TimeClockApi::endBreak(QString restaurantId, QString pin, QString staffId)
 {
-    const auto client = m_client;
     QString path = RestaurantApiEndpoints::timeClockBreakEnd(restaurantId);
-    auto request = client->post(std::move(path), timeClockPinBody(pin, staffId, false));
-    co_return timeClockApiObject(co_await std::move(request));
+    auto request = post(std::move(path), timeClockPinBody(pin, staffId, false));
+    co_return co_await std::move(request);
 }
 
 QCoro::Task<Json> TimeClockApi::teamStatus(QString restaurantId)

@@ -56,6 +56,8 @@ public:
     QCoro::Task<Json> resetPin(QString restaurantId, QString staffId);
 
 private:
+    // A PIN-carrying POST whose answer's payload must be an object.
+    QCoro::Task<Json> post(QString path, Json body);
     std::shared_ptr<ApiClient> m_client;
 };
 
