@@ -247,6 +247,12 @@ void registerDemoRestaurantStaffRoutes(FakeBackend &restaurant);
 // (403 otherwise). Registered by registerDemoRoutes with the time of the run, and by tests with
 // their clock's.
 void registerDemoRestaurantTimeClockRoutes(FakeBackend &restaurant, const QDateTime &now);
+// The bistro's rostered shifts: a week of them for the week of `today` (one overnight from
+// 22:00 to 06:00), listed by range, staff and status, today's schedule, creates (once per
+// "Idempotency-Key") and updates by owners and managers, and the attendance, cancel and no-show
+// steps with the bodies the terminal sends. Registered by registerDemoRoutes with today's
+// date, and by tests with their clock's.
+void registerDemoRestaurantShiftRoutes(FakeBackend &restaurant, const QDate &today);
 // A request's body when it is a JSON object; none otherwise.
 std::optional<Json> demoObjectBody(const RecordedRequest &request);
 // A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.

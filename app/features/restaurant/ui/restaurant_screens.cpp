@@ -30,6 +30,7 @@
 #include "features/restaurant/ui/restaurant_printers_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
 #include "features/restaurant/ui/service_order_details_dialog.h"
+#include "features/restaurant/ui/shifts_screen.h"
 #include "features/restaurant/ui/staff_management_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/restaurant/ui/table_qr_management_screen.h"
@@ -202,6 +203,9 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
                        });
     registry.addScreen(u"TipsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
         return new TipsScreen(container);
+    });
+    registry.addScreen(u"ShiftsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
+        return new ShiftsScreen(container);
     });
     registry.addScreen(u"StaffManagementScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {

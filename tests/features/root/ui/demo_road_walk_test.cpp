@@ -81,6 +81,8 @@
 #include "features/restaurant/ui/restaurant_printers_screen.h"
 #include "features/restaurant/ui/restaurant_receipt_dialog.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/ui/shift_editor_dialog.h"
+#include "features/restaurant/ui/shifts_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
@@ -2264,5 +2266,78 @@ TEST_F(DemoRoadWalkTest, TheManagerShowsATablesQrCardAndAcknowledgesTheGuestsBil
     snap(QStringLiteral("72_restaurant_guest_requests_done"));
     ASSERT_TRUE(waitUntil([&] { return guestBadge() == 0; }, 10s)) << "no request waits any more";
 
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerPlansAShiftOnThisWeeksRosterFromTheManagementHub)
+{
+    WarningCapture warnings;
+    // The bistro's roster for the week of the walk's own clock.
+    registerDemoRestaurantShiftRoutes(restaurant, clock.now().date());
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub != nullptr;
+        },
+        10s));
+    bool offered = false;
+    for (int group = 0; group < hub->groups().size(); ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("shifts")) {
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Shifts"));
+                EXPECT_EQ(hub->groups().at(group).label, QStringLiteral("Team"));
+                hub->choose(group, at);
+                offered = true;
+            }
+        }
+    }
+    ASSERT_TRUE(offered) << "the hub offers its shifts page";
+    ShiftsScreen *shifts = nullptr;
+    const auto weekCount = [&] { return shifts ? shifts->countLine()->text() : QString(); };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            shifts = hub->findChild<ShiftsScreen *>();
+            return shifts && shifts->isVisible() &&
+                   weekCount() == QStringLiteral("18 shifts this week") &&
+                   shifts->createButton()->isVisible();
+        },
+        10s))
+        << "this week's roster is loaded for a manager";
+    const QDate monday = clock.now().date().addDays(1 - clock.now().date().dayOfWeek());
+    EXPECT_EQ(shifts->displayedMonday(), monday);
+    shifts->tabs()->setCurrentIndex(1);
+    drainEvents();
+    snap(QStringLiteral("73_restaurant_shifts_week"));
+
+    QTest::mouseClick(shifts->createButton(), Qt::LeftButton);
+    ShiftEditorDialog *editor = waitForTopLevel<ShiftEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return editor->staffPicker()->count() == 4; }, 10s));
+    const int hassan = editor->staffPicker()->findData(demo::bistroStaffId(604));
+    ASSERT_GE(hassan, 0);
+    editor->staffPicker()->setCurrentIndex(hassan);
+    Q_EMIT editor->staffPicker()->activated(hassan);
+    EXPECT_EQ(editor->rolePicker()->currentText(), QStringLiteral("Cook"));
+    editor->setStartTime(QTime(22, 0));
+    editor->setEndTime(QTime(6, 0));
+    editor->nextDaySwitch()->setChecked(true);
+    EXPECT_EQ(editor->summaryLabel()->text(), QStringLiteral("8h 0m scheduled | Ends next day"));
+    snap(QStringLiteral("74_restaurant_shift_editor"), editor);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shownTopLevel<ShiftEditorDialog>() == nullptr; }, 10s));
+    ASSERT_TRUE(
+        waitUntil([&] { return weekCount() == QStringLiteral("19 shifts this week"); }, 10s))
+        << "the new shift is on the roster";
+    const Json sent = restaurant.requests("POST", QStringLiteral("/api/v1/shifts")).first().json();
+    EXPECT_EQ(sent["staff_id"], demo::bistroStaffId(604).toStdString());
+    const QString day = clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(sent["scheduled_start"], (day + QStringLiteral("T22:00:00.000")).toStdString());
+    snap(QStringLiteral("75_restaurant_shifts_planned"));
     expectTheWalkServedAndQuiet(warnings);
 }

@@ -1,0 +1,88 @@
+// A large restaurant's week on the roster: 60 staff and 400 shifts (some overnight, every
+// status) built into the roster model and painted offscreen at 1600 by 900, as a load of the
+// shifts page does each time the week or the list changes.
+
+#include "features/restaurant/ui/weekly_roster.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace kelvra;
+
+namespace {
+
+constexpr int kWeeklyRosterBenchStaff = 60;
+constexpr int kWeeklyRosterBenchShifts = 400;
+const QDate kWeeklyRosterBenchMonday(2026, 12, 14);
+
+QList<RestaurantStaffModel> weeklyRosterBenchStaff()
+{
+    QList<RestaurantStaffModel> staff;
+    for (int s = 0; s < kWeeklyRosterBenchStaff; ++s) {
+        RestaurantStaffModel::Fields fields;
+        fields.id = QStringLiteral("s-%1").arg(s);
+        fields.firstName = QStringLiteral("Member");
+        fields.lastName = QString::number(1000 + s);
+        staff << RestaurantStaffModel(fields);
+    }
+    return staff;
+}
+
+QList<Json> weeklyRosterBenchShifts()
+{
+    const char *statuses[] = {"scheduled", "in_progress", "completed", "cancelled", "no_show"};
+    QList<Json> shifts;
+    for (int i = 0; i < kWeeklyRosterBenchShifts; ++i) {
+        const QDate day = kWeeklyRosterBenchMonday.addDays(i % 7);
+        const bool overnight = i % 9 == 0;
+        const int startHour = overnight ? 22 : 8 + i % 6;
+        const QDate endDay = overnight ? day.addDays(1) : day;
+        const int endHour = overnight ? 6 : startHour + 8;
+        auto wall = [](const QDate &date, int hour) {
+            return (date.toString(Qt::ISODate) +
+                    QStringLiteral("T%1:00:00.000").arg(hour, 2, 10, QLatin1Char('0')))
+                .toStdString();
+        };
+        shifts << Json{{"id", "sh-" + std::to_string(i)},
+                       {"staff_id", "s-" + std::to_string(i % kWeeklyRosterBenchStaff)},
+                       {"role", i % 2 ? "server" : "line_cook"},
+                       {"scheduled_date", day.toString(Qt::ISODate).toStdString()},
+                       {"scheduled_start", wall(day, startHour)},
+                       {"scheduled_end", wall(endDay, endHour)},
+                       {"status", statuses[i % 5]}};
+    }
+    return shifts;
+}
+
+void BM_WeeklyRosterBuild(benchmark::State &state)
+{
+    applyTheme(*qApp, AppTheme::light());
+    const QList<RestaurantStaffModel> staff = weeklyRosterBenchStaff();
+    const QList<Json> shifts = weeklyRosterBenchShifts();
+    WeeklyRoster roster;
+    roster.resize(1600, 900);
+    roster.show();
+    QApplication::processEvents();
+    QImage frame(roster.size(), QImage::Format_ARGB32_Premultiplied);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        roster.setRoster(kWeeklyRosterBenchMonday, staff, shifts, true, QDate(2026, 12, 17));
+        // Painted whole, not only the visible part: the worst case of a scroll to the end.
+        QPainter painter(&frame);
+        roster.grid()->render(&painter);
+        painter.end();
+        rows = roster.model().rows().size();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["staff"] = static_cast<double>(rows);
+    state.counters["shifts"] = static_cast<double>(roster.model().shifts().size());
+}
+BENCHMARK(BM_WeeklyRosterBuild)->Unit(benchmark::kMillisecond);
+
+} // namespace
