@@ -449,20 +449,41 @@ void WeeklyRosterGrid::paintEvent(QPaintEvent *event)
                 const int textLeft = rect.left() + 9;
                 const int textWidth = rect.width() - 13;
                 int y = rect.top() + 5;
-                // A long line (an overnight shift in a narrow column) steps down a size first.
+                // A long line (an overnight shift in a narrow column) steps down a size, then
+                // moves its next-day mark to the status line rather than losing it.
                 const QFont smallBold = weeklyRosterFont(small, QFont::Bold);
-                const bool fits = QFontMetrics(bold).horizontalAdvance(facts.timeLine) <= textWidth;
-                const QFont &timeFont = fits ? bold : smallBold;
+                const QString nextDayMark = u" (+1 day)"_s;
+                QString timeLine = facts.timeLine;
+                QString carried;
+                QFont timeFont = bold;
+                if (QFontMetrics(bold).horizontalAdvance(timeLine) > textWidth) {
+                    timeFont = smallBold;
+                    if (QFontMetrics(smallBold).horizontalAdvance(timeLine) > textWidth &&
+                        timeLine.endsWith(nextDayMark)) {
+                        timeLine.chop(nextDayMark.size());
+                        carried = nextDayMark.trimmed();
+                        timeFont = bold;
+                    }
+                }
                 painter.setFont(timeFont);
                 painter.setPen(colors.onSurface);
                 painter.drawText(
                     QRect(textLeft, y, textWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(timeFont).elidedText(facts.timeLine, Qt::ElideRight, textWidth));
+                    QFontMetrics(timeFont).elidedText(timeLine, Qt::ElideRight, textWidth));
                 y += line;
+                // A carried next-day mark ends the role line; the role gives way to it.
+                const int markWidth =
+                    carried.isEmpty() ? 0 : QFontMetrics(smallBold).horizontalAdvance(carried) + 6;
                 painter.setFont(base);
-                painter.drawText(
-                    QRect(textLeft, y, textWidth, line), Qt::AlignLeft,
-                    QFontMetrics(base).elidedText(facts.roleLabel, Qt::ElideRight, textWidth));
+                painter.drawText(QRect(textLeft, y, textWidth - markWidth, line), Qt::AlignLeft,
+                                 QFontMetrics(base).elidedText(facts.roleLabel, Qt::ElideRight,
+                                                               textWidth - markWidth));
+                if (!carried.isEmpty()) {
+                    painter.setFont(smallBold);
+                    painter.setPen(tone);
+                    painter.drawText(QRect(textLeft, y, textWidth, line),
+                                     Qt::AlignRight | Qt::AlignVCenter, carried);
+                }
                 y += line;
                 painter.setFont(small);
                 painter.setPen(tone);

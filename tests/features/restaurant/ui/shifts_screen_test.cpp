@@ -340,6 +340,28 @@ TEST_F(ShiftsScreenTest, AServerSeesTheRosterWithoutTheEditingControls)
     saveSnapshot(shifts, u"shifts_screen_server_roster"_s);
 }
 
+TEST_F(ShiftsScreenTest, ACancelConfirmedAfterTheRestaurantChangedSendsNothing)
+{
+    signInByPin(demo::kRestaurantManagerPin);
+    ShiftsScreen *shifts = open(900);
+    QFrame *waiting = todayCardOf(u"Aminath Leena"_s);
+    ASSERT_NE(waiting, nullptr);
+    ShiftsScreen::cardButton(waiting, u"Cancel shift"_s)->click();
+    ConfirmDialog *question = waitForTopLevel<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(shownTexts(question).contains(
+        u"This removes the assignment from active coverage. The cancelled shift remains in the "
+        "roster history."_s));
+    store->set(StorageKeys::selectedRestaurantId, u"22"_s);
+    holder->update([](AuthState::Fields &fields) {
+        fields.selectedStore = StoreModel({.id = u"22"_s, .name = "Lagoon"});
+    });
+    question->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([] { return shownTopLevel<ConfirmDialog>() == nullptr; }));
+    drainEvents();
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/shifts/:id/cancel"_s), 0);
+}
+
 TEST(WeeklyRosterTest, AWeekOverAMonthsEndOpensAndAddsFromCellsAndKeys)
 {
     applyTheme(*qApp, AppTheme::light());
