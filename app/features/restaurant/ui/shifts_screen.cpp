@@ -57,7 +57,8 @@ QColor shiftsToneColour(ShiftStatusTone tone, const ColorScheme &colors)
     case ShiftStatusTone::onBreak:
         return kShiftsOnBreakOrange;
     case ShiftStatusTone::finished:
-        return colors.outline;
+        // The theme's outline is too pale to read as text; its muted text colour is not.
+        return colors.onSurfaceVariant.isValid() ? colors.onSurfaceVariant : colors.outline;
     case ShiftStatusTone::error:
         return colors.error;
     case ShiftStatusTone::primary:
@@ -489,12 +490,18 @@ QCoro::Task<> ShiftsScreen::runDetails(Json shift)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMaximumWidth(520);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *holder = new QWidget(scroll);
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
     QPointer<QDialog> closing = dialog;
-    QFrame *card = shiftCard(shift, false, scroll, [closing] {
+    QFrame *card = shiftCard(shift, false, holder, [closing] {
         if (closing)
             closing->accept();
     });
-    scroll->setWidget(card);
+    holderColumn->addWidget(card);
+    holderColumn->addStretch(1);
+    scroll->setWidget(holder);
     column->addWidget(scroll, 1);
     QPushButton *close = makeButton(ButtonKind::text, u"Close"_s, dialog);
     close->setObjectName(u"shiftDetailsClose"_s);
