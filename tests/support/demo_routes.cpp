@@ -1366,6 +1366,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
     registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoRestaurantTipsRoutes(restaurant, QDate::currentDate());
     registerDemoRestaurantTimeClockRoutes(restaurant, QDateTime::currentDateTime());
+    registerDemoRestaurantStaffOpsRoutes(restaurant, QDate::currentDate());
     registerDemoAuthRoutes(auth);
 }
 
