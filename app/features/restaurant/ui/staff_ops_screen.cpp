@@ -107,7 +107,6 @@ void staffOpsElide(QLabel *label, const QString &text, int width, int lines)
         rest = rest.mid(cut).trimmed();
     }
     label->setText(kept.join(u'\n'));
-    label->setToolTip(text);
 }
 
 QWidget *staffOpsScrollingColumn(QStackedWidget *pages, QVBoxLayout *&column, const QString &name,

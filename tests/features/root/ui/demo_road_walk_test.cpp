@@ -2329,6 +2329,7 @@ TEST_F(DemoRoadWalkTest, TheManagerPostsAnAnnouncementAndStartsATaskOnStaffOpera
         },
         10s))
         << "the editor closes on the board with the new announcement";
+    drainEvents();
     EXPECT_TRUE(shownTexts(ops).contains(QStringLiteral("Staff party")));
 
     ops->showTab(Tab::tasks);
