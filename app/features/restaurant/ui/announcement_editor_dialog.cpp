@@ -144,8 +144,10 @@ void AnnouncementEditorDialog::fitMessageHeight()
     const int line = m_message->fontMetrics().lineSpacing();
     const int lines =
         std::clamp(int(m_message->document()->documentLayout()->documentSize().height()), 3, 6);
-    const int frame =
-        m_message->frameWidth() * 2 + int(m_message->document()->documentMargin() * 2);
+    // The frame, the document's margins and the theme's padding around the text.
+    const QMargins margins = m_message->contentsMargins();
+    const int frame = m_message->frameWidth() * 2 + margins.top() + margins.bottom() +
+                      int(m_message->document()->documentMargin() * 2) + 16;
     m_message->setFixedHeight(lines * line + frame);
 }
 
