@@ -1367,6 +1367,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
     registerDemoRestaurantTipsRoutes(restaurant, QDate::currentDate());
     registerDemoRestaurantTimeClockRoutes(restaurant, QDateTime::currentDateTime());
     registerDemoRestaurantShiftRoutes(restaurant, QDate::currentDate());
+    registerDemoRestaurantStaffOpsRoutes(restaurant, QDate::currentDate());
     registerDemoAuthRoutes(auth);
 }
 

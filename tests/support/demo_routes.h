@@ -253,6 +253,12 @@ void registerDemoRestaurantTimeClockRoutes(FakeBackend &restaurant, const QDateT
 // steps with the bodies the terminal sends. Registered by registerDemoRoutes with today's
 // date, and by tests with their clock's.
 void registerDemoRestaurantShiftRoutes(FakeBackend &restaurant, const QDate &today);
+// The bistro's staff operations board: announcements (one pinned), tasks to start and complete,
+// an inbox with two unread messages, staff certifications and documents, one of each expiring
+// within 30 days of `today`. A repeated "Idempotency-Key" of a post answers its first
+// announcement. Registered by registerDemoRoutes with the day of the run, and by tests with
+// their clock's.
+void registerDemoRestaurantStaffOpsRoutes(FakeBackend &restaurant, const QDate &today);
 // A request's body when it is a JSON object; none otherwise.
 std::optional<Json> demoObjectBody(const RecordedRequest &request);
 // A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.

@@ -38,6 +38,7 @@ const QStringList kRestaurantBuiltScreens{
     u"TableQrManagementScreen"_s,
     u"GuestRequestsScreen"_s,
     u"ShiftsScreen"_s,
+    u"StaffOpsScreen"_s,
 };
 // clang-format on
 

@@ -32,6 +32,7 @@
 #include "features/restaurant/ui/service_order_details_dialog.h"
 #include "features/restaurant/ui/shifts_screen.h"
 #include "features/restaurant/ui/staff_management_screen.h"
+#include "features/restaurant/ui/staff_ops_screen.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "features/restaurant/ui/table_qr_management_screen.h"
 #include "features/restaurant/ui/time_clock_screen.h"
@@ -210,6 +211,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
     registry.addScreen(u"StaffManagementScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new StaffManagementScreen(container);
+                       });
+    registry.addScreen(u"StaffOpsScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new StaffOpsScreen(container);
                        });
     // "view" "attendance" is the hub's review; anything else is the PIN pad.
     registry.addScreen(

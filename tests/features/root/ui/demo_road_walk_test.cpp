@@ -149,6 +149,9 @@
 #include "features/restaurant/ui/time_clock_screen.h"
 #include "ui_common/pin_pad.h"
 #include <gtest/gtest.h>
+#include "features/restaurant/state/staff_ops_provider.h"
+#include "features/restaurant/ui/announcement_editor_dialog.h"
+#include "features/restaurant/ui/staff_ops_screen.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -2339,5 +2342,89 @@ TEST_F(DemoRoadWalkTest, TheManagerPlansAShiftOnThisWeeksRosterFromTheManagement
     const QString day = clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(sent["scheduled_start"], (day + QStringLiteral("T22:00:00.000")).toStdString());
     snap(QStringLiteral("75_restaurant_shifts_planned"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerPostsAnAnnouncementAndStartsATaskOnStaffOperations)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub != nullptr;
+        },
+        10s));
+    bool offered = false;
+    for (int group = 0; group < hub->groups().size(); ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("staff_ops")) {
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Staff Operations"));
+                hub->choose(group, at);
+                offered = true;
+            }
+        }
+    }
+    ASSERT_TRUE(offered) << "the hub offers its staff operations page";
+    using Tab = StaffOpsScreen::Tab;
+    StaffOpsScreen *ops = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            ops = hub->findChild<StaffOpsScreen *>();
+            return ops && ops->isVisible() && ops->cards(Tab::announcements).size() == 2 &&
+                   ops->cards(Tab::tasks).size() == 3;
+        },
+        10s))
+        << "the demo's announcements and tasks are listed";
+    EXPECT_EQ(ops->badge(Tab::messages)->text(), QStringLiteral("2"));
+    EXPECT_EQ(ops->badge(Tab::certifications)->text(), QStringLiteral("1"));
+    snap(QStringLiteral("80_staff_ops_certifications"));
+    ops->showTab(Tab::announcements);
+    drainEvents();
+    EXPECT_TRUE(shownTexts(ops).contains(QStringLiteral("Welcome to the winter menu")));
+    snap(QStringLiteral("81_staff_ops_announcements"));
+
+    QTest::mouseClick(ops->newAnnouncementButton(), Qt::LeftButton);
+    AnnouncementEditorDialog *editor = waitForTopLevel<AnnouncementEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    editor->titleField()->setText(QStringLiteral("Staff party"));
+    editor->messageField()->setPlainText(QStringLiteral("Friday after close, upstairs."));
+    editor->acknowledgmentBox()->setChecked(true);
+    snap(QStringLiteral("82_staff_ops_announcement_editor"), editor);
+    QTest::mouseClick(editor->postButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return shownTopLevel<AnnouncementEditorDialog>() == nullptr &&
+                   ops->cards(Tab::announcements).size() == 3;
+        },
+        10s))
+        << "the editor closes on the board with the new announcement";
+    drainEvents();
+    EXPECT_TRUE(shownTexts(ops).contains(QStringLiteral("Staff party")));
+
+    ops->showTab(Tab::tasks);
+    drainEvents();
+    QToolButton *startButton = nullptr;
+    for (QFrame *card : ops->cards(Tab::tasks))
+        if (auto *button = card->findChild<QToolButton *>(QStringLiteral("staffOpsTaskStart")))
+            startButton = button;
+    ASSERT_NE(startButton, nullptr);
+    QTest::mouseClick(startButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QFrame *card : ops->cards(Tab::tasks))
+                if (card->findChild<QToolButton *>(QStringLiteral("staffOpsTaskStart")))
+                    return false;
+            return container->read(staffOpsProvider).hasLoaded &&
+                   !container->read(staffOpsProvider).isSaving;
+        },
+        10s))
+        << "the started task is in progress";
+    snap(QStringLiteral("83_staff_ops_task_started"));
     expectTheWalkServedAndQuiet(warnings);
 }
