@@ -37,6 +37,7 @@ const QStringList kRestaurantBuiltScreens{
     u"FloorPlanSetupScreen"_s,
     u"TableQrManagementScreen"_s,
     u"GuestRequestsScreen"_s,
+    u"SchedulingScreen"_s,
 };
 // clang-format on
 
