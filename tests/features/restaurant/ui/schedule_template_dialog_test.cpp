@@ -128,7 +128,13 @@ TEST_F(ScheduleTemplateDialogTest, AnEditedTemplateKeepsItsRowsAndIsUpdatedInPla
                                                u"Saturday | 17:00 - 23:00 | Line Cook"_s}));
     // Daily changes only the labels.
     dialog.repeatBox()->setCurrentIndex(1);
+    drainEvents();
     EXPECT_EQ(dialog.rowLabels().first(), u"Every day | 17:00 - 23:00 | Server"_s);
+    QStringList shownRows;
+    for (QLabel *label : dialog.findChildren<QLabel *>(u"scheduleTemplateRowLabel"_s))
+        if (label->isVisible())
+            shownRows << label->text();
+    EXPECT_EQ(shownRows, dialog.rowLabels());
     saveSnapshot(&dialog, u"scheduling_screen_template_dialog_edit"_s);
     dialog.repeatBox()->setCurrentIndex(0);
 

@@ -457,4 +457,52 @@ TEST_F(SchedulingScreenTest, AFirstLoadThatFailsOffersRetryAndTheErrorBand)
     EXPECT_FALSE(screen->errorBand()->isVisible());
 }
 
+TEST_F(SchedulingScreenTest, ManagerControlsWaitForTheManagerTestAndItsRetry)
+{
+    const QString current = u"/api/v1/auth/staff/current"_s;
+    bool failing = false;
+    restaurant.onFilter(
+        "GET", current,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (failing)
+                return FakeResponse::json(503, Json{{"message", "Staff service is down."}});
+            return next().withDelay(5s);
+        });
+    signIn();
+    screen = std::make_unique<SchedulingScreen>(container);
+    screen->resize(1000, 700);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return container.read(schedulingProvider).hasLoaded; }));
+    drainEvents();
+    // Still asking: a manager is not one yet.
+    EXPECT_EQ(screen->accessNotice()->face(), SchedulingAccessNotice::Face::checking);
+    EXPECT_EQ(screen->headerButton(SchedulingScreen::openShiftsTab), nullptr);
+    EXPECT_EQ(screen->headerButton(SchedulingScreen::templatesTab), nullptr);
+    EXPECT_EQ(SchedulingScreen::cardButton(card(SchedulingScreen::openShiftsTab, u"os-1"_s),
+                                           u"Approve claim"_s),
+              nullptr);
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    drainEvents();
+    EXPECT_EQ(screen->accessNotice()->face(), SchedulingAccessNotice::Face::manager);
+    EXPECT_NE(screen->headerButton(SchedulingScreen::openShiftsTab), nullptr);
+
+    // A failed test offers its retry and hides the controls again.
+    failing = true;
+    container.invalidate(schedulingManagerProvider);
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen->accessNotice()->face() == SchedulingAccessNotice::Face::failed; }));
+    EXPECT_EQ(screen->accessNotice()->retryButton()->text(),
+              u"Manager access unavailable: Staff service is down. Retry"_s);
+    drainEvents();
+    EXPECT_EQ(screen->headerButton(SchedulingScreen::templatesTab), nullptr);
+    saveSnapshot(screen.get(), u"scheduling_screen_access_failed"_s);
+    failing = false;
+    QTest::mouseClick(screen->accessNotice()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return restaurant.count("GET", current) >= 3; }));
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen->accessNotice()->face() == SchedulingAccessNotice::Face::manager; }));
+}
+
 } // namespace kelvra::test
