@@ -65,8 +65,10 @@ void SchedulingAccessNotice::render()
         m_faces->setCurrentWidget(m_checking);
     } else if (manager.hasError()) {
         m_face = Face::failed;
-        m_retry->setText(u"Manager access unavailable: "_s +
-                         schedulingErrorMessage(manager.error()) + u" Retry"_s);
+        // A button reads "&" as a shortcut mark; the server's text keeps its own.
+        const QString reason = schedulingErrorMessage(manager.error()).replace(u'&', u"&&"_s);
+        m_retry->setText(u"Manager access unavailable: "_s + reason + u" Retry"_s);
+        m_retry->setAccessibleName(QString(m_retry->text()).replace(u"&&"_s, u"&"_s));
         m_faces->setCurrentWidget(m_retry);
     } else if (manager.value()) {
         m_face = Face::manager;

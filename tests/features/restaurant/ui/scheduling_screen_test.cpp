@@ -122,6 +122,8 @@ protected:
     // Presses `text` on the card and answers the question that follows.
     void pressAndAnswer(QFrame *on, const QString &text, bool yes, const QString &question)
     {
+        // A rebuilt card's buttons show and lay out on the next turn of the loop.
+        drainEvents();
         QPushButton *button = SchedulingScreen::cardButton(on, text);
         ASSERT_NE(button, nullptr) << text.toStdString();
         QTest::mouseClick(button, Qt::LeftButton);
@@ -325,6 +327,7 @@ TEST_F(SchedulingScreenTest, AViolationIsAcknowledgedAndResolvedWithATypedResolu
     EXPECT_EQ(restaurant.requests("POST", violations + u"/acknowledge"_s).size(), 1);
 
     const auto resolveWith = [&](const QString &typed, bool press) {
+        drainEvents();
         QTest::mouseClick(SchedulingScreen::cardButton(
                               card(SchedulingScreen::complianceTab, u"cv-1"_s), u"Resolve"_s),
                           Qt::LeftButton);
@@ -372,6 +375,7 @@ TEST_F(SchedulingScreenTest, ATemplateIsDuplicatedAtOnceAndAppliedAfterItsQuesti
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(copies.first().json(), (Json{{"name", "Weekend dinner (Copy)"}}));
     EXPECT_FALSE(copies.first().header("Idempotency-Key").isEmpty());
+    drainEvents();
 
     QTest::mouseClick(SchedulingScreen::cardButton(card(SchedulingScreen::templatesTab, u"tpl-1"_s),
                                                    u"Assign & apply"_s),
@@ -437,6 +441,18 @@ TEST_F(SchedulingScreenTest, EmptyListsSayWhatToDoAndAZeroCountShowsNoBadge)
     for (const auto &[tab, text] : empties)
         EXPECT_EQ(page->emptyText(tab), text) << text.toStdString();
     saveSnapshot(page, u"scheduling_screen_empty"_s);
+}
+
+TEST_F(SchedulingScreenTest, TheDarkThemeDrawsTheSameCards)
+{
+    applyTheme(*qApp, AppTheme::dark());
+    signIn();
+    SchedulingScreen *page = open();
+    EXPECT_EQ(page->cards(SchedulingScreen::openShiftsTab).size(), 2);
+    saveSnapshot(page, u"scheduling_screen_open_shifts_dark"_s);
+    showTab(SchedulingScreen::complianceTab);
+    EXPECT_EQ(page->cards(SchedulingScreen::complianceTab).size(), 2);
+    saveSnapshot(page, u"scheduling_screen_compliance_dark"_s);
 }
 
 TEST_F(SchedulingScreenTest, AFirstLoadThatFailsOffersRetryAndTheErrorBand)

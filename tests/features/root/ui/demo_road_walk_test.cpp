@@ -2320,6 +2320,7 @@ TEST_F(DemoRoadWalkTest, TheManagerApprovesTheOpenShiftClaimAndAcknowledgesTheVi
     EXPECT_TRUE(posting.contains(QStringLiteral("Pending claim: Aminath Leena")));
     EXPECT_EQ(scheduling->badgeText(SchedulingScreen::complianceTab), QStringLiteral("2"));
     snap(QStringLiteral("73_restaurant_scheduling_open_shifts"));
+    drainEvents();
 
     QTest::mouseClick(SchedulingScreen::cardButton(
                           postingCard(QStringLiteral("os-1"), SchedulingScreen::openShiftsTab),
