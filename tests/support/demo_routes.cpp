@@ -1353,6 +1353,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantStaffRoutes(restaurant);
     registerDemoRestaurantTableQrRoutes(restaurant, floor);
     registerDemoRestaurantGuestRequestRoutes(restaurant);
+    registerDemoRestaurantSchedulingRoutes(restaurant, QDate::currentDate());
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

@@ -259,6 +259,12 @@ void registerDemoRestaurantShiftRoutes(FakeBackend &restaurant, const QDate &tod
 // announcement. Registered by registerDemoRoutes with the day of the run, and by tests with
 // their clock's.
 void registerDemoRestaurantStaffOpsRoutes(FakeBackend &restaurant, const QDate &today);
+// The bistro's scheduling as of `today`: open shifts (one with a pending claim) and their
+// claims, time off and its pending count, shift swaps, a weekly template with its copies and
+// applications, and compliance violations. Schedule changes need the owner or a manager.
+// Registered by registerDemoRestaurantRoutes with today's date, and by tests with their
+// clock's.
+void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate &today);
 // A request's body when it is a JSON object; none otherwise.
 std::optional<Json> demoObjectBody(const RecordedRequest &request);
 // A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.

@@ -66,11 +66,15 @@ QCoro::Task<Json> OpenShiftApi::available(QString restaurantId)
     co_return co_await std::move(call);
 }
 
-QCoro::Task<Json> OpenShiftApi::create(QString restaurantId, Json body)
+QCoro::Task<Json> OpenShiftApi::create(QString restaurantId, Json body, QString idempotencyKey)
 {
     const auto client = m_client;
     QString path = RestaurantApiEndpoints::openShifts(restaurantId);
-    auto call = postJson(client, std::move(path), std::move(body), answerOrEmptyObject);
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    auto call =
+        postJson(client, std::move(path), std::move(body), answerOrEmptyObject, std::move(options));
     co_return co_await std::move(call);
 }
 

@@ -28,7 +28,8 @@ public:
     // when a page answers exactly what the one before it did.
     QCoro::Task<Json> list(QString restaurantId);
     QCoro::Task<Json> available(QString restaurantId);
-    QCoro::Task<Json> create(QString restaurantId, Json body);
+    // A key, when given, goes as "Idempotency-Key": a retried post makes no second posting.
+    QCoro::Task<Json> create(QString restaurantId, Json body, QString idempotencyKey = QString());
     QCoro::Task<Json> update(QString restaurantId, QString openShiftId, Json body);
     // POSTs {}.
     QCoro::Task<Json> cancel(QString restaurantId, QString openShiftId);

@@ -17,7 +17,7 @@ QCoro::Task<Json> saveShiftEditorObject(ProviderContainer &container, ShiftEdito
             auto updating = api->update(save.restaurantId, *save.editedId, std::move(save.body));
             co_return co_await std::move(updating);
         }
-        auto creating = api->create(save.restaurantId, std::move(save.body));
+        auto creating = api->create(save.restaurantId, std::move(save.body), save.idempotencyKey);
         co_return co_await std::move(creating);
     }
     const std::shared_ptr<ShiftApi> api = container.read(shiftApiProvider);

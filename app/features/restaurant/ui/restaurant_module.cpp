@@ -39,6 +39,7 @@ const QStringList kRestaurantBuiltScreens{
     u"GuestRequestsScreen"_s,
     u"ShiftsScreen"_s,
     u"StaffOpsScreen"_s,
+    u"SchedulingScreen"_s,
 };
 // clang-format on
 

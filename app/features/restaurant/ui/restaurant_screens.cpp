@@ -29,6 +29,7 @@
 #include "features/restaurant/ui/restaurant_pos_screen.h"
 #include "features/restaurant/ui/restaurant_printers_screen.h"
 #include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/ui/scheduling_screen.h"
 #include "features/restaurant/ui/service_order_details_dialog.h"
 #include "features/restaurant/ui/shifts_screen.h"
 #include "features/restaurant/ui/staff_management_screen.h"
@@ -208,6 +209,10 @@ void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container
     registry.addScreen(u"ShiftsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
         return new ShiftsScreen(container);
     });
+    registry.addScreen(u"SchedulingScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new SchedulingScreen(container);
+                       });
     registry.addScreen(u"StaffManagementScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new StaffManagementScreen(container);

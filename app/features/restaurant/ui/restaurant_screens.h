@@ -27,6 +27,7 @@ class ScreenRegistry;
 // "id", its number the query's "number".
 // "TableQrManagementScreen": the tables' guest ordering codes, a page of the hub.
 // "GuestRequestsScreen": the guests' pending requests, the home's "guest_requests" page.
+// "SchedulingScreen": open shifts, time off, templates and compliance, a page of the hub.
 // The container must outlive every screen made from it.
 void addRestaurantScreens(ScreenRegistry &registry, ProviderContainer &container);
 

@@ -5,6 +5,7 @@
 #include "features/restaurant/state/shifts_provider.h"
 #include "features/restaurant/state/shifts_screen_model.h"
 #include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/ui/scheduling_access_notice.h"
 #include "features/restaurant/ui/shift_editor_dialog.h"
 #include "features/restaurant/ui/weekly_roster.h"
 #include "foundation/state/provider_container.h"
@@ -31,7 +32,6 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -160,23 +160,8 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
     outer->addWidget(bar);
 
     // Why the editing controls are missing, or a retry when the test itself failed.
-    m_accessProgress = new QProgressBar(this);
-    m_accessProgress->setObjectName(u"shiftsAccessProgress"_s);
-    m_accessProgress->setRange(0, 0);
-    m_accessProgress->setMaximumHeight(3);
-    m_accessProgress->setTextVisible(false);
-    outer->addWidget(m_accessProgress);
-    m_accessText = styledPlainLabel(QString(), u"bodyMedium"_s, this);
-    m_accessText->setObjectName(u"shiftsAccessNotice"_s);
-    m_accessText->setProperty("muted", true);
-    m_accessText->setContentsMargins(16, 8, 16, 0);
-    m_accessText->setWordWrap(true);
-    outer->addWidget(m_accessText);
-    m_accessRetry =
-        makeButton(ButtonKind::text, lineIcon(LineIcon::refresh, colors.primary, colors.outline),
-                   QString(), this);
-    m_accessRetry->setObjectName(u"shiftsAccessRetry"_s);
-    outer->addWidget(m_accessRetry, 0, Qt::AlignLeft);
+    m_access = new SchedulingAccessNotice(m_container, this);
+    outer->addWidget(m_access);
 
     m_band = new QFrame(this);
     m_band->setObjectName(u"shiftsError"_s);
@@ -322,8 +307,6 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
     };
     connect(m_create, &QPushButton::clicked, this, create);
     connect(m_createIcon, &QToolButton::clicked, this, create);
-    connect(m_accessRetry, &QPushButton::clicked, this,
-            [this] { m_container.invalidate(schedulingManagerProvider); });
     connect(m_staffRetry, &QPushButton::clicked, this,
             [this] { m_container.invalidate(schedulingStaffProvider); });
     connect(m_previousWeek, &QToolButton::clicked, this,
@@ -790,25 +773,9 @@ void ShiftsScreen::render()
                         (m_refresh->height() - m_refreshRing->height()) / 2);
     m_refreshRing->setVisible(state.isLoading);
     m_gate->setFlags(state.isLoading, state.hasLoaded);
-    renderAccess();
     renderCreate();
     renderToday();
     renderWeek();
-}
-
-void ShiftsScreen::renderAccess()
-{
-    const AsyncValue<bool> access = m_container.read(schedulingManagerProvider);
-    const bool waiting = access.isLoading() && !access.hasValue() && !access.hasError();
-    const bool failed = access.hasError() && !access.isLoading();
-    m_accessProgress->setVisible(waiting);
-    const bool refused = !failed && access.hasValue() && !access.value();
-    m_accessText->setVisible(refused);
-    m_accessText->setText(refused ? schedulingManagerRequiredMessage() : QString());
-    m_accessRetry->setVisible(failed);
-    if (failed)
-        m_accessRetry->setText(u"Manager access unavailable: "_s +
-                               schedulingErrorMessage(access.error()) + u" Retry"_s);
 }
 
 void ShiftsScreen::renderCreate()

@@ -20,7 +20,6 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -28,6 +27,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace kelvra {
+
+class SchedulingAccessNotice;
 
 class ProgressRing;
 class ProviderContainer;
@@ -52,7 +53,7 @@ public:
     QFrame *errorBand() const { return m_band; }
     QLabel *errorText() const { return m_bandText; }
     QToolButton *errorClose() const { return m_bandClose; }
-    QLabel *accessNotice() const { return m_accessText; }
+    SchedulingAccessNotice *accessNotice() const { return m_access; }
     QPushButton *weekButton() const { return m_weekButton; }
     QToolButton *previousWeekButton() const { return m_previousWeek; }
     QToolButton *nextWeekButton() const { return m_nextWeek; }
@@ -86,7 +87,6 @@ protected:
 
 private:
     void render();
-    void renderAccess();
     void renderToday();
     void renderWeek();
     void renderCreate();
@@ -115,9 +115,7 @@ private:
     ProgressRing *m_refreshRing = nullptr;
     QPushButton *m_create = nullptr;
     QToolButton *m_createIcon = nullptr;
-    QProgressBar *m_accessProgress = nullptr;
-    QLabel *m_accessText = nullptr;
-    QPushButton *m_accessRetry = nullptr;
+    SchedulingAccessNotice *m_access = nullptr;
     QFrame *m_band = nullptr;
     QLabel *m_bandText = nullptr;
     QToolButton *m_bandClose = nullptr;

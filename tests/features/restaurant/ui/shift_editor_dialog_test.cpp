@@ -142,8 +142,11 @@ TEST_F(ShiftEditorDialogTest, AnOpenShiftGoesToTheRestaurantOfItsOpeningAndFitsI
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(result->saved);
-    const Json body =
-        restaurant.requests("POST", u"/api/v1/restaurants/21/open-shifts"_s).first().json();
+    const RecordedRequest posted =
+        restaurant.requests("POST", u"/api/v1/restaurants/21/open-shifts"_s).first();
+    // A posting, like a roster shift, is made once whatever the retries.
+    EXPECT_FALSE(posted.header("Idempotency-Key").isEmpty());
+    const Json body = posted.json();
     EXPECT_EQ(body, (Json{{"starts_at", "2026-12-17T09:00:00.000"},
                           {"ends_at", "2026-12-18T09:00:00.000"},
                           {"required_role", "bartender"},

@@ -4,6 +4,7 @@
 // the narrow list with its date headers and count, the details dialog's cancel, a server
 // without the editing controls, and the roster grid alone over a month's end.
 
+#include "features/restaurant/ui/scheduling_access_notice.h"
 #include "features/restaurant/ui/shifts_screen.h"
 
 #include "data/repositories/restaurant/staff_session_repository.h"
@@ -323,8 +324,9 @@ TEST_F(ShiftsScreenTest, AServerSeesTheRosterWithoutTheEditingControls)
 {
     signInByPin(demo::kRestaurantServerPin);
     ShiftsScreen *shifts = open(1280, false);
-    EXPECT_TRUE(shifts->accessNotice()->isVisible());
-    EXPECT_EQ(shifts->accessNotice()->text(),
+    EXPECT_EQ(shifts->accessNotice()->face(), SchedulingAccessNotice::Face::noAccess);
+    EXPECT_TRUE(shifts->accessNotice()->noAccessText()->isVisible());
+    EXPECT_EQ(shifts->accessNotice()->noAccessText()->text(),
               u"An active owner or manager is required to change schedules."_s);
     EXPECT_FALSE(shifts->createButton()->isVisible());
     EXPECT_FALSE(shifts->createIconButton()->isVisible());

@@ -152,6 +152,7 @@
 #include "features/restaurant/state/staff_ops_provider.h"
 #include "features/restaurant/ui/announcement_editor_dialog.h"
 #include "features/restaurant/ui/staff_ops_screen.h"
+#include "features/restaurant/ui/scheduling_screen.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -2426,5 +2427,114 @@ TEST_F(DemoRoadWalkTest, TheManagerPostsAnAnnouncementAndStartsATaskOnStaffOpera
         10s))
         << "the started task is in progress";
     snap(QStringLiteral("83_staff_ops_task_started"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheManagerApprovesTheOpenShiftClaimAndAcknowledgesTheViolation)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // "Scheduling" of the hub's team pages: tomorrow's server shift with Aminath's claim.
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub != nullptr;
+        },
+        10s));
+    bool chosen = false;
+    for (int group = 0; group < hub->groups().size() && !chosen; ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("scheduling")) {
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Scheduling"));
+                hub->choose(group, at);
+                chosen = true;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(chosen) << "the hub lists Scheduling";
+    SchedulingScreen *scheduling = nullptr;
+    const auto postingCard = [&](const QString &id, SchedulingScreen::Tab tab) -> QFrame * {
+        for (QFrame *card : scheduling->cards(tab))
+            if (card->property("itemId").toString() == id)
+                return card;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            scheduling =
+                hub->currentPage() ? hub->currentPage()->findChild<SchedulingScreen *>() : nullptr;
+            return scheduling && scheduling->tasks().isIdle() &&
+                   SchedulingScreen::cardButton(
+                       postingCard(QStringLiteral("os-1"), SchedulingScreen::openShiftsTab),
+                       QStringLiteral("Approve claim"));
+        },
+        10s))
+        << "the demo's open shift and its claim are shown to the manager";
+    const QStringList posting =
+        shownTexts(postingCard(QStringLiteral("os-1"), SchedulingScreen::openShiftsTab));
+    EXPECT_TRUE(posting.contains(QStringLiteral("Pending claim: Aminath Leena")));
+    EXPECT_EQ(scheduling->badgeText(SchedulingScreen::complianceTab), QStringLiteral("2"));
+    snap(QStringLiteral("73_restaurant_scheduling_open_shifts"));
+    drainEvents();
+
+    QTest::mouseClick(SchedulingScreen::cardButton(
+                          postingCard(QStringLiteral("os-1"), SchedulingScreen::openShiftsTab),
+                          QStringLiteral("Approve claim")),
+                      Qt::LeftButton);
+    ConfirmDialog *question = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<ConfirmDialog *>(window);
+                    dialog && dialog->isVisible())
+                    question = dialog;
+            return question != nullptr;
+        },
+        10s));
+    EXPECT_EQ(question->windowTitle(), QStringLiteral("Approve claim?"));
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFrame *card = postingCard(QStringLiteral("os-1"), SchedulingScreen::openShiftsTab);
+            return scheduling->tasks().isIdle() && card &&
+                   shownTexts(card).contains(QStringLiteral("Filled"));
+        },
+        10s))
+        << "the approved claim fills the shift";
+    EXPECT_EQ(
+        restaurant
+            .requests("POST",
+                      QStringLiteral("/api/v1/restaurants/21/open-shifts/os-1/claims/cl-1/approve"))
+            .size(),
+        1);
+
+    // "Compliance": the missed break is acknowledged and keeps its Resolve.
+    scheduling->tabs()->setCurrentIndex(SchedulingScreen::complianceTab);
+    drainEvents();
+    QTest::mouseClick(SchedulingScreen::cardButton(
+                          postingCard(QStringLiteral("cv-1"), SchedulingScreen::complianceTab),
+                          QStringLiteral("Ack")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFrame *card = postingCard(QStringLiteral("cv-1"), SchedulingScreen::complianceTab);
+            return scheduling->tasks().isIdle() && card &&
+                   !SchedulingScreen::cardButton(card, QStringLiteral("Ack")) &&
+                   SchedulingScreen::cardButton(card, QStringLiteral("Resolve"));
+        },
+        10s));
+    EXPECT_EQ(restaurant
+                  .requests("POST", QStringLiteral("/api/v1/restaurants/21/compliance/violations/"
+                                                   "cv-1/acknowledge"))
+                  .size(),
+              1);
+    snap(QStringLiteral("74_restaurant_scheduling_compliance"));
     expectTheWalkServedAndQuiet(warnings);
 }
