@@ -6,6 +6,7 @@
 #include "features/restaurant/state/scheduling_screen_model.h"
 #include "features/restaurant/state/shifts_provider.h"
 #include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "features/restaurant/ui/schedule_template_dialog.h"
 #include "features/restaurant/ui/scheduling_access_notice.h"
 #include "features/restaurant/ui/shift_editor_dialog.h"
@@ -166,27 +167,9 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
     m_notice = new SchedulingAccessNotice(container, this);
     outer->addWidget(m_notice);
 
-    m_band = new QFrame(this);
-    m_band->setObjectName(u"schedulingError"_s);
-    m_band->setStyleSheet(
-        u"QFrame#schedulingError { background-color: %1; }"_s.arg(colors.error.name()));
-    auto *bandRow = new QHBoxLayout(m_band);
-    bandRow->setContentsMargins(16, 8, 8, 8);
-    auto *bandIcon = new QLabel(m_band);
-    bandIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bandRow->addWidget(bandIcon);
-    m_bandText = plainLabel(QString(), m_band);
-    m_bandText->setObjectName(u"schedulingErrorText"_s);
-    m_bandText->setWordWrap(true);
-    m_bandText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bandRow->addWidget(m_bandText, 1);
-    m_bandClose = new QToolButton(m_band);
-    m_bandClose->setObjectName(u"schedulingErrorClose"_s);
-    m_bandClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bandClose->setAutoRaise(true);
-    m_bandClose->setToolTip(u"Close"_s);
-    bandRow->addWidget(m_bandClose);
-    m_band->hide();
+    m_band = new RestaurantErrorBand(u"scheduling"_s, this);
+    m_bandText = m_band->text();
+    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_tabs = new QTabWidget;

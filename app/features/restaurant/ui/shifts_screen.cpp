@@ -5,6 +5,7 @@
 #include "features/restaurant/state/shifts_provider.h"
 #include "features/restaurant/state/shifts_screen_model.h"
 #include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "features/restaurant/ui/scheduling_access_notice.h"
 #include "features/restaurant/ui/shift_editor_dialog.h"
 #include "features/restaurant/ui/weekly_roster.h"
@@ -163,27 +164,9 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
     m_access = new SchedulingAccessNotice(m_container, this);
     outer->addWidget(m_access);
 
-    m_band = new QFrame(this);
-    m_band->setObjectName(u"shiftsError"_s);
-    m_band->setStyleSheet(
-        u"QFrame#shiftsError { background-color: %1; }"_s.arg(colors.error.name()));
-    auto *bandRow = new QHBoxLayout(m_band);
-    bandRow->setContentsMargins(16, 8, 8, 8);
-    auto *bandIcon = new QLabel(m_band);
-    bandIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bandRow->addWidget(bandIcon);
-    m_bandText = plainLabel(QString(), m_band);
-    m_bandText->setObjectName(u"shiftsErrorText"_s);
-    m_bandText->setWordWrap(true);
-    m_bandText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bandRow->addWidget(m_bandText, 1);
-    m_bandClose = new QToolButton(m_band);
-    m_bandClose->setObjectName(u"shiftsErrorClose"_s);
-    m_bandClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bandClose->setAutoRaise(true);
-    m_bandClose->setToolTip(u"Close"_s);
-    bandRow->addWidget(m_bandClose);
-    m_band->hide();
+    m_band = new RestaurantErrorBand(u"shifts"_s, this);
+    m_bandText = m_band->text();
+    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_tabs = new QTabWidget;

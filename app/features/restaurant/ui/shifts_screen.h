@@ -5,6 +5,7 @@
 // holder's; the page selects the current week after its first frame and again after the frame
 // that follows a change of restaurant. Time comes from the injectable clock.
 
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -116,7 +117,7 @@ private:
     QPushButton *m_create = nullptr;
     QToolButton *m_createIcon = nullptr;
     SchedulingAccessNotice *m_access = nullptr;
-    QFrame *m_band = nullptr;
+    RestaurantErrorBand *m_band = nullptr;
     QLabel *m_bandText = nullptr;
     QToolButton *m_bandClose = nullptr;
     RestaurantDataGate *m_gate = nullptr;

@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/restaurant/state/restaurant_context_provider.h"
 #include "features/restaurant/state/staff_provider.h"
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "features/restaurant/ui/staff_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -165,27 +166,9 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
     m_refreshRing->hide();
     outer->addWidget(bar);
 
-    m_band = new QFrame(this);
-    m_band->setObjectName(u"staffError"_s);
-    m_band->setStyleSheet(
-        u"QFrame#staffError { background-color: %1; }"_s.arg(colors.error.name()));
-    auto *bandRow = new QHBoxLayout(m_band);
-    bandRow->setContentsMargins(16, 8, 8, 8);
-    auto *bandIcon = new QLabel(m_band);
-    bandIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bandRow->addWidget(bandIcon);
-    m_bandText = plainLabel(QString(), m_band);
-    m_bandText->setObjectName(u"staffErrorText"_s);
-    m_bandText->setWordWrap(true);
-    m_bandText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bandRow->addWidget(m_bandText, 1);
-    m_bandClose = new QToolButton(m_band);
-    m_bandClose->setObjectName(u"staffErrorClose"_s);
-    m_bandClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bandClose->setAutoRaise(true);
-    m_bandClose->setToolTip(u"Close"_s);
-    bandRow->addWidget(m_bandClose);
-    m_band->hide();
+    m_band = new RestaurantErrorBand(u"staff"_s, this);
+    m_bandText = m_band->text();
+    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_summaryHolder = new QWidget(this);

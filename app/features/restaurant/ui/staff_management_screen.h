@@ -7,6 +7,7 @@
 
 #include "data/models/restaurant/staff_model.h"
 #include "features/restaurant/state/staff_management_model.h"
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -87,7 +88,7 @@ private:
 
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
-    QFrame *m_band = nullptr;
+    RestaurantErrorBand *m_band = nullptr;
     QLabel *m_bandText = nullptr;
     QToolButton *m_bandClose = nullptr;
     QWidget *m_summaryHolder = nullptr;

@@ -5,6 +5,7 @@
 #include "features/restaurant/state/staff_ops_screen_model.h"
 #include "features/restaurant/ui/announcement_editor_dialog.h"
 #include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
@@ -199,27 +200,9 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
     tabRow->addWidget(m_tabBar, 1);
     outer->addLayout(tabRow);
 
-    m_band = new QFrame(this);
-    m_band->setObjectName(u"staffOpsError"_s);
-    m_band->setStyleSheet(
-        u"QFrame#staffOpsError { background-color: %1; }"_s.arg(colors.error.name()));
-    auto *bandRow = new QHBoxLayout(m_band);
-    bandRow->setContentsMargins(16, 8, 8, 8);
-    auto *bandIcon = new QLabel(m_band);
-    bandIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bandRow->addWidget(bandIcon);
-    m_bandText = plainLabel(QString(), m_band);
-    m_bandText->setObjectName(u"staffOpsErrorText"_s);
-    m_bandText->setWordWrap(true);
-    m_bandText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bandRow->addWidget(m_bandText, 1);
-    m_bandClose = new QToolButton(m_band);
-    m_bandClose->setObjectName(u"staffOpsErrorClose"_s);
-    m_bandClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bandClose->setAutoRaise(true);
-    m_bandClose->setToolTip(u"Close"_s);
-    bandRow->addWidget(m_bandClose);
-    m_band->hide();
+    m_band = new RestaurantErrorBand(u"staffOps"_s, this);
+    m_bandText = m_band->text();
+    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_tabPages = new QStackedWidget;

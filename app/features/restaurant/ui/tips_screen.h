@@ -4,6 +4,7 @@
 // Everything shown is the tips holder's; the page loads after its first frame and again after
 // the frame that follows a change of restaurant.
 
+#include "features/restaurant/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -72,7 +73,7 @@ private:
 
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
-    QFrame *m_band = nullptr;
+    RestaurantErrorBand *m_band = nullptr;
     QLabel *m_bandText = nullptr;
     QToolButton *m_bandClose = nullptr;
     QPushButton *m_from = nullptr;

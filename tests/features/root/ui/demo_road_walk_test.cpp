@@ -138,21 +138,21 @@
 
 #include "features/restaurant/state/floor_plan_editor_controller.h"
 #include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/state/staff_ops_provider.h"
+#include "features/restaurant/ui/announcement_editor_dialog.h"
 #include "features/restaurant/ui/floor_plan_editor_dialogs.h"
 #include "features/restaurant/ui/floor_plan_setup_screen.h"
 #include "features/restaurant/ui/floor_plan_tables_pane.h"
 #include "features/restaurant/ui/guest_requests_screen.h"
 #include "features/restaurant/ui/restaurant_navigation_shell.h"
 #include "features/restaurant/ui/restaurant_pos_screen.h"
+#include "features/restaurant/ui/scheduling_screen.h"
 #include "features/restaurant/ui/staff_management_screen.h"
+#include "features/restaurant/ui/staff_ops_screen.h"
 #include "features/restaurant/ui/table_qr_management_screen.h"
 #include "features/restaurant/ui/time_clock_screen.h"
 #include "ui_common/pin_pad.h"
 #include <gtest/gtest.h>
-#include "features/restaurant/state/staff_ops_provider.h"
-#include "features/restaurant/ui/announcement_editor_dialog.h"
-#include "features/restaurant/ui/staff_ops_screen.h"
-#include "features/restaurant/ui/scheduling_screen.h"
 
 using namespace kelvra;
 using namespace kelvra::test;
