@@ -212,6 +212,9 @@ TEST_F(GuestRequestsScreenTest, AcknowledgingSendsTheRequestsPathWithOneAtATime)
     EXPECT_EQ(screen->acknowledgingId(), u"R1"_s);
     for (const char *id : {"R1", "R2", "R3"})
         EXPECT_FALSE(screen->acknowledgeButton(QString::fromLatin1(id))->isEnabled()) << id;
+    // The delay runs on the test clock from the request's arrival: a busy machine may deliver it
+    // after this line, so the clock moves only once the answer is waiting.
+    ASSERT_TRUE(waitUntil([this] { return restaurant.pendingResponses() == 1; }));
     advance(2s);
     ASSERT_EQ(restaurant.requests("POST", u"/api/v1/guest-requests/:s/:r/acknowledge"_s).size(), 1);
     EXPECT_EQ(
