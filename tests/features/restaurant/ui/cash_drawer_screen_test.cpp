@@ -217,7 +217,9 @@ TEST_F(CashDrawerScreenTest, TheChosenTerminalGoesWithEveryLaterRequestUntilTheD
     restaurant.onJson("GET", kCashScreenConfigPath, shared);
     settings->modeBox()->setCurrentIndex(settings->modeBox()->findData(u"shared"_s));
     QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+    // A saved dialog is deleted once it closes.
+    const QPointer<CashDrawerSettingsDialog> shownSettings(settings);
+    ASSERT_TRUE(waitUntil([&] { return !shownSettings || !shownSettings->isVisible(); }));
     ASSERT_TRUE(waitUntil([&] { return settled() && !state().terminalId; }));
     EXPECT_EQ(restaurant.requests("PUT", kCashScreenConfigPath).last().json()["mode"], "shared");
     EXPECT_FALSE(store->contains(kCashScreenTerminalKey));
@@ -529,7 +531,9 @@ TEST_F(CashDrawerScreenTest, TheSettingsSendTheNamedTerminalsKeepingARegisteredI
     saveOverHost(page, settings, u"cash_drawer_settings"_s);
     restaurant.onJson("PUT", kCashScreenConfigPath, configuration);
     QTest::mouseClick(settings->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !settings->isVisible(); }));
+    // A saved dialog is deleted once it closes.
+    const QPointer<CashDrawerSettingsDialog> shownSettings(settings);
+    ASSERT_TRUE(waitUntil([&] { return !shownSettings || !shownSettings->isVisible(); }));
     const QList<RecordedRequest> puts = restaurant.requests("PUT", kCashScreenConfigPath);
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(
