@@ -11,6 +11,9 @@
 #include <QtCore/QString>
 
 #include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -38,6 +41,36 @@ bool isUncertainOutcome(std::exception_ptr error);
 QString newIdempotencyKey();
 
 inline constexpr const char *kIdempotencyKeyHeader = "Idempotency-Key";
+
+// The Idempotency-Key of one write from its first attempt to its last. Only a body other than
+// one the server refused for certain goes under a fresh key: nothing is held under the old key
+// then, and the edited write must not be answered with that refusal again.
+template<typename Body> class RetryKey {
+public:
+    using NewKey = std::function<QString()>;
+
+    // `newKey` defaults to newIdempotencyKey.
+    explicit RetryKey(NewKey newKey = {})
+        : m_newKey(newKey ? std::move(newKey) : NewKey([] { return newIdempotencyKey(); }))
+        , m_key(m_newKey())
+    {}
+
+    const QString &key() const { return m_key; }
+    // The key to send `body` under now.
+    const QString &sending(const Body &body)
+    {
+        if (m_refused && *m_refused != body)
+            m_key = m_newKey();
+        m_refused.reset();
+        return m_key;
+    }
+    void refused(Body body) { m_refused = std::move(body); }
+
+private:
+    NewKey m_newKey;
+    QString m_key;
+    std::optional<Body> m_refused;
+};
 
 // Options carrying a fresh key, for a write that has no retry of its own: a request the
 // transport sends again on a fresh connection still reaches the server as the same write.

@@ -25,12 +25,9 @@ const QList<AnnouncementKind> &AnnouncementEditorForm::kinds()
 AnnouncementEditorForm::AnnouncementEditorForm(ProviderContainer &container, NewKey newKey)
     : m_container(container)
     , m_restaurantId(container.read(selectedRestaurantIdProvider))
-    , m_newKey(std::move(newKey))
+    , m_key(std::move(newKey))
     , m_kind(kinds().first().value)
 {
-    if (!m_newKey)
-        m_newKey = [] { return newIdempotencyKey(); };
-    m_key = m_newKey();
     const AuthState auth = container.read(authProvider);
     if (const auto &store = auth.selectedStore())
         m_restaurantName = store->name();
@@ -94,15 +91,11 @@ QCoro::Task<AnnouncementEditorForm::Result> AnnouncementEditorForm::submit()
         co_return Result::notPosted;
     }
     Json posted = body();
-    // After a certain refusal nothing is held under the old key; an edited post must not be
-    // answered with that refusal again.
-    if (m_refused && *m_refused != posted)
-        m_key = m_newKey();
-    m_refused.reset();
+    const QString key = m_key.sending(posted);
     m_posting = true;
     m_error.reset();
     const std::shared_ptr<StaffOpsNotifier> holder = m_container.notifier(staffOpsProvider);
-    auto posting = holder->createAnnouncement(posted, m_key, m_restaurantId);
+    auto posting = holder->createAnnouncement(posted, key, m_restaurantId);
     const StaffOpsPostOutcome outcome = co_await std::move(posting);
     m_posting = false;
     switch (outcome.kind) {
@@ -117,7 +110,7 @@ QCoro::Task<AnnouncementEditorForm::Result> AnnouncementEditorForm::submit()
         co_return Result::notPosted;
     case StaffOpsPostOutcome::Kind::failed:
         m_locked = false;
-        m_refused = std::move(posted);
+        m_key.refused(std::move(posted));
         m_error = sameRestaurant() && outcome.failureText ? *outcome.failureText
                                                           : restaurantChangedMessage();
         co_return Result::notPosted;

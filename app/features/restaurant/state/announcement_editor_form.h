@@ -9,6 +9,7 @@
 // outcome the fields stay locked so the resend is the same post, and only an edit after a
 // definite refusal goes under a fresh key. One post at a time.
 
+#include "data/api/uncertain_outcome.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -61,7 +62,7 @@ public:
     void setPinned(bool on) { m_pinned = on; }
     void setRequiresAcknowledgment(bool on) { m_requiresAcknowledgment = on; }
     const QString &kind() const { return m_kind; }
-    const QString &idempotencyKey() const { return m_key; }
+    const QString &idempotencyKey() const { return m_key.key(); }
     const std::optional<QString> &restaurantId() const { return m_restaurantId; }
 
     struct Problems {
@@ -98,8 +99,7 @@ private:
     ProviderContainer &m_container;
     std::optional<QString> m_restaurantId;
     QString m_restaurantName;
-    NewKey m_newKey;
-    QString m_key;
+    RetryKey<Json> m_key;
     QString m_title;
     QString m_message;
     QString m_kind;
@@ -108,8 +108,6 @@ private:
     bool m_posting = false;
     bool m_locked = false;
     std::optional<QString> m_error;
-    // What was last refused for certain; an edited body goes under a new key.
-    std::optional<Json> m_refused;
 };
 
 } // namespace kelvra

@@ -22,11 +22,8 @@ CashDrawerForceCloseForm::CashDrawerForceCloseForm(ProviderContainer &container,
     , m_api(container.read(cashDrawerApiProvider))
     , m_sessionId(std::move(sessionId))
     , m_currency(std::move(currency))
-    , m_newKey(std::move(newKey))
+    , m_key(std::move(newKey))
 {
-    if (!m_newKey)
-        m_newKey = [] { return newIdempotencyKey(); };
-    m_key = m_newKey();
     m_storeId = selectedStore();
 }
 
@@ -64,17 +61,14 @@ QCoro::Task<bool> CashDrawerForceCloseForm::submit()
     }
     const double count = parsedCount(m_count).value_or(0.0);
     const QString reason = m_reason.trimmed().left(kReasonLimit);
-    // After a certain refusal nothing is held under the old key; an edited request must not
-    // be answered with that refusal again.
-    if (m_refused && *m_refused != std::pair{m_count.trimmed(), reason})
-        m_key = m_newKey();
-    m_refused.reset();
+    const std::pair<QString, QString> sent{m_count.trimmed(), reason};
+    const QString key = m_key.sending(sent);
     m_saving = true;
     m_error.reset();
     const std::shared_ptr<CashDrawerApi> api = m_api;
     std::exception_ptr failure;
     try {
-        auto closing = api->forceClose(count, reason, m_sessionId, m_key);
+        auto closing = api->forceClose(count, reason, m_sessionId, key);
         co_await std::move(closing);
     } catch (...) {
         failure = std::current_exception();
@@ -86,7 +80,7 @@ QCoro::Task<bool> CashDrawerForceCloseForm::submit()
     if (isUncertainOutcome(failure))
         text += u"\n"_s + uncertainMessage();
     else
-        m_refused = std::pair{m_count.trimmed(), reason};
+        m_key.refused(sent);
     m_error = text;
     co_return false;
 }

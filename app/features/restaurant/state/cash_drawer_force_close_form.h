@@ -6,6 +6,8 @@
 // answer closes the session once; only after a definite refusal does an edited count or reason
 // go under a fresh key. One request at a time.
 
+#include "data/api/uncertain_outcome.h"
+
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
@@ -42,7 +44,7 @@ public:
 
     const QString &sessionId() const { return m_sessionId; }
     const QString &currency() const { return m_currency; }
-    const QString &idempotencyKey() const { return m_key; }
+    const QString &idempotencyKey() const { return m_key.key(); }
 
     // A count read as a number, blanks around it ignored, zero or more; none otherwise.
     static std::optional<double> parsedCount(const QString &text);
@@ -71,14 +73,11 @@ private:
     std::optional<QString> m_storeId;
     QString m_sessionId;
     QString m_currency;
-    NewKey m_newKey;
-    QString m_key;
+    RetryKey<std::pair<QString, QString>> m_key;
     QString m_count;
     QString m_reason;
     bool m_saving = false;
     std::optional<QString> m_error;
-    // What was last refused for certain; something else goes under a new key.
-    std::optional<std::pair<QString, QString>> m_refused;
 };
 
 } // namespace kelvra
