@@ -92,8 +92,10 @@ QString largeCatalogueDatabase(int products)
         // The schema is the program's own: made by opening the file as the program does.
         auto database = std::make_shared<AppDatabase>(path);
         const std::vector<CatalogueDao::StoredProduct> rows = largeCatalogueRows(products);
+        // Set-up, not the thing measured: a disk still flushing a build may take its time.
         await(database->run(
-            [&rows](SqliteConnection &connection) { CatalogueDao::put(connection, rows); }));
+                  [&rows](SqliteConnection &connection) { CatalogueDao::put(connection, rows); }),
+              std::chrono::seconds(60));
         database->close();
     }
     made.insert(products, path);

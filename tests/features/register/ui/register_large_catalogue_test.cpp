@@ -225,7 +225,8 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
     // ---- launch to the first painted tiles
     phases.begin(QStringLiteral("launch to the first tiles"));
     holdUntilFirstFrame();
-    std::unique_ptr<QWidget> view = await(appMain({}, std::move(environment)));
+    // The watchdog judges the launch's stalls; the wait itself only bounds a hung launch.
+    std::unique_ptr<QWidget> view = await(appMain({}, std::move(environment)), 30s);
     ASSERT_NE(container, nullptr);
     auto window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(window.get());
