@@ -101,11 +101,13 @@ TEST_F(ShiftsProviderTest, ReadsTheListsWhereverTheAnswersCarryThem)
     // The default filter asks without any parameter; a filter sends what it holds.
     const QList<RecordedRequest> sent = restaurant.requests("GET", kShiftsTestList);
     EXPECT_EQ(sent.first().rawQuery, "");
+    const int todayAsked = restaurant.count("GET", kShiftsTestToday);
     await(shifts()->updateFilter(ShiftsFilter{}.copyWith({.from = u"2025-01-06"_s,
                                                           .to = u"2025-01-12"_s,
                                                           .staffId = u"s-1"_s,
                                                           .status = u"scheduled"_s})));
-    EXPECT_EQ(restaurant.lastRequest().path, kShiftsTestToday);
+    // The two leave together, so either may arrive first.
+    EXPECT_EQ(restaurant.count("GET", kShiftsTestToday), todayAsked + 1);
     EXPECT_EQ(restaurant.requests("GET", kShiftsTestList).last().rawQuery,
               "start_date=2025-01-06&end_date=2025-01-12&staff_id=s-1&status=scheduled");
     const ShiftsFilter cleared = shiftsState().filter.copyWith(
@@ -154,10 +156,12 @@ TEST_F(ShiftsProviderTest, OneActionAtATimeAnsweringAfterItsReload)
                   FakeResponse::json(200, Json{{"data", {Json{{"id", "sh-1"}}}}}).withDelay(5s));
     bool answered = false;
     bool result = false;
-    auto acting = [&]() -> QCoro::Task<> {
-        result = co_await shifts()->clockIn(u"sh-1"_s);
+    // Parameters, not captures: the closure is gone once the first suspension returns.
+    auto acting = [](std::shared_ptr<ShiftsNotifier> notifier, bool &result,
+                     bool &answered) -> QCoro::Task<> {
+        result = co_await notifier->clockIn(u"sh-1"_s);
         answered = true;
-    }();
+    }(shifts(), result, answered);
     ASSERT_TRUE(waitUntil([&] { return restaurant.count("GET", kShiftsTestList) == 1; }));
     // The call is done and the reload under way: saving is over, the answer still waits.
     EXPECT_FALSE(shiftsState().isSaving);
