@@ -180,6 +180,27 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_banner = new OfflineModeBanner(m_container, this);
     m_root->addWidget(m_banner);
 
+    // One frame for every width: the products column (top bar, chips, products and, narrow, the
+    // cart bar) and beside it the cart column. A change of width swaps the top bar and shows or
+    // hides the rest; the big subtrees are never moved, since moving a polished widget under the
+    // style sheet polishes all of it again, a stall as long as the first frame.
+    m_host = new QWidget(this);
+    m_host->setObjectName(u"posLayout"_s);
+    m_root->addWidget(m_host, 1);
+    m_hostRow = new QHBoxLayout(m_host);
+    m_hostRow->setContentsMargins(0, 0, 0, 0);
+    m_hostRow->setSpacing(0);
+    m_productsColumn = new QWidget(m_host);
+    m_productsColumn->setObjectName(u"posProductsColumn"_s);
+    // The products take what the cart leaves; a crowded bar is clipped, never widening the
+    // window past its width class.
+    m_productsColumn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_productsLayout = new QVBoxLayout(m_productsColumn);
+    m_productsLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_productsLayout->setContentsMargins(0, 0, 0, 0);
+    m_productsLayout->setSpacing(0);
+    m_hostRow->addWidget(m_productsColumn, 1);
+
     const ColorScheme &colors = appliedTheme().colors();
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"posSearchField"_s);
@@ -189,7 +210,7 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
                         QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
 
-    m_productArea = new QStackedWidget(this);
+    m_productArea = new QStackedWidget(m_productsColumn);
     m_productArea->setObjectName(u"posProductArea"_s);
 
     m_gridArea = new ProductGridArea(m_container, m_productArea);
@@ -197,7 +218,7 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_grid = m_gridArea;
     m_productArea->addWidget(m_gridArea);
 
-    m_chips = new CategoryChips(this);
+    m_chips = new CategoryChips(m_productsColumn);
     m_chips->setObjectName(u"posCategoryChips"_s);
     m_quickPickPanel = new QuickPickWidget(m_container, m_dialogs, m_productArea);
     m_quickPickPanel->setObjectName(u"posQuickPick"_s);
@@ -205,8 +226,13 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
         [this] { m_container.notifier(quickPickModeProvider)->set(false); });
     m_productArea->addWidget(m_quickPickPanel);
 
+    m_productsLayout->addWidget(m_chips);
+    m_productsLayout->addWidget(m_productArea, 1);
+
+    m_cartDivider = divider(m_host, Qt::Vertical);
+    m_hostRow->addWidget(m_cartDivider);
     // The cart panel's column: the open carts' tabs along its left edge, then the panel.
-    m_cartColumn = new QWidget(this);
+    m_cartColumn = new QWidget(m_host);
     m_cartColumn->setObjectName(u"posCartColumn"_s);
     auto *cartColumnLayout = new QHBoxLayout(m_cartColumn);
     cartColumnLayout->setContentsMargins(0, 0, 0, 0);
@@ -217,13 +243,17 @@ PosScreen::PosScreen(ProviderContainer &container, Router &router,
     m_tabsRail = new CartTabsRail(m_container);
     m_cartPanel->setTabsRail(m_tabsRail);
     cartColumnLayout->addWidget(m_cartPanel);
-    m_cartColumn->hide();
+    m_hostRow->addWidget(m_cartColumn);
     connect(m_cartPanel, &CartPanel::paymentClosed, this, &PosScreen::focusSearchForScan);
 
-    auto *cartBar = new MobileRetailCartBar(m_container, router, this);
+    auto *cartBar = new MobileRetailCartBar(m_container, router, m_productsColumn);
     cartBar->setObjectName(u"posCartBar"_s);
     connect(cartBar, &MobileRetailCartBar::paymentClosed, this, &PosScreen::focusSearchForScan);
     m_cartBar = cartBar;
+    m_productsLayout->addWidget(m_cartBar);
+    // Shown by the first layout, for the width the screen then has.
+    m_cartDivider->hide();
+    m_cartColumn->hide();
     m_cartBar->hide();
 
     // Scanning and search: one pipeline fed by the key filter, the field and the Scan button.
@@ -342,14 +372,6 @@ void PosScreen::resizeEvent(QResizeEvent *event)
     }
 }
 
-void PosScreen::keep(QWidget *widget)
-{
-    if (widget && widget->parentWidget() != this) {
-        widget->hide();
-        widget->setParent(this);
-    }
-}
-
 void PosScreen::applyLayout()
 {
     const bool searchHadFocus = m_search->hasFocus();
@@ -358,28 +380,37 @@ void PosScreen::applyLayout()
         delete m_topBar;
         m_topBar = nullptr;
     }
-    keep(m_productArea);
-    keep(m_chips);
-    keep(m_cartColumn);
-    keep(m_cartBar);
-    delete m_host;
-    m_host = new QWidget(this);
-    m_host->setObjectName(u"posLayout"_s);
-    m_root->addWidget(m_host, 1);
-
+    const bool desktop = isDesktop(m_widthClass);
+    const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
+    RegisterTopBar *bar = nullptr;
     switch (m_widthClass) {
     case WidthClass::desktop:
-        buildDesktopLayout(false);
-        break;
     case WidthClass::compactDesktop:
-        buildDesktopLayout(true);
+        bar = new TopBar(m_container, m_search, m_widthClass == WidthClass::compactDesktop, true,
+                         customOffered, m_productsColumn);
         break;
     case WidthClass::tablet:
-        buildMobileLayout(true);
+        bar = new TabletTopBar(m_container, m_search, true, customOffered, m_productsColumn);
         break;
     case WidthClass::phone:
-        buildMobileLayout(false);
+        bar = new MobileTopBar(m_container, m_search, true, customOffered, m_productsColumn);
         break;
+    }
+    installTopBar(bar);
+    m_productsLayout->insertWidget(0, bar);
+    bar->show();
+
+    // The cart reaches down the right edge, where the shell's support tab floats: a strip as
+    // wide as the tab keeps the tab beside the totals and buttons, not over them.
+    m_hostRow->setContentsMargins(0, 0, desktop ? SupportChatLauncher::kWidth : 0, 0);
+    m_host->setSizePolicy(desktop ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                          QSizePolicy::Preferred);
+    m_cartDivider->setVisible(desktop);
+    m_cartColumn->setVisible(desktop);
+    m_cartBar->setVisible(!desktop);
+    if (desktop) {
+        m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
+        m_cartPanel->setCompact(m_widthClass == WidthClass::compactDesktop);
     }
     m_layoutBuilt = true;
     refreshScanState();
@@ -403,64 +434,6 @@ void PosScreen::installTopBar(RegisterTopBar *bar)
         if (offers(u"/settings/scale"_s))
             m_router->push(u"/settings/scale"_s);
     });
-}
-
-void PosScreen::buildDesktopLayout(bool compact)
-{
-    auto *row = new QHBoxLayout(m_host);
-    // The cart reaches down the right edge, where the shell's support tab floats: a strip as
-    // wide as the tab keeps the tab beside the totals and buttons, not over them.
-    row->setContentsMargins(0, 0, SupportChatLauncher::kWidth, 0);
-    row->setSpacing(0);
-    auto *left = new QWidget(m_host);
-    left->setObjectName(u"posProductsColumn"_s);
-    // The products take what the cart leaves; a crowded bar is clipped, never widening the
-    // window past its width class.
-    left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *column = new QVBoxLayout(left);
-    column->setSizeConstraint(QLayout::SetNoConstraint);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
-    auto *bar = new TopBar(m_container, m_search, compact, true, customOffered, left);
-    installTopBar(bar);
-    column->addWidget(bar);
-    column->addWidget(m_chips);
-    m_chips->show();
-    column->addWidget(m_productArea, 1);
-    m_productArea->show();
-    row->addWidget(left, 1);
-    row->addWidget(divider(m_host, Qt::Vertical));
-    m_cartColumn->setFixedWidth(posCartPanelWidth(m_widthClass, width()));
-    row->addWidget(m_cartColumn);
-    m_cartColumn->show();
-    // Once the column is in its row: moving a widget under the style sheet gives its labels
-    // back the font they were first polished with.
-    m_cartPanel->setCompact(compact);
-}
-
-void PosScreen::buildMobileLayout(bool tablet)
-{
-    m_host->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto *column = new QVBoxLayout(m_host);
-    column->setSizeConstraint(QLayout::SetNoConstraint);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const bool customOffered = m_dialogs->offers(RegisterDialogs::Dialog::CustomItem);
-    RegisterTopBar *bar =
-        tablet ? static_cast<RegisterTopBar *>(
-                     new TabletTopBar(m_container, m_search, true, customOffered, m_host))
-               : new MobileTopBar(m_container, m_search, true, customOffered, m_host);
-    installTopBar(bar);
-    column->addWidget(bar);
-    column->addWidget(m_chips);
-    m_chips->show();
-    column->addWidget(m_productArea, 1);
-    m_productArea->show();
-    if (m_cartBar) {
-        column->addWidget(m_cartBar);
-        m_cartBar->show();
-    }
 }
 
 void PosScreen::refreshScanState()

@@ -23,6 +23,7 @@
 class QLineEdit;
 class QShortcut;
 class QStackedWidget;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -87,10 +88,7 @@ protected:
 
 private:
     void applyLayout();
-    void buildDesktopLayout(bool compact);
-    void buildMobileLayout(bool tablet);
     void installTopBar(RegisterTopBar *bar);
-    void keep(QWidget *widget);
     void refreshScanState();
     void refreshProductArea();
     void handlePaymentShortcut();
@@ -115,6 +113,10 @@ private:
     QVBoxLayout *m_root = nullptr;
     OfflineModeBanner *m_banner = nullptr;
     QWidget *m_host = nullptr;
+    QHBoxLayout *m_hostRow = nullptr;
+    QWidget *m_productsColumn = nullptr;
+    QVBoxLayout *m_productsLayout = nullptr;
+    QWidget *m_cartDivider = nullptr;
     RegisterTopBar *m_topBar = nullptr;
     QLineEdit *m_search = nullptr;
     QStackedWidget *m_productArea = nullptr;
