@@ -249,14 +249,15 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
     phases.end();
 
     // ---- the preload the register starts once its session check is done: every page of the
-    // catalogue fetched over loopback and merged into the index
+    // catalogue fetched over loopback and merged into the index. The wait only bounds a hung
+    // preload (about two minutes in a Debug build, most of it JSON); its speed is benchmarked.
     phases.begin(QStringLiteral("refresh of every page"));
     const bool preloaded = waitUntil(
         [&] {
             const OfflinePreloadState state = container->read(offlinePreloadProvider);
             return served->lastPageServed && state.productsLoaded() && !state.isPreloading();
         },
-        150s);
+        210s);
     phases.end();
     const OfflinePreloadState preload = container->read(offlinePreloadProvider);
     EXPECT_TRUE(preloaded) << served->pages << " pages served";
