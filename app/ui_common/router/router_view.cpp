@@ -105,11 +105,12 @@ RouterView::Mounted RouterView::mount(QStackedWidget *host, const RouterPage &pa
     Mounted mounted;
     mounted.identity = page.identity;
     if (!page.isShell()) {
-        mounted.widget = m_registry.createPage(page, *m_router);
+        mounted.widget = m_registry.createPage(page, *m_router, host);
         if (m_staging) {
             // Under its stack at once, hidden: a widget that moves after its first polish is
             // polished again.
-            mounted.widget->setParent(host);
+            if (mounted.widget->parentWidget() != host)
+                mounted.widget->setParent(host);
             m_madeThisStage.emplace_back(host, mounted.widget);
             m_stageDeferred = true;
         } else {

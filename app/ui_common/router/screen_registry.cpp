@@ -17,6 +17,14 @@ ScreenRegistry::ScreenRegistry()
 
 void ScreenRegistry::addScreen(const QString &screen, ScreenFactory factory)
 {
+    m_tables->screens.insert(
+        screen, [factory = std::move(factory)](const RouterPage &page, Router &router, QWidget *) {
+            return factory(page, router);
+        });
+}
+
+void ScreenRegistry::addPlacedScreen(const QString &screen, PlacedScreenFactory factory)
+{
     m_tables->screens.insert(screen, std::move(factory));
 }
 
@@ -25,11 +33,11 @@ void ScreenRegistry::addShell(const QString &shellScreen, ShellFactory factory)
     m_tables->shells.insert(shellScreen, std::move(factory));
 }
 
-QWidget *ScreenRegistry::createPage(const RouterPage &page, Router &router) const
+QWidget *ScreenRegistry::createPage(const RouterPage &page, Router &router, QWidget *parent) const
 {
-    const QHash<QString, ScreenFactory> &screens = m_tables->screens;
+    const QHash<QString, PlacedScreenFactory> &screens = m_tables->screens;
     if (const auto found = screens.constFind(page.screen); found != screens.constEnd())
-        return (*found)(page, router);
+        return (*found)(page, router, parent);
     // A home location is where a signed-in session lands, so it must show something, if only
     // an empty page; any other screen that is not built is as good as not found.
     if (!page.state.error && isAppHomeLocation(page.state.path))
@@ -53,8 +61,8 @@ ScreenRegistry::ScreenFactory ScreenRegistry::registeredPages() const
         if (!held)
             return nullptr;
         // A copy: making the page must not depend on the table staying as it is.
-        const ScreenFactory factory = held->screens.value(page.screen);
-        return factory ? factory(page, router) : nullptr;
+        const PlacedScreenFactory factory = held->screens.value(page.screen);
+        return factory ? factory(page, router, nullptr) : nullptr;
     };
 }
 

@@ -253,3 +253,51 @@ TEST(RouterView, ARouteChangedWhileStagingEndsOnTheNewPage)
     ASSERT_NE(view.currentPage(), nullptr);
     EXPECT_TRUE(view.currentPage()->isVisible());
 }
+
+// A placed screen is made under the stack it is shown in, staged or not, and never moved; a
+// hub's copy of the table makes it without a parent.
+TEST(RouterView, APlacedScreenIsMadeUnderItsStackAndNeverMoved)
+{
+    struct ParentChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ParentChange)
+                ++count;
+            return false;
+        }
+    };
+    auto router = makeAppRouter({}, {}, u"/backoffice/dashboard"_s);
+    ScreenRegistry registry;
+    ParentChanges changes;
+    QList<QWidget *> parents;
+    registry.addPlacedScreen(u"DashboardScreen"_s,
+                             [&](const RouterPage &, Router &, QWidget *parent) -> QWidget * {
+                                 parents << parent;
+                                 auto *label = new QLabel(u"dashboard"_s, parent);
+                                 label->installEventFilter(&changes);
+                                 return label;
+                             });
+    for (const RouterView::FirstMount mount :
+         {RouterView::FirstMount::staged, RouterView::FirstMount::atOnce}) {
+        parents.clear();
+        changes.count = 0;
+        RouterView view(*router, registry, nullptr, mount);
+        view.resize(640, 480);
+        view.show();
+        for (int turn = 0; turn < 4; ++turn)
+            QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        QWidget *page = view.currentPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible());
+        ASSERT_EQ(parents.size(), 1);
+        EXPECT_NE(parents.first(), nullptr);
+        EXPECT_EQ(page->parentWidget(), parents.first());
+        EXPECT_EQ(changes.count, 0) << "moved after it was made";
+    }
+    const ScreenRegistry::ScreenFactory tabs = registry.registeredPages();
+    parents.clear();
+    const std::unique_ptr<QWidget> tab(tabs(router->stack().back().pages.back(), *router));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(parents, QList<QWidget *>{nullptr});
+}

@@ -7,10 +7,12 @@ namespace kelvra {
 
 void addRegisterScreens(ScreenRegistry &registry, ProviderContainer &container)
 {
-    registry.addScreen(QStringLiteral("PosScreen"),
-                       [&container](const RouterPage &, Router &router) -> QWidget * {
-                           return new PosScreen(container, router);
-                       });
+    // Placed: the register is the first screen of a launch, and the largest.
+    registry.addPlacedScreen(
+        QStringLiteral("PosScreen"),
+        [&container](const RouterPage &, Router &router, QWidget *parent) -> QWidget * {
+            return new PosScreen(container, router, nullptr, parent);
+        });
 }
 
 } // namespace kelvra
