@@ -77,11 +77,17 @@ QString newIdempotencyKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-RequestOptions newIdempotentWriteOptions()
+RequestOptions idempotentWriteOptions(const QString &idempotencyKey)
 {
     RequestOptions options;
-    options.headers.insert(kIdempotencyKeyHeader, newIdempotencyKey().toUtf8());
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
     return options;
+}
+
+RequestOptions newIdempotentWriteOptions()
+{
+    return idempotentWriteOptions(newIdempotencyKey());
 }
 
 } // namespace kelvra

@@ -72,6 +72,9 @@ private:
     std::optional<Body> m_refused;
 };
 
+// Options carrying the caller's key (kept for its retries); none when the key is empty.
+RequestOptions idempotentWriteOptions(const QString &idempotencyKey);
+
 // Options carrying a fresh key, for a write that has no retry of its own: a request the
 // transport sends again on a fresh connection still reaches the server as the same write.
 RequestOptions newIdempotentWriteOptions();

@@ -3,24 +3,13 @@
 #include "data/api/api_client.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
 #include "foundation/state/ref.h"
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-RequestOptions loyaltyWriteOptions(const QString &idempotencyKey)
-{
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
-    return options;
-}
-
-} // namespace
 
 LoyaltyApi::LoyaltyApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
@@ -64,7 +53,7 @@ QCoro::Task<Json> LoyaltyApi::redeemReward(QString customerId, QString rewardId,
     Json body = Json::object();
     body["customer_id"] = customerId.toStdString();
     auto call = postJson(m_client, path, std::move(body), answerAsSent,
-                         loyaltyWriteOptions(idempotencyKey));
+                         idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 
@@ -76,7 +65,7 @@ QCoro::Task<Json> LoyaltyApi::redeemPoints(QString customerId, qint64 points, do
     body["points"] = points;
     body["eligible_amount"] = eligibleAmount;
     auto call = postJson(m_client, u"/api/v1/loyalty/points/redeem"_s, std::move(body),
-                         answerAsSent, loyaltyWriteOptions(idempotencyKey));
+                         answerAsSent, idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/api/json_call.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
 
 #include <cmath>
@@ -70,9 +71,7 @@ QCoro::Task<Json> OpenShiftApi::create(QString restaurantId, Json body, QString 
 {
     const auto client = m_client;
     QString path = RestaurantApiEndpoints::openShifts(restaurantId);
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    RequestOptions options = idempotentWriteOptions(idempotencyKey);
     auto call =
         postJson(client, std::move(path), std::move(body), answerOrEmptyObject, std::move(options));
     co_return co_await std::move(call);

@@ -10,18 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-RequestOptions scheduleTemplateWriteOptions(const QString &idempotencyKey)
-{
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
-    return options;
-}
-
-} // namespace
-
 ScheduleTemplateApi::ScheduleTemplateApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
@@ -37,7 +25,7 @@ QCoro::Task<Json> ScheduleTemplateApi::create(Json body, QString idempotencyKey)
 {
     const auto client = m_client;
     auto call = postJson(client, u"/api/v1/schedule-templates"_s, std::move(body),
-                         answerOrEmptyObject, scheduleTemplateWriteOptions(idempotencyKey));
+                         answerOrEmptyObject, idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 
@@ -57,7 +45,7 @@ QCoro::Task<Json> ScheduleTemplateApi::duplicate(QString templateId, QString nam
     Json body = Json::object();
     body["name"] = name.toStdString();
     auto call = postJson(client, std::move(path), std::move(body), answerOrEmptyObject,
-                         scheduleTemplateWriteOptions(idempotencyKey));
+                         idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 
@@ -71,7 +59,7 @@ QCoro::Task<Json> ScheduleTemplateApi::apply(QString templateId, QString startDa
     body["end_date"] = endDate.toStdString();
     body["staff_assignments"] = std::move(staffAssignments);
     auto call = postJson(client, std::move(path), std::move(body), answerOrEmptyObject,
-                         scheduleTemplateWriteOptions(idempotencyKey));
+                         idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/api/json_call.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/uncertain_outcome.h"
 
 #include <utility>
 
@@ -46,9 +47,7 @@ QCoro::Task<Json> ShiftApi::todaySchedule()
 QCoro::Task<Json> ShiftApi::create(Json body, QString idempotencyKey)
 {
     const auto client = m_client;
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    RequestOptions options = idempotentWriteOptions(idempotencyKey);
     auto call =
         postJson(client, kShiftsPath, std::move(body), answerOrEmptyObject, std::move(options));
     co_return co_await std::move(call);

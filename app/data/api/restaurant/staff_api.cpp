@@ -2,6 +2,7 @@
 
 #include "data/api/api_client.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/config/env_config.h"
 
 #include <stdexcept>
@@ -80,9 +81,7 @@ QCoro::Task<RestaurantStaffModel> StaffApi::createStaff(CreateStaffRequest reque
                                                         QString idempotencyKey)
 {
     const auto client = m_client;
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    RequestOptions options = idempotentWriteOptions(idempotencyKey);
     auto sending = client->post(staffPath(), request.toJson(), std::move(options));
     const HttpResponse response = co_await std::move(sending);
     co_return staffMemberOf(response, QStringLiteral("staff create"));

@@ -25,9 +25,7 @@ QCoro::Task<Json> StaffCommunicationApi::createAnnouncement(QString restaurantId
 {
     const auto client = m_client;
     QString path = RestaurantApiEndpoints::announcements(restaurantId);
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
+    RequestOptions options = idempotentWriteOptions(idempotencyKey);
     auto call =
         postJson(client, std::move(path), std::move(body), answerOrEmptyObject, std::move(options));
     co_return co_await std::move(call);

@@ -58,9 +58,7 @@ QCoro::Task<Json> TipApi::distributePool(QString poolId, Json allocations, QStri
     QString path = RestaurantApiEndpoints::tipsPoolDistribute(poolId);
     Json body = Json::object();
     body["distributions"] = std::move(allocations);
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
+    RequestOptions options = idempotentWriteOptions(idempotencyKey);
     auto request = client->post(std::move(path), std::move(body), std::move(options));
     const HttpResponse response = co_await std::move(request);
     co_return tipApiObject(response);

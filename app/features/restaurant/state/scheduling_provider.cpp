@@ -17,10 +17,7 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
-#include <limits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -92,31 +89,9 @@ SchedulingState SchedulingState::noRestaurant()
     return state;
 }
 
-QList<Json> schedulingListOf(const Json &answer, const char *fallback)
-{
-    const Json &data = json::member(answer, "data");
-    const Json &list = data.is_null() ? json::member(answer, fallback) : data;
-    QList<Json> out;
-    if (!list.is_array())
-        return out;
-    for (const Json &entry : list)
-        if (entry.is_object())
-            out.append(entry);
-    return out;
-}
-
 int schedulingPendingCountOf(const Json &answer)
 {
-    const Json &data = json::member(answer, "data");
-    const Json &holder = data.is_null() ? answer : data;
-    const Json &count = json::member(holder, "pending_count");
-    if (count.is_null())
-        return 0;
-    if (!count.is_number())
-        throw FormatException(u"Invalid pending time-off count."_s);
-    const double whole = std::trunc(count.get<double>());
-    constexpr double most = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(whole, -most, most));
+    return schedulingCountOf(answer, "pending_count", u"Invalid pending time-off count."_s);
 }
 
 SchedulingNotifier::SchedulingNotifier(ProviderContainer &container,

@@ -61,11 +61,7 @@ struct SchedulingState {
     bool operator==(const SchedulingState &) const = default;
 };
 
-// The objects of a list answer: "data" when present and not null, else `fallback`; anything
-// but a list is empty and entries that are not objects are dropped.
-QList<Json> schedulingListOf(const Json &answer, const char *fallback);
-// "pending_count" of the answer's "data" (when present and not null) or of the answer itself:
-// truncated, 0 when absent; any other kind throws FormatException.
+// "pending_count" read by schedulingCountOf.
 int schedulingPendingCountOf(const Json &answer);
 
 class SchedulingNotifier final : public Notifier<SchedulingState> {

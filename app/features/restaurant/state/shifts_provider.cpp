@@ -33,17 +33,6 @@ ShiftsFilter ShiftsFilter::copyWith(const Changes &changes) const
     return next;
 }
 
-QList<Json> shiftsObjectList(const Json &value)
-{
-    QList<Json> out;
-    if (!value.is_array())
-        return out;
-    for (const Json &entry : value)
-        if (entry.is_object())
-            out.append(entry);
-    return out;
-}
-
 ShiftsNotifier::ShiftsNotifier(std::shared_ptr<ShiftApi> api, std::optional<QString> restaurantId)
     : Notifier<ShiftsState>(ShiftsState{})
     , m_api(std::move(api))
@@ -102,11 +91,10 @@ QCoro::Task<> ShiftsNotifier::load()
         setState(std::move(done));
         co_return;
     }
-    const Json &data = json::member(listAnswer, "data");
-    done.shifts = shiftsObjectList(data.is_null() ? json::member(listAnswer, "shifts") : data);
+    done.shifts = schedulingListOf(listAnswer, "shifts");
     const Json &todayData = json::member(todayAnswer, "data");
     const Json &todayObject = todayData.is_null() ? todayAnswer : todayData;
-    done.today = shiftsObjectList(json::member(todayObject, "shifts"));
+    done.today = schedulingObjectsOf(json::member(todayObject, "shifts"));
     done.hasLoaded = true;
     setState(std::move(done));
 }

@@ -54,9 +54,6 @@ struct ShiftsState {
     bool operator==(const ShiftsState &) const = default;
 };
 
-// The objects of a list (each kept entry copied), in order; an empty list for anything else.
-QList<Json> shiftsObjectList(const Json &value);
-
 class ShiftsNotifier final : public Notifier<ShiftsState> {
 public:
     ShiftsNotifier(std::shared_ptr<ShiftApi> api, std::optional<QString> restaurantId);

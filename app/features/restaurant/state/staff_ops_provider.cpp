@@ -13,7 +13,6 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 
-#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -21,31 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-QList<Json> staffOpsListOf(const Json &answer, const char *name)
-{
-    const Json &data = json::member(answer, "data");
-    const Json &list = data.is_null() ? json::member(answer, name) : data;
-    QList<Json> out;
-    if (!list.is_array())
-        return out;
-    for (const Json &entry : list)
-        if (entry.is_object())
-            out.append(entry);
-    return out;
-}
-
-int staffOpsUnreadCountOf(const Json &answer)
-{
-    const Json &data = json::member(answer, "data");
-    const Json &holder = data.is_null() ? answer : data;
-    const Json &count = json::member(holder, "unread_count");
-    if (count.is_null())
-        return 0;
-    if (!count.is_number())
-        throw FormatException(u"Invalid unread count."_s);
-    return static_cast<int>(std::trunc(count.get<double>()));
-}
 
 StaffOpsNotifier::StaffOpsNotifier(std::shared_ptr<StaffCommunicationApi> communication,
                                    std::shared_ptr<StaffHrApi> hr,
@@ -110,7 +84,7 @@ QCoro::Task<> StaffOpsNotifier::load()
     int unread = 0;
     if (!failure) {
         try {
-            unread = staffOpsUnreadCountOf(answers.at(6));
+            unread = schedulingCountOf(answers.at(6), "unread_count", u"Invalid unread count."_s);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -121,12 +95,12 @@ QCoro::Task<> StaffOpsNotifier::load()
         setState(std::move(done));
         co_return;
     }
-    done.certifications = staffOpsListOf(answers.at(0), "certifications");
-    done.expiringCerts = staffOpsListOf(answers.at(1), "certifications");
-    done.documents = staffOpsListOf(answers.at(2), "documents");
-    done.announcements = staffOpsListOf(answers.at(3), "announcements");
-    done.messages = staffOpsListOf(answers.at(4), "messages");
-    done.tasks = staffOpsListOf(answers.at(5), "tasks");
+    done.certifications = schedulingListOf(answers.at(0), "certifications");
+    done.expiringCerts = schedulingListOf(answers.at(1), "certifications");
+    done.documents = schedulingListOf(answers.at(2), "documents");
+    done.announcements = schedulingListOf(answers.at(3), "announcements");
+    done.messages = schedulingListOf(answers.at(4), "messages");
+    done.tasks = schedulingListOf(answers.at(5), "tasks");
     done.unreadCount = unread;
     done.hasLoaded = true;
     setState(std::move(done));

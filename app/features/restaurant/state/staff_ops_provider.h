@@ -43,13 +43,6 @@ struct StaffOpsState {
     bool operator==(const StaffOpsState &) const = default;
 };
 
-// The list of an answer: its "data", else its member `name`; anything but a list reads as
-// empty and entries that are not objects are dropped.
-QList<Json> staffOpsListOf(const Json &answer, const char *name);
-// The "unread_count" of "data" (of the answer without "data") cut toward zero; 0 when absent.
-// A count that is present but not a number throws FormatException.
-int staffOpsUnreadCountOf(const Json &answer);
-
 // What became of a post.
 struct StaffOpsPostOutcome {
     enum class Kind {

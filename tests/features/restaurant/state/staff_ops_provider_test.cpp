@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -92,11 +93,14 @@ TEST_F(StaffOpsProviderTest, ALoadReadsEveryShapeTheServerSends)
     notLists.unread = Json{{"data", {{"unread_count", 2.9}}}};
     StaffOpsAnswers bare;
     bare.unread = Json::array();
+    StaffOpsAnswers huge;
+    huge.unread = Json{{"unread_count", 1e12}};
     const Case cases[] = {
         {"under data", underData, 2, 4},
         {"under their names", underNames, 1, 4},
         {"entries that are no objects", notLists, 1, 2},
         {"no count", bare, 0, 0},
+        {"a count past an int", huge, 0, std::numeric_limits<int>::max()},
     };
     for (const Case &c : cases) {
         serve(c.answers);
