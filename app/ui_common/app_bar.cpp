@@ -2,6 +2,7 @@
 
 #include "foundation/theme/app_theme.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -68,6 +69,24 @@ void AppBar::addSpacing(int size)
 void AppBar::addStretch(int stretch)
 {
     m_row->addStretch(stretch);
+}
+
+ProgressRing *addRefreshRing(QToolButton *refresh, const QString &objectName)
+{
+    auto *ring = new ProgressRing(18, 2.0, QColor(), refresh);
+    ring->setObjectName(objectName);
+    ring->hide();
+    return ring;
+}
+
+void showRefreshing(QToolButton *refresh, ProgressRing *ring, bool loading)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    refresh->setEnabled(!loading);
+    refresh->setIcon(loading ? QIcon()
+                             : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
+    ring->move((refresh->width() - ring->width()) / 2, (refresh->height() - ring->height()) / 2);
+    ring->setVisible(loading);
 }
 
 } // namespace kelvra

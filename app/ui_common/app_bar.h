@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace kelvra {
 
+class ProgressRing;
+
 struct AppBarOptions {
     QMargins margins{8, 8, 8, 8};
     // In the theme's app bar colours; false keeps the page's own background.
@@ -63,5 +65,12 @@ public:
 private:
     QHBoxLayout *m_row;
 };
+
+// A hidden ring inside a bar's refresh button (an 18 px ring named `objectName`), shown by
+// showRefreshing while the page loads.
+ProgressRing *addRefreshRing(QToolButton *refresh, const QString &objectName);
+// While `loading` the refresh button is disabled and shows the ring centred in place of its
+// icon; otherwise the refresh icon again.
+void showRefreshing(QToolButton *refresh, ProgressRing *ring, bool loading);
 
 } // namespace kelvra

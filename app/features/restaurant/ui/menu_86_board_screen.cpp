@@ -331,9 +331,7 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"menu86Refreshing"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"menu86Refreshing"_s);
     outer->addWidget(bar);
 
     m_banner = new QFrame(this);

@@ -269,9 +269,7 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"menuRefreshLoading"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"menuRefreshLoading"_s);
     bar->addSpacing(8);
     outer->addWidget(bar);
 

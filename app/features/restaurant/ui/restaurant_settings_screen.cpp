@@ -430,9 +430,7 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"restaurantSettingsLoading"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"restaurantSettingsLoading"_s);
     outer->addWidget(bar);
 
     m_banner = new QFrame(this);

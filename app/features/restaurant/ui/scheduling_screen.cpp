@@ -159,9 +159,7 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"schedulingRefreshing"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"schedulingRefreshing"_s);
     outer->addWidget(bar);
 
     m_notice = new SchedulingAccessNotice(container, this);
@@ -302,15 +300,9 @@ void SchedulingScreen::load()
 void SchedulingScreen::render()
 {
     const SchedulingState state = m_container.read(schedulingProvider);
-    const ColorScheme &colors = appliedTheme().colors();
     m_band->setVisible(state.error.has_value());
     m_bandText->setText(state.error.value_or(QString()));
-    m_refresh->setEnabled(!state.isLoading);
-    m_refresh->setIcon(
-        state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
-    m_refreshRing->move((m_refresh->width() - m_refreshRing->width()) / 2,
-                        (m_refresh->height() - m_refreshRing->height()) / 2);
-    m_refreshRing->setVisible(state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_gate->setFlags(state.isLoading, state.hasLoaded);
     renderBadges();
     for (Tab tab : {openShiftsTab, availableTab, timeOffTab, templatesTab, complianceTab})

@@ -155,9 +155,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"shiftsRefreshing"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"shiftsRefreshing"_s);
     outer->addWidget(bar);
 
     // Why the editing controls are missing, or a retry when the test itself failed.
@@ -746,15 +744,9 @@ QFrame *ShiftsScreen::shiftCard(const Json &shift, bool attendance, QWidget *par
 void ShiftsScreen::render()
 {
     const ShiftsState state = m_container.read(shiftsProvider);
-    const ColorScheme &colors = appliedTheme().colors();
     m_band->setVisible(state.error.has_value());
     m_bandText->setText(state.error.value_or(QString()));
-    m_refresh->setEnabled(!state.isLoading);
-    m_refresh->setIcon(
-        state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
-    m_refreshRing->move((m_refresh->width() - m_refreshRing->width()) / 2,
-                        (m_refresh->height() - m_refreshRing->height()) / 2);
-    m_refreshRing->setVisible(state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_gate->setFlags(state.isLoading, state.hasLoaded);
     renderCreate();
     renderToday();

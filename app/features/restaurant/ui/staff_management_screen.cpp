@@ -161,9 +161,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"staffRefreshing"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"staffRefreshing"_s);
     outer->addWidget(bar);
 
     m_band = new RestaurantErrorBand(u"staff"_s, this);
@@ -386,17 +384,11 @@ void StaffManagementScreen::placeAddButton()
 void StaffManagementScreen::render()
 {
     const StaffState state = m_container.read(staffProvider);
-    const ColorScheme &colors = appliedTheme().colors();
 
     m_band->setVisible(state.error.has_value());
     m_bandText->setText(state.error.value_or(QString()));
 
-    m_refresh->setEnabled(!state.isLoading);
-    m_refresh->setIcon(
-        state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
-    m_refreshRing->move((m_refresh->width() - m_refreshRing->width()) / 2,
-                        (m_refresh->height() - m_refreshRing->height()) / 2);
-    m_refreshRing->setVisible(state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 
     m_summaryHolder->setVisible(!state.staff.isEmpty());
     const bool cards = staffSummaryAsCards(width(), height());

@@ -180,9 +180,7 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"staffOpsRefreshing"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"staffOpsRefreshing"_s);
     outer->addWidget(bar);
 
     m_tabBar = new QTabBar(this);
@@ -353,17 +351,11 @@ QCoro::Task<> StaffOpsScreen::openEditor()
 void StaffOpsScreen::render()
 {
     const StaffOpsState state = m_container.read(staffOpsProvider);
-    const ColorScheme &colors = appliedTheme().colors();
 
     m_band->setVisible(state.error.has_value());
     m_bandText->setText(state.error.value_or(QString()));
 
-    m_refresh->setEnabled(!state.isLoading);
-    m_refresh->setIcon(
-        state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
-    m_refreshRing->move((m_refresh->width() - m_refreshRing->width()) / 2,
-                        (m_refresh->height() - m_refreshRing->height()) / 2);
-    m_refreshRing->setVisible(state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 
     QLabel *expiring = badge(Tab::certifications);
     expiring->setText(QString::number(state.expiringCerts.size()));

@@ -1104,13 +1104,7 @@ void TimeClockScreen::renderReview()
     }
 
     const TimeClockState state = m_container.read(timeClockProvider);
-    const ColorScheme &colors = appliedTheme().colors();
-    m_refresh->setEnabled(!state.isLoading);
-    m_refresh->setIcon(
-        state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
-    m_refreshRing->move((m_refresh->width() - m_refreshRing->width()) / 2,
-                        (m_refresh->height() - m_refreshRing->height()) / 2);
-    m_refreshRing->setVisible(state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 
     renderTeam();
     renderReviewStaff();

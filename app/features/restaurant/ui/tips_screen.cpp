@@ -150,9 +150,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
                                 .icon = LineIcon::refresh,
                                 .toolTip = u"Refresh"_s,
                                 .mutedWhenDisabled = true});
-    m_refreshRing = new ProgressRing(18, 2.0, QColor(), m_refresh);
-    m_refreshRing->setObjectName(u"tipsRefreshing"_s);
-    m_refreshRing->hide();
+    m_refreshRing = addRefreshRing(m_refresh, u"tipsRefreshing"_s);
     outer->addWidget(bar);
 
     m_band = new RestaurantErrorBand(u"tips"_s, this);
@@ -308,17 +306,11 @@ void TipsScreen::applyPickedDay(bool from, const QDate &day)
 void TipsScreen::render()
 {
     const TipsState state = m_container.read(tipsProvider);
-    const ColorScheme &colors = appliedTheme().colors();
 
     m_band->setVisible(state.error.has_value());
     m_bandText->setText(state.error.value_or(QString()));
 
-    m_refresh->setEnabled(!state.isLoading);
-    m_refresh->setIcon(
-        state.isLoading ? QIcon() : lineIcon(LineIcon::refresh, colors.onSurface, colors.outline));
-    m_refreshRing->move((m_refresh->width() - m_refreshRing->width()) / 2,
-                        (m_refresh->height() - m_refreshRing->height()) / 2);
-    m_refreshRing->setVisible(state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 
     m_from->setText(u"From: "_s + state.range.startDate);
     m_to->setText(u"To: "_s + state.range.endDate);
