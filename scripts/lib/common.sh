@@ -13,7 +13,7 @@ KELVRA_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core fonts-liberation2
-    clang-format-14 time python3
+    clang-format-14 time python3 faketime
 )
 
 kelvra_log() { printf '\033[1m==> %s\033[0m\n' "$*"; }

@@ -5,6 +5,7 @@
 #include "foundation/errors/exceptions.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 #include "support/retail_client_fixture.h"
 
 #include <gtest/gtest.h>
@@ -141,8 +142,8 @@ TEST_F(PosReceiptServiceTest, UnsyncedOfflineSaleWaitsInTheOutbox)
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].status(), "pending");
     const Json payload = payloadOf(saved[0]);
-    EXPECT_TRUE(payload["order_id"].is_null());
-    EXPECT_EQ(payload["local_order_id"], "L1");
+    EXPECT_TRUE(fieldOf(payload, "order_id").is_null());
+    EXPECT_EQ(fieldOf(payload, "local_order_id"), "L1");
 
     // Handed to the replay's submit while still waiting for its order.
     EXPECT_EQ(posReceiptTestFailure(failureOf(cashierA->submit(saved[0]))),
@@ -161,8 +162,8 @@ TEST_F(PosReceiptServiceTest, SynchronisedOfflineSaleIsSubmittedUnderItsServerId
     EXPECT_EQ(result.status(), "sent");
     EXPECT_EQ(backend.lastRequest().path, "/api/v1/orders/S9/pos-receipts");
     const Json payload = payloadOf(rows("key-3")[0]);
-    EXPECT_EQ(payload["order_id"], "S9");
-    EXPECT_EQ(payload["local_order_id"], "L1");
+    EXPECT_EQ(fieldOf(payload, "order_id"), "S9");
+    EXPECT_EQ(fieldOf(payload, "local_order_id"), "L1");
 }
 
 TEST_F(PosReceiptServiceTest, RequestKeyIsBoundToItsDestination)

@@ -15,6 +15,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ protected:
     {
         QStringList ids;
         for (const Json &customer : cachedJson())
-            ids << json::textOf(customer["id"]);
+            ids << json::textOf(fieldOf(customer, "id"));
         return ids;
     }
     std::vector<SyncQueueData> queued()

@@ -1,5 +1,7 @@
 #include "support/demo_routes.h"
+#include "support/demo_clock.h"
 
+#include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDateTime>
@@ -204,7 +206,7 @@ std::string text(const QString &value)
 
 QString isoAgo(qint64 seconds)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(-seconds).toString(Qt::ISODate);
+    return demoNowUtc().addSecs(-seconds).toString(Qt::ISODate);
 }
 
 // ---- records in the shapes the readers take ------------------------------------------------
@@ -1319,7 +1321,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                           activeOnly == QLatin1String("true") || activeOnly == QLatin1String("1");
                       Json staff = Json::array();
                       for (const Json &member : demoBistroStaff()) {
-                          if (!onlyActive || member["status"] == Json("active"))
+                          if (!onlyActive || json::member(member, "status") == Json("active"))
                               staff.push_back(member);
                       }
                       return ok(Json{{"data", std::move(staff)}});
@@ -1353,7 +1355,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantStaffRoutes(restaurant);
     registerDemoRestaurantTableQrRoutes(restaurant, floor);
     registerDemoRestaurantGuestRequestRoutes(restaurant);
-    registerDemoRestaurantSchedulingRoutes(restaurant, QDate::currentDate());
+    registerDemoRestaurantSchedulingRoutes(restaurant, demoToday());
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
@@ -1364,11 +1366,11 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
         backend->on("HEAD", QStringLiteral("/"), FakeResponse::empty(200));
     registerDemoRetailRoutes(retail, catalogueProducts);
     registerDemoRestaurantRoutes(restaurant);
-    registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
-    registerDemoRestaurantTipsRoutes(restaurant, QDate::currentDate());
-    registerDemoRestaurantTimeClockRoutes(restaurant, QDateTime::currentDateTime());
-    registerDemoRestaurantShiftRoutes(restaurant, QDate::currentDate());
-    registerDemoRestaurantStaffOpsRoutes(restaurant, QDate::currentDate());
+    registerDemoRestaurantHistoryRoutes(restaurant, demoNow());
+    registerDemoRestaurantTipsRoutes(restaurant, demoToday());
+    registerDemoRestaurantTimeClockRoutes(restaurant, demoNow());
+    registerDemoRestaurantShiftRoutes(restaurant, demoToday());
+    registerDemoRestaurantStaffOpsRoutes(restaurant, demoToday());
     registerDemoAuthRoutes(auth);
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/demo_routes.h"
 
+#include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QStringList>
@@ -836,10 +837,11 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                           Json summary = Json::object();
                           for (const char *key : {"id", "title", "slug", "vendor", "product_type",
                                                   "status", "price_min", "price_max", "images"})
-                              summary[key] = full[key];
-                          return catalogueDemoOk(Json{{"data",
-                                                       {{"variant", full["variants"][index]},
-                                                        {"product", std::move(summary)}}}});
+                              summary[key] = json::member(full, key);
+                          return catalogueDemoOk(
+                              Json{{"data",
+                                    {{"variant", json::member(full, "variants")[index]},
+                                     {"product", std::move(summary)}}}});
                       }
                       return std::nullopt;
                   };

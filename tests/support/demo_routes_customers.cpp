@@ -6,6 +6,7 @@
 // answers the first result and records nothing new, as a server that honours it does.
 
 #include "data/models/customer_model.h"
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -254,7 +255,7 @@ void demoCustomerApply(Json &target, const Json &body, std::initializer_list<con
 {
     for (const char *key : keys) {
         if (body.contains(key))
-            target[key] = body[key];
+            target[key] = json::member(body, key);
     }
 }
 
@@ -412,75 +413,80 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                       if (int(hits.size()) >= limit)
                           break;
                       const QString text =
-                          (json::toQString(customer["first_name"]) + QLatin1Char(' ') +
-                           json::toQString(customer["last_name"]) + QLatin1Char(' ') +
-                           json::toQString(customer["email"]) + QLatin1Char(' ') +
-                           json::toQString(customer["phone"]) + QLatin1Char(' ') +
-                           demoCustomerTagText(customer))
+                          (json::toQString(json::member(customer, "first_name")) +
+                           QLatin1Char(' ') + json::toQString(json::member(customer, "last_name")) +
+                           QLatin1Char(' ') + json::toQString(json::member(customer, "email")) +
+                           QLatin1Char(' ') + json::toQString(json::member(customer, "phone")) +
+                           QLatin1Char(' ') + demoCustomerTagText(customer))
                               .toLower();
                       if (!text.contains(query))
                           continue;
                       Json hit = customer;
                       hit["loyalty_tier_name"] =
-                          customer["orders_count"].get<int>() > 10 ? Json("Gold") : Json();
+                          json::member(customer, "orders_count").get<int>() > 10 ? Json("Gold")
+                                                                                 : Json();
                       hits.push_back(std::move(hit));
                   }
                   return FakeResponse::json(200, Json{{"data", {{"customers", std::move(hits)}}}});
               }));
 
-    retail.on(
-        "POST", QStringLiteral("/api/v1/customers"),
-        guarded(once([book](const RecordedRequest &request, const RouteParams &) {
-            const Json body = request.json();
-            const QString email = demoCustomerText(body, "email").trimmed().toLower();
-            const QString phone = demoCustomerText(body, "phone").trimmed();
-            for (const Json &existing : book->customers) {
-                if ((!email.isEmpty() && json::toQString(existing["email"]).toLower() == email) ||
-                    (!phone.isEmpty() && json::toQString(existing["phone"]) == phone)) {
-                    return FakeResponse::json(
-                        409, Json{{"message", "A customer with this e-mail or phone exists."},
-                                  {"data", {{"existing_customer", existing}}}});
-                }
-            }
-            const QString id = demo::customerId(book->nextCustomerNumber++);
-            CustomerModel::Fields fields;
-            fields.id = id;
-            Json customer = CustomerModel(fields).toJson();
-            demoCustomerApply(customer, body,
-                              {"email", "first_name", "last_name", "phone", "accepts_marketing",
-                               "note", "custom_fields", "tags", "tax_exempt"});
-            customer["created_at"] = customer["updated_at"] = "2025-06-01T09:00:00.000Z";
-            if (body.contains("address") && body["address"].is_object()) {
-                Json address = demoCustomerAddress(book->nextAddressId++, "", Json(), true);
-                demoCustomerApply(address, body["address"],
-                                  {"address1", "first_name", "last_name", "phone"});
-                customer["addresses"] = Json::array({address});
-                customer["default_address"] = address;
-            }
-            const double limit = body.contains("credit_limit") && body["credit_limit"].is_number()
-                                     ? body["credit_limit"].get<double>()
-                                     : 0;
-            book->credit.insert(id, DemoCustomerCredit{limit, 0});
-            demoCustomerRefreshCredit(*book, customer);
-            book->customers.push_back(customer);
-            return FakeResponse::json(201, Json{{"data", customer}});
-        })));
-
-    retail.on("PUT", QStringLiteral("/api/v1/customers/:id"),
-              guarded([book](const RecordedRequest &request, const RouteParams &params) {
-                  Json *customer = book->find(params.value("id"));
-                  if (!customer)
-                      return demoCustomerFailure(404, "Customer not found.");
+    retail.on("POST", QStringLiteral("/api/v1/customers"),
+              guarded(once([book](const RecordedRequest &request, const RouteParams &) {
                   const Json body = request.json();
-                  demoCustomerApply(*customer, body,
+                  const QString email = demoCustomerText(body, "email").trimmed().toLower();
+                  const QString phone = demoCustomerText(body, "phone").trimmed();
+                  for (const Json &existing : book->customers) {
+                      if ((!email.isEmpty() &&
+                           json::toQString(json::member(existing, "email")).toLower() == email) ||
+                          (!phone.isEmpty() &&
+                           json::toQString(json::member(existing, "phone")) == phone)) {
+                          return FakeResponse::json(
+                              409, Json{{"message", "A customer with this e-mail or phone exists."},
+                                        {"data", {{"existing_customer", existing}}}});
+                      }
+                  }
+                  const QString id = demo::customerId(book->nextCustomerNumber++);
+                  CustomerModel::Fields fields;
+                  fields.id = id;
+                  Json customer = CustomerModel(fields).toJson();
+                  demoCustomerApply(customer, body,
                                     {"email", "first_name", "last_name", "phone",
                                      "accepts_marketing", "note", "custom_fields", "tags",
                                      "tax_exempt"});
-                  if (body.contains("credit_limit") && body["credit_limit"].is_number())
-                      book->credit[params.value("id")].limit = body["credit_limit"].get<double>();
-                  demoCustomerRefreshCredit(*book, *customer);
-                  return FakeResponse::json(200, Json{{"data", *customer}});
-              }));
+                  customer["created_at"] = customer["updated_at"] = "2025-06-01T09:00:00.000Z";
+                  if (body.contains("address") && json::member(body, "address").is_object()) {
+                      Json address = demoCustomerAddress(book->nextAddressId++, "", Json(), true);
+                      demoCustomerApply(address, json::member(body, "address"),
+                                        {"address1", "first_name", "last_name", "phone"});
+                      customer["addresses"] = Json::array({address});
+                      customer["default_address"] = address;
+                  }
+                  const double limit = body.contains("credit_limit") &&
+                                               json::member(body, "credit_limit").is_number()
+                                           ? json::member(body, "credit_limit").get<double>()
+                                           : 0;
+                  book->credit.insert(id, DemoCustomerCredit{limit, 0});
+                  demoCustomerRefreshCredit(*book, customer);
+                  book->customers.push_back(customer);
+                  return FakeResponse::json(201, Json{{"data", customer}});
+              })));
+
+    retail.on(
+        "PUT", QStringLiteral("/api/v1/customers/:id"),
+        guarded([book](const RecordedRequest &request, const RouteParams &params) {
+            Json *customer = book->find(params.value("id"));
+            if (!customer)
+                return demoCustomerFailure(404, "Customer not found.");
+            const Json body = request.json();
+            demoCustomerApply(*customer, body,
+                              {"email", "first_name", "last_name", "phone", "accepts_marketing",
+                               "note", "custom_fields", "tags", "tax_exempt"});
+            if (body.contains("credit_limit") && json::member(body, "credit_limit").is_number())
+                book->credit[params.value("id")].limit =
+                    json::member(body, "credit_limit").get<double>();
+            demoCustomerRefreshCredit(*book, *customer);
+            return FakeResponse::json(200, Json{{"data", *customer}});
+        }));
 
     retail.on("GET", QStringLiteral("/api/v1/customers/:id/orders"),
               guarded([](const RecordedRequest &, const RouteParams &) {
@@ -520,7 +526,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                                          "address2", "city", "province", "country", "zip", "phone",
                                          "is_default"});
                       const Json updated = address;
-                      if (updated["is_default"] == true)
+                      if (json::member(updated, "is_default") == true)
                           demoCustomerSetDefault(*customer, addressId);
                       return FakeResponse::json(200, Json{{"data", updated}});
                   }
@@ -535,7 +541,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                   const QString addressId = params.value("addressId");
                   Json kept = Json::array();
                   for (const Json &address : (*customer)["addresses"]) {
-                      if (json::textOf(address["id"]) != addressId)
+                      if (json::textOf(json::member(address, "id")) != addressId)
                           kept.push_back(address);
                   }
                   (*customer)["addresses"] = kept;
@@ -585,7 +591,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                   if (!customer)
                       return demoCustomerFailure(404, "Customer not found.");
                   const Json body = request.json();
-                  const double amount = DoubleConverter::fromJson(body["amount"]);
+                  const double amount = DoubleConverter::fromJson(json::member(body, "amount"));
                   DemoCustomerCredit &credit = book->credit[id];
                   if (amount <= 0)
                       return demoCustomerFailure(422, "The amount must be more than zero.");
@@ -617,7 +623,7 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
             double balance = 0;
             if (credit.used > 0 || !credit.repayments.empty()) {
                 for (const Json &repayment : credit.repayments)
-                    repaid += repayment["amount"].get<double>();
+                    repaid += json::member(repayment, "amount").get<double>();
                 balance = credit.used + repaid;
                 lines.push_back(Json{{"date", "2025-06-10T11:30:00.000Z"},
                                      {"type", "charge"},
@@ -627,13 +633,13 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                                      {"credit", 0},
                                      {"running_balance", balance}});
                 for (const Json &repayment : credit.repayments) {
-                    balance -= repayment["amount"].get<double>();
-                    lines.push_back(Json{{"date", repayment["created_at"]},
+                    balance -= json::member(repayment, "amount").get<double>();
+                    lines.push_back(Json{{"date", json::member(repayment, "created_at")},
                                          {"type", "repayment"},
-                                         {"reference", repayment["reference"]},
+                                         {"reference", json::member(repayment, "reference")},
                                          {"description", "Repayment"},
                                          {"debit", 0},
-                                         {"credit", repayment["amount"]},
+                                         {"credit", json::member(repayment, "amount")},
                                          {"running_balance", balance}});
                 }
             }
@@ -641,14 +647,16 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
             const QString to = request.queryValue("to");
             if (request.queryValue("format") == QLatin1String("pdf")) {
                 QStringList text{QStringLiteral("Credit statement"),
-                                 json::toQString((*customer)["first_name"]) + QLatin1Char(' ') +
-                                     json::toQString((*customer)["last_name"]),
+                                 json::toQString(json::member((*customer), "first_name")) +
+                                     QLatin1Char(' ') +
+                                     json::toQString(json::member((*customer), "last_name")),
                                  from + QStringLiteral(" to ") + to, QString()};
                 for (const Json &line : lines)
-                    text << json::toQString(line["type"]) + QStringLiteral("  ") +
-                                json::textOf(line["debit"]) + QStringLiteral(" / ") +
-                                json::textOf(line["credit"]) + QStringLiteral("  balance ") +
-                                json::textOf(line["running_balance"]);
+                    text << json::toQString(json::member(line, "type")) + QStringLiteral("  ") +
+                                json::textOf(json::member(line, "debit")) + QStringLiteral(" / ") +
+                                json::textOf(json::member(line, "credit")) +
+                                QStringLiteral("  balance ") +
+                                json::textOf(json::member(line, "running_balance"));
                 return FakeResponse::raw(200, demoStatementPdf(text), "application/pdf");
             }
             return FakeResponse::json(

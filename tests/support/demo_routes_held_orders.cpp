@@ -1,6 +1,8 @@
 // Demo routes of held carts: a cart parked on the server is listed until it is deleted. A
 // repeated Idempotency-Key answers the first held order and parks nothing new.
 
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -47,7 +49,7 @@ void registerDemoHeldOrderRoutes(FakeBackend &retail)
                                     {"cart_data", cart},
                                     {"customer_id", json::member(body, "customer_id")},
                                     {"note", json::member(body, "note")},
-                                    {"created_at", "2026-12-15T09:00:00Z"}};
+                                    {"created_at", demoDated("2026-12-15T09:00:00Z")}};
                   state->orders.push_back(order);
                   if (!key.isEmpty())
                       state->byKey.insert(key, order);
@@ -59,7 +61,7 @@ void registerDemoHeldOrderRoutes(FakeBackend &retail)
                   Json kept = Json::array();
                   bool found = false;
                   for (const Json &order : state->orders) {
-                      if (json::textOf(order["id"]) == id)
+                      if (json::textOf(json::member(order, "id")) == id)
                           found = true;
                       else
                           kept.push_back(order);

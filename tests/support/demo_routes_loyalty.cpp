@@ -7,6 +7,8 @@
 // added and renamed, deactivated ones are listed only when inactive ones are asked for, and
 // a repeated Idempotency-Key on a new payer answers the first payer again.
 
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -53,7 +55,7 @@ std::optional<FakeResponse> demoInsurancePayerNameRefusal(const Json &name)
 QString demoInsurancePayerName(const DemoLoyaltyState &state, const Json &payerId)
 {
     for (const Json &payer : state.payers) {
-        if (json::textOf(payer["id"]) == json::textOf(payerId))
+        if (json::textOf(json::member(payer, "id")) == json::textOf(payerId))
             return json::toQString(json::member(payer, "name"));
     }
     return QString();
@@ -69,8 +71,8 @@ Json demoCustomerPolicies()
                          {"member_reference", "AAS-100234"},
                          {"subscriber_name", nullptr},
                          {"relationship_to_subscriber", "self"},
-                         {"coverage_starts_on", "2026-01-01"},
-                         {"coverage_ends_on", "2026-12-31"},
+                         {"coverage_starts_on", demoDated("2026-01-01")},
+                         {"coverage_ends_on", demoDated("2026-12-31")},
                          {"is_active", true}},
                         {{"id", "pol-demo-2"},
                          {"payer_id", 2},
@@ -78,7 +80,7 @@ Json demoCustomerPolicies()
                          {"member_reference", "ALD-55871"},
                          {"subscriber_name", "Ahmed Shareef"},
                          {"relationship_to_subscriber", "spouse"},
-                         {"coverage_starts_on", "2025-07-01"},
+                         {"coverage_starts_on", demoDated("2025-07-01")},
                          {"coverage_ends_on", nullptr},
                          {"is_active", true}},
                         {{"id", "pol-demo-3"},
@@ -111,16 +113,16 @@ Json demoLoyaltyTransactions()
     return Json::array({{{"type", "earn"},
                          {"points", 120},
                          {"status", "pending"},
-                         {"created_at", "2026-12-10T15:20:00.000Z"}},
+                         {"created_at", demoDated("2026-12-10T15:20:00.000Z")}},
                         {{"type", "redeem"},
                          {"points", -300},
                          {"status", "available"},
                          {"description", "Free coffee"},
-                         {"created_at", "2026-12-02T11:05:00.000Z"}},
+                         {"created_at", demoDated("2026-12-02T11:05:00.000Z")}},
                         {{"type", "earn"},
                          {"points", 1450},
                          {"status", "available"},
-                         {"created_at", "2026-11-21T18:40:00.000Z"}},
+                         {"created_at", demoDated("2026-11-21T18:40:00.000Z")}},
                         {{"type", "referral"}, {"points", 500}, {"status", "available"}},
                         {{"type", "expire"}, {"points", -80}, {"status", "available"}}});
 }
@@ -153,8 +155,8 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                      {"lifetime_points", 6400},
                      {"redeemed_points", 3900},
                      {"tier", {{"name", "Gold"}}},
-                     {"enrolled_at", "2025-06-01T09:00:00.000Z"},
-                     {"last_activity_at", "2026-12-10T15:20:00.000Z"}}}});
+                     {"enrolled_at", demoDated("2025-06-01T09:00:00.000Z")},
+                     {"last_activity_at", demoDated("2026-12-10T15:20:00.000Z")}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id/transactions"),
                   {{"data", demoLoyaltyTransactions()}});
     retail.onJson("GET", QStringLiteral("/api/v1/loyalty/rewards"),
@@ -162,11 +164,12 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
     retail.on("POST", QStringLiteral("/api/v1/loyalty/rewards/:id/redeem"),
               [state](const RecordedRequest &, const RouteParams &params) {
                   for (const Json &reward : demoLoyaltyRewards())
-                      if (json::textOf(reward["id"]) == params.value(QStringLiteral("id")))
+                      if (json::textOf(json::member(reward, "id")) ==
+                          params.value(QStringLiteral("id")))
                           return FakeResponse::json(
-                              200,
-                              demoLoyaltyRedemption(*state, reward["points_cost"].get<qint64>(),
-                                                    reward["value"].get<double>()));
+                              200, demoLoyaltyRedemption(
+                                       *state, json::member(reward, "points_cost").get<qint64>(),
+                                       json::member(reward, "value").get<double>()));
                   return FakeResponse::json(404, {{"message", "Reward not found"}});
               });
     retail.on("POST", QStringLiteral("/api/v1/loyalty/points/redeem"),
@@ -196,7 +199,7 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                   if (!changes.is_object())
                       return demoInsuranceRefusal("settings", "The settings must be an object.");
                   if (changes.contains("insurance_enabled") &&
-                      !changes["insurance_enabled"].is_boolean())
+                      !json::member(changes, "insurance_enabled").is_boolean())
                       return demoInsuranceRefusal("insurance_enabled",
                                                   "The insurance enabled field must be true or "
                                                   "false.");
@@ -240,17 +243,19 @@ void registerDemoLoyaltyRoutes(FakeBackend &retail)
                       if (json::textOf(payer["id"]) != params.value(QStringLiteral("id")))
                           continue;
                       if (changes.contains("name")) {
-                          if (const auto refusal = demoInsurancePayerNameRefusal(changes["name"]))
+                          if (const auto refusal =
+                                  demoInsurancePayerNameRefusal(json::member(changes, "name")))
                               return *refusal;
                       }
-                      if (changes.contains("is_active") && !changes["is_active"].is_boolean())
+                      if (changes.contains("is_active") &&
+                          !json::member(changes, "is_active").is_boolean())
                           return demoInsuranceRefusal("is_active",
                                                       "The is active field must be true or false.");
                       if (changes.contains("name"))
-                          payer["name"] =
-                              json::fromQString(json::toQString(changes["name"]).trimmed());
+                          payer["name"] = json::fromQString(
+                              json::toQString(json::member(changes, "name")).trimmed());
                       if (changes.contains("is_active"))
-                          payer["is_active"] = changes["is_active"];
+                          payer["is_active"] = json::member(changes, "is_active");
                       return FakeResponse::json(200, {{"data", {{"payer", payer}}}});
                   }
                   return FakeResponse::json(404, {{"message", "Payer not found"}});

@@ -3,6 +3,7 @@
 // set here are kept beside them and laid over what those routes answer, so a reload shows
 // them. Cancelling, marking paid, progress updates and fulfilments are the order routes' own.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
 #include "support/fake_backend.h"
@@ -47,7 +48,7 @@ FakeBackend::Handler demoPickupStep(FakeBackend &retail, std::shared_ptr<DemoPic
             set = Json::object();
         // A repeated step keeps the first time.
         if (!set.contains(member))
-            set[member] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+            set[member] = demoNowUtc().toString(Qt::ISODateWithMs).toStdString();
         Json data = json::member(order.body, "data");
         demoPickupApply(*times, data);
         return FakeResponse::json(200, {{"data", data}});

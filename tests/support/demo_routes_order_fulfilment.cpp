@@ -5,8 +5,10 @@
 // so a reload shows them. A move carries the order's last known update time and is refused
 // once the order has changed since.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
+#include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDateTime>
@@ -87,7 +89,7 @@ void demoFulfilmentApplyToFulfilment(const DemoFulfilmentChanges &changes, const
 
 QString demoFulfilmentNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return demoNowUtc().toString(Qt::ISODateWithMs);
 }
 
 // A change of one fulfilment of the order: `change` edits it in place and answers an error
@@ -114,7 +116,7 @@ FakeBackend::Handler demoFulfilmentChange(FakeBackend &retail,
             if (!kept.is_object())
                 kept = Json::object();
             for (auto it = fulfilment.begin(); it != fulfilment.end(); ++it) {
-                if (!before.contains(it.key()) || before[it.key()] != it.value())
+                if (!before.contains(it.key()) || json::member(before, it.key()) != it.value())
                     kept[it.key()] = it.value();
             }
             return FakeResponse::json(200, {{"data", fulfilment}});
@@ -240,7 +242,7 @@ void registerDemoOrderFulfilmentRoutes(FakeBackend &retail)
                     return "Nothing to change.";
                 for (const char *key : {"tracking_company", "tracking_number", "tracking_url"}) {
                     if (body.contains(key))
-                        fulfilment[key] = body[key];
+                        fulfilment[key] = json::member(body, key);
                 }
                 return nullptr;
             }));

@@ -4,6 +4,7 @@
 // The proofs themselves are served by the proof routes; the seeded one is laid over what they
 // answer. A repeated Idempotency-Key answers the first result and changes nothing again.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
 #include "support/fake_backend.h"
@@ -32,7 +33,7 @@ Json demoTransferProof()
             {"original_name", "bml-transfer-971.png"},
             {"mime_type", "image/png"},
             {"transfer_reference", "BML-TRF-20261204-0971"},
-            {"transfer_date", "2026-12-04T00:00:00Z"},
+            {"transfer_date", demoDated("2026-12-04T00:00:00Z")},
             {"bank_account_to", "7730000123456 (Demo Mart)"},
             {"amount", "98.50"},
             {"notes", "Paid from the customer's savings account"},

@@ -6,8 +6,10 @@
 // Idempotency-Key header) answers the first result and records nothing new; a correction
 // whose expected update time or values no longer hold is refused.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
+#include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDateTime>
@@ -34,7 +36,7 @@ FakeResponse demoSettlementFailure(int status, const char *message)
 
 QString demoSettlementNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return demoNowUtc().toString(Qt::ISODateWithMs);
 }
 
 long long demoSettlementCents(const Json &value)
@@ -148,8 +150,9 @@ Json demoSettlementFindClaimOrder(FakeBackend &retail, const RecordedRequest &ca
         for (const Json &order : orders) {
             const Json &claim = json::member(order, "insurance_claim");
             if (claim.is_object() && json::toQString(json::member(claim, "id")) == claimId)
-                return demoSettlementRead(retail, caller,
-                                          demoSettlementOrderPath(json::toQString(order["id"])));
+                return demoSettlementRead(
+                    retail, caller,
+                    demoSettlementOrderPath(json::toQString(json::member(order, "id"))));
         }
     }
     return Json();
@@ -221,8 +224,8 @@ void registerDemoOrderSettlementRoutes(FakeBackend &retail)
                     {{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
                      {"kind", "refund"},
                      {"status", "success"},
-                     {"gateway", allocation["gateway"]},
-                     {"amount", allocation["amount"]},
+                     {"gateway", json::member(allocation, "gateway")},
+                     {"amount", json::member(allocation, "amount")},
                      {"created_at", demoSettlementNow().toStdString()}});
             }
             Json &members = changes->members[id];
@@ -270,16 +273,18 @@ void registerDemoOrderSettlementRoutes(FakeBackend &retail)
                 if (!body.contains(key))
                     continue;
                 if (expectedValues.is_object() && expectedValues.contains(key) &&
-                    !json::contentEqual(expectedValues[key], demoSettlementCurrent(order, key)))
+                    !json::contentEqual(json::member(expectedValues, key),
+                                        demoSettlementCurrent(order, key)))
                     return demoSettlementFailure(
                         409, "The order changed since it was loaded. Reload it and try again.");
-                if (body[key].is_object()) {
+                if (json::member(body, key).is_object()) {
                     Json address = order[key].is_object() ? order[key] : Json::object();
-                    for (auto it = body[key].begin(); it != body[key].end(); ++it)
+                    for (auto it = json::member(body, key).begin();
+                         it != json::member(body, key).end(); ++it)
                         address[it.key()] = it.value();
                     members[key] = address;
                 } else {
-                    members[key] = body[key];
+                    members[key] = json::member(body, key);
                 }
             }
             members["updated_at"] = demoSettlementNow().toStdString();
@@ -304,7 +309,7 @@ void registerDemoOrderSettlementRoutes(FakeBackend &retail)
                   const Json &amount = json::member(body, "amount");
                   if (!amount.is_number() || demoSettlementCents(amount) <= 0)
                       return demoSettlementFailure(422, "Enter a valid amount.");
-                  const Json &claim = order["insurance_claim"];
+                  const Json &claim = json::member(order, "insurance_claim");
                   const Json &approved = json::member(claim, "approved_amount");
                   long long outstanding = demoSettlementCents(
                       approved.is_null() ? json::member(claim, "expected_amount") : approved);
@@ -324,7 +329,7 @@ void registerDemoOrderSettlementRoutes(FakeBackend &retail)
                       {"amount", amount},
                       {"created_at", demoSettlementNow().toStdString()}};
                   if (body.contains("reference"))
-                      payment["authorization"] = body["reference"];
+                      payment["authorization"] = json::member(body, "reference");
                   Json &added = changes->transactions[orderId];
                   if (!added.is_array())
                       added = Json::array();

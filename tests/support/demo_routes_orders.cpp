@@ -5,6 +5,7 @@
 // newest first, 20 a page unless asked otherwise. A repeated Idempotency-Key answers the
 // first result and records nothing new, as the real server does.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
 #include "support/fake_backend.h"
@@ -32,7 +33,7 @@ struct DemoOrderBook {
 
 QString demoOrderNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return demoNowUtc().toString(Qt::ISODateWithMs);
 }
 
 Json demoOrderLine(const char *id, const char *title, double price, double quantity)
@@ -65,7 +66,7 @@ Json demoOlderOrders()
                     {"p-oil", "Coconut oil 500 ml", 45.0},
                     {"p-tea", "Black tea 100 bags", 38.5},
                     {"p-soap", "Bath soap", 12.0}};
-    const QDateTime newest(QDate(2026, 12, 13), QTime(18, 0), Qt::UTC);
+    const QDateTime newest(demoToday().addDays(-2), QTime(18, 0), Qt::UTC);
     Json orders = Json::array();
     const int count = 46;
     for (int i = 0; i < count; ++i) {
@@ -238,9 +239,9 @@ Json demoSeedOrders()
                    demoOrderLine("line-2", "Tuna can", 30.0, 2)}},
                  {"transactions",
                   {{{"id", "tx-1"}, {"kind", "sale"}, {"gateway", "cash"}, {"amount", 150.0}}}},
-                 {"processed_at", "2026-12-14T09:12:00Z"},
-                 {"created_at", "2026-12-14T09:12:00Z"},
-                 {"updated_at", "2026-12-14T09:12:00.000000Z"}};
+                 {"processed_at", demoDated("2026-12-14T09:12:00Z")},
+                 {"created_at", demoDated("2026-12-14T09:12:00Z")},
+                 {"updated_at", demoDated("2026-12-14T09:12:00.000000Z")}};
     Json online = {{"id", "ord-1002"},
                    {"order_number", 1002},
                    {"order_name", "#1002"},
@@ -254,8 +255,8 @@ Json demoSeedOrders()
                    {"shipping_address",
                     {{"first_name", "Hassan"}, {"address", "Boduthakurufaanu Magu 3\nMale"}}},
                    {"line_items", {demoOrderLine("line-3", "Rice 5 kg", 80.0, 1)}},
-                   {"created_at", "2026-12-15T07:40:00Z"},
-                   {"updated_at", "2026-12-15T07:40:00.000000Z"}};
+                   {"created_at", demoDated("2026-12-15T07:40:00Z")},
+                   {"updated_at", demoDated("2026-12-15T07:40:00.000000Z")}};
     Json book = demoOlderOrders();
     for (Json *order : {&paid, &online})
         (*order)["supports_location_fulfillment"] = true;

@@ -7,6 +7,8 @@
 // and makes nothing new.
 
 #include "support/demo_routes_quotations.h"
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -77,11 +79,11 @@ FakeResponse demoQuotationList(DemoQuotationBook &book, const RecordedRequest &r
     const QString status = request.queryValue(u"status"_s);
     const QString search = request.queryValue(u"search"_s).trimmed();
     const bool dueSoon = request.queryValue(u"expiring_soon"_s) == u"1"_s;
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     std::vector<const Json *> rows;
     for (auto it = book.quotations.rbegin(); it != book.quotations.rend(); ++it) {
         const Json &quotation = *it;
-        if (!status.isEmpty() && json::toQString(quotation["status"]) != status)
+        if (!status.isEmpty() && json::toQString(json::member(quotation, "status")) != status)
             continue;
         if (!search.isEmpty() && !demoQuotationMatches(quotation, search))
             continue;
@@ -90,7 +92,8 @@ FakeResponse demoQuotationList(DemoQuotationBook &book, const RecordedRequest &r
         rows.push_back(&quotation);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Json *a, const Json *b) {
-        return json::toQString((*a)["created_at"]) > json::toQString((*b)["created_at"]);
+        return json::toQString(json::member((*a), "created_at")) >
+               json::toQString(json::member((*b), "created_at"));
     });
     const int perPage = std::min(demoQuotationQueryNumber(request, u"per_page"_s, 25), 100);
     const int total = int(rows.size());
@@ -115,9 +118,9 @@ FakeResponse demoQuotationStats(const DemoQuotationBook &book)
           "partially_converted", "converted", "expired", "cancelled"})
         byStatus[status] = 0;
     int dueSoon = 0;
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     for (const Json &quotation : book.quotations) {
-        const std::string status = quotation["status"].get<std::string>();
+        const std::string status = json::member(quotation, "status").get<std::string>();
         byStatus[status] = byStatus.value(status, 0) + 1;
         if (demo_quotations::expiringSoon(quotation, today))
             ++dueSoon;
@@ -188,8 +191,7 @@ FakeResponse demoQuotationBulk(DemoQuotationBook &book, const RecordedRequest &r
 
 void registerDemoQuotationRoutes(FakeBackend &retail)
 {
-    auto book =
-        std::make_shared<DemoQuotationBook>(demo_quotations::seededBook(QDate::currentDate()));
+    auto book = std::make_shared<DemoQuotationBook>(demo_quotations::seededBook(demoToday()));
     const QString list = u"/api/v1/quotations"_s;
     const QString one = u"/api/v1/quotations/:id"_s;
 

@@ -1,10 +1,12 @@
 // Kelvra Demo Mart's quotations: the seeded book, the server's pricing (in cents, GST 7% on
 // what is left after the discounts), and the steps each status allows.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/demo_routes_quotations.h"
 
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArrayList>
 #include <QtCore/QDateTime>
@@ -369,7 +371,7 @@ Json demoQuotationSeed(Book &book, int index, const QDate &today)
     } else {
         Json ids = Json::array();
         for (const Json &line : quotation["items"])
-            ids.push_back(line["id"]);
+            ids.push_back(json::member(line, "id"));
         quotation["converted_line_item_ids"] = std::move(ids);
     }
     return quotation;
@@ -407,7 +409,7 @@ bool remove(Book &book, const QString &id)
 
 QString nowText()
 {
-    return demoQuotationStamp(QDateTime::currentDateTimeUtc());
+    return demoQuotationStamp(demoNowUtc());
 }
 
 void price(Book &book, Json &quotation)
@@ -424,11 +426,13 @@ void price(Book &book, Json &quotation)
         if (!given.is_object())
             continue;
         Json line = Json::object();
-        line["id"] = given.contains("id") && given["id"].is_string()
-                         ? given["id"]
+        line["id"] = given.contains("id") && json::member(given, "id").is_string()
+                         ? json::member(given, "id")
                          : Json("qi_" + std::to_string(book.nextLine++));
         for (const char *key : {"product_id", "variant_id", "title", "variant_title", "sku"})
-            line[key] = given.contains(key) && given[key].is_string() ? given[key] : Json(nullptr);
+            line[key] = given.contains(key) && json::member(given, key).is_string()
+                            ? json::member(given, key)
+                            : Json(nullptr);
         const double unitPrice = demoQuotationNumber(json::member(given, "unit_price"));
         const double quantity = demoQuotationNumber(json::member(given, "quantity"));
         const qint64 lineGross = std::max(qint64(0), toCents(unitPrice * quantity));
@@ -442,11 +446,14 @@ void price(Book &book, Json &quotation)
         line["tax_amount"] = centsToDouble(demoQuotationTax(total));
         line["line_total"] = centsToDouble(total);
         line["sold_by_weight"] = json::member(given, "sold_by_weight") == true;
-        line["weight_unit"] =
-            json::member(given, "weight_unit").is_string() ? given["weight_unit"] : Json(nullptr);
-        line["note"] = json::member(given, "note").is_string() ? given["note"] : Json(nullptr);
+        line["weight_unit"] = json::member(given, "weight_unit").is_string()
+                                  ? json::member(given, "weight_unit")
+                                  : Json(nullptr);
+        line["note"] =
+            json::member(given, "note").is_string() ? json::member(given, "note") : Json(nullptr);
         line["position"] = ++position;
-        line["created_at"] = given.contains("created_at") ? given["created_at"] : Json(stamp);
+        line["created_at"] =
+            given.contains("created_at") ? json::member(given, "created_at") : Json(stamp);
         line["updated_at"] = stamp;
         gross += lineGross;
         lineDiscounts += discount;
@@ -478,7 +485,7 @@ Json made(Book &book, const Json &document)
     quotation["status"] = "draft";
     for (const char *key : kDemoQuotationEditable) {
         if (document.contains(key))
-            quotation[key] = document[key];
+            quotation[key] = json::member(document, key);
     }
     quotation["source_name"] = "pos";
     quotation["staff_id"] = kDemoQuotationStaffId;
@@ -502,7 +509,7 @@ Json copied(Book &book, const Json &original)
         lines.push_back(std::move(line));
     }
     document["items"] = std::move(lines);
-    document["issue_date"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    document["issue_date"] = demoToday().toString(Qt::ISODate).toStdString();
     Json copy = made(book, document);
     record(book, demoQuotationText(copy, "id"), "duplicated",
            u"Copied from "_s + demoQuotationText(original, "quotation_number"));
@@ -632,7 +639,7 @@ std::optional<QString> convert(Book &book, Json &quotation, Json &order)
     quotation["updated_at"] = now;
     Json ids = Json::array();
     for (const Json &line : quotation["items"])
-        ids.push_back(line["id"]);
+        ids.push_back(json::member(line, "id"));
     quotation["converted_line_item_ids"] = std::move(ids);
     record(book, demoQuotationText(quotation, "id"), "converted",
            u"Converted to order SO-"_s + QString::number(number));
@@ -647,7 +654,7 @@ QByteArray pdf(const Json &quotation)
     const QByteArray title = "Quotation " + clean(demoQuotationText(quotation, "quotation_number"));
     const QByteArray customer = clean(demoQuotationText(quotation, "customer_name"));
     const QByteArray total =
-        clean(formatMoneyCents(toCents(demoQuotationNumber(quotation["total"])),
+        clean(formatMoneyCents(toCents(demoQuotationNumber(json::member(quotation, "total"))),
                                QString::fromLatin1(kDemoQuotationCurrency)));
     const QByteArray stream = "BT /F1 20 Tf 72 720 Td (" + title +
                               ") Tj ET\nBT /F1 12 Tf 72 690 Td (" + customer +

@@ -7,6 +7,8 @@
 // new. A close
 // whose count is off by more than the threshold needs the manager PIN 3333.
 
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -32,8 +34,14 @@ constexpr const char *kDemoCashDrawerManagerPin = "3333";
 constexpr const char *kDemoCashDrawerTimezone = "Indian/Maldives";
 // Closed days kept before the New Year.
 constexpr int kDemoCashArchiveDays = 80;
-// When the demo day's writes happen.
+// When the demo day's writes happen, as written for its day (5 January 2026); every written
+// time of the drawer moves with the demo clock's today (demoCashDated).
 constexpr const char *kDemoCashDrawerNow = "2026-01-05T15:00:00+05:00";
+
+std::string demoCashDated(std::string_view at)
+{
+    return demoDated(at, QDate(2026, 1, 5));
+}
 
 // One drawer session and its running figures, in cents.
 struct DemoCashSession {
@@ -126,15 +134,16 @@ Json demoCashHistoryEntry(const DemoCashSession &session)
     entry.erase("transactions");
     const Json summary = demoCashSummary(session);
     entry["timezone"] = kDemoCashDrawerTimezone;
-    entry["expected_amount"] = summary["expected_amount"];
-    entry["actual_amount"] = summary["actual_amount"];
+    entry["expected_amount"] = json::member(summary, "expected_amount");
+    entry["actual_amount"] = json::member(summary, "actual_amount");
     entry["summary"] = summary;
     return entry;
 }
 
 Json demoCashMovement(DemoCashDrawer &drawer, const std::string &type, std::int64_t cents,
-                      const Json &reason, const char *at)
+                      const Json &reason, const char *writtenAt)
 {
+    const std::string at = demoCashDated(writtenAt);
     return Json{{"id", "cdm-" + std::to_string(drawer.nextMovement++)},
                 {"type", type},
                 {"amount", demoCashAmount(cents)},
@@ -144,9 +153,10 @@ Json demoCashMovement(DemoCashDrawer &drawer, const std::string &type, std::int6
                 {"created_at_local", at}};
 }
 
-DemoCashSession demoCashOpened(const std::string &id, std::int64_t opening, const char *at,
+DemoCashSession demoCashOpened(const std::string &id, std::int64_t opening, const char *writtenAt,
                                const char *by)
 {
+    const std::string at = demoCashDated(writtenAt);
     DemoCashSession session;
     session.opening = opening;
     session.record = Json{{"id", id},
@@ -169,7 +179,7 @@ DemoCashSession demoCashOpened(const std::string &id, std::int64_t opening, cons
 Json demoCashDayMovements(const char *sessionId, const char *opened, std::int64_t paidOut)
 {
     const std::string id(sessionId);
-    const std::string date = std::string(opened).substr(0, 10);
+    const std::string date = demoCashDated(opened).substr(0, 10);
     const auto movement = [&](int n, const char *type, std::int64_t cents, Json reason,
                               const char *by, const char *time) {
         const std::string at = date + "T" + time + ":00+05:00";
@@ -203,8 +213,8 @@ QList<DemoCashSession> demoCashArchive()
     reconciling.cashSales = 455000;
     reconciling.actual = 605000;
     reconciling.record["status"] = "reconciling";
-    reconciling.record["closed_at"] = "2026-01-01T22:00:00+05:00";
-    reconciling.record["closed_at_local"] = "2026-01-01T22:00:00+05:00";
+    reconciling.record["closed_at"] = demoCashDated("2026-01-01T22:00:00+05:00");
+    reconciling.record["closed_at_local"] = demoCashDated("2026-01-01T22:00:00+05:00");
     sessions << reconciling;
     const QDate newest(2025, 12, 31);
     for (int back = 0; back < kDemoCashArchiveDays; ++back) {
@@ -218,8 +228,8 @@ QList<DemoCashSession> demoCashArchive()
         session.cashSales = 600000 + 1250 * (back % 17);
         session.actual = session.expected();
         session.record["status"] = "closed";
-        session.record["closed_at"] = closed;
-        session.record["closed_at_local"] = closed;
+        session.record["closed_at"] = demoCashDated(closed);
+        session.record["closed_at_local"] = demoCashDated(closed);
         if (back == 0) {
             session.cashSales = 0;
             session.opening = 0;
@@ -262,8 +272,8 @@ QList<DemoCashSession> demoCashHistoryAtStart()
         session.paidOut = day.paidOut;
         session.actual = day.actual;
         session.record["status"] = "closed";
-        session.record["closed_at"] = day.closed;
-        session.record["closed_at_local"] = day.closed;
+        session.record["closed_at"] = demoCashDated(day.closed);
+        session.record["closed_at_local"] = demoCashDated(day.closed);
         session.record["notes"] = day.notes ? Json(day.notes) : Json(nullptr);
         session.record["approved_by_id"] = day.approvedBy ? Json(day.approvedBy) : Json(nullptr);
         session.record["transactions"] = demoCashDayMovements(day.id, day.opened, day.paidOut);
@@ -288,7 +298,7 @@ std::shared_ptr<DemoCashDrawer> demoCashDrawerAtStart()
 
 bool demoCashPerTerminal(const DemoCashDrawer &drawer)
 {
-    return drawer.configuration["mode"] == "terminal";
+    return json::member(drawer.configuration, "mode") == "terminal";
 }
 
 // The drawer a request works on: the shared one, or the terminal's in per-terminal mode
@@ -300,8 +310,8 @@ std::string demoCashDrawerKey(const DemoCashDrawer &drawer, const RecordedReques
         return std::string();
     if (request.hasQueryItem(QStringLiteral("terminal_id")))
         return request.queryValue(QStringLiteral("terminal_id")).toStdString();
-    if (body.contains("terminal_id") && body["terminal_id"].is_string())
-        return body["terminal_id"].get<std::string>();
+    if (body.contains("terminal_id") && json::member(body, "terminal_id").is_string())
+        return json::member(body, "terminal_id").get<std::string>();
     return request.header("X-Cash-Terminal-Id").toStdString();
 }
 
@@ -332,15 +342,16 @@ FakeResponse demoCashOnce(DemoCashDrawer &drawer, const QString &key,
 Json demoCashReport(const DemoCashSession &session)
 {
     return Json{{"reconciliation", demoCashSummary(session)},
-                {"currency", session.record["currency"]},
+                {"currency", json::member(session.record, "currency")},
                 {"session", demoCashHistoryEntry(session)},
                 {"timezone", kDemoCashDrawerTimezone},
-                {"transactions", session.record["transactions"]}};
+                {"transactions", json::member(session.record, "transactions")}};
 }
 
 void demoCashClose(DemoCashDrawer &drawer, const std::string &terminal, std::int64_t actual,
-                   const Json &notes, const char *at)
+                   const Json &notes, const char *writtenAt)
 {
+    const std::string at = demoCashDated(writtenAt);
     DemoCashSession session = drawer.open.at(terminal);
     drawer.open.erase(terminal);
     session.actual = actual;
@@ -365,36 +376,38 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant)
                   demoBistroRoute([drawer](const RecordedRequest &, const RouteParams &) {
                       return demoCashDrawerOk(drawer->configuration);
                   }));
-    restaurant.on(
-        "PUT", QStringLiteral("/api/v1/cash-drawer/configuration"),
-        demoBistroWriteRoute([drawer](const Json &body, const RouteParams &) {
-            const Json mode = body.value("mode", Json());
-            if (mode != "shared" && mode != "terminal")
-                return demoCashDrawerRefusal("The cash tracking mode is invalid.");
-            if (!drawer->open.empty())
-                return demoCashDrawerRefusal(
-                    "Close every open drawer session before changing these settings.");
-            const std::optional<std::int64_t> threshold =
-                demoCashCents(body.value("variance_threshold", Json()));
-            if (!threshold || *threshold < 0)
-                return demoCashDrawerRefusal("The variance threshold is invalid.");
-            Json terminals = Json::array();
-            for (const Json &terminal : body.value("terminals", Json::array())) {
-                if (!terminal.is_object() || !terminal.value("name", Json()).is_string())
-                    continue;
-                Json kept{{"id", terminal.value("id", Json())}, {"name", terminal["name"]}};
-                if (!kept["id"].is_string())
-                    kept["id"] = "term-" + std::to_string(drawer->nextTerminal++);
-                terminals.push_back(std::move(kept));
-            }
-            if (mode == "terminal" && terminals.empty())
-                return demoCashDrawerRefusal("Register at least one terminal.");
-            drawer->configuration["mode"] = mode;
-            drawer->configuration["blind_close"] = body.value("blind_close", false) == true;
-            drawer->configuration["variance_threshold"] = body["variance_threshold"];
-            drawer->configuration["terminals"] = std::move(terminals);
-            return demoCashDrawerOk(drawer->configuration);
-        }));
+    restaurant.on("PUT", QStringLiteral("/api/v1/cash-drawer/configuration"),
+                  demoBistroWriteRoute([drawer](const Json &body, const RouteParams &) {
+                      const Json mode = body.value("mode", Json());
+                      if (mode != "shared" && mode != "terminal")
+                          return demoCashDrawerRefusal("The cash tracking mode is invalid.");
+                      if (!drawer->open.empty())
+                          return demoCashDrawerRefusal(
+                              "Close every open drawer session before changing these settings.");
+                      const std::optional<std::int64_t> threshold =
+                          demoCashCents(body.value("variance_threshold", Json()));
+                      if (!threshold || *threshold < 0)
+                          return demoCashDrawerRefusal("The variance threshold is invalid.");
+                      Json terminals = Json::array();
+                      for (const Json &terminal : body.value("terminals", Json::array())) {
+                          if (!terminal.is_object() || !terminal.value("name", Json()).is_string())
+                              continue;
+                          Json kept{{"id", terminal.value("id", Json())},
+                                    {"name", json::member(terminal, "name")}};
+                          if (!kept["id"].is_string())
+                              kept["id"] = "term-" + std::to_string(drawer->nextTerminal++);
+                          terminals.push_back(std::move(kept));
+                      }
+                      if (mode == "terminal" && terminals.empty())
+                          return demoCashDrawerRefusal("Register at least one terminal.");
+                      drawer->configuration["mode"] = mode;
+                      drawer->configuration["blind_close"] =
+                          body.value("blind_close", false) == true;
+                      drawer->configuration["variance_threshold"] =
+                          json::member(body, "variance_threshold");
+                      drawer->configuration["terminals"] = std::move(terminals);
+                      return demoCashDrawerOk(drawer->configuration);
+                  }));
     restaurant.on("GET", QStringLiteral("/api/v1/cash-drawer/denominations"),
                   demoBistroRoute([](const RecordedRequest &, const RouteParams &) {
                       return demoCashDrawerOk(
@@ -430,7 +443,7 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant)
                     demoCashOpened("cds-bistro-" + std::to_string(drawer->nextSession++), *opening,
                                    kDemoCashDrawerNow, "Fathimath Zahir");
                 if (body.value("currency", Json()).is_string())
-                    session.record["currency"] = body["currency"];
+                    session.record["currency"] = json::member(body, "currency");
                 if (!terminal.empty())
                     session.record["terminal_id"] = terminal;
                 const Json record = session.record;
@@ -546,10 +559,12 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant)
             all += drawer->closed;
             for (const DemoCashSession &session : all) {
                 const QString day =
-                    QString::fromStdString(session.record["opened_at_local"].get<std::string>())
+                    QString::fromStdString(
+                        json::member(session.record, "opened_at_local").get<std::string>())
                         .left(10);
                 if (!status.isEmpty() &&
-                    QString::fromStdString(session.record["status"].get<std::string>()) != status)
+                    QString::fromStdString(
+                        json::member(session.record, "status").get<std::string>()) != status)
                     continue;
                 if ((!start.isEmpty() && day < start) || (!end.isEmpty() && day > end))
                     continue;
@@ -601,7 +616,7 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant)
                 if (const DemoCashSession *open = demoCashOpenSession(*drawer, id))
                     return demoCashDrawerOk(demoCashReport(*open));
                 for (const DemoCashSession &closed : drawer->closed) {
-                    if (closed.record["id"] == id)
+                    if (json::member(closed.record, "id") == id)
                         return demoCashDrawerOk(demoCashReport(closed));
                 }
                 return FakeResponse::json(404, Json{{"message", "Drawer session not found."}});

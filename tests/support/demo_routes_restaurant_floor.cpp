@@ -4,7 +4,9 @@
 // for this backend's life; a fresh backend starts from the same floor again. Times are set
 // relative to when the backend started, so guests seated "25 minutes ago" are so at start.
 
+#include "foundation/utils/json.h"
 #include "support/demo_bistro_floor.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -48,10 +50,7 @@ const char *const kDemoFloorReservationKeys[] = {"reservation_id", "reservation_
 
 std::string demoFloorIso(qint64 secondsFromNow = 0)
 {
-    return QDateTime::currentDateTimeUtc()
-        .addSecs(secondsFromNow)
-        .toString(Qt::ISODate)
-        .toStdString();
+    return demoNowUtc().addSecs(secondsFromNow).toString(Qt::ISODate).toStdString();
 }
 
 FakeResponse demoFloorOk(Json data, int status = 200)
@@ -93,7 +92,7 @@ Json demoFloorActiveStaff(const Json &id)
     if (!id.is_string())
         return nullptr;
     for (const Json &member : demoBistroStaff()) {
-        if (member["id"] == id && member["status"] == Json("active"))
+        if (json::member(member, "id") == id && json::member(member, "status") == Json("active"))
             return member;
     }
     return nullptr;
@@ -101,7 +100,8 @@ Json demoFloorActiveStaff(const Json &id)
 
 std::string demoFloorStaffName(const Json &member)
 {
-    return member["first_name"].get<std::string>() + " " + member["last_name"].get<std::string>();
+    return json::member(member, "first_name").get<std::string>() + " " +
+           json::member(member, "last_name").get<std::string>();
 }
 
 // Each section lists the tables that name it.
@@ -110,8 +110,8 @@ void demoFloorSettleSections(DemoBistroFloor &dining)
     for (Json &section : dining.sections) {
         Json ids = Json::array();
         for (const Json &table : dining.tables) {
-            if (table["section_id"] == section["id"])
-                ids.push_back(table["id"]);
+            if (json::member(table, "section_id") == section["id"])
+                ids.push_back(json::member(table, "id"));
         }
         section["table_ids"] = std::move(ids);
     }
@@ -256,15 +256,17 @@ Json demoFloorOrder(const std::string &id, const Json &table, const Json &server
     return Json{{"id", id},
                 {"store_id", demo::kBistroId},
                 {"order_number", id.substr(3)},
-                {"server_id", server.is_object() ? server["id"] : Json("")},
+                {"server_id", server.is_object() ? json::member(server, "id") : Json("")},
                 {"server_name", server.is_object() ? Json(demoFloorStaffName(server)) : Json("")},
                 {"created_at", createdAt},
                 {"order_type", "dine_in"},
                 {"status", status},
-                {"table_id", table["id"]},
-                {"table_name", table["name"]},
-                {"floor_plan_id", table["floor_plan_id"]},
-                {"guest_count", table["guest_count"].is_number() ? table["guest_count"] : Json(1)},
+                {"table_id", json::member(table, "id")},
+                {"table_name", json::member(table, "name")},
+                {"floor_plan_id", json::member(table, "floor_plan_id")},
+                {"guest_count", json::member(table, "guest_count").is_number()
+                                    ? json::member(table, "guest_count")
+                                    : Json(1)},
                 {"guest_names", Json::array()},
                 {"items", Json::array()},
                 {"currency", "MVR"},
@@ -288,7 +290,7 @@ void demoFloorSeatAtStart(DemoBistroFloor &dining, Json &table, const char *tabl
     table["status"] = tableStatus;
     table["guest_count"] = guests;
     table["seated_at"] = seatedAt;
-    table["current_server_id"] = server["id"];
+    table["current_server_id"] = json::member(server, "id");
     table["server_name"] = demoFloorStaffName(server);
     table["current_order_id"] = orderId;
     table["current_order_number"] = orderId.substr(3);
@@ -348,31 +350,34 @@ std::optional<FakeResponse> demoFloorTableEditRefusal(const DemoBistroFloor &din
                                                       const Json &table, const Json &body)
 {
     const auto has = [&body](const char *key) { return body.contains(key); };
-    if (has("name") &&
-        (!body["name"].is_string() || json::toQString(body["name"]).trimmed().isEmpty()))
+    if (has("name") && (!json::member(body, "name").is_string() ||
+                        json::toQString(json::member(body, "name")).trimmed().isEmpty()))
         return demoFloorInvalid("name", "The name field is required.");
-    if (has("number") && !body["number"].is_string() && !body["number"].is_null())
+    if (has("number") && !json::member(body, "number").is_string() &&
+        !json::member(body, "number").is_null())
         return demoFloorInvalid("number", "The number must be a text.");
     for (const auto &[key, least] :
          {std::pair{"max_capacity", 1}, std::pair{"min_capacity", 0}, std::pair{"width", 1},
           std::pair{"height", 1}, std::pair{"position_x", 0}, std::pair{"position_y", 0}}) {
-        if (has(key) && (!body[key].is_number() || body[key].get<double>() < least))
+        if (has(key) &&
+            (!json::member(body, key).is_number() || json::member(body, key).get<double>() < least))
             return demoFloorInvalid(key, least > 0 ? "The value must be a number of 1 or more."
                                                    : "The value must be a number of 0 or more.");
     }
-    if (has("shape") && !demoFloorIsOneOf(body["shape"], kDemoFloorShapes))
+    if (has("shape") && !demoFloorIsOneOf(json::member(body, "shape"), kDemoFloorShapes))
         return demoFloorInvalid("shape", "The selected shape is invalid.");
-    if (has("section_id") && !body["section_id"].is_null()) {
+    if (has("section_id") && !json::member(body, "section_id").is_null()) {
         const bool known = std::any_of(
             dining.sections.begin(), dining.sections.end(), [&body, &table](const Json &section) {
-                return section["id"] == body["section_id"] &&
-                       section["floor_plan_id"] == table["floor_plan_id"];
+                return json::member(section, "id") == json::member(body, "section_id") &&
+                       json::member(section, "floor_plan_id") ==
+                           json::member(table, "floor_plan_id");
             });
         if (!known)
             return demoFloorInvalid("section_id", "The selected section is invalid.");
     }
     for (const char *flag : {"is_active", "is_reservable"}) {
-        if (has(flag) && !body[flag].is_boolean())
+        if (has(flag) && !json::member(body, flag).is_boolean())
             return demoFloorInvalid(flag, "The field must be true or false.");
     }
     return std::nullopt;
@@ -441,12 +446,12 @@ FakeResponse demoFloorCombine(DemoBistroFloor &dining, const Json &body)
         joined.push_back(table);
     }
     for (const Json *table : joined) {
-        if ((*table)["floor_plan_id"] != (*joined.front())["floor_plan_id"])
+        if (json::member((*table), "floor_plan_id") != (*joined.front())["floor_plan_id"])
             return demoFloorInvalid("table_ids", "Tables on different floors cannot be joined.");
     }
     std::int64_t capacity = 0;
     for (const Json *table : joined)
-        capacity += (*table)["max_capacity"].get<std::int64_t>();
+        capacity += json::member((*table), "max_capacity").get<std::int64_t>();
     const std::string combinationId = "comb-" + std::to_string(dining.nextCombination++);
     Json served = Json::array();
     for (Json *table : joined) {
@@ -534,7 +539,7 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
                       for (Json plan : dining->plans) {
                           Json sections = Json::array();
                           for (const Json &section : dining->sections) {
-                              if (section["floor_plan_id"] == plan["id"])
+                              if (json::member(section, "floor_plan_id") == plan["id"])
                                   sections.push_back(section);
                           }
                           plan["sections"] = std::move(sections);
@@ -553,7 +558,7 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
                           request.queryValue(QStringLiteral("floor_plan_id")).toStdString();
                       Json tables = Json::array();
                       for (const Json &table : dining->tables) {
-                          if (!filtered || table["floor_plan_id"] == plan)
+                          if (!filtered || json::member(table, "floor_plan_id") == plan)
                               tables.push_back(table);
                       }
                       return demoFloorOk(std::move(tables));
@@ -614,25 +619,26 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
                       return demoFloorOk(Json{{"tables", std::move(split)}});
                   }));
     // Changes only the keys sent: the canvas sends a moved table's place alone.
-    restaurant.on("PUT", QStringLiteral("/api/v1/tables/:id"),
-                  withBody([dining, idOf](const Json &body, const RouteParams &params) {
-                      Json *table = demoFloorFind(dining->tables, idOf(params));
-                      if (!table)
-                          return demoFloorNotFound("Table");
-                      if (std::optional<FakeResponse> refusal =
-                              demoFloorTableEditRefusal(*dining, *table, body))
-                          return std::move(*refusal);
-                      for (const char *key : kDemoFloorTableKeys) {
-                          if (body.contains(key))
-                              (*table)[key] =
-                                  key == std::string("name")
-                                      ? Json(json::toQString(body[key]).trimmed().toStdString())
-                                      : body[key];
-                      }
-                      (*table)["updated_at"] = demoFloorIso();
-                      demoFloorSettleSections(*dining);
-                      return demoFloorOk(*table);
-                  }));
+    restaurant.on(
+        "PUT", QStringLiteral("/api/v1/tables/:id"),
+        withBody([dining, idOf](const Json &body, const RouteParams &params) {
+            Json *table = demoFloorFind(dining->tables, idOf(params));
+            if (!table)
+                return demoFloorNotFound("Table");
+            if (std::optional<FakeResponse> refusal =
+                    demoFloorTableEditRefusal(*dining, *table, body))
+                return std::move(*refusal);
+            for (const char *key : kDemoFloorTableKeys) {
+                if (body.contains(key))
+                    (*table)[key] =
+                        key == std::string("name")
+                            ? Json(json::toQString(json::member(body, key)).trimmed().toStdString())
+                            : json::member(body, key);
+            }
+            (*table)["updated_at"] = demoFloorIso();
+            demoFloorSettleSections(*dining);
+            return demoFloorOk(*table);
+        }));
     restaurant.on("PUT", QStringLiteral("/api/v1/sections/:id/assign"),
                   withBody([dining, idOf](const Json &body, const RouteParams &params) {
                       Json *section = demoFloorFind(dining->sections, idOf(params));
@@ -641,12 +647,12 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
                       const Json server = demoFloorActiveStaff(json::member(body, "server_id"));
                       if (server.is_null())
                           return demoFloorInvalid("server_id", "The selected server is invalid.");
-                      (*section)["server_id"] = server["id"];
+                      (*section)["server_id"] = json::member(server, "id");
                       (*section)["server_name"] = demoFloorStaffName(server);
                       for (Json &table : dining->tables) {
                           if (table["section_id"] != (*section)["id"])
                               continue;
-                          table["current_server_id"] = server["id"];
+                          table["current_server_id"] = json::member(server, "id");
                           table["server_name"] = (*section)["server_name"];
                           table["updated_at"] = demoFloorIso();
                       }
@@ -654,19 +660,20 @@ std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &
                   }));
 
     // ---- the order calls of the table actions ----
-    restaurant.on("GET", QStringLiteral("/api/v1/orders/:id/check"),
-                  forBistro([dining, idOf](const RecordedRequest &, const RouteParams &params) {
-                      const Json *order = demoFloorFind(dining->orders, idOf(params));
-                      if (!order)
-                          return demoFloorNotFound("Order");
-                      return demoFloorOk(
-                          Json{{"id", "chk-" + (*order)["id"].get<std::string>()},
-                               {"order_id", (*order)["id"]},
-                               {"status", (*order)["status"] == Json("closed") ? "paid" : "open"},
-                               {"subtotal", (*order)["subtotal"]},
-                               {"tax", (*order)["tax"]},
-                               {"total", (*order)["total"]}});
-                  }));
+    restaurant.on(
+        "GET", QStringLiteral("/api/v1/orders/:id/check"),
+        forBistro([dining, idOf](const RecordedRequest &, const RouteParams &params) {
+            const Json *order = demoFloorFind(dining->orders, idOf(params));
+            if (!order)
+                return demoFloorNotFound("Order");
+            return demoFloorOk(Json{
+                {"id", "chk-" + json::member((*order), "id").get<std::string>()},
+                {"order_id", json::member((*order), "id")},
+                {"status", json::member((*order), "status") == Json("closed") ? "paid" : "open"},
+                {"subtotal", json::member((*order), "subtotal")},
+                {"tax", json::member((*order), "tax")},
+                {"total", json::member((*order), "total")}});
+        }));
     restaurant.on("POST", QStringLiteral("/api/v1/orders/:id/checks/:check/present"),
                   withBody([dining, idOf](const Json &, const RouteParams &params) {
                       Json *order = demoFloorFind(dining->orders, idOf(params));

@@ -3,7 +3,9 @@
 // floor at the next read. A create carrying an "Idempotency-Key" already seen answers its first
 // result again and adds nothing.
 
+#include "foundation/utils/json.h"
 #include "support/demo_bistro_floor.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -33,7 +35,7 @@ struct DemoFloorEditorBook {
 
 std::string demoFloorEditorNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    return demoNowUtc().toString(Qt::ISODate).toStdString();
 }
 
 FakeResponse demoFloorEditorOk(Json data, int status = 200)
@@ -73,13 +75,13 @@ void demoFloorEditorErase(Json &list, const std::function<bool(const Json &)> &g
 
 bool demoFloorEditorNamed(const Json &body)
 {
-    return body.contains("name") && body["name"].is_string() &&
-           !json::toQString(body["name"]).trimmed().isEmpty();
+    return body.contains("name") && json::member(body, "name").is_string() &&
+           !json::toQString(json::member(body, "name")).trimmed().isEmpty();
 }
 
 std::string demoFloorEditorName(const Json &body)
 {
-    return json::toQString(body["name"]).trimmed().toStdString();
+    return json::toQString(json::member(body, "name")).trimmed().toStdString();
 }
 
 // Each section lists the tables that name it.
@@ -88,8 +90,8 @@ void demoFloorEditorSettle(DemoBistroFloor &dining)
     for (Json &section : dining.sections) {
         Json ids = Json::array();
         for (const Json &table : dining.tables) {
-            if (table["section_id"] == section["id"])
-                ids.push_back(table["id"]);
+            if (json::member(table, "section_id") == section["id"])
+                ids.push_back(json::member(table, "id"));
         }
         section["table_ids"] = std::move(ids);
     }
@@ -125,26 +127,29 @@ Json demoFloorEditorNewTable(DemoFloorEditorBook &book, const Json &body)
     Json table{
         {"id", "tbl-new-" + std::to_string(index)},
         {"name", demoFloorEditorName(body)},
-        {"number", body.contains("number") ? body["number"] : Json(nullptr)},
-        {"floor_plan_id", body["floor_plan_id"]},
-        {"section_id", body.contains("section_id") ? body["section_id"] : Json(nullptr)},
-        {"max_capacity", body["max_capacity"]},
-        {"min_capacity", body.contains("min_capacity") ? body["min_capacity"] : Json(1)},
-        {"max_seats", body["max_capacity"]},
-        {"shape", body.contains("shape") ? body["shape"] : Json("square")},
+        {"number", body.contains("number") ? json::member(body, "number") : Json(nullptr)},
+        {"floor_plan_id", json::member(body, "floor_plan_id")},
+        {"section_id",
+         body.contains("section_id") ? json::member(body, "section_id") : Json(nullptr)},
+        {"max_capacity", json::member(body, "max_capacity")},
+        {"min_capacity",
+         body.contains("min_capacity") ? json::member(body, "min_capacity") : Json(1)},
+        {"max_seats", json::member(body, "max_capacity")},
+        {"shape", body.contains("shape") ? json::member(body, "shape") : Json("square")},
         {"status", "available"},
         {"position_x", 40 + column * 150},
         {"position_y", 640 + row * 40},
         {"width", 100},
         {"height", 80},
         {"rotation", 0},
-        {"is_active", body.contains("is_active") ? body["is_active"] : Json(true)},
+        {"is_active", body.contains("is_active") ? json::member(body, "is_active") : Json(true)},
         {"is_combined", false},
         {"combined_table_ids", Json::array()},
         {"combination_id", nullptr},
         {"is_combination_primary", false},
         {"combined_capacity", nullptr},
-        {"is_reservable", body.contains("is_reservable") ? body["is_reservable"] : Json(true)},
+        {"is_reservable",
+         body.contains("is_reservable") ? json::member(body, "is_reservable") : Json(true)},
         {"created_at", demoFloorEditorNow()},
         {"updated_at", demoFloorEditorNow()}};
     return table;
@@ -156,23 +161,27 @@ FakeResponse demoFloorEditorCreateTable(DemoFloorEditorBook &book, const Json &b
     if (!demoFloorEditorNamed(body))
         return demoFloorEditorInvalid("name", "The name field is required.");
     if (!body.contains("floor_plan_id") ||
-        !demoFloorEditorFind(dining.plans, body["floor_plan_id"]))
+        !demoFloorEditorFind(dining.plans, json::member(body, "floor_plan_id")))
         return demoFloorEditorInvalid("floor_plan_id", "The selected floor plan is invalid.");
-    if (!body.contains("max_capacity") || !body["max_capacity"].is_number_integer() ||
-        body["max_capacity"].get<std::int64_t>() < 1)
+    if (!body.contains("max_capacity") || !json::member(body, "max_capacity").is_number_integer() ||
+        json::member(body, "max_capacity").get<std::int64_t>() < 1)
         return demoFloorEditorInvalid("max_capacity", "The value must be a number of 1 or more.");
     if (body.contains("shape") &&
-        std::none_of(std::begin(kDemoFloorEditorShapes), std::end(kDemoFloorEditorShapes),
-                     [&body](const char *shape) { return body["shape"] == Json(shape); }))
+        std::none_of(
+            std::begin(kDemoFloorEditorShapes), std::end(kDemoFloorEditorShapes),
+            [&body](const char *shape) { return json::member(body, "shape") == Json(shape); }))
         return demoFloorEditorInvalid("shape", "The selected shape is invalid.");
-    if (body.contains("section_id") && !body["section_id"].is_null()) {
-        const Json *section = demoFloorEditorFind(dining.sections, body["section_id"]);
-        if (!section || (*section)["floor_plan_id"] != body["floor_plan_id"])
+    if (body.contains("section_id") && !json::member(body, "section_id").is_null()) {
+        const Json *section =
+            demoFloorEditorFind(dining.sections, json::member(body, "section_id"));
+        if (!section ||
+            json::member((*section), "floor_plan_id") != json::member(body, "floor_plan_id"))
             return demoFloorEditorInvalid("section_id", "The selected section is invalid.");
     }
     const std::string name = demoFloorEditorName(body);
     for (const Json &table : dining.tables) {
-        if (table["floor_plan_id"] == body["floor_plan_id"] && table["name"] == Json(name))
+        if (json::member(table, "floor_plan_id") == json::member(body, "floor_plan_id") &&
+            json::member(table, "name") == Json(name))
             return demoFloorEditorInvalid("name", "A table with this name is already on the plan.");
     }
     Json table = demoFloorEditorNewTable(book, body);
@@ -240,9 +249,9 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
                           return demoFloorEditorInvalid("name", "The name field is required.");
                       (*plan)["name"] = demoFloorEditorName(body);
                       if (body.contains("description"))
-                          (*plan)["description"] = body["description"];
+                          (*plan)["description"] = json::member(body, "description");
                       if (body.contains("is_active"))
-                          (*plan)["is_active"] = body["is_active"];
+                          (*plan)["is_active"] = json::member(body, "is_active");
                       (*plan)["updated_at"] = demoFloorEditorNow();
                       return demoFloorEditorOk(*plan);
                   }));
@@ -252,11 +261,14 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
                       const Json id = idOf(params);
                       if (!demoFloorEditorFind(dining.plans, id))
                           return demoFloorEditorNotFound("Floor plan");
-                      const auto onPlan = [&id](const Json &e) { return e["floor_plan_id"] == id; };
+                      const auto onPlan = [&id](const Json &e) {
+                          return json::member(e, "floor_plan_id") == id;
+                      };
                       demoFloorEditorErase(dining.tables, onPlan);
                       demoFloorEditorErase(dining.sections, onPlan);
-                      demoFloorEditorErase(dining.plans,
-                                           [&id](const Json &plan) { return plan["id"] == id; });
+                      demoFloorEditorErase(dining.plans, [&id](const Json &plan) {
+                          return json::member(plan, "id") == id;
+                      });
                       return FakeResponse::json(200, Json{{"message", "Floor plan deleted."}});
                   }));
 
@@ -271,7 +283,7 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
                                                         "The selected floor plan is invalid.");
                       int order = 0;
                       for (const Json &s : dining.sections) {
-                          if (s["floor_plan_id"] == planId)
+                          if (json::member(s, "floor_plan_id") == planId)
                               ++order;
                       }
                       Json section{{"id", "sec-new-" + std::to_string(book->nextSection++)},
@@ -296,9 +308,9 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
                           return demoFloorEditorInvalid("name", "The name field is required.");
                       (*section)["name"] = demoFloorEditorName(body);
                       if (body.contains("color"))
-                          (*section)["color"] = body["color"];
+                          (*section)["color"] = json::member(body, "color");
                       if (body.contains("is_active"))
-                          (*section)["is_active"] = body["is_active"];
+                          (*section)["is_active"] = json::member(body, "is_active");
                       return demoFloorEditorOk(*section);
                   }));
     // Its tables stay, without a section.
@@ -312,8 +324,9 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
                           if (table["section_id"] == id)
                               table["section_id"] = nullptr;
                       }
-                      demoFloorEditorErase(dining.sections,
-                                           [&id](const Json &s) { return s["id"] == id; });
+                      demoFloorEditorErase(dining.sections, [&id](const Json &s) {
+                          return json::member(s, "id") == id;
+                      });
                       return FakeResponse::json(200, Json{{"message", "Section deleted."}});
                   }));
 
@@ -321,21 +334,23 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
     restaurant.on("POST", QStringLiteral("/api/v1/tables"), creating([book](const Json &body) {
                       return demoFloorEditorCreateTable(*book, body);
                   }));
-    restaurant.on(
-        "DELETE", QStringLiteral("/api/v1/tables/:id"),
-        demoBistroRoute([book, idOf](const RecordedRequest &, const RouteParams &params) {
-            DemoBistroFloor &dining = *book->dining;
-            const Json id = idOf(params);
-            Json *table = demoFloorEditorFind(dining.tables, id);
-            if (!table)
-                return demoFloorEditorNotFound("Table");
-            if ((*table)["current_order_id"].is_string())
-                return demoFloorEditorInvalid("table", "A table with an open order cannot be "
-                                                       "deleted.");
-            demoFloorEditorErase(dining.tables, [&id](const Json &t) { return t["id"] == id; });
-            demoFloorEditorSettle(dining);
-            return FakeResponse::json(200, Json{{"message", "Table deleted."}});
-        }));
+    restaurant.on("DELETE", QStringLiteral("/api/v1/tables/:id"),
+                  demoBistroRoute([book, idOf](const RecordedRequest &, const RouteParams &params) {
+                      DemoBistroFloor &dining = *book->dining;
+                      const Json id = idOf(params);
+                      Json *table = demoFloorEditorFind(dining.tables, id);
+                      if (!table)
+                          return demoFloorEditorNotFound("Table");
+                      if ((*table)["current_order_id"].is_string())
+                          return demoFloorEditorInvalid("table",
+                                                        "A table with an open order cannot be "
+                                                        "deleted.");
+                      demoFloorEditorErase(dining.tables, [&id](const Json &t) {
+                          return json::member(t, "id") == id;
+                      });
+                      demoFloorEditorSettle(dining);
+                      return FakeResponse::json(200, Json{{"message", "Table deleted."}});
+                  }));
 }
 
 } // namespace kelvra::test

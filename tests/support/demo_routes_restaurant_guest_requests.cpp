@@ -2,6 +2,8 @@
 // minutes before the backend started. Acknowledging a request takes it off the pending list
 // for this backend's life; acknowledging it again is answered as done.
 
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -15,8 +17,7 @@ namespace kelvra::test {
 
 void registerDemoRestaurantGuestRequestRoutes(FakeBackend &restaurant)
 {
-    const std::string asked =
-        QDateTime::currentDateTimeUtc().addSecs(-4 * 60).toString(Qt::ISODate).toStdString();
+    const std::string asked = demoNowUtc().addSecs(-4 * 60).toString(Qt::ISODate).toStdString();
     auto pending =
         std::make_shared<Json>(Json::array({Json{{"id", "gr-1"},
                                                  {"session_id", "gs-1"},
@@ -43,7 +44,8 @@ void registerDemoRestaurantGuestRequestRoutes(FakeBackend &restaurant)
                           }
                       }
                       for (const Json &done : *acknowledged) {
-                          if (done["id"] == request && done["session_id"] == session)
+                          if (json::member(done, "id") == request &&
+                              json::member(done, "session_id") == session)
                               return FakeResponse::json(200, Json{{"success", true}});
                       }
                       return FakeResponse::json(404, Json{{"message", "Guest request not found"}});

@@ -166,14 +166,14 @@ bool demoHistoryMatches(const Json &order, const RecordedRequest &request)
     const std::optional<QDateTime> from = demoHistoryRangeEnd(request.queryValue("from"), false);
     const std::optional<QDateTime> to = demoHistoryRangeEnd(request.queryValue("to"), true);
     const QDateTime opened =
-        QDateTime::fromString(json::toQString(order["created_at"]), Qt::ISODate);
+        QDateTime::fromString(json::toQString(json::member(order, "created_at")), Qt::ISODate);
     if ((from && opened < *from) || (to && opened > *to))
         return false;
     const QString status = request.queryValue("status");
-    if (!status.isEmpty() && json::toQString(order["status"]) != status)
+    if (!status.isEmpty() && json::toQString(json::member(order, "status")) != status)
         return false;
     const QString type = request.queryValue("type");
-    if (!type.isEmpty() && json::toQString(order["order_type"]) != type)
+    if (!type.isEmpty() && json::toQString(json::member(order, "order_type")) != type)
         return false;
     const QString search = request.queryValue("search").trimmed();
     if (search.isEmpty())
@@ -206,8 +206,8 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const Json &archive,
         if (demoHistoryMatches(order, request))
             rows.push_back(order);
     std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) {
-        return QDateTime::fromString(json::toQString(a["created_at"]), Qt::ISODate) >
-               QDateTime::fromString(json::toQString(b["created_at"]), Qt::ISODate);
+        return QDateTime::fromString(json::toQString(json::member(a, "created_at")), Qt::ISODate) >
+               QDateTime::fromString(json::toQString(json::member(b, "created_at")), Qt::ISODate);
     });
     const int perPage =
         std::max(1, request.hasQueryItem("per_page") ? request.queryValue("per_page").toInt() : 25);
@@ -228,7 +228,7 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const Json &archive,
 const Json *demoHistoryFind(const Json &archive, const QString &id)
 {
     for (const Json &order : archive)
-        if (json::toQString(order["id"]) == id)
+        if (json::toQString(json::member(order, "id")) == id)
             return &order;
     return nullptr;
 }
@@ -237,11 +237,13 @@ FakeResponse demoHistoryReceipt(const Json &order)
 {
     QByteArray content = "BT /F1 9 Tf 12 376 Td 12 TL\n";
     QStringList lines{QStringLiteral("Kelvra Demo Bistro"), QStringLiteral("Receipt (reprint)"),
-                      QStringLiteral("Order #") + json::toQString(order["order_number"])};
-    for (const Json &item : order["items"])
-        lines << QString::number(item["quantity"].get<int>()) + QStringLiteral(" x ") +
-                     json::toQString(item["name"]);
-    lines << QStringLiteral("Total MVR ") + QString::number(order["total"].get<double>(), 'f', 2);
+                      QStringLiteral("Order #") +
+                          json::toQString(json::member(order, "order_number"))};
+    for (const Json &item : json::member(order, "items"))
+        lines << QString::number(json::member(item, "quantity").get<int>()) +
+                     QStringLiteral(" x ") + json::toQString(json::member(item, "name"));
+    lines << QStringLiteral("Total MVR ") +
+                 QString::number(json::member(order, "total").get<double>(), 'f', 2);
     for (const QString &line : lines)
         content += "(" + line.toLatin1() + ") '\n";
     content += "ET\n";

@@ -3,6 +3,8 @@
 // its room and, when given, the guest in it; a repeated "request_id" answers its first result
 // and records nothing new.
 
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -43,7 +45,7 @@ Json demoHotelGuestJson(const DemoHotelGuest &guest)
     return Json{{"id", guest.id},
                 {"name", guest.name},
                 {"room_number", guest.room},
-                {"check_out", guest.checkOut}};
+                {"check_out", demoDated(guest.checkOut)}};
 }
 
 const DemoHotelGuest *demoHotelGuestInRoom(const QString &room)
@@ -56,7 +58,7 @@ const DemoHotelGuest *demoHotelGuestInRoom(const QString &room)
 
 QString demoHotelText(const Json &body, const char *key)
 {
-    const Json &value = body.contains(key) ? body[key] : Json();
+    const Json &value = body.contains(key) ? json::member(body, key) : Json();
     return value.is_string() ? QString::fromStdString(value.get<std::string>()).trimmed()
                              : QString();
 }

@@ -3,6 +3,7 @@
 // by an order call shows on its station's ticket at once. The stations themselves are served
 // by the settings routes (GET /api/v1/kitchen/stations), whose list these tickets name.
 
+#include "foundation/utils/json.h"
 #include "support/demo_bistro_floor.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -22,7 +23,7 @@ const char *const kDemoKitchenFinishedOrders[] = {"completed", "paid",   "closed
 bool demoKitchenOrderFinished(const Json &order)
 {
     for (const char *status : kDemoKitchenFinishedOrders) {
-        if (order["status"] == Json(status))
+        if (json::member(order, "status") == Json(status))
             return true;
     }
     return false;
@@ -31,15 +32,17 @@ bool demoKitchenOrderFinished(const Json &order)
 // A line the kitchen has been sent and still makes (or has made).
 bool demoKitchenLineOut(const Json &line)
 {
-    return line["is_fired"] == Json(true) && line["status"] != Json("voided") &&
-           line["status"] != Json("cancelled") && line["prep_station_id"].is_string();
+    return json::member(line, "is_fired") == Json(true) &&
+           json::member(line, "status") != Json("voided") &&
+           json::member(line, "status") != Json("cancelled") &&
+           json::member(line, "prep_station_id").is_string();
 }
 
 std::string demoKitchenStationName(const std::string &stationId)
 {
     for (const Json &station : demoBistroKitchenStations()) {
-        if (station["id"] == Json(stationId))
-            return station["name"].get<std::string>();
+        if (json::member(station, "id") == Json(stationId))
+            return json::member(station, "name").get<std::string>();
     }
     return "Kitchen";
 }
@@ -52,7 +55,7 @@ std::string demoKitchenTicketStatus(const Json &lines)
     bool allDone = true;
     bool started = false;
     for (const Json &line : lines) {
-        const std::string status = line["status"].get<std::string>();
+        const std::string status = json::member(line, "status").get<std::string>();
         allServed = allServed && status == "served";
         allDone = allDone && (status == "ready" || status == "served");
         started = started || status == "cooking" || status == "preparing" || status == "ready";
@@ -67,20 +70,20 @@ std::string demoKitchenTicketStatus(const Json &lines)
 Json demoKitchenTicketLine(const Json &line)
 {
     Json modifiers = Json::array();
-    for (const Json &modifier : line["modifiers"])
-        modifiers.push_back(Json{{"option_name", modifier["name"]},
-                                 {"group_name", modifier["group_name"]},
-                                 {"quantity", modifier["quantity"]}});
-    return Json{{"id", "kti-" + line["id"].get<std::string>()},
-                {"order_item_id", line["id"]},
-                {"name", line["menu_item_name"]},
-                {"quantity", line["quantity"]},
-                {"seat", line["seat_number"]},
+    for (const Json &modifier : json::member(line, "modifiers"))
+        modifiers.push_back(Json{{"option_name", json::member(modifier, "name")},
+                                 {"group_name", json::member(modifier, "group_name")},
+                                 {"quantity", json::member(modifier, "quantity")}});
+    return Json{{"id", "kti-" + json::member(line, "id").get<std::string>()},
+                {"order_item_id", json::member(line, "id")},
+                {"name", json::member(line, "menu_item_name")},
+                {"quantity", json::member(line, "quantity")},
+                {"seat", json::member(line, "seat_number")},
                 {"modifiers", std::move(modifiers)},
-                {"special_instructions", line["notes"]},
-                {"status", line["status"]},
+                {"special_instructions", json::member(line, "notes")},
+                {"status", json::member(line, "status")},
                 {"started_at", nullptr},
-                {"completed_at", line["ready_at"]}};
+                {"completed_at", json::member(line, "ready_at")}};
 }
 
 // The order's tickets, one per station in the order its lines first name them.
@@ -88,10 +91,10 @@ Json demoKitchenTicketsOf(const Json &order)
 {
     std::vector<std::string> stations;
     std::map<std::string, Json> linesOf;
-    for (const Json &line : order["items"]) {
+    for (const Json &line : json::member(order, "items")) {
         if (!demoKitchenLineOut(line))
             continue;
-        const std::string station = line["prep_station_id"].get<std::string>();
+        const std::string station = json::member(line, "prep_station_id").get<std::string>();
         if (!linesOf.count(station)) {
             stations.push_back(station);
             linesOf[station] = Json::array();
@@ -102,27 +105,27 @@ Json demoKitchenTicketsOf(const Json &order)
     for (const std::string &station : stations) {
         const Json &lines = linesOf[station];
         // The ticket was printed when its first line went out.
-        Json firedAt = lines.front()["fired_at"];
+        Json firedAt = json::member(lines.front(), "fired_at");
         for (const Json &line : lines) {
-            if (line["fired_at"].is_string() && firedAt.is_string() &&
-                line["fired_at"].get<std::string>() < firedAt.get<std::string>())
-                firedAt = line["fired_at"];
+            if (json::member(line, "fired_at").is_string() && firedAt.is_string() &&
+                json::member(line, "fired_at").get<std::string>() < firedAt.get<std::string>())
+                firedAt = json::member(line, "fired_at");
         }
         Json items = Json::array();
         for (const Json &line : lines)
             items.push_back(demoKitchenTicketLine(line));
         tickets.push_back(
-            Json{{"id", "kt-" + order["id"].get<std::string>() + "-" + station},
-                 {"order_id", order["id"]},
-                 {"order_number", order["order_number"]},
+            Json{{"id", "kt-" + json::member(order, "id").get<std::string>() + "-" + station},
+                 {"order_id", json::member(order, "id")},
+                 {"order_number", json::member(order, "order_number")},
                  {"kitchen_station_id", station},
                  {"station", {{"id", station}, {"name", demoKitchenStationName(station)}}},
                  {"status", demoKitchenTicketStatus(lines)},
-                 {"order_type", order["order_type"]},
-                 {"table_id", order["table_id"]},
-                 {"table_name", order["table_name"]},
-                 {"server_name", order["server_name"]},
-                 {"guest_count", order["guest_count"]},
+                 {"order_type", json::member(order, "order_type")},
+                 {"table_id", json::member(order, "table_id")},
+                 {"table_name", json::member(order, "table_name")},
+                 {"server_name", json::member(order, "server_name")},
+                 {"guest_count", json::member(order, "guest_count")},
                  {"items", std::move(items)},
                  {"is_fired", true},
                  {"printed_at", firedAt},

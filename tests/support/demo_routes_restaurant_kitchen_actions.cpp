@@ -4,7 +4,9 @@
 // the ticket lists built from the orders show it at once. A repeated "Idempotency-Key" answers
 // its first result again and changes nothing.
 
+#include "foundation/utils/json.h"
 #include "support/demo_bistro_floor.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -34,7 +36,7 @@ struct DemoKitchenActionBook {
 bool demoKitchenActionOrderOpen(const Json &order)
 {
     for (const char *status : {"completed", "paid", "closed", "cancelled", "voided", "refunded"}) {
-        if (order["status"] == Json(status))
+        if (json::member(order, "status") == Json(status))
             return false;
     }
     return true;
@@ -42,13 +44,15 @@ bool demoKitchenActionOrderOpen(const Json &order)
 
 bool demoKitchenActionLineOut(const Json &line)
 {
-    return line["is_fired"] == Json(true) && line["status"] != Json("voided") &&
-           line["status"] != Json("cancelled") && line["prep_station_id"].is_string();
+    return json::member(line, "is_fired") == Json(true) &&
+           json::member(line, "status") != Json("voided") &&
+           json::member(line, "status") != Json("cancelled") &&
+           json::member(line, "prep_station_id").is_string();
 }
 
 std::string demoKitchenActionTicketId(const Json &order, const std::string &station)
 {
-    return "kt-" + order["id"].get<std::string>() + "-" + station;
+    return "kt-" + json::member(order, "id").get<std::string>() + "-" + station;
 }
 
 // The order and station of a ticket id; a null order when no open order has it.
@@ -60,7 +64,7 @@ std::pair<Json *, std::string> demoKitchenActionFind(DemoBistroFloor &floor, con
         for (const Json &line : order["items"]) {
             if (!demoKitchenActionLineOut(line))
                 continue;
-            const std::string station = line["prep_station_id"].get<std::string>();
+            const std::string station = json::member(line, "prep_station_id").get<std::string>();
             if (demoKitchenActionTicketId(order, station) == id)
                 return {&order, station};
         }
@@ -88,7 +92,7 @@ std::string demoKitchenActionStatus(const DemoKitchenActionBook &book, const std
     bool allDone = true;
     bool started = false;
     for (const Json *line : lines) {
-        const std::string status = (*line)["status"].get<std::string>();
+        const std::string status = json::member((*line), "status").get<std::string>();
         allServed = allServed && status == "served";
         allDone = allDone && (status == "ready" || status == "served");
         started = started || status == "cooking" || status == "preparing" || status == "ready";
@@ -103,8 +107,8 @@ std::string demoKitchenActionStatus(const DemoKitchenActionBook &book, const std
 Json demoKitchenActionStationName(const std::string &station)
 {
     for (const Json &known : demoBistroKitchenStations()) {
-        if (known["id"] == Json(station))
-            return known["name"];
+        if (json::member(known, "id") == Json(station))
+            return json::member(known, "name");
     }
     return "Kitchen";
 }
@@ -116,29 +120,29 @@ Json demoKitchenActionTicket(const DemoKitchenActionBook &book, const Json &orde
     Json items = Json::array();
     Json firedAt = nullptr;
     for (const Json *line : lines) {
-        const Json &fired = (*line)["fired_at"];
+        const Json &fired = json::member((*line), "fired_at");
         if (fired.is_string() &&
             (!firedAt.is_string() || fired.get<std::string>() < firedAt.get<std::string>()))
             firedAt = fired;
-        items.push_back(Json{{"id", "kti-" + (*line)["id"].get<std::string>()},
-                             {"order_item_id", (*line)["id"]},
-                             {"name", (*line)["menu_item_name"]},
-                             {"quantity", (*line)["quantity"]},
-                             {"seat", (*line)["seat_number"]},
-                             {"special_instructions", (*line)["notes"]},
-                             {"status", (*line)["status"]}});
+        items.push_back(Json{{"id", "kti-" + json::member((*line), "id").get<std::string>()},
+                             {"order_item_id", json::member((*line), "id")},
+                             {"name", json::member((*line), "menu_item_name")},
+                             {"quantity", json::member((*line), "quantity")},
+                             {"seat", json::member((*line), "seat_number")},
+                             {"special_instructions", json::member((*line), "notes")},
+                             {"status", json::member((*line), "status")}});
     }
     Json ticket{{"id", id},
-                {"order_id", order["id"]},
-                {"order_number", order["order_number"]},
+                {"order_id", json::member(order, "id")},
+                {"order_number", json::member(order, "order_number")},
                 {"kitchen_station_id", station},
                 {"station", {{"id", station}, {"name", demoKitchenActionStationName(station)}}},
                 {"status", demoKitchenActionStatus(book, id, lines)},
-                {"order_type", order["order_type"]},
-                {"table_id", order["table_id"]},
-                {"table_name", order["table_name"]},
-                {"server_name", order["server_name"]},
-                {"guest_count", order["guest_count"]},
+                {"order_type", json::member(order, "order_type")},
+                {"table_id", json::member(order, "table_id")},
+                {"table_name", json::member(order, "table_name")},
+                {"server_name", json::member(order, "server_name")},
+                {"guest_count", json::member(order, "guest_count")},
                 {"items", std::move(items)},
                 {"is_fired", true},
                 {"printed_at", firedAt},
@@ -153,7 +157,7 @@ Json demoKitchenActionTicket(const DemoKitchenActionBook &book, const Json &orde
 
 std::string demoKitchenActionNow()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    return demoNowUtc().toString(Qt::ISODateWithMs).toStdString();
 }
 
 // What one action accepts and does to a ticket's lines; false when its status refuses it.
@@ -222,16 +226,18 @@ Json demoKitchenAllDay(const DemoBistroFloor &floor, const std::string *onlyStat
     for (const Json &order : floor.orders) {
         if (!demoKitchenActionOrderOpen(order))
             continue;
-        for (const Json &line : order["items"]) {
-            if (!demoKitchenActionLineOut(line) || line["status"] == Json("served") ||
-                (onlyStation && line["prep_station_id"] != Json(*onlyStation)))
+        for (const Json &line : json::member(order, "items")) {
+            if (!demoKitchenActionLineOut(line) || json::member(line, "status") == Json("served") ||
+                (onlyStation && json::member(line, "prep_station_id") != Json(*onlyStation)))
                 continue;
-            const std::string name = line["menu_item_name"].get<std::string>();
+            const std::string name = json::member(line, "menu_item_name").get<std::string>();
             if (!counts.count(name))
                 names.push_back(name);
             auto &[quantity, orders] = counts[name];
-            quantity += line["quantity"].is_number() ? line["quantity"].get<std::int64_t>() : 1;
-            orders.insert(order["id"].get<std::string>());
+            quantity += json::member(line, "quantity").is_number()
+                            ? json::member(line, "quantity").get<std::int64_t>()
+                            : 1;
+            orders.insert(json::member(order, "id").get<std::string>());
         }
     }
     Json items = Json::array();

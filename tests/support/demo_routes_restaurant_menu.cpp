@@ -5,6 +5,7 @@
 // on their own. A stock adjustment whose request id was seen before answers as the first one
 // did and changes nothing.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -51,7 +52,8 @@ bool demoMenuNameMissing(const Json &body, bool required)
 {
     if (!body.contains("name"))
         return required;
-    return !body["name"].is_string() || json::toQString(body["name"]).trimmed().isEmpty();
+    return !json::member(body, "name").is_string() ||
+           json::toQString(json::member(body, "name")).trimmed().isEmpty();
 }
 
 // Everything the menu area holds, flat: menus name no categories and categories no items;
@@ -523,9 +525,10 @@ void demoMenuTake(Json &record, const Json &changes, const char *const (&keys)[N
 {
     for (const char *key : keys) {
         if (changes.contains(key))
-            record[key] = key == std::string("name")
-                              ? Json(json::toQString(changes[key]).trimmed().toStdString())
-                              : changes[key];
+            record[key] =
+                key == std::string("name")
+                    ? Json(json::toQString(json::member(changes, key)).trimmed().toStdString())
+                    : json::member(changes, key);
     }
 }
 
@@ -535,7 +538,8 @@ std::optional<FakeResponse> demoMenuRefusal(const Json &body, bool create)
         return demoMenuInvalid("name", "The name field is required.");
     if (create && !json::member(body, "type").is_string())
         return demoMenuInvalid("type", "The type field is required.");
-    if (body.contains("available_days") && !demoMenuIsTextList(body["available_days"]))
+    if (body.contains("available_days") &&
+        !demoMenuIsTextList(json::member(body, "available_days")))
         return demoMenuInvalid("available_days", "The available days must be a list of days.");
     return std::nullopt;
 }
@@ -550,7 +554,7 @@ std::optional<FakeResponse> demoMenuItemRefusal(const DemoBistroMenu &menu, cons
         return demoMenuInvalid("base_price", "The base price must be a number of 0 or more.");
     for (const char *list : {"category_ids", "allergens", "dietary_tags", "tags", "image_urls",
                              "modifier_group_ids"}) {
-        if (body.contains(list) && !demoMenuIsTextList(body[list]))
+        if (body.contains(list) && !demoMenuIsTextList(json::member(body, list)))
             return demoMenuInvalid(list, "The field must be a list of texts.");
     }
     for (const Json &id : json::member(body, "category_ids")) {
@@ -578,9 +582,10 @@ FakeResponse demoMenuAdjustStock(DemoBistroMenu &menu, const QString &itemId, co
     if (stock < 0 && (*item)["allow_oversell"] != Json(true))
         return demoMenuInvalid("quantity", "The stock cannot go below 0.");
     (*item)["stock_quantity"] = stock;
-    return demoMenuOk(Json{{"id", (*item)["id"]},
-                           {"stock_quantity", stock},
-                           {"adjustment", {{"quantity", quantity}, {"reason", body["reason"]}}}});
+    return demoMenuOk(
+        Json{{"id", (*item)["id"]},
+             {"stock_quantity", stock},
+             {"adjustment", {{"quantity", quantity}, {"reason", json::member(body, "reason")}}}});
 }
 
 } // namespace
@@ -624,42 +629,43 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant)
                       return demoMenuOk(demoMenuWithCategories(*menu, *served));
                   }));
     // The copy gets copies of the categories, holding the same items.
-    restaurant.on("POST", QStringLiteral("/api/v1/menus/:id/duplicate"),
-                  withBody([menu](const Json &, const RouteParams &params) {
-                      const Json *source = demoMenuFind(menu->menus, params.value("id"));
-                      if (!source)
-                          return demoMenuNotFound("Menu");
-                      Json copy = *source;
-                      copy["id"] = menu->newId("menu-");
-                      copy["name"] = (*source)["name"].get<std::string>() + " (Copy)";
-                      copy["is_default"] = false;
-                      copy["is_published"] = false;
-                      const Json categories = menu->categories;
-                      for (const Json &category : categories) {
-                          if (category["menu_id"] != (*source)["id"])
-                              continue;
-                          Json copied = category;
-                          copied["id"] = menu->newId("cat-");
-                          copied["menu_id"] = copy["id"];
-                          menu->categories.push_back(copied);
-                          for (Json &item : menu->items) {
-                              if (demoMenuItemIsIn(item, category["id"].get<std::string>()))
-                                  item["category_ids"].push_back(copied["id"]);
-                          }
-                      }
-                      menu->menus.push_back(copy);
-                      return demoMenuOk(demoMenuWithCategories(*menu, copy), 201);
-                  }));
+    restaurant.on(
+        "POST", QStringLiteral("/api/v1/menus/:id/duplicate"),
+        withBody([menu](const Json &, const RouteParams &params) {
+            const Json *source = demoMenuFind(menu->menus, params.value("id"));
+            if (!source)
+                return demoMenuNotFound("Menu");
+            Json copy = *source;
+            copy["id"] = menu->newId("menu-");
+            copy["name"] = json::member((*source), "name").get<std::string>() + " (Copy)";
+            copy["is_default"] = false;
+            copy["is_published"] = false;
+            const Json categories = menu->categories;
+            for (const Json &category : categories) {
+                if (json::member(category, "menu_id") != json::member((*source), "id"))
+                    continue;
+                Json copied = category;
+                copied["id"] = menu->newId("cat-");
+                copied["menu_id"] = copy["id"];
+                menu->categories.push_back(copied);
+                for (Json &item : menu->items) {
+                    if (demoMenuItemIsIn(item, json::member(category, "id").get<std::string>()))
+                        item["category_ids"].push_back(copied["id"]);
+                }
+            }
+            menu->menus.push_back(copy);
+            return demoMenuOk(demoMenuWithCategories(*menu, copy), 201);
+        }));
     restaurant.on("DELETE", QStringLiteral("/api/v1/menus/:id"),
                   forBistro([menu](const RecordedRequest &, const RouteParams &params) {
                       const QString id = params.value("id");
                       if (!demoMenuFind(menu->menus, id))
                           return demoMenuNotFound("Menu");
-                      const bool hasCategories =
-                          std::any_of(menu->categories.begin(), menu->categories.end(),
-                                      [&id](const Json &category) {
-                                          return json::toQString(category["menu_id"]) == id;
-                                      });
+                      const bool hasCategories = std::any_of(
+                          menu->categories.begin(), menu->categories.end(),
+                          [&id](const Json &category) {
+                              return json::toQString(json::member(category, "menu_id")) == id;
+                          });
                       if (hasCategories)
                           return FakeResponse::json(
                               422, Json{{"message", "This menu still has categories."}});
@@ -685,7 +691,7 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant)
         if ((create || body.contains("menu_id")) &&
             !demoMenuFind(menu->menus, json::toQString(json::member(body, "menu_id"))))
             return demoMenuInvalid("menu_id", "The selected menu is invalid.");
-        if (body.contains("position") && !body["position"].is_number_integer())
+        if (body.contains("position") && !json::member(body, "position").is_number_integer())
             return demoMenuInvalid("position", "The position must be a whole number.");
         return std::nullopt;
     };
@@ -779,7 +785,7 @@ void registerDemoRestaurantMenuRoutes(FakeBackend &restaurant)
                           return demoMenuNotFound("Menu item");
                       Json copy = *source;
                       copy["id"] = menu->newId("mi-");
-                      copy["name"] = (*source)["name"].get<std::string>() + " (Copy)";
+                      copy["name"] = json::member((*source), "name").get<std::string>() + " (Copy)";
                       copy["sku"] = nullptr;
                       copy["barcode"] = nullptr;
                       copy["stock_quantity"] = 0;

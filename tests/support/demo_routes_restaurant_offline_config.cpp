@@ -3,6 +3,7 @@
 // the menu, floor and kitchen areas as a demo run starts, for the drawer session the demo keeps
 // open.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -21,18 +22,18 @@ constexpr auto kDemoOfflineConfigSessionId = "cds-bistro-1";
 Json demoOfflineConfigGroup(const Json &group)
 {
     Json options = Json::array();
-    for (const Json &option : group["options"]) {
-        options.push_back(Json{{"id", option["id"]},
-                               {"name", option["name"]},
-                               {"price_adjustment", option["price_adjustment"]},
-                               {"is_available", option["is_available"]}});
+    for (const Json &option : json::member(group, "options")) {
+        options.push_back(Json{{"id", json::member(option, "id")},
+                               {"name", json::member(option, "name")},
+                               {"price_adjustment", json::member(option, "price_adjustment")},
+                               {"is_available", json::member(option, "is_available")}});
     }
-    return Json{{"id", group["id"]},
-                {"name", group["name"]},
-                {"selection_type", group["selection_type"]},
-                {"is_required", group["is_required"]},
-                {"min_selections", group["min_selections"]},
-                {"max_selections", group["max_selections"]},
+    return Json{{"id", json::member(group, "id")},
+                {"name", json::member(group, "name")},
+                {"selection_type", json::member(group, "selection_type")},
+                {"is_required", json::member(group, "is_required")},
+                {"min_selections", json::member(group, "min_selections")},
+                {"max_selections", json::member(group, "max_selections")},
                 {"is_active", true},
                 {"options", std::move(options)}};
 }
@@ -40,7 +41,7 @@ Json demoOfflineConfigGroup(const Json &group)
 const Json *demoOfflineConfigGroupById(const Json &groups, const Json &id)
 {
     for (const Json &group : groups) {
-        if (group["id"] == id)
+        if (json::member(group, "id") == id)
             return &group;
     }
     return nullptr;
@@ -54,36 +55,36 @@ Json demoBistroOfflineConfig(std::optional<QString> terminalId)
     Json items = Json::array();
     for (const Json &item : demoBistroMenuItemsAtStart()) {
         Json itemGroups = Json::array();
-        for (const Json &id : item["modifier_group_ids"]) {
+        for (const Json &id : json::member(item, "modifier_group_ids")) {
             if (const Json *group = demoOfflineConfigGroupById(groups, id))
                 itemGroups.push_back(demoOfflineConfigGroup(*group));
         }
         // The bistro sells no alcohol: every item is taxed at the standard rate.
-        items.push_back(Json{{"id", item["id"]},
-                             {"name", item["name"]},
-                             {"base_price", item["base_price"]},
+        items.push_back(Json{{"id", json::member(item, "id")},
+                             {"name", json::member(item, "name")},
+                             {"base_price", json::member(item, "base_price")},
                              {"tax_category", "standard"},
-                             {"requires_kitchen", item["requires_kitchen"]},
-                             {"is_available", item["is_available"]},
+                             {"requires_kitchen", json::member(item, "requires_kitchen")},
+                             {"is_available", json::member(item, "is_available")},
                              {"offline_supported", true},
-                             {"primary_station_id", item["primary_station_id"]},
-                             {"track_stock", item["track_stock"]},
+                             {"primary_station_id", json::member(item, "primary_station_id")},
+                             {"track_stock", json::member(item, "track_stock")},
                              {"modifier_groups", std::move(itemGroups)}});
     }
     Json options = Json::array();
     for (const Json &group : groups) {
-        for (const Json &option : group["options"]) {
-            options.push_back(Json{{"id", option["id"]},
-                                   {"name", option["name"]},
-                                   {"price_adjustment", option["price_adjustment"]},
-                                   {"is_available", option["is_available"]}});
+        for (const Json &option : json::member(group, "options")) {
+            options.push_back(Json{{"id", json::member(option, "id")},
+                                   {"name", json::member(option, "name")},
+                                   {"price_adjustment", json::member(option, "price_adjustment")},
+                                   {"is_available", json::member(option, "is_available")}});
         }
     }
     Json tables = Json::array();
     for (const Json &table : demoBistroFloorTablesAtStart()) {
-        tables.push_back(Json{{"id", table["id"]},
-                              {"name", table["name"]},
-                              {"floor_plan_id", table["floor_plan_id"]},
+        tables.push_back(Json{{"id", json::member(table, "id")},
+                              {"name", json::member(table, "name")},
+                              {"floor_plan_id", json::member(table, "floor_plan_id")},
                               {"offline_available", true}});
     }
     return Json{

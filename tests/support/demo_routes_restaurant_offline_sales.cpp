@@ -3,6 +3,7 @@
 // with the server ids of its lines. A repeated "request_id" answers its first result and
 // records nothing new, as a server that honours the sale's id does.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -33,7 +34,8 @@ QHash<std::string, std::string> demoOfflineMenuNames()
 {
     QHash<std::string, std::string> names;
     for (const Json &item : demoBistroMenuItemsAtStart())
-        names.insert(item["id"].get<std::string>(), item["name"].get<std::string>());
+        names.insert(json::member(item, "id").get<std::string>(),
+                     json::member(item, "name").get<std::string>());
     return names;
 }
 
@@ -42,13 +44,13 @@ Json demoOfflineSaleAnswer(const Json &body, int number,
 {
     const std::string orderId = "srv-offline-" + std::to_string(number);
     const std::string occurredAt = body.value("occurred_at", Json()).is_string()
-                                       ? body["occurred_at"].get<std::string>()
+                                       ? json::member(body, "occurred_at").get<std::string>()
                                        : std::string("2026-01-05T09:00:00Z");
     Json items = Json::array();
     Json itemIdMap = Json::object();
     double subtotal = 0;
     int line = 0;
-    for (const Json &item : body["items"]) {
+    for (const Json &item : json::member(body, "items")) {
         if (!item.is_object())
             continue;
         const std::string localId = item.value("local_item_id", std::string());
@@ -58,8 +60,8 @@ Json demoOfflineSaleAnswer(const Json &body, int number,
         const int quantity = item.value("quantity", 1);
         double modifierSum = 0;
         Json modifiers = Json::array();
-        if (item.contains("modifiers") && item["modifiers"].is_array()) {
-            for (const Json &modifier : item["modifiers"]) {
+        if (item.contains("modifiers") && json::member(item, "modifiers").is_array()) {
+            for (const Json &modifier : json::member(item, "modifiers")) {
                 const double price = modifier.value("price_adjustment", 0.0);
                 const int count = modifier.value("quantity", 1);
                 modifierSum += price * count;
@@ -85,7 +87,7 @@ Json demoOfflineSaleAnswer(const Json &body, int number,
                              {"status", "served"},
                              {"is_fired", true}});
     }
-    const double total = body["expected_total"].get<double>();
+    const double total = json::member(body, "expected_total").get<double>();
     Json order{{"id", orderId},
                {"store_id", demo::kBistroId},
                {"order_number", "B-" + std::to_string(7000 + number)},
@@ -93,7 +95,7 @@ Json demoOfflineSaleAnswer(const Json &body, int number,
                {"status", "completed"},
                {"table_id", body.value("table_id", Json())},
                {"guest_count", body.value("guest_count", 1)},
-               {"currency", body["currency"]},
+               {"currency", json::member(body, "currency")},
                {"subtotal", subtotal},
                {"tip_amount", body.value("tip_amount", 0.0)},
                {"total", total},
@@ -118,17 +120,19 @@ void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant)
             const std::optional<Json> body = demoObjectBody(request);
             if (!body)
                 return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
-            const Json &requestId = (*body)["request_id"];
+            const Json &requestId = json::member((*body), "request_id");
             if (!requestId.is_string() || requestId.get<std::string>().empty())
                 return demoOfflineSaleRefusal("The offline sale has no request id.");
             const QString key = QString::fromStdString(requestId.get<std::string>());
             if (const auto found = sales->answers.constFind(key); found != sales->answers.cend())
                 return FakeResponse::json(200, *found);
-            if (!(*body)["items"].is_array() || (*body)["items"].empty())
+            if (!json::member((*body), "items").is_array() ||
+                json::member((*body), "items").empty())
                 return demoOfflineSaleRefusal("The offline sale has no items.");
-            if (!(*body)["expected_total"].is_number() || !(*body)["currency"].is_string())
+            if (!json::member((*body), "expected_total").is_number() ||
+                !json::member((*body), "currency").is_string())
                 return demoOfflineSaleRefusal("The offline sale has no total.");
-            if ((*body)["method"] != Json("cash"))
+            if (json::member((*body), "method") != Json("cash"))
                 return demoOfflineSaleRefusal("Only cash sales can be recorded offline.");
             Json answer = demoOfflineSaleAnswer(*body, ++sales->recorded, demoOfflineMenuNames());
             sales->answers.insert(key, answer);

@@ -7,7 +7,9 @@
 // (any order write) or payment "request_id" answers its first result again and records
 // nothing new. The floor's routes answer the check, its presentation, close and transfer.
 
+#include "foundation/utils/json.h"
 #include "support/demo_bistro_floor.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -53,10 +55,7 @@ const DemoOrdersPaper kDemoOrdersPapers[] = {
 
 std::string demoOrdersIso(qint64 secondsFromNow = 0)
 {
-    return QDateTime::currentDateTimeUtc()
-        .addSecs(secondsFromNow)
-        .toString(Qt::ISODate)
-        .toStdString();
+    return demoNowUtc().addSecs(secondsFromNow).toString(Qt::ISODate).toStdString();
 }
 
 FakeResponse demoOrdersOk(Json data, int status = 200)
@@ -114,14 +113,15 @@ Json *demoOrdersFind(Json &list, const Json &id, const char *key = "id")
 
 std::string demoOrdersStaffName(const Json &member)
 {
-    return member["first_name"].get<std::string>() + " " + member["last_name"].get<std::string>();
+    return json::member(member, "first_name").get<std::string>() + " " +
+           json::member(member, "last_name").get<std::string>();
 }
 
 // An active bistro staff member's record, or null.
 Json demoOrdersActiveStaff(const Json &id)
 {
     for (const Json &member : demoBistroStaff()) {
-        if (member["id"] == id && member["status"] == Json("active"))
+        if (json::member(member, "id") == id && json::member(member, "status") == Json("active"))
             return member;
     }
     return nullptr;
@@ -143,18 +143,20 @@ struct DemoBistroOrderBook {
 
 bool demoOrdersIsFinished(const Json &order)
 {
-    return demoOrdersIsOneOf(order["status"], kDemoOrdersFinished);
+    return demoOrdersIsOneOf(json::member(order, "status"), kDemoOrdersFinished);
 }
 
 bool demoOrdersLineCounts(const Json &line)
 {
-    return line["status"] != Json("voided") && line["status"] != Json("cancelled");
+    return json::member(line, "status") != Json("voided") &&
+           json::member(line, "status") != Json("cancelled");
 }
 
 bool demoOrdersLineUnsent(const Json &line)
 {
-    return line["is_fired"] != Json(true) && line["status"] == Json("pending") &&
-           line["course_status"] != Json("held");
+    return json::member(line, "is_fired") != Json(true) &&
+           json::member(line, "status") == Json("pending") &&
+           json::member(line, "course_status") != Json("held");
 }
 
 // The course a menu item's course kind is served in; drinks come when they are ready.
@@ -168,7 +170,7 @@ Json demoOrdersCourseOf(const DemoBistroOrderBook &book, const Json &courseType)
     if (!id)
         return nullptr;
     for (const Json &course : book.courses) {
-        if (course["id"] == id)
+        if (json::member(course, "id") == id)
             return course;
     }
     return nullptr;
@@ -179,7 +181,8 @@ void demoOrdersPriceLine(Json &line)
 {
     double each = demoOrdersNumber(line["unit_price"]);
     for (const Json &modifier : line["modifiers"])
-        each += demoOrdersNumber(modifier["price"]) * demoOrdersNumber(modifier["quantity"]);
+        each += demoOrdersNumber(json::member(modifier, "price")) *
+                demoOrdersNumber(json::member(modifier, "quantity"));
     const double comp = demoOrdersNumber(json::member(line, "comp_percentage"));
     line["total_price"] =
         demoOrdersRound(each * demoOrdersNumber(line["quantity"]) * (1.0 - comp / 100.0));
@@ -197,14 +200,15 @@ void demoOrdersSettle(DemoBistroFloor &floor, Json &order, bool touch = true)
     int unsent = 0;
     for (const Json &line : order["items"]) {
         if (demoOrdersLineCounts(line))
-            subtotal += demoOrdersNumber(line["total_price"]);
+            subtotal += demoOrdersNumber(json::member(line, "total_price"));
         unsent += demoOrdersLineUnsent(line);
     }
     subtotal = demoOrdersRound(subtotal);
     double discount = 0;
     if (const Json &given = json::member(order, "discount"); given.is_object()) {
-        const double value = demoOrdersNumber(given["value"]);
-        discount = given["type"] == Json("percentage") ? subtotal * value / 100.0 : value;
+        const double value = demoOrdersNumber(json::member(given, "value"));
+        discount =
+            json::member(given, "type") == Json("percentage") ? subtotal * value / 100.0 : value;
         discount = std::min(demoOrdersRound(discount), subtotal);
     }
     const double tax = demoOrdersRound((subtotal - discount) * kDemoOrdersTaxRate);
@@ -264,7 +268,7 @@ Json demoOrdersStartLine(const DemoBistroOrderBook &book, const Json &order, int
                          const DemoOrdersStartLine &given)
 {
     const QDateTime opened =
-        QDateTime::fromString(json::toQString(order["created_at"]), Qt::ISODate);
+        QDateTime::fromString(json::toQString(json::member(order, "created_at")), Qt::ISODate);
     const bool fired =
         std::string(given.status) != "pending" && std::string(given.status) != "voided";
     const Json course = demoOrdersCourseOf(book, Json(given.courseType));
@@ -277,8 +281,9 @@ Json demoOrdersStartLine(const DemoBistroOrderBook &book, const Json &order, int
                                  {"quantity", 1}});
     const std::string addedAt = opened.addSecs(120).toString(Qt::ISODate).toStdString();
     Json line{
-        {"id", "roi-" + order["order_number"].get<std::string>() + "-" + std::to_string(number)},
-        {"order_id", order["id"]},
+        {"id", "roi-" + json::member(order, "order_number").get<std::string>() + "-" +
+                   std::to_string(number)},
+        {"order_id", json::member(order, "id")},
         {"menu_item_id", given.menuItemId},
         {"menu_item_name", given.name},
         {"quantity", given.quantity},
@@ -288,8 +293,8 @@ Json demoOrdersStartLine(const DemoBistroOrderBook &book, const Json &order, int
         {"modifiers", std::move(modifiers)},
         {"notes", nullptr},
         {"course_type", given.courseType},
-        {"course_id", course.is_object() ? course["id"] : Json(nullptr)},
-        {"course_name", course.is_object() ? course["name"] : Json(nullptr)},
+        {"course_id", course.is_object() ? json::member(course, "id") : Json(nullptr)},
+        {"course_name", course.is_object() ? json::member(course, "name") : Json(nullptr)},
         {"course_status", fired ? "fired" : "pending"},
         {"prep_station_id", given.station},
         {"requires_kitchen", std::string(given.courseType) != "beverage"},
@@ -363,24 +368,25 @@ void demoOrdersAddFinishedOrders(DemoBistroOrderBook &book)
     const Json ahmed = demoOrdersActiveStaff(Json(demo::bistroStaffId(602).toStdString()));
     const auto order = [&](const char *id, const char *type, const char *status,
                            const std::string &createdAt, const Json &table) {
-        return Json{{"id", id},
-                    {"store_id", demo::kBistroId},
-                    {"order_number", std::string(id).substr(3)},
-                    {"server_id", ahmed["id"]},
-                    {"server_name", demoOrdersStaffName(ahmed)},
-                    {"created_at", createdAt},
-                    {"order_type", type},
-                    {"status", status},
-                    {"table_id", table.is_object() ? table["id"] : Json()},
-                    {"table_name", table.is_object() ? table["name"] : Json()},
-                    {"floor_plan_id", table.is_object() ? table["floor_plan_id"] : Json()},
-                    {"guest_count", 2},
-                    {"guest_names", Json::array()},
-                    {"items", Json::array()},
-                    {"currency", "MVR"},
-                    {"tax_label", "GST"},
-                    {"amount_paid", 0.0},
-                    {"updated_at", createdAt}};
+        return Json{
+            {"id", id},
+            {"store_id", demo::kBistroId},
+            {"order_number", std::string(id).substr(3)},
+            {"server_id", json::member(ahmed, "id")},
+            {"server_name", demoOrdersStaffName(ahmed)},
+            {"created_at", createdAt},
+            {"order_type", type},
+            {"status", status},
+            {"table_id", table.is_object() ? json::member(table, "id") : Json()},
+            {"table_name", table.is_object() ? json::member(table, "name") : Json()},
+            {"floor_plan_id", table.is_object() ? json::member(table, "floor_plan_id") : Json()},
+            {"guest_count", 2},
+            {"guest_names", Json::array()},
+            {"items", Json::array()},
+            {"currency", "MVR"},
+            {"tax_label", "GST"},
+            {"amount_paid", 0.0},
+            {"updated_at", createdAt}};
     };
     const auto pay = [&book](Json &paid, const char *method, const std::string &when) {
         const double amount = demoOrdersNumber(paid["total"]);
@@ -467,7 +473,7 @@ Json demoOrdersMenuItem(FakeBackend &restaurant, const RecordedRequest &request,
         if (answer.status != 200 || !items.is_array() || items.empty())
             return nullptr;
         for (const Json &item : items) {
-            if (item["id"] == id)
+            if (json::member(item, "id") == id)
                 return item;
         }
         const Json &lastPage = json::member(json::member(answer.body, "meta"), "last_page");
@@ -484,11 +490,12 @@ Json demoOrdersModifierOption(FakeBackend &restaurant, const RecordedRequest &re
         demoOrdersAskMenu(restaurant, request, QStringLiteral("/api/v1/modifier-groups"));
     for (const Json &group : json::member(answer.body, "data")) {
         for (const Json &option : json::member(group, "options")) {
-            if (option["id"] == id && option["is_available"] != Json(false))
-                return Json{{"id", option["id"]},
-                            {"name", option["name"]},
-                            {"group_name", group["name"]},
-                            {"price", option["price_adjustment"]},
+            if (json::member(option, "id") == id &&
+                json::member(option, "is_available") != Json(false))
+                return Json{{"id", json::member(option, "id")},
+                            {"name", json::member(option, "name")},
+                            {"group_name", json::member(group, "name")},
+                            {"price", json::member(option, "price_adjustment")},
                             {"quantity", 1}};
         }
     }
@@ -512,9 +519,10 @@ std::optional<FakeResponse> demoOrdersNewLine(FakeBackend &restaurant, DemoBistr
     const Json item = demoOrdersMenuItem(restaurant, request, itemId);
     if (!item.is_object())
         return demoOrdersInvalid("menu_item_id", "The selected menu item is invalid.");
-    if (item["is_active"] != Json(true) || item["is_available"] != Json(true))
-        return demoOrdersInvalid("menu_item_id",
-                                 item["name"].get<std::string>() + " is not available.");
+    if (json::member(item, "is_active") != Json(true) ||
+        json::member(item, "is_available") != Json(true))
+        return demoOrdersInvalid("menu_item_id", json::member(item, "name").get<std::string>() +
+                                                     " is not available.");
     Json chosen = Json::array();
     for (const Json &modifier : modifiers) {
         Json option = demoOrdersModifierOption(restaurant, request,
@@ -526,31 +534,31 @@ std::optional<FakeResponse> demoOrdersNewLine(FakeBackend &restaurant, DemoBistr
             option["quantity"] = units;
         chosen.push_back(std::move(option));
     }
-    const Json course = demoOrdersCourseOf(book, item["course_type"]);
+    const Json course = demoOrdersCourseOf(book, json::member(item, "course_type"));
     const Json &notes = json::member(entry, "notes");
     const std::string now = demoOrdersIso();
     line = Json{{"id", "roi-" + std::to_string(book.nextLine++)},
                 {"order_id", orderId},
-                {"menu_item_id", item["id"]},
-                {"menu_item_name", item["name"]},
+                {"menu_item_id", json::member(item, "id")},
+                {"menu_item_name", json::member(item, "name")},
                 {"quantity", quantity},
-                {"unit_price", item["base_price"]},
+                {"unit_price", json::member(item, "base_price")},
                 {"total_price", 0.0},
                 {"created_at", now},
                 {"modifiers", std::move(chosen)},
                 {"notes", notes.is_string() ? notes : Json()},
-                {"course_type", item["course_type"]},
-                {"course_id", course.is_object() ? course["id"] : Json()},
-                {"course_name", course.is_object() ? course["name"] : Json()},
+                {"course_type", json::member(item, "course_type")},
+                {"course_id", course.is_object() ? json::member(course, "id") : Json()},
+                {"course_name", course.is_object() ? json::member(course, "name") : Json()},
                 {"course_status", "pending"},
-                {"prep_station_id", item["primary_station_id"]},
-                {"requires_kitchen", item["requires_kitchen"]},
+                {"prep_station_id", json::member(item, "primary_station_id")},
+                {"requires_kitchen", json::member(item, "requires_kitchen")},
                 {"status", "pending"},
                 {"is_fired", false},
                 {"fired_at", nullptr},
                 {"ready_at", nullptr},
                 {"seat_number", demoOrdersIsCount(json::member(entry, "seat_number"))
-                                    ? entry["seat_number"]
+                                    ? json::member(entry, "seat_number")
                                     : Json()},
                 {"updated_at", now}};
     demoOrdersPriceLine(line);
@@ -565,7 +573,7 @@ Json demoOrdersCustomer(FakeBackend &restaurant, const RecordedRequest &request,
     const FakeResponse answer = demoOrdersAskMenu(
         restaurant, request, QStringLiteral("/api/v1/customers"), QStringLiteral("per_page=100"));
     for (const Json &customer : json::member(answer.body, "data"))
-        if (customer["id"] == id)
+        if (json::member(customer, "id") == id)
             return customer;
     return nullptr;
 }
@@ -576,13 +584,13 @@ Json demoOrdersCustomer(FakeBackend &restaurant, const RecordedRequest &request,
 void demoOrdersSeat(Json &table, const Json &order)
 {
     table["status"] = "seated";
-    table["guest_count"] = order["guest_count"];
-    table["seated_at"] = order["created_at"];
-    const bool hasServer = order["server_id"] != Json("");
-    table["current_server_id"] = hasServer ? order["server_id"] : Json();
-    table["server_name"] = hasServer ? order["server_name"] : Json();
-    table["current_order_id"] = order["id"];
-    table["current_order_number"] = order["order_number"];
+    table["guest_count"] = json::member(order, "guest_count");
+    table["seated_at"] = json::member(order, "created_at");
+    const bool hasServer = json::member(order, "server_id") != Json("");
+    table["current_server_id"] = hasServer ? json::member(order, "server_id") : Json();
+    table["server_name"] = hasServer ? json::member(order, "server_name") : Json();
+    table["current_order_id"] = json::member(order, "id");
+    table["current_order_number"] = json::member(order, "order_number");
 }
 
 FakeResponse demoOrdersCreate(FakeBackend &restaurant, DemoBistroOrderBook &book,
@@ -641,7 +649,7 @@ FakeResponse demoOrdersCreate(FakeBackend &restaurant, DemoBistroOrderBook &book
                {"table_id", table ? (*table)["id"] : Json()},
                {"table_name", table ? (*table)["name"] : Json()},
                {"floor_plan_id", table ? (*table)["floor_plan_id"] : Json()},
-               {"guest_count", body["guest_count"]},
+               {"guest_count", json::member(body, "guest_count")},
                {"guest_names", Json::array()},
                {"customer_id", text("customer_id")},
                {"customer_name", nullptr},
@@ -659,7 +667,7 @@ FakeResponse demoOrdersCreate(FakeBackend &restaurant, DemoBistroOrderBook &book
                {"guest_email", text("guest_email")},
                {"scheduled_at", text("scheduled_at")},
                {"delivery_address", json::member(body, "delivery_address").is_object()
-                                        ? body["delivery_address"]
+                                        ? json::member(body, "delivery_address")
                                         : Json()},
                {"delivery_instructions", text("delivery_instructions")},
                {"payments", Json::array()},
@@ -673,7 +681,7 @@ FakeResponse demoOrdersCreate(FakeBackend &restaurant, DemoBistroOrderBook &book
         if (!text(key).is_null())
             order[key] = text(key);
         else if (customer.is_object() && json::member(customer, field).is_string())
-            order[key] = customer[field];
+            order[key] = json::member(customer, field);
     }
     if (table)
         demoOrdersSeat(*table, order);
@@ -786,10 +794,11 @@ FakeResponse demoOrdersSplit(Json &order, const Json &body)
         for (const Json &line : order["items"]) {
             if (!demoOrdersLineCounts(line))
                 continue;
-            const std::string key = type == Json("by_item") ? std::to_string(++n)
-                                    : line["seat_number"].is_number()
-                                        ? std::to_string(line["seat_number"].get<int>())
-                                        : std::string("1");
+            const std::string key =
+                type == Json("by_item") ? std::to_string(++n)
+                : json::member(line, "seat_number").is_number()
+                    ? std::to_string(json::member(line, "seat_number").get<int>())
+                    : std::string("1");
             groups[key].push_back(line);
         }
         if (groups.size() < 2)
@@ -798,7 +807,7 @@ FakeResponse demoOrdersSplit(Json &order, const Json &body)
         for (auto &[key, lines] : groups) {
             double subtotal = 0;
             for (const Json &line : lines)
-                subtotal += demoOrdersNumber(line["total_price"]);
+                subtotal += demoOrdersNumber(json::member(line, "total_price"));
             checks.push_back(
                 share(++number, lines, demoOrdersRound(subtotal * (1.0 + kDemoOrdersTaxRate))));
         }
@@ -841,7 +850,7 @@ FakeResponse demoOrdersPay(DemoBistroOrderBook &book, Json &order, const Json &b
                                     ? Json(demoOrdersRound(tendered.get<double>() - paid - tipped))
                                     : Json()},
                  {"reference", json::member(body, "reference")},
-                 {"request_id", body["request_id"]},
+                 {"request_id", json::member(body, "request_id")},
                  {"transfer_id", json::member(body, "transfer_id")},
                  {"status", "completed"},
                  {"created_at", now}};
@@ -905,16 +914,18 @@ QString demoOrdersMoney(const Json &value)
 QStringList demoOrdersDocumentLines(const QString &title, const Json &order)
 {
     QStringList lines{QStringLiteral("Kelvra Demo Bistro"), title,
-                      QStringLiteral("Order #") + json::toQString(order["order_number"])};
-    for (const Json &line : order["items"]) {
+                      QStringLiteral("Order #") +
+                          json::toQString(json::member(order, "order_number"))};
+    for (const Json &line : json::member(order, "items")) {
         if (demoOrdersLineCounts(line))
-            lines << QString::number(line["quantity"].get<std::int64_t>()) + QStringLiteral(" x ") +
-                         json::toQString(line["menu_item_name"]) + QStringLiteral("  ") +
-                         demoOrdersMoney(line["total_price"]);
+            lines << QString::number(json::member(line, "quantity").get<std::int64_t>()) +
+                         QStringLiteral(" x ") +
+                         json::toQString(json::member(line, "menu_item_name")) +
+                         QStringLiteral("  ") + demoOrdersMoney(json::member(line, "total_price"));
     }
-    lines << QStringLiteral("Subtotal ") + demoOrdersMoney(order["subtotal"])
-          << QStringLiteral("GST ") + demoOrdersMoney(order["tax"])
-          << QStringLiteral("Total ") + demoOrdersMoney(order["total"]);
+    lines << QStringLiteral("Subtotal ") + demoOrdersMoney(json::member(order, "subtotal"))
+          << QStringLiteral("GST ") + demoOrdersMoney(json::member(order, "tax"))
+          << QStringLiteral("Total ") + demoOrdersMoney(json::member(order, "total"));
     return lines;
 }
 
@@ -956,12 +967,12 @@ FakeResponse demoOrdersHistory(const DemoBistroFloor &floor, const RecordedReque
         if (!demoOrdersIsFinished(order))
             continue;
         const QDateTime opened =
-            QDateTime::fromString(json::toQString(order["created_at"]), Qt::ISODate);
+            QDateTime::fromString(json::toQString(json::member(order, "created_at")), Qt::ISODate);
         if ((from && opened < *from) || (to && opened > *to))
             continue;
-        if (!status.isEmpty() && json::toQString(order["status"]) != status)
+        if (!status.isEmpty() && json::toQString(json::member(order, "status")) != status)
             continue;
-        if (!type.isEmpty() && json::toQString(order["order_type"]) != type)
+        if (!type.isEmpty() && json::toQString(json::member(order, "order_type")) != type)
             continue;
         if (!search.isEmpty()) {
             bool found = false;
@@ -978,8 +989,8 @@ FakeResponse demoOrdersHistory(const DemoBistroFloor &floor, const RecordedReque
     }
     // Newest first.
     std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) {
-        return QDateTime::fromString(json::toQString(a["created_at"]), Qt::ISODate) >
-               QDateTime::fromString(json::toQString(b["created_at"]), Qt::ISODate);
+        return QDateTime::fromString(json::toQString(json::member(a, "created_at")), Qt::ISODate) >
+               QDateTime::fromString(json::toQString(json::member(b, "created_at")), Qt::ISODate);
     });
     const int perPage =
         std::max(1, request.hasQueryItem("per_page") ? request.queryValue("per_page").toInt()
@@ -1065,7 +1076,8 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       const QString status = request.queryValue("status");
                       Json orders = Json::array();
                       for (const Json &order : book->floor->orders) {
-                          if (status.isEmpty() || json::toQString(order["status"]) == status)
+                          if (status.isEmpty() ||
+                              json::toQString(json::member(order, "status")) == status)
                               orders.push_back(demoOrdersServed(order));
                       }
                       return demoOrdersOk(std::move(orders));
@@ -1088,7 +1100,7 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                        const RouteParams &) {
             if (!body.contains("customer_id"))
                 return demoOrdersInvalid("customer_id", "The customer id field must be present.");
-            const Json &customer = body["customer_id"];
+            const Json &customer = json::member(body, "customer_id");
             if (!customer.is_null() && !demoOrdersIsText(customer))
                 return demoOrdersInvalid("customer_id", "The customer id is invalid.");
             order["customer_id"] = customer;
@@ -1118,7 +1130,7 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
         "PUT", QStringLiteral("/api/v1/orders/:id/items/:item"),
         onLine([book, lineAnswer](Json &order, Json &line, const Json &body) {
             if (body.contains("course_id")) {
-                const Json &courseId = body["course_id"];
+                const Json &courseId = json::member(body, "course_id");
                 Json course = nullptr;
                 if (!courseId.is_null()) {
                     Json *known = demoOrdersFind(book->courses, courseId);
@@ -1134,10 +1146,10 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
             if (body.contains("quantity")) {
                 if (!demoOrdersLineUnsent(line))
                     return demoOrdersInvalid("quantity", "Only items not yet sent can be changed.");
-                if (!demoOrdersIsCount(body["quantity"]))
+                if (!demoOrdersIsCount(json::member(body, "quantity")))
                     return demoOrdersInvalid("quantity",
                                              "The quantity must be a whole number of 1 or more.");
-                line["quantity"] = body["quantity"];
+                line["quantity"] = json::member(body, "quantity");
                 demoOrdersPriceLine(line);
             }
             line["updated_at"] = demoOrdersIso();
@@ -1169,7 +1181,7 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       if (!demoOrdersLineCounts(line))
                           return demoOrdersInvalid("item", "A voided item cannot be comped.");
                       line["comp_percentage"] = percentage;
-                      line["comp_reason"] = body["reason"];
+                      line["comp_reason"] = json::member(body, "reason");
                       line["updated_at"] = demoOrdersIso();
                       demoOrdersPriceLine(line);
                       return lineAnswer(order, line);
@@ -1184,8 +1196,8 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       if (!demoOrdersLineCounts(line))
                           return demoOrdersInvalid("item", "The item is already voided.");
                       line["status"] = "voided";
-                      line["void_reason"] = body["reason"];
-                      line["restocked"] = body["restock"];
+                      line["void_reason"] = json::member(body, "reason");
+                      line["restocked"] = json::member(body, "restock");
                       line["updated_at"] = demoOrdersIso();
                       return lineAnswer(order, line);
                   }));
@@ -1244,7 +1256,7 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       if (!value.is_number() || value.get<double>() < 0 ||
                           (type == Json("percentage") && value.get<double>() > 100))
                           return demoOrdersInvalid("value", "The value is out of range.");
-                      order["discount"] = Json{{"name", body["name"]},
+                      order["discount"] = Json{{"name", json::member(body, "name")},
                                                {"type", type},
                                                {"value", value},
                                                {"reason", json::member(body, "reason")}};
@@ -1321,8 +1333,9 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                           const QStringList lines{
                               QStringLiteral("Kelvra Demo Bistro"), QStringLiteral("Refund"),
                               QStringLiteral("Order #") + json::toQString(order["order_number"]),
-                              QStringLiteral("Refunded ") + demoOrdersMoney((*refund)["amount"]),
-                              json::toQString((*refund)["reason"])};
+                              QStringLiteral("Refunded ") +
+                                  demoOrdersMoney(json::member((*refund), "amount")),
+                              json::toQString(json::member((*refund), "reason"))};
                           return demoOrdersPdf(lines, request.queryValue("paper_format"));
                       },
                       false));

@@ -3,6 +3,7 @@
 // refunds recorded here against it. A repeated refund "request_id" answers its first result and
 // records nothing new.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
 #include "foundation/utils/json.h"
@@ -71,17 +72,17 @@ Json demoPaymentOrders(FakeBackend &backend, const RecordedRequest &asked)
 Json demoPaymentTransaction(const Json &order, const Json &payment,
                             const DemoPaymentRefunds &refunds)
 {
-    const std::string id = json::toQString(payment["id"]).toStdString();
+    const std::string id = json::toQString(json::member(payment, "id")).toStdString();
     const long long tip = demoPaymentCents(json::member(payment, "tip_amount"));
-    const long long total = demoPaymentCents(payment["amount"]) + tip;
+    const long long total = demoPaymentCents(json::member(payment, "amount")) + tip;
     Json recorded = Json::array();
     long long refunded = 0;
     long long refundedTip = 0;
     if (const auto found = refunds.byPayment.find(id); found != refunds.byPayment.end()) {
         recorded = found->second;
         for (const Json &refund : recorded) {
-            refunded += demoPaymentCents(refund["amount"]);
-            refundedTip += demoPaymentCents(refund["tip_amount"]);
+            refunded += demoPaymentCents(json::member(refund, "amount"));
+            refundedTip += demoPaymentCents(json::member(refund, "tip_amount"));
         }
     }
     const bool servedRefunded = json::member(payment, "status") == Json("refunded");
@@ -95,30 +96,31 @@ Json demoPaymentTransaction(const Json &order, const Json &payment,
                                                 : "refunded";
     const std::string method = demoPaymentMethod(json::member(payment, "method"));
     const Json &createdAt = json::member(payment, "created_at");
-    Json transaction{{"id", id},
-                     {"restaurant_id", demo::kBistroId},
-                     {"order_id", order["id"]},
-                     {"order_number", json::member(order, "order_number")},
-                     {"currency", "MVR"},
-                     {"restaurant_currency", "MVR"},
-                     {"method", method},
-                     {"status", status},
-                     {"processing_mode", "manual"},
-                     {"created_at", createdAt.is_string() ? createdAt : order["created_at"]},
-                     {"processed_at", createdAt.is_string() ? createdAt : order["created_at"]},
-                     {"local_processed_at", nullptr},
-                     {"total_amount", demoPaymentAmount(total)},
-                     {"tip_amount", demoPaymentAmount(tip)},
-                     {"refunded_amount", demoPaymentAmount(refunded)},
-                     {"refundable_amount", demoPaymentAmount(refundable)},
-                     {"refundable_tip", demoPaymentAmount(std::max(0LL, tip - refundedTip))},
-                     {"can_refund", refundable > 0},
-                     {"refunds", recorded},
-                     {"staff_name", json::member(order, "server_name").is_string()
-                                        ? json::member(order, "server_name")
-                                        : Json("Fathimath Zahir")},
-                     {"timezone", "Indian/Maldives"},
-                     {"metadata", {{"reference", "DEMO-" + id}}}};
+    Json transaction{
+        {"id", id},
+        {"restaurant_id", demo::kBistroId},
+        {"order_id", json::member(order, "id")},
+        {"order_number", json::member(order, "order_number")},
+        {"currency", "MVR"},
+        {"restaurant_currency", "MVR"},
+        {"method", method},
+        {"status", status},
+        {"processing_mode", "manual"},
+        {"created_at", createdAt.is_string() ? createdAt : json::member(order, "created_at")},
+        {"processed_at", createdAt.is_string() ? createdAt : json::member(order, "created_at")},
+        {"local_processed_at", nullptr},
+        {"total_amount", demoPaymentAmount(total)},
+        {"tip_amount", demoPaymentAmount(tip)},
+        {"refunded_amount", demoPaymentAmount(refunded)},
+        {"refundable_amount", demoPaymentAmount(refundable)},
+        {"refundable_tip", demoPaymentAmount(std::max(0LL, tip - refundedTip))},
+        {"can_refund", refundable > 0},
+        {"refunds", recorded},
+        {"staff_name", json::member(order, "server_name").is_string()
+                           ? json::member(order, "server_name")
+                           : Json("Fathimath Zahir")},
+        {"timezone", "Indian/Maldives"},
+        {"metadata", {{"reference", "DEMO-" + id}}}};
     if (method == "cash") {
         const Json &tendered = json::member(payment, "cash_tendered");
         transaction["cash_tendered"] =
@@ -155,23 +157,24 @@ std::vector<DemoPaymentFound> demoPaymentAll(FakeBackend &backend, const Recorde
 
 bool demoPaymentMatches(const Json &transaction, const RecordedRequest &request)
 {
-    const QDate day =
-        QDateTime::fromString(json::toQString(transaction["processed_at"]), Qt::ISODate)
-            .toLocalTime()
-            .date();
+    const QDate day = QDateTime::fromString(
+                          json::toQString(json::member(transaction, "processed_at")), Qt::ISODate)
+                          .toLocalTime()
+                          .date();
     const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
     const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
     if ((from.isValid() && day < from) || (to.isValid() && day > to))
         return false;
     for (const char *key : {"method", "status"}) {
         const QString wanted = request.queryValue(QString::fromLatin1(key));
-        if (!wanted.isEmpty() && json::toQString(transaction[key]) != wanted)
+        if (!wanted.isEmpty() && json::toQString(json::member(transaction, key)) != wanted)
             return false;
     }
     const QString search = request.queryValue(QStringLiteral("search")).trimmed();
     if (search.isEmpty())
         return true;
-    return json::textOf(transaction["order_number"]).contains(search, Qt::CaseInsensitive) ||
+    return json::textOf(json::member(transaction, "order_number"))
+               .contains(search, Qt::CaseInsensitive) ||
            json::toQString(json::member(transaction, "last_four")) == search;
 }
 
@@ -232,32 +235,32 @@ void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
             return FakeResponse::json(200, Json{{"data", found->transaction}});
         }));
 
-    restaurant.on("GET", QStringLiteral("/api/v1/payments/:id/returnable-items"),
-                  demoBistroRoute([findPayment, refunds](const RecordedRequest &request,
-                                                         const RouteParams &params) {
-                      const auto found = findPayment(request, params.value(QStringLiteral("id")));
-                      if (!found)
-                          return demoPaymentNotFound();
-                      Json items = Json::array();
-                      int line = 0;
-                      for (const Json &item : json::member(found->order, "items")) {
-                          if (!item.is_object() || json::member(item, "status") == Json("voided"))
-                              continue;
-                          const std::string itemId = json::toQString(item["id"]).toStdString();
-                          const int sold = json::member(item, "quantity").is_number_integer()
-                                               ? item["quantity"].get<int>()
-                                               : 1;
-                          const auto returned = refunds->returned.find(itemId);
-                          const int left = std::max(
-                              0,
-                              sold - (returned == refunds->returned.end() ? 0 : returned->second));
-                          items.push_back(Json{{"order_item_id", itemId},
-                                               {"name", json::member(item, "name")},
-                                               {"remaining_quantity", left},
-                                               {"stock_tracked", line++ % 2 == 0}});
-                      }
-                      return FakeResponse::json(200, Json{{"data", std::move(items)}});
-                  }));
+    restaurant.on(
+        "GET", QStringLiteral("/api/v1/payments/:id/returnable-items"),
+        demoBistroRoute([findPayment, refunds](const RecordedRequest &request,
+                                               const RouteParams &params) {
+            const auto found = findPayment(request, params.value(QStringLiteral("id")));
+            if (!found)
+                return demoPaymentNotFound();
+            Json items = Json::array();
+            int line = 0;
+            for (const Json &item : json::member(found->order, "items")) {
+                if (!item.is_object() || json::member(item, "status") == Json("voided"))
+                    continue;
+                const std::string itemId = json::toQString(json::member(item, "id")).toStdString();
+                const int sold = json::member(item, "quantity").is_number_integer()
+                                     ? json::member(item, "quantity").get<int>()
+                                     : 1;
+                const auto returned = refunds->returned.find(itemId);
+                const int left = std::max(
+                    0, sold - (returned == refunds->returned.end() ? 0 : returned->second));
+                items.push_back(Json{{"order_item_id", itemId},
+                                     {"name", json::member(item, "name")},
+                                     {"remaining_quantity", left},
+                                     {"stock_tracked", line++ % 2 == 0}});
+            }
+            return FakeResponse::json(200, Json{{"data", std::move(items)}});
+        }));
 
     restaurant.on(
         "POST", QStringLiteral("/api/v1/payments/:id/refund"),
@@ -289,28 +292,29 @@ void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
                     FakeResponse::json(422, Json{{"message", "A refund reason is required."}}));
             const long long cents = demoPaymentCents(amount);
             const long long tipCents = demoPaymentCents(tip);
-            if (cents <= 0 || cents > demoPaymentCents(found->transaction["refundable_amount"]) ||
-                tipCents > demoPaymentCents(found->transaction["refundable_tip"]))
+            if (cents <= 0 ||
+                cents > demoPaymentCents(json::member(found->transaction, "refundable_amount")) ||
+                tipCents > demoPaymentCents(json::member(found->transaction, "refundable_tip")))
                 return remember(FakeResponse::json(
                     422, Json{{"message", "The refund is more than the payment has left."}}));
-            const std::string paymentId = found->transaction["id"].get<std::string>();
+            const std::string paymentId = json::member(found->transaction, "id").get<std::string>();
             Json refund{{"id", "rf-" + std::to_string(refunds->nextRefund++)},
                         {"payment_id", paymentId},
                         {"amount", demoPaymentAmount(cents)},
                         {"tip_amount", demoPaymentAmount(tipCents)},
                         {"status", "completed"},
                         {"reason", reason.toStdString()},
-                        {"processed_at",
-                         QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString()},
-                        {"order_id", found->order["id"]}};
+                        {"processed_at", demoNowUtc().toString(Qt::ISODate).toStdString()},
+                        {"order_id", json::member(found->order, "id")}};
             Json &list = refunds->byPayment[paymentId];
             if (!list.is_array())
                 list = Json::array();
             list.push_back(refund);
             for (const Json &item : json::member(body, "return_items")) {
                 if (item.is_object() && json::member(item, "quantity").is_number_integer())
-                    refunds->returned[json::toQString(item["order_item_id"]).toStdString()] +=
-                        item["quantity"].get<int>();
+                    refunds->returned[json::toQString(json::member(item, "order_item_id"))
+                                          .toStdString()] +=
+                        json::member(item, "quantity").get<int>();
             }
             return remember(
                 FakeResponse::json(200, Json{{"success", true}, {"data", {{"refund", refund}}}}));
@@ -321,8 +325,8 @@ void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
                                     const QString &refundId) -> const Json * {
         for (const auto &[payment, list] : refunds->byPayment) {
             for (const Json &refund : list) {
-                if (json::toQString(refund["id"]) == refundId &&
-                    json::toQString(refund["order_id"]) == orderId)
+                if (json::toQString(json::member(refund, "id")) == refundId &&
+                    json::toQString(json::member(refund, "order_id")) == orderId)
                     return &refund;
             }
         }
@@ -337,11 +341,11 @@ void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
             if (!refund || demoRestaurantRefusal(request))
                 return next();
             QByteArray content = "BT /F1 9 Tf 12 376 Td 12 TL\n";
-            const QStringList lines{QStringLiteral("Kelvra Demo Bistro"),
-                                    QStringLiteral("Refund receipt"),
-                                    QStringLiteral("Refunded MVR ") +
-                                        QString::number((*refund)["amount"].get<double>(), 'f', 2),
-                                    json::toQString((*refund)["reason"])};
+            const QStringList lines{
+                QStringLiteral("Kelvra Demo Bistro"), QStringLiteral("Refund receipt"),
+                QStringLiteral("Refunded MVR ") +
+                    QString::number(json::member((*refund), "amount").get<double>(), 'f', 2),
+                json::toQString(json::member((*refund), "reason"))};
             for (const QString &line : lines)
                 content += "(" + line.toLatin1() + ") '\n";
             content += "ET\n";

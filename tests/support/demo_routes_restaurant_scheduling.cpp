@@ -6,6 +6,7 @@
 // (403 otherwise); a create, copy or apply with a repeated "Idempotency-Key" answers its first
 // result and makes nothing new. Everything written is kept for this backend's life.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -205,7 +206,7 @@ void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate
                               continue;
                           Json mine = posting;
                           Json own = Json::array();
-                          for (const Json &claim : posting["claims"])
+                          for (const Json &claim : json::member(posting, "claims"))
                               if (claim.value("mine", false))
                                   own.push_back(claim);
                           mine["claims"] = own;
@@ -243,10 +244,10 @@ void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate
                       if (!posting || !body)
                           return demoSchedulingNotFound();
                       if (body->contains("required_role"))
-                          (*posting)["role"] = (*body)["required_role"];
+                          (*posting)["role"] = json::member((*body), "required_role");
                       for (const char *key : {"notes", "is_urgent"})
                           if (body->contains(key))
-                              (*posting)[key] = (*body)[key];
+                              (*posting)[key] = json::member((*body), key);
                       return FakeResponse::json(200, Json{{"data", *posting}});
                   }));
     restaurant.on(
@@ -268,7 +269,7 @@ void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate
             if (!posting || posting->value("status", "open") != "open")
                 return demoSchedulingNotFound();
             for (const Json &claim : (*posting)["claims"])
-                if (claim.value("mine", false) && claim["status"] == "pending")
+                if (claim.value("mine", false) && json::member(claim, "status") == "pending")
                     return demoSchedulingRefused(409, "You have already claimed this shift.");
             Json claim{{"id", QStringLiteral("cl-n%1").arg(book->nextId++).toStdString()},
                        {"status", "pending"},
@@ -387,7 +388,7 @@ void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate
                           copy["id"] = QStringLiteral("tpl-n%1").arg(book->nextId++).toStdString();
                           const std::optional<Json> body = demoObjectBody(request);
                           if (body && body->contains("name"))
-                              copy["name"] = (*body)["name"];
+                              copy["name"] = json::member((*body), "name");
                           book->templates.push_back(copy);
                           return FakeResponse::json(201, Json{{"data", copy}});
                       })));
@@ -411,12 +412,12 @@ void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate
                 const bool daily = found->value("type", "weekly") == "daily";
                 std::int64_t created = 0;
                 for (const Json &row : found->at("template_shifts")) {
-                    const std::string id = json::textOf(row["id"]).toStdString();
+                    const std::string id = json::textOf(json::member(row, "id")).toStdString();
                     if (!assignments.contains(id))
                         continue;
                     for (QDate day = first; day <= last; day = day.addDays(1))
                         if (daily || day.dayOfWeek() % 7 == row.value("day_of_week", -1))
-                            created += std::int64_t(assignments[id].size());
+                            created += std::int64_t(json::member(assignments, id).size());
                 }
                 return FakeResponse::json(201, Json{{"data", {{"created", created}}}});
             })));
@@ -447,7 +448,7 @@ void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate
                           return demoSchedulingRefused(422, "Describe the resolution.");
                       (*violation)["resolved"] = true;
                       (*violation)["acknowledged"] = true;
-                      (*violation)["resolution"] = (*body)["resolution"];
+                      (*violation)["resolution"] = json::member((*body), "resolution");
                       return FakeResponse::json(200, Json{{"data", *violation}});
                   }));
 }

@@ -3,6 +3,7 @@
 // currencies and time zones. Changes are kept in memory for this backend's life, so a later
 // read shows them; a fresh backend starts from the defaults again.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -150,11 +151,14 @@ bool demoBistroCurrencyIsValid(const Json &value)
 std::optional<FakeResponse> applyDemoBistroProfileChange(DemoBistroConfiguration &bistro,
                                                          const Json &changes)
 {
-    if (changes.contains("name") && json::toQString(changes["name"]).trimmed().isEmpty())
+    if (changes.contains("name") &&
+        json::toQString(json::member(changes, "name")).trimmed().isEmpty())
         return demoRestaurantSettingsInvalid("name", "The name field is required.");
-    if (changes.contains("currency") && !demoBistroCurrencyIsValid(changes["currency"]))
+    if (changes.contains("currency") &&
+        !demoBistroCurrencyIsValid(json::member(changes, "currency")))
         return demoRestaurantSettingsInvalid("currency", "The currency must be a valid code.");
-    if (changes.contains("timezone") && json::toQString(changes["timezone"]).isEmpty())
+    if (changes.contains("timezone") &&
+        json::toQString(json::member(changes, "timezone")).isEmpty())
         return demoRestaurantSettingsInvalid("timezone", "The timezone field is required.");
 
     Json &profile = bistro.profile;
@@ -220,7 +224,7 @@ Json demoKitchenStations(bool includeInactive)
     });
     Json shown = Json::array();
     for (const Json &station : all) {
-        if (includeInactive || station["is_active"] == Json(true))
+        if (includeInactive || json::member(station, "is_active") == Json(true))
             shown.push_back(station);
     }
     return shown;

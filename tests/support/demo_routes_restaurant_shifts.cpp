@@ -5,6 +5,7 @@
 // sends: clock-in, break end and clock-out carry none, break start and cancel an empty object.
 // What is written is kept for this backend's life.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_response.h"
@@ -57,7 +58,7 @@ QString demoShiftWall(const QDate &day, const QTime &time)
 Json demoShiftStaffRef(const QString &staffId)
 {
     for (const Json &member : demoBistroStaff()) {
-        if (json::textOf(member["id"]) != staffId)
+        if (json::textOf(json::member(member, "id")) != staffId)
             continue;
         return Json{{"id", staffId.toStdString()},
                     {"full_name", member.value("first_name", std::string()) + " " +
@@ -211,8 +212,8 @@ void registerDemoRestaurantShiftRoutes(FakeBackend &restaurant, const QDate &tod
                           data.push_back(shift);
                       }
                       std::stable_sort(data.begin(), data.end(), [](const Json &a, const Json &b) {
-                          return a["scheduled_start"].get<std::string>() <
-                                 b["scheduled_start"].get<std::string>();
+                          return json::member(a, "scheduled_start").get<std::string>() <
+                                 json::member(b, "scheduled_start").get<std::string>();
                       });
                       return FakeResponse::json(200, Json{{"data", std::move(data)}});
                   }));

@@ -3,6 +3,7 @@
 
 #include "support/demo_routes.h"
 
+#include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QHash>
@@ -101,33 +102,39 @@ std::optional<FakeResponse> demoStaffApply(Json &member, const Json &body)
     for (const char *key : {"first_name", "last_name"}) {
         if (!body.contains(key))
             continue;
-        if (!body[key].is_string() || json::textOf(body[key]).trimmed().isEmpty())
+        if (!json::member(body, key).is_string() ||
+            json::textOf(json::member(body, key)).trimmed().isEmpty())
             return demoStaffInvalid(key, "This field is required.");
-        member[key] = body[key];
+        member[key] = json::member(body, key);
     }
     for (const char *key : {"email", "phone"}) {
-        if (body.contains(key) && (body[key].is_string() || body[key].is_null()))
-            member[key] = body[key];
+        if (body.contains(key) &&
+            (json::member(body, key).is_string() || json::member(body, key).is_null()))
+            member[key] = json::member(body, key);
     }
     if (body.contains("role")) {
-        if (!body["role"].is_string() || !demoStaffRoles().contains(json::textOf(body["role"])))
+        if (!json::member(body, "role").is_string() ||
+            !demoStaffRoles().contains(json::textOf(json::member(body, "role"))))
             return demoStaffInvalid("role", "The role is not valid.");
-        member["role"] = body["role"];
+        member["role"] = json::member(body, "role");
     }
     if (body.contains("status")) {
         static const QStringList statuses{u"active"_s, u"inactive"_s, u"on_leave"_s,
                                           u"terminated"_s};
-        if (!body["status"].is_string() || !statuses.contains(json::textOf(body["status"])))
+        if (!json::member(body, "status").is_string() ||
+            !statuses.contains(json::textOf(json::member(body, "status"))))
             return demoStaffInvalid("status", "The status is not valid.");
-        member["status"] = body["status"];
+        member["status"] = json::member(body, "status");
     }
     if (body.contains("hourly_rate")) {
-        if (!body["hourly_rate"].is_number() && !body["hourly_rate"].is_null())
+        if (!json::member(body, "hourly_rate").is_number() &&
+            !json::member(body, "hourly_rate").is_null())
             return demoStaffInvalid("hourly_rate", "The hourly rate must be a number.");
-        member["hourly_rate"] = body["hourly_rate"];
+        member["hourly_rate"] = json::member(body, "hourly_rate");
     }
-    if (body.contains("account_access_enabled") && body["account_access_enabled"].is_boolean()) {
-        const bool on = body["account_access_enabled"].get<bool>();
+    if (body.contains("account_access_enabled") &&
+        json::member(body, "account_access_enabled").is_boolean()) {
+        const bool on = json::member(body, "account_access_enabled").get<bool>();
         member["account_access_enabled"] = on;
         const QString account = json::textOf(member["account_status"]);
         if (on && (account == u"pos_only"_s || account.isEmpty()))
@@ -153,7 +160,7 @@ void registerDemoRestaurantStaffRoutes(FakeBackend &restaurant)
                       const bool onlyActive = activeOnly == u"true"_s || activeOnly == u"1"_s;
                       Json staff = Json::array();
                       for (const Json &member : book->staff)
-                          if (!onlyActive || member["status"] == Json("active"))
+                          if (!onlyActive || json::member(member, "status") == Json("active"))
                               staff.push_back(member);
                       return demoStaffOk(std::move(staff));
                   }));
@@ -313,8 +320,8 @@ void registerDemoRestaurantStaffRoutes(FakeBackend &restaurant)
                           return FakeResponse::json(
                               404, Json{{"message", "This invitation is not valid any more."}});
                       return demoStaffOk(Json{{"restaurant_name", "Kelvra Demo Bistro"},
-                                              {"role", (*member)["role"]},
-                                              {"email", (*member)["email"]},
+                                              {"role", json::member((*member), "role")},
+                                              {"email", json::member((*member), "email")},
                                               {"expires_in_days", 7}});
                   });
     restaurant.on("POST", u"/api/v1/staff-invitations/accept"_s,

@@ -4,6 +4,7 @@
 // soon. Announcements posted (once per "Idempotency-Key"), acknowledged, and tasks started or
 // completed are kept for this backend's life.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_response.h"
@@ -153,17 +154,18 @@ void registerDemoRestaurantStaffOpsRoutes(FakeBackend &restaurant, const QDate &
                   list(&DemoStaffOps::messages));
     restaurant.on("GET", u"/api/v1/restaurants/:rid/certifications"_s,
                   list(&DemoStaffOps::certifications));
-    restaurant.on("GET", u"/api/v1/restaurants/:rid/messages/unread-count"_s,
-                  demoBistroRoute([ops](const RecordedRequest &, const RouteParams &params) {
-                      if (!demoStaffOpsAtBistro(params))
-                          return demoStaffOpsElsewhere();
-                      int unread = 0;
-                      for (const Json &message : ops->messages)
-                          if (message.value("is_read", false) == false &&
-                              (!message.contains("read_at") || message["read_at"].is_null()))
-                              ++unread;
-                      return FakeResponse::json(200, Json{{"data", {{"unread_count", unread}}}});
-                  }));
+    restaurant.on(
+        "GET", u"/api/v1/restaurants/:rid/messages/unread-count"_s,
+        demoBistroRoute([ops](const RecordedRequest &, const RouteParams &params) {
+            if (!demoStaffOpsAtBistro(params))
+                return demoStaffOpsElsewhere();
+            int unread = 0;
+            for (const Json &message : ops->messages)
+                if (message.value("is_read", false) == false &&
+                    (!message.contains("read_at") || json::member(message, "read_at").is_null()))
+                    ++unread;
+            return FakeResponse::json(200, Json{{"data", {{"unread_count", unread}}}});
+        }));
     restaurant.on("GET", u"/api/v1/restaurants/:rid/certifications/expiring"_s,
                   demoBistroRoute([ops](const RecordedRequest &request, const RouteParams &params) {
                       if (!demoStaffOpsAtBistro(params))

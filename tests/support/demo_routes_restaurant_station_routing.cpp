@@ -4,6 +4,7 @@
 // routing change names the new station on its lines. A repeated "Idempotency-Key" on a create
 // answers its first result.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -89,7 +90,7 @@ Json demoStationServed(const Json &station, const Json &items)
     Json served = station;
     served["routed_item_count"] =
         static_cast<int>(std::count_if(items.begin(), items.end(), [&station](const Json &item) {
-            return json::member(item, "primary_station_id") == station["id"];
+            return json::member(item, "primary_station_id") == json::member(station, "id");
         }));
     if (!served.contains("pending_ticket_count"))
         served["pending_ticket_count"] = 0;
@@ -110,7 +111,7 @@ std::optional<FakeResponse> demoStationTake(Json &station, const Json &body, boo
         return demoStationInvalid("position", "The position must be an integer.");
     for (const char *key : kDemoStationKeys) {
         if (body.contains(key))
-            station[key] = body[key];
+            station[key] = json::member(body, key);
     }
     if (station["position"].is_number_integer())
         station["sort_order"] = station["position"];
@@ -148,7 +149,7 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant)
             const Json items = demoStationMenuItems(*backend, request);
             Json shown = Json::array();
             for (const Json &station : book->stations) {
-                if (all || station["is_active"] == Json(true))
+                if (all || json::member(station, "is_active") == Json(true))
                     shown.push_back(demoStationServed(station, items));
             }
             return demoStationOk(std::move(shown));
@@ -196,7 +197,7 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant)
                       Json kept = Json::array();
                       bool found = false;
                       for (const Json &station : book->stations) {
-                          if (json::toQString(station["id"]) == params.value("id"))
+                          if (json::toQString(json::member(station, "id")) == params.value("id"))
                               found = true;
                           else
                               kept.push_back(station);
@@ -215,8 +216,8 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant)
             Json rows = Json::array();
             for (const Json &item : demoStationMenuItems(*backend, request))
                 rows.push_back(
-                    Json{{"id", item["id"]},
-                         {"name", item["name"]},
+                    Json{{"id", json::member(item, "id")},
+                         {"name", json::member(item, "name")},
                          {"category_id", json::member(item, "category_id")},
                          {"primary_station_id", json::member(item, "primary_station_id")}});
             return demoStationOk(std::move(rows));
@@ -234,7 +235,8 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant)
                 return demoStationInvalid("menu_item_ids", "The menu item ids must be a list.");
             const Json items = demoStationMenuItems(*backend, request);
             for (const Json &item : items) {
-                const bool chosen = std::find(ids.begin(), ids.end(), item["id"]) != ids.end();
+                const bool chosen =
+                    std::find(ids.begin(), ids.end(), json::member(item, "id")) != ids.end();
                 const bool here =
                     json::toQString(json::member(item, "primary_station_id")) == stationId;
                 if (chosen == here)
@@ -242,7 +244,7 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant)
                 const Json route = chosen ? Json(stationId.toStdString()) : Json();
                 demoStationAskMenu(*backend, request, "PUT",
                                    QStringLiteral("/api/v1/menu-items/") +
-                                       json::toQString(item["id"]),
+                                       json::toQString(json::member(item, "id")),
                                    {}, Json{{"primary_station_id", route}});
             }
             return FakeResponse::json(200, Json{{"message", "Routing saved."}});

@@ -3,6 +3,7 @@
 // the code's version; replacing the code ("rotate") moves the version on, so the old link stops
 // working. What is written is kept for this backend's life.
 
+#include "foundation/utils/json.h"
 #include "support/demo_bistro_floor.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -30,7 +31,7 @@ const char *const kDemoTableQrPortal = "https://order.kelvra.test/bistro/";
 const Json *demoTableQrTable(const DemoBistroFloor &floor, const QString &id)
 {
     for (const Json &table : floor.tables) {
-        if (table["id"] == Json(id.toStdString()))
+        if (json::member(table, "id") == Json(id.toStdString()))
             return &table;
     }
     return nullptr;
@@ -38,10 +39,10 @@ const Json *demoTableQrTable(const DemoBistroFloor &floor, const QString &id)
 
 Json demoTableQrDetail(const Json &table, const DemoTableQrCode &code)
 {
-    const std::string id = table["id"].get<std::string>();
+    const std::string id = json::member(table, "id").get<std::string>();
     return Json{
         {"table_id", id},
-        {"name", table["name"]},
+        {"name", json::member(table, "name")},
         {"enabled", code.enabled},
         {"url", std::string(kDemoTableQrPortal) + id + "?v=" + std::to_string(code.version)}};
 }
@@ -53,8 +54,8 @@ void registerDemoRestaurantTableQrRoutes(FakeBackend &restaurant,
 {
     auto codes = std::make_shared<DemoTableQrCodes>();
     for (const Json &table : floor->tables) {
-        const QString id = QString::fromStdString(table["id"].get<std::string>());
-        (*codes)[id] = DemoTableQrCode{table["floor_plan_id"] == Json("fp-1"), 1};
+        const QString id = QString::fromStdString(json::member(table, "id").get<std::string>());
+        (*codes)[id] = DemoTableQrCode{json::member(table, "floor_plan_id") == Json("fp-1"), 1};
     }
 
     restaurant.on(

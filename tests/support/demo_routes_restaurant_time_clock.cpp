@@ -4,6 +4,7 @@
 // flagged) are for owners and managers only; anyone else is answered 403. What is punched,
 // set or cleared is kept for this backend's life.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_response.h"
@@ -41,7 +42,7 @@ struct DemoTimeClock {
 
 QString demoTimeClockText(const Json &body, const char *key)
 {
-    const Json &value = body.contains(key) ? body[key] : Json();
+    const Json &value = body.contains(key) ? json::member(body, key) : Json();
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
@@ -227,7 +228,8 @@ void registerDemoRestaurantTimeClockRoutes(FakeBackend &restaurant, const QDateT
                                    {"name", demoTimeClockName(member.record).toStdString()},
                                    {"status", member.status.toStdString()}});
                       std::sort(team.begin(), team.end(), [](const Json &a, const Json &b) {
-                          return a["id"].get<std::string>() < b["id"].get<std::string>();
+                          return json::member(a, "id").get<std::string>() <
+                                 json::member(b, "id").get<std::string>();
                       });
                       return FakeResponse::json(200, Json{{"data", team}});
                   }));
@@ -246,8 +248,8 @@ void registerDemoRestaurantTimeClockRoutes(FakeBackend &restaurant, const QDateT
                 if (flagged && !entry.contains("flag_reason"))
                     continue;
                 const std::string when = entry.contains("punched_at")
-                                             ? entry["punched_at"].get<std::string>()
-                                             : entry["clock_in"].get<std::string>();
+                                             ? json::member(entry, "punched_at").get<std::string>()
+                                             : json::member(entry, "clock_in").get<std::string>();
                 const QString day = QString::fromStdString(when).left(10);
                 if ((!start.isEmpty() && day < start) || (!end.isEmpty() && day > end))
                     continue;

@@ -3,6 +3,7 @@
 // its saved staff allocations, all for the days asked for. Distributing the pending pool
 // records it once: a repeated "Idempotency-Key" answers its first result again.
 
+#include "foundation/utils/json.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -93,7 +94,7 @@ std::optional<Json> demoTipsInRange(const Json &entries, const char *key,
         return std::nullopt;
     Json out = Json::array();
     for (const Json &entry : entries) {
-        const QString day = demoTipsDay(entry[key]);
+        const QString day = demoTipsDay(json::member(entry, key));
         if (day >= start && day <= end)
             out.push_back(entry);
     }
@@ -126,7 +127,7 @@ void registerDemoRestaurantTipsRoutes(FakeBackend &restaurant, const QDate &toda
                 return demoTipsRangeMissing();
             double total = 0;
             for (const Json &tip : *tips)
-                total += tip["amount"].get<double>();
+                total += json::member(tip, "amount").get<double>();
             const auto count = static_cast<std::int64_t>(tips->size());
             const double average = count ? qRound64(total * 100 / double(count)) / 100.0 : 0.0;
             return FakeResponse::json(
@@ -148,7 +149,8 @@ void registerDemoRestaurantTipsRoutes(FakeBackend &restaurant, const QDate &toda
             if (!key.isEmpty() && book->distributions.contains(key))
                 return FakeResponse::json(200, book->distributions.value(key));
             const std::optional<Json> body = demoObjectBody(request);
-            if (!body || !(*body)["distributions"].is_array() || (*body)["distributions"].empty())
+            if (!body || !json::member((*body), "distributions").is_array() ||
+                json::member((*body), "distributions").empty())
                 return FakeResponse::json(422,
                                           Json{{"message", "The distributions are required."}});
             const std::string id = params.value(u"id"_s).toStdString();
@@ -159,7 +161,7 @@ void registerDemoRestaurantTipsRoutes(FakeBackend &restaurant, const QDate &toda
                     return FakeResponse::json(
                         422, Json{{"message", "This pool has already been distributed."}});
                 pool["status"] = "distributed";
-                pool["distribution"] = (*body)["distributions"];
+                pool["distribution"] = json::member((*body), "distributions");
                 const Json answer{{"data", pool}};
                 if (!key.isEmpty())
                     book->distributions.insert(key, answer);

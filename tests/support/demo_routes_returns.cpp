@@ -2,8 +2,10 @@
 // "ord-1001", their status changes along the order detail's table, and payment proofs that are
 // kept per order, with a repeated Idempotency-Key answering the first result.
 
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
+#include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QHash>
@@ -59,7 +61,7 @@ QList<Json> demoSeedReturns()
              {"currency", "MVR"},
              {"subtotal", 240.0},
              {"total_refund", 240.0},
-             {"created_at", "2026-12-10T09:15:00Z"},
+             {"created_at", demoDated("2026-12-10T09:15:00Z")},
              {"line_items", {demoReturnLine("rl-1", "ret-1", "Linen shirt", 2, "new", 120.0)}}},
         Json{{"id", "ret-2"},
              {"return_number", "RET-0002"},
@@ -72,7 +74,7 @@ QList<Json> demoSeedReturns()
              {"subtotal", "85.50"},
              {"restocking_fee", 5.0},
              {"total_refund", 80.5},
-             {"created_at", "2026-12-12T14:40:00Z"},
+             {"created_at", demoDated("2026-12-12T14:40:00Z")},
              {"line_items", {demoReturnLine("rl-2", "ret-2", "Ceramic mug", 1, "damaged", 85.5)}}},
     };
 }
@@ -141,7 +143,7 @@ void registerDemoReturnRoutes(FakeBackend &retail)
                   const QString orderId = request.queryValue(QStringLiteral("order_id"));
                   Json data = Json::array();
                   for (const Json &entry : state->returns) {
-                      if (json::toQString(entry["order_id"]) == orderId)
+                      if (json::toQString(json::member(entry, "order_id")) == orderId)
                           data.push_back(entry);
                   }
                   const auto total = static_cast<std::int64_t>(data.size());
@@ -215,7 +217,8 @@ void registerDemoReturnRoutes(FakeBackend &retail)
         if (it == state->proofsByOrder.end())
             return demoReturnsFailure(404, "Payment proof not found.");
         const qsizetype removed = it->removeIf([&](const Json &entry) {
-            return json::toQString(entry["id"]) == params.value(QStringLiteral("proof"));
+            return json::toQString(json::member(entry, "id")) ==
+                   params.value(QStringLiteral("proof"));
         });
         return removed ? FakeResponse::empty(204)
                        : demoReturnsFailure(404, "Payment proof not found.");

@@ -2,6 +2,8 @@
 // out and closed against the expected cash. A repeated Idempotency-Key answers the first
 // result and changes nothing.
 
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -50,7 +52,7 @@ double demoSessionCents(double amount)
 void demoSessionStore(DemoSessionsState &state, const Json &session)
 {
     for (Json &held : state.all) {
-        if (held["id"] == session["id"]) {
+        if (held["id"] == json::member(session, "id")) {
             held = session;
             return;
         }
@@ -82,7 +84,8 @@ void registerDemoSessionRoutes(FakeBackend &retail)
                   const QString status = request.queryValue(QStringLiteral("status"));
                   Json data = Json::array();
                   for (const Json &session : state->all) {
-                      if (status.isEmpty() || json::textOf(session["status"]) == status)
+                      if (status.isEmpty() ||
+                          json::textOf(json::member(session, "status")) == status)
                           data.push_back(session);
                   }
                   const auto total = static_cast<std::int64_t>(data.size());
@@ -95,7 +98,8 @@ void registerDemoSessionRoutes(FakeBackend &retail)
     retail.on("GET", QStringLiteral("/api/v1/pos/sessions/:id"),
               [state](const RecordedRequest &, const RouteParams &params) {
                   for (const Json &session : state->all) {
-                      if (json::textOf(session["id"]) == params.value(QStringLiteral("id")))
+                      if (json::textOf(json::member(session, "id")) ==
+                          params.value(QStringLiteral("id")))
                           return FakeResponse::json(200, Json{{"data", session}});
                   }
                   return FakeResponse::json(404, Json{{"message", "Session not found"}});
@@ -120,7 +124,7 @@ void registerDemoSessionRoutes(FakeBackend &retail)
                          {"expected_cash", opening},
                          {"status", "open"},
                          {"cash_movements", Json::array()},
-                         {"opened_at", "2026-01-05T09:00:00Z"}};
+                         {"opened_at", demoNowIso()}};
                 demoSessionStore(*state, state->current);
                 return FakeResponse::json(201, Json{{"data", state->current}});
             });
@@ -168,7 +172,7 @@ void registerDemoSessionRoutes(FakeBackend &retail)
             (*session)["counted_cash"] = QString::number(counted, 'f', 2).toStdString();
             (*session)["actual_cash"] = counted;
             (*session)["variance"] = demoSessionCents(counted - expected);
-            (*session)["closed_at"] = "2026-01-05T17:00:00Z";
+            (*session)["closed_at"] = demoNowIso();
             if (!state->current.is_null() && json::textOf(state->current["id"]) == id)
                 state->current = nullptr;
             return FakeResponse::json(200, Json{{"data", *session}});

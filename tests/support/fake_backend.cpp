@@ -1,5 +1,7 @@
 #include "support/fake_backend.h"
 
+#include "support/demo_clock.h"
+
 #include "foundation/utils/clock.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -113,6 +115,7 @@ FakeBackend::FakeBackend(quint16 port, QObject *parent)
 
 FakeBackend::~FakeBackend()
 {
+    demo_clock::unbind(this);
     // Timers first: their callbacks refer to this object.
     m_delayed.clear();
     m_server.reset();
@@ -135,6 +138,7 @@ QUrl FakeBackend::baseUrl() const
 void FakeBackend::setClock(Clock &clock)
 {
     m_clock = &clock;
+    demo_clock::bind(this, clock);
 }
 
 void FakeBackend::on(const QByteArray &method, const QString &pathPattern, Handler handler)

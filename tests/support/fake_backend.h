@@ -47,7 +47,8 @@ public:
     QUrl baseUrl() const; // "http://127.0.0.1:<port>", no trailing slash
     quint16 port() const { return m_port; }
 
-    // Delays run on this clock (the system clock by default); it must outlive the backend.
+    // Delays run on this clock (the system clock by default), and the demo data is laid out
+    // around it (demo_clock.h); it must outlive the backend.
     void setClock(Clock &clock);
 
     // The latest registration that matches answers, so a test can override a default route.

@@ -97,7 +97,6 @@ GuiWatchdog::~GuiWatchdog()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_wake.notify_all();
     m_thread.join();
     delete guiWatchdogContext();
     guiWatchdogContext() = nullptr;
@@ -157,7 +156,11 @@ void GuiWatchdog::watch()
     Clock::time_point nextSample;
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
-        m_wake.wait_for(lock, m_interval);
+        // A plain sleep rather than a timed wait: under faketime a wait's deadline is taken on
+        // the faked monotonic clock and may never come. Stopping waits one interval at most.
+        lock.unlock();
+        std::this_thread::sleep_for(m_interval);
+        lock.lock();
         if (m_stopping)
             break;
         const Clock::time_point now = Clock::now();

@@ -13,7 +13,6 @@
 #include <QtCore/QStringList>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,7 +60,6 @@ private:
     const Clock::time_point m_started = Clock::now();
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     bool m_stopping = false;
     bool m_outstanding = false;
     QString m_phase;

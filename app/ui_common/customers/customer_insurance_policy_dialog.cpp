@@ -86,11 +86,12 @@ QLineEdit *policyDialogCountedField(const QString &text, int limit, QWidget *par
 
 } // namespace
 
-CoverageDateTile::CoverageDateTile(QString label, std::optional<QDate> date,
+CoverageDateTile::CoverageDateTile(QString label, std::optional<QDate> date, QDate today,
                                    std::function<void(QDate)> onPicked,
                                    std::function<void()> onCleared, QWidget *parent)
     : QWidget(parent)
     , m_label(std::move(label))
+    , m_today(today)
     , m_onPicked(std::move(onPicked))
     , m_onCleared(std::move(onCleared))
 {
@@ -142,7 +143,7 @@ QCoro::Task<> CoverageDateTile::choose()
     const QPointer<CoverageDateTile> self(this);
     // A stored date outside the offered years opens the picker at the nearest end.
     const QDate initial =
-        std::clamp(m_date.value_or(QDate::currentDate()), firstPickableDate(), lastPickableDate());
+        std::clamp(m_date.value_or(m_today), firstPickableDate(), lastPickableDate());
     auto picking =
         filePicker().pickDate(window(), initial, firstPickableDate(), lastPickableDate());
     const std::optional<QDate> picked = co_await std::move(picking);
@@ -155,7 +156,7 @@ QCoro::Task<> CoverageDateTile::choose()
 CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(QList<Json> payers,
                                                              std::optional<QString> initialPayerId,
                                                              std::optional<Json> existing,
-                                                             QWidget *parent)
+                                                             QDate today, QWidget *parent)
     : QDialog(parent)
     , m_form(std::move(payers), std::move(initialPayerId), std::move(existing))
 {
@@ -221,7 +222,7 @@ CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(QList<Json> payers,
 
     // Picking a date clears the date message; clearing one leaves it.
     m_starts = new CoverageDateTile(
-        u"Coverage starts"_s, initial.coverageStartsOn,
+        u"Coverage starts"_s, initial.coverageStartsOn, today,
         [this](QDate date) {
             m_starts->setDate(date);
             setError(std::nullopt);
@@ -229,7 +230,7 @@ CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(QList<Json> payers,
         [this] { m_starts->setDate(std::nullopt); }, content);
     body->addWidget(m_starts);
     m_ends = new CoverageDateTile(
-        u"Coverage ends"_s, initial.coverageEndsOn,
+        u"Coverage ends"_s, initial.coverageEndsOn, today,
         [this](QDate date) {
             m_ends->setDate(date);
             setError(std::nullopt);
@@ -301,11 +302,11 @@ void CustomerInsurancePolicyDialog::save()
 QCoro::Task<std::optional<Json>>
 showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
                                   std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing)
+                                  std::optional<Json> existing, QDate today)
 {
     // Owned by the parent; a parent closed meanwhile takes the dialog with it.
     QPointer<CustomerInsurancePolicyDialog> dialog = new CustomerInsurancePolicyDialog(
-        std::move(payers), std::move(initialPayerId), std::move(existing), parent);
+        std::move(payers), std::move(initialPayerId), std::move(existing), today, parent);
     co_await showModal(dialog);
     if (!dialog)
         co_return std::nullopt;

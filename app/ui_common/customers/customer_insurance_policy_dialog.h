@@ -5,7 +5,7 @@
 // it sends nothing itself.
 //
 //   auto map = co_await showCustomerInsurancePolicyDialog(parent, payers, initialPayerId,
-//                                                         existingPolicyOrNone);
+//                                                         existingPolicyOrNone, today);
 
 #include "features/customers/state/customer_insurance_policy_form.h"
 #include "foundation/utils/async/task_scope.h"
@@ -27,12 +27,14 @@ class QToolButton;
 namespace kelvra {
 
 // One cover date: its label, the date or "No date limit", a clear button while a date is set
-// and a choose button that opens the date picker (1 January 2000 to 1 January 2100).
+// and a choose button that opens the date picker (1 January 2000 to 1 January 2100) on the date,
+// else on `today`.
 class CoverageDateTile : public QWidget {
     Q_OBJECT
 public:
-    CoverageDateTile(QString label, std::optional<QDate> date, std::function<void(QDate)> onPicked,
-                     std::function<void()> onCleared, QWidget *parent = nullptr);
+    CoverageDateTile(QString label, std::optional<QDate> date, QDate today,
+                     std::function<void(QDate)> onPicked, std::function<void()> onCleared,
+                     QWidget *parent = nullptr);
 
     void setDate(std::optional<QDate> date);
     const std::optional<QDate> &date() const { return m_date; }
@@ -50,6 +52,7 @@ public:
 private:
     QString m_label;
     std::optional<QDate> m_date;
+    QDate m_today;
     std::function<void(QDate)> m_onPicked;
     std::function<void()> m_onCleared;
     QLabel *m_title = nullptr;
@@ -63,9 +66,11 @@ class CustomerInsurancePolicyDialog : public QDialog {
     Q_OBJECT
 public:
     // `initialPayerId` is preselected when the policy names no offered payer; `existing` is
-    // the policy being edited, none when adding.
+    // the policy being edited, none when adding; the date pickers open on `today` when a date
+    // is unset.
     CustomerInsurancePolicyDialog(QList<Json> payers, std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing, QWidget *parent = nullptr);
+                                  std::optional<Json> existing, QDate today,
+                                  QWidget *parent = nullptr);
 
     const std::optional<Json> &result() const { return m_result; }
     bool isEditing() const { return m_form.isEditing(); }
@@ -109,6 +114,6 @@ private:
 QCoro::Task<std::optional<Json>>
 showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
                                   std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing);
+                                  std::optional<Json> existing, QDate today);
 
 } // namespace kelvra

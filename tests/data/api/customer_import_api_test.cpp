@@ -4,6 +4,7 @@
 #include "data/api/endpoints/customer_import_api.h"
 #include "data/models/customer_import_model.h"
 #include "support/backend_session_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_F(CustomerImportApiTest, UploadsTheFileAsOneFormPartAndFollowsTheJobById)
     EXPECT_TRUE(upload.body.contains("name=\"file\"; filename=\"people.csv\""));
     EXPECT_TRUE(upload.body.contains("name,email\nAli,a@b.mv\n"));
 
-    const CustomerImportModel job = CustomerImportModel::fromJson(answer["data"]);
+    const CustomerImportModel job = CustomerImportModel::fromJson(fieldOf(answer, "data"));
     retail.onJson("GET", QStringLiteral("/api/v1/imports/customers/:id"),
                   {{"id", 42}, {"status", "processing"}, {"percent", 40}});
     const Json shown = await(api.show(job.id()));

@@ -9,6 +9,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
@@ -56,13 +57,13 @@ protected:
     Json table(const char *name)
     {
         for (const Json &each : get(u"/api/v1/tables"_s)) {
-            if (each["name"] == name)
+            if (fieldOf(each, "name") == name)
                 return each;
         }
         ADD_FAILURE() << "no table " << name;
         return Json::object();
     }
-    static QString idOf(const Json &record) { return json::toQString(record["id"]); }
+    static QString idOf(const Json &record) { return json::toQString(fieldOf(record, "id")); }
     static QString tablePath(const Json &record, const char *action = "")
     {
         return u"/api/v1/tables/"_s + idOf(record) + QLatin1String(action);
@@ -96,14 +97,14 @@ TEST_F(DemoRestaurantFloorRoutesTest, TheBistroHasTwoFloorsOfTwelveTablesInEvery
 {
     const Json plans = get(u"/api/v1/floor-plans"_s);
     ASSERT_EQ(plans.size(), 2u);
-    EXPECT_EQ(plans[0]["name"], "Main Dining");
-    EXPECT_EQ(plans[0]["is_default"], true);
-    EXPECT_EQ(plans[1]["name"], "Terrace");
-    EXPECT_EQ(plans[1]["is_default"], false);
-    EXPECT_EQ(plans[0]["restaurant_id"], demo::kBistroId);
-    EXPECT_EQ(plans[0]["sections"].size(), 2u);
-    EXPECT_EQ(plans[1]["sections"].size(), 1u);
-    const FloorLayoutModel layout = FloorLayoutModel::fromJson(plans[0]["layout"]);
+    EXPECT_EQ(fieldOf(plans[0], "name"), "Main Dining");
+    EXPECT_EQ(fieldOf(plans[0], "is_default"), true);
+    EXPECT_EQ(fieldOf(plans[1], "name"), "Terrace");
+    EXPECT_EQ(fieldOf(plans[1], "is_default"), false);
+    EXPECT_EQ(fieldOf(plans[0], "restaurant_id"), demo::kBistroId);
+    EXPECT_EQ(fieldOf(plans[0], "sections").size(), 2u);
+    EXPECT_EQ(fieldOf(plans[1], "sections").size(), 1u);
+    const FloorLayoutModel layout = FloorLayoutModel::fromJson(fieldOf(plans[0], "layout"));
     EXPECT_EQ(layout.width(), 1000);
     EXPECT_EQ(layout.height(), 800);
 
@@ -125,21 +126,24 @@ TEST_F(DemoRestaurantFloorRoutesTest, TheBistroHasTwoFloorsOfTwelveTablesInEvery
     int combined = 0;
     int foodReady = 0;
     for (const Json &each : tables) {
-        statuses.insert(json::toQString(each["status"]));
-        EXPECT_GE(each["position_x"].get<int>(), 0);
-        EXPECT_LE(each["position_x"].get<int>() + each["width"].get<int>(), 1000) << each["name"];
-        EXPECT_LE(each["position_y"].get<int>() + each["height"].get<int>(), 800) << each["name"];
-        combined += each["is_combined"] == true;
-        primaries += each["is_combination_primary"] == true;
-        foodReady +=
-            each["current_order_status"] == "ready" && each["current_order_id"].is_string();
-        if (each["status"] == "seated" || each["status"] == "ordered" ||
-            each["status"] == "check_presented") {
-            EXPECT_TRUE(each["current_order_id"].is_string()) << each["name"];
-            EXPECT_TRUE(each["server_name"].is_string()) << each["name"];
-            EXPECT_TRUE(each["current_order_total"].is_number()) << each["name"];
+        statuses.insert(json::toQString(fieldOf(each, "status")));
+        EXPECT_GE(fieldOf(each, "position_x").get<int>(), 0);
+        EXPECT_LE(fieldOf(each, "position_x").get<int>() + fieldOf(each, "width").get<int>(), 1000)
+            << fieldOf(each, "name");
+        EXPECT_LE(fieldOf(each, "position_y").get<int>() + fieldOf(each, "height").get<int>(), 800)
+            << fieldOf(each, "name");
+        combined += fieldOf(each, "is_combined") == true;
+        primaries += fieldOf(each, "is_combination_primary") == true;
+        foodReady += fieldOf(each, "current_order_status") == "ready" &&
+                     fieldOf(each, "current_order_id").is_string();
+        if (fieldOf(each, "status") == "seated" || fieldOf(each, "status") == "ordered" ||
+            fieldOf(each, "status") == "check_presented") {
+            EXPECT_TRUE(fieldOf(each, "current_order_id").is_string()) << fieldOf(each, "name");
+            EXPECT_TRUE(fieldOf(each, "server_name").is_string()) << fieldOf(each, "name");
+            EXPECT_TRUE(fieldOf(each, "current_order_total").is_number()) << fieldOf(each, "name");
             EXPECT_TRUE(
-                QDateTime::fromString(json::toQString(each["seated_at"]), Qt::ISODate).isValid());
+                QDateTime::fromString(json::toQString(fieldOf(each, "seated_at")), Qt::ISODate)
+                    .isValid());
         }
     }
     EXPECT_EQ(statuses,
@@ -153,7 +157,7 @@ TEST_F(DemoRestaurantFloorRoutesTest, TheBistroHasTwoFloorsOfTwelveTablesInEvery
     const Json terrace = get(kDemoFloorTablesPath, {{u"floor_plan_id"_s, idOf(plans[1])}});
     ASSERT_EQ(terrace.size(), 4u);
     for (const Json &each : terrace)
-        EXPECT_EQ(each["floor_plan_id"], plans[1]["id"]);
+        EXPECT_EQ(fieldOf(each, "floor_plan_id"), fieldOf(plans[1], "id"));
 
     // Another restaurant's floor is not served.
     store->set(u"selected_restaurant_id"_s, u"99"_s);
@@ -182,28 +186,29 @@ TEST_F(DemoRestaurantFloorRoutesTest, SeatingThenBussingATableShowsInLaterReads)
     const Json seated =
         post(tablePath(free, "/seat"),
              Json{{"guest_count", 2}, {"server_id", kDemoFloorServerAhmed.toStdString()}});
-    ASSERT_TRUE(seated["order_id"].is_string());
-    EXPECT_EQ(seated["table"]["current_order_id"], seated["order_id"]);
-    EXPECT_EQ(seated["table"]["status"], "seated");
+    ASSERT_TRUE(fieldOf(seated, "order_id").is_string());
+    EXPECT_EQ(fieldOf(fieldOf(seated, "table"), "current_order_id"), fieldOf(seated, "order_id"));
+    EXPECT_EQ(fieldOf(fieldOf(seated, "table"), "status"), "seated");
 
     const Json after = table("T1");
-    EXPECT_EQ(after["status"], "seated");
-    EXPECT_EQ(after["guest_count"], 2);
-    EXPECT_EQ(after["server_name"], "Ahmed Rizwan");
-    EXPECT_EQ(after["current_order_id"], seated["order_id"]);
+    EXPECT_EQ(fieldOf(after, "status"), "seated");
+    EXPECT_EQ(fieldOf(after, "guest_count"), 2);
+    EXPECT_EQ(fieldOf(after, "server_name"), "Ahmed Rizwan");
+    EXPECT_EQ(fieldOf(after, "current_order_id"), fieldOf(seated, "order_id"));
     const QDateTime seatedAt =
-        QDateTime::fromString(json::toQString(after["seated_at"]), Qt::ISODate);
-    EXPECT_LE(std::abs(seatedAt.secsTo(QDateTime::currentDateTimeUtc())), 60);
+        QDateTime::fromString(json::toQString(fieldOf(after, "seated_at")), Qt::ISODate);
+    EXPECT_EQ(seatedAt, clock.now()) << "seated as the backend's clock reads";
     // The new order is one the order calls know.
-    EXPECT_TRUE(get(u"/api/v1/orders/"_s + json::toQString(seated["order_id"]) + u"/check"_s)["id"]
-                    .is_string());
+    EXPECT_TRUE(
+        get(u"/api/v1/orders/"_s + json::toQString(fieldOf(seated, "order_id")) + u"/check"_s)["id"]
+            .is_string());
 
     const Json bussed = post(tablePath(free, "/bus"));
-    EXPECT_EQ(bussed["status"], "available");
+    EXPECT_EQ(fieldOf(bussed, "status"), "available");
     const Json cleared = table("T1");
-    EXPECT_EQ(cleared["status"], "available");
+    EXPECT_EQ(fieldOf(cleared, "status"), "available");
     for (const char *key : {"current_order_id", "guest_count", "server_name", "seated_at"})
-        EXPECT_TRUE(cleared[key].is_null()) << key;
+        EXPECT_TRUE(fieldOf(cleared, key).is_null()) << key;
 
     struct Case {
         const char *what;
@@ -238,11 +243,11 @@ TEST_F(DemoRestaurantFloorRoutesTest, TablesCombineOnOneFloorAndSplitAgain)
         Json ids;
     };
     const Case refused[] = {
-        {"one table", Json::array({t1["id"]})},
-        {"the same table twice", Json::array({t1["id"], t1["id"]})},
-        {"a dirty table", Json::array({t1["id"], table("T6")["id"]})},
-        {"an already combined table", Json::array({t1["id"], table("T7")["id"]})},
-        {"two floors", Json::array({t1["id"], p1["id"]})},
+        {"one table", Json::array({fieldOf(t1, "id")})},
+        {"the same table twice", Json::array({fieldOf(t1, "id"), fieldOf(t1, "id")})},
+        {"a dirty table", Json::array({fieldOf(t1, "id"), table("T6")["id"]})},
+        {"an already combined table", Json::array({fieldOf(t1, "id"), table("T7")["id"]})},
+        {"two floors", Json::array({fieldOf(t1, "id"), fieldOf(p1, "id")})},
     };
     for (const Case &c : refused) {
         EXPECT_EQ(refusalOf(restaurantClient()->post(u"/api/v1/tables/combine"_s,
@@ -254,25 +259,26 @@ TEST_F(DemoRestaurantFloorRoutesTest, TablesCombineOnOneFloorAndSplitAgain)
     EXPECT_EQ(table("T1")["is_combined"], false);
 
     const Json combination =
-        post(u"/api/v1/tables/combine"_s, Json{{"table_ids", Json::array({p1["id"], p2["id"]})}});
-    const Json combinationId = combination["combination_id"];
+        post(u"/api/v1/tables/combine"_s,
+             Json{{"table_ids", Json::array({fieldOf(p1, "id"), fieldOf(p2, "id")})}});
+    const Json combinationId = fieldOf(combination, "combination_id");
     ASSERT_TRUE(combinationId.is_string());
     const Json primary = table("P1");
     const Json joined = table("P2");
-    EXPECT_EQ(primary["is_combined"], true);
-    EXPECT_EQ(primary["is_combination_primary"], true);
-    EXPECT_EQ(joined["is_combination_primary"], false);
-    EXPECT_EQ(primary["combination_id"], combinationId);
-    EXPECT_EQ(joined["combination_id"], combinationId);
-    EXPECT_EQ(primary["combined_table_ids"], Json::array({p2["id"]}));
-    EXPECT_EQ(primary["combined_capacity"], 4);
+    EXPECT_EQ(fieldOf(primary, "is_combined"), true);
+    EXPECT_EQ(fieldOf(primary, "is_combination_primary"), true);
+    EXPECT_EQ(fieldOf(joined, "is_combination_primary"), false);
+    EXPECT_EQ(fieldOf(primary, "combination_id"), combinationId);
+    EXPECT_EQ(fieldOf(joined, "combination_id"), combinationId);
+    EXPECT_EQ(fieldOf(primary, "combined_table_ids"), Json::array({fieldOf(p2, "id")}));
+    EXPECT_EQ(fieldOf(primary, "combined_capacity"), 4);
 
     post(u"/api/v1/tables/split"_s, Json{{"combination_id", combinationId}});
     for (const char *name : {"P1", "P2"}) {
         const Json split = table(name);
-        EXPECT_EQ(split["is_combined"], false) << name;
-        EXPECT_TRUE(split["combination_id"].is_null()) << name;
-        EXPECT_EQ(split["combined_table_ids"], Json::array()) << name;
+        EXPECT_EQ(fieldOf(split, "is_combined"), false) << name;
+        EXPECT_TRUE(fieldOf(split, "combination_id").is_null()) << name;
+        EXPECT_EQ(fieldOf(split, "combined_table_ids"), Json::array()) << name;
     }
     EXPECT_EQ(refusalOf(restaurantClient()->post(u"/api/v1/tables/split"_s,
                                                  Json{{"combination_id", combinationId}}))
@@ -307,10 +313,10 @@ TEST_F(DemoRestaurantFloorRoutesTest, AStatusChangeAndAnEditShowInLaterReads)
     const Json moved =
         put(tablePath(dirty),
             Json{{"position_x", 500}, {"position_y", 620}, {"width", 140}, {"height", 90}});
-    EXPECT_EQ(moved["position_x"], 500);
+    EXPECT_EQ(fieldOf(moved, "position_x"), 500);
     EXPECT_EQ(table("T6")["height"], 90);
     EXPECT_EQ(table("T6")["status"], "blocked");
-    EXPECT_EQ(table("T6")["shape"], dirty["shape"]);
+    EXPECT_EQ(table("T6")["shape"], fieldOf(dirty, "shape"));
     EXPECT_EQ(
         refusalOf(restaurantClient()->put(tablePath(dirty), Json{{"shape", "hexagon"}})).status,
         422);
@@ -324,16 +330,16 @@ TEST_F(DemoRestaurantFloorRoutesTest, ASectionsServerIsNamedOnItsTables)
 {
     const Json sections = get(u"/api/v1/sections"_s);
     const Json &patio = sections[2];
-    ASSERT_EQ(patio["name"], "Patio");
+    ASSERT_EQ(fieldOf(patio, "name"), "Patio");
     const QString assign = u"/api/v1/sections/"_s + idOf(patio) + u"/assign"_s;
     const Json assigned = put(assign, Json{{"server_id", demo::bistroStaffId(603).toStdString()}});
-    EXPECT_EQ(assigned["id"], patio["id"]);
-    EXPECT_EQ(assigned["server_name"], "Aminath Leena");
+    EXPECT_EQ(fieldOf(assigned, "id"), fieldOf(patio, "id"));
+    EXPECT_EQ(fieldOf(assigned, "server_name"), "Aminath Leena");
     for (const Json &each : get(kDemoFloorTablesPath)) {
-        if (each["section_id"] == patio["id"]) {
-            EXPECT_EQ(each["server_name"], "Aminath Leena") << each["name"];
-        } else if (each["name"] == "T1") {
-            EXPECT_TRUE(each["server_name"].is_null());
+        if (fieldOf(each, "section_id") == fieldOf(patio, "id")) {
+            EXPECT_EQ(fieldOf(each, "server_name"), "Aminath Leena") << fieldOf(each, "name");
+        } else if (fieldOf(each, "name") == "T1") {
+            EXPECT_TRUE(fieldOf(each, "server_name").is_null());
         }
     }
     EXPECT_EQ(refusalOf(restaurantClient()->put(
@@ -352,11 +358,11 @@ TEST_F(DemoRestaurantFloorRoutesTest, TheOrderCallsMoveTheirTablesThroughService
 {
     // The check of T2's order is presented.
     const Json t2 = table("T2");
-    const QString t2Order = u"/api/v1/orders/"_s + json::toQString(t2["current_order_id"]);
+    const QString t2Order = u"/api/v1/orders/"_s + json::toQString(fieldOf(t2, "current_order_id"));
     const Json check = get(t2Order + u"/check"_s);
     const Json presented =
-        post(t2Order + u"/checks/"_s + json::toQString(check["id"]) + u"/present"_s);
-    EXPECT_EQ(presented["table"]["status"], "check_presented");
+        post(t2Order + u"/checks/"_s + json::toQString(fieldOf(check, "id")) + u"/present"_s);
+    EXPECT_EQ(fieldOf(fieldOf(presented, "table"), "status"), "check_presented");
     EXPECT_EQ(table("T2")["status"], "check_presented");
     EXPECT_EQ(refusalOf(restaurantClient()->post(t2Order + u"/checks/chk-nope/present"_s)).status,
               404);
@@ -364,26 +370,26 @@ TEST_F(DemoRestaurantFloorRoutesTest, TheOrderCallsMoveTheirTablesThroughService
     // T4's guests pay and leave.
     const QString t4Order = u"/api/v1/orders/"_s + json::toQString(table("T4")["current_order_id"]);
     const Json closed = post(t4Order + u"/close"_s);
-    EXPECT_EQ(closed["order"]["status"], "closed");
-    EXPECT_EQ(closed["order"]["order_type"], "dine_in");
-    EXPECT_TRUE(closed["order"]["items"].is_array());
-    EXPECT_EQ(closed["table"]["status"], "dirty");
+    EXPECT_EQ(fieldOf(fieldOf(closed, "order"), "status"), "closed");
+    EXPECT_EQ(fieldOf(fieldOf(closed, "order"), "order_type"), "dine_in");
+    EXPECT_TRUE(fieldOf(fieldOf(closed, "order"), "items").is_array());
+    EXPECT_EQ(fieldOf(fieldOf(closed, "table"), "status"), "dirty");
     EXPECT_TRUE(table("T4")["current_order_id"].is_null());
     EXPECT_EQ(refusalOf(restaurantClient()->post(t4Order + u"/close"_s)).status, 422);
 
     // T3's party moves to T1 with its ready food.
     const Json t3 = table("T3");
     const Json target = table("T1");
-    const QString t3Order = u"/api/v1/orders/"_s + json::toQString(t3["current_order_id"]);
-    const Json moved = post(t3Order + u"/transfer"_s, Json{{"table_id", target["id"]}});
-    EXPECT_EQ(moved["order"]["table_id"], target["id"]);
-    EXPECT_EQ(moved["table"]["id"], target["id"]);
-    EXPECT_EQ(moved["source_table"]["id"], t3["id"]);
+    const QString t3Order = u"/api/v1/orders/"_s + json::toQString(fieldOf(t3, "current_order_id"));
+    const Json moved = post(t3Order + u"/transfer"_s, Json{{"table_id", fieldOf(target, "id")}});
+    EXPECT_EQ(fieldOf(fieldOf(moved, "order"), "table_id"), fieldOf(target, "id"));
+    EXPECT_EQ(fieldOf(fieldOf(moved, "table"), "id"), fieldOf(target, "id"));
+    EXPECT_EQ(fieldOf(fieldOf(moved, "source_table"), "id"), fieldOf(t3, "id"));
     const Json t1 = table("T1");
-    EXPECT_EQ(t1["status"], "ordered");
-    EXPECT_EQ(t1["current_order_id"], t3["current_order_id"]);
-    EXPECT_EQ(t1["current_order_status"], "ready");
-    EXPECT_EQ(t1["guest_count"], t3["guest_count"]);
+    EXPECT_EQ(fieldOf(t1, "status"), "ordered");
+    EXPECT_EQ(fieldOf(t1, "current_order_id"), fieldOf(t3, "current_order_id"));
+    EXPECT_EQ(fieldOf(t1, "current_order_status"), "ready");
+    EXPECT_EQ(fieldOf(t1, "guest_count"), fieldOf(t3, "guest_count"));
     EXPECT_EQ(table("T3")["status"], "available");
     EXPECT_TRUE(table("T3")["current_order_id"].is_null());
     // Onto a table with guests: refused.
@@ -397,13 +403,13 @@ TEST_F(DemoRestaurantFloorRoutesTest, TheOrderCallsMoveTheirTablesThroughService
     // T5's booking is cancelled.
     const Json t5 = table("T5");
     await(restaurantClient()->del(u"/api/v1/reservations/"_s +
-                                  json::toQString(t5["reservation_id"])));
+                                  json::toQString(fieldOf(t5, "reservation_id"))));
     const Json freed = table("T5");
-    EXPECT_EQ(freed["status"], "available");
-    EXPECT_TRUE(freed["reservation_id"].is_null());
-    EXPECT_TRUE(freed["reservation_guest_name"].is_null());
+    EXPECT_EQ(fieldOf(freed, "status"), "available");
+    EXPECT_TRUE(fieldOf(freed, "reservation_id").is_null());
+    EXPECT_TRUE(fieldOf(freed, "reservation_guest_name").is_null());
     EXPECT_EQ(refusalOf(restaurantClient()->del(u"/api/v1/reservations/"_s +
-                                                json::toQString(t5["reservation_id"])))
+                                                json::toQString(fieldOf(t5, "reservation_id"))))
                   .status,
               404);
 }

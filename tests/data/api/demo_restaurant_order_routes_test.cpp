@@ -11,6 +11,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     Json table(const char *name)
     {
         for (const Json &each : tables()) {
-            if (each["name"] == name)
+            if (fieldOf(each, "name") == name)
                 return each;
         }
         ADD_FAILURE() << "no table " << name;
@@ -53,9 +54,9 @@ protected:
             const Json body = await(restaurantClient()->get(u"/api/v1/menu-items"_s,
                                                             {{u"page"_s, QString::number(page)}}))
                                   .body;
-            for (const Json &item : body["data"])
+            for (const Json &item : fieldOf(body, "data"))
                 all.push_back(item);
-            if (page >= body["meta"]["last_page"].get<int>())
+            if (page >= fieldOf(fieldOf(body, "meta"), "last_page").get<int>())
                 break;
         }
         return all;
@@ -84,27 +85,27 @@ TEST_F(DemoRestaurantOrderRoutesTest, EachOccupiedTablesOrderHasMenuLinesThatMak
     const Json menu = menuItems();
     int occupied = 0;
     for (const Json &each : tables()) {
-        if (!each["current_order_id"].is_string())
+        if (!fieldOf(each, "current_order_id").is_string())
             continue;
         ++occupied;
-        SCOPED_TRACE(each["name"].get<std::string>());
+        SCOPED_TRACE(fieldOf(each, "name").get<std::string>());
         const RestaurantOrderModel order =
-            await(orders().getOrder(json::toQString(each["current_order_id"])));
+            await(orders().getOrder(json::toQString(fieldOf(each, "current_order_id"))));
         EXPECT_GE(order.items().size(), 2);
         EXPECT_LE(order.items().size(), 4);
-        EXPECT_EQ(order.tableId(), json::toQString(each["id"]));
-        EXPECT_EQ(cents(order.total()), cents(each["current_order_total"].get<double>()));
-        EXPECT_EQ(order.unsentItems().size(), each["unsent_item_count"].get<int>());
-        EXPECT_EQ(json::toQString(each["current_order_status"]), wireText(order.status()));
+        EXPECT_EQ(order.tableId(), json::toQString(fieldOf(each, "id")));
+        EXPECT_EQ(cents(order.total()), cents(fieldOf(each, "current_order_total").get<double>()));
+        EXPECT_EQ(order.unsentItems().size(), fieldOf(each, "unsent_item_count").get<int>());
+        EXPECT_EQ(json::toQString(fieldOf(each, "current_order_status")), wireText(order.status()));
         double subtotal = 0;
         for (const RestaurantOrderItemModel &line : order.items()) {
             subtotal += line.totalPrice();
             EXPECT_EQ(cents(line.calculatedTotalPrice()), cents(line.totalPrice()));
             bool onMenu = false;
             for (const Json &item : menu) {
-                onMenu = onMenu || (json::toQString(item["id"]) == line.menuItemId() &&
-                                    json::toQString(item["name"]) == line.menuItemName() &&
-                                    item["base_price"].get<double>() == line.unitPrice());
+                onMenu = onMenu || (json::toQString(fieldOf(item, "id")) == line.menuItemId() &&
+                                    json::toQString(fieldOf(item, "name")) == line.menuItemName() &&
+                                    fieldOf(item, "base_price").get<double>() == line.unitPrice());
             }
             EXPECT_TRUE(onMenu) << line.menuItemName().toStdString();
         }
@@ -128,7 +129,7 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     RestaurantOrderCreateRequest opening;
     opening.items = Json::array({{{"menu_item_id", "mi-7"}, {"quantity", 1}}});
     opening.guestCount = 2;
-    opening.tableId = json::toQString(t1["id"]);
+    opening.tableId = json::toQString(fieldOf(t1, "id"));
     opening.serverId = kDemoOrderServerAhmed;
     const OrderMutationResult created = await(orders().createOrder(opening, u"open-T1"_s));
     EXPECT_EQ(created.order.serverName(), "Ahmed Rizwan");
@@ -193,12 +194,12 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     EXPECT_EQ(settled.order->status(), RestaurantOrderStatus::paid);
     EXPECT_EQ(settled.order->amountDue(), 0.0);
     ASSERT_TRUE(settled.table);
-    EXPECT_EQ(settled.table->id(), json::toQString(t1["id"]));
+    EXPECT_EQ(settled.table->id(), json::toQString(fieldOf(t1, "id")));
     EXPECT_EQ(table("T1")["status"], "dirty");
     EXPECT_TRUE(table("T1")["current_order_id"].is_null());
     const Json details = await(orders().getHistoryOrderDetails(orderId));
-    EXPECT_EQ(details["payments"].size(), 2u);
-    EXPECT_EQ(details["payments"][0]["method"], "credit_card");
+    EXPECT_EQ(fieldOf(details, "payments").size(), 2u);
+    EXPECT_EQ(fieldOf(fieldOf(details, "payments")[0], "method"), "credit_card");
 
     // A bar order without a table or a UUID server opens as a dine-in order.
     RestaurantOrderCreateRequest bar;
@@ -292,8 +293,9 @@ TEST_F(DemoRestaurantOrderRoutesTest, DocumentsAreOnePagePdfsAndRefusalsSayWhy)
 
 TEST_F(DemoRestaurantOrderRoutesTest, TheHistoryServesFinishedOrdersByRangeSearchAndStatus)
 {
-    const QString from = QDate::currentDate().addDays(-7).toString(Qt::ISODate);
-    const QString to = QDate::currentDate().toString(Qt::ISODate);
+    const QDate day = clock.now().toLocalTime().date();
+    const QString from = day.addDays(-7).toString(Qt::ISODate);
+    const QString to = day.toString(Qt::ISODate);
     const RestaurantOrderHistoryPage week =
         await(orders().getOrderHistory(from, to, 1, QString(), std::nullopt, std::nullopt));
     EXPECT_EQ(week.lastPage, 1);
@@ -312,14 +314,14 @@ TEST_F(DemoRestaurantOrderRoutesTest, TheHistoryServesFinishedOrdersByRangeSearc
     EXPECT_EQ(await(orders().getOrderHistory(from, to, 1, QString(), std::nullopt, u"delivery"_s))
                   .orders.size(),
               1);
-    const QString today = QDate::currentDate().addDays(1).toString(Qt::ISODate);
-    EXPECT_TRUE(
-        await(orders().getOrderHistory(today, today, 1, QString(), std::nullopt, std::nullopt))
-            .orders.isEmpty());
+    const QString tomorrow = day.addDays(1).toString(Qt::ISODate);
+    EXPECT_TRUE(await(orders().getOrderHistory(tomorrow, tomorrow, 1, QString(), std::nullopt,
+                                               std::nullopt))
+                    .orders.isEmpty());
 
     const Json refunded = await(orders().getHistoryOrderDetails(u"ro-902"_s));
-    EXPECT_EQ(refunded["refunds"][0]["id"], "rf-1");
-    EXPECT_EQ(refunded["payments"].size(), 1u);
+    EXPECT_EQ(fieldOf(fieldOf(refunded, "refunds")[0], "id"), "rf-1");
+    EXPECT_EQ(fieldOf(refunded, "payments").size(), 1u);
     // An order still in service is no history.
     EXPECT_THROW(std::rethrow_exception(failureOf(orders().getHistoryOrderDetails(u"ro-1001"_s))),
                  OrderHistoryContractException);

@@ -1,5 +1,6 @@
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(DemoRestaurantSettingsRoutesTest, HoursWrittenAreTheHoursReadUntilTheBack
 {
     const Json before = ask("GET", kDemoHoursPath).body["data"]["hours"];
     ASSERT_EQ(before.size(), 7u);
-    EXPECT_EQ(before.at(0)["day"], "monday");
+    EXPECT_EQ(fieldOf(before.at(0), "day"), "monday");
 
     Json week = before;
     week.at(6) = Json{{"day", "sunday"},
@@ -61,7 +62,7 @@ TEST_F(DemoRestaurantSettingsRoutesTest, HoursWrittenAreTheHoursReadUntilTheBack
                       {"note", "family day"}};
     const FakeResponse written = ask("PUT", kDemoHoursPath, Json{{"hours", week}});
     EXPECT_EQ(written.status, 200);
-    EXPECT_EQ(written.body["data"]["hours"], week);
+    EXPECT_EQ(fieldOf(fieldOf(written.body, "data"), "hours"), week);
     EXPECT_EQ(ask("GET", kDemoHoursPath).body["data"]["hours"], week);
 
     EXPECT_EQ(ask("PUT", kDemoHoursPath, Json{{"hours", "all week"}}).status, 422);
@@ -84,15 +85,15 @@ TEST_F(DemoRestaurantSettingsRoutesTest, AProfileChangeShowsInTheProfileRead)
                                         {"timezone", "Asia/Dubai"}});
     ASSERT_EQ(saved.status, 200);
     const Json profile = ask("GET", kDemoProfilePath).body["data"];
-    EXPECT_EQ(saved.body["data"], profile);
-    EXPECT_EQ(profile["id"], demo::kBistroId);
-    EXPECT_EQ(profile["name"], "Harbour Bistro");
-    EXPECT_EQ(profile["currency"], "USD");
-    EXPECT_EQ(profile["timezone"], "Asia/Dubai");
-    EXPECT_EQ(profile["address"]["line_1"], "Ameenee Magu 3");
-    EXPECT_EQ(profile["address"]["city"], "Hulhumale");
-    EXPECT_EQ(profile["address"]["postal_code"], "20026");
-    EXPECT_EQ(profile["email"], "bistro@kelvra.test");
+    EXPECT_EQ(fieldOf(saved.body, "data"), profile);
+    EXPECT_EQ(fieldOf(profile, "id"), demo::kBistroId);
+    EXPECT_EQ(fieldOf(profile, "name"), "Harbour Bistro");
+    EXPECT_EQ(fieldOf(profile, "currency"), "USD");
+    EXPECT_EQ(fieldOf(profile, "timezone"), "Asia/Dubai");
+    EXPECT_EQ(fieldOf(fieldOf(profile, "address"), "line_1"), "Ameenee Magu 3");
+    EXPECT_EQ(fieldOf(fieldOf(profile, "address"), "city"), "Hulhumale");
+    EXPECT_EQ(fieldOf(fieldOf(profile, "address"), "postal_code"), "20026");
+    EXPECT_EQ(fieldOf(profile, "email"), "bistro@kelvra.test");
 
     // A refused change leaves the whole profile as it was.
     EXPECT_EQ(ask("PUT", kDemoProfilePath, Json{{"name", "Other"}, {"currency", "usd"}}).status,
@@ -107,21 +108,22 @@ TEST_F(DemoRestaurantSettingsRoutesTest, AProfileChangeShowsInTheProfileRead)
 TEST_F(DemoRestaurantSettingsRoutesTest, ASettingsChangeTakesOnlyTheMembersItNames)
 {
     const Json before = ask("GET", kDemoSettingsPath).body["data"];
-    EXPECT_EQ(before["tax_config"]["default_rate"], 0.08);
-    EXPECT_EQ(before["tip_config"]["tip_percentages"], Json::array({15, 18, 20, 25}));
-    EXPECT_EQ(before["features"]["reservations"], false);
+    EXPECT_EQ(fieldOf(fieldOf(before, "tax_config"), "default_rate"), 0.08);
+    EXPECT_EQ(fieldOf(fieldOf(before, "tip_config"), "tip_percentages"),
+              Json::array({15, 18, 20, 25}));
+    EXPECT_EQ(fieldOf(fieldOf(before, "features"), "reservations"), false);
 
     const FakeResponse saved =
         ask("PUT", kDemoSettingsPath,
             Json{{"features", {{"reservations", true}}}, {"settings", {{"tax_label", "VAT"}}}});
     ASSERT_EQ(saved.status, 200);
     const Json after = ask("GET", kDemoSettingsPath).body["data"];
-    EXPECT_EQ(saved.body["data"], after);
-    EXPECT_EQ(after["features"]["reservations"], true);
-    EXPECT_EQ(after["features"]["table_service"], true);
-    EXPECT_EQ(after["settings"]["tax_label"], "VAT");
-    EXPECT_EQ(after["settings"]["service_model"], "table");
-    EXPECT_EQ(after["tax_config"], before["tax_config"]);
+    EXPECT_EQ(fieldOf(saved.body, "data"), after);
+    EXPECT_EQ(fieldOf(fieldOf(after, "features"), "reservations"), true);
+    EXPECT_EQ(fieldOf(fieldOf(after, "features"), "table_service"), true);
+    EXPECT_EQ(fieldOf(fieldOf(after, "settings"), "tax_label"), "VAT");
+    EXPECT_EQ(fieldOf(fieldOf(after, "settings"), "service_model"), "table");
+    EXPECT_EQ(fieldOf(after, "tax_config"), fieldOf(before, "tax_config"));
 }
 
 TEST_F(DemoRestaurantSettingsRoutesTest, StationsConfigurationAndWhoMayAsk)
@@ -133,10 +135,11 @@ TEST_F(DemoRestaurantSettingsRoutesTest, StationsConfigurationAndWhoMayAsk)
     const FakeResponse config =
         restaurant.dispatch(bistroRequest("GET", u"/api/v1/platform/config"_s, nullptr, false));
     ASSERT_EQ(config.status, 200);
-    const Json &data = config.body["data"];
-    EXPECT_EQ(data["currencies"].at(0), (Json{{"code", "MVR"}, {"name", "Maldivian Rufiyaa"}}));
-    EXPECT_EQ(data["timezones"].at(0)["value"], "Indian/Maldives");
-    EXPECT_TRUE(data["restaurant_types"].is_object());
+    const Json &data = fieldOf(config.body, "data");
+    EXPECT_EQ(fieldOf(data, "currencies").at(0),
+              (Json{{"code", "MVR"}, {"name", "Maldivian Rufiyaa"}}));
+    EXPECT_EQ(fieldOf(fieldOf(data, "timezones").at(0), "value"), "Indian/Maldives");
+    EXPECT_TRUE(fieldOf(data, "restaurant_types").is_object());
 
     EXPECT_EQ(restaurant.dispatch(bistroRequest("GET", kDemoHoursPath, nullptr, false)).status,
               403);

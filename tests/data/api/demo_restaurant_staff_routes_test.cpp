@@ -3,6 +3,7 @@
 
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QUrlQuery>
 #include <gtest/gtest.h>
@@ -90,14 +91,14 @@ TEST_F(DemoRestaurantStaffRoutesTest, PinsAreUniqueAndInvitationsGoFromSentToAcc
     EXPECT_FALSE(json::dump(listed()).contains("7070")) << "the PIN is never served";
 
     const Json created = ask("POST", u"/api/v1/staff"_s, kDemoNewMember).body["data"];
-    const QString id = json::textOf(created["id"]);
-    EXPECT_EQ(created["account_status"], "not_invited");
+    const QString id = json::textOf(fieldOf(created, "id"));
+    EXPECT_EQ(fieldOf(created, "account_status"), "not_invited");
     const QString invitation = u"/api/v1/staff/"_s + id + u"/invitation"_s;
     EXPECT_EQ(ask("POST", invitation).body["data"]["account_status"], "invited");
     const Json token{{"token", (u"demo-invite-"_s + id).toStdString()}};
     const FakeResponse preview = ask("POST", u"/api/v1/staff-invitations/preview"_s, token);
-    EXPECT_EQ(preview.body["data"]["role"], "host");
-    EXPECT_EQ(preview.body["data"]["restaurant_name"], "Kelvra Demo Bistro");
+    EXPECT_EQ(fieldOf(fieldOf(preview.body, "data"), "role"), "host");
+    EXPECT_EQ(fieldOf(fieldOf(preview.body, "data"), "restaurant_name"), "Kelvra Demo Bistro");
     EXPECT_EQ(ask("DELETE", invitation).body["data"]["account_status"], "revoked");
     EXPECT_EQ(ask("POST", u"/api/v1/staff-invitations/preview"_s, token).status, 404);
 }

@@ -9,6 +9,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -219,9 +220,9 @@ TEST_F(HttpAnswerBoundsTest, LargeAnswersDecodeOffTheGuiThread)
     // the other tests load the machine.
     EXPECT_LT(watchdog.longestMs(), 100.0);
 
-    const Json &data = answer.body["data"];
+    const Json &data = fieldOf(answer.body, "data");
     ASSERT_TRUE(data.is_array());
-    EXPECT_EQ(data.front()["title"], Json("Cola Zero 330ml"));
+    EXPECT_EQ(fieldOf(data.front(), "title"), Json("Cola Zero 330ml"));
     EXPECT_EQ(data.back().dump(), R"({"zeta":1,"alpha":2.0})");
 }
 

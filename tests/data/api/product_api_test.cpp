@@ -11,6 +11,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -399,8 +400,8 @@ TEST_F(ProductDemoCatalogueTest, EveryDemoAnswerReadsIntoRecords)
     int lastPage = 1;
     for (int page = 1; page <= lastPage; ++page) {
         const Json answer = await(api.getProducts(std::nullopt, 3, "active", false, page));
-        lastPage = answer["meta"]["last_page"].get<int>();
-        for (const Json &element : answer["data"])
+        lastPage = fieldOf(fieldOf(answer, "meta"), "last_page").get<int>();
+        for (const Json &element : fieldOf(answer, "data"))
             titles << ProductModel::fromJson(element).title();
     }
     EXPECT_EQ(titles.size(), 8);
@@ -416,11 +417,13 @@ TEST_F(ProductDemoCatalogueTest, EveryDemoAnswerReadsIntoRecords)
     EXPECT_EQ(bySku.product().title(), "Cola");
 
     const Json collections = await(api.getCollections());
-    for (const Json &element : collections["data"])
+    for (const Json &element : fieldOf(collections, "data"))
         EXPECT_FALSE(CollectionModel::fromJson(element).title().isEmpty());
     const Json drinks = await(api.getCollectionProducts("c-1", QStringLiteral("loc-11-back")));
-    ASSERT_EQ(drinks["data"].size(), 2u);
-    EXPECT_EQ(ProductModel::fromJson(drinks["data"][1]).variants()[0].locationInventoryQuantity(),
+    ASSERT_EQ(fieldOf(drinks, "data").size(), 2u);
+    EXPECT_EQ(ProductModel::fromJson(fieldOf(drinks, "data")[1])
+                  .variants()[0]
+                  .locationInventoryQuantity(),
               30);
     EXPECT_EQ(await(api.getProductTypes()),
               (QStringList{"Drinks", "Pantry", "Apparel", "Health", "Fresh"}));
@@ -437,19 +440,19 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
     ProductApi &api = *container.read(productApiProvider);
 
     const Json first = await(api.getProducts(std::nullopt, 100, "active", false, 1));
-    EXPECT_EQ(first["meta"]["total"], 1000);
-    EXPECT_EQ(first["meta"]["last_page"], 10);
-    ASSERT_EQ(first["data"].size(), 100u);
-    EXPECT_EQ(ProductModel::fromJson(first["data"][0]).title(), "Coconut water");
-    const ProductModel generated = ProductModel::fromJson(first["data"][8]);
+    EXPECT_EQ(fieldOf(fieldOf(first, "meta"), "total"), 1000);
+    EXPECT_EQ(fieldOf(fieldOf(first, "meta"), "last_page"), 10);
+    ASSERT_EQ(fieldOf(first, "data").size(), 100u);
+    EXPECT_EQ(ProductModel::fromJson(fieldOf(first, "data")[0]).title(), "Coconut water");
+    const ProductModel generated = ProductModel::fromJson(fieldOf(first, "data")[8]);
     EXPECT_EQ(generated.id(), "g-1");
     EXPECT_EQ(generated.title(), "Coconut zero 1");
     ASSERT_EQ(generated.variants().size(), 1);
     EXPECT_EQ(generated.variants()[0].sku(), "GEN-000001");
     EXPECT_EQ(generated.variants()[0].barcode(), "8909000000015");
     const Json last = await(api.getProducts(std::nullopt, 100, "active", false, 10));
-    ASSERT_EQ(last["data"].size(), 100u);
-    EXPECT_EQ(ProductModel::fromJson(last["data"][99]).id(), "g-992");
+    ASSERT_EQ(fieldOf(last, "data").size(), 100u);
+    EXPECT_EQ(ProductModel::fromJson(fieldOf(last, "data")[99]).id(), "g-992");
     EXPECT_EQ(await(api.getProducts(std::nullopt, 100, "active", false, 11))["data"].size(), 0u);
     // A page lists each product as the product route and the catalogue file have it, with the
     // location's stock where a location is asked for: the floor's, half of it in the back.
@@ -457,7 +460,7 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
         SCOPED_TRACE(location);
         const Json page = await(api.getProducts(
             *location ? std::optional<QString>(location) : std::nullopt, 100, "active", false, 1));
-        ASSERT_EQ(page["data"].size(), 100u);
+        ASSERT_EQ(fieldOf(page, "data").size(), 100u);
         for (int position = 0; position < 100; ++position) {
             Json expected = demoCatalogueProductAt(position);
             for (Json &variant : expected["variants"]) {
@@ -466,7 +469,7 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
                     variant["location_inventory_quantity"] =
                         QByteArray(location).endsWith("-back") ? stock / 2 : stock;
             }
-            EXPECT_EQ(page["data"][position], expected) << position;
+            EXPECT_EQ(fieldOf(page, "data")[position], expected) << position;
         }
     }
 
@@ -478,9 +481,9 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
 
     const Json found =
         await(api.getProducts(std::nullopt, 50, "active", false, 1, QStringLiteral("cola zero")));
-    ASSERT_GT(found["meta"]["total"].get<int>(), 0);
+    ASSERT_GT(fieldOf(fieldOf(found, "meta"), "total").get<int>(), 0);
     // The hand-made Cola matches by its variant "Cola Zero 330 ml".
-    for (const Json &element : found["data"]) {
+    for (const Json &element : fieldOf(found, "data")) {
         const QString title = ProductModel::fromJson(element).title();
         EXPECT_TRUE(title == "Cola" || title.startsWith("Cola zero ")) << title.toStdString();
     }

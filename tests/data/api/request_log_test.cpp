@@ -3,6 +3,7 @@
 #include "data/api/interceptors/logging_interceptor.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "support/json_fields.h"
 #include "support/log_capture.h"
 
 #include <QtCore/QUrl>
@@ -212,7 +213,7 @@ TEST(LoggingInterceptor, WritesNothingWhenSwitchedOffAndChangesNothing)
     request.method = "GET";
     request.path = QStringLiteral("/x");
     const HttpRequest passed = await(step.onRequest(request));
-    EXPECT_EQ(passed.extra["startTime"], clock.now().toMSecsSinceEpoch());
+    EXPECT_EQ(fieldOf(passed.extra, "startTime"), clock.now().toMSecsSinceEpoch());
     EXPECT_EQ(passed.headers, request.headers);
     await(step.onError(RequestFailure(passed, FailureKind::Unknown)));
     EXPECT_EQ(entries, 0);

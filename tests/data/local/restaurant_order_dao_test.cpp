@@ -353,7 +353,8 @@ TEST_F(RestaurantOrderDaoTest, AFailedEditOrDeleteLosesNoLine)
     test::await(db.transaction([update](SqliteConnection &c) {
         c.execute("INSERT INTO cache_entries (key, data) VALUES ('k', 'v')");
         try {
-            RestaurantOrderDao::updateOrderLocal(c, "O1", update, QDateTime::currentDateTime());
+            RestaurantOrderDao::updateOrderLocal(c, "O1", update,
+                                                 QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
         } catch (const DatabaseException &) {
         }
     }));

@@ -14,10 +14,12 @@
 #include "data/local/tables/sync_queue_table.h"
 #include "data/local/tables/table_writer.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QMutex>
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -248,13 +250,13 @@ TEST_F(RowFamily, JsonMapUsesFieldNamesMillisecondsAndTheOrderRenames)
         return readAll<RestaurantOrder>(c, "SELECT * FROM restaurant_orders").front();
     }));
     const Json json = order.toJsonMap();
-    EXPECT_EQ(json["table_name"], "T4");
-    EXPECT_EQ(json["server_id"], "staff-9");
-    EXPECT_TRUE(json["serverId"].is_null());
+    EXPECT_EQ(fieldOf(json, "table_name"), "T4");
+    EXPECT_EQ(fieldOf(json, "server_id"), "staff-9");
+    EXPECT_TRUE(fieldOf(json, "serverId").is_null());
     EXPECT_FALSE(json.contains("tableDisplayName"));
-    EXPECT_EQ(json["createdAt"], std::int64_t(1'700'000'000'000));
-    EXPECT_EQ(json["needsSync"], true);
-    EXPECT_EQ(json["deliveryFee"], 0.0);
+    EXPECT_EQ(fieldOf(json, "createdAt"), std::int64_t(1'700'000'000'000));
+    EXPECT_EQ(fieldOf(json, "needsSync"), true);
+    EXPECT_EQ(fieldOf(json, "deliveryFee"), 0.0);
     EXPECT_EQ(json.size(), 43u);
     EXPECT_EQ(order.createdAt().timeSpec(), Qt::LocalTime);
 }

@@ -9,10 +9,12 @@
 #include "foundation/utils/json.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
+#include "support/json_fields.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace std::chrono_literals;
 
@@ -213,8 +215,8 @@ TEST_F(SyncQueueDaoTest, PatchedIdsAreJsonEscapedAndEmptyIdsPatchNothing)
     EXPECT_EQ(test::await(queue.updateCustomerIdInPayloads("c1", R"(a"b\c)")), 1);
     const QString patched = row(id).payload();
     const Json json = Json::parse(patched.toStdString());
-    EXPECT_EQ(json["customer_id"], R"(a"b\c)");
-    EXPECT_EQ(json["pos_session_id"], "s1");
+    EXPECT_EQ(fieldOf(json, "customer_id"), R"(a"b\c)");
+    EXPECT_EQ(fieldOf(json, "pos_session_id"), "s1");
 
     // A match that the replacement would turn into broken JSON leaves the payload as it was.
     const auto odd = enqueue("order", "o2", R"({"qty":10})");

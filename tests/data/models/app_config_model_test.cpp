@@ -1,9 +1,11 @@
 #include "data/models/app_config_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -108,8 +110,8 @@ TEST(AppConfigModel, RecordsRoundTripThroughJson)
     response.maintenance = AppMaintenanceInfo{true, QStringLiteral("Back soon"), std::nullopt};
 
     const Json written = response.toJson();
-    EXPECT_TRUE(written["features"].is_null());
-    EXPECT_EQ(written["config"]["max_offline_orders"], 42);
+    EXPECT_TRUE(fieldOf(written, "features").is_null());
+    EXPECT_EQ(fieldOf(fieldOf(written, "config"), "max_offline_orders"), 42);
     EXPECT_EQ(AppConfigResponse::fromJson(written), response);
     EXPECT_EQ(qHash(AppConfigResponse::fromJson(written)), qHash(response));
     EXPECT_TRUE(response.toString().startsWith(QStringLiteral("AppConfigResponse(version: "

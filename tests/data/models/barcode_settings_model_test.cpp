@@ -1,9 +1,11 @@
 #include "data/models/barcode_settings_model.h"
 
 #include "data/models/record_format_exception.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -89,8 +91,8 @@ TEST(BarcodeSettingsModel, WrittenFormReadsBackTheSame)
          .updatedAt = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)});
     const Json written = model.toJson();
     ASSERT_EQ(written.size(), 11u);
-    EXPECT_EQ(written["embedded_barcode_type"], "weight");
-    EXPECT_EQ(written["validate_check_digit"], false);
+    EXPECT_EQ(fieldOf(written, "embedded_barcode_type"), "weight");
+    EXPECT_EQ(fieldOf(written, "validate_check_digit"), false);
     EXPECT_EQ(BarcodeSettingsModel::fromJson(written), model);
     EXPECT_EQ(BarcodeSettingsModel().toJson()["updated_at"], nullptr);
     EXPECT_TRUE(model.toString().startsWith(u"BarcodeSettingsModel(embeddedBarcodesEnabled: "));
@@ -106,9 +108,9 @@ TEST(LocalBarcodeOverrides, WritesTwelveKeysAndReadsStrictly)
     for (const auto &[key, value] : written.items())
         nulls += value.is_null() ? 1 : 0;
     EXPECT_EQ(nulls, 9);
-    EXPECT_EQ(written["embedded_barcode_prefix"], "21");
-    EXPECT_EQ(written["additional_price_prefixes"], Json::array());
-    EXPECT_EQ(written["additional_weight_prefixes"], Json::array());
+    EXPECT_EQ(fieldOf(written, "embedded_barcode_prefix"), "21");
+    EXPECT_EQ(fieldOf(written, "additional_price_prefixes"), Json::array());
+    EXPECT_EQ(fieldOf(written, "additional_weight_prefixes"), Json::array());
     EXPECT_EQ(LocalBarcodeOverrides::fromJson(written), prefixOnly);
 
     const LocalBarcodeOverrides read = LocalBarcodeOverrides::fromJson(

@@ -1,7 +1,9 @@
 #include "data/models/customer_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 TEST(CustomerModelTest, AnIdAloneReadsWithEveryDefault)
@@ -135,9 +137,9 @@ TEST(CustomerModelTest, WritesEveryKeyInOrderAndReadsBackEqual)
                         "tags", "note", "custom_fields", "tax_exempt", "total_spent",
                         "orders_count", "credit_limit", "credit_used", "available_credit",
                         "default_address", "addresses", "created_at", "updated_at"}));
-    EXPECT_TRUE(written["note"].is_null());
-    EXPECT_EQ(written["default_address"].size(), 14u);
-    EXPECT_EQ(written["created_at"], "2025-03-01T08:15:30.123Z");
+    EXPECT_TRUE(fieldOf(written, "note").is_null());
+    EXPECT_EQ(fieldOf(written, "default_address").size(), 14u);
+    EXPECT_EQ(fieldOf(written, "created_at"), "2025-03-01T08:15:30.123Z");
     EXPECT_EQ(CustomerModel::fromJson(written), c);
     EXPECT_EQ(CustomerModel::fromJson(written).hash(), c.hash());
 

@@ -1,8 +1,10 @@
 #include "data/models/inventory_level_model.h"
 #include "data/models/location_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 TEST(LocationModelTest, ReadsWithDefaultsAndWritesEveryKey)
@@ -16,7 +18,7 @@ TEST(LocationModelTest, ReadsWithDefaultsAndWritesEveryKey)
     EXPECT_FALSE(l.city());
     const Json written = l.toJson();
     EXPECT_EQ(written.size(), 12u);
-    EXPECT_TRUE(written["address1"].is_null());
+    EXPECT_TRUE(fieldOf(written, "address1").is_null());
     EXPECT_EQ(LocationModel::fromJson(written), l);
     EXPECT_TRUE(l.toString().startsWith("LocationModel(id: 7, name: Main, address1: null"));
 }
@@ -55,8 +57,8 @@ TEST(InventoryLevelTest, RoundTripsKeepingIntegersAndRealsApart)
     EXPECT_EQ(level.lowStockThreshold(), StockQuantity(10));
     const Json written = level.toJson();
     EXPECT_EQ(written.size(), 19u);
-    EXPECT_EQ(json::dump(written["available"]), "2.0");
-    EXPECT_EQ(json::dump(written["on_hand"]), "3");
+    EXPECT_EQ(json::dump(fieldOf(written, "available")), "2.0");
+    EXPECT_EQ(json::dump(fieldOf(written, "on_hand")), "3");
     EXPECT_EQ(InventoryLevel::fromJson(written), level);
     EXPECT_TRUE(level.toString().startsWith("InventoryLevel(variantId: 12, productId: , "));
     for (const Json &bad :

@@ -5,11 +5,13 @@
 #include "data/models/menu_printers.h"
 #include "data/models/record_format_exception.h"
 #include "data/models/restaurant/menu_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -440,8 +442,8 @@ TEST(RestaurantMenuModelJson, ReadsTheRestaurantAsStoreAndKeepsAnUnknownType)
     EXPECT_EQ(menu.typeWire(), std::optional<QString>("brunch"));
     EXPECT_EQ(menu.type(), MenuType::allDay);
     const Json written = menu.toJson();
-    EXPECT_EQ(written["store_id"], "r9");
-    EXPECT_EQ(written["type"], "brunch");
+    EXPECT_EQ(fieldOf(written, "store_id"), "r9");
+    EXPECT_EQ(fieldOf(written, "type"), "brunch");
     EXPECT_FALSE(written.contains("restaurant_id"));
 
     EXPECT_EQ(RestaurantMenuModel::fromJson(
@@ -480,7 +482,7 @@ TEST(MenuRecordsJson, WriteEveryKeyInFieldOrderWithNulls)
                      "valid_from", "valid_until", "categories", "availability", "sort_order",
                      "item_count", "created_at", "updated_at"}));
     for (const char *key : {"description", "type", "valid_from", "availability", "updated_at"})
-        EXPECT_TRUE(menuJson[key].is_null()) << key;
+        EXPECT_TRUE(fieldOf(menuJson, key).is_null()) << key;
 
     EXPECT_EQ(menuModelKeys(MenuCategoryModel::fromJson({{"id", "C"}, {"name", "n"}}).toJson()),
               (QStringList{"id", "name", "menu_id", "parent_id", "description", "image_url",
@@ -532,9 +534,9 @@ TEST(MenuRecordsJson, WriteEveryKeyInFieldOrderWithNulls)
                   R"("updated_at":"2026-03-01T09:30:00.250Z"})");
 
     const Json item = menuModelFullItem().toJson();
-    EXPECT_EQ(item["course_type"], "soup");
-    EXPECT_EQ(item["primary_station_id"], "hot");
-    EXPECT_EQ(item["updated_at"], "2026-03-02T09:30:00.250Z");
+    EXPECT_EQ(fieldOf(item, "course_type"), "soup");
+    EXPECT_EQ(fieldOf(item, "primary_station_id"), "hot");
+    EXPECT_EQ(fieldOf(item, "updated_at"), "2026-03-02T09:30:00.250Z");
     EXPECT_TRUE(
         MenuItemModel::fromJson(menuModelItem(Json::object())).toJson()["course_type"].is_null());
 }
@@ -692,7 +694,7 @@ TEST(MenuItemModelJson, SoldOutAndAvailability)
         EXPECT_EQ(item.isAvailable(), c.available) << c.extra.dump();
     }
     const Json written = MenuItemModel::fromJson(menuModelItem({{"is_available", false}})).toJson();
-    EXPECT_EQ(written["is_sold_out"], true);
+    EXPECT_EQ(fieldOf(written, "is_sold_out"), true);
     EXPECT_FALSE(written.contains("is_available"));
 }
 

@@ -3,12 +3,14 @@
 
 #include "data/models/order_model.h"
 #include "data/models/record_format_exception.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <iterator>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -57,18 +59,18 @@ TEST(OrderModelTest, FreeTextAddressOnlyFillsAMissingFirstLine)
 {
     const Json oneLine = OrderModel::normalizeAddressJson(
         {{"address1", ""}, {"address2", "kept"}, {"address", "One line"}});
-    EXPECT_EQ(oneLine["address1"], "One line");
-    EXPECT_EQ(oneLine["address2"], "kept");
-    EXPECT_EQ(oneLine["address"], "One line");
+    EXPECT_EQ(fieldOf(oneLine, "address1"), "One line");
+    EXPECT_EQ(fieldOf(oneLine, "address2"), "kept");
+    EXPECT_EQ(fieldOf(oneLine, "address"), "One line");
 
     const Json given =
         OrderModel::normalizeAddressJson({{"address1", "Real"}, {"address", "Other\nText"}});
-    EXPECT_EQ(given["address1"], "Real");
+    EXPECT_EQ(fieldOf(given, "address1"), "Real");
     EXPECT_FALSE(given.contains("address2"));
 
     // A lone CR is not a line break.
     const Json lone = OrderModel::normalizeAddressJson({{"address", "A\rB"}});
-    EXPECT_EQ(lone["address1"], "A\rB");
+    EXPECT_EQ(fieldOf(lone, "address1"), "A\rB");
 }
 
 TEST(OrderModelTest, ReadsLenientKeysWithoutFailing)
@@ -184,8 +186,8 @@ TEST(OrderModelTest, WritesEveryKeyAndReadsBackEqual)
     const Json written = order.toJson();
     EXPECT_EQ(written.begin().key(), "id");
     EXPECT_EQ(std::prev(written.end()).key(), "updated_by");
-    EXPECT_TRUE(written.contains("email") && written["email"].is_null());
-    EXPECT_EQ(written["processed_at"], "2026-03-01T10:00:00.000Z");
+    EXPECT_TRUE(written.contains("email") && fieldOf(written, "email").is_null());
+    EXPECT_EQ(fieldOf(written, "processed_at"), "2026-03-01T10:00:00.000Z");
     EXPECT_EQ(OrderModel::fromJson(written), order);
     EXPECT_EQ(qHash(OrderModel::fromJson(written)), qHash(order));
 

@@ -3,10 +3,12 @@
 
 #include "data/local/qt_printers.h"
 #include "data/models/platform_models.h"
+#include "support/json_fields.h"
 #include "support/record_printers.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -227,9 +229,11 @@ TEST(PlatformLoginResponseTest, JsonRoundTripKeepsNestedRecordsAndFlagOrder)
         .profileIncomplete = FlagMap{{"phone", false}, {"email", true}},
     });
     const Json written = response.toJson();
-    EXPECT_EQ(json::dump(written["profile_incomplete"]), R"({"phone":false,"email":true})");
-    EXPECT_EQ(written["user"]["email"], nullptr) << "absent values are written as null";
-    EXPECT_EQ(written["stores"][0]["created_at"], "2024-01-15T10:30:00.000Z");
+    EXPECT_EQ(json::dump(fieldOf(written, "profile_incomplete")),
+              R"({"phone":false,"email":true})");
+    EXPECT_EQ(fieldOf(fieldOf(written, "user"), "email"), nullptr)
+        << "absent values are written as null";
+    EXPECT_EQ(fieldOf(fieldOf(written, "stores")[0], "created_at"), "2024-01-15T10:30:00.000Z");
     EXPECT_EQ(PlatformLoginResponse::fromJson(written), response);
 
     EXPECT_EQ(tryRead<PlatformLoginResponse>(parsePlatformJson(R"({"user": {"name": "A"}})")),

@@ -1,7 +1,9 @@
 #include "data/models/product_codec.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -26,7 +28,7 @@ TEST(ProductCodecTest, AnswerListsAndRecords)
         EXPECT_ANY_THROW(productsOfAnswerList(malformed)) << malformed.dump();
 
     const Json answer{{"data", {{"id", "p1"}}}};
-    EXPECT_EQ(&recordOfAnswer(answer), &answer["data"]);
+    EXPECT_EQ(&recordOfAnswer(answer), &fieldOf(answer, "data"));
     for (const Json &without : {Json::object(), Json{{"data", nullptr}},
                                 Json{{"data", Json::array()}}, Json{{"message", "Saved"}}})
         EXPECT_ANY_THROW(recordOfAnswer(without)) << without.dump();

@@ -4,11 +4,13 @@
 #include "data/models/product_model.h"
 
 #include "data/models/record_format_exception.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -301,13 +303,13 @@ TEST(ProductModelTest, TheLocalCopyReadsBackEqual)
     const ProductModel product = productModelFull();
     const Json written = product.toJson();
     ASSERT_EQ(written.size(), 20u);
-    ASSERT_EQ(written["variants"][0].size(), 44u);
-    ASSERT_EQ(written["images"][0].size(), 5u);
+    ASSERT_EQ(fieldOf(written, "variants")[0].size(), 44u);
+    ASSERT_EQ(fieldOf(written, "images")[0].size(), 5u);
     EXPECT_EQ(written.begin().key(), "id");
-    EXPECT_TRUE(written["vendor"].is_null()) << "absent values are written, as null";
-    EXPECT_TRUE(written["variants"][1]["image"].is_null());
-    EXPECT_EQ(written["variants"][0]["price"], 12.5);
-    EXPECT_EQ(written["variants"][0]["sell_by_weight"], true);
+    EXPECT_TRUE(fieldOf(written, "vendor").is_null()) << "absent values are written, as null";
+    EXPECT_TRUE(fieldOf(fieldOf(written, "variants")[1], "image").is_null());
+    EXPECT_EQ(fieldOf(fieldOf(written, "variants")[0], "price"), 12.5);
+    EXPECT_EQ(fieldOf(fieldOf(written, "variants")[0], "sell_by_weight"), true);
 
     EXPECT_EQ(ProductModel::fromJson(written), product);
     // Through the stored text, as the cache holds it.
@@ -362,8 +364,8 @@ TEST(BarcodeLookupResultTest, ReadsTheSummaryAndNeedsBothObjects)
     EXPECT_EQ(result.variant().barcode(), "890");
 
     const Json written = result.toJson();
-    EXPECT_EQ(written["variant"].size(), 44u);
-    EXPECT_EQ(written["product"].size(), 9u);
+    EXPECT_EQ(fieldOf(written, "variant").size(), 44u);
+    EXPECT_EQ(fieldOf(written, "product").size(), 9u);
     EXPECT_EQ(BarcodeLookupResult::fromJson(json::parse(json::dump(written))), result);
 
     EXPECT_THROW(BarcodeLookupResult::fromJson(Json{{"variant", variant}, {"product", nullptr}}),

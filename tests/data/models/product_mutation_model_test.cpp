@@ -1,9 +1,11 @@
 // The bodies that create and change products: their keys, in order, and what they leave out.
 
 #include "data/models/product_mutation_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -42,11 +44,11 @@ TEST(ProductMutationModelTest, CreateBodyWritesEveryKeyInOrder)
     EXPECT_EQ(productBodyKeys(body),
               (QStringList{"title", "description", "description_html", "vendor", "product_type",
                            "status", "tags", "options", "variants"}));
-    EXPECT_EQ(body["status"], "archived");
-    EXPECT_EQ(body["options"][0],
+    EXPECT_EQ(fieldOf(body, "status"), "archived");
+    EXPECT_EQ(fieldOf(body, "options")[0],
               (Json{{"name", "Size"}, {"values", {"S", "L"}}, {"position", 1}}));
 
-    const Json variant = body["variants"][0];
+    const Json variant = fieldOf(body, "variants")[0];
     EXPECT_EQ(productBodyKeys(variant), (QStringList{"price",
                                                      "cost_price",
                                                      "taxable",
@@ -73,17 +75,17 @@ TEST(ProductMutationModelTest, CreateBodyWritesEveryKeyInOrder)
                                                      "unit_price",
                                                      "tare_value",
                                                      "tare_unit_code"}));
-    EXPECT_TRUE(variant["inventory_quantity"].is_null()) << "no stock given";
-    EXPECT_TRUE(variant["parent_variant_id"].is_null());
-    EXPECT_TRUE(variant["pack_quantity"].is_null());
-    EXPECT_TRUE(variant["selling_unit"].is_null());
-    EXPECT_EQ(variant["taxable"], true);
-    EXPECT_EQ(variant["sell_by_weight"], false);
+    EXPECT_TRUE(fieldOf(variant, "inventory_quantity").is_null()) << "no stock given";
+    EXPECT_TRUE(fieldOf(variant, "parent_variant_id").is_null());
+    EXPECT_TRUE(fieldOf(variant, "pack_quantity").is_null());
+    EXPECT_TRUE(fieldOf(variant, "selling_unit").is_null());
+    EXPECT_EQ(fieldOf(variant, "taxable"), true);
+    EXPECT_EQ(fieldOf(variant, "sell_by_weight"), false);
 
     const Json bare = CreateProductRequest({.title = QStringLiteral("Bare")}).toJson();
-    EXPECT_EQ(bare["tags"], Json::array());
-    EXPECT_EQ(bare["variants"], Json::array());
-    EXPECT_EQ(bare["status"], "active");
+    EXPECT_EQ(fieldOf(bare, "tags"), Json::array());
+    EXPECT_EQ(fieldOf(bare, "variants"), Json::array());
+    EXPECT_EQ(fieldOf(bare, "status"), "active");
 }
 
 TEST(ProductMutationModelTest, UpdateProductBodyNeverCarriesOptions)
@@ -94,8 +96,8 @@ TEST(ProductMutationModelTest, UpdateProductBodyNeverCarriesOptions)
     EXPECT_EQ(productBodyKeys(body),
               (QStringList{"title", "description", "description_html", "vendor", "product_type",
                            "status", "tags", "options"}));
-    EXPECT_TRUE(body["options"].is_null());
-    EXPECT_EQ(body["status"], "draft");
+    EXPECT_TRUE(fieldOf(body, "options").is_null());
+    EXPECT_EQ(fieldOf(body, "status"), "draft");
 }
 
 TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackagingCost)
@@ -137,11 +139,11 @@ TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackaging
                                          .packQuantity = 6})
                           .toJson();
     EXPECT_EQ(pack.size(), 29u);
-    EXPECT_EQ(pack["cost_mode"], "derived");
-    EXPECT_EQ(pack["packaging_cost"], 0.5);
+    EXPECT_EQ(fieldOf(pack, "cost_mode"), "derived");
+    EXPECT_EQ(fieldOf(pack, "packaging_cost"), 0.5);
     EXPECT_EQ(productBodyKeys(pack).indexOf("cost_mode"), 8);
-    EXPECT_TRUE(pack["compare_at_price"].is_null());
-    EXPECT_TRUE(pack["selling_unit"].is_null());
+    EXPECT_TRUE(fieldOf(pack, "compare_at_price").is_null());
+    EXPECT_TRUE(fieldOf(pack, "selling_unit").is_null());
 
     const Json reorder = UpdateVariantRequest({.position = 3}).toJson();
     EXPECT_EQ(productBodyPresentKeys(reorder), QStringList{"position"});

@@ -4,11 +4,13 @@
 #include "data/models/paginated_result.h"
 #include "data/models/quotation_model.h"
 #include "data/models/record_format_exception.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -233,15 +235,15 @@ TEST(QuotationModelTest, WritesEveryKeyInOrderWithNullsForAbsentFields)
     int index = 0;
     for (auto it = written.begin(); it != written.end(); ++it, ++index)
         EXPECT_EQ(it.key(), keys[index]);
-    EXPECT_EQ(written["status"], "pending_approval");
-    EXPECT_EQ(written["quotation_number"], "1042");
-    EXPECT_EQ(written["subtotal"], 12.5);
-    EXPECT_TRUE(written["public_url"].is_null());
-    EXPECT_TRUE(written["exchange_rate"].is_null());
-    EXPECT_EQ(written["requires_approval"], false);
-    ASSERT_EQ(written["items"].size(), 1u);
-    EXPECT_EQ(written["items"][0]["position"], 2);
-    EXPECT_EQ(written["items"][0].size(), 17u);
+    EXPECT_EQ(fieldOf(written, "status"), "pending_approval");
+    EXPECT_EQ(fieldOf(written, "quotation_number"), "1042");
+    EXPECT_EQ(fieldOf(written, "subtotal"), 12.5);
+    EXPECT_TRUE(fieldOf(written, "public_url").is_null());
+    EXPECT_TRUE(fieldOf(written, "exchange_rate").is_null());
+    EXPECT_EQ(fieldOf(written, "requires_approval"), false);
+    ASSERT_EQ(fieldOf(written, "items").size(), 1u);
+    EXPECT_EQ(fieldOf(fieldOf(written, "items")[0], "position"), 2);
+    EXPECT_EQ(fieldOf(written, "items")[0].size(), 17u);
     EXPECT_EQ(QuotationModel::fromJson(written), quotation)
         << "what is written reads back the same";
 }

@@ -1,8 +1,10 @@
 #include "data/models/paginated_result.h"
 #include "data/models/return_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -49,12 +51,12 @@ TEST(ReturnModelTest, ReadsLenientAmountsAndWritesTheWireTextsBack)
 
     const Json written = request.toJson();
     EXPECT_EQ(written.size(), 30u);
-    EXPECT_EQ(written["return_type"], "store_credit");
+    EXPECT_EQ(fieldOf(written, "return_type"), "store_credit");
     EXPECT_EQ(written.begin().key(), "id");
     EXPECT_EQ((--written.end()).key(), "line_items");
-    EXPECT_TRUE(written["customer_id"].is_null());
-    EXPECT_EQ(written["line_items"][0]["condition"], "new");
-    EXPECT_EQ(written["line_items"][0].size(), 18u);
+    EXPECT_TRUE(fieldOf(written, "customer_id").is_null());
+    EXPECT_EQ(fieldOf(fieldOf(written, "line_items")[0], "condition"), "new");
+    EXPECT_EQ(fieldOf(written, "line_items")[0].size(), 18u);
     EXPECT_EQ(ReturnRequestModel::fromJson(written), request);
     EXPECT_EQ(request.hash(), ReturnRequestModel::fromJson(written).hash());
 }

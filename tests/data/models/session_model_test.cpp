@@ -1,11 +1,13 @@
 #include "data/models/record_format_exception.h"
 #include "data/models/session_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -141,11 +143,12 @@ TEST(SessionModelTest, WriterKeepsTableOrderAndReadsBackEqual)
                                                    "payment_breakdown",
                                                    "cash_reconciliation"};
     EXPECT_EQ(sessionModelTestKeys(written), expectedKeys);
-    EXPECT_EQ(sessionModelTestKeys(written["staff"]), (std::vector<std::string>{"id", "name"}));
-    EXPECT_TRUE(written["closing_balance"].is_null());
-    EXPECT_EQ(written["opened_at"], "2026-03-01T09:00:00.000Z");
-    EXPECT_EQ(written["closed_at"], "2026-03-01T17:30:00.000");
-    EXPECT_EQ(sessionModelTestKeys(written["opening_denominations"]),
+    EXPECT_EQ(sessionModelTestKeys(fieldOf(written, "staff")),
+              (std::vector<std::string>{"id", "name"}));
+    EXPECT_TRUE(fieldOf(written, "closing_balance").is_null());
+    EXPECT_EQ(fieldOf(written, "opened_at"), "2026-03-01T09:00:00.000Z");
+    EXPECT_EQ(fieldOf(written, "closed_at"), "2026-03-01T17:30:00.000");
+    EXPECT_EQ(sessionModelTestKeys(fieldOf(written, "opening_denominations")),
               (std::vector<std::string>{"100", "0.5"}));
     const SessionModel back = SessionModel::fromJson(written);
     EXPECT_EQ(back, s);
@@ -163,7 +166,7 @@ TEST(CashMovementTest, NoteTypeAndAmountReadings)
         CashMovement::fromJson(Json{{"type", "in"}, {"notes", nullptr}, {"note", "from note"}});
     EXPECT_EQ(onlyNote.note(), QStringLiteral("from note"));
     const Json written = both.toJson();
-    EXPECT_EQ(written["note"], "from notes");
+    EXPECT_EQ(fieldOf(written, "note"), "from notes");
     EXPECT_FALSE(written.contains("notes"));
     EXPECT_EQ(CashMovement::fromJson(written), both);
 

@@ -3,9 +3,11 @@
 
 #include "data/models/record_format_exception.h"
 #include "data/models/shipping_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -129,7 +131,7 @@ TEST(ShippingModel, AStoredShippingLineReadsBackWithItsDefaultsAndRoundTrips)
     for (const auto &item : written.items())
         keys << QString::fromStdString(item.key());
     EXPECT_EQ(keys, (QStringList{"title", "price", "code", "source", "ref_id"}));
-    EXPECT_TRUE(written["ref_id"].is_null());
+    EXPECT_TRUE(fieldOf(written, "ref_id").is_null());
     EXPECT_EQ(SelectedShippingMethod::fromJson(written), stored);
 
     const ShippingZone zone = ShippingZone::fromJson(

@@ -5,10 +5,12 @@
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "data/models/user_model.h"
+#include "support/json_fields.h"
 #include "support/record_printers.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -117,9 +119,9 @@ TEST(StoreModelTest, JsonRoundTripKeepsAddressDatesAndKeyOrder)
             QDateTime(QDate(2024, 1, 15), QTime(16, 0, 0, 250), Qt::OffsetFromUTC, 5 * 3600),
     });
     const Json written = store.toJson();
-    EXPECT_EQ(written["store_type"], "pharmacy");
-    EXPECT_EQ(written["created_at"], "2024-01-15T16:00:00.250+05:00");
-    EXPECT_EQ(written["address"]["province_code"], nullptr);
+    EXPECT_EQ(fieldOf(written, "store_type"), "pharmacy");
+    EXPECT_EQ(fieldOf(written, "created_at"), "2024-01-15T16:00:00.250+05:00");
+    EXPECT_EQ(fieldOf(fieldOf(written, "address"), "province_code"), nullptr);
     EXPECT_EQ(written.begin().key(), "id");
     EXPECT_EQ((--written.end()).key(), "created_at");
     EXPECT_EQ(StoreModel::fromJson(written), store);

@@ -22,6 +22,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
+#include "support/json_fields.h"
 #include "support/record_printers.h"
 
 #include <gtest/gtest.h>
@@ -315,11 +316,13 @@ TEST_F(AuthRepositoryTest, OnlinePinSignInSharesTheTerminalAndCachesAVerifier)
     EXPECT_EQ(store->value(StorageKeys::staffAbilities), QStringLiteral(R"(["sell","refund"])"));
 
     const Json first = cache()["st_1"];
-    const QByteArray salt = QByteArray::fromHex(first["pin_salt"].get<std::string>().c_str());
+    const QByteArray salt =
+        QByteArray::fromHex(fieldOf(first, "pin_salt").get<std::string>().c_str());
     EXPECT_EQ(salt.size(), 16);
-    EXPECT_EQ(first["pin_hash"], StaffPinCache::derive("1111", salt).toHex().toStdString());
-    EXPECT_EQ(first["cached_at"], "2026-12-15T09:00:00.000");
-    EXPECT_EQ(first["abilities"], (Json{"sell", "refund"}));
+    EXPECT_EQ(fieldOf(first, "pin_hash"),
+              StaffPinCache::derive("1111", salt).toHex().toStdString());
+    EXPECT_EQ(fieldOf(first, "cached_at"), "2026-12-15T09:00:00.000");
+    EXPECT_EQ(fieldOf(first, "abilities"), (Json{"sell", "refund"}));
     QStringList keys;
     for (const auto &[key, value] : first.items())
         keys << QString::fromStdString(key);
@@ -332,8 +335,8 @@ TEST_F(AuthRepositoryTest, OnlinePinSignInSharesTheTerminalAndCachesAVerifier)
     const Json again = cache();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again.begin().key(), "st_1"); // replaced in its place
-    EXPECT_NE(again["st_1"]["pin_salt"], first["pin_salt"]);
-    EXPECT_EQ(again["st_1"]["cached_at"], "2026-12-15T09:01:00.000");
+    EXPECT_NE(fieldOf(fieldOf(again, "st_1"), "pin_salt"), fieldOf(first, "pin_salt"));
+    EXPECT_EQ(fieldOf(fieldOf(again, "st_1"), "cached_at"), "2026-12-15T09:01:00.000");
 }
 
 TEST_F(AuthRepositoryTest, UnreachableBackendSignsACachedMemberInOffline)

@@ -5,6 +5,7 @@
 
 #include "support/customer_repository_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ TEST_F(CustomerDemoRoutesTest, ListSearchCreateAndCreditWorkEndToEnd)
     EXPECT_EQ(created.defaultAddress()->address1(), "Lot 9");
     // The same key again answers the first result: still one customer.
     const Json replayed = await(api->createCustomer(CustomerWrite(), *customer.requestId));
-    EXPECT_EQ(json::textOf(replayed["data"]["id"]), created.id());
+    EXPECT_EQ(json::textOf(fieldOf(fieldOf(replayed, "data"), "id")), created.id());
     customer.requestId = CustomerRepository::newCustomerRequestId();
     EXPECT_THROW(await(repository->createCustomer(customer)), DuplicateCustomerException);
 

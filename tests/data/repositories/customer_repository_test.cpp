@@ -3,6 +3,7 @@
 #include "foundation/errors/exceptions.h"
 #include "support/customer_repository_fixture.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -130,16 +131,16 @@ TEST_F(CustomerRepositoryTest, OfflineCreationQueuesOneRowWithItsPayloadInOrder)
     EXPECT_EQ(keysOf(first),
               (std::vector<std::string>{"email", "first_name", "last_name", "phone",
                                         "accepts_marketing", "note", "custom_fields", "local_id"}));
-    EXPECT_TRUE(first["email"].is_null());
-    EXPECT_EQ(first["custom_fields"], (Json{{"member_no", "A-7"}}));
-    EXPECT_EQ(first["local_id"], plain.id().toStdString());
+    EXPECT_TRUE(fieldOf(first, "email").is_null());
+    EXPECT_EQ(fieldOf(first, "custom_fields"), (Json{{"member_no", "A-7"}}));
+    EXPECT_EQ(fieldOf(first, "local_id"), plain.id().toStdString());
     const Json second = json::parse(rows[1].payload());
     EXPECT_EQ(keysOf(second)[7], "addresses");
-    EXPECT_EQ(second["addresses"], (Json{{"address1", "Lot 4, Male"},
-                                         {"first_name", "Mariyam"},
-                                         {"last_name", "Ali"},
-                                         {"phone", "+9607771234"},
-                                         {"is_default", true}}));
+    EXPECT_EQ(fieldOf(second, "addresses"), (Json{{"address1", "Lot 4, Male"},
+                                                  {"first_name", "Mariyam"},
+                                                  {"last_name", "Ali"},
+                                                  {"phone", "+9607771234"},
+                                                  {"is_default", true}}));
 
     EXPECT_EQ(cachedIds(), QStringList({plain.id(), withAddress.id()}));
     EXPECT_EQ(CustomerModel::fromJson(cachedJson()[1]), withAddress);
@@ -229,7 +230,7 @@ TEST_F(CustomerRepositoryTest, OnlineCreationSendsTheDialogsRequestIdAndKeepsThe
     EXPECT_EQ(keysOf(body),
               (std::vector<std::string>{"first_name", "last_name", "phone", "accepts_marketing",
                                         "address", "custom_fields", "tax_exempt"}));
-    EXPECT_EQ(body["address"]["address1"], "Lot 4");
+    EXPECT_EQ(fieldOf(fieldOf(body, "address"), "address1"), "Lot 4");
     EXPECT_TRUE(cachedJson().is_null()) << "an online creation stays out of the cache";
     online = false;
     EXPECT_EQ(await(repository->getCustomer("77")), created);

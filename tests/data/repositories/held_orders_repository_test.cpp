@@ -23,6 +23,7 @@
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/fake_multi_window_service.h"
+#include "support/json_fields.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -130,7 +131,7 @@ TEST_F(HeldOrdersRepositoryTest, OfflineHoldsStayOnTheDeviceNamedByTheTime)
 
     const Json list = localList();
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(json::toQString(list[0]["id"]), held.id());
+    EXPECT_EQ(json::toQString(fieldOf(list[0], "id")), held.id());
     EXPECT_EQ(HeldOrderData::fromLocalJson(list[1]), later);
 }
 
@@ -152,19 +153,19 @@ TEST_F(HeldOrdersRepositoryTest, OnlineHoldsPostTheHeldCartWithTheirKey)
         keys << QString::fromStdString(key);
     EXPECT_EQ(keys, (QStringList{"cart", "customer_id", "note", "name"}));
     QStringList cartKeys;
-    for (const auto &[key, value] : body["cart"].items())
+    for (const auto &[key, value] : fieldOf(body, "cart").items())
         cartKeys << QString::fromStdString(key);
     EXPECT_EQ(cartKeys, (QStringList{"line_items", "items", "discount", "discount_code", "subtotal",
                                      "tax", "total"}));
-    EXPECT_EQ(body["cart"]["items"][0].begin().key(), "id");
-    EXPECT_FALSE(body["cart"]["line_items"][0].contains("title"));
-    EXPECT_EQ(body["cart"]["items"][0]["title"], "Line 7");
-    EXPECT_EQ(body["cart"]["total"], 8.25);
+    EXPECT_EQ(fieldOf(fieldOf(body, "cart"), "items")[0].begin().key(), "id");
+    EXPECT_FALSE(fieldOf(fieldOf(body, "cart"), "line_items")[0].contains("title"));
+    EXPECT_EQ(fieldOf(fieldOf(fieldOf(body, "cart"), "items")[0], "title"), "Line 7");
+    EXPECT_EQ(fieldOf(fieldOf(body, "cart"), "total"), 8.25);
 
     await(hold());
     const Json plain = backend.lastRequest().json()["cart"];
     EXPECT_FALSE(plain.contains("discount_code"));
-    EXPECT_EQ(plain["discount"], 1.0);
+    EXPECT_EQ(fieldOf(plain, "discount"), 1.0);
     EXPECT_FALSE(backend.lastRequest().header("idempotency-key").isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include "data/repositories/insurance_repository.h"
 #include "foundation/state/provider_container.h"
 #include "support/backend_session_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnly
     retail.onJson("POST", kInsurancePayers, {{"data", {{"id", "p1"}, {"name", "Allied"}}}});
     const Json payer = await(repository.createPayer(
         QStringLiteral("Allied"), QStringLiteral("step"), QStringLiteral("key-1")));
-    EXPECT_EQ(payer["id"], "p1");
+    EXPECT_EQ(fieldOf(payer, "id"), "p1");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"name", "Allied"}}));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-1");

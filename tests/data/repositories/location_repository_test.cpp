@@ -2,6 +2,7 @@
 
 #include "data/local/cache_keys.h"
 #include "foundation/errors/exceptions.h"
+#include "support/json_fields.h"
 #include "support/location_fixture.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST_F(LocationRepositoryTest, FetchesActiveLocationsCachesThemAndServesMemoryFo
     EXPECT_EQ(idsOf(await(repository->getLocations())), (QStringList{"a", "c"}));
     const Json stored = json::parse(*cached(cache_keys::locations));
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[1]["id"], "c");
+    EXPECT_EQ(fieldOf(stored[1], "id"), "c");
     EXPECT_EQ(stored[1].size(), 12u) << "every key written";
 
     clock.advance(1799s);
@@ -253,8 +254,8 @@ TEST_F(LocationRepositoryTest, AnOfflineSaleLowersTheHeldAndCachedStock)
     EXPECT_EQ(held[6].onHand(), StockQuantity(8));
     EXPECT_EQ(held[6].committed(), StockQuantity(1));
     const Json stored = json::parse(*cached(cache_keys::inventory("L")));
-    EXPECT_EQ(stored[1]["available"], 1);
-    EXPECT_TRUE(stored[1]["available"].is_number_integer());
+    EXPECT_EQ(fieldOf(stored[1], "available"), 1);
+    EXPECT_TRUE(fieldOf(stored[1], "available").is_number_integer());
 
     putCache(cache_keys::inventory("other"), Json::array({level("a", 5)}));
     await(repository->reduceLocalInventory("other", {{"a", 1}}));

@@ -11,6 +11,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -151,10 +152,10 @@ TEST_F(OrderRepositoryTest, CreateOrderWritesEveryGivenKeyInTheServersOrder)
                                                 "shipping_lines",
                                                 "shipping_address",
                                                 "billing_address"}));
-    EXPECT_EQ(body["source_name"], "web");
-    EXPECT_EQ(body["pickup_at"], "2026-12-20T09:30:00.000");
-    EXPECT_EQ(body["staff_id"], 7);
-    EXPECT_EQ(body["shipping_address"]["city"], "Male");
+    EXPECT_EQ(fieldOf(body, "source_name"), "web");
+    EXPECT_EQ(fieldOf(body, "pickup_at"), "2026-12-20T09:30:00.000");
+    EXPECT_EQ(fieldOf(body, "staff_id"), 7);
+    EXPECT_EQ(fieldOf(fieldOf(body, "shipping_address"), "city"), "Male");
 }
 
 // A 2xx the till cannot read may carry an order the server made: uncertain, never refused.
@@ -273,13 +274,13 @@ TEST_F(OrderRepositoryTest, DetailCorrectionsSendTheCurrentValuesTheServerMustHo
     const Json body = retail.lastRequest().json();
     EXPECT_EQ(orderRepoKeys(body), (QStringList{"shipping_address", "reason", "expected_updated_at",
                                                 "expected_values"}));
-    EXPECT_EQ(body["shipping_address"], (Json{{"city", "Addu"}}));
-    EXPECT_EQ(body["expected_updated_at"], "2026-12-01T08:00:00.654321Z");
-    const Json expected = body["expected_values"]["shipping_address"];
+    EXPECT_EQ(fieldOf(body, "shipping_address"), (Json{{"city", "Addu"}}));
+    EXPECT_EQ(fieldOf(body, "expected_updated_at"), "2026-12-01T08:00:00.654321Z");
+    const Json expected = fieldOf(fieldOf(body, "expected_values"), "shipping_address");
     EXPECT_EQ(orderRepoKeys(expected), OrderRepository::expectedAddressKeys());
-    EXPECT_EQ(expected["city"], "Male");
-    EXPECT_TRUE(expected["zip"].is_null());
-    EXPECT_EQ(orderRepoKeys(body["expected_values"]), (QStringList{"shipping_address"}));
+    EXPECT_EQ(fieldOf(expected, "city"), "Male");
+    EXPECT_TRUE(fieldOf(expected, "zip").is_null());
+    EXPECT_EQ(orderRepoKeys(fieldOf(body, "expected_values")), (QStringList{"shipping_address"}));
 
     // Anything but contact, note and addresses is refused before a request exists.
     retail.clearRequests();
@@ -312,7 +313,7 @@ TEST_F(OrderRepositoryTest, CommitRepeatsThePreviewedBodyWithTokenAndKey)
     retail.onJson("POST", u"/api/v1/orders/:id/adjustments"_s, {{"data", {{"refund_due", 0}}}});
     const Json body = {{"mode", "amend"}, {"reason", "Wrong size"}, {"restock", true}};
     const Json preview = await(repository()->previewAdjustment(u"o-1"_s, body));
-    EXPECT_EQ(preview["preview_token"], "t-1");
+    EXPECT_EQ(fieldOf(preview, "preview_token"), "t-1");
     EXPECT_EQ(retail.lastRequest().json(), body);
 
     await(repository()->commitAdjustment(u"o-1"_s, body, u"key-1"_s, u"t-1"_s));

@@ -8,6 +8,7 @@
 #include "foundation/errors/exceptions.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 #include "support/retail_client_fixture.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +66,14 @@ TEST_F(QuotationDemoRoutesTest, PagesAndStatisticsReadAsTheListExpects)
     const Json stats = await(repository.stats());
     int counted = 0;
     for (const QuotationStatus status : allQuotationStatuses()) {
-        const int count = stats["by_status"][quotationStatusWireText(status).toStdString()];
+        const int count =
+            fieldOf(fieldOf(stats, "by_status"), quotationStatusWireText(status).toStdString());
         EXPECT_GT(count, 0) << enumText(status).toStdString();
         counted += count;
     }
     EXPECT_EQ(counted, 32);
-    EXPECT_EQ(stats["expiring_soon"], 2);
-    EXPECT_EQ(stats["pending_approval"], 3);
+    EXPECT_EQ(fieldOf(stats, "expiring_soon"), 2);
+    EXPECT_EQ(fieldOf(stats, "pending_approval"), 3);
     EXPECT_EQ(await(repository.list(std::nullopt, std::nullopt, true, 1)).data().size(), 2);
 
     const auto searched = await(repository.list(std::nullopt, QStringLiteral("mARIyam"), false, 1));
@@ -110,14 +112,14 @@ TEST_F(QuotationDemoRoutesTest, StepsConvertAndRefuseAsTheServerDoes)
     EXPECT_TRUE(sent.publicUrl());
     EXPECT_TRUE(sent.sentAt());
     const Json link = await(repository.regenerateToken(draft.id()));
-    EXPECT_NE(link["public_url"], json::fromQString(*sent.publicUrl()));
+    EXPECT_NE(fieldOf(link, "public_url"), json::fromQString(*sent.publicUrl()));
     const QuotationModel declined = await(repository.decline(draft.id(), QString()));
     EXPECT_EQ(declined.status(), QuotationStatus::declined);
     EXPECT_FALSE(declined.declineReason());
     const QList<Json> events = await(repository.activity(draft.id()));
     ASSERT_GE(events.size(), 4);
-    EXPECT_EQ(events.first()["event"], "created");
-    EXPECT_EQ(events.last()["event"], "declined") << "newest last";
+    EXPECT_EQ(fieldOf(events.first(), "event"), "created");
+    EXPECT_EQ(fieldOf(events.last(), "event"), "declined") << "newest last";
 
     const QuotationModel copy = await(repository.duplicate(draft.id(), QStringLiteral("dup-1")));
     EXPECT_EQ(copy.status(), QuotationStatus::draft);
@@ -133,7 +135,7 @@ TEST_F(QuotationDemoRoutesTest, StepsConvertAndRefuseAsTheServerDoes)
     const Json bulk = await(repository.bulk(
         QStringLiteral("send"), {inStatus(QuotationStatus::approved).value(0).id(), "qt_none"},
         std::nullopt));
-    EXPECT_EQ(bulk["queued"], 1);
+    EXPECT_EQ(fieldOf(bulk, "queued"), 1);
 }
 
 TEST_F(QuotationDemoRoutesTest, ACreatedQuotationIsPricedAndListedFirst)

@@ -8,6 +8,7 @@
 #include "data/api/uncertain_outcome.h"
 #include "data/models/record_format_exception.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 #include "support/retail_client_fixture.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST_F(QuotationsRepositoryWireTest, UnreadableAnswersFailAndAWritesOneIsUncerta
         Json{{"data", Json::array({Json{{"event", "sent"}}, Json{{"event", "viewed"}}})}});
     const QList<Json> entries = await(repository.activity(QStringLiteral("qt_1")));
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[1]["event"], "viewed");
+    EXPECT_EQ(fieldOf(entries[1], "event"), "viewed");
     backend.onJson("GET", "/api/v1/quotations/:id/activity", Json{{"data", nullptr}});
     EXPECT_TRUE(await(repository.activity(QStringLiteral("qt_1"))).isEmpty());
     backend.onJson("GET", "/api/v1/quotations/:id/activity", Json{{"data", Json::array({"sent"})}});

@@ -12,6 +12,7 @@
 #include "support/failure_of.h"
 #include "support/fake_backend.h"
 #include "support/in_memory_secure_store.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ QStringList idsOf(const QList<Json> &restaurants)
 {
     QStringList out;
     for (const Json &r : restaurants)
-        out << json::textOf(r["id"]);
+        out << json::textOf(fieldOf(r, "id"));
     return out;
 }
 

@@ -13,6 +13,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +182,8 @@ TEST_F(SessionRepositoryTest, OfflineOpenQueuesTheOpeningAndCachesForADay)
     EXPECT_EQ(sessionRepoTestKeys(payload),
               (std::vector<std::string>{"offline_id", "opening_float", "register_id", "location_id",
                                         "note", "opened_at"}));
-    EXPECT_TRUE(payload["register_id"].is_null());
-    const QString openedAt = json::textOf(payload["opened_at"]);
+    EXPECT_TRUE(fieldOf(payload, "register_id").is_null());
+    const QString openedAt = json::textOf(fieldOf(payload, "opened_at"));
     EXPECT_FALSE(openedAt.endsWith(QLatin1Char('Z')));
     EXPECT_FALSE(openedAt.contains(QLatin1Char('+')));
 
@@ -272,7 +273,7 @@ TEST_F(SessionRepositoryTest, ClosingByAnswer)
     EXPECT_EQ(sessionRepoTestKeys(payload),
               (std::vector<std::string>{"session_id", "closing_balance", "counted_cash", "note",
                                         "closed_at"}));
-    EXPECT_TRUE(json::textOf(payload["closed_at"]).endsWith(QLatin1Char('Z')));
+    EXPECT_TRUE(json::textOf(fieldOf(payload, "closed_at")).endsWith(QLatin1Char('Z')));
 }
 
 // A close answered 2xx but unreadably may have happened: the closed session is the one the

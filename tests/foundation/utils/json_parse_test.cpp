@@ -1,7 +1,9 @@
 #include "foundation/utils/json.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -98,6 +100,6 @@ TEST(JsonParse, NestingPastTheLimitIsRefused)
     const Json deepest = json::parse(nestedParseText(limit, "{\"k\":", "\"end\"", "}"));
     const Json *at = &deepest;
     for (int i = 0; i < limit; ++i)
-        at = &(*at)["k"];
+        at = &fieldOf((*at), "k");
     EXPECT_EQ(*at, Json("end"));
 }

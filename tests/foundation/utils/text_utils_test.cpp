@@ -1,35 +1,12 @@
 #include "foundation/utils/text_utils.h"
 
+#include "support/scoped_time_zone.h"
 #include <QtCore/QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace kelvra;
-
-namespace {
-// Runs with TZ set, restoring it afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char *tz)
-        : m_old(qgetenv("TZ"))
-        , m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", tz);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_old;
-    bool m_had;
-};
-} // namespace
+using kelvra::test::ScopedTimeZone;
 
 TEST(ToLocalIso8601, WritesLocalTimeWithOffset)
 {

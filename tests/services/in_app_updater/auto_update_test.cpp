@@ -8,6 +8,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/fake_process_launcher.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
@@ -102,17 +103,17 @@ TEST_F(AutoUpdateTest, ADownloadEndsVerifiedAndStagedInTheUpdatesFolder)
     EXPECT_EQ(file.readAll(), installer);
 
     const Json pending = readJsonFile(updatesFolder() + QStringLiteral("/pending_update.json"));
-    EXPECT_EQ(pending["version"], "2.2.0");
-    EXPECT_EQ(pending["path"], target.toStdString());
-    EXPECT_EQ(pending["staged_at"], clock.now().toString(Qt::ISODateWithMs).toStdString());
+    EXPECT_EQ(fieldOf(pending, "version"), "2.2.0");
+    EXPECT_EQ(fieldOf(pending, "path"), target.toStdString());
+    EXPECT_EQ(fieldOf(pending, "staged_at"), clock.now().toString(Qt::ISODateWithMs).toStdString());
 
     const QString manifest =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
         QStringLiteral("/previous_versions/backup_%1.json").arg(clock.now().toMSecsSinceEpoch());
     const Json backup = readJsonFile(manifest);
-    EXPECT_EQ(backup["executable"], "/opt/kelvra/kelvra_pos");
-    EXPECT_EQ(backup["path"], "/opt/kelvra");
-    EXPECT_EQ(backup["timestamp"], clock.now().toMSecsSinceEpoch());
+    EXPECT_EQ(fieldOf(backup, "executable"), "/opt/kelvra/kelvra_pos");
+    EXPECT_EQ(fieldOf(backup, "path"), "/opt/kelvra");
+    EXPECT_EQ(fieldOf(backup, "timestamp"), clock.now().toMSecsSinceEpoch());
 
     // Downloading, progress up to the whole size, verifying, ready; in that order.
     ASSERT_GE(seen.size(), 4);

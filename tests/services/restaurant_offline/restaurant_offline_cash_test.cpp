@@ -2,6 +2,7 @@
 // sale, its table and its journal record committed together, never twice.
 
 #include "services/restaurant_offline/restaurant_offline_cash_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +57,12 @@ TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
         EXPECT_DOUBLE_EQ(completed.amountDue(), 0);
         EXPECT_DOUBLE_EQ(completed.tipAmount(), 0) << "the tip stays in the record";
         const Json kept = *record(draft.id());
-        EXPECT_EQ(kept["status"], "pending");
-        EXPECT_DOUBLE_EQ(kept["change"].get<double>(), c.change);
-        EXPECT_FALSE(std::signbit(kept["change"].get<double>()));
-        EXPECT_DOUBLE_EQ(kept["cash_tendered"].get<double>(), c.tendered);
-        EXPECT_DOUBLE_EQ(kept["tip_amount"].get<double>(), c.tip);
-        EXPECT_EQ(kept["order"], completed.toJson());
+        EXPECT_EQ(fieldOf(kept, "status"), "pending");
+        EXPECT_DOUBLE_EQ(fieldOf(kept, "change").get<double>(), c.change);
+        EXPECT_FALSE(std::signbit(fieldOf(kept, "change").get<double>()));
+        EXPECT_DOUBLE_EQ(fieldOf(kept, "cash_tendered").get<double>(), c.tendered);
+        EXPECT_DOUBLE_EQ(fieldOf(kept, "tip_amount").get<double>(), c.tip);
+        EXPECT_EQ(fieldOf(kept, "order"), completed.toJson());
         const std::optional<RestaurantOrderModel> stored =
             await(database->restaurantOrderDao().getOrder(draft.id()));
         ASSERT_TRUE(stored.has_value());
@@ -76,32 +77,32 @@ TEST_F(RestaurantOfflineCashTest, TheUploadBodyIsMadeAtCollection)
     const RestaurantOrderModel draft = sentDraftOf2770();
     await(engine->collectCash(draft, 27.70, 30.00, 2.30));
     const Json payload = (*record(draft.id()))["payload"];
-    EXPECT_EQ(payload["request_id"], draft.id().toStdString());
-    EXPECT_EQ(payload["session_id"], kDrawerSession);
+    EXPECT_EQ(fieldOf(payload, "request_id"), draft.id().toStdString());
+    EXPECT_EQ(fieldOf(payload, "session_id"), kDrawerSession);
     EXPECT_FALSE(payload.contains("terminal_id")) << "prepared without a terminal";
-    EXPECT_EQ(payload["currency"], "MVR");
-    EXPECT_EQ(payload["method"], "cash");
-    EXPECT_EQ(payload["pricing"], inclusiveContext()["pricing"]);
-    EXPECT_EQ(payload["occurred_at"], stamp(clock.now()).toStdString());
-    EXPECT_EQ(payload["type"], "dine_in");
-    EXPECT_EQ(payload["table_id"], "t-1");
-    EXPECT_EQ(payload["guest_count"], 2);
-    EXPECT_DOUBLE_EQ(payload["expected_total"].get<double>(), 27.70);
-    EXPECT_DOUBLE_EQ(payload["cash_tendered"].get<double>(), 30.00);
-    EXPECT_DOUBLE_EQ(payload["tip_amount"].get<double>(), 2.30);
-    EXPECT_DOUBLE_EQ(payload["change_due"].get<double>(), 0);
-    ASSERT_EQ(payload["items"].size(), 3u);
-    EXPECT_EQ(payload["sent_local_item_ids"].size(), 3u);
-    const Json &beer = payload["items"][2];
-    EXPECT_EQ(beer["local_item_id"], draft.items().at(2).id().toStdString());
-    EXPECT_EQ(beer["menu_item_id"], "beer");
-    EXPECT_EQ(beer["quantity"], 1);
-    EXPECT_DOUBLE_EQ(beer["unit_price"].get<double>(), 5.0);
-    EXPECT_EQ(beer["requires_kitchen"], true);
-    EXPECT_EQ(beer["track_stock"], false);
-    EXPECT_EQ(beer["tax_category"], "alcohol");
-    EXPECT_TRUE(beer["notes"].is_null());
-    EXPECT_EQ(beer["modifiers"], Json::array());
+    EXPECT_EQ(fieldOf(payload, "currency"), "MVR");
+    EXPECT_EQ(fieldOf(payload, "method"), "cash");
+    EXPECT_EQ(fieldOf(payload, "pricing"), inclusiveContext()["pricing"]);
+    EXPECT_EQ(fieldOf(payload, "occurred_at"), stamp(clock.now()).toStdString());
+    EXPECT_EQ(fieldOf(payload, "type"), "dine_in");
+    EXPECT_EQ(fieldOf(payload, "table_id"), "t-1");
+    EXPECT_EQ(fieldOf(payload, "guest_count"), 2);
+    EXPECT_DOUBLE_EQ(fieldOf(payload, "expected_total").get<double>(), 27.70);
+    EXPECT_DOUBLE_EQ(fieldOf(payload, "cash_tendered").get<double>(), 30.00);
+    EXPECT_DOUBLE_EQ(fieldOf(payload, "tip_amount").get<double>(), 2.30);
+    EXPECT_DOUBLE_EQ(fieldOf(payload, "change_due").get<double>(), 0);
+    ASSERT_EQ(fieldOf(payload, "items").size(), 3u);
+    EXPECT_EQ(fieldOf(payload, "sent_local_item_ids").size(), 3u);
+    const Json &beer = fieldOf(payload, "items")[2];
+    EXPECT_EQ(fieldOf(beer, "local_item_id"), draft.items().at(2).id().toStdString());
+    EXPECT_EQ(fieldOf(beer, "menu_item_id"), "beer");
+    EXPECT_EQ(fieldOf(beer, "quantity"), 1);
+    EXPECT_DOUBLE_EQ(fieldOf(beer, "unit_price").get<double>(), 5.0);
+    EXPECT_EQ(fieldOf(beer, "requires_kitchen"), true);
+    EXPECT_EQ(fieldOf(beer, "track_stock"), false);
+    EXPECT_EQ(fieldOf(beer, "tax_category"), "alcohol");
+    EXPECT_TRUE(fieldOf(beer, "notes").is_null());
+    EXPECT_EQ(fieldOf(beer, "modifiers"), Json::array());
 }
 
 TEST_F(RestaurantOfflineCashTest, EveryLineMustHaveGoneToPreparationUnlessItsCourseIsHeld)

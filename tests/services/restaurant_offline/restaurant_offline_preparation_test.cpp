@@ -5,6 +5,7 @@
 #include "services/restaurant_offline/restaurant_offline_fixture.h"
 
 #include "data/api/request_failure.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,14 @@ TEST_F(RestaurantOfflinePreparationTest, ADownloadSendsTheSessionHeadersAndStore
     EXPECT_EQ(request.header("X-Cash-Terminal-Id"), "term-7");
     EXPECT_EQ(request.queryValue(u"terminal_id"_s), u"term-7"_s);
 
-    EXPECT_EQ(context["restaurant_id"], "21");
-    EXPECT_EQ(context["staff_id"], staffScopeOf().toStdString()) << "the scope, not the staff id";
-    EXPECT_EQ(context["terminal_id"], "term-7");
-    EXPECT_EQ(context["prepared_at"], stamp(clock.now()).toStdString());
-    EXPECT_TRUE(context["prepared_at"].get<std::string>().ends_with("Z"));
-    EXPECT_EQ(context["session_id"], kDrawerSession);
-    EXPECT_EQ(context["items"], demoConfig()["items"]) << "members are stored as served";
+    EXPECT_EQ(fieldOf(context, "restaurant_id"), "21");
+    EXPECT_EQ(fieldOf(context, "staff_id"), staffScopeOf().toStdString())
+        << "the scope, not the staff id";
+    EXPECT_EQ(fieldOf(context, "terminal_id"), "term-7");
+    EXPECT_EQ(fieldOf(context, "prepared_at"), stamp(clock.now()).toStdString());
+    EXPECT_TRUE(fieldOf(context, "prepared_at").get<std::string>().ends_with("Z"));
+    EXPECT_EQ(fieldOf(context, "session_id"), kDrawerSession);
+    EXPECT_EQ(fieldOf(context, "items"), demoConfig()["items"]) << "members are stored as served";
     EXPECT_EQ(storedContext(), context);
     EXPECT_EQ(cached(cache_keys::restaurantOfflineContext(bistroId(), staffScopeOf())), context);
     EXPECT_EQ(revision, 1);
@@ -77,7 +79,7 @@ TEST_F(RestaurantOfflinePreparationTest, ADownloadSendsTheSessionHeadersAndStore
     const RecordedRequest plain = restaurant.lastRequest();
     EXPECT_FALSE(plain.hasHeader("X-Cash-Terminal-Id"));
     EXPECT_FALSE(plain.hasQueryItem(u"terminal_id"_s));
-    EXPECT_TRUE(without["terminal_id"].is_null());
+    EXPECT_TRUE(fieldOf(without, "terminal_id").is_null());
     EXPECT_EQ(storedContext(), without);
 }
 
@@ -101,11 +103,11 @@ TEST_F(RestaurantOfflinePreparationTest, NoTokenOrSecretOfTheAnswerIsStored)
     for (const char *key :
          {"token", "access_token", "staffSessionToken", "authorization", "manager_pin"})
         EXPECT_FALSE(stored->contains(key)) << key;
-    EXPECT_EQ((*stored)["session"], (Json{{"id", "s-1"}})) << "nested credentials go too";
-    EXPECT_FALSE((*stored)["items"][0].contains("api_password"));
-    EXPECT_EQ((*stored)["receipt_footer"], "Thank you") << "other members stay";
-    EXPECT_EQ((*stored)["session_id"], kDrawerSession) << "a session id is no credential";
-    EXPECT_EQ((*stored)["items"].size(), demoConfig()["items"].size());
+    EXPECT_EQ(fieldOf((*stored), "session"), (Json{{"id", "s-1"}})) << "nested credentials go too";
+    EXPECT_FALSE(fieldOf((*stored), "items")[0].contains("api_password"));
+    EXPECT_EQ(fieldOf((*stored), "receipt_footer"), "Thank you") << "other members stay";
+    EXPECT_EQ(fieldOf((*stored), "session_id"), kDrawerSession) << "a session id is no credential";
+    EXPECT_EQ(fieldOf((*stored), "items").size(), demoConfig()["items"].size());
 }
 
 TEST_F(RestaurantOfflinePreparationTest, WithoutATokenNothingIsAsked)
@@ -391,7 +393,7 @@ TEST_F(RestaurantOfflinePreparationTest, AnotherStaffScopeSeesNoContextUntilItDo
     const std::shared_ptr<RestaurantOfflineSales> other = makeEngine(bistroId(), staffScopeOf(602));
     EXPECT_FALSE(await(other->preparedContext()));
     const Json own = await(other->prepare(terminal));
-    EXPECT_EQ(own["staff_id"], staffScopeOf(602).toStdString());
+    EXPECT_EQ(fieldOf(own, "staff_id"), staffScopeOf(602).toStdString());
     EXPECT_EQ(await(other->preparedContext()), own);
     EXPECT_EQ((*await(engine->preparedContext()))["staff_id"], staffScopeOf().toStdString());
 }
@@ -417,9 +419,9 @@ TEST_F(RestaurantOfflinePreparationTest, TheJournalListsEveryStaffScopeNewestFir
 
     const QList<Json> jobs = await(engine->jobs());
     ASSERT_EQ(jobs.size(), 3);
-    EXPECT_EQ(jobs.at(0)["order_id"], third.id().toStdString());
-    EXPECT_EQ(jobs.at(1)["order_id"], second.id().toStdString());
-    EXPECT_EQ(jobs.at(1)["staff_id"], staffScopeOf(602).toStdString());
-    EXPECT_EQ(jobs.at(2)["order_id"], first.id().toStdString());
+    EXPECT_EQ(fieldOf(jobs.at(0), "order_id"), third.id().toStdString());
+    EXPECT_EQ(fieldOf(jobs.at(1), "order_id"), second.id().toStdString());
+    EXPECT_EQ(fieldOf(jobs.at(1), "staff_id"), staffScopeOf(602).toStdString());
+    EXPECT_EQ(fieldOf(jobs.at(2), "order_id"), first.id().toStdString());
     EXPECT_EQ(await(other->jobs()), jobs);
 }

@@ -8,6 +8,7 @@
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
+#include "support/json_fields.h"
 #include "support/raw_tcp_fake.h"
 
 #include <gtest/gtest.h>
@@ -87,15 +88,15 @@ TEST_F(RestaurantOfflineUploadTest, ASyncedSaleReplacesTheLocalOrderByTheServers
     await(engine->syncPending());
 
     const Json synced = *record(local.id());
-    EXPECT_EQ(synced["status"], "synced");
-    EXPECT_EQ(synced["order_id"], local.id().toStdString()) << "the local id stays";
-    const QString serverId = json::toQString(synced["server_order_id"]);
+    EXPECT_EQ(fieldOf(synced, "status"), "synced");
+    EXPECT_EQ(fieldOf(synced, "order_id"), local.id().toStdString()) << "the local id stays";
+    const QString serverId = json::toQString(fieldOf(synced, "server_order_id"));
     ASSERT_FALSE(serverId.isEmpty());
-    EXPECT_EQ(synced["item_id_map"].size(), 4u);
-    EXPECT_EQ(synced["item_id_map"][local.items().at(0).id().toStdString()],
+    EXPECT_EQ(fieldOf(synced, "item_id_map").size(), 4u);
+    EXPECT_EQ(fieldOf(fieldOf(synced, "item_id_map"), local.items().at(0).id().toStdString()),
               (serverId + u"-item-1"_s).toStdString());
-    EXPECT_EQ(synced["stock_discrepancies"], Json::array());
-    EXPECT_TRUE(synced["message"].is_null());
+    EXPECT_EQ(fieldOf(synced, "stock_discrepancies"), Json::array());
+    EXPECT_TRUE(fieldOf(synced, "message").is_null());
     EXPECT_GT(revision, bumpsBefore);
 
     RestaurantOrderDao &orders = database->restaurantOrderDao();

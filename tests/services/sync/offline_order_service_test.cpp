@@ -9,6 +9,7 @@
 #include "features/sessions/state/session_repository_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/sync/offline_order_sync_payload.h"
+#include "support/json_fields.h"
 #include "support/sync_engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST_F(OfflineOrderServiceTest, CashSaleIsWrittenWholeInCentsWithItsOutboxRow)
     EXPECT_EQ(queued[0].priority(), 100);
     EXPECT_EQ(queued[0].entityLocalId(), *result.localId());
     const Json payload = json::parse(queued[0].payload());
-    EXPECT_EQ(payload["transactions"],
+    EXPECT_EQ(fieldOf(payload, "transactions"),
               Json::parse(R"([{"kind":"sale","amount":42.3,"gateway":"cash"}])"));
     std::vector<std::string> keys;
     for (auto it = payload.begin(); it != payload.end(); ++it)
@@ -150,8 +151,8 @@ TEST_F(OfflineOrderServiceTest, SplitLegsGiveUpTheChangeFromCash)
     ASSERT_TRUE(create(request).success());
     EXPECT_EQ(stored().paymentMethod, u"split"_s);
     const Json payload = json::parse(await(outbox().getPendingItems()).front().payload());
-    EXPECT_EQ(payload["transactions"][0]["amount"], 20.0);
-    EXPECT_EQ(payload["transactions"][1]["amount"], 25.0);
+    EXPECT_EQ(fieldOf(fieldOf(payload, "transactions")[0], "amount"), 20.0);
+    EXPECT_EQ(fieldOf(fieldOf(payload, "transactions")[1], "amount"), 25.0);
     EXPECT_EQ(toCents(cachedBalance()), 2500);
 }
 
@@ -248,7 +249,7 @@ TEST_F(OfflineOrderServiceTest, WeighedLineAndCustomerIdKeepTheirForms)
     EXPECT_EQ(unitCents, 2000);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(customer));
     const Json payload = json::parse(await(outbox().getPendingItems()).front().payload());
-    EXPECT_EQ(payload["customer_id"], "5d0c6f3e-0000-4000-8000-000000000001");
+    EXPECT_EQ(fieldOf(payload, "customer_id"), "5d0c6f3e-0000-4000-8000-000000000001");
 }
 
 TEST(OfflineOrderSyncPayloadTest, EntryKeepsTheServersKeyOrder)

@@ -7,6 +7,7 @@
 
 #include "data/api/endpoints/session_api.h"
 #include "services/sync/offline_order_sync_payload.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +151,10 @@ TEST_F(SyncEngineTest, SeededOutboxReplaysInItsOrderWithTheServersIds)
     EXPECT_EQ(requests[2].header("idempotency-key"), "offline_C1");
     const Json entries = requests[3].json()["orders"];
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0]["offline_id"], saleA.toStdString());
-    EXPECT_EQ(entries[0]["pos_session_id"], "501");
-    EXPECT_EQ(entries[0]["customer_id"], "c900");
-    EXPECT_EQ(entries[1]["offline_id"], saleB.toStdString());
+    EXPECT_EQ(fieldOf(entries[0], "offline_id"), saleA.toStdString());
+    EXPECT_EQ(fieldOf(entries[0], "pos_session_id"), "501");
+    EXPECT_EQ(fieldOf(entries[0], "customer_id"), "c900");
+    EXPECT_EQ(fieldOf(entries[1], "offline_id"), saleB.toStdString());
     EXPECT_EQ(json::toQString(requests[4].json()["closed_at"]), u"2026-03-01T17:00:00.000Z"_s);
     EXPECT_EQ(requests[4].json()["closing_denominations"],
               Json::parse(R"({"100":1,"50":2,"1":3})"));
@@ -384,7 +385,7 @@ TEST_F(SyncEngineTest, SaleOfASessionWhoseOpeningIsNotKnownWaitsWithoutCountingA
     portal = false;
     await(replay->syncNow());
     EXPECT_EQ(sync.createdOfflineIds(), QList<QString>{sale});
-    EXPECT_EQ(sync.receivedEntries().first()["pos_session_id"], "501");
+    EXPECT_EQ(fieldOf(sync.receivedEntries().first(), "pos_session_id"), "501");
     EXPECT_EQ(row(outboxIdOf(sale)).status(), sync_queue::statusCompleted);
 }
 
@@ -411,7 +412,7 @@ TEST_F(SyncEngineTest, SaleRefusedWithTheWholeBatchLetsEveryOtherSaleThrough)
     // Every sending of a sale is the same entry under its local id.
     QHash<QString, Json> firstEntry;
     for (const Json &entry : sync.receivedEntries()) {
-        const QString id = json::toQString(entry["offline_id"]);
+        const QString id = json::toQString(fieldOf(entry, "offline_id"));
         ASSERT_TRUE(sales.contains(id));
         if (!firstEntry.contains(id))
             firstEntry.insert(id, entry);

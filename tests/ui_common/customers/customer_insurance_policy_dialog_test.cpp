@@ -5,6 +5,7 @@
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/theme_applier.h"
@@ -47,6 +48,9 @@ public:
     QList<QList<QDate>> asked;
 };
 
+// A day other than the machine's, so the picker is seen to open on the day it is given.
+const QDate kToday(2031, 5, 17);
+
 const QList<Json> kPolicyDialogPayers{Json{{"id", 7}, {"name", "Aasandha"}},
                                       Json{{"id", "8"}, {"name", "Allied"}}};
 
@@ -85,7 +89,8 @@ private:
 
 TEST_F(CustomerInsurancePolicyDialogTest, AddingChecksOnSaveAndAnswersTheTrimmedMap)
 {
-    CustomerInsurancePolicyDialog dialog(kPolicyDialogPayers, u"8"_s, std::nullopt, &window);
+    CustomerInsurancePolicyDialog dialog(kPolicyDialogPayers, u"8"_s, std::nullopt, kToday,
+                                         &window);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Add customer insurance policy");
     EXPECT_EQ(dialog.saveButton()->text(), "Save policy");
@@ -139,7 +144,7 @@ TEST_F(CustomerInsurancePolicyDialogTest, DatesArePickedClearedAndCheckedInOrder
                       {"subscriber_name", "Aisha"},
                       {"coverage_starts_on", "2026-03-10"},
                       {"coverage_ends_on", nullptr}};
-    CustomerInsurancePolicyDialog dialog(kPolicyDialogPayers, u"8"_s, policy, &window);
+    CustomerInsurancePolicyDialog dialog(kPolicyDialogPayers, u"8"_s, policy, kToday, &window);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Edit customer insurance policy");
     EXPECT_EQ(dialog.saveButton()->text(), "Save changes");
@@ -157,8 +162,7 @@ TEST_F(CustomerInsurancePolicyDialogTest, DatesArePickedClearedAndCheckedInOrder
     // The picker opens on the tile's date, else today, within 2000-01-01 .. 2100-01-01.
     pick(ends, QDate(2026, 3, 9));
     ASSERT_EQ(picker->asked.size(), 1);
-    EXPECT_EQ(picker->asked[0],
-              (QList<QDate>{QDate::currentDate(), QDate(2000, 1, 1), QDate(2100, 1, 1)}));
+    EXPECT_EQ(picker->asked[0], (QList<QDate>{kToday, QDate(2000, 1, 1), QDate(2100, 1, 1)}));
     EXPECT_EQ(ends->dateLabel()->text(), "2026-03-09");
     dialog.saveButton()->click();
     EXPECT_TRUE(dialog.isVisible());
@@ -200,7 +204,8 @@ TEST_F(CustomerInsurancePolicyDialogTest, ClearedDatesGoBackAsNullAndCancelAnswe
                       {"coverage_starts_on", "2026-01-01"},
                       {"coverage_ends_on", "2026-12-31"},
                       {"is_active", nullptr}};
-    auto editing = showCustomerInsurancePolicyDialog(&window, kPolicyDialogPayers, u"98"_s, policy);
+    auto editing =
+        showCustomerInsurancePolicyDialog(&window, kPolicyDialogPayers, u"98"_s, policy, kToday);
     CustomerInsurancePolicyDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (dialog = window.findChild<CustomerInsurancePolicyDialog *>()) != nullptr; }));
@@ -209,14 +214,14 @@ TEST_F(CustomerInsurancePolicyDialogTest, ClearedDatesGoBackAsNullAndCancelAnswe
     dialog->saveButton()->click();
     const std::optional<Json> saved = await(std::move(editing));
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ((*saved)["payer_id"], Json("7")); // neither payer offered: the first
-    EXPECT_EQ((*saved)["coverage_starts_on"], Json("2026-01-01"));
-    EXPECT_EQ((*saved)["coverage_ends_on"], Json(nullptr));
-    EXPECT_EQ((*saved)["is_active"], Json(true));
+    EXPECT_EQ(fieldOf((*saved), "payer_id"), Json("7")); // neither payer offered: the first
+    EXPECT_EQ(fieldOf((*saved), "coverage_starts_on"), Json("2026-01-01"));
+    EXPECT_EQ(fieldOf((*saved), "coverage_ends_on"), Json(nullptr));
+    EXPECT_EQ(fieldOf((*saved), "is_active"), Json(true));
     drainEvents();
 
-    auto cancelling =
-        showCustomerInsurancePolicyDialog(&window, kPolicyDialogPayers, std::nullopt, std::nullopt);
+    auto cancelling = showCustomerInsurancePolicyDialog(&window, kPolicyDialogPayers, std::nullopt,
+                                                        std::nullopt, kToday);
     ASSERT_TRUE(waitUntil([&] {
         dialog = window.findChild<CustomerInsurancePolicyDialog *>();
         return dialog && dialog->isVisible();

@@ -11,6 +11,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/themed_widget_test.h"
@@ -111,8 +112,8 @@ TEST_F(PosReceiptDialogTest, OfflineSaleIsSavedForLaterAndTheOpenerSaysSo)
     const auto saved = rows("key-mail");
     ASSERT_EQ(saved.size(), 1u);
     const Json payload = json::parse(saved[0].payload());
-    EXPECT_TRUE(payload["order_id"].is_null());
-    EXPECT_EQ(payload["recipient"], "guest@mail.mv");
+    EXPECT_TRUE(fieldOf(payload, "order_id").is_null());
+    EXPECT_EQ(fieldOf(payload, "recipient"), "guest@mail.mv");
     EXPECT_TRUE(backend.requests().isEmpty());
 }
 

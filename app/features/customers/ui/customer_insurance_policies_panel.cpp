@@ -5,6 +5,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/customers/customer_insurance_policy_dialog.h"
 #include "ui_common/divider.h"
@@ -133,8 +134,9 @@ CustomerInsurancePoliciesPanel::CustomerInsurancePoliciesPanel(ProviderContainer
                            std::optional<Json> policy) -> QCoro::Task<std::optional<Json>> {
         if (!self)
             co_return std::nullopt;
+        const QDate today = self->m_container.read(clockProvider)->now().toLocalTime().date();
         auto editing = showCustomerInsurancePolicyDialog(
-            self->window(), std::move(payers), std::move(initialPayerId), std::move(policy));
+            self->window(), std::move(payers), std::move(initialPayerId), std::move(policy), today);
         co_return co_await std::move(editing);
     };
     ui.stepUp = [self]() -> QCoro::Task<std::optional<QString>> {

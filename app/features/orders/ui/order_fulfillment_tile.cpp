@@ -188,8 +188,7 @@ void OrderFulfillmentTile::render()
     }
     const Clock *clock = m_container.read(clockProvider);
     QLabel *when = fulfillmentDetailLabel(
-        formatRelativeDay(m_fulfillment.createdAt(),
-                          clock ? clock->now() : QDateTime::currentDateTime()),
+        formatRelativeDay(m_fulfillment.createdAt(), (clock ? *clock : Clock::system()).now()),
         u"fulfillmentWhen"_s, this);
     when->setProperty("muted", true);
     m_details->addWidget(when);

@@ -193,10 +193,10 @@ void QuotationEditorForm::hydrate(const QuotationModel &quotation)
     customerPhone = quotation.customerPhone().value_or(QString());
     note = quotation.note().value_or(QString());
     terms = quotation.terms().value_or(QString());
-    if (const std::optional<QDateTime> issued = parseQuotationDate(quotation.issueDate()))
-        issueDate = issued->date();
-    if (const std::optional<QDateTime> until = parseQuotationDate(quotation.validUntil()))
-        validUntil = until->date();
+    if (const std::optional<QDate> issued = parseQuotationDay(quotation.issueDate()))
+        issueDate = *issued;
+    if (const std::optional<QDate> until = parseQuotationDay(quotation.validUntil()))
+        validUntil = *until;
     discountType = quotation.discountType().value_or(u"percentage"_s);
     discountValueText = quotationMoneyText(quotation.discountValue().value_or(0));
     m_lines.clear();

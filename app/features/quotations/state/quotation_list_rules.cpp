@@ -159,19 +159,21 @@ QString quotationCustomerText(const QuotationModel &quotation)
 
 QString quotationIssuedText(const QuotationModel &quotation)
 {
-    std::optional<QDateTime> issued = parseQuotationDate(quotation.issueDate());
-    if (!issued)
-        issued = parseQuotationDate(quotation.createdAt());
-    return u"Issued "_s +
-           quotationDateText(issued ? std::optional<QDate>(issued->date()) : std::nullopt);
+    std::optional<QDate> issued = parseQuotationDay(quotation.issueDate());
+    if (!issued) {
+        // The moment it was made, on this machine's calendar.
+        if (const std::optional<QDateTime> created = parseQuotationDate(quotation.createdAt()))
+            issued = created->date();
+    }
+    return u"Issued "_s + quotationDateText(issued);
 }
 
 std::optional<QString> quotationValidUntilText(const QuotationModel &quotation)
 {
-    const std::optional<QDateTime> until = parseQuotationDate(quotation.validUntil());
+    const std::optional<QDate> until = parseQuotationDay(quotation.validUntil());
     if (!until)
         return std::nullopt;
-    return u"Valid until "_s + quotationDateText(until->date());
+    return u"Valid until "_s + quotationDateText(until);
 }
 
 bool quotationAwaitingApproval(const QuotationModel &quotation)

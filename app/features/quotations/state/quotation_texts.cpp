@@ -40,6 +40,18 @@ std::optional<QDateTime> parseQuotationDate(const std::optional<QString> &text)
     return moment.toLocalTime();
 }
 
+std::optional<QDate> parseQuotationDay(const std::optional<QString> &text)
+{
+    // Read from the text, not through local time: a day the server sends as midnight UTC would
+    // otherwise turn into the day before west of Greenwich.
+    if (!parseQuotationDate(text))
+        return std::nullopt;
+    const QDate day = QDate::fromString(text->trimmed().left(10), Qt::ISODate);
+    if (!day.isValid())
+        return std::nullopt;
+    return day;
+}
+
 QString quotationDateText(const std::optional<QDate> &date)
 {
     if (!date || !date->isValid())
@@ -49,8 +61,7 @@ QString quotationDateText(const std::optional<QDate> &date)
 
 QString formatQuotationDate(const std::optional<QString> &text)
 {
-    const std::optional<QDateTime> moment = parseQuotationDate(text);
-    return quotationDateText(moment ? std::optional<QDate>(moment->date()) : std::nullopt);
+    return quotationDateText(parseQuotationDay(text));
 }
 
 } // namespace kelvra

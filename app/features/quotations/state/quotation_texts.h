@@ -22,9 +22,13 @@ QString formatQuotationMoney(double amount, const QString &currency);
 // 8601, or with a blank before the time) is taken in local time; none when absent, empty or
 // unreadable.
 std::optional<QDateTime> parseQuotationDate(const std::optional<QString> &text);
+// A day field of the server ("issue_date", "valid_until"): the calendar day its text starts
+// with, whatever time and zone follow ("2027-01-12T00:00:00Z" is 12 January everywhere); none
+// when absent, empty or unreadable.
+std::optional<QDate> parseQuotationDay(const std::optional<QString> &text);
 // "Dec 13, 2026"; "—" for none.
 QString quotationDateText(const std::optional<QDate> &date);
-// A date text of the server as "Dec 13, 2026"; "—" when absent or unreadable.
+// A day field of the server as "Dec 13, 2026"; "—" when absent or unreadable.
 QString formatQuotationDate(const std::optional<QString> &text);
 
 } // namespace kelvra

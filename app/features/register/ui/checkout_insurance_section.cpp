@@ -6,6 +6,8 @@
 #include "features/register/ui/customer_search_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/customers/customer_insurance_policy_dialog.h"
 #include "ui_common/line_icon.h"
@@ -234,8 +236,9 @@ CheckoutInsuranceSection::CheckoutInsuranceSection(ProviderContainer &container,
                            std::optional<Json> existing) -> QCoro::Task<std::optional<Json>> {
         if (!self)
             co_return std::nullopt;
-        auto editing = showCustomerInsurancePolicyDialog(self->window(), std::move(payers),
-                                                         std::move(preferred), std::move(existing));
+        const QDate today = self->m_container.read(clockProvider)->now().toLocalTime().date();
+        auto editing = showCustomerInsurancePolicyDialog(
+            self->window(), std::move(payers), std::move(preferred), std::move(existing), today);
         co_return co_await std::move(editing);
     };
     ui.stepUp = [self]() -> QCoro::Task<std::optional<QString>> {

@@ -3,6 +3,8 @@
 #include "features/orders/state/order_custom_fields_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -361,7 +363,8 @@ void OrderCustomFieldsWidget::selectDate(const QString &key)
         return;
     QPointer<OrderCustomFieldsWidget> self(this);
     const std::optional<QDate> picked =
-        m_datePicker(this, QDate::currentDate(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+        m_datePicker(this, m_container.read(clockProvider)->now().toLocalTime().date(),
+                     QDate(2000, 1, 1), QDate(2100, 1, 1));
     if (!self || !picked)
         return;
     const QString text = picked->toString(u"yyyy-MM-dd"_s);

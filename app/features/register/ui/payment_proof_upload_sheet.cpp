@@ -5,6 +5,8 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -243,7 +245,7 @@ QCoro::Task<void> PaymentProofUploadSheet::pickFile()
 QCoro::Task<void> PaymentProofUploadSheet::pickDate()
 {
     QPointer<PaymentProofUploadSheet> self(this);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_container.read(clockProvider)->now().toLocalTime();
     const QDate first = now.addSecs(-365LL * 24 * 3600).date();
     const QDate today = now.date();
     const std::optional<QDate> picked =

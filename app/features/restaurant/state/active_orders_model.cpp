@@ -164,9 +164,9 @@ ActiveOrderRow activeOrderRow(const RestaurantOrderModel &order, const QDateTime
     }
     parts << QString::number(order.guestCount()) +
                  (order.guestCount() == 1 ? u" guest"_s : u" guests"_s);
-    // The hour and minute as the record holds them, not moved to this machine's zone.
+    // On this machine's clock face, whatever zone the record was written in.
     if (order.scheduledAt())
-        parts << u"Scheduled "_s + formatTime(order.scheduledAt()->time());
+        parts << u"Scheduled "_s + formatTime(order.scheduledAt()->toLocalTime().time());
     if (!order.serverName().isEmpty())
         parts << order.serverName();
     // An order stamped a little ahead of this device's clock is new, not negative.

@@ -4,6 +4,8 @@
 #include "features/restaurant/state/restaurant_context_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
@@ -78,9 +80,10 @@ PaymentsScreen::PaymentsScreen(ProviderContainer &container,
     , m_openCashDrawer(std::move(openCashDrawer))
 {
     setObjectName(u"paymentsScreen"_s);
-    m_pickRange = [](QWidget *parentWidget, QDate first,
-                     QDate last) -> QCoro::Task<std::optional<std::pair<QDate, QDate>>> {
-        const QDate today = QDate::currentDate();
+    m_pickRange = [&clock = *container.read(clockProvider)](
+                      QWidget *parentWidget, QDate first,
+                      QDate last) -> QCoro::Task<std::optional<std::pair<QDate, QDate>>> {
+        const QDate today = clock.now().toLocalTime().date();
         auto *dialog = new DateRangeDialog(first, last, today, today, parentWidget);
         const QPointer<DateRangeDialog> alive(dialog);
         auto asking = showModal(dialog);
@@ -416,7 +419,8 @@ QCoro::Task<> PaymentsScreen::runPickRange()
 {
     const QPointer<PaymentsScreen> self(this);
     const std::optional<QString> restaurantId = paymentSelectedStoreId(m_container);
-    const QDate last = QDateTime::currentDateTime().addSecs(86400).date();
+    // A day past today, so a shop ahead of the server's zone can still pick its own today.
+    const QDate last = m_container.read(clockProvider)->now().toLocalTime().date().addDays(1);
     auto asking = m_pickRange(this, QDate(2020, 1, 1), last);
     const std::optional<std::pair<QDate, QDate>> range = co_await std::move(asking);
     if (!range || !self || paymentSelectedStoreId(m_container) != restaurantId)

@@ -6,9 +6,11 @@
 #include "data/api/restaurant/customer_api_provider.h"
 
 #include "support/backend_session_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -32,8 +34,8 @@ TEST_F(CustomerApiTest, AListAsksOnlyForWhatWasGiven)
                       Json{{"data", Json::array({{{"id", 4}, {"phone", "+960 777 1201"}}})},
                            {"meta", {{"last_page", 3}}}});
     const Json page = test::await(customers().list(50, u"+960 777"_s, 2));
-    EXPECT_EQ(page["meta"]["last_page"], 3);
-    EXPECT_EQ(page["data"][0]["phone"], "+960 777 1201");
+    EXPECT_EQ(fieldOf(fieldOf(page, "meta"), "last_page"), 3);
+    EXPECT_EQ(fieldOf(fieldOf(page, "data")[0], "phone"), "+960 777 1201");
     EXPECT_EQ(restaurant.lastRequest().queryValue(u"search"_s), u"+960 777"_s)
         << "a plus travels encoded";
     EXPECT_EQ(restaurant.lastRequest().queryValue(u"page"_s), u"2"_s);

@@ -10,6 +10,7 @@
 #include "foundation/constants/invalid_path_argument.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/log_capture.h"
 
 #include <QtCore/QRegularExpression>
@@ -17,6 +18,7 @@
 
 #include <functional>
 
+using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -379,7 +381,7 @@ TEST_F(KitchenApiTest, TheBistroKitchenMovesATicketAndAnswersARepeatedKeyOnce)
     const HttpResponse recalled = test::await(std::move(first));
     auto again = restaurantClient()->put(recallPath, RequestBody(), options);
     EXPECT_EQ(test::await(std::move(again)).body, recalled.body);
-    EXPECT_EQ(recalled.body["data"]["status"], "recalled");
+    EXPECT_EQ(fieldOf(fieldOf(recalled.body, "data"), "status"), "recalled");
 
     EXPECT_EQ(test::await(kitchen().requeueTicket(grill)).status(), KitchenTicketStatus::newTicket);
     EXPECT_EQ(statusOf(grill), "new");

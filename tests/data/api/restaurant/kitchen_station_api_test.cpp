@@ -9,11 +9,13 @@
 #include "foundation/constants/invalid_path_argument.h"
 #include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
+using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -45,7 +47,7 @@ TEST_F(KitchenStationApiTest, WritesSendTheirPathsAndBodiesForTheStore)
     KitchenStationApi stations = api();
     const Json created =
         test::await(stations.create(u"Grill"_s, Json{{"type", "grill"}, {"sort_order", 2}}));
-    EXPECT_EQ(created["data"]["id"], "ks-9");
+    EXPECT_EQ(fieldOf(fieldOf(created, "data"), "id"), "ks-9");
     test::await(stations.create(u"Grill"_s, Json{{"name", "Pass"}, {"type", "expo"}}));
     test::await(stations.update(u"ks 9"_s, Json{{"is_active", false}}));
     test::await(stations.remove(u"ks 9"_s));
@@ -134,7 +136,7 @@ TEST_F(KitchenStationApiTest, EmptyAnswersAreEmptyObjectsButRoutingMustBeAList)
         const QList<Json> rows = test::await(stations.getRouting(u"ks-1"_s));
         ASSERT_EQ(rows.size(), *c.rows);
         if (*c.rows == 2) {
-            EXPECT_EQ(rows[1]["menu_item_id"], "mi-2");
+            EXPECT_EQ(fieldOf(rows[1], "menu_item_id"), "mi-2");
         }
     }
 

@@ -15,12 +15,14 @@
 #include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -526,8 +528,8 @@ TEST_F(RestaurantOrderApiTest, APaymentTravelsWithItsRequestIdAndMustBeConfirmed
     EXPECT_EQ(userMessage(failure),
               "Payment recording was not confirmed. Review transactions before retrying.");
     const Json sent = restaurant.lastRequest().json();
-    EXPECT_EQ(sent["method"], "credit_card");
-    EXPECT_EQ(sent["request_id"], "pay-request-1");
+    EXPECT_EQ(fieldOf(sent, "method"), "credit_card");
+    EXPECT_EQ(fieldOf(sent, "request_id"), "pay-request-1");
 
     restaurant.clearRequests();
     payment.requestId.clear();

@@ -7,9 +7,11 @@
 
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -50,7 +52,7 @@ TEST_F(TableQrApiTest, TheSwitchAndTheReplacementSendBothFlagsToTheTablesCode)
         EXPECT_EQ(last().method, "PUT");
         EXPECT_EQ(last().path, u"/api/v1/tables/T1/qr"_s);
         EXPECT_EQ(last().body.toStdString(), c.body);
-        EXPECT_EQ(answer["url"], "https://o.test/t1");
+        EXPECT_EQ(fieldOf(answer, "url"), "https://o.test/t1");
     }
 }
 
@@ -82,7 +84,7 @@ TEST_F(TableQrApiTest, ListsKeepTheirObjectsAndACodeWithoutOneFails)
 
     const QList<Json> tables = test::await(api().tables(u"fp 1"_s));
     ASSERT_EQ(tables.size(), 1);
-    EXPECT_EQ(tables.first()["name"], "T7");
+    EXPECT_EQ(fieldOf(tables.first(), "name"), "T7");
     EXPECT_EQ(last().queryValue(u"floor_plan_id"_s), u"fp 1"_s);
     EXPECT_TRUE(test::await(api().requests()).isEmpty());
     EXPECT_NE(test::failureOf(api().qr(u"T1"_s)), nullptr);

@@ -1,9 +1,11 @@
 // The invoice settings and invoice printer records: lenient reading, all keys written in order.
 
 #include "data/models/invoice/invoice_settings_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 TEST(InvoiceSettingsModelTest, AnEmptyObjectGivesEveryDefaultAndWritesTwentyThreeKeysInOrder)
@@ -43,7 +45,7 @@ TEST(InvoiceSettingsModelTest, AnEmptyObjectGivesEveryDefaultAndWritesTwentyThre
                                               "show_order_notes",
                                               "footer_text",
                                               "terms_text"}));
-    EXPECT_TRUE(written["logo_url"].is_null());
+    EXPECT_TRUE(fieldOf(written, "logo_url").is_null());
     EXPECT_EQ(InvoiceSettingsModel::fromJson(written), settings);
 }
 

@@ -1,9 +1,11 @@
 #include "data/models/receipt/receipt_settings_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -115,21 +117,22 @@ TEST(ReceiptSettingsModelTest, EmptyObjectWritesEveryKeyInOrderWithItsDefault)
     ASSERT_EQ(expected.size(), 86u);
     EXPECT_EQ(keys, expected);
 
-    EXPECT_EQ(written["show_logo"], true);
-    EXPECT_EQ(written["show_email"], false);
-    EXPECT_TRUE(written["logo_url"].is_null());
-    EXPECT_EQ(written["tax_id_label"], "TIN");
-    EXPECT_EQ(written["custom_header_lines"], Json::array());
-    EXPECT_EQ(written["social_handles"], (Json{{"facebook", nullptr},
-                                               {"instagram", nullptr},
-                                               {"twitter", nullptr},
-                                               {"tiktok", nullptr}}));
-    EXPECT_EQ(json::dump(written["number_of_copies"]), "1");
-    EXPECT_EQ(written["digital_receipt_url_expiry_days"], 30);
-    EXPECT_EQ(written["gift_message_max_length"], 200);
-    EXPECT_EQ(written["email_subject"], "Your receipt from {store_name} (#{order_number})");
-    EXPECT_EQ(written["date_format"], "Y-m-d H:i");
-    EXPECT_EQ(written["thousand_separator"], ",");
+    EXPECT_EQ(fieldOf(written, "show_logo"), true);
+    EXPECT_EQ(fieldOf(written, "show_email"), false);
+    EXPECT_TRUE(fieldOf(written, "logo_url").is_null());
+    EXPECT_EQ(fieldOf(written, "tax_id_label"), "TIN");
+    EXPECT_EQ(fieldOf(written, "custom_header_lines"), Json::array());
+    EXPECT_EQ(fieldOf(written, "social_handles"), (Json{{"facebook", nullptr},
+                                                        {"instagram", nullptr},
+                                                        {"twitter", nullptr},
+                                                        {"tiktok", nullptr}}));
+    EXPECT_EQ(json::dump(fieldOf(written, "number_of_copies")), "1");
+    EXPECT_EQ(fieldOf(written, "digital_receipt_url_expiry_days"), 30);
+    EXPECT_EQ(fieldOf(written, "gift_message_max_length"), 200);
+    EXPECT_EQ(fieldOf(written, "email_subject"),
+              "Your receipt from {store_name} (#{order_number})");
+    EXPECT_EQ(fieldOf(written, "date_format"), "Y-m-d H:i");
+    EXPECT_EQ(fieldOf(written, "thousand_separator"), ",");
 }
 
 TEST(ReceiptSettingsModelTest, WrittenSettingsReadBackUnchanged)
@@ -227,8 +230,8 @@ TEST(ReceiptResolvedBrandingTest, ReadsLenientlyAndWritesEveryKey)
     EXPECT_EQ(ReceiptResolvedBranding::fromJson(Json::object()), ReceiptResolvedBranding());
     const Json defaults = ReceiptResolvedBranding().toJson();
     EXPECT_EQ(defaults.size(), 8u);
-    EXPECT_EQ(defaults["address"], Json::array());
-    EXPECT_TRUE(defaults["logo_url"].is_null());
+    EXPECT_EQ(fieldOf(defaults, "address"), Json::array());
+    EXPECT_TRUE(fieldOf(defaults, "logo_url").is_null());
 
     const ReceiptResolvedBranding branding = ReceiptResolvedBranding::fromJson(
         Json{{"logo_url", "https://cdn.example/logo.png"},

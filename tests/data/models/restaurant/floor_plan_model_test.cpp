@@ -5,6 +5,7 @@
 
 #include "data/local/qt_printers.h"
 #include "data/models/record_format_exception.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace kelvra {
 namespace {
+
+using test::fieldOf;
 
 using TableFields = TableModel::Fields;
 
@@ -289,26 +292,26 @@ TEST(FloorTableModel, WritesTheThirtyFiveKeysInOrderAndReadsThemBack)
                                  "created_at",
                                  "updated_at"}));
     // The record keeps cleaning; only the status change request says "dirty".
-    EXPECT_EQ(json["status"], "cleaning");
-    EXPECT_EQ(json["shape"], "oval");
-    EXPECT_EQ(json["max_capacity"], 6);
-    EXPECT_EQ(json["max_seats"], 8);
+    EXPECT_EQ(fieldOf(json, "status"), "cleaning");
+    EXPECT_EQ(fieldOf(json, "shape"), "oval");
+    EXPECT_EQ(fieldOf(json, "max_capacity"), 6);
+    EXPECT_EQ(fieldOf(json, "max_seats"), 8);
     EXPECT_EQ(
-        json["position"],
+        fieldOf(json, "position"),
         floorModelTestJson(R"({"x":40.0,"y":60.5,"width":80.0,"height":120.0,"rotation":90.0})"));
-    EXPECT_EQ(json["updated_at"], "2026-12-14T22:00:01.250Z");
-    EXPECT_EQ(json["seated_at"], "2026-12-15T08:30:00.000");
+    EXPECT_EQ(fieldOf(json, "updated_at"), "2026-12-14T22:00:01.250Z");
+    EXPECT_EQ(fieldOf(json, "seated_at"), "2026-12-15T08:30:00.000");
     EXPECT_EQ(TableModel::fromJson(json), full);
 
     // Every optional field is written, null when absent, and reads back as absent.
     const TableModel bare(floorModelTestFields());
     const Json bareJson = bare.toJson();
     EXPECT_EQ(bareJson.size(), 35u);
-    EXPECT_TRUE(bareJson["position"].is_null());
-    EXPECT_TRUE(bareJson["seated_at"].is_null());
-    EXPECT_TRUE(bareJson["current_server_id"].is_null());
-    EXPECT_EQ(bareJson["section_id"], "");
-    EXPECT_EQ(bareJson["combined_table_ids"], Json::array());
+    EXPECT_TRUE(fieldOf(bareJson, "position").is_null());
+    EXPECT_TRUE(fieldOf(bareJson, "seated_at").is_null());
+    EXPECT_TRUE(fieldOf(bareJson, "current_server_id").is_null());
+    EXPECT_EQ(fieldOf(bareJson, "section_id"), "");
+    EXPECT_EQ(fieldOf(bareJson, "combined_table_ids"), Json::array());
     EXPECT_EQ(TableModel::fromJson(bareJson), bare);
 }
 
@@ -372,8 +375,8 @@ TEST(FloorPlanModelJson, ReadsPlansWithTheirLayoutAndSections)
         keys << QString::fromStdString(key);
     EXPECT_EQ(keys, (QStringList{"id", "name", "restaurant_id", "is_active", "is_default",
                                  "sections", "layout", "created_at", "updated_at"}));
-    EXPECT_EQ(written["created_at"], "2026-03-01T10:00:00.000Z");
-    EXPECT_TRUE(written["updated_at"].is_null());
+    EXPECT_EQ(fieldOf(written, "created_at"), "2026-03-01T10:00:00.000Z");
+    EXPECT_TRUE(fieldOf(written, "updated_at").is_null());
     EXPECT_EQ(FloorPlanModel::fromJson(written), full);
     EXPECT_TRUE(plain.toJson()["layout"].is_null());
 

@@ -3,6 +3,7 @@
 // modifier's display and a ticket's age.
 
 #include "data/models/restaurant/kitchen_model.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace kelvra {
 namespace {
+
+using test::fieldOf;
 
 const QDateTime kKitchenNow(QDate(2026, 12, 15), QTime(19, 30), Qt::LocalTime);
 
@@ -455,8 +458,8 @@ TEST(KitchenModelTest, WritersEmitTheCanonicalKeysAndReadBackEqual)
     const Json stationJson = station.toJson();
     EXPECT_EQ(stationJson.size(), 21u);
     EXPECT_EQ(stationJson.begin().key(), "id");
-    EXPECT_EQ(stationJson["created_at"], "2026-12-15T08:00:00.250Z");
-    EXPECT_EQ(stationJson["display_device_id"], nullptr);
+    EXPECT_EQ(fieldOf(stationJson, "created_at"), "2026-12-15T08:00:00.250Z");
+    EXPECT_EQ(fieldOf(stationJson, "display_device_id"), nullptr);
     EXPECT_EQ(KitchenStationModel::fromJson(stationJson), station);
 
     const Json ticketRaw = kitchenTicket(
@@ -475,11 +478,11 @@ TEST(KitchenModelTest, WritersEmitTheCanonicalKeysAndReadBackEqual)
     const KitchenTicketModel ticket = KitchenTicketModel::fromJson(ticketRaw);
     const Json ticketJson = ticket.toJson();
     EXPECT_EQ(ticketJson.size(), 32u);
-    EXPECT_EQ(ticketJson["status"], "served");
-    EXPECT_EQ(ticketJson["is_v_i_p"], false);
-    EXPECT_EQ(ticketJson["fired_at"], "2026-12-15T19:05:00.000");
-    EXPECT_EQ(ticketJson["items"][0].size(), 15u);
-    EXPECT_EQ(ticketJson["items"][0]["modifiers"][0].size(), 7u);
+    EXPECT_EQ(fieldOf(ticketJson, "status"), "served");
+    EXPECT_EQ(fieldOf(ticketJson, "is_v_i_p"), false);
+    EXPECT_EQ(fieldOf(ticketJson, "fired_at"), "2026-12-15T19:05:00.000");
+    EXPECT_EQ(fieldOf(ticketJson, "items")[0].size(), 15u);
+    EXPECT_EQ(fieldOf(fieldOf(ticketJson, "items")[0], "modifiers")[0].size(), 7u);
     EXPECT_EQ(KitchenTicketModel::fromJson(ticketJson), ticket);
     EXPECT_EQ(qHash(KitchenTicketModel::fromJson(ticketJson)), qHash(ticket));
     EXPECT_TRUE(ticket.toString().startsWith(

@@ -5,6 +5,7 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 
 #include "data/local/qt_printers.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QTimeZone>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 TEST(RestaurantOrderModelTest, LineWritesEveryKeyInOrderWithNulls)
@@ -380,10 +382,10 @@ TEST(RestaurantOrderReader, AWrittenOrderReadsBackEqualWithItsBarTypeKept)
     EXPECT_EQ(written.size(), 39u);
     EXPECT_EQ(written.begin().key(), "id");
     EXPECT_EQ(std::prev(written.end()).key(), "updated_at");
-    EXPECT_EQ(written["order_type"], "bar");
-    EXPECT_EQ(written["table_id"], nullptr);
-    EXPECT_EQ(written["created_at"], "2026-12-15T18:00:00.000Z");
-    EXPECT_EQ(written["updated_at"], "2026-12-15T18:05:01.250");
+    EXPECT_EQ(fieldOf(written, "order_type"), "bar");
+    EXPECT_EQ(fieldOf(written, "table_id"), nullptr);
+    EXPECT_EQ(fieldOf(written, "created_at"), "2026-12-15T18:00:00.000Z");
+    EXPECT_EQ(fieldOf(written, "updated_at"), "2026-12-15T18:05:01.250");
     EXPECT_EQ(RestaurantOrderModel::fromJson(written), order);
     EXPECT_EQ(restaurantOrderTypeWireValue(order.orderType()), "dine_in");
     EXPECT_EQ(restaurantOrderTypeLabel(order.orderType()), "Dine-in");
@@ -451,7 +453,7 @@ TEST(RestaurantOrderReader, TheBackendsOtherWordsReadAndWriteBackInTheRecordsOwn
         {"confirmed is written back as in_progress", R"({"status": "confirmed"})",
          [](const Order &o, const Json &written) {
              EXPECT_EQ(o.status(), RestaurantOrderStatus::inProgress);
-             EXPECT_EQ(written["status"], "in_progress");
+             EXPECT_EQ(fieldOf(written, "status"), "in_progress");
          }},
         {"preparing is in progress", R"({"status": "preparing"})",
          [](const Order &o, const Json &) {
@@ -461,7 +463,7 @@ TEST(RestaurantOrderReader, TheBackendsOtherWordsReadAndWriteBackInTheRecordsOwn
          [](const Order &o, const Json &written) {
              EXPECT_EQ(o.items().at(0).status(), OrderItemStatus::sent);
              EXPECT_TRUE(o.items().at(0).isFired());
-             EXPECT_EQ(written["items"][0]["status"], "sent");
+             EXPECT_EQ(fieldOf(fieldOf(written, "items")[0], "status"), "sent");
          }},
         {"a new line waits", fresh.c_str(),
          [](const Order &o, const Json &) {
@@ -479,7 +481,7 @@ TEST(RestaurantOrderReader, TheBackendsOtherWordsReadAndWriteBackInTheRecordsOwn
          [](const Order &o, const Json &written) {
              EXPECT_EQ(o.total(), 12.0);
              EXPECT_EQ(o.subtotal(), 12.5);
-             EXPECT_EQ(json::dump(written["total"]), "12.0");
+             EXPECT_EQ(json::dump(fieldOf(written, "total")), "12.0");
          }},
         {"null amounts give way like missing ones",
          R"({"amount_due": null, "balance_due": null, "balance": 3, "tax": null,
@@ -494,8 +496,8 @@ TEST(RestaurantOrderReader, TheBackendsOtherWordsReadAndWriteBackInTheRecordsOwn
          [](const Order &o, const Json &written) {
              EXPECT_EQ(o.createdAt(),
                        QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59, 999), Qt::UTC));
-             EXPECT_EQ(written["created_at"], "2026-12-15T23:59:59.999Z");
-             EXPECT_EQ(written["updated_at"], "2026-12-15T05:00:00.612Z");
+             EXPECT_EQ(fieldOf(written, "created_at"), "2026-12-15T23:59:59.999Z");
+             EXPECT_EQ(fieldOf(written, "updated_at"), "2026-12-15T05:00:00.612Z");
          }},
     };
     for (const Case &c : cases) {
@@ -519,9 +521,9 @@ TEST(RestaurantOrderReader, ATimeOfAnotherZoneIsWrittenInUtc)
         .updatedAt = QDateTime(QDate(2026, 12, 15), QTime(19, 30), Qt::OffsetFromUTC, 3600),
     });
     const Json written = order.toJson();
-    EXPECT_EQ(written["created_at"], "2026-12-15T18:00:00.000");
-    EXPECT_EQ(written["scheduled_at"], "2026-12-15T14:30:00.000Z");
-    EXPECT_EQ(written["updated_at"], "2026-12-15T18:30:00.000Z");
+    EXPECT_EQ(fieldOf(written, "created_at"), "2026-12-15T18:00:00.000");
+    EXPECT_EQ(fieldOf(written, "scheduled_at"), "2026-12-15T14:30:00.000Z");
+    EXPECT_EQ(fieldOf(written, "updated_at"), "2026-12-15T18:30:00.000Z");
     EXPECT_EQ(RestaurantOrderModel::fromJson(written).scheduledAt(), order.scheduledAt());
 }
 

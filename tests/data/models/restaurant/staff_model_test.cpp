@@ -1,12 +1,14 @@
 #include "data/models/restaurant/create_staff_request.h"
 #include "data/models/restaurant/staff_model.h"
 #include "foundation/config/env_config.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -236,10 +238,10 @@ TEST(CreateStaffRequest, BodyKeepsKeyOrderNullsAndSendsPinOnlyWhenGiven)
         keys << QString::fromStdString(key);
     EXPECT_EQ(keys.mid(4, 4).join(QLatin1Char(',')),
               QStringLiteral("role,hourly_rate,pin_code,status"));
-    EXPECT_EQ(body["pin_code"], "4821");
-    EXPECT_EQ(body["status"], "on_leave");
-    EXPECT_EQ(body["email"], "a@example.mv");
-    EXPECT_EQ(body["hourly_rate"].dump(), "15.5");
+    EXPECT_EQ(fieldOf(body, "pin_code"), "4821");
+    EXPECT_EQ(fieldOf(body, "status"), "on_leave");
+    EXPECT_EQ(fieldOf(body, "email"), "a@example.mv");
+    EXPECT_EQ(fieldOf(body, "hourly_rate").dump(), "15.5");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Cart lines and the cart: amounts, limits, the line JSON, the order-line body, equality.
 
 #include "data/models/sale/cart_state.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include <limits>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 
 namespace {
@@ -172,9 +174,9 @@ TEST(CartItemTest, JsonWritesEveryKeyAndReadsBackEqual)
     ASSERT_EQ(written.size(), 32u);
     EXPECT_EQ(written.begin().key(), "id");
     EXPECT_EQ((--written.end()).key(), "requires_shipping");
-    EXPECT_TRUE(written["sku"].is_null());
-    EXPECT_TRUE(written["properties"].is_null());
-    EXPECT_TRUE(written["quantity"].is_number_integer());
+    EXPECT_TRUE(fieldOf(written, "sku").is_null());
+    EXPECT_TRUE(fieldOf(written, "properties").is_null());
+    EXPECT_TRUE(fieldOf(written, "quantity").is_number_integer());
     EXPECT_EQ(CartItem::fromJson(written), line);
 }
 

@@ -9,6 +9,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +102,10 @@ TEST_F(AppReleaseServiceTest, AValidLiveAnswerIsCachedWithItsFetchTime)
     ASSERT_TRUE(await(service->fetch()));
 
     const Json record = Json::parse(store->value(AppReleaseService::storageKey())->toStdString());
-    EXPECT_EQ(record["fetched_at"], clock.now().toUTC().toString(Qt::ISODateWithMs).toStdString());
-    EXPECT_TRUE(QString::fromStdString(record["fetched_at"]).endsWith(QLatin1Char('Z')));
-    EXPECT_EQ(record["policy"], policyText("2.2.0").toStdString());
+    EXPECT_EQ(fieldOf(record, "fetched_at"),
+              clock.now().toUTC().toString(Qt::ISODateWithMs).toStdString());
+    EXPECT_TRUE(QString::fromStdString(fieldOf(record, "fetched_at")).endsWith(QLatin1Char('Z')));
+    EXPECT_EQ(fieldOf(record, "policy"), policyText("2.2.0").toStdString());
 }
 
 TEST_F(AppReleaseServiceTest, TheCacheServesOnlyWhenTheMirrorFailsAndOnlyForSevenDays)

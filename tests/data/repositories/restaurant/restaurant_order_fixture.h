@@ -12,6 +12,7 @@
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/state/restaurant_order_repository_provider.h"
 #include "services/restaurant_offline/restaurant_offline_fixture.h"
+#include "support/json_fields.h"
 #include "support/restaurant_state_error.h"
 
 #include <QtCore/QStringList>
@@ -68,7 +69,7 @@ protected:
     {
         double subtotal = 0;
         for (const Json &line : lines)
-            subtotal += line["total_price"].get<double>();
+            subtotal += fieldOf(line, "total_price").get<double>();
         return Json{{"id", id},
                     {"restaurant_id", demo::kBistroId},
                     {"order_number", "B-" + id},
@@ -99,12 +100,12 @@ protected:
     {
         double subtotal = 0;
         for (const Json &line : order["items"])
-            subtotal += line["total_price"].get<double>();
+            subtotal += fieldOf(line, "total_price").get<double>();
         order["subtotal"] = subtotal;
         order["total"] = subtotal;
         order["amount_due"] = std::max(subtotal - order["amount_paid"].get<double>(), 0.0);
     }
-    void keep(const Json &order) { serverOrders[order["id"].get<std::string>()] = order; }
+    void keep(const Json &order) { serverOrders[fieldOf(order, "id").get<std::string>()] = order; }
 
     void serveOrders()
     {
@@ -114,7 +115,7 @@ protected:
                           const std::string id = "srv-" + std::to_string(++m_serverIds);
                           std::optional<std::string> tableId;
                           if (body.contains("table_id"))
-                              tableId = body["table_id"].get<std::string>();
+                              tableId = fieldOf(body, "table_id").get<std::string>();
                           Json order = serverOrder(id, "open", tableId);
                           keep(order);
                           Json data{{"order", order}};
@@ -137,18 +138,19 @@ protected:
                               return FakeResponse::json(404, Json{{"message", "Order not found"}});
                           return FakeResponse::json(200, Json{{"data", found->second}});
                       });
-        restaurant.on(
-            "POST", QStringLiteral("/api/v1/orders/:id/items"),
-            [this](const RecordedRequest &request, const RouteParams &params) {
-                Json &order = serverOrders[params.value(QStringLiteral("id")).toStdString()];
-                const Json body = request.json();
-                const std::string lineId = "srv-line-" + std::to_string(++m_serverIds);
-                order["items"].push_back(serverLine(lineId, order["id"].get<std::string>(),
-                                                    body["menu_item_id"].get<std::string>(),
-                                                    body["quantity"].get<std::int64_t>(), 5.0));
-                reprice(order);
-                return FakeResponse::json(201, Json{{"data", {{"id", lineId}}}});
-            });
+        restaurant.on("POST", QStringLiteral("/api/v1/orders/:id/items"),
+                      [this](const RecordedRequest &request, const RouteParams &params) {
+                          Json &order =
+                              serverOrders[params.value(QStringLiteral("id")).toStdString()];
+                          const Json body = request.json();
+                          const std::string lineId = "srv-line-" + std::to_string(++m_serverIds);
+                          order["items"].push_back(
+                              serverLine(lineId, order["id"].get<std::string>(),
+                                         fieldOf(body, "menu_item_id").get<std::string>(),
+                                         fieldOf(body, "quantity").get<std::int64_t>(), 5.0));
+                          reprice(order);
+                          return FakeResponse::json(201, Json{{"data", {{"id", lineId}}}});
+                      });
         restaurant.on(
             "PUT", QStringLiteral("/api/v1/orders/:id/items/:item"),
             [this](const RecordedRequest &request, const RouteParams &params) {
@@ -163,18 +165,18 @@ protected:
                 reprice(order);
                 return FakeResponse::json(200, Json{{"data", Json::object()}});
             });
-        restaurant.on("DELETE", QStringLiteral("/api/v1/orders/:id/items/:item"),
-                      [this](const RecordedRequest &, const RouteParams &params) {
-                          Json &order =
-                              serverOrders[params.value(QStringLiteral("id")).toStdString()];
-                          Json kept = Json::array();
-                          for (const Json &line : order["items"])
-                              if (line["id"] != params.value(QStringLiteral("item")).toStdString())
-                                  kept.push_back(line);
-                          order["items"] = kept;
-                          reprice(order);
-                          return FakeResponse::empty();
-                      });
+        restaurant.on(
+            "DELETE", QStringLiteral("/api/v1/orders/:id/items/:item"),
+            [this](const RecordedRequest &, const RouteParams &params) {
+                Json &order = serverOrders[params.value(QStringLiteral("id")).toStdString()];
+                Json kept = Json::array();
+                for (const Json &line : order["items"])
+                    if (fieldOf(line, "id") != params.value(QStringLiteral("item")).toStdString())
+                        kept.push_back(line);
+                order["items"] = kept;
+                reprice(order);
+                return FakeResponse::empty();
+            });
         restaurant.on("POST", QStringLiteral("/api/v1/orders/:id/submit"),
                       [this](const RecordedRequest &, const RouteParams &params) {
                           Json &order =
@@ -271,7 +273,7 @@ protected:
         for (const Json &item : demoBistroMenuItemsAtStart())
             if (item.value("modifier_group_ids", Json::array()).empty() &&
                 item.value("is_available", true))
-                return item["id"].get<std::string>();
+                return fieldOf(item, "id").get<std::string>();
         return {};
     }
 

@@ -9,6 +9,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/watch_subscription.h"
+#include "support/json_fields.h"
 #include "support/log_capture.h"
 
 #include <QtCore/QRegularExpression>
@@ -129,7 +130,7 @@ TEST_F(RestaurantOrderRepositoryTest, AnOfflineDineInCreateIsADraftOfTheOfflineE
     EXPECT_EQ(pendingSyncIds(), QStringList{created.order.id()});
     const std::optional<Json> sale = cached(u"restaurant_offline_sale_21_"_s + created.order.id());
     ASSERT_TRUE(sale);
-    EXPECT_EQ((*sale)["status"], "draft");
+    EXPECT_EQ(fieldOf((*sale), "status"), "draft");
     EXPECT_EQ(localTable(u"tbl-2"_s)->currentOrderId(), created.order.id());
 }
 

@@ -10,6 +10,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/in_memory_secure_store.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST_F(StaffSessionRepositoryTest, SwitchStaffSendsThePinOnceAndStoresTheSession
               (Json{{"restaurant_id", "r1"},
                     {"token", "new-token"},
                     {"staff", member.copyWith([](auto &f) { f.pinCode.reset(); }).toJson()}}));
-    EXPECT_FALSE(stored["staff"].contains("pin_code"));
+    EXPECT_FALSE(fieldOf(stored, "staff").contains("pin_code"));
     EXPECT_FALSE(store->value(sessionKey)->contains(QStringLiteral("4821")));
 
     // A read queued after the switch sees the new session.

@@ -6,6 +6,7 @@
 #include "data/models/kelvra_auth_models.h"
 #include "features/auth/state/session_answers.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,8 @@ TEST_F(AuthNotifierSignInTest, SecondFactorKeepsItsChallengeUntilTheRightCode)
     EXPECT_FALSE(state().errorMessage());
     EXPECT_EQ(state().unifiedStores().size(), 3);
     const Json sent = auth.lastRequest().json();
-    EXPECT_EQ(sent["mfa_token"], "mfa-1");
-    EXPECT_EQ(sent["code"], "123456");
+    EXPECT_EQ(fieldOf(sent, "mfa_token"), "mfa-1");
+    EXPECT_EQ(fieldOf(sent, "code"), "123456");
 }
 
 TEST_F(AuthNotifierSignInTest, WithoutAChallengeNothingIsSent)
@@ -139,7 +140,7 @@ TEST_F(AuthNotifierSignInTest, RegisteredAccountIsSignedInBeforeItsRestaurantsAr
     store->set(QStringLiteral("kelvra_access_token"), QStringLiteral("acc-1"));
     const Json user = platformUser();
     const PlatformLoginResponse registered = PlatformLoginResponse::fromJson(
-        Json{{"token", "rt-1"}, {"user", user}, {"stores", user["stores"]}});
+        Json{{"token", "rt-1"}, {"user", user}, {"stores", fieldOf(user, "stores")}});
 
     holder->hydrateAfterRegister(registered);
     EXPECT_EQ(state().status(), AuthStatus::authenticated);

@@ -12,6 +12,7 @@
 #include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -115,8 +116,8 @@ TEST_F(RecalledSaleBodyTest, ARecalledSaleSendsTheBodyOfTheSaleWithoutAHold)
     const Json unheld = completeByCard();
     ASSERT_TRUE(unheld.is_object());
     // 2 × 28.00 + 0.5 × 100.00 + 5.00
-    EXPECT_EQ(unheld["transactions"][0]["amount"], 111.0);
-    EXPECT_EQ(unheld["line_items"][0]["price"], 28.0);
+    EXPECT_EQ(fieldOf(fieldOf(unheld, "transactions")[0], "amount"), 111.0);
+    EXPECT_EQ(fieldOf(fieldOf(unheld, "line_items")[0], "price"), 28.0);
 
     for (const bool online : {true, false}) {
         SCOPED_TRACE(online ? "held on the server" : "held on the device");

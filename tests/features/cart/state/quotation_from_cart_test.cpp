@@ -11,6 +11,7 @@
 #include "foundation/errors/exceptions.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 #include "support/retail_client_fixture.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,13 @@ TEST(QuotationFromCartTest, ACustomerWithoutNamesTheDiscountAndTheNote)
                                            .discountAmount = 4.0,
                                            .note = QStringLiteral("Deliver Friday")});
     const Json body = quotationBodyFromCart(cart, kQuotationNow);
-    EXPECT_EQ(body["customer_id"], "12");
-    EXPECT_EQ(body["customer_name"], "Guest");
-    EXPECT_EQ(body["customer_email"], "a@b.mv");
+    EXPECT_EQ(fieldOf(body, "customer_id"), "12");
+    EXPECT_EQ(fieldOf(body, "customer_name"), "Guest");
+    EXPECT_EQ(fieldOf(body, "customer_email"), "a@b.mv");
     EXPECT_FALSE(body.contains("customer_phone")) << "an empty phone is left out";
-    EXPECT_EQ(body["discount_type"], "fixed");
-    EXPECT_EQ(body["discount_value"], 4.0);
-    EXPECT_EQ(body["note"], "Deliver Friday");
+    EXPECT_EQ(fieldOf(body, "discount_type"), "fixed");
+    EXPECT_EQ(fieldOf(body, "discount_value"), 4.0);
+    EXPECT_EQ(fieldOf(body, "note"), "Deliver Friday");
 
     const CartState noDiscount = cart.copyWith({.discountAmount = 0.0});
     const Json plain = quotationBodyFromCart(noDiscount, kQuotationNow);

@@ -14,6 +14,7 @@
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
+#include "support/json_fields.h"
 #include "support/log_capture.h"
 #include "support/test_auth_notifier.h"
 
@@ -277,10 +278,10 @@ TEST_F(TaxSummaryTest, TheMirrorSendsTheCheckoutTotalAndTheLogNamesTheFlags)
     ASSERT_TRUE(waitUntil([&] { return display->tasks().isIdle(); }));
     ASSERT_FALSE(display->cartMessages.isEmpty());
     const Json &last = display->cartMessages.last();
-    EXPECT_EQ(last["subtotal"], 20.0);
-    EXPECT_EQ(last["taxAmount"], 1.14);
-    EXPECT_EQ(last["total"], 21.14);
-    EXPECT_EQ(last["totalDiscount"], 5.0);
+    EXPECT_EQ(fieldOf(last, "subtotal"), 20.0);
+    EXPECT_EQ(fieldOf(last, "taxAmount"), 1.14);
+    EXPECT_EQ(fieldOf(last, "total"), 21.14);
+    EXPECT_EQ(fieldOf(last, "totalDiscount"), 5.0);
     EXPECT_EQ(log.entries().last(),
               "[TaxProvider] taxSummary: taxesIncluded=false (settings=false, config=false)");
 }

@@ -14,6 +14,7 @@
 #include "services/multi_window/multi_window_service.h"
 #include "support/async_test.h"
 #include "support/fake_multi_window_service.h"
+#include "support/json_fields.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/qnamespace.h>
@@ -643,13 +644,13 @@ TEST(CheckoutModelDisplay, SendsTheFiguresWhileTheWindowIsOpen)
         model.setAmountText(QStringLiteral("30"));
 
         const Json sent = checkoutModelLastPayment(*display);
-        EXPECT_EQ(sent["paymentMethod"], "Split (Gift Card, Store Credit, Cash)");
-        EXPECT_EQ(sent["amountDue"], 25.0);
-        EXPECT_EQ(sent["amountTendered"], 80.0);
-        EXPECT_EQ(sent["changeAmount"], 0.0);
-        EXPECT_EQ(sent["tipAmount"], 5.0);
-        EXPECT_EQ(sent["giftCardAmount"], 30.0);
-        EXPECT_EQ(sent["giftCardCode"], "****FGHI");
+        EXPECT_EQ(fieldOf(sent, "paymentMethod"), "Split (Gift Card, Store Credit, Cash)");
+        EXPECT_EQ(fieldOf(sent, "amountDue"), 25.0);
+        EXPECT_EQ(fieldOf(sent, "amountTendered"), 80.0);
+        EXPECT_EQ(fieldOf(sent, "changeAmount"), 0.0);
+        EXPECT_EQ(fieldOf(sent, "tipAmount"), 5.0);
+        EXPECT_EQ(fieldOf(sent, "giftCardAmount"), 30.0);
+        EXPECT_EQ(fieldOf(sent, "giftCardCode"), "****FGHI");
 
         const qsizetype count = display->sentMessages.size();
         model.handleKey(Qt::Key_F2, false); // a shortcut changes the selection only

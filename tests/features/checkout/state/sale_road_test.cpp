@@ -7,6 +7,7 @@
 #include "features/checkout/state/sale_order_request.h"
 #include "features/checkout/state/sale_snapshot.h"
 #include "features/checkout/state/sale_tender_checks.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ TEST(SaleRoadTest, TypedLegsAddUpToTheTotalOnBothRoadsInTheStoresCurrency)
         qint64 written = 0;
         for (const Json &transaction :
              SplitPaymentState(offline.payments).toOfflineTransactions(offline.change))
-            written += toCents(transaction["amount"].get<double>());
+            written += toCents(fieldOf(transaction, "amount").get<double>());
         EXPECT_EQ(written, c.totalCents);
 
         const CreateOrderRequest online = saleOrderRequest(sale, std::nullopt);

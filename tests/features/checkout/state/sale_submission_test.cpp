@@ -26,6 +26,7 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/format/formatting.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -228,15 +229,15 @@ TEST_F(SaleSubmissionTest, ASplitSaleSendsItsLegsInOrderUnderOneKey)
     ASSERT_EQ(orderPosts().size(), 1);
     const RecordedRequest post = orderPosts().front();
     const Json body = post.json();
-    EXPECT_EQ(body["transactions"],
+    EXPECT_EQ(fieldOf(body, "transactions"),
               Json::parse(R"([{"kind":"sale","amount":60.0,"gateway":"card"},)"
                           R"({"kind":"sale","amount":40.0,"gateway":"cash"}])"));
-    EXPECT_EQ(body["gateway"], "card");
-    EXPECT_EQ(body["financial_status"], "paid");
-    EXPECT_EQ(body["fulfilled"], true);
+    EXPECT_EQ(fieldOf(body, "gateway"), "card");
+    EXPECT_EQ(fieldOf(body, "financial_status"), "paid");
+    EXPECT_EQ(fieldOf(body, "fulfilled"), true);
     EXPECT_FALSE(body.contains("pos_session_id")) << body.dump();
     EXPECT_FALSE(body.contains("customer_id"));
-    EXPECT_EQ(body["line_items"], Json::parse(R"([{"quantity":1,"variant_id":"v1"}])"));
+    EXPECT_EQ(fieldOf(body, "line_items"), Json::parse(R"([{"quantity":1,"variant_id":"v1"}])"));
     EXPECT_EQ(QString::fromUtf8(post.header("Idempotency-Key")).size(), 36);
 
     ASSERT_EQ(ui->outcomes.size(), 1);
@@ -395,8 +396,8 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
             << c.tendered << " " << model->errorMessage().value_or(QString()).toStdString();
         const Json transactions = orderPosts().front().json()["transactions"];
         ASSERT_EQ(transactions.size(), 1u);
-        EXPECT_EQ(transactions[0]["amount"], c.leg) << c.tendered;
-        EXPECT_EQ(transactions[0]["gateway"],
+        EXPECT_EQ(fieldOf(transactions[0], "amount"), c.leg) << c.tendered;
+        EXPECT_EQ(fieldOf(transactions[0], "gateway"),
                   c.method == SplitPaymentMethod::cash ? "cash" : "card");
         ASSERT_EQ(ui->outcomes.size(), 1);
         const SaleOutcome &outcome = ui->outcomes.front();
@@ -453,17 +454,17 @@ TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
                                         "discount_codes", "staff_id", "pos_session_id",
                                         "location_id", "tip_amount", "gateway", "fulfillment_type",
                                         "total_shipping", "shipping_lines", "shipping_address"}));
-    EXPECT_EQ(body["fulfilled"], false);
-    EXPECT_EQ(body["discount_codes"], Json::array({"SAVE10"}));
-    EXPECT_EQ(body["staff_id"], 42);
-    EXPECT_EQ(body["pos_session_id"], "S1");
-    EXPECT_EQ(body["location_id"], "loc-1");
-    EXPECT_EQ(body["tip_amount"], 6.0);
-    EXPECT_EQ(body["transactions"],
+    EXPECT_EQ(fieldOf(body, "fulfilled"), false);
+    EXPECT_EQ(fieldOf(body, "discount_codes"), Json::array({"SAVE10"}));
+    EXPECT_EQ(fieldOf(body, "staff_id"), 42);
+    EXPECT_EQ(fieldOf(body, "pos_session_id"), "S1");
+    EXPECT_EQ(fieldOf(body, "location_id"), "loc-1");
+    EXPECT_EQ(fieldOf(body, "tip_amount"), 6.0);
+    EXPECT_EQ(fieldOf(body, "transactions"),
               Json::parse(R"([{"kind":"sale","amount":106.0,"gateway":"card"}])"));
-    EXPECT_EQ(body["total_shipping"], 15.0);
-    EXPECT_EQ(body["shipping_lines"][0]["ref_id"], "r9");
-    EXPECT_EQ(body["shipping_address"]["address1"], "Majeedhee Magu 4");
+    EXPECT_EQ(fieldOf(body, "total_shipping"), 15.0);
+    EXPECT_EQ(fieldOf(fieldOf(body, "shipping_lines")[0], "ref_id"), "r9");
+    EXPECT_EQ(fieldOf(fieldOf(body, "shipping_address"), "address1"), "Majeedhee Magu 4");
     ASSERT_EQ(ui->outcomes.size(), 1);
     EXPECT_EQ(realOf(ui->outcomes.front().receipt->tipAmount()), 6.0);
     EXPECT_EQ(ui->outcomes.front().receipt->staffName(), u"Ali"_s);
@@ -508,9 +509,9 @@ TEST_F(SaleSubmissionTest, ACreditSaleNeedsTheCustomersAvailableCredit)
     completeSimple();
     ASSERT_EQ(orderPosts().size(), 1);
     const Json body = orderPosts().front().json();
-    EXPECT_EQ(body["financial_status"], "on_credit");
-    EXPECT_EQ(body["customer_id"], kSaleTestCustomerUuid);
-    EXPECT_EQ(body["transactions"],
+    EXPECT_EQ(fieldOf(body, "financial_status"), "on_credit");
+    EXPECT_EQ(fieldOf(body, "customer_id"), kSaleTestCustomerUuid);
+    EXPECT_EQ(fieldOf(body, "transactions"),
               Json::parse(std::string(R"([{"kind":"sale","amount":80.0,"gateway":"credit",)") +
                           R"("reference":")" + kSaleTestCustomerUuid + R"("}])"));
     ASSERT_EQ(ui->outcomes.size(), 1);
@@ -619,10 +620,10 @@ TEST_F(SaleSubmissionTest, OfflineTheSaleIsRecordedOnTheDeviceWithTheRegister)
     EXPECT_EQ(queued[0].priority(), 100);
     EXPECT_EQ(queued[0].entityLocalId(), outcome.orderId);
     const Json payload = json::parse(queued[0].payload());
-    EXPECT_EQ(payload["store_id"], "11");
-    EXPECT_EQ(payload["actor"], "u7:st3");
-    EXPECT_EQ(payload["pos_session_id"], "offline_s9");
-    EXPECT_EQ(payload["transactions"],
+    EXPECT_EQ(fieldOf(payload, "store_id"), "11");
+    EXPECT_EQ(fieldOf(payload, "actor"), "u7:st3");
+    EXPECT_EQ(fieldOf(payload, "pos_session_id"), "offline_s9");
+    EXPECT_EQ(fieldOf(payload, "transactions"),
               Json::parse(R"([{"kind":"sale","amount":42.5,"gateway":"cash"}])"));
     // The till holds the net cash.
     EXPECT_EQ(toCents(container.read(sessionProvider).currentBalance()), 14250);
@@ -718,12 +719,12 @@ TEST_F(SaleSubmissionTest, APendingOrderTakesNoMoneyAndSaysHowToCollect)
     complete();
     ASSERT_EQ(orderPosts().size(), 1) << model->errorMessage().value_or(QString()).toStdString();
     const Json body = orderPosts().front().json();
-    EXPECT_EQ(body["financial_status"], "pending");
-    EXPECT_EQ(body["fulfilled"], false);
-    EXPECT_EQ(body["send_receipt"], true);
+    EXPECT_EQ(fieldOf(body, "financial_status"), "pending");
+    EXPECT_EQ(fieldOf(body, "fulfilled"), false);
+    EXPECT_EQ(fieldOf(body, "send_receipt"), true);
     EXPECT_FALSE(body.contains("transactions"));
-    EXPECT_EQ(body["note"], "Pending — collect via Cash: after 5 pm");
-    EXPECT_EQ(body["gateway"], "cash");
+    EXPECT_EQ(fieldOf(body, "note"), "Pending — collect via Cash: after 5 pm");
+    EXPECT_EQ(fieldOf(body, "gateway"), "cash");
     EXPECT_EQ(ui->openSessionAsked, 0);
     ASSERT_EQ(ui->outcomes.size(), 1);
     EXPECT_TRUE(ui->outcomes.front().isPending);
@@ -777,10 +778,10 @@ TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
             continue;
         }
         const Json leg = orderPosts().front().json()["transactions"][0];
-        EXPECT_EQ(leg["gateway"], "bank_transfer");
-        EXPECT_EQ(leg["amount"], 100.0);
+        EXPECT_EQ(fieldOf(leg, "gateway"), "bank_transfer");
+        EXPECT_EQ(fieldOf(leg, "amount"), 100.0);
         if (c.reference)
-            EXPECT_EQ(leg["reference"], *c.reference) << c.name;
+            EXPECT_EQ(fieldOf(leg, "reference"), *c.reference) << c.name;
         else
             EXPECT_FALSE(leg.contains("reference")) << c.name;
         if (c.matches) {
@@ -810,14 +811,16 @@ TEST_F(SaleSubmissionTest, TheDemoBackendTakesACashSaleOnce)
     const Json again =
         await(container.read(orderApiProvider)
                   ->createOrder(post.json(), QString::fromUtf8(post.header("Idempotency-Key"))));
-    EXPECT_EQ(json::toQString(again["data"]["id"]), ui->outcomes.front().orderId);
+    EXPECT_EQ(json::toQString(fieldOf(fieldOf(again, "data"), "id")), ui->outcomes.front().orderId);
     const Json listed =
         await(retailClient()->get(u"/api/v1/orders"_s, {{u"per_page"_s, u"100"_s}})).body;
     const auto sameOrder = [&](const Json &order) {
-        return json::toQString(order["id"]) == ui->outcomes.front().orderId;
+        return json::toQString(fieldOf(order, "id")) == ui->outcomes.front().orderId;
     };
-    EXPECT_EQ(std::count_if(listed["data"].begin(), listed["data"].end(), sameOrder), 1);
-    EXPECT_TRUE(sameOrder(listed["data"].front())); // newest first
+    EXPECT_EQ(
+        std::count_if(fieldOf(listed, "data").begin(), fieldOf(listed, "data").end(), sameOrder),
+        1);
+    EXPECT_TRUE(sameOrder(fieldOf(listed, "data").front())); // newest first
 }
 
 // The demo's customers have ids the till sends: a sale to one found through the demo's
@@ -843,7 +846,7 @@ TEST_F(SaleSubmissionTest, ADemoSaleCarriesItsCustomer)
     EXPECT_EQ(json::toQString(orderPosts().front().json()["customer_id"]), mariyam);
     const Json order =
         await(retailClient()->get(u"/api/v1/orders/"_s + ui->outcomes.front().orderId)).body;
-    EXPECT_EQ(json::toQString(order["data"]["customer_id"]), mariyam);
+    EXPECT_EQ(json::toQString(fieldOf(fieldOf(order, "data"), "customer_id")), mariyam);
 }
 
 TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsReported)

@@ -5,9 +5,11 @@
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace std::chrono_literals;
 
@@ -274,16 +276,16 @@ TEST(RestaurantCustomerDisplayServiceFlow, AFullPaymentEndsOnTheThankYouScreen)
     EXPECT_EQ(modes(), QStringList({"cart", "payment", "success"}));
     ASSERT_EQ(display->cartMessages.size(), 3);
     for (const Json &cart : display->cartMessages) {
-        EXPECT_EQ(cart["items"].size(), 2u) << cart.dump();
-        EXPECT_EQ(cart["currency"], "USD");
+        EXPECT_EQ(fieldOf(cart, "items").size(), 2u) << cart.dump();
+        EXPECT_EQ(fieldOf(cart, "currency"), "USD");
     }
     EXPECT_EQ(display->cartMessages.last()["amountDue"], 0.0);
     const Json result = Json::parse(display->sentMessages.at(3).argument.get<std::string>());
     EXPECT_EQ(display->sentMessages.at(3).method, QStringLiteral("updatePayment"));
-    EXPECT_EQ(result["paymentMethod"], "cash");
-    EXPECT_EQ(result["amountTendered"], 70.0);
-    EXPECT_EQ(result["changeAmount"], 9.6);
-    EXPECT_EQ(result["tipAmount"], 3.0);
+    EXPECT_EQ(fieldOf(result, "paymentMethod"), "cash");
+    EXPECT_EQ(fieldOf(result, "amountTendered"), 70.0);
+    EXPECT_EQ(fieldOf(result, "changeAmount"), 9.6);
+    EXPECT_EQ(fieldOf(result, "tipAmount"), 3.0);
     EXPECT_EQ(notice, std::nullopt) << "a shown payment clears the old notice";
     EXPECT_EQ(service.lastRestaurantId(), QStringLiteral("r1"));
 

@@ -2,6 +2,7 @@
 // stored policy, its checks in order and the map it answers.
 
 #include "features/customers/state/customer_insurance_policy_form.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -109,9 +110,9 @@ TEST(CustomerInsurancePolicyFormTest, ReadsAStoredPolicyLeniently)
     EXPECT_EQ(stored.initial().coverageEndsOn, QDate(2027, 6, 30));
     // A relationship of the server's own goes back as it came until another is chosen.
     const Json saved = *stored.build(stored.initial()).policy;
-    EXPECT_EQ(saved["relationship_to_subscriber"], Json("guardian"));
-    EXPECT_EQ(saved["coverage_starts_on"], Json(nullptr));
-    EXPECT_EQ(saved["is_active"], Json(false));
+    EXPECT_EQ(fieldOf(saved, "relationship_to_subscriber"), Json("guardian"));
+    EXPECT_EQ(fieldOf(saved, "coverage_starts_on"), Json(nullptr));
+    EXPECT_EQ(fieldOf(saved, "is_active"), Json(false));
 }
 
 TEST(CustomerInsurancePolicyFormTest, ChecksTheFieldsBeforeTheDates)

@@ -10,6 +10,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -248,8 +249,8 @@ TEST_F(CustomerCreationNotifierTest, FailureTextsAndTheRequestIdOfARetry)
     EXPECT_EQ(posts.at(2).header("Idempotency-Key"), key) << "retries of one creation";
     EXPECT_NE(posts.at(3).header("Idempotency-Key"), key) << "the next customer";
     const Json body = posts.at(2).json();
-    EXPECT_EQ(body["accepts_marketing"], false);
-    EXPECT_EQ(body["custom_fields"], (Json{{"vip", "yes"}}));
+    EXPECT_EQ(fieldOf(body, "accepts_marketing"), false);
+    EXPECT_EQ(fieldOf(body, "custom_fields"), (Json{{"vip", "yes"}}));
     EXPECT_FALSE(body.contains("note"));
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -190,11 +191,11 @@ TEST_F(CustomerSearchFormTest, AnOnlineCreationSendsTheTrimmedFormAndPicksTheCus
 
     ASSERT_EQ(creates(), 1);
     const Json body = retail.requests("POST", kCustomerFormCreateRoute).at(0).json();
-    EXPECT_EQ(body["first_name"], "Hawwa");
-    EXPECT_EQ(body["phone"], "7771234");
+    EXPECT_EQ(fieldOf(body, "first_name"), "Hawwa");
+    EXPECT_EQ(fieldOf(body, "phone"), "7771234");
     EXPECT_FALSE(body.contains("email"));
     EXPECT_FALSE(body.contains("last_name"));
-    EXPECT_EQ(body["custom_fields"], (Json{{"loyalty_card", "LC-9"}}));
+    EXPECT_EQ(fieldOf(body, "custom_fields"), (Json{{"loyalty_card", "LC-9"}}));
     ASSERT_EQ(answers.size(), 1u);
     ASSERT_TRUE(answers[0]);
     EXPECT_EQ(answers[0]->id(), "42");

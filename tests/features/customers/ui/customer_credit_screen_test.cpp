@@ -15,6 +15,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/manual_animation_driver.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
@@ -291,11 +292,11 @@ TEST_F(CustomerCreditScreenTest, ARepaymentIsSentOnceWithItsKeyInHeaderAndBody)
     const QList<RecordedRequest> posts = retail.requests("POST", kCreditScreenRepayments);
     ASSERT_EQ(posts.size(), 1);
     const Json body = posts[0].json();
-    EXPECT_EQ(json::textOf(body["idempotency_key"]),
+    EXPECT_EQ(json::textOf(fieldOf(body, "idempotency_key")),
               QString::fromUtf8(posts[0].header("Idempotency-Key")));
-    EXPECT_EQ(body["reference"], "R-9");
-    EXPECT_EQ(body["payment_method"], "card");
-    EXPECT_EQ(body["order_id"], "ord-1006-1031");
+    EXPECT_EQ(fieldOf(body, "reference"), "R-9");
+    EXPECT_EQ(fieldOf(body, "payment_method"), "card");
+    EXPECT_EQ(fieldOf(body, "order_id"), "ord-1006-1031");
     EXPECT_FALSE(body.contains("note"));
     EXPECT_TRUE(shownTexts(screen).contains("MVR 25.00")) << "the reload shows the new use";
     EXPECT_TRUE(shownTexts(screen).contains("MVR 10.00")) << "the order still owes the rest";

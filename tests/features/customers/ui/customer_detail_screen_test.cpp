@@ -13,6 +13,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "support/scoped_time_zone.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -274,6 +275,8 @@ TEST_F(CustomerDetailScreenTest, ResultsThatArriveAfterTheScreenClosedAreDropped
 
 TEST_F(CustomerDetailScreenTest, TheCardsShowWhatWasReadAndLeaveOutWhatFailed)
 {
+    // The moments read below show as days on a UTC machine.
+    const ScopedTimeZone utc("UTC");
     retail.onJson("GET", kCustomerDetailCredit, {{"message", "Server Error"}}, 500);
     retail.onJson("GET", kCustomerDetailOrders, {{"data", Json::array()}});
     signIn({QStringLiteral("customers:write")}, std::nullopt);

@@ -10,6 +10,7 @@
 #include "features/auth/state/selected_location_notifier.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -146,11 +147,11 @@ TEST_F(NewOrderControllerTest, TypingACodeSendsOnePreview400msAfterTheLastKeyWit
     settlePreview();
     ASSERT_EQ(previews().size(), 1);
     const Json body = previews().first().json();
-    EXPECT_EQ(body["codes"], Json::array({"SALE10"}));
-    EXPECT_EQ(body["channel"], "pos");
+    EXPECT_EQ(fieldOf(body, "codes"), Json::array({"SALE10"}));
+    EXPECT_EQ(fieldOf(body, "channel"), "pos");
     EXPECT_FALSE(body.contains("customer_id"));
     EXPECT_FALSE(body.contains("skip_automatic_discounts"));
-    EXPECT_EQ(body["items"], Json::parse(R"([
+    EXPECT_EQ(fieldOf(body, "items"), Json::parse(R"([
         {"line_id": "line-1", "variant_id": "v-a", "unit_price": 20.0, "quantity": 1.0},
         {"line_id": "line-2", "variant_id": "v-b", "unit_price": 30.0, "quantity": 1.0}])"));
 }
@@ -313,9 +314,9 @@ TEST_F(NewOrderControllerTest, ThePaymentStatusFollowsTheAmountInCentsAndAnyTaxa
         controller().setPaymentMode(c.mode);
         controller().setAmountText(c.amount);
         const Json body = submitted();
-        EXPECT_EQ(body["financial_status"], c.status) << c.name;
-        EXPECT_EQ(body["transactions"][0]["amount"], c.recorded) << c.name;
-        EXPECT_EQ(body["transactions"][0]["gateway"],
+        EXPECT_EQ(fieldOf(body, "financial_status"), c.status) << c.name;
+        EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), c.recorded) << c.name;
+        EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "gateway"),
                   c.mode == NewOrderPayment::cash ? "cash" : "card")
             << c.name;
     }
@@ -343,14 +344,14 @@ TEST_F(NewOrderControllerTest, DiscountsPickupAndNoteFillTheirKeysAndAttributes)
     controller().setPickupAt(QDateTime(QDate(2026, 12, 18), QTime(14, 30)));
     controller().setNote(u"  Ring the bell  "_qs);
     const Json body = submitted();
-    EXPECT_EQ(body["discount_codes"], Json::array({"WELCOME10"}));
-    EXPECT_EQ(body["manual_discount"], 12.5);
-    EXPECT_EQ(body["skip_automatic_discounts"], true);
-    EXPECT_EQ(body["note"], "Ring the bell\nPickup: Fri 18 Dec, 14:30");
-    EXPECT_EQ(body["fulfillment_type"], "pickup");
-    EXPECT_EQ(body["pickup_location_id"], "L2");
-    EXPECT_EQ(body["pickup_at"], "2026-12-18T14:30:00.000");
-    EXPECT_EQ(body["note_attributes"], Json::parse(R"([
+    EXPECT_EQ(fieldOf(body, "discount_codes"), Json::array({"WELCOME10"}));
+    EXPECT_EQ(fieldOf(body, "manual_discount"), 12.5);
+    EXPECT_EQ(fieldOf(body, "skip_automatic_discounts"), true);
+    EXPECT_EQ(fieldOf(body, "note"), "Ring the bell\nPickup: Fri 18 Dec, 14:30");
+    EXPECT_EQ(fieldOf(body, "fulfillment_type"), "pickup");
+    EXPECT_EQ(fieldOf(body, "pickup_location_id"), "L2");
+    EXPECT_EQ(fieldOf(body, "pickup_at"), "2026-12-18T14:30:00.000");
+    EXPECT_EQ(fieldOf(body, "note_attributes"), Json::parse(R"([
         {"name": "channel", "value": "Phone call"},
         {"name": "manual_discount", "value": "12.50"},
         {"name": "captured_by", "value": "Hassan"}])"));
@@ -452,7 +453,7 @@ TEST_F(NewOrderControllerTest, ATypedAddressTakesAnExactSavedMatchElseAsksAndMay
     EXPECT_EQ(controller().customer()->addresses().size(), 2);
     const Json sent = retail.requests("POST", u"/api/v1/customers/c-1/addresses"_qs).last().json();
     EXPECT_EQ(sent.value("is_default", true), false);
-    EXPECT_EQ(sent["zip"], "20027");
+    EXPECT_EQ(fieldOf(sent, "zip"), "20027");
     // The save goes through the customer screens' controller, which keeps the answer.
     const CustomerCrudState saving = container.read(customerCrudControllerProvider);
     EXPECT_EQ(saving.status, CustomerCrudStatus::idle);

@@ -4,9 +4,11 @@
 
 #include "features/orders/state/order_details_rules.h"
 #include "features/orders/state/order_payment_rules.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
@@ -150,7 +152,7 @@ TEST(OrderCorrectionRulesTest, SettlementOptionsFollowThePreviewOrThePendingAtte
     EXPECT_EQ(options.allocations[0].gateway, "Payment");
 
     EXPECT_EQ(excessSettlementMoney(u"MVR"_s, Json()), "MVR 0.00");
-    EXPECT_EQ(excessSettlementMoney(u"USD"_s, preview["amount"]), "USD 20.50");
+    EXPECT_EQ(excessSettlementMoney(u"USD"_s, fieldOf(preview, "amount")), "USD 20.50");
     EXPECT_EQ(excessSettlementOutcomeMessage({{"status", "pending"}, {"method", "store_credit"}}),
               "Refund submitted and pending gateway confirmation");
     EXPECT_EQ(excessSettlementOutcomeMessage({{"method", "store_credit"}}),

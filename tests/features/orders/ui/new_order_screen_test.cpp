@@ -11,6 +11,7 @@
 #include "features/orders/ui/orders_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -244,12 +245,13 @@ TEST_F(NewOrderScreenTest, APickupOrderPaidInCashIsCreatedOnceAndTheScreenStaysW
     ASSERT_TRUE(waitUntil([this] { return screen->tasks().isIdle(); }));
     EXPECT_EQ(retail.count("POST", kNewOrderScreenCreate), 1);
     const Json body = retail.requests("POST", kNewOrderScreenCreate).first().json();
-    EXPECT_EQ(body["source_name"], "whatsapp");
-    EXPECT_EQ(body["discount_codes"], Json::array({"WELCOME10"}));
-    EXPECT_EQ(body["fulfillment_type"], "pickup");
-    EXPECT_EQ(body["pickup_location_id"], "L1");
-    EXPECT_EQ(body["transactions"][0]["amount"], 50.0) << "the change is not payment";
-    EXPECT_EQ(body["financial_status"], "paid");
+    EXPECT_EQ(fieldOf(body, "source_name"), "whatsapp");
+    EXPECT_EQ(fieldOf(body, "discount_codes"), Json::array({"WELCOME10"}));
+    EXPECT_EQ(fieldOf(body, "fulfillment_type"), "pickup");
+    EXPECT_EQ(fieldOf(body, "pickup_location_id"), "L1");
+    EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), 50.0)
+        << "the change is not payment";
+    EXPECT_EQ(fieldOf(body, "financial_status"), "paid");
     EXPECT_EQ(router->location(), u"/orders"_qs);
     auto *snack = screen->findChild<SnackBar *>();
     ASSERT_TRUE(snack);

@@ -17,6 +17,7 @@
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/order_dialog_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -322,8 +323,8 @@ TEST_F(OrderCorrectionsTest, AnUnknownSettlementOutcomeIsRetriedUnderTheSameKeyA
     read.path = kCorrectionsTestOrderPath;
     read.rawPath = kCorrectionsTestOrderPath.toUtf8();
     const Json reloaded = retail.dispatch(read).body["data"];
-    EXPECT_EQ(reloaded["transactions"].size(), 2u);
-    EXPECT_EQ(reloaded["transactions"][1]["kind"], "refund");
+    EXPECT_EQ(fieldOf(reloaded, "transactions").size(), 2u);
+    EXPECT_EQ(fieldOf(fieldOf(reloaded, "transactions")[1], "kind"), "refund");
 }
 
 TEST_F(OrderCorrectionsTest, APendingSettlementOpensLockedAndKeysAreOnePerDialog)

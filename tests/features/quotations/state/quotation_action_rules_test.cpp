@@ -4,10 +4,13 @@
 
 #include "features/quotations/state/quotation_action_rules.h"
 #include "features/quotations/state/quotation_detail_rules.h"
+#include "features/quotations/state/quotation_list_rules.h"
+#include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
 
 using namespace kelvra;
+using kelvra::test::ScopedTimeZone;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -147,6 +150,23 @@ TEST(QuotationDetailRulesTest, DatesReadDaysAndMomentsAndShowADashOtherwise)
          {std::optional<QString>(), std::optional<QString>(u""_s),
           std::optional<QString>(u"13/12/2026"_s)})
         EXPECT_EQ(formatQuotationDate(none), QStringLiteral("\u2014"));
+}
+
+TEST(QuotationDetailRulesTest, ADaySentAsMidnightUtcIsThatDayInEveryZone)
+{
+    for (const char *zone : {"America/New_York", "Pacific/Kiritimati", "Asia/Kolkata"}) {
+        SCOPED_TRACE(zone);
+        const ScopedTimeZone inZone(zone);
+        for (const QString &text :
+             {u"2027-01-12T00:00:00Z"_s, u"2027-01-12T00:00:00.000000Z"_s, u"2027-01-12"_s}) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(formatQuotationDate(text), "Jan 12, 2027");
+            EXPECT_EQ(parseQuotationDay(text), QDate(2027, 1, 12));
+            EXPECT_EQ(
+                quotationValidUntilText(rulesQuotation({{"valid_until", text.toStdString()}})),
+                u"Valid until Jan 12, 2027"_s);
+        }
+    }
 }
 
 TEST(QuotationDetailRulesTest, HeaderFactsNameApprovalAndTheConvertedOrder)

@@ -5,9 +5,11 @@
 #include "features/quotations/state/quotation_editor_form.h"
 #include "features/quotations/state/quotation_product_search.h"
 #include "features/quotations/state/quotation_texts.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
@@ -219,29 +221,29 @@ TEST(QuotationEditorFormTest, ThePayloadKeepsTheKeyOrderAndLeavesOutWhatIsEmpty)
               (QStringList{u"customer_id"_s, u"customer_name"_s, u"customer_email"_s,
                            u"customer_phone"_s, u"issue_date"_s, u"valid_until"_s, u"note"_s,
                            u"terms"_s, u"discount_type"_s, u"discount_value"_s, u"items"_s}));
-    EXPECT_EQ(body["customer_name"], "Aminath Ali");
-    EXPECT_EQ(body["customer_email"], "aminath@example.mv");
-    EXPECT_EQ(body["issue_date"], "2026-12-13");
-    EXPECT_EQ(body["valid_until"], "2027-01-12");
-    EXPECT_EQ(body["note"], "Deliver after 4 pm");
-    EXPECT_EQ(body["discount_type"], "fixed");
-    EXPECT_EQ(body["discount_value"], 0.0);
-    ASSERT_EQ(body["items"].size(), 2u);
-    const Json &rice = body["items"][0];
+    EXPECT_EQ(fieldOf(body, "customer_name"), "Aminath Ali");
+    EXPECT_EQ(fieldOf(body, "customer_email"), "aminath@example.mv");
+    EXPECT_EQ(fieldOf(body, "issue_date"), "2026-12-13");
+    EXPECT_EQ(fieldOf(body, "valid_until"), "2027-01-12");
+    EXPECT_EQ(fieldOf(body, "note"), "Deliver after 4 pm");
+    EXPECT_EQ(fieldOf(body, "discount_type"), "fixed");
+    EXPECT_EQ(fieldOf(body, "discount_value"), 0.0);
+    ASSERT_EQ(fieldOf(body, "items").size(), 2u);
+    const Json &rice = fieldOf(body, "items")[0];
     EXPECT_EQ(quotationFormKeys(rice),
               (QStringList{u"product_id"_s, u"variant_id"_s, u"title"_s, u"sku"_s, u"unit_price"_s,
                            u"quantity"_s, u"discount_amount"_s, u"sold_by_weight"_s,
                            u"weight_unit"_s, u"note"_s}));
-    EXPECT_EQ(rice["unit_price"], 12.5);
-    EXPECT_EQ(rice["quantity"], 2.5);
-    EXPECT_EQ(rice["discount_amount"], 1.0);
-    EXPECT_EQ(rice["note"], "Sealed bags");
-    const Json &delivery = body["items"][1];
+    EXPECT_EQ(fieldOf(rice, "unit_price"), 12.5);
+    EXPECT_EQ(fieldOf(rice, "quantity"), 2.5);
+    EXPECT_EQ(fieldOf(rice, "discount_amount"), 1.0);
+    EXPECT_EQ(fieldOf(rice, "note"), "Sealed bags");
+    const Json &delivery = fieldOf(body, "items")[1];
     EXPECT_EQ(quotationFormKeys(delivery),
               (QStringList{u"title"_s, u"unit_price"_s, u"quantity"_s, u"discount_amount"_s}));
-    EXPECT_EQ(delivery["title"], "Delivery");
-    EXPECT_EQ(delivery["unit_price"], 0.0);
-    EXPECT_EQ(delivery["quantity"], 1.0);
+    EXPECT_EQ(fieldOf(delivery, "title"), "Delivery");
+    EXPECT_EQ(fieldOf(delivery, "unit_price"), 0.0);
+    EXPECT_EQ(fieldOf(delivery, "quantity"), 1.0);
 
     // Nothing optional typed: only what is always sent.
     QuotationEditorForm bare(std::nullopt, kQuotationFormNow);
@@ -283,9 +285,9 @@ TEST(QuotationEditorFormTest, ALoadedQuotationFillsTheFormAndUnreadableDatesKeep
     EXPECT_EQ(form.lines().at(0).quantityText, u"2"_s);
     EXPECT_EQ(form.lines().at(1).priceText, u"12.50"_s);
     const Json body = form.payload();
-    EXPECT_EQ(body["customer_id"], "c-9");
-    EXPECT_EQ(body["issue_date"], "2026-12-13");
-    EXPECT_EQ(body["discount_value"], 0.0);
+    EXPECT_EQ(fieldOf(body, "customer_id"), "c-9");
+    EXPECT_EQ(fieldOf(body, "issue_date"), "2026-12-13");
+    EXPECT_EQ(fieldOf(body, "discount_value"), 0.0);
 
     QuotationEditorForm timestamps(u"qt_8"_s, kQuotationFormNow);
     timestamps.hydrate(quotationFormLoaded({{"issue_date", "2026-11-02T22:15:00Z"},

@@ -12,6 +12,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "support/cut_texts.h"
+#include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
@@ -279,11 +280,11 @@ TEST_F(QuotationEditorScreenTest, SaveAndSendCreatesSendsAndOpensTheQuotation)
         << snack().toStdString();
     EXPECT_EQ(snack(), u"Quotation sent"_qs);
     const Json body = sent("POST", kQuotationEditorCreate).first().json();
-    EXPECT_EQ(body["customer_name"], "Aminath Ali");
-    EXPECT_EQ(body["issue_date"], "2026-12-20");
-    EXPECT_EQ(body["valid_until"], "2027-01-14");
-    EXPECT_EQ(body["items"][0]["title"], "Mango juice");
-    EXPECT_EQ(body["items"][0]["unit_price"], 12.5);
+    EXPECT_EQ(fieldOf(body, "customer_name"), "Aminath Ali");
+    EXPECT_EQ(fieldOf(body, "issue_date"), "2026-12-20");
+    EXPECT_EQ(fieldOf(body, "valid_until"), "2027-01-14");
+    EXPECT_EQ(fieldOf(fieldOf(body, "items")[0], "title"), "Mango juice");
+    EXPECT_EQ(fieldOf(fieldOf(body, "items")[0], "unit_price"), 12.5);
     EXPECT_EQ(sent("POST", u"/api/v1/quotations/qt_1/send"_qs).size(), 1);
     EXPECT_EQ(retail.requests().last().path, u"/api/v1/quotations/qt_1/send"_qs);
     EXPECT_FALSE(screen->isSaving());
@@ -379,9 +380,9 @@ TEST_F(QuotationEditorScreenTest, AnEditLoadsTheQuotationAndASentOneIsUpdatedWit
     EXPECT_EQ(snack(), u"Quotation sent"_qs);
     ASSERT_EQ(sent("PUT", u"/api/v1/quotations/qt_5"_qs).size(), 1);
     const Json body = sent("PUT", u"/api/v1/quotations/qt_5"_qs).first().json();
-    EXPECT_EQ(body["discount_type"], "fixed");
-    EXPECT_EQ(body["discount_value"], 0.0);
-    EXPECT_EQ(body["issue_date"], "2026-12-15");
+    EXPECT_EQ(fieldOf(body, "discount_type"), "fixed");
+    EXPECT_EQ(fieldOf(body, "discount_value"), 0.0);
+    EXPECT_EQ(fieldOf(body, "issue_date"), "2026-12-15");
     EXPECT_EQ(sent("POST", u"/api/v1/quotations/qt_5/send"_qs).size(), 0);
     EXPECT_EQ(sent("POST", kQuotationEditorCreate).size(), 0);
 
@@ -432,8 +433,8 @@ TEST_F(QuotationEditorScreenTest, TheChecksStopASaveWithTheirMessagesUnderTheFie
     QTest::mouseClick(screen->saveDraftButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sent("POST", kQuotationEditorCreate).size() == 1; }));
     const Json line = sent("POST", kQuotationEditorCreate).first().json()["items"][0];
-    EXPECT_EQ(line["unit_price"], 0.0);
-    EXPECT_EQ(line["quantity"], 2.0);
+    EXPECT_EQ(fieldOf(line, "unit_price"), 0.0);
+    EXPECT_EQ(fieldOf(line, "quantity"), 2.0);
 }
 
 TEST_F(QuotationEditorScreenTest, TheRemoveButtonShowsOnlyWhileTwoLinesOrMoreAreThere)

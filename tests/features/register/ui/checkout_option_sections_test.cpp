@@ -13,6 +13,7 @@
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/gift_card_dialogs.h"
 #include "foundation/utils/format/formatting.h"
+#include "support/json_fields.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
@@ -231,7 +232,7 @@ TEST_F(CheckoutOptionSectionsTest, CreditRepaymentIsGatedAndRetriedOnceWithTheSa
     EXPECT_TRUE(sent[0].header("idempotency-key").startsWith("rpmt_"));
     EXPECT_EQ(sent[0].header("idempotency-key"), sent[1].header("idempotency-key"));
     const Json body = json::parse(sent[1].body);
-    EXPECT_EQ(body["payment_method"], "cash");
+    EXPECT_EQ(fieldOf(body, "payment_method"), "cash");
     EXPECT_FALSE(body.contains("reference"));
 }
 

@@ -14,6 +14,7 @@
 #include "features/cart/state/tax_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/utils/clock_provider.h"
 #include "services/multi_window/multi_window_service.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
@@ -38,6 +39,7 @@ protected:
         ThemedWidgetTest::SetUp();
         useTheme(AppTheme::light());
         backend.setClock(clock);
+        container.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
         auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
         connection->addInterceptor(std::make_unique<ErrorInterceptor>());
         client = std::make_shared<ApiClient>(connection);

@@ -140,7 +140,7 @@ TEST_F(OrderCustomFieldsWidgetTest, TypingPickingAndClearingStayInStepWithTheHol
     holder()->validateField(QStringLiteral("due"));
     EXPECT_FALSE(form->errorFor(QStringLiteral("due"))->isHidden());
     QTest::mouseClick(form->dateButtonFor(QStringLiteral("due")), Qt::LeftButton);
-    EXPECT_EQ(shownOn, QDate::currentDate());
+    EXPECT_EQ(shownOn, clock.now().toLocalTime().date());
     EXPECT_EQ(first, QDate(2000, 1, 1));
     EXPECT_EQ(last, QDate(2100, 1, 1));
     EXPECT_EQ(holder()->state().values.value(QStringLiteral("due")), "2031-07-04");

@@ -121,11 +121,13 @@ TEST_F(PaymentProofSheetTest, UploadWaitsForAFileAndRefusesOneOverTenMegabytesUn
     EXPECT_EQ(sheet.file()->name, "slip.pdf");
     EXPECT_TRUE(sheet.uploadButton()->isEnabled());
 
-    picker->date = QDate::currentDate().addDays(-3);
+    // The picker offers the year up to the clock's today.
+    const QDate today = clock.now().toLocalTime().date();
+    picker->date = today.addDays(-3);
     sheet.pickDate();
     drainEvents();
-    EXPECT_EQ(picker->range.second, QDate::currentDate());
-    EXPECT_LE(picker->range.first, QDate::currentDate().addDays(-364));
+    EXPECT_EQ(picker->range.second, today);
+    EXPECT_LE(picker->range.first, today.addDays(-364));
     EXPECT_EQ(sheet.dateLabel()->text(), picker->date->toString(Qt::ISODate));
     saveSnapshot(&sheet, "sale_proof");
 }

@@ -17,6 +17,7 @@
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/session_screens.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/log_capture.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/snack_bar.h"
@@ -415,7 +416,7 @@ TEST_F(PosScreenTest, AWedgeScanInTheSearchFieldAddsOneLine)
     const QString lookup = QStringLiteral("/api/v1/products/lookup/:code");
     const Json tuna = demoCatalogueProduct(QStringLiteral("p-2"));
     retail.onJson("GET", lookup,
-                  Json{{"data", {{"variant", tuna["variants"][0]}, {"product", tuna}}}});
+                  Json{{"data", {{"variant", fieldOf(tuna, "variants")[0]}, {"product", tuna}}}});
     signIn();
     PosScreen *pos = show(1200);
     ASSERT_NE(pos, nullptr);

@@ -9,6 +9,7 @@
 #include "features/restaurant/state/staff_ops_fixture.h"
 #include "features/restaurant/state/staff_ops_provider.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -62,10 +63,10 @@ TEST_F(AnnouncementEditorFormTest, BlankFieldsAreRefusedAndTheBodyIsTrimmedWithI
     form->setRequiresAcknowledgment(true);
     form->setTitle(QString(300, u'x'));
     const Json body = form->body();
-    EXPECT_EQ(body["type"], "training");
-    EXPECT_EQ(body["is_pinned"], true);
-    EXPECT_EQ(body["requires_acknowledgment"], true);
-    EXPECT_EQ(body["title"].get<std::string>().size(), 255u);
+    EXPECT_EQ(fieldOf(body, "type"), "training");
+    EXPECT_EQ(fieldOf(body, "is_pinned"), true);
+    EXPECT_EQ(fieldOf(body, "requires_acknowledgment"), true);
+    EXPECT_EQ(fieldOf(body, "title").get<std::string>().size(), 255u);
 }
 
 TEST_F(AnnouncementEditorFormTest, APostedAnnouncementClosesOnAReloadedBoard)

@@ -7,6 +7,7 @@
 #include "features/restaurant/state/cash_drawer_provider.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     {
         int count = 0;
         for (const Json &movement : loaded().transactions)
-            count += movement["type"] == "no_sale" ? 1 : 0;
+            count += fieldOf(movement, "type") == "no_sale" ? 1 : 0;
         return count;
     }
 };
@@ -217,7 +218,7 @@ TEST_F(CashDrawerActionsTest,
         sentIds << json::toQString(request.json()["request_id"]);
     EXPECT_EQ(sentIds, (QStringList{u"mv-1"_s, u"mv-1"_s, u"mv-2"_s, u"mv-2"_s, u"mv-3"_s}));
     const Json tipOut = restaurant.requests("POST", kCashActionsMovementPath).last().json();
-    EXPECT_EQ(tipOut["category"], "tip_out");
+    EXPECT_EQ(fieldOf(tipOut, "category"), "tip_out");
 }
 
 TEST_F(CashDrawerActionsTest, ARestaurantChangeLeavesTheOldDialogUnableToSend)

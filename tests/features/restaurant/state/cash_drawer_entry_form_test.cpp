@@ -3,9 +3,11 @@
 
 #include "features/restaurant/state/cash_drawer_entry_form.h"
 #include "features/restaurant/state/cash_drawer_provider.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -127,7 +129,7 @@ TEST(CashDrawerActivityTest, TheFiltersListAtMostTheLatestHundred)
     }
     const CashDrawerActivity manual =
         cashDrawerActivity(movements, CashDrawerActivityFilter::manual);
-    EXPECT_EQ(manual.rows.first()["id"], 1) << "in the holder's order";
+    EXPECT_EQ(fieldOf(manual.rows.first(), "id"), 1) << "in the holder's order";
 }
 
 } // namespace kelvra

@@ -7,6 +7,7 @@
 #include "features/auth/state/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST_F(CashDrawerProviderTest, SharedDrawerForgetsAStoredTerminalAndFetchesTheRe
     EXPECT_TRUE(drawer.isOpen());
     EXPECT_EQ(drawer.sessionId(), u"cds-bistro-1"_s);
     EXPECT_EQ(drawer.currency(), u"MVR"_s);
-    EXPECT_EQ(drawer.summary["expected_amount"], Json(1500));
+    EXPECT_EQ(fieldOf(drawer.summary, "expected_amount"), Json(1500));
     ASSERT_TRUE(drawer.denominations);
     EXPECT_EQ(drawer.denominations->all(),
               (QList<double>{1000, 500, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.25}));

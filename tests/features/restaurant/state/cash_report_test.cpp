@@ -6,6 +6,8 @@
 #include "features/restaurant/state/cash_report_document.h"
 
 #include "foundation/errors/exceptions.h"
+#include "support/json_fields.h"
+#include "support/scoped_time_zone.h"
 
 #include <QtCore/QBuffer>
 #include <QtPdf/QPdfDocument>
@@ -17,7 +19,9 @@
 #include <memory>
 #include <optional>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
+using kelvra::test::ScopedTimeZone;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -70,29 +74,6 @@ struct CashReportReadBack {
             all += text(page) + u'\n';
         return all;
     }
-};
-
-// The terminal's zone for one test, restored afterwards.
-class CashReportTimeZone {
-public:
-    explicit CashReportTimeZone(const char *zone)
-    {
-        if (const char *was = std::getenv("TZ"))
-            m_was = QByteArray(was);
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~CashReportTimeZone()
-    {
-        if (m_was)
-            qputenv("TZ", *m_was);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<QByteArray> m_was;
 };
 
 } // namespace
@@ -151,7 +132,7 @@ TEST(CashReportFormatTest, NumbersMoneyAndDatesReadTheServersValues)
 TEST(CashReportFormatTest, AWallClockTimeThisTerminalsZoneSkipsStillReadsAsWritten)
 {
     // 02:30 on that day does not exist in Berlin: clocks went from 02:00 to 03:00.
-    const CashReportTimeZone berlin("Europe/Berlin");
+    const ScopedTimeZone berlin("Europe/Berlin");
     EXPECT_EQ(cashDate(Json("2024-03-31T02:30:00+05:00")), u"31 Mar 2024, 02:30"_s);
     EXPECT_EQ(cashDate(Json("2024-10-27 02:30:00")), u"27 Oct 2024, 02:30"_s);
 }
@@ -241,7 +222,7 @@ TEST(CashReportDocumentTest, AnAnswerWithoutAReconciliationMapIsRefused)
     EXPECT_EQ(report.timezone, QString());
     EXPECT_EQ(report.session, (Json{{"id", "cds-1"}}));
     ASSERT_EQ(report.transactions.size(), 1) << "entries that are no movement are dropped";
-    EXPECT_EQ(report.transactions.first()["type"], "paid_in");
+    EXPECT_EQ(fieldOf(report.transactions.first(), "type"), "paid_in");
     const Json noList{{"data",
                        {{"reconciliation", Json::object()},
                         {"currency", "MVR"},

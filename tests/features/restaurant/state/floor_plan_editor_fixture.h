@@ -8,6 +8,7 @@
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "services/connectivity_service.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <QtCore/QTemporaryDir>
@@ -44,7 +45,7 @@ protected:
                     request.queryValue(QStringLiteral("floor_plan_id")).toStdString();
                 Json served = Json::array();
                 for (const Json &table : tables) {
-                    if (table["floor_plan_id"] == Json(plan))
+                    if (fieldOf(table, "floor_plan_id") == Json(plan))
                         served.push_back(table);
                 }
                 return FakeResponse::json(200, Json{{"data", served}}).withDelay(tableDelays[plan]);
@@ -105,7 +106,7 @@ protected:
                           const Json id = params.value(QStringLiteral("id")).toStdString();
                           Json kept = Json::array();
                           for (const Json &plan : plans) {
-                              if (plan["id"] != id)
+                              if (fieldOf(plan, "id") != id)
                                   kept.push_back(plan);
                           }
                           plans = kept;
@@ -168,7 +169,7 @@ protected:
     {
         Json out = Json::array();
         for (const Json &section : sections) {
-            if (section["floor_plan_id"] == planId)
+            if (fieldOf(section, "floor_plan_id") == planId)
                 out.push_back(section);
         }
         return out;

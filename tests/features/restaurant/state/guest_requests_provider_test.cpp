@@ -11,6 +11,7 @@
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,7 @@ TEST_F(GuestRequestsProviderTest, AnOlderFetchThatAnswersLastIsDropped)
     clock.advance(5s);
     settle();
     ASSERT_EQ(requests.state().requests.size(), 1);
-    EXPECT_EQ(requests.state().requests.first()["id"], "NEW");
+    EXPECT_EQ(fieldOf(requests.state().requests.first(), "id"), "NEW");
 }
 
 TEST_F(GuestRequestsProviderTest, AnAcknowledgementFetchesAgainOrLeavesTheListWhenRefused)

@@ -10,6 +10,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -104,12 +105,12 @@ TEST_F(HotelRoomChargeControllerTest, AChargeGoesToTheGuestsRoomAndAnEditedRoomL
     await(controller->runPost());
     ASSERT_EQ(charges().size(), 1);
     const Json body = charges()[0].json();
-    EXPECT_EQ(body["order_id"], "ord-7");
-    EXPECT_EQ(body["room_number"], "204");
-    EXPECT_EQ(body["guest_id"], "hg-1001");
-    EXPECT_TRUE(body["request_id"].is_string());
+    EXPECT_EQ(fieldOf(body, "order_id"), "ord-7");
+    EXPECT_EQ(fieldOf(body, "room_number"), "204");
+    EXPECT_EQ(fieldOf(body, "guest_id"), "hg-1001");
+    EXPECT_TRUE(fieldOf(body, "request_id").is_string());
     EXPECT_EQ(charges()[0].header("Idempotency-Key"),
-              QByteArray::fromStdString(body["request_id"].get<std::string>()));
+              QByteArray::fromStdString(fieldOf(body, "request_id").get<std::string>()));
     EXPECT_EQ(controller->confirmation(), u"RC-7001"_s);
     EXPECT_EQ(controller->orderId(), QString()) << "ready for the next order";
     EXPECT_TRUE(controller->showsGuest()) << "the same guest may be charged again at once";
@@ -131,7 +132,7 @@ TEST_F(HotelRoomChargeControllerTest, AChargeGoesToTheGuestsRoomAndAnEditedRoomL
     ASSERT_EQ(charges().size(), 2);
     EXPECT_EQ(charges()[1].json()["room_number"], "310");
     EXPECT_EQ(charges()[1].json()["guest_id"], "hg-1002");
-    EXPECT_NE(charges()[1].json()["request_id"], body["request_id"]);
+    EXPECT_NE(charges()[1].json()["request_id"], fieldOf(body, "request_id"));
 }
 
 TEST_F(HotelRoomChargeControllerTest, ATimeOutIsUncertainAndTheSameChargeIsResentUnderItsId)

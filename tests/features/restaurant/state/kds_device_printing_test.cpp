@@ -7,6 +7,7 @@
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "support/closed_port.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 #include "support/restaurant_state_error.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ TEST_F(KdsDevicePrintingTest, SwitchingOnTakesTheWaitingLinesAsBaselineSoAPassPr
     await(holder()->setEnabled(pastry, true));
     EXPECT_EQ(printState(), KdsDevicePrintState({u"ks-5"_s}, false));
     const Json stored = storedProfile();
-    EXPECT_EQ(stored["ks-5"]["enabled"], Json(true));
-    EXPECT_EQ(stored["ks-5"]["baseline"].size(), 4u);
+    EXPECT_EQ(fieldOf(fieldOf(stored, "ks-5"), "enabled"), Json(true));
+    EXPECT_EQ(fieldOf(fieldOf(stored, "ks-5"), "baseline").size(), 4u);
     EXPECT_TRUE(holder()->baseline(u"ks-5"_s).contains(uR"(["t1","ti-t1-1"])"_s));
 
     pass(stations, shown);
@@ -63,8 +64,9 @@ TEST_F(KdsDevicePrintingTest, SwitchingOnTakesTheWaitingLinesAsBaselineSoAPassPr
 
     // Off keeps the baseline; on again takes what waits then.
     await(holder()->setEnabled(pastry, false));
-    EXPECT_EQ(storedProfile()["ks-5"],
-              (Json{{"enabled", false}, {"baseline", stored["ks-5"]["baseline"]}}));
+    EXPECT_EQ(
+        storedProfile()["ks-5"],
+        (Json{{"enabled", false}, {"baseline", fieldOf(fieldOf(stored, "ks-5"), "baseline")}}));
     waiting[u"ks-5"_s] = {shown.at(2).toJson()};
     await(holder()->setEnabled(pastry, true));
     EXPECT_EQ(holder()->baseline(u"ks-5"_s), QSet<QString>{uR"(["t3","ti-t3-4"])"_s});

@@ -19,6 +19,7 @@
 #include "foundation/state/ref.h"
 #include "services/connectivity_service.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <QtCore/QTemporaryDir>
@@ -96,7 +97,7 @@ protected:
                 const std::string station = params.value(u"station"_s).toStdString();
                 Json of = Json::array();
                 for (const Json &ticket : tickets) {
-                    if (ticket["station_id"] == station)
+                    if (fieldOf(ticket, "station_id") == station)
                         of.push_back(ticket);
                 }
                 return FakeResponse::json(200, Json{{"data", of}}).withDelay(ticketDelays[station]);
@@ -121,7 +122,7 @@ protected:
                                                                           {"recall", "recalled"},
                                                                           {"requeue", "new"}};
                           for (const Json &ticket : tickets) {
-                              if (ticket["id"] == params.value(u"id"_s).toStdString()) {
+                              if (fieldOf(ticket, "id") == params.value(u"id"_s).toStdString()) {
                                   Json answered = ticket;
                                   answered["status"] = after.at(action);
                                   answered["server_name"] = "answered";

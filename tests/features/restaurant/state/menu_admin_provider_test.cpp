@@ -8,6 +8,7 @@
 #include "features/restaurant/state/menu_stock_adjustment.h"
 #include "foundation/state/provider_container.h"
 #include "support/backend_session_fixture.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -342,9 +343,10 @@ TEST_F(MenuAdminProviderTest, AnOpenStockAdjustmentIsResentUnchangedUntilSettled
     const auto sent = restaurant.requests("POST", kMenuAdminStockPath);
     ASSERT_EQ(sent.size(), 4);
     const Json body = sent[0].json();
-    EXPECT_EQ(body["quantity"], 5);
-    EXPECT_EQ(body["reason"], "Delivery");
-    const QString requestId = QString::fromStdString(body["request_id"].get<std::string>());
+    EXPECT_EQ(fieldOf(body, "quantity"), 5);
+    EXPECT_EQ(fieldOf(body, "reason"), "Delivery");
+    const QString requestId =
+        QString::fromStdString(fieldOf(body, "request_id").get<std::string>());
     EXPECT_TRUE(QRegularExpression(
                     u"^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s)
                     .match(requestId)

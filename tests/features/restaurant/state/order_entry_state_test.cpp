@@ -6,6 +6,7 @@
 #include "features/restaurant/state/order_entry_fixture.h"
 
 #include "features/settings/state/scanner_config_provider.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,9 @@ TEST_F(OrderEntryStateTest, TheFirstItemOfATableCreatesItsOrderWithTheChosenPart
 
     ASSERT_EQ(creates().size(), 1);
     const Json body = creates().at(0).json();
-    EXPECT_EQ(body["guest_count"], 4);
-    EXPECT_EQ(body["table_id"], t1->id().toStdString());
-    EXPECT_EQ(body["items"],
+    EXPECT_EQ(fieldOf(body, "guest_count"), 4);
+    EXPECT_EQ(fieldOf(body, "table_id"), t1->id().toStdString());
+    EXPECT_EQ(fieldOf(body, "items"),
               Json::array({Json{{"menu_item_id", soda->id().toStdString()}, {"quantity", 1}}}));
     ASSERT_TRUE(current().order);
     EXPECT_EQ(current().order->items().size(), 1) << "the created order carries the line";

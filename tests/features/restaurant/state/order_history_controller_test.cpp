@@ -108,7 +108,6 @@ TEST_F(OrderHistoryControllerTest, PresetsCountCalendarDaysEvenAcrossAClockChang
 
 TEST_F(OrderHistoryControllerTest, OfTwoQuickFilterChangesOnlyTheSecondAnswerIsShown)
 {
-    clock.setNow(QDateTime::currentDateTime());
     const auto list = makeList();
     list->applyPreset(u"Last 7 days"_s);
     settle(*list);
@@ -148,7 +147,6 @@ TEST_F(OrderHistoryControllerTest, OfTwoQuickFilterChangesOnlyTheSecondAnswerIsS
 
 TEST_F(OrderHistoryControllerTest, AFailedPageSaysWhyAndKeepsItsPageNumbers)
 {
-    clock.setNow(QDateTime::currentDateTime());
     struct Case {
         const char *name;
         FakeBackend::Filter answer;

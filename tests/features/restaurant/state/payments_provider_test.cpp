@@ -47,7 +47,7 @@ protected:
     PaymentsProviderTest()
     {
         registerDemoRestaurantRoutes(restaurant);
-        registerDemoRestaurantHistoryRoutes(restaurant, QDateTime::currentDateTime());
+        registerDemoRestaurantHistoryRoutes(restaurant, clock.now());
         store->set(u"auth_token_restaurant"_s, u"demo-restaurant.1001"_s);
         store->set(u"selected_restaurant_id"_s, QString::fromLatin1(demo::kBistroId));
         start(session(u"21"_s));

@@ -7,11 +7,13 @@
 #include "data/api/request_failure.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "foundation/errors/exceptions.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
@@ -62,10 +64,11 @@ TEST(PreparationSetupModelTest, TheEditorKeepsTheAreaAndTheKdsModeItCanShow)
         if (!c.chosenOutput.isEmpty())
             form.output = c.chosenOutput;
         const Json body = form.body();
-        EXPECT_EQ(json::toQString(body["type"]), c.type);
-        EXPECT_EQ(json::toQString(body["output_mode"]), c.sentMode) << c.type.toStdString();
-        EXPECT_EQ(body["name"], Json("Hot Line"));
-        EXPECT_EQ(body["display_name"], Json("Hot Line"));
+        EXPECT_EQ(json::toQString(fieldOf(body, "type")), c.type);
+        EXPECT_EQ(json::toQString(fieldOf(body, "output_mode")), c.sentMode)
+            << c.type.toStdString();
+        EXPECT_EQ(fieldOf(body, "name"), Json("Hot Line"));
+        EXPECT_EQ(fieldOf(body, "display_name"), Json("Hot Line"));
     }
     PreparationStationForm kdsAndPrinter(setupStation("ks-1", "grill", "kds_and_printer"));
     EXPECT_EQ(kdsAndPrinter.output, u"kds_only"_s) << "shown as a KDS station";

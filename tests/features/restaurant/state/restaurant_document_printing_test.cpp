@@ -12,6 +12,7 @@
 #include "services/printing/system_printing.h"
 #include "support/demo_routes.h"
 #include "support/fake_spooler.h"
+#include "support/json_fields.h"
 #include "support/restaurant_state_error.h"
 
 #include <QtCore/QBuffer>
@@ -146,7 +147,7 @@ TEST_F(RestaurantDocumentPrintingTest, TheServersReceiptReachesTheLoopbackPrinte
     const QList<Json> entries = journal();
     ASSERT_EQ(entries.size(), 1);
     const Json &entry = entries.at(0);
-    EXPECT_EQ(QUuid::fromString(json::toQString(entry["id"])).version(), QUuid::Random);
+    EXPECT_EQ(QUuid::fromString(json::toQString(fieldOf(entry, "id"))).version(), QUuid::Random);
     const Json expected{{"order_id", "O1"},
                         {"order_number", "1042"},
                         {"document", "receipt"},
@@ -159,7 +160,7 @@ TEST_F(RestaurantDocumentPrintingTest, TheServersReceiptReachesTheLoopbackPrinte
                         {"copies", 1},
                         {"message", "Submitted to printer. Physical output is not confirmed."}};
     for (const auto &[key, value] : expected.items())
-        EXPECT_EQ(entry[key], value) << key;
+        EXPECT_EQ(fieldOf(entry, key), value) << key;
 }
 
 TEST_F(RestaurantDocumentPrintingTest, ASecondCopyRefusedEndsInAttentionAndFreesThePrinter)
@@ -174,10 +175,10 @@ TEST_F(RestaurantDocumentPrintingTest, ASecondCopyRefusedEndsInAttentionAndFrees
         << message.toStdString();
     EXPECT_EQ(spooler.calls().filter(u"write"_s).size(), 2) << "the third copy is not sent";
     const Json entry = journal().last();
-    EXPECT_EQ(entry["status"], "attention");
-    EXPECT_EQ(entry["message"], message.toStdString());
-    EXPECT_EQ(entry["destination"], "Counter printer");
-    EXPECT_EQ(entry["copies"], 3);
+    EXPECT_EQ(fieldOf(entry, "status"), "attention");
+    EXPECT_EQ(fieldOf(entry, "message"), message.toStdString());
+    EXPECT_EQ(fieldOf(entry, "destination"), "Counter printer");
+    EXPECT_EQ(fieldOf(entry, "copies"), 3);
 
     // The failure left nothing held: the next print goes out whole.
     spooler.shortWriteAt = 0;
@@ -194,7 +195,7 @@ TEST_F(RestaurantDocumentPrintingTest, APrintWhileAnotherRunsIsRefusedAndJournal
     EXPECT_TRUE(await(std::move(first)));
     const QList<Json> entries = journal();
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries.at(0)["order_number"], "1042");
+    EXPECT_EQ(fieldOf(entries.at(0), "order_number"), "1042");
 }
 
 TEST_F(RestaurantDocumentPrintingTest, AnOfflineCashSalesDocumentsAreBuiltOnTheDevice)

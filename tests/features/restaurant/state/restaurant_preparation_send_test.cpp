@@ -18,6 +18,7 @@
 #include "services/connectivity_service.h"
 #include "support/fake_network_state_source.h"
 #include "support/fake_restaurant_printing.h"
+#include "support/json_fields.h"
 #include "support/raw_tcp_fake.h"
 #include "support/test_auth_notifier.h"
 
@@ -84,24 +85,26 @@ protected:
         for (const auto &[id, order] : serverOrders) {
             std::vector<std::string> stations;
             std::map<std::string, Json> linesOf;
-            for (const Json &line : order["items"]) {
-                if (line["is_fired"] != Json(true) || !line["prep_station_id"].is_string())
+            for (const Json &line : fieldOf(order, "items")) {
+                if (fieldOf(line, "is_fired") != Json(true) ||
+                    !fieldOf(line, "prep_station_id").is_string())
                     continue;
-                const std::string station = line["prep_station_id"].get<std::string>();
+                const std::string station = fieldOf(line, "prep_station_id").get<std::string>();
                 if (!linesOf.count(station)) {
                     stations.push_back(station);
                     linesOf[station] = Json::array();
                 }
-                linesOf[station].push_back(Json{{"id", "kti-" + line["id"].get<std::string>()},
-                                                {"order_item_id", line["id"]},
-                                                {"name", line["menu_item_name"]},
-                                                {"display_name", line["menu_item_name"]},
-                                                {"quantity", line["quantity"]}});
+                linesOf[station].push_back(
+                    Json{{"id", "kti-" + fieldOf(line, "id").get<std::string>()},
+                         {"order_item_id", fieldOf(line, "id")},
+                         {"name", fieldOf(line, "menu_item_name")},
+                         {"display_name", fieldOf(line, "menu_item_name")},
+                         {"quantity", fieldOf(line, "quantity")}});
             }
             for (const std::string &station : stations)
                 tickets.push_back(Json{{"id", "kt-" + id + "-" + station},
                                        {"order_id", id},
-                                       {"order_number", order["order_number"]},
+                                       {"order_number", fieldOf(order, "order_number")},
                                        {"station_id", station},
                                        {"station_name", station},
                                        {"status", "new"},

@@ -5,6 +5,7 @@
 #include "features/restaurant/state/restaurant_receipt_settings_form.h"
 
 #include "foundation/errors/exceptions.h"
+#include "support/json_fields.h"
 #include "support/solid_png.h"
 
 #include <QtCore/QBuffer>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
@@ -100,8 +102,8 @@ TEST(RestaurantReceiptSettingsFormTest, OnlyAnHttpsLinkWithAHostAndTextsWithinTh
         EXPECT_EQ(payload.refusal, c.refusal);
         ASSERT_EQ(payload.config.has_value(), c.refusal.isEmpty());
         if (payload.config) {
-            EXPECT_EQ((*payload.config)["qr_url"], Json(c.qrUrl.trimmed().toStdString()));
-            EXPECT_EQ((*payload.config)["display_name"],
+            EXPECT_EQ(fieldOf((*payload.config), "qr_url"), Json(c.qrUrl.trimmed().toStdString()));
+            EXPECT_EQ(fieldOf((*payload.config), "display_name"),
                       Json(c.displayName.trimmed().toStdString()));
         }
     }

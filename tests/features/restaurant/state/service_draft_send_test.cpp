@@ -8,6 +8,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/restaurant/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/state/service_draft.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -87,15 +88,15 @@ TEST_F(ServiceDraftSendTest, ATakeoutDraftIsOneCreateWithEveryLineThenTheSend)
     EXPECT_TRUE(asked.empty()) << "a takeout needs no details";
     ASSERT_EQ(creates().size(), 1);
     const Json body = creates().at(0).json();
-    EXPECT_EQ(body["type"], "takeout");
-    EXPECT_EQ(body["guest_count"], 1);
+    EXPECT_EQ(fieldOf(body, "type"), "takeout");
+    EXPECT_EQ(fieldOf(body, "guest_count"), 1);
     EXPECT_FALSE(body.contains("table_id"));
     for (const char *key : {"customer_id", "guest_name", "guest_phone", "guest_email",
                             "delivery_address", "scheduled_at"})
         EXPECT_FALSE(body.contains(key)) << key;
     const std::string latte = menuItem(u"Iced Latte"_s)->id().toStdString();
     const std::string tart = menuItem(u"Lemon Tart"_s)->id().toStdString();
-    EXPECT_EQ(body["items"],
+    EXPECT_EQ(fieldOf(body, "items"),
               Json::array({Json{{"menu_item_id", latte},
                                 {"quantity", 1},
                                 {"modifiers", Json::array({Json{{"modifier_option_id", "mo-10"},
@@ -212,13 +213,13 @@ TEST_F(ServiceDraftSendTest, ADeliveryAsksForItsDetailsAndACancelSendsNothing)
     await(entry->sendServiceDraft());
     ASSERT_EQ(creates().size(), 1);
     const Json body = creates().at(0).json();
-    EXPECT_EQ(body["type"], "delivery");
-    EXPECT_EQ(body["customer_id"], "rc-3");
-    EXPECT_EQ(body["guest_name"], "Aminath Shifa");
-    EXPECT_EQ(body["guest_phone"], "+960 777 1203");
-    EXPECT_EQ(body["delivery_address"], address);
-    EXPECT_EQ(body["delivery_instructions"], "Ring twice");
-    EXPECT_TRUE(body["scheduled_at"].is_string());
+    EXPECT_EQ(fieldOf(body, "type"), "delivery");
+    EXPECT_EQ(fieldOf(body, "customer_id"), "rc-3");
+    EXPECT_EQ(fieldOf(body, "guest_name"), "Aminath Shifa");
+    EXPECT_EQ(fieldOf(body, "guest_phone"), "+960 777 1203");
+    EXPECT_EQ(fieldOf(body, "delivery_address"), address);
+    EXPECT_EQ(fieldOf(body, "delivery_instructions"), "Ring twice");
+    EXPECT_TRUE(fieldOf(body, "scheduled_at").is_string());
     ASSERT_TRUE(current().order);
     EXPECT_EQ(current().order->customerName(), u"Aminath Shifa"_s) << "the book's customer";
     EXPECT_EQ(current().order->customerPhone(), u"+960 777 1203"_s);

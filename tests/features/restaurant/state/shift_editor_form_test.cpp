@@ -4,11 +4,16 @@
 
 #include "features/restaurant/state/shift_editor_form.h"
 
+#include "support/json_fields.h"
+#include "support/scoped_time_zone.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
+using kelvra::test::ScopedTimeZone;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,30 +27,6 @@ ShiftEditorForm shiftEditorTestForm(ShiftEditorFormMode mode, std::optional<Json
                                                       .initialDate = day,
                                                       .today = kShiftEditorTestToday});
 }
-
-// Sets TZ for the life of the value and puts the one before back.
-class ShiftEditorTestZone {
-public:
-    explicit ShiftEditorTestZone(const char *zone)
-        : m_before(qgetenv("TZ"))
-        , m_had(qEnvironmentVariableIsSet("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ShiftEditorTestZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_before);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    QByteArray m_before;
-    bool m_had;
-};
 
 RestaurantStaffModel shiftEditorTestMember(const char *id, RestaurantStaffRole role,
                                            StaffStatus status = StaffStatus::active)
@@ -155,12 +136,12 @@ TEST(ShiftEditorFormTest, AnOvernightShiftIsWrittenOnItsCalendarDaysWhateverTheZ
 
     // New York moves its clocks at 02:00 on 9 March 2025: the night of the 8th still runs
     // 22:00 to 06:00 as written.
-    const ShiftEditorTestZone zone("America/New_York");
+    const ScopedTimeZone zone("America/New_York");
     form.day = QDate(2025, 3, 8);
     const ShiftEditorOutcome overDst = form.outcome();
     ASSERT_FALSE(overDst.error);
-    EXPECT_EQ(overDst.object["scheduled_start"], "2025-03-08T22:00:00.000");
-    EXPECT_EQ(overDst.object["scheduled_end"], "2025-03-09T06:00:00.000");
+    EXPECT_EQ(fieldOf(overDst.object, "scheduled_start"), "2025-03-08T22:00:00.000");
+    EXPECT_EQ(fieldOf(overDst.object, "scheduled_end"), "2025-03-09T06:00:00.000");
     form.day = QDate(2025, 12, 31);
     EXPECT_EQ(form.endText(), u"2026-01-01T06:00:00.000"_s);
     form.day = QDate(2025, 3, 7);

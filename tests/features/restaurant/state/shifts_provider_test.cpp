@@ -10,6 +10,7 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ protected:
     {
         QStringList ids;
         for (const Json &shift : list)
-            ids << json::textOf(shift["id"]);
+            ids << json::textOf(fieldOf(shift, "id"));
         return ids;
     }
 };

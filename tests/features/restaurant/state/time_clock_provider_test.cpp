@@ -10,6 +10,7 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(TimeClockProviderTest, TheLatestPageWinsAndEachListEmptiesTheOther)
     await(std::move(slow));
     TimeClockState state = clockState();
     ASSERT_EQ(state.entries.size(), 1); // the 5 is no map
-    EXPECT_EQ(state.entries.at(0)["id"], "p2");
+    EXPECT_EQ(fieldOf(state.entries.at(0), "id"), "p2");
     EXPECT_EQ(state.page, 2);
     EXPECT_EQ(state.lastPage, 3);
     EXPECT_EQ(state.teamStatus.size(), 1);

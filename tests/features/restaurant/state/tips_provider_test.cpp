@@ -10,6 +10,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>
@@ -249,5 +250,5 @@ TEST_F(TipsProviderTest, ADistributionSendsTheSavedAllocationsOnceAndReloads)
     const TipsState state = tipsState();
     EXPECT_EQ(state.error, std::nullopt);
     ASSERT_EQ(state.pools.size(), 1);
-    EXPECT_EQ(state.pools[0]["status"], "distributed");
+    EXPECT_EQ(fieldOf(state.pools[0], "status"), "distributed");
 }

@@ -5,9 +5,12 @@
 
 #include "features/restaurant/state/schedule_label.h"
 
+#include "support/scoped_time_zone.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelvra;
+using kelvra::test::ScopedTimeZone;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -140,16 +143,12 @@ TEST(WeeklyRosterModelTest, ABlockShowsItsTimesRoleAndStatus)
 
 TEST(WeeklyRosterModelTest, AWallClockTextIsReadAsWrittenWhateverTheDevicesZone)
 {
-    const QByteArray zoneBefore = qgetenv("TZ");
-    qputenv("TZ", "America/New_York");
-    tzset();
-    // 02:30 does not exist in New York that night; as a wall-clock text it still reads 02:30.
-    const std::optional<QDateTime> gap = scheduleWallDateTime(u"2025-03-09T02:30:00.000"_s);
-    if (zoneBefore.isEmpty())
-        qunsetenv("TZ");
-    else
-        qputenv("TZ", zoneBefore);
-    tzset();
+    std::optional<QDateTime> gap;
+    {
+        ScopedTimeZone zone("America/New_York");
+        // 02:30 does not exist in New York that night; as a wall-clock text it still reads 02:30.
+        gap = scheduleWallDateTime(u"2025-03-09T02:30:00.000"_s);
+    }
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->date(), QDate(2025, 3, 9));
     EXPECT_EQ(gap->time(), QTime(2, 30));

@@ -12,6 +12,7 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/theme/app_theme.h"
+#include "support/scoped_time_zone.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/progress_ring.h"
@@ -176,6 +177,8 @@ private:
 
 TEST_F(ActiveOrdersScreenTest, ShowsTheStoredOrdersNewestFirstWithTheirRowTexts)
 {
+    // Five and a half hours east of the record's UTC.
+    const kelvra::test::ScopedTimeZone kolkata("Asia/Kolkata");
     storeLocally(orderJson({"lo-1", "1001", "dine_in", 40min, "T4", "4", nullptr, 2}));
     Json scheduled = orderJson({"lo-2", "1002", "takeout", 5min, nullptr, nullptr, "Mira", 1});
     scheduled["scheduled_at"] = "2026-12-15T18:30:00Z";
@@ -193,8 +196,8 @@ TEST_F(ActiveOrdersScreenTest, ShowsTheStoredOrdersNewestFirstWithTheirRowTexts)
     EXPECT_EQ(shownNumbers(), (QStringList{u"#1002"_s, u"#1001"_s, u"#1003"_s}));
     EXPECT_EQ(rowText(u"lo-1"_s, u"activeOrderDetails"_s), u"Table 4 · 2 guests · Ana · 40m"_s);
     EXPECT_EQ(rowText(u"lo-2"_s, u"activeOrderDetails"_s),
-              u"Mira · 1 guest · Scheduled 18:30 · Ana · 5m"_s)
-        << "the scheduled time as the record holds it";
+              u"Mira · 1 guest · Scheduled 00:00 · Ana · 5m"_s)
+        << "the scheduled time in local time";
     EXPECT_EQ(rowText(u"lo-3"_s, u"activeOrderDetails"_s), u"0 guests · Ana · 2h 5m"_s)
         << "an empty table name shows neither the table nor the guest";
     EXPECT_EQ(rowText(u"lo-1"_s, u"activeOrderType"_s), u"Dine-in"_s);

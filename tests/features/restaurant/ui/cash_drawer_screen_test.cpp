@@ -138,7 +138,7 @@ TEST_F(CashDrawerScreenTest, TheOpenSessionShowsItsFiguresAndTheClosedDrawerOffe
     EXPECT_EQ(page->scopeTitle()->text(), u"Shared restaurant drawer"_s);
     EXPECT_EQ(page->scopeLine()->text(), u"MVR • Indian/Maldives"_s);
     EXPECT_FALSE(page->terminalBox()->isVisible());
-    EXPECT_EQ(page->openedLabel()->text(), u"Opened 5 Jan 2026, 09:00 by Fathimath Zahir"_s);
+    EXPECT_EQ(page->openedLabel()->text(), u"Opened 15 Dec 2026, 09:00 by Fathimath Zahir"_s);
     QStringList figures;
     for (QLabel *label : page->figuresBox()->findChildren<QLabel *>())
         figures << label->text();

@@ -151,7 +151,7 @@ TEST_F(CashReportDialogTest, TheOpenSessionsXReportPreviewsAndRebuildsForLetter)
     const QString text = documentText(dialog);
     for (const QString &shown :
          {u"Mid-shift cash report (X)"_s, u"Session: cds-bistro-1"_s,
-          u"Currency: MVR | Timezone: Indian/Maldives"_s, u"Opened: 5 Jan 2026, 09:00"_s,
+          u"Currency: MVR | Timezone: Indian/Maldives"_s, u"Opened: 15 Dec 2026, 09:00"_s,
           u"Starting float"_s, u"MVR 1,500.00"_s, u"Paid in"_s, u"MVR 250.00"_s,
           u"Paid out | MVR 80.00 | Fresh fish | Fathimath Zahir"_s})
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString() << " in\n" << text.toStdString();
@@ -190,7 +190,7 @@ TEST_F(CashReportDialogTest, AClosedDaysZReportPrintsAndSavesUnderItsName)
     EXPECT_EQ(dialog->titleLabel()->text(), u"End-of-session report (Z)"_s);
     const QString text = documentText(dialog);
     for (const QString &shown :
-         {u"End-of-session cash report (Z)"_s, u"Closed: 4 Jan 2026, 23:10"_s,
+         {u"End-of-session cash report (Z)"_s, u"Closed: 14 Dec 2026, 23:10"_s,
           u"Legacy adjustments"_s, u"Over / short"_s, u"Audit activity"_s,
           u"Record no-sale | MVR 0.00 | Change for the bar float | Ahmed Shiham"_s,
           u"Paid out | MVR 120.00 | Ice delivery | Fathimath Zahir"_s})

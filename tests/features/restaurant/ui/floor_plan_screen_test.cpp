@@ -14,6 +14,7 @@
 #include "features/restaurant/ui/recording_floor_hooks.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -83,7 +84,7 @@ protected:
                       [this](const RecordedRequest &request, const RouteParams &) {
                           Json shown = Json::array();
                           for (const Json &table : tables) {
-                              if (table["floor_plan_id"].get<std::string>() ==
+                              if (fieldOf(table, "floor_plan_id").get<std::string>() ==
                                   request.queryValue(u"floor_plan_id"_s).toStdString())
                                   shown.push_back(table);
                           }
@@ -412,9 +413,9 @@ TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSa
     ASSERT_TRUE(waitUntil([&] { return hooks->snacks.size() == 2; }));
     EXPECT_TRUE(hooks->snacks.last().startsWith(u"Couldn’t resize T1: "_s));
     const Json body = restaurant.requests("PUT", u"/api/v1/tables/T1"_s).last().json();
-    EXPECT_EQ(body["position_x"], 400) << "a resize keeps the stored place";
-    EXPECT_EQ(body["position_y"], 300);
-    EXPECT_GT(body["width"].get<double>(), 100);
+    EXPECT_EQ(fieldOf(body, "position_x"), 400) << "a resize keeps the stored place";
+    EXPECT_EQ(fieldOf(body, "position_y"), 300);
+    EXPECT_GT(fieldOf(body, "width").get<double>(), 100);
 
     shown<QPushButton>(u"floorViewGrid"_s)->click();
     EXPECT_FALSE(floor->isEditMode()) << "the grid ends edit mode";

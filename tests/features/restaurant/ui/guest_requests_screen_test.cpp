@@ -17,6 +17,7 @@
 #include "services/restaurant_realtime/restaurant_realtime_service.h"
 #include "support/async_test.h"
 #include "support/fake_realtime_server.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -100,7 +101,7 @@ protected:
                     return FakeResponse::json(500, Json{{"message", "Down"}});
                 Json kept = Json::array();
                 for (const Json &request : pending) {
-                    if (request["id"] != params.value(u"request"_s).toStdString())
+                    if (fieldOf(request, "id") != params.value(u"request"_s).toStdString())
                         kept.push_back(request);
                 }
                 pending = kept;

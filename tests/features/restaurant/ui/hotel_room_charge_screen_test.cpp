@@ -9,6 +9,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -104,9 +105,9 @@ TEST_F(HotelRoomChargeScreenTest, LooksUpTheGuestAndPostsAnOrderToTheRoom)
     EXPECT_EQ(page->orderField()->text(), QString());
     EXPECT_TRUE(page->guestCard()->isVisible());
     const Json body = restaurant.requests("POST", kHotelScreenChargesPath).first().json();
-    EXPECT_EQ(body["order_id"], "ord-4107");
-    EXPECT_EQ(body["room_number"], "204");
-    EXPECT_EQ(body["guest_id"], "hg-1001");
+    EXPECT_EQ(fieldOf(body, "order_id"), "ord-4107");
+    EXPECT_EQ(fieldOf(body, "room_number"), "204");
+    EXPECT_EQ(fieldOf(body, "guest_id"), "hg-1001");
     saveSnapshot(page, u"hotel_charges_posted"_s);
 
     // Another room typed: the guest card goes until that room is looked up.

@@ -10,6 +10,7 @@
 #include "features/restaurant/state/menu_dialog_text.h"
 #include "features/restaurant/ui/menu_dialog_fixture.h"
 #include "features/restaurant/ui/menu_dialog_parts.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/progress_ring.h"
 
@@ -108,8 +109,8 @@ TEST_F(MenuEditorDialogsTest, DaysChosenSundayMondayWednesdayGoInWeekOrder)
     dialog->saveButton()->click();
     ASSERT_TRUE(await(std::move(*opened)));
     const Json body = writes().first().json();
-    EXPECT_EQ(body["available_days"], Json::parse(R"(["monday", "wednesday", "sunday"])"));
-    EXPECT_EQ(body["type"], "kids");
+    EXPECT_EQ(fieldOf(body, "available_days"), Json::parse(R"(["monday", "wednesday", "sunday"])"));
+    EXPECT_EQ(fieldOf(body, "type"), "kids");
 }
 
 TEST_F(MenuEditorDialogsTest, AnEditLeavesClearedKeysOutAndAReopenShowsTheServersValues)
@@ -138,8 +139,8 @@ TEST_F(MenuEditorDialogsTest, AnEditLeavesClearedKeysOutAndAReopenShowsTheServer
     EXPECT_EQ(writes().first().path, u"/api/v1/menus/M1"_s);
     EXPECT_FALSE(body.contains("description"));
     EXPECT_FALSE(body.contains("available_start_time"));
-    EXPECT_EQ(body["available_end_time"], "15:00");
-    EXPECT_EQ(body["available_days"], Json::parse(R"(["monday", "friday"])"));
+    EXPECT_EQ(fieldOf(body, "available_end_time"), "15:00");
+    EXPECT_EQ(fieldOf(body, "available_days"), Json::parse(R"(["monday", "friday"])"));
     EXPECT_EQ(shownSnack(&host), u"Menu saved"_s);
 
     // The opener still holds its copy from before the save; the dialog shows what the
@@ -231,9 +232,9 @@ TEST_F(MenuEditorDialogsTest, ANewCategoryWithNoMenuGoesIntoAMainMenuMadeFirst)
     EXPECT_EQ(writes().at(1).json()["name"], "Main Menu");
     EXPECT_EQ(writes().at(2).path, kMenuDialogsCategoriesPath);
     const Json category = writes().at(2).json();
-    EXPECT_EQ(category["name"], "Soups");
-    EXPECT_EQ(category["menu_id"], menus.at(0)["id"]) << "into the menu just made";
-    EXPECT_EQ(category["position"], -2);
+    EXPECT_EQ(fieldOf(category, "name"), "Soups");
+    EXPECT_EQ(fieldOf(category, "menu_id"), menus.at(0)["id"]) << "into the menu just made";
+    EXPECT_EQ(fieldOf(category, "position"), -2);
     EXPECT_EQ(shownSnack(&host), u"Category created"_s);
 }
 

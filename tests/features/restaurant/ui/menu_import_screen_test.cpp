@@ -9,6 +9,7 @@
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/recording_save_file_dialog.h"
 #include "support/session_holder_fixture.h"
 #include "support/widget_snapshot.h"
@@ -205,13 +206,13 @@ TEST_F(MenuImportScreenTest, RefusesBadPricesByRowThenRetriesAnUncertainImportUn
     for (auto it = body.begin(); it != body.end(); ++it)
         keys << QString::fromStdString(it.key());
     EXPECT_EQ(keys, (QStringList{u"request_id"_s, u"menu_id"_s, u"items"_s}));
-    EXPECT_EQ(body["menu_id"], "menu-1");
-    EXPECT_EQ(body["items"][2], Json({{"category", "Drinks"},
-                                      {"name", "Lime juice"},
-                                      {"price", "12.50"},
-                                      {"requires_kitchen", false}}));
-    EXPECT_EQ(body["items"][0]["price"], "12");
-    EXPECT_EQ(body["items"][1]["price"], "12.5");
+    EXPECT_EQ(fieldOf(body, "menu_id"), "menu-1");
+    EXPECT_EQ(fieldOf(body, "items")[2], Json({{"category", "Drinks"},
+                                               {"name", "Lime juice"},
+                                               {"price", "12.50"},
+                                               {"requires_kitchen", false}}));
+    EXPECT_EQ(fieldOf(fieldOf(body, "items")[0], "price"), "12");
+    EXPECT_EQ(fieldOf(fieldOf(body, "items")[1], "price"), "12.5");
 }
 
 TEST_F(MenuImportScreenTest, ARefusalUnlocksTheRowsAndTheNextAttemptIsANewImport)
@@ -237,8 +238,8 @@ TEST_F(MenuImportScreenTest, ARefusalUnlocksTheRowsAndTheNextAttemptIsANewImport
     ASSERT_EQ(sent.size(), 2);
     const Json first = Json::parse(sent[0].toStdString());
     const Json second = Json::parse(sent[1].toStdString());
-    EXPECT_NE(first["request_id"], second["request_id"]);
-    EXPECT_EQ(second["items"][0]["category"], "Soft drinks");
+    EXPECT_NE(fieldOf(first, "request_id"), fieldOf(second, "request_id"));
+    EXPECT_EQ(fieldOf(fieldOf(second, "items")[0], "category"), "Soft drinks");
 }
 
 TEST_F(MenuImportScreenTest, PhotoConsentCancelSendsNothingAndExtractedRowsAppendAsTyped)

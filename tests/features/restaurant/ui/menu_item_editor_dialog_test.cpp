@@ -11,6 +11,7 @@
 #include "features/restaurant/state/menu_dialog_text.h"
 #include "features/restaurant/ui/menu_dialog_fixture.h"
 #include "features/restaurant/ui/menu_dialog_parts.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/progress_ring.h"
 
@@ -167,18 +168,19 @@ TEST_F(MenuItemEditorDialogTest, AnUpdateSendsEmptiedListsLeavesClearedKeysOutAn
     EXPECT_EQ(writes().first().method, "PUT");
     EXPECT_EQ(writes().first().path, u"/api/v1/menu-items/I1"_s);
     const Json body = writes().first().json();
-    EXPECT_EQ(body["category_ids"], Json::array());
-    EXPECT_EQ(body["allergens"], Json::array());
-    EXPECT_EQ(body["tags"], Json::array());
-    EXPECT_EQ(body["dietary_tags"], Json::array({"pescatarian"})) << "kept though no chip has it";
-    EXPECT_EQ(body["image_urls"], Json::array({"https://img.test/curry.png"}));
+    EXPECT_EQ(fieldOf(body, "category_ids"), Json::array());
+    EXPECT_EQ(fieldOf(body, "allergens"), Json::array());
+    EXPECT_EQ(fieldOf(body, "tags"), Json::array());
+    EXPECT_EQ(fieldOf(body, "dietary_tags"), Json::array({"pescatarian"}))
+        << "kept though no chip has it";
+    EXPECT_EQ(fieldOf(body, "image_urls"), Json::array({"https://img.test/curry.png"}));
     for (const char *key : {"cost_price", "sku", "description", "barcode", "max_per_day"})
         EXPECT_FALSE(body.contains(key)) << key;
-    EXPECT_EQ(body["is_active"], true);
-    EXPECT_EQ(body["is_available"], false);
-    EXPECT_EQ(body["track_stock"], false);
-    EXPECT_EQ(body["allow_oversell"], true);
-    EXPECT_EQ(body["prep_time_minutes"], 18);
+    EXPECT_EQ(fieldOf(body, "is_active"), true);
+    EXPECT_EQ(fieldOf(body, "is_available"), false);
+    EXPECT_EQ(fieldOf(body, "track_stock"), false);
+    EXPECT_EQ(fieldOf(body, "allow_oversell"), true);
+    EXPECT_EQ(fieldOf(body, "prep_time_minutes"), 18);
     EXPECT_EQ(shownSnack(&host), u"Item saved"_s);
 
     // Opened again from the opener's copy from before the save: the server's values show,

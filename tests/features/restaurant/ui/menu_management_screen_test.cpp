@@ -15,6 +15,7 @@
 #include "features/restaurant/ui/menu_stock_adjustment_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/solid_png.h"
@@ -94,7 +95,7 @@ protected:
                 const Json ids = request.json()["item_ids"];
                 Json kept = Json::array();
                 for (const Json &item : items) {
-                    if (std::find(ids.begin(), ids.end(), item["id"]) == ids.end())
+                    if (std::find(ids.begin(), ids.end(), fieldOf(item, "id")) == ids.end())
                         kept.push_back(item);
                 }
                 items = kept;
@@ -408,7 +409,7 @@ TEST_F(MenuManagementScreenTest, ABulkDeleteOfTenNamesEightAndReloadsOrderEntry)
     ASSERT_TRUE(waitUntil([&] { return !page->controller().selectionMode(); }));
     ASSERT_EQ(restaurant.count("POST", kMenuScreenBulkDelete), 1);
     const Json sent = restaurant.requests("POST", kMenuScreenBulkDelete).first().json();
-    EXPECT_EQ(sent["item_ids"].size(), 10u);
+    EXPECT_EQ(fieldOf(sent, "item_ids").size(), 10u);
     EXPECT_EQ(shownSnack(page), u"10 items deleted."_s);
     EXPECT_EQ(page->bodyState(), u"empty"_s) << "the filter still shows the deleted category";
     EXPECT_TRUE(waitUntil([&] { return restaurant.count("GET", u"/api/v1/menus"_s) > menuReads; }))

@@ -9,6 +9,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
@@ -153,9 +154,9 @@ TEST_F(MenuStockAdjustmentDialogTest, RefusesBadQuantitiesThenRetriesATimedOutSe
     EXPECT_EQ(result, true);
     const QList<Json> sent = sentBodies();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[0]["quantity"], -5);
-    EXPECT_EQ(sent[0]["reason"], "Spoiled");
-    EXPECT_TRUE(sent[0]["request_id"].is_string());
+    EXPECT_EQ(fieldOf(sent[0], "quantity"), -5);
+    EXPECT_EQ(fieldOf(sent[0], "reason"), "Spoiled");
+    EXPECT_TRUE(fieldOf(sent[0], "request_id").is_string());
     EXPECT_EQ(sent[1], sent[0]) << "the retry carries the same request id, quantity and reason";
     clock.advance(90s);
 }

@@ -15,6 +15,7 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -80,7 +81,7 @@ void modifierScreenErase(Json &list, const QString &id)
 {
     Json kept = Json::array();
     for (const Json &entry : list) {
-        if (json::toQString(entry["id"]) != id)
+        if (json::toQString(fieldOf(entry, "id")) != id)
             kept.push_back(entry);
     }
     list = std::move(kept);

@@ -15,6 +15,7 @@
 #include "foundation/router/screen_target.h"
 #include "services/multi_window/multi_window_service.h"
 #include "support/fake_clock.h"
+#include "support/json_fields.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
@@ -531,7 +532,7 @@ TEST_F(OrderActionsTest, TheDisplaySettingsOpenOverTheOrderAndTheOrderFollowsThe
     ASSERT_TRUE(page);
     page->triggerOpen();
     ASSERT_TRUE(waitUntil([&] { return display->carts.size() == 1; }));
-    EXPECT_EQ(display->carts.at(0)["items"].size(), 3u) << display->carts.at(0).dump();
+    EXPECT_EQ(fieldOf(display->carts.at(0), "items").size(), 3u) << display->carts.at(0).dump();
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return display->carts.size() == 2; }));
     EXPECT_TRUE(shownSnack(screen.get()).isEmpty());

@@ -52,8 +52,7 @@ protected:
     {
         store->set(u"auth_token_restaurant"_s, QString::fromLatin1(kDemoRestaurantToken));
         store->set(u"selected_restaurant_id"_s, bistroId());
-        // The demo's finished orders are dated from the wall clock.
-        clock.setNow(QDateTime::currentDateTime());
+        // The demo's finished orders are dated from the test's clock, as the screen's today is.
         registerDemoRestaurantHistoryRoutes(restaurant, clock.now());
         setSaveFileDialogForTests(saver);
         saver->into = u"chosen"_s;
@@ -102,7 +101,8 @@ protected:
                 out << request;
         return out;
     }
-    static QString today() { return QDate::currentDate().toString(Qt::ISODate); }
+    QDate todayDate() const { return clock.now().toLocalTime().date(); }
+    QString today() const { return todayDate().toString(Qt::ISODate); }
     void switchRestaurant() { session->set(restaurantTillSession("99")); }
     int receiptDownloads(const QString &orderId) const
     {
@@ -156,9 +156,9 @@ TEST_F(OrderHistoryScreenTest, TheFirstLoadAsksForTodaysFirstPageThenPagesThroug
     ASSERT_TRUE(waitUntil([&] { return !screen->controller().isLoading(); }));
     EXPECT_TRUE(screen->filters()->chip(u"Last 7 days"_s)->isChecked());
     EXPECT_EQ(historyRequests().last().queryValue(u"from"_s),
-              QDate::currentDate().addDays(-6).toString(Qt::ISODate));
+              todayDate().addDays(-6).toString(Qt::ISODate));
     // The archive's ten days fill three pages.
-    screen->controller().applyCustomRange(QDate::currentDate().addDays(-10), QDate::currentDate());
+    screen->controller().applyCustomRange(todayDate().addDays(-10), todayDate());
     ASSERT_TRUE(waitUntil([&] { return !screen->controller().isLoading(); }));
     EXPECT_TRUE(screen->filters()->chip(u"Custom range"_s)->isChecked());
     ASSERT_EQ(screen->listState(), u"rows"_s);
@@ -475,7 +475,7 @@ TEST_F(OrderHistoryScreenTest, APreviewOrEmailAfterARestaurantSwitchShowsAndSend
 TEST_F(OrderHistoryScreenTest, ACustomRangeAsksForDaysAndACancelledPickerChangesNothing)
 {
     OrderHistoryScreen *screen = openHistory();
-    const QDate today = QDate::currentDate();
+    const QDate today = todayDate();
     for (const bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "chosen" : "cancelled");
         const qsizetype asked = historyRequests().size();

@@ -37,7 +37,6 @@ protected:
     {
         store->set(u"auth_token_restaurant"_s, QString::fromLatin1(kDemoRestaurantToken));
         store->set(u"selected_restaurant_id"_s, bistroId());
-        clock.setNow(QDateTime::currentDateTime());
         registerDemoRestaurantHistoryRoutes(restaurant, clock.now());
         m_sheet = qApp->styleSheet();
         m_palette = QApplication::palette();

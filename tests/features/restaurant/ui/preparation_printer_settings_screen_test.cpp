@@ -20,6 +20,7 @@
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/preparation_print_fixture.h"
 #include "support/raw_tcp_fake.h"
 #include "support/test_auth_notifier.h"
@@ -399,8 +400,8 @@ TEST_F(PreparationPrinterSettingsScreenTest, RoutingACategoryToTheBarPrintsItsLi
     const std::shared_ptr<KitchenStationApi> api = container.read(kitchenStationApiProvider);
     QStringList starters;
     for (const Json &row : await(api->getRouting(u"ks-3"_s))) {
-        if (row["category_id"] == Json("cat-1"))
-            starters << json::toQString(row["id"]);
+        if (fieldOf(row, "category_id") == Json("cat-1"))
+            starters << json::toQString(fieldOf(row, "id"));
     }
     ASSERT_GE(starters.size(), 2);
 
@@ -424,7 +425,7 @@ TEST_F(PreparationPrinterSettingsScreenTest, RoutingACategoryToTheBarPrintsItsLi
         [this] { return dialogClosed() && settled() && !screen->controller().state().loading; }));
     const Json sent = json::parse(
         restaurant.requests("PUT", u"/api/v1/kitchen/stations/ks-3/routing"_s).last().body);
-    EXPECT_EQ(sent["menu_item_ids"].size(), static_cast<std::size_t>(routed));
+    EXPECT_EQ(fieldOf(sent, "menu_item_ids").size(), static_cast<std::size_t>(routed));
     EXPECT_EQ(cardText(u"ks-3"_s, "stationCardRouted"),
               QString::number(routed) + u" routed menu items"_s);
 
@@ -433,14 +434,14 @@ TEST_F(PreparationPrinterSettingsScreenTest, RoutingACategoryToTheBarPrintsItsLi
     QStringList names;
     QString grillDish;
     for (const Json &row : await(api->getRouting(u"ks-3"_s))) {
-        const QString id = json::toQString(row["id"]);
-        const QString station = json::toQString(row["primary_station_id"]);
+        const QString id = json::toQString(fieldOf(row, "id"));
+        const QString station = json::toQString(fieldOf(row, "primary_station_id"));
         if ((id == starters.first() || (grillDish.isEmpty() && station == u"ks-1"_s))) {
             if (station == u"ks-1"_s)
-                grillDish = json::toQString(row["name"]);
+                grillDish = json::toQString(fieldOf(row, "name"));
             lines << PreparationPrintFixture::preparationLine(
-                u"line-"_s + id, json::toQString(row["name"]), 1, station);
-            names << json::toQString(row["name"]);
+                u"line-"_s + id, json::toQString(fieldOf(row, "name")), 1, station);
+            names << json::toQString(fieldOf(row, "name"));
         }
     }
     ASSERT_EQ(lines.size(), 2);

@@ -9,6 +9,7 @@
 #include "features/restaurant/ui/restaurant_customer_picker.h"
 #include "features/restaurant/ui/table_order_screen.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -102,7 +103,7 @@ TEST_F(RestaurantCustomerRowTest, AWalkInReadsItsKindThenTheChosenCustomer)
     pick(u"Leon Marsh"_s);
     ASSERT_TRUE(waitUntil([&] { return screen->state().draftCustomer().has_value(); }));
     drainEvents();
-    EXPECT_EQ((*screen->state().draftCustomer())["id"], "rc-12");
+    EXPECT_EQ(fieldOf((*screen->state().draftCustomer()), "id"), "rc-12");
     EXPECT_EQ(*screen->state().serviceDetails(), (Json{{"guest_name", "Leon Marsh"},
                                                        {"scheduled_at", "2026-12-19T18:30:00"},
                                                        {"guest_phone", "+960 777 1212"},

@@ -12,6 +12,7 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 #include "features/sync/state/sync_engine_provider.h"
 #include "services/sync/sync_engine.h"
+#include "support/json_fields.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/shell/sync_view_style.h"
 
@@ -223,15 +224,15 @@ TEST_F(RestaurantOfflineEndToEndTest, ACashSaleTakenOfflineOnScreenKicksTheDrawe
     ASSERT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
     EXPECT_EQ(uploadedRequestIds(), QStringList{local.id()});
     const Json body = restaurant.requests("POST", u"/api/v1/offline-sales"_s).at(0).json();
-    EXPECT_EQ(body["method"], "cash");
-    EXPECT_EQ(body["table_id"], t1->id().toStdString());
-    EXPECT_EQ(body["session_id"], Json(kDrawerSession));
-    EXPECT_EQ(body["expected_total"], Json(77.22));
-    EXPECT_EQ(body["cash_tendered"], Json(80.0));
-    EXPECT_EQ(body["items"].size(), 2u);
+    EXPECT_EQ(fieldOf(body, "method"), "cash");
+    EXPECT_EQ(fieldOf(body, "table_id"), t1->id().toStdString());
+    EXPECT_EQ(fieldOf(body, "session_id"), Json(kDrawerSession));
+    EXPECT_EQ(fieldOf(body, "expected_total"), Json(77.22));
+    EXPECT_EQ(fieldOf(body, "cash_tendered"), Json(80.0));
+    EXPECT_EQ(fieldOf(body, "items").size(), 2u);
     const std::optional<Json> synced = record(local.id());
     ASSERT_TRUE(synced);
-    const QString serverId = json::toQString((*synced)["server_order_id"]);
+    const QString serverId = json::toQString(fieldOf((*synced), "server_order_id"));
     EXPECT_TRUE(serverId.startsWith(u"srv-offline-"_s)) << serverId.toStdString();
     EXPECT_FALSE(await(database->restaurantOrderDao().getOrder(local.id())));
     const std::optional<RestaurantOrderModel> server =

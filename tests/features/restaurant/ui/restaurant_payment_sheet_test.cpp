@@ -12,6 +12,7 @@
 #include "features/restaurant/ui/restaurant_screens.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/router/router_page.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/router/screen_registry.h"
 
@@ -154,12 +155,13 @@ TEST_F(RestaurantPaymentSheetTest, APartialPaymentKeepsTheScreenOnTheNewBalance)
     EXPECT_FALSE(shownTopLevel<RestaurantPaymentSheet>());
     ASSERT_EQ(payments(kPaymentSheetOrder).size(), 1);
     const Json body = payments(kPaymentSheetOrder).at(0).json();
-    EXPECT_EQ(body["amount"], 100.0);
-    EXPECT_EQ(body["method"], "cash");
-    EXPECT_EQ(body["cash_tendered"], 120.0);
-    EXPECT_EQ(body["currency"], "MVR");
-    EXPECT_FALSE(body.contains("tip_amount") && !body["tip_amount"].is_null()) << body.dump();
-    const std::string firstId = body["request_id"].get<std::string>();
+    EXPECT_EQ(fieldOf(body, "amount"), 100.0);
+    EXPECT_EQ(fieldOf(body, "method"), "cash");
+    EXPECT_EQ(fieldOf(body, "cash_tendered"), 120.0);
+    EXPECT_EQ(fieldOf(body, "currency"), "MVR");
+    EXPECT_FALSE(body.contains("tip_amount") && !fieldOf(body, "tip_amount").is_null())
+        << body.dump();
+    const std::string firstId = fieldOf(body, "request_id").get<std::string>();
 
     QCoreApplication::processEvents();
     EXPECT_FALSE(shownTopLevel<RestaurantReceiptCompletionDialog>());
@@ -400,11 +402,11 @@ TEST_F(RestaurantPaymentSheetTest, TheTransferWaitConfirmsTheTransferAndTheAlert
     QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return payments(kPaymentSheetOrder).size() == 1; }));
     const Json body = payments(kPaymentSheetOrder).at(0).json();
-    EXPECT_EQ(body["method"], "bank_transfer");
-    EXPECT_EQ(body["amount"], 90.0);
-    EXPECT_EQ(body["transfer_id"], "tr-9");
-    EXPECT_EQ(body["reference"], "FT2612");
-    EXPECT_TRUE(!body.contains("cash_tendered") || body["cash_tendered"].is_null());
+    EXPECT_EQ(fieldOf(body, "method"), "bank_transfer");
+    EXPECT_EQ(fieldOf(body, "amount"), 90.0);
+    EXPECT_EQ(fieldOf(body, "transfer_id"), "tr-9");
+    EXPECT_EQ(fieldOf(body, "reference"), "FT2612");
+    EXPECT_TRUE(!body.contains("cash_tendered") || fieldOf(body, "cash_tendered").is_null());
 }
 
 TEST_F(RestaurantPaymentSheetTest, ATransferWaitThatFailsSaysSoInsideTheSheet)

@@ -8,6 +8,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
 
@@ -177,10 +178,11 @@ TEST_F(RestaurantProfileDialogTest, AFailedLoadDisablesSavingUntilARetryLoads)
 {
     const QList<std::pair<Json, QString>> broken{
         {Json(), u"Network down"_s},
-        {Json{{"currencies", Json::array()}, {"timezones", kProfileDialogOptions["timezones"]}},
+        {Json{{"currencies", Json::array()},
+              {"timezones", fieldOf(kProfileDialogOptions, "timezones")}},
          u"Configuration options are missing."_s},
         {Json{{"currencies", Json::parse(R"([{"code": 978, "name": "Euro"}])")},
-              {"timezones", kProfileDialogOptions["timezones"]}},
+              {"timezones", fieldOf(kProfileDialogOptions, "timezones")}},
          u"Invalid configuration option."_s},
     };
     for (const auto &[answer, reason] : broken) {

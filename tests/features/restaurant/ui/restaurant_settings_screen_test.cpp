@@ -10,6 +10,7 @@
 #include "features/restaurant/ui/restaurant_profile_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -271,9 +272,9 @@ TEST_F(RestaurantSettingsScreenTest, ThePricingTabSendsFractionsAndRefusesABroke
     panel->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return writes(kSettingsScreenSettings).size() == 1; }));
     const Json sent = writes(kSettingsScreenSettings).first().json();
-    EXPECT_EQ(sent["tax_config"]["default_rate"], Json(0.0725));
-    EXPECT_EQ(sent["tax_config"]["alcohol_rate"], Json(0.2));
-    EXPECT_EQ(json::dump(sent["tip_config"]["tip_percentages"]), "[15,18,20]");
+    EXPECT_EQ(fieldOf(fieldOf(sent, "tax_config"), "default_rate"), Json(0.0725));
+    EXPECT_EQ(fieldOf(fieldOf(sent, "tax_config"), "alcohol_rate"), Json(0.2));
+    EXPECT_EQ(json::dump(fieldOf(fieldOf(sent, "tip_config"), "tip_percentages")), "[15,18,20]");
     ASSERT_TRUE(waitUntil([&] { return settled() && page->pricingPanel() != panel; }))
         << "the reload gives a new form";
     panel = page->pricingPanel();

@@ -17,6 +17,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -392,7 +393,7 @@ TEST(WeeklyRosterTest, AWeekOverAMonthsEndOpensAndAddsFromCellsAndKeys)
     roster.setOnAddShift([&](const QDate &day, const QString &staff) {
         added.append({day, staff});
     });
-    roster.setOnOpenShift([&](const Json &shift) { opened << json::textOf(shift["id"]); });
+    roster.setOnOpenShift([&](const Json &shift) { opened << json::textOf(fieldOf(shift, "id")); });
     roster.resize(1300, 400);
     roster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&roster));

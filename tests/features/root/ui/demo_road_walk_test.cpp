@@ -151,6 +151,7 @@
 #include "features/restaurant/ui/staff_ops_screen.h"
 #include "features/restaurant/ui/table_qr_management_screen.h"
 #include "features/restaurant/ui/time_clock_screen.h"
+#include "support/json_fields.h"
 #include "ui_common/pin_pad.h"
 #include <gtest/gtest.h>
 
@@ -1036,9 +1037,9 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     orderRead.query = QUrlQuery();
     QStringList lineStatuses;
     const FakeResponse orderAnswer = restaurant.dispatch(orderRead);
-    for (const Json &line : orderAnswer.body["data"]["items"]) {
-        if (line["prep_station_id"] == Json(bumpedStation.toStdString()))
-            lineStatuses << QString::fromStdString(line["status"].get<std::string>());
+    for (const Json &line : fieldOf(fieldOf(orderAnswer.body, "data"), "items")) {
+        if (fieldOf(line, "prep_station_id") == Json(bumpedStation.toStdString()))
+            lineStatuses << QString::fromStdString(fieldOf(line, "status").get<std::string>());
     }
     EXPECT_FALSE(lineStatuses.isEmpty());
     EXPECT_EQ(lineStatuses.filter(QStringLiteral("served")).size(), lineStatuses.size())
@@ -1162,9 +1163,9 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s));
     const Json savedHours =
         restaurant.requests("PUT", QStringLiteral("/api/v1/restaurant/hours")).first().json();
-    ASSERT_EQ(savedHours["hours"].size(), 7u);
-    EXPECT_EQ(savedHours["hours"][0]["day"], "monday");
-    EXPECT_EQ(savedHours["hours"][0]["is_closed"], true);
+    ASSERT_EQ(fieldOf(savedHours, "hours").size(), 7u);
+    EXPECT_EQ(fieldOf(fieldOf(savedHours, "hours")[0], "day"), "monday");
+    EXPECT_EQ(fieldOf(fieldOf(savedHours, "hours")[0], "is_closed"), true);
     ASSERT_TRUE(waitUntil(
         [&] {
             return shownTexts(settings).contains(QStringLiteral("Closed")) &&
@@ -2339,9 +2340,10 @@ TEST_F(DemoRoadWalkTest, TheManagerPlansAShiftOnThisWeeksRosterFromTheManagement
         waitUntil([&] { return weekCount() == QStringLiteral("19 shifts this week"); }, 10s))
         << "the new shift is on the roster";
     const Json sent = restaurant.requests("POST", QStringLiteral("/api/v1/shifts")).first().json();
-    EXPECT_EQ(sent["staff_id"], demo::bistroStaffId(604).toStdString());
+    EXPECT_EQ(fieldOf(sent, "staff_id"), demo::bistroStaffId(604).toStdString());
     const QString day = clock.now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    EXPECT_EQ(sent["scheduled_start"], (day + QStringLiteral("T22:00:00.000")).toStdString());
+    EXPECT_EQ(fieldOf(sent, "scheduled_start"),
+              (day + QStringLiteral("T22:00:00.000")).toStdString());
     snap(QStringLiteral("75_restaurant_shifts_planned"));
     expectTheWalkServedAndQuiet(warnings);
 }

@@ -24,6 +24,7 @@
 #include "support/async_test.h"
 #include "support/cut_texts.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -500,9 +501,9 @@ TEST_F(SessionScreensTest, ClosingOnlineShowsTheSummaryThenTheRegister)
     auto *summary = shownDialog<SessionClosedDialog>();
     ASSERT_NE(summary, nullptr);
     const Json body = lastBody("PUT", kSessionsClose);
-    EXPECT_EQ(body["closing_balance"], 99.9) << body.dump();
-    EXPECT_EQ(body["counted_cash"], 99.9) << body.dump();
-    EXPECT_EQ(body["notes"], "Short by a coin") << body.dump();
+    EXPECT_EQ(fieldOf(body, "closing_balance"), 99.9) << body.dump();
+    EXPECT_EQ(fieldOf(body, "counted_cash"), 99.9) << body.dump();
+    EXPECT_EQ(fieldOf(body, "notes"), "Short by a coin") << body.dump();
     EXPECT_FALSE(container.read(sessionProvider).hasOpenSession());
     EXPECT_EQ(summary->rowValue(QStringLiteral("Opening Float"))->text(),
               QStringLiteral("MVR 50.00"));

@@ -7,6 +7,7 @@
 #include "data/repositories/insurance_repository.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -197,13 +198,14 @@ TEST_F(InsuranceSettingsControllerTest, ASuccessReloadsTheSettingsAndBothPayerLi
         const auto list = container.read(insurancePayersProvider(false));
         return list.hasValue() && !list.isLoading() && list.value().size() == 1;
     }));
-    EXPECT_EQ(json::textOf(container.read(insurancePayersProvider(false)).value().front()["name"]),
+    EXPECT_EQ(json::textOf(
+                  fieldOf(container.read(insurancePayersProvider(false)).value().front(), "name")),
               u"Allied Insurance"_s);
     ASSERT_TRUE(
         waitUntil([&] { return !container.read(insurancePayersProvider(true)).isLoading(); }));
     const QList<Json> everyone = container.read(insurancePayersProvider(true)).value();
     ASSERT_EQ(everyone.size(), 2) << "a deactivated payer stays listed here";
-    EXPECT_EQ(everyone.front()["is_active"], Json(false));
+    EXPECT_EQ(fieldOf(everyone.front(), "is_active"), Json(false));
     EXPECT_TRUE(waitUntil([&] { return retail.count("GET", kInsuranceControllerSettings) == 2; }));
 
     // A refused write reloads nothing.
@@ -311,7 +313,7 @@ TEST_F(InsuranceSettingsControllerTest, ANewPayerKeepsItsOneKeyOnEveryRetry)
     const QList<Json> payers = await(container.read(insuranceRepositoryProvider)->getPayers(true));
     QStringList names;
     for (const Json &payer : payers)
-        names << json::toQString(payer["name"]);
+        names << json::toQString(fieldOf(payer, "name"));
     EXPECT_EQ(names, QStringList({"Aasandha", "Allied Insurance", "Island Care"}));
 }
 

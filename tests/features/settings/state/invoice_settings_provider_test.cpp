@@ -10,6 +10,7 @@
 #include "data/local/database/database_provider.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST_F(InvoiceSettingsProviderTest, CachedCopyOfflineThenFetchedAndCachedWithAll
     const Json cached = cachedInvoiceSettings();
     EXPECT_EQ(cached.size(), 23u);
     EXPECT_EQ(cached.begin().key(), "paper_size");
-    EXPECT_EQ(cached["paper_size"], "letter");
+    EXPECT_EQ(fieldOf(cached, "paper_size"), "letter");
 
     clock.advance(std::chrono::minutes(4) + std::chrono::seconds(59));
     await(holder->fetch());

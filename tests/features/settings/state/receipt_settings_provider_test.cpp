@@ -11,6 +11,7 @@
 #include "data/local/database/database_provider.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 
@@ -134,7 +135,7 @@ TEST_F(ReceiptSettingsProviderTest, SavesRunInCallOrderSoTheLaterChangeWins)
     retail.on("PUT", kReceiptSettingsRoute,
               [](const RecordedRequest &request, const RouteParams &) {
                   const Json body = request.json();
-                  const bool slow = body["paper_size"] == "58mm";
+                  const bool slow = fieldOf(body, "paper_size") == "58mm";
                   return FakeResponse::json(200, Json{{"data", {{"receipt", body}}}})
                       .withDelay(std::chrono::milliseconds(slow ? 50 : 1));
               });

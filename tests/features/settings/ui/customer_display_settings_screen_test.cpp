@@ -16,6 +16,7 @@
 #include "services/multi_window/multi_window_service.h"
 #include "support/async_test.h"
 #include "support/display_window_fakes.h"
+#include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/router_view.h"
@@ -217,8 +218,8 @@ TEST_F(CustomerDisplaySettingsScreenTest, OpensTriesModesAndClosesTheDisplayWind
     // The window was made for monitor 2 as a movable window.
     ASSERT_FALSE(facility->windows().isEmpty());
     const Json arguments = json::parse(facility->windows().front().arguments);
-    EXPECT_EQ(arguments["displayIndex"], 1);
-    EXPECT_EQ(arguments["fullScreen"], false);
+    EXPECT_EQ(fieldOf(arguments, "displayIndex"), 1);
+    EXPECT_EQ(fieldOf(arguments, "fullScreen"), false);
 
     EXPECT_EQ(screen->windowLine()->text(), "Customer display is currently open on Monitor 2");
     EXPECT_TRUE(screen->closeButton()->isVisible());

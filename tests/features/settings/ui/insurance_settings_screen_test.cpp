@@ -9,6 +9,7 @@
 #include "foundation/theme/app_theme.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -146,7 +147,7 @@ TEST_F(InsuranceSettingsScreenTest, ShowsTheStoredValuesAndKeepsADeactivatedPaye
     const QList<Json> offered =
         await(container.read(insuranceRepositoryProvider)->getPayers(false));
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_EQ(offered.front()["name"], Json("Aasandha"));
+    EXPECT_EQ(fieldOf(offered.front(), "name"), Json("Aasandha"));
 }
 
 TEST_F(InsuranceSettingsScreenTest, LoadFailuresSayWhatFailed)

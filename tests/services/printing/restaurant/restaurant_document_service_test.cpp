@@ -16,6 +16,7 @@
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
 #include "support/restaurant_state_error.h"
 
 #include <QtCore/QTemporaryDir>
@@ -172,11 +173,12 @@ TEST_F(RestaurantDocumentServiceTest, TheCheckPrintsInTheSavedNumberOfCopies)
 
     const QList<Json> entries = journal();
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries.at(0)["status"], "submitted");
-    EXPECT_EQ(entries.at(0)["message"], "Submitted to printer. Physical output is not confirmed.");
-    EXPECT_EQ(entries.at(0)["copies"], 2);
-    EXPECT_EQ(entries.at(1)["status"], "cancelled");
-    EXPECT_EQ(entries.at(1)["message"],
+    EXPECT_EQ(fieldOf(entries.at(0), "status"), "submitted");
+    EXPECT_EQ(fieldOf(entries.at(0), "message"),
+              "Submitted to printer. Physical output is not confirmed.");
+    EXPECT_EQ(fieldOf(entries.at(0), "copies"), 2);
+    EXPECT_EQ(fieldOf(entries.at(1), "status"), "cancelled");
+    EXPECT_EQ(fieldOf(entries.at(1), "message"),
               "Print dialog cancelled or rejected. Check output before retrying.");
     EXPECT_EQ(await(documents->history()).first(), entries.at(1)) << "newest first";
 }
@@ -203,8 +205,8 @@ TEST_F(RestaurantDocumentServiceTest, RefusalsComeBeforeAnyOutput)
     const QList<Json> entries = journal();
     ASSERT_EQ(entries.size(), 6);
     for (const Json &entry : entries)
-        EXPECT_EQ(entry["status"], "failed");
-    EXPECT_EQ(entries.last()["message"],
+        EXPECT_EQ(fieldOf(entry, "status"), "failed");
+    EXPECT_EQ(fieldOf(entries.last(), "message"),
               RestaurantDocumentService::restaurantChangedMessage().toStdString());
     EXPECT_FALSE(entries.last().contains("destination"));
 
@@ -270,9 +272,9 @@ TEST_F(RestaurantDocumentServiceTest, AReceiptPrinterThatNeverAnswersIsGivenUpAf
     EXPECT_FALSE(documents->isPrinting()) << "the till can print again";
     EXPECT_EQ(printer->received.size(), 1) << "no second copy after an unknown first";
     const Json entry = journal().last();
-    EXPECT_EQ(entry["status"], "attention");
-    EXPECT_EQ(entry["message"], expected.toStdString());
-    EXPECT_EQ(entry["destination"], "Front");
+    EXPECT_EQ(fieldOf(entry, "status"), "attention");
+    EXPECT_EQ(fieldOf(entry, "message"), expected.toStdString());
+    EXPECT_EQ(fieldOf(entry, "destination"), "Front");
     printer->answer->setValue(true);
     drainEvents();
 }
@@ -325,7 +327,7 @@ TEST(RestaurantPrintJournalTest, KeepsTheNewest100AndMovesAnUpdatedEntryToTheEnd
     EXPECT_EQ(entries.last(), updated);
     EXPECT_EQ(entries.first()["id"], "e1") << "an update drops nothing";
     EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
-                            [](const Json &e) { return e["id"] == "e50"; }),
+                            [](const Json &e) { return fieldOf(e, "id") == "e50"; }),
               1);
     EXPECT_TRUE(await(readRestaurantPrintJournal(database, u"22"_s)).isEmpty())
         << "each restaurant has its own";

@@ -16,6 +16,7 @@
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
+#include "support/json_fields.h"
 #include "support/raw_tcp_fake.h"
 
 #include <QtCore/QTemporaryDir>
@@ -174,31 +175,34 @@ protected:
         for (const Json &order : serverOrders) {
             std::vector<std::string> stationOrder;
             std::map<std::string, Json> linesOf;
-            for (const Json &line : order["items"]) {
-                if (line["is_fired"] != Json(true) || line["status"] == Json("voided") ||
-                    line["status"] == Json("cancelled"))
+            for (const Json &line : fieldOf(order, "items")) {
+                if (fieldOf(line, "is_fired") != Json(true) ||
+                    fieldOf(line, "status") == Json("voided") ||
+                    fieldOf(line, "status") == Json("cancelled"))
                     continue;
-                const std::string station = line["prep_station_id"].get<std::string>();
+                const std::string station = fieldOf(line, "prep_station_id").get<std::string>();
                 if (!linesOf.count(station)) {
                     stationOrder.push_back(station);
                     linesOf[station] = Json::array();
                 }
-                linesOf[station].push_back(Json{{"id", "kti-" + line["id"].get<std::string>()},
-                                                {"order_item_id", line["id"]},
-                                                {"name", line["menu_item_name"]},
-                                                {"display_name", line["menu_item_name"]},
-                                                {"quantity", line["quantity"]}});
+                linesOf[station].push_back(
+                    Json{{"id", "kti-" + fieldOf(line, "id").get<std::string>()},
+                         {"order_item_id", fieldOf(line, "id")},
+                         {"name", fieldOf(line, "menu_item_name")},
+                         {"display_name", fieldOf(line, "menu_item_name")},
+                         {"quantity", fieldOf(line, "quantity")}});
             }
             for (const std::string &station : stationOrder)
-                tickets.push_back(Json{{"id", "kt-" + order["id"].get<std::string>() + station},
-                                       {"order_id", order["id"]},
-                                       {"order_number", order["order_number"]},
-                                       {"station_id", station},
-                                       {"station_name", station},
-                                       {"status", "new"},
-                                       {"order_type", "dine_in"},
-                                       {"created_at", "2026-12-15T08:05:00Z"},
-                                       {"items", linesOf[station]}});
+                tickets.push_back(
+                    Json{{"id", "kt-" + fieldOf(order, "id").get<std::string>() + station},
+                         {"order_id", fieldOf(order, "id")},
+                         {"order_number", fieldOf(order, "order_number")},
+                         {"station_id", station},
+                         {"station_name", station},
+                         {"status", "new"},
+                         {"order_type", "dine_in"},
+                         {"created_at", "2026-12-15T08:05:00Z"},
+                         {"items", linesOf[station]}});
         }
         return tickets;
     }

@@ -1,0 +1,18 @@
+#pragma once
+// Reading the JSON a test was sent or given. A const Json's operator[] asserts on a missing key
+// and so aborts the whole test program; fieldOf fails only the running test, naming the key,
+// and reads on as null.
+
+#include "foundation/utils/json.h"
+
+#include <source_location>
+#include <string_view>
+
+namespace kelvra::test {
+
+// `object`'s member `key`; a missing key, or a value that is not an object, adds a failure to
+// the running test at the caller's line that names the key, and gives null.
+const Json &fieldOf(const Json &object, std::string_view key,
+                    std::source_location where = std::source_location::current());
+
+} // namespace kelvra::test
