@@ -104,7 +104,9 @@ function(kelvra_unity target)
     target_sources(${target} PRIVATE ${batch_files})
     # A member's anonymous types are in an included file now; GCC warns about every template
     # that sees one, though the batch is still one translation unit.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     if(unity_ROOT)
         target_include_directories(${target} PRIVATE "${unity_ROOT}")
     else()

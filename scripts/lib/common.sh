@@ -5,7 +5,7 @@ KELVRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
 # Debian packages the build, the tests and the program need.
 KELVRA_PACKAGES=(
-    build-essential cmake ninja-build ccache mold pkg-config git
+    build-essential clang libclang-rt-dev cmake ninja-build ccache mold pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-pdf-dev qt6-svg-dev
     qt6-qpa-plugins qt6-image-formats-plugins libgl-dev libvulkan-dev
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsqlite3-dev
@@ -85,25 +85,51 @@ kelvra_build() {
     fi
 }
 
-# The five slowest compile steps of the build and the peak memory of its heaviest one, from the
-# lines "SECONDS PEAK_KB OBJECT" that cmake/compile_step.sh wrote; nothing when none ran.
+# The sum of the build's compile steps, its ten slowest and the peak memory of its heaviest one,
+# from the lines "SECONDS PEAK_KB OBJECT" that cmake/compile_step.sh wrote; nothing when none ran.
 kelvra_compile_steps_report() {
     local steps="$1"
     [ -s "$steps" ] || return 0
+    awk '{ n += $1 } END { printf "\033[1m==> Compile steps add up to %.0f s (%d steps)\033[0m\n", n, NR }' "$steps"
     kelvra_log "Slowest compile steps (s, peak MB):"
     # awk reads to the end, so sort never meets a closed pipe (pipefail would fail the build).
-    sort -rn "$steps" | awk 'NR <= 5 { printf "    %6.1f s %6.0f MB  %s\n", $1, $2 / 1024, $3 }'
+    sort -rn "$steps" | awk 'NR <= 10 { printf "    %6.1f s %6.0f MB  %s\n", $1, $2 / 1024, $3 }'
     sort -k2,2rn "$steps" |
         awk 'NR == 1 { printf "\033[1m==> Heaviest compile step: %.0f MB peak, %s\033[0m\n", $2 / 1024, $3 }'
 }
+
+# The C++ compiler: clang++, which builds this code about a third faster than g++ with the same
+# flags; KELVRA_CXX=g++ picks gcc. A build folder made with the other one is set up afresh.
+kelvra_cxx() { command -v "${KELVRA_CXX:-clang++}"; }
 
 # kelvra_configure BUILD_DIR [cmake args...]
 kelvra_configure() {
     local dir="$1"
     shift
     kelvra_compiler_cache
+    local cxx
+    cxx="$(kelvra_cxx)" || { echo "kelvra: no compiler ${KELVRA_CXX:-clang++}" >&2; return 1; }
+    if [ -f "$dir/CMakeCache.txt" ] &&
+        ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$cxx" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
     cmake -S "$KELVRA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${KELVRA_BUILD_TYPE:-Debug}" \
-        ${KELVRA_CMAKE_ARGS:-} "$@" >/dev/null
+        -DCMAKE_CXX_COMPILER="$cxx" ${KELVRA_CMAKE_ARGS:-} "$@" >/dev/null
+}
+
+# kelvra_part NAME COMMAND...: runs one part of a run and says how long it took; with
+# KELVRA_PARTS_LOG set (.ci/run sets it) the part's start and time go there too, so a run can
+# print all its parts at the end, a failed one included.
+kelvra_part() {
+    local name="$1"
+    shift
+    local start took
+    start=$(date +%s)
+    [ -z "${KELVRA_PARTS_LOG:-}" ] || printf 'start\t%s\t%s\n' "$name" "$start" >>"$KELVRA_PARTS_LOG"
+    "$@"
+    took=$(($(date +%s) - start))
+    [ -z "${KELVRA_PARTS_LOG:-}" ] || printf 'done\t%s\t%s\n' "$name" "$took" >>"$KELVRA_PARTS_LOG"
+    kelvra_log "$name: $took s"
 }
 
 # Jobs: KELVRA_JOBS, else the processors this process may run on (taskset narrows them).

@@ -2,6 +2,8 @@
 // Waiting for a coroutine in a test: runs the event loop until the task ends, rethrows its
 // failure, and fails the test (instead of hanging) when it does not end in time.
 
+#include "support/child_limits.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
@@ -17,14 +19,17 @@
 
 namespace kelvra::test {
 
+// How long a test waits for real work (a worker thread, a loopback answer, a pool load) before
+// it fails: ten seconds, longer under the sanitizers, which slow that work several times.
+inline constexpr std::chrono::milliseconds kWorkLimit = childLimit(std::chrono::seconds(10));
+
 struct AwaitTimeout : std::runtime_error {
     AwaitTimeout()
         : std::runtime_error("task did not finish in time")
     {}
 };
 
-template<typename T>
-T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+template<typename T> T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = kWorkLimit)
 {
     QEventLoop loop;
     bool done = false;
@@ -60,7 +65,7 @@ T await(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::se
 
 // Runs the event loop until `condition` holds or the time is up; gives the final answer.
 bool waitUntil(const std::function<bool()> &condition,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+               std::chrono::milliseconds timeout = kWorkLimit);
 
 // Lets queued events run (posted resumptions, deferred deletes) without waiting on time.
 void drainEvents(int rounds = 3);

@@ -1,5 +1,6 @@
 #pragma once
-// Limits on what a child process does (start, get ready, finish). A sanitized build runs
+// Limits on real work a test waits for: what a child process does (start, get ready, finish),
+// and what a worker or the event loop must finish (async_test.h). A sanitized build runs
 // several times slower, and a crash trial starts the test binary over and over, so its limits
 // are longer there; the normal build keeps them, and fails a hang as soon as before.
 

@@ -6,19 +6,17 @@
 
 namespace kelvra::test {
 
-const Json &fieldOf(const Json &object, std::string_view key, std::source_location where)
+const Json &fieldOf(const Json &object, std::string_view key, const char *file, int line)
 {
     static const Json kMissingField;
     if (!object.is_object()) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "no \"" << key << "\": the value is not an object but "
-            << object.dump().substr(0, 200);
+        ADD_FAILURE_AT(file, line) << "no \"" << key << "\": the value is not an object but "
+                                   << object.dump().substr(0, 200);
         return kMissingField;
     }
     const auto found = object.find(std::string(key));
     if (found == object.end()) {
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
-            << "no \"" << key << "\" in " << object.dump().substr(0, 400);
+        ADD_FAILURE_AT(file, line) << "no \"" << key << "\" in " << object.dump().substr(0, 400);
         return kMissingField;
     }
     return *found;

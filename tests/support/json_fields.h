@@ -5,14 +5,15 @@
 
 #include "foundation/utils/json.h"
 
-#include <source_location>
 #include <string_view>
 
 namespace kelvra::test {
 
 // `object`'s member `key`; a missing key, or a value that is not an object, adds a failure to
 // the running test at the caller's line that names the key, and gives null.
-const Json &fieldOf(const Json &object, std::string_view key,
-                    std::source_location where = std::source_location::current());
+// (The caller's place comes from the builtins both gcc and clang have: clang 14 lacks what
+// std::source_location needs of it.)
+const Json &fieldOf(const Json &object, std::string_view key, const char *file = __builtin_FILE(),
+                    int line = __builtin_LINE());
 
 } // namespace kelvra::test

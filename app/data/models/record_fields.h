@@ -370,9 +370,21 @@ template<class R> struct RecordList : Plain<QList<R>> {
 // Declares Fields, Changes, the constructors, the getters and copyWith. The class itself
 // declares `private: Fields m_fields;` and whichever of equality, hash, text and JSON it has.
 #define KELVRA_RECORD_MEMBERS(Name, FIELDS)                                                        \
+    KELVRA_RECORD_MEMBERS_WITH(Name, FIELDS, bool operator==(const Fields &) const = default;)
+
+// The same for a record that holds a list of a record declared after it (options that hold
+// groups of options): the fields' equality is declared here and defaulted in the source file
+// with KELVRA_DEFINE_RECORD_FIELDS_EQUALITY, where both are complete (clang judges an in-class
+// default at once, and a list of an incomplete type has no equality yet).
+#define KELVRA_RECORD_MEMBERS_NESTED(Name, FIELDS)                                                 \
+    KELVRA_RECORD_MEMBERS_WITH(Name, FIELDS, bool operator==(const Fields &) const;)
+#define KELVRA_DEFINE_RECORD_FIELDS_EQUALITY(Name)                                                 \
+    bool Name::Fields::operator==(const Fields &) const = default;
+
+#define KELVRA_RECORD_MEMBERS_WITH(Name, FIELDS, EQUALITY)                                         \
     struct Fields {                                                                                \
         FIELDS(KELVRA_RECORD_FIELD)                                                                \
-        bool operator==(const Fields &) const = default;                                           \
+        EQUALITY                                                                                   \
     };                                                                                             \
     struct Changes {                                                                               \
         FIELDS(KELVRA_RECORD_CHANGE)                                                               \

@@ -459,6 +459,8 @@ KELVRA_DEFINE_RECORD_COPY(ModifierModel, KELVRA_MODIFIER_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(ModifierModel, KELVRA_MODIFIER_FIELDS)
 KELVRA_DEFINE_RECORD_TO_JSON(ModifierModel, KELVRA_MODIFIER_FIELDS)
 
+KELVRA_DEFINE_RECORD_FIELDS_EQUALITY(ModifierModel)
+
 bool ModifierModel::operator==(const ModifierModel &other) const
 {
     return m_fields == other.m_fields;

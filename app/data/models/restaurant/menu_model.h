@@ -128,7 +128,7 @@ class NestedModifierGroupModel;
 // unavailable.
 class ModifierModel {
 public:
-    KELVRA_RECORD_MEMBERS(ModifierModel, KELVRA_MODIFIER_FIELDS)
+    KELVRA_RECORD_MEMBERS_NESTED(ModifierModel, KELVRA_MODIFIER_FIELDS)
     // Out of line: the nested groups hold options in turn.
     bool operator==(const ModifierModel &other) const;
     std::size_t hash() const;

@@ -358,8 +358,8 @@ CashDrawerHistoryScreen::CashDrawerHistoryScreen(ProviderContainer &container,
         chip->setProperty("statusValue", value.value_or(QString()));
         chip->setCheckable(true);
         chip->setMinimumHeight(32);
-        connect(chip, &QPushButton::clicked, this, [this, value] {
-            m_controller->setStatus(value);
+        connect(chip, &QPushButton::clicked, this, [this, status = value] {
+            m_controller->setStatus(status);
             // The chip of the filter in force stays selected, whatever was tapped.
             render();
         });

@@ -78,7 +78,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Its constructor is spelled out: clang cannot default-construct a nested class whose
+    // members have initializers until the enclosing class is complete.
     template<typename T> struct Pending {
+        Pending() {}
         bool loading = true;
         std::optional<T> value;
         QString failure;

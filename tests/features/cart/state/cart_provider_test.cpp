@@ -142,7 +142,7 @@ TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
         Change change;
         const char *problem;
     };
-    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
     const VariantModel open = cartHolderVariant("open", 1.0, "continue");
     const Case cases[] = {
         {"a price of 1e17",
