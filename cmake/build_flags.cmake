@@ -52,5 +52,12 @@ if(KELVRA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+    # clang's "function" check (a call through a pointer of another function type; gcc has no
+    # such check) fails to assemble with coroutines in clang 14: "Cannot represent a difference
+    # across sections".
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        add_compile_options(-fno-sanitize=function)
+        add_link_options(-fno-sanitize=function)
+    endif()
     add_compile_definitions(KELVRA_SANITIZE_BUILD)
 endif()

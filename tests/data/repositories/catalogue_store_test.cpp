@@ -91,9 +91,11 @@ protected:
     std::shared_ptr<AppDatabase> open()
     {
         AppDatabase::Options options;
-        options.traceStatement = [this](const QString &sql) {
-            QMutexLocker lock(&m_mutex);
-            m_trace << sql;
+        // The trace is shared, not the fixture's: a pool load may still run a statement after
+        // its test has ended.
+        options.traceStatement = [trace = m_trace](const QString &sql) {
+            QMutexLocker lock(&trace->mutex);
+            trace->statements << sql;
         };
         return std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/pos.sqlite"), options);
     }
@@ -112,11 +114,12 @@ protected:
     // Statements run since the last call that start with `prefix`.
     int ran(const QString &prefix)
     {
-        QMutexLocker lock(&m_mutex);
+        QMutexLocker lock(&m_trace->mutex);
+        const QStringList &statements = m_trace->statements;
         const int count =
-            int(std::count_if(m_trace.cbegin(), m_trace.cend(),
+            int(std::count_if(statements.cbegin(), statements.cend(),
                               [&](const QString &sql) { return sql.startsWith(prefix); }));
-        m_trace.clear();
+        m_trace->statements.clear();
         return count;
     }
 
@@ -134,9 +137,12 @@ protected:
                    });
     }
 
+    struct Trace {
+        QMutex mutex;
+        QStringList statements;
+    };
     QTemporaryDir dir;
-    QMutex m_mutex;
-    QStringList m_trace;
+    std::shared_ptr<Trace> m_trace = std::make_shared<Trace>();
     FakeClock clock;
     FakeBackend backend;
     std::shared_ptr<ProductApi> api;
