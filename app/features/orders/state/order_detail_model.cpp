@@ -263,14 +263,19 @@ std::optional<OrderInsuranceFigures> orderInsuranceFigures(const OrderModel &ord
     const Json &approved = json::member(claim, "approved_amount");
     if (!approved.is_null())
         figures.approved = insuranceAmount(approved);
+    // In cents: 100.10 and 200.20 received against 300.30 approved leave nothing outstanding,
+    // where reals would leave 5.7e-14 and offer a payment of "0.00".
+    qint64 paidCents = 0;
     for (const TransactionModel &transaction : order.transactions()) {
         const QString kind = transaction.kind().value_or(QString()).toLower();
         if (transaction.gateway().value_or(QString()) == u"insurance"_s &&
             transaction.status().toLower() == u"success"_s &&
             (kind == u"sale"_s || kind == u"capture"_s))
-            figures.paid += transaction.amount();
+            paidCents = addCents(paidCents, toCents(transaction.amount()));
     }
-    figures.outstanding = std::max(0.0, figures.approved.value_or(figures.expected) - figures.paid);
+    const qint64 dueCents = toCents(figures.approved.value_or(figures.expected));
+    figures.paid = centsToDouble(paidCents);
+    figures.outstanding = centsToDouble(std::max<qint64>(0, subtractCents(dueCents, paidCents)));
     return figures;
 }
 

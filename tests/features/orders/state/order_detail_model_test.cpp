@@ -119,6 +119,44 @@ TEST(OrderDetailModelTest, BlocksFollowTheOrdersChannelAndState)
     EXPECT_FALSE(insurancePaymentOffered(denied, writer));
 }
 
+TEST(OrderDetailModelTest, InsuranceFiguresAreSummedInCents)
+{
+    const auto claimed = [](const char *approved, Json transactions) {
+        return OrderModel::fromJson(Json{
+            {"id", "O1"},
+            {"insurance_claim", {{"id", 7}, {"status", "approved"}, {"approved_amount", approved}}},
+            {"transactions", std::move(transactions)}});
+    };
+    const auto insurer = [](double amount, const char *status = "success") {
+        return Json{
+            {"gateway", "insurance"}, {"kind", "sale"}, {"status", status}, {"amount", amount}};
+    };
+    const struct {
+        const char *name;
+        const char *approved;
+        Json transactions;
+        double paid;
+        double outstanding;
+    } cases[] = {
+        {"two payments that add up to the approval", "300.30",
+         Json::array({insurer(100.10), insurer(200.20)}), 300.30, 0},
+        {"a failed insurer payment counts for nothing", "300.30",
+         Json::array({insurer(100.10), insurer(200.20, "failure")}), 100.10, 200.20},
+        {"more received than approved leaves nothing, never less", "100",
+         Json::array({insurer(60), insurer(60.01)}), 120.01, 0},
+    };
+    OrderPerms writer;
+    writer.canWrite = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto figures = orderInsuranceFigures(claimed(c.approved, c.transactions));
+        ASSERT_TRUE(figures);
+        EXPECT_EQ(toCents(figures->paid), toCents(c.paid));
+        EXPECT_EQ(figures->outstanding, c.outstanding) << "exactly, not within a rounding";
+        EXPECT_EQ(insurancePaymentOffered(*figures, writer), c.outstanding > 0);
+    }
+}
+
 TEST(OrderDetailModelTest, LinesAndBatches)
 {
     const auto line = [](Json json) {
