@@ -3,19 +3,24 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QScrollBar>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
 
+// A slider or a dial saves on change as a spin box does; a scroll bar is the page's own.
 bool wheelGuardTakesValues(const QWidget *widget)
 {
     return qobject_cast<const QComboBox *>(widget) ||
-           qobject_cast<const QAbstractSpinBox *>(widget);
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           (qobject_cast<const QAbstractSlider *>(widget) &&
+            !qobject_cast<const QScrollBar *>(widget));
 }
 
 // The drop-down or spin box `widget` belongs to (itself, or its line edit's owner), within

@@ -10,9 +10,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QDial>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSlider>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
@@ -42,7 +44,20 @@ QString wheelTestText(QWidget *w)
 {
     if (auto *combo = qobject_cast<QComboBox *>(w))
         return combo->currentText();
+    if (auto *slider = qobject_cast<QAbstractSlider *>(w))
+        return QString::number(slider->value());
     return qobject_cast<QAbstractSpinBox *>(w)->text();
+}
+
+// A delay slider of a device page: 0 to 100 ms, at 50.
+template<typename Slider> QWidget *wheelTestSlider()
+{
+    auto *slider = new Slider;
+    slider->setOrientation(Qt::Horizontal);
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    slider->setMinimumSize(160, 40);
+    return slider;
 }
 
 const WheelGuardCase kWheelGuardCases[] = {
@@ -66,6 +81,8 @@ const WheelGuardCase kWheelGuardCases[] = {
      wheelTestText},
     {"date and time",
      [] { return new QDateTimeEdit(QDateTime(QDate(2026, 3, 15), QTime(10, 30))); }, wheelTestText},
+    {"slider", wheelTestSlider<QSlider>, wheelTestText},
+    {"dial", wheelTestSlider<QDial>, wheelTestText},
 };
 
 class WheelGuardTest : public test::ThemedWidgetTest {
@@ -159,6 +176,15 @@ TEST_F(WheelGuardTest, AFocusedControlTakesTheWheel)
         EXPECT_NE(c.value(control), before);
         EXPECT_EQ(page->verticalScrollBar()->value(), scrolled);
     }
+}
+
+TEST_F(WheelGuardTest, AScrollBarIsNotGuarded)
+{
+    QScrollArea *page = showPage(wheelTestCombo(false));
+    QScrollBar *bar = page->verticalScrollBar();
+    const int scrolled = bar->value();
+    wheelDownOver(bar);
+    EXPECT_GT(bar->value(), scrolled) << "a wheel over the page's own bar moves it";
 }
 
 // A form scrolled to its end inside a longer page: the wheel goes on to the outer page.
