@@ -200,7 +200,7 @@ TEST_F(CustomerDisplayWindowServiceTest, MonitorThatCannotListWindowsGivesUp)
               QStringLiteral("Could not monitor customer display: listing broke"));
 }
 
-TEST_F(CustomerDisplayWindowServiceTest, SendsGoOnlyToAnOpenWindowAndAFailureClosesIt)
+TEST_F(CustomerDisplayWindowServiceTest, SendsGoOnlyToAnOpenWindow)
 {
     test::runOnFakeClock(service.updateCustomerDisplayCart(Json::object()), clock);
     test::runOnFakeClock(service.closeCustomerDisplay(), clock);
@@ -220,13 +220,47 @@ TEST_F(CustomerDisplayWindowServiceTest, SendsGoOnlyToAnOpenWindowAndAFailureClo
               R"({"amountDue":10.5,"paymentMethod":"cash","amountTendered":0.0,"changeAmount":0.0,)"
               R"("tipAmount":1.0,"giftCardAmount":0.0,"giftCardCode":null})");
     EXPECT_EQ(windows.calls.at(1).argument, Json("payment"));
+}
 
-    windows.answer = [](qint64, const QString &, const Json &) -> Json {
-        throw WindowCallError(WindowCallError::Kind::failure, QStringLiteral("error"),
-                              QStringLiteral("gone"));
+TEST_F(CustomerDisplayWindowServiceTest, AFailedSendIsTriedAgainAndKeepsTheWindowWhileItIsThere)
+{
+    ASSERT_TRUE(open(1, true));
+    const auto refuse = [](int times) {
+        auto left = std::make_shared<int>(times);
+        return [left](qint64, const QString &, const Json &) -> Json {
+            if ((*left)-- > 0)
+                throw WindowCallError(WindowCallError::Kind::failure, QStringLiteral("error"),
+                                      QStringLiteral("not now"));
+            return Json(true);
+        };
     };
+    test::LogCapture log("kelvra.CustomerDisplay");
+
+    // Refused once: the second try lands.
+    windows.calls.clear();
+    windows.answer = refuse(1);
+    test::runOnFakeClock(service.updateCustomerDisplayCart(Json::object()), clock);
+    EXPECT_EQ(windows.methods(), QStringList({"updateCart", "updateCart"}));
+    EXPECT_TRUE(service.isCustomerDisplayOpen());
+    EXPECT_TRUE(log.all().contains(QStringLiteral("Error sending to customer display: not now")));
+
+    // Refused twice: raised, and the window is still the till's to send to.
+    windows.calls.clear();
+    windows.answer = refuse(2);
     EXPECT_THROW(test::runOnFakeClock(service.updateCustomerDisplayCart(Json::object()), clock),
                  WindowCallError);
+    EXPECT_EQ(windows.methods().size(), 2);
+    EXPECT_TRUE(service.isCustomerDisplayOpen());
+    windows.answer = refuse(0);
+    test::runOnFakeClock(service.setCustomerDisplayMode(QStringLiteral("cart")), clock);
+    EXPECT_EQ(windows.methods().last(), QStringLiteral("setDisplayMode"));
+
+    // A window that is gone is forgotten at once.
+    windows.calls.clear();
+    windows.answer = refuse(5);
+    facility->detachWindow(*service.displayWindowId());
+    EXPECT_ANY_THROW(
+        test::runOnFakeClock(service.updateCustomerDisplayCart(Json::object()), clock));
     EXPECT_FALSE(service.isCustomerDisplayOpen());
 }
 

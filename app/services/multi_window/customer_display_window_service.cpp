@@ -227,17 +227,46 @@ QCoro::Task<> CustomerDisplayWindowService::sendToCustomerDisplay(QString method
     if (!window || !m_open)
         co_return;
     const std::weak_ptr<bool> alive = m_alive;
-    try {
-        co_await m_facility->invokeMethod(*window, std::move(method), std::move(argument));
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
+    const std::shared_ptr<MultiWindowFacility> facility = m_facility;
+    Clock &clock = m_clock;
+    std::exception_ptr failure;
+    // A refused message leaves the window as it was: it is tried once more, and the window is
+    // forgotten only when it is gone (the monitor notices a window closed meanwhile), so one
+    // bad send never leaves the display on its welcome text while the till thinks it is shut.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            co_await clock.sleepFor(sendRetryDelay);
+            if (alive.expired() || m_window != window)
+                co_return;
+        }
+        try {
+            co_await facility->invokeMethod(*window, method, argument);
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (alive.expired())
+            std::rethrow_exception(failure);
         qCWarning(lcCustomerDisplay).noquote()
             << QStringLiteral("Error sending to customer display: ") +
                    windowCallFailureText(failure);
         // Only the window this send went to: a newer one opened meanwhile stays.
-        if (!alive.expired() && m_window == window)
+        if (m_window == window && !windowListed(*window)) {
             forgetWindow();
-        std::rethrow_exception(failure);
+            break;
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+bool CustomerDisplayWindowService::windowListed(qint64 windowId) const
+{
+    try {
+        const QList<WindowEntry> windows = m_facility->windows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [windowId](const WindowEntry &w) { return w.id == windowId; });
+    } catch (...) {
+        return false;
     }
 }
 

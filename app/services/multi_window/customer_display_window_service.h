@@ -33,11 +33,14 @@ public:
     static constexpr std::chrono::milliseconds readyAnswerLimit{1000};
     static constexpr std::chrono::milliseconds readyRetryDelay{100};
     static constexpr std::chrono::milliseconds monitorInterval{2000};
+    // A failed send is tried once more after this.
+    static constexpr std::chrono::milliseconds sendRetryDelay{300};
 
 private:
     QCoro::Task<bool> open(int displayIndex, bool fullScreen);
     QCoro::Task<> waitUntilReady(qint64 windowId);
     std::optional<qint64> findCustomerDisplayWindow() const;
+    bool windowListed(qint64 windowId) const;
     void startWindowMonitor();
     void checkWindow();
     void forgetWindow();

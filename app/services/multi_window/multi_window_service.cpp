@@ -46,6 +46,13 @@ QCoro::Task<> MultiWindowService::setCustomerDisplayMode(QString mode)
     co_await sendToCustomerDisplay(QStringLiteral("setDisplayMode"), mode.toStdString());
 }
 
+QCoro::Task<> MultiWindowService::setCustomerDisplayMessages(QString welcome, QString thankYou)
+{
+    const Json messages{{"welcome", welcome.toStdString()}, {"thankYou", thankYou.toStdString()}};
+    co_await sendToCustomerDisplay(QStringLiteral("setMessages"),
+                                   QString::fromUtf8(json::dump(messages)).toStdString());
+}
+
 const Provider<std::shared_ptr<MultiWindowService>> multiWindowServiceProvider(
     [](Ref &ref) -> std::shared_ptr<MultiWindowService> {
         return std::make_shared<CustomerDisplayWindowService>(ref.read(multiWindowFacilityProvider),

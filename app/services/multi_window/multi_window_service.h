@@ -46,7 +46,8 @@ public:
     // Asks the window to close and forgets it; never throws.
     virtual QCoro::Task<> closeCustomerDisplay();
     // One message (argument null for none) when the window is open; nothing otherwise. A
-    // failed send forgets the window and is raised.
+    // failed send is logged and tried once more; a send that still fails is raised, and the
+    // window is forgotten only when it is gone.
     virtual QCoro::Task<> sendToCustomerDisplay(QString method, Json argument);
     // The last failure to open or watch the window, for the settings screen.
     virtual std::optional<QString> lastError() const { return std::nullopt; }
@@ -54,6 +55,8 @@ public:
     QCoro::Task<> updateCustomerDisplayPayment(CustomerDisplayPayment payment);
     // "idle", "cart", "payment" or "success".
     QCoro::Task<> setCustomerDisplayMode(QString mode);
+    // The welcome and thank-you texts, as the display reads them (a JSON text).
+    QCoro::Task<> setCustomerDisplayMessages(QString welcome, QString thankYou);
 
     // Sends that callers start without waiting run here; a failure is logged with its tag.
     TaskScope &tasks() { return m_tasks; }

@@ -523,11 +523,9 @@ void CustomerDisplaySettingsScreen::sendMessages()
 {
     if (!m_service->isCustomerDisplayOpen())
         return;
-    Json messages{{"welcome", m_config.welcomeMessage().toStdString()},
-                  {"thankYou", m_config.thankYouMessage().toStdString()}};
-    m_service->tasks().start(
-        m_service->sendToCustomerDisplay(u"setMessages"_s, std::move(messages)),
-        u"[CustomerDisplaySettings] messages"_s);
+    m_service->tasks().start(m_service->setCustomerDisplayMessages(m_config.welcomeMessage(),
+                                                                   m_config.thankYouMessage()),
+                             u"[CustomerDisplaySettings] messages"_s);
 }
 
 void CustomerDisplaySettingsScreen::showSnackBar(const QString &text)

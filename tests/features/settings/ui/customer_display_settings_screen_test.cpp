@@ -214,7 +214,10 @@ TEST_F(CustomerDisplaySettingsScreenTest, OpensTriesModesAndClosesTheDisplayWind
     const auto sent =
         std::find_if(windows.calls.begin(), windows.calls.end(),
                      [](const DisplayCall &call) { return call.method == "setMessages"; });
-    EXPECT_EQ(sent->argument["welcome"], "Hello");
+    // A JSON text, as the display reads every message: an object was refused there.
+    ASSERT_TRUE(sent->argument.is_string());
+    EXPECT_EQ(json::parse(QString::fromStdString(sent->argument.get<std::string>())),
+              Json::parse(R"({"welcome":"Hello","thankYou":"Thank you for shopping!"})"));
     // The window was made for monitor 2 as a movable window.
     ASSERT_FALSE(facility->windows().isEmpty());
     const Json arguments = json::parse(facility->windows().front().arguments);
