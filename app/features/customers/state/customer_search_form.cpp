@@ -74,8 +74,9 @@ QList<OrderCustomFieldModel> customerFieldsFromAnswer(const Json &answer)
     return fields;
 }
 
-CustomerSearchForm::CustomerSearchForm(ProviderContainer &container)
+CustomerSearchForm::CustomerSearchForm(ProviderContainer &container, CustomerPickFor pickFor)
     : m_container(container)
+    , m_pickFor(pickFor)
 {
     // The query holder outlives the dialog; an old query must not drive the empty field.
     container.notifier(customerSearchQueryProvider)->set(QString());
@@ -113,6 +114,8 @@ void CustomerSearchForm::watchSearch(bool on)
 
 std::optional<CustomerModel> CustomerSearchForm::currentCustomer() const
 {
+    if (m_pickFor != CustomerPickFor::sale)
+        return std::nullopt;
     return m_container.read(cartProvider).customer();
 }
 
@@ -180,7 +183,8 @@ void CustomerSearchForm::select(const CustomerSearchResult &entry)
     if (m_closed)
         return;
     m_container.notifier(recentCustomersProvider)->addRecent(entry);
-    m_container.notifier(cartProvider)->setCustomer(entry.customer);
+    if (m_pickFor == CustomerPickFor::sale)
+        m_container.notifier(cartProvider)->setCustomer(entry.customer);
     finish(entry.customer);
 }
 
@@ -188,7 +192,8 @@ void CustomerSearchForm::removeCustomer()
 {
     if (m_closed)
         return;
-    m_container.notifier(cartProvider)->setCustomer(std::nullopt);
+    if (m_pickFor == CustomerPickFor::sale)
+        m_container.notifier(cartProvider)->setCustomer(std::nullopt);
     finish(std::nullopt);
 }
 

@@ -43,12 +43,16 @@ CustomerRowView customerRowView(const CustomerSearchResult &entry);
 QList<OrderCustomFieldModel> customerFieldsFromAnswer(const Json &answer);
 
 enum class CustomerSearchTab { results, recent };
+// Whom a pick is for: the register's sale (its cart takes the customer), or only the screen
+// that opened the search (a back-office order): then the till's cart is never touched.
+enum class CustomerPickFor { sale, caller };
 enum class CustomerResultsView { prompt, searching, failed, empty, hits };
 
 class CustomerSearchForm {
 public:
     // Empties the shared search text, so no earlier query shows behind the empty field.
-    explicit CustomerSearchForm(ProviderContainer &container);
+    explicit CustomerSearchForm(ProviderContainer &container,
+                                CustomerPickFor pickFor = CustomerPickFor::sale);
     ~CustomerSearchForm();
     CustomerSearchForm(const CustomerSearchForm &) = delete;
     CustomerSearchForm &operator=(const CustomerSearchForm &) = delete;
@@ -61,7 +65,7 @@ public:
         m_onClosed = std::move(onClosed);
     }
 
-    // The sale's customer.
+    // The sale's customer; none when the pick is for the caller.
     std::optional<CustomerModel> currentCustomer() const;
 
     // Search field and tabs.
@@ -76,9 +80,9 @@ public:
     QString searchFailure() const;
     QList<CustomerSearchResult> recent() const;
 
-    // Picks an entry of either tab: recent list, cart, close with it.
+    // Picks an entry of either tab: recent list, the sale's cart (for a sale), close with it.
     void select(const CustomerSearchResult &entry);
-    // Clears the sale's customer and closes without an answer.
+    // Clears the sale's customer (for a sale) and closes without an answer.
     void removeCustomer();
     // The close button or a tap outside: nothing changes.
     void dismiss();
@@ -126,6 +130,7 @@ private:
     void changed();
 
     ProviderContainer &m_container;
+    CustomerPickFor m_pickFor;
     std::function<void()> m_onChanged;
     std::function<void(const std::optional<CustomerModel> &)> m_onClosed;
     std::shared_ptr<bool> m_open = std::make_shared<bool>(true);

@@ -11,8 +11,9 @@ namespace kelvra {
 namespace {
 
 const CustomerDialogsRegistration kRegisterCustomerDialogsRegistration(
+    // Another area's screen gets the pick; the register's sale keeps its own customer.
     [](ProviderContainer &container, QWidget *parent) {
-        return showCustomerSearchDialog(parent, container);
+        return showCustomerSearchDialog(parent, container, CustomerPickFor::caller);
     },
     [](QWidget *parent,
        AddressDialogRequest request) -> QCoro::Task<std::optional<CustomerAddress>> {

@@ -135,10 +135,11 @@ private:
 
 } // namespace
 
-CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget *parent)
+CustomerSearchDialog::CustomerSearchDialog(ProviderContainer &container, QWidget *parent,
+                                           CustomerPickFor pickFor)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_container(container)
-    , m_form(std::make_unique<CustomerSearchForm>(container))
+    , m_form(std::make_unique<CustomerSearchForm>(container, pickFor))
 {
     setObjectName(QStringLiteral("customerSearchDialog"));
     setWindowTitle(QStringLiteral("Select Customer"));
@@ -730,10 +731,10 @@ bool CustomerSearchDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-QCoro::Task<std::optional<CustomerModel>> showCustomerSearchDialog(QWidget *parent,
-                                                                   ProviderContainer &container)
+QCoro::Task<std::optional<CustomerModel>>
+showCustomerSearchDialog(QWidget *parent, ProviderContainer &container, CustomerPickFor pickFor)
 {
-    QPointer<CustomerSearchDialog> dialog = new CustomerSearchDialog(container, parent);
+    QPointer<CustomerSearchDialog> dialog = new CustomerSearchDialog(container, parent, pickFor);
     co_await showModal(dialog);
     std::optional<CustomerModel> answer;
     std::optional<QString> creditFor;

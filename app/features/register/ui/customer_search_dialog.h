@@ -29,7 +29,8 @@ class CustomerSearchDialog : public QDialog {
     Q_OBJECT
 public:
     // Covers `parent`'s window; starts fetching the store's customer fields at once.
-    CustomerSearchDialog(ProviderContainer &container, QWidget *parent);
+    CustomerSearchDialog(ProviderContainer &container, QWidget *parent,
+                         CustomerPickFor pickFor = CustomerPickFor::sale);
     ~CustomerSearchDialog() override;
 
     CustomerSearchForm &form() { return *m_form; }
@@ -123,8 +124,10 @@ private:
 };
 
 // Shows the picker over `parent`; the picked or created customer, or none when it was
-// closed, dismissed or used to remove the sale's customer (the cart is already changed).
-QCoro::Task<std::optional<CustomerModel>> showCustomerSearchDialog(QWidget *parent,
-                                                                   ProviderContainer &container);
+// closed, dismissed or used to remove the sale's customer (for a sale the cart is already
+// changed; for the caller nothing else is).
+QCoro::Task<std::optional<CustomerModel>>
+showCustomerSearchDialog(QWidget *parent, ProviderContainer &container,
+                         CustomerPickFor pickFor = CustomerPickFor::sale);
 
 } // namespace kelvra

@@ -50,9 +50,9 @@ protected:
     }
 
     // A form whose field list has arrived, and which records its answers.
-    std::unique_ptr<CustomerSearchForm> openForm()
+    std::unique_ptr<CustomerSearchForm> openForm(CustomerPickFor pickFor = CustomerPickFor::sale)
     {
-        auto form = std::make_unique<CustomerSearchForm>(container);
+        auto form = std::make_unique<CustomerSearchForm>(container, pickFor);
         form->setOnClosed(
             [this](const std::optional<CustomerModel> &answer) { answers.push_back(answer); });
         await(form->loadFields());
@@ -284,6 +284,25 @@ TEST_F(CustomerSearchFormTest, PickingAndRemovingSetTheCartsCustomer)
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0]);
     EXPECT_FALSE(cartCustomer());
+}
+
+TEST_F(CustomerSearchFormTest, APickForAnotherScreenNeverReachesTheSalesCart)
+{
+    auto sale = openForm();
+    sale->select({customerFormCustomer({{"id", 9}, {"first_name", "Ali"}}), std::nullopt});
+    ASSERT_EQ(cartCustomer()->id(), "9");
+
+    answers.clear();
+    auto order = openForm(CustomerPickFor::caller);
+    EXPECT_FALSE(order->currentCustomer()) << "the till's customer is not the order's";
+    order->select({customerFormCustomer({{"id", 12}, {"first_name", "Mira"}}), std::nullopt});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]->id(), "12") << "the screen that asked gets the pick";
+    EXPECT_EQ(cartCustomer()->id(), "9") << "and the sale keeps its customer";
+
+    auto removing = openForm(CustomerPickFor::caller);
+    removing->removeCustomer();
+    EXPECT_EQ(cartCustomer()->id(), "9");
 }
 
 TEST_F(CustomerSearchFormTest, TheResultsTabFollowsTheSearch)
