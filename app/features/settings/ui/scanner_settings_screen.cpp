@@ -63,6 +63,12 @@ void ScannerCaptureArea::mousePressEvent(QMouseEvent *event)
 
 namespace {
 
+// The modes this program can scan with; the others only show when stored elsewhere.
+bool scannerModeOffered(ScannerConfigurationMode mode)
+{
+    return mode != ScannerConfigurationMode::camera && mode != ScannerConfigurationMode::bluetooth;
+}
+
 // A title with its explanation under it, and the control at the right.
 QWidget *scannerSwitchRow(const QString &title, const QString &subtitle, QCheckBox *toggle,
                           QWidget *parent)
@@ -134,9 +140,10 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
         rowLayout->setSpacing(0);
         auto *choice = new QRadioButton(info.label, row);
         choice->setObjectName(QStringLiteral("scannerMode_") + info.name);
-        // There is no Bluetooth scanner support to choose: the row shows only a mode stored
-        // elsewhere, so the screen tells the truth about it (see showConfig).
-        choice->setEnabled(info.mode != ScannerConfigurationMode::bluetooth);
+        // There is no camera scanning and no Bluetooth scanner support to choose: such a row
+        // shows only a mode stored elsewhere, so the screen tells the truth about it (see
+        // showConfig).
+        choice->setEnabled(scannerModeOffered(info.mode));
         modeGroup->addButton(choice);
         rowLayout->addWidget(choice);
         auto *description = settingsMutedLine(info.description, row);
@@ -161,9 +168,13 @@ ScannerSettingsScreen::ScannerSettingsScreen(ProviderContainer &container, Route
     column->addWidget(scannerSwitchRow(QStringLiteral("Sound on Scan"),
                                        QStringLiteral("Play sound when barcode is scanned"),
                                        m_sound, body));
-    column->addWidget(scannerSwitchRow(QStringLiteral("Vibration on Scan"),
-                                       QStringLiteral("Vibrate when barcode is scanned"),
-                                       m_vibration, body));
+    // A scan is acknowledged by sound only: there is nothing to vibrate, so the stored switch
+    // is kept but not offered.
+    QWidget *vibrationRow =
+        scannerSwitchRow(QStringLiteral("Vibration on Scan"),
+                         QStringLiteral("Vibrate when barcode is scanned"), m_vibration, body);
+    vibrationRow->hide();
+    column->addWidget(vibrationRow);
     column->addWidget(scannerSwitchRow(QStringLiteral("Auto Add to Cart"),
                                        QStringLiteral("Automatically add product to cart on scan"),
                                        m_autoAdd, body));
@@ -365,7 +376,7 @@ void ScannerSettingsScreen::showConfig(const ScannerConfig &config)
     for (int i = 0; i < m_modes.size(); ++i) {
         const ScannerConfigurationMode mode = scannerModes()[i].mode;
         m_modes[i]->setChecked(mode == config.scannerMode());
-        if (mode == ScannerConfigurationMode::bluetooth)
+        if (!scannerModeOffered(mode))
             m_modeRows[i]->setVisible(config.scannerMode() == mode);
     }
     m_sound->setChecked(config.soundEnabled());

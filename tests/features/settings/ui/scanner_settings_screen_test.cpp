@@ -143,9 +143,15 @@ TEST_F(ScannerSettingsScreenTest, ChangesAreSavedAtOnceAndSaveStoresTheFieldsAsT
     screen->modeButton(2)->click(); // USB/Keyboard
     drainEvents();
     EXPECT_EQ(stored().scannerMode(), ScannerConfigurationMode::usb);
-    // Bluetooth cannot be chosen, and is not even listed unless it is the stored mode.
-    EXPECT_FALSE(screen->modeButton(3)->isEnabled());
-    EXPECT_FALSE(screen->modeButton(3)->isVisibleTo(screen));
+    // Neither the camera nor Bluetooth can be chosen, and neither is listed unless it is the
+    // stored mode; nor is a vibration that nothing here can do.
+    for (const int unbuilt : {1, 3}) {
+        EXPECT_FALSE(screen->modeButton(unbuilt)->isEnabled());
+        EXPECT_FALSE(screen->modeButton(unbuilt)->isVisibleTo(screen));
+    }
+    for (QLabel *label : screen->findChildren<QLabel *>())
+        EXPECT_FALSE(label->text() == QStringLiteral("Vibration on Scan") &&
+                     label->isVisibleTo(screen));
 
     QTest::keyClicks(screen->prefixField(), QStringLiteral(" ^"));
     // Another change does not overwrite what was typed.
@@ -161,16 +167,25 @@ TEST_F(ScannerSettingsScreenTest, ChangesAreSavedAtOnceAndSaveStoresTheFieldsAsT
     EXPECT_EQ(stored().scannerMode(), ScannerConfigurationMode::usb);
 }
 
-TEST_F(ScannerSettingsScreenTest, AStoredBluetoothModeShowsSelected)
+// A mode this program cannot scan with, stored elsewhere: its row shows it, until another is
+// chosen. (The stored mode's name, its row.)
+class ScannerStoredModeTest : public ScannerSettingsScreenTest,
+                              public ::testing::WithParamInterface<std::pair<const char *, int>> {};
+
+TEST_P(ScannerStoredModeTest, AStoredModeThatCannotBeChosenShowsSelected)
 {
-    saveStored(R"({"scannerMode":"bluetooth"})");
+    const auto [name, row] = GetParam();
+    saveStored(("{\"scannerMode\":\"" + std::string(name) + "\"}").c_str());
     ScannerSettingsScreen *screen = show();
     ASSERT_NE(screen, nullptr);
-    EXPECT_TRUE(screen->modeButton(3)->isChecked());
-    EXPECT_TRUE(screen->modeButton(3)->isVisibleTo(screen));
+    EXPECT_TRUE(screen->modeButton(row)->isChecked());
+    EXPECT_TRUE(screen->modeButton(row)->isVisibleTo(screen));
+    EXPECT_FALSE(screen->modeButton(row)->isEnabled());
     EXPECT_FALSE(screen->modeButton(0)->isChecked());
-    // Choosing another mode takes the Bluetooth row away.
     screen->modeButton(2)->click();
     drainEvents();
-    EXPECT_FALSE(screen->modeButton(3)->isVisibleTo(screen));
+    EXPECT_FALSE(screen->modeButton(row)->isVisibleTo(screen));
 }
+
+INSTANTIATE_TEST_SUITE_P(Unbuilt, ScannerStoredModeTest,
+                         ::testing::Values(std::pair{"bluetooth", 3}, std::pair{"camera", 1}));
