@@ -450,9 +450,10 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     emptyLayout->addStretch();
     emptyLayout->addWidget(
         productGridIcon(LineIcon::productBox, colors.onSurfaceVariant, 64, empty));
-    emptyLayout->addWidget(productGridText(tr("No products found"), empty, true));
-    emptyLayout->addWidget(
-        productGridText(tr("Create your first product to start selling"), empty));
+    m_emptyTitle = productGridText(tr("No products found"), empty, true);
+    emptyLayout->addWidget(m_emptyTitle);
+    m_emptyHint = productGridText(tr("Create your first product to start selling"), empty);
+    emptyLayout->addWidget(m_emptyHint);
     m_create = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
                           tr("Create Product"), empty);
     emptyLayout->addWidget(m_create, 0, Qt::AlignCenter);
@@ -462,9 +463,9 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
     m_stack->addWidget(emptyScroll);
     {
         const std::shared_ptr<Router> router = container.read(routerProvider);
-        const bool built =
+        m_createOffered =
             router && container.read(builtScreensProvider).offers(*router, u"/products/new"_s);
-        m_create->setVisible(built);
+        m_create->setVisible(m_createOffered);
         connect(m_create, &QPushButton::clicked, this, [this] {
             if (const std::shared_ptr<Router> r = m_container.read(routerProvider))
                 r->push(u"/products/new"_s);
@@ -548,6 +549,12 @@ void ProductGridArea::apply(const ProductListState &state)
     const Page page = pageFor(state);
     m_page = page;
     m_errorText->setText(state.error.value_or(QString()));
+    // A search that found nothing is not an empty catalogue: no "create your first product".
+    const bool searched = state.searchQuery && !state.searchQuery->trimmed().isEmpty();
+    m_emptyTitle->setText(searched ? tr("No products match") : tr("No products found"));
+    m_emptyHint->setText(searched ? tr("Try another name, code or SKU")
+                                  : tr("Create your first product to start selling"));
+    m_create->setVisible(!searched && m_createOffered);
     m_grid->setListState(state);
     m_loadingMore->setVisible(state.isLoadingMore);
     m_stack->setCurrentIndex(int(page));

@@ -145,6 +145,10 @@ public:
     // Hidden when the new-product editor is not built.
     QPushButton *createProductButton() const { return m_create; }
     QLabel *errorLabel() const { return m_errorText; }
+    // "No products found" for an empty catalogue, "No products match" for a search that
+    // found nothing; the hint below it says what to do.
+    QLabel *emptyTitleLabel() const { return m_emptyTitle; }
+    QLabel *emptyHintLabel() const { return m_emptyHint; }
     QWidget *loadingMoreIndicator() const { return m_loadingMore; }
     PullToRefresh *gridPull() const { return m_gridPull; }
 
@@ -163,7 +167,10 @@ private:
     ProductGridView *m_grid = nullptr;
     QPushButton *m_retry = nullptr;
     QPushButton *m_create = nullptr;
+    bool m_createOffered = false;
     QLabel *m_errorText = nullptr;
+    QLabel *m_emptyTitle = nullptr;
+    QLabel *m_emptyHint = nullptr;
     QWidget *m_loadingMore = nullptr;
     PullToRefresh *m_gridPull = nullptr;
     PullToRefresh *m_emptyPull = nullptr;

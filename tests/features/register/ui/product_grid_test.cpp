@@ -379,12 +379,26 @@ TEST_F(ProductGridAreaTest, PagesOfTheAreaAndARefreshFromEmpty)
     EXPECT_EQ(ProductGridArea::pageFor(ProductListState()), ProductGridArea::Page::empty);
     EXPECT_EQ(ProductGridArea::pageFor(listedWithError), ProductGridArea::Page::grid);
 
+    EXPECT_EQ(area.emptyTitleLabel()->text(), QStringLiteral("No products found"));
+    EXPECT_EQ(area.emptyHintLabel()->text(),
+              QStringLiteral("Create your first product to start selling"));
+
     // Pulling down refreshes the list (and the stock levels) and the grid appears.
     servePages({pageOf(1, 5)});
     await(area.refreshAll());
     settle();
     EXPECT_EQ(area.page(), ProductGridArea::Page::grid);
     EXPECT_EQ(area.grid()->gridModel()->rowCount(), 5);
+
+    // A search that finds nothing says so, not that the shop has no products.
+    retail.on("GET", QStringLiteral("/api/v1/products"),
+              FakeResponse::json(200, Json{{"data", Json::array()}, {"meta", {{"last_page", 1}}}}));
+    await(container.notifier(productProvider)->search(QStringLiteral("zz-nothing")));
+    settle();
+    ASSERT_EQ(area.page(), ProductGridArea::Page::empty);
+    EXPECT_EQ(area.emptyTitleLabel()->text(), QStringLiteral("No products match"));
+    EXPECT_EQ(area.emptyHintLabel()->text(), QStringLiteral("Try another name, code or SKU"));
+    EXPECT_FALSE(area.createProductButton()->isVisible());
 }
 
 TEST_F(ProductGridTest, ChipsSelectionQuickPickAndSidewaysWheel)
