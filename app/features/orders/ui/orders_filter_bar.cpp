@@ -266,6 +266,9 @@ std::shared_ptr<OrdersNotifier> OrdersFilterBar::holder() const
 void OrdersFilterBar::sync(const OrdersState &state, bool canFulfill)
 {
     m_syncing = true;
+    // The list outlives the screen: a page opened again shows the search it is filtered by.
+    if (const QString query = state.searchQuery.value_or(QString()); m_search->text() != query)
+        m_search->setText(query);
     for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it) {
         const bool selected = it.key() == state.channel;
         it.value()->setChecked(selected);

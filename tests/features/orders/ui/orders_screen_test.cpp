@@ -225,6 +225,24 @@ TEST_F(OrdersScreenTest, EmptyCaughtUpAndFailedBodiesSayWhatHappened)
     EXPECT_EQ(shown->body(), OrdersScreen::Body::list);
 }
 
+TEST_F(OrdersScreenTest, ThePageOpenedAgainShowsTheSearchItsListIsFilteredBy)
+{
+    OrdersScreen *shown = show();
+    ASSERT_TRUE(settled());
+    QTest::keyClicks(shown->filterBar()->searchField(), QStringLiteral("1002"));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(state().searchQuery, QStringLiteral("1002"));
+
+    screen.reset();
+    shown = show();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shown->filterBar()->searchField()->text(), QStringLiteral("1002"))
+        << "the field and the list's filter agree";
+    shown->filterBar()->searchField()->clear();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(state().searchQuery);
+}
+
 TEST_F(OrdersScreenTest, PermissionsDecideTheQueueChipAndTheNewOrderButton)
 {
     retail.onJson("GET", kOrdersScreenList, {{"data", Json::array()}});
