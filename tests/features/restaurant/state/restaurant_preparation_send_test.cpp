@@ -19,6 +19,7 @@
 #include "support/fake_network_state_source.h"
 #include "support/fake_restaurant_printing.h"
 #include "support/json_fields.h"
+#include "support/kitchen_ticket_fakes.h"
 #include "support/raw_tcp_fake.h"
 #include "support/test_auth_notifier.h"
 
@@ -94,23 +95,11 @@ protected:
                     stations.push_back(station);
                     linesOf[station] = Json::array();
                 }
-                linesOf[station].push_back(
-                    Json{{"id", "kti-" + fieldOf(line, "id").get<std::string>()},
-                         {"order_item_id", fieldOf(line, "id")},
-                         {"name", fieldOf(line, "menu_item_name")},
-                         {"display_name", fieldOf(line, "menu_item_name")},
-                         {"quantity", fieldOf(line, "quantity")}});
+                linesOf[station].push_back(kitchenTicketLine(line));
             }
             for (const std::string &station : stations)
-                tickets.push_back(Json{{"id", "kt-" + id + "-" + station},
-                                       {"order_id", id},
-                                       {"order_number", fieldOf(order, "order_number")},
-                                       {"station_id", station},
-                                       {"station_name", station},
-                                       {"status", "new"},
-                                       {"order_type", "dine_in"},
-                                       {"created_at", "2026-12-15T08:05:00Z"},
-                                       {"items", linesOf[station]}});
+                tickets.push_back(kitchenTicket("kt-" + id + "-" + station, id, order, station,
+                                                linesOf[station]));
         }
         return tickets;
     }

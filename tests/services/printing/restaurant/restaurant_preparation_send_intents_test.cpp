@@ -17,6 +17,7 @@
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
 #include "support/json_fields.h"
+#include "support/kitchen_ticket_fakes.h"
 #include "support/raw_tcp_fake.h"
 
 #include <QtCore/QTemporaryDir>
@@ -185,24 +186,12 @@ protected:
                     stationOrder.push_back(station);
                     linesOf[station] = Json::array();
                 }
-                linesOf[station].push_back(
-                    Json{{"id", "kti-" + fieldOf(line, "id").get<std::string>()},
-                         {"order_item_id", fieldOf(line, "id")},
-                         {"name", fieldOf(line, "menu_item_name")},
-                         {"display_name", fieldOf(line, "menu_item_name")},
-                         {"quantity", fieldOf(line, "quantity")}});
+                linesOf[station].push_back(kitchenTicketLine(line));
             }
             for (const std::string &station : stationOrder)
                 tickets.push_back(
-                    Json{{"id", "kt-" + fieldOf(order, "id").get<std::string>() + station},
-                         {"order_id", fieldOf(order, "id")},
-                         {"order_number", fieldOf(order, "order_number")},
-                         {"station_id", station},
-                         {"station_name", station},
-                         {"status", "new"},
-                         {"order_type", "dine_in"},
-                         {"created_at", "2026-12-15T08:05:00Z"},
-                         {"items", linesOf[station]}});
+                    kitchenTicket("kt-" + fieldOf(order, "id").get<std::string>() + station,
+                                  fieldOf(order, "id"), order, station, linesOf[station]));
         }
         return tickets;
     }
