@@ -179,11 +179,7 @@ void CustomerDisplayWindowService::checkWindow()
     if (!m_window || !m_open)
         return;
     try {
-        const QList<WindowEntry> windows = m_facility->windows();
-        const bool present =
-            std::any_of(windows.begin(), windows.end(),
-                        [this](const WindowEntry &w) { return w.id == *m_window; });
-        if (present) {
+        if (windowListed(*m_window)) {
             startWindowMonitor();
             return;
         }
@@ -251,7 +247,12 @@ QCoro::Task<> CustomerDisplayWindowService::sendToCustomerDisplay(QString method
             << QStringLiteral("Error sending to customer display: ") +
                    windowCallFailureText(failure);
         // Only the window this send went to: a newer one opened meanwhile stays.
-        if (m_window == window && !windowListed(*window)) {
+        bool listed = false;
+        try {
+            listed = windowListed(*window);
+        } catch (...) {
+        }
+        if (m_window == window && !listed) {
             forgetWindow();
             break;
         }
@@ -261,13 +262,9 @@ QCoro::Task<> CustomerDisplayWindowService::sendToCustomerDisplay(QString method
 
 bool CustomerDisplayWindowService::windowListed(qint64 windowId) const
 {
-    try {
-        const QList<WindowEntry> windows = m_facility->windows();
-        return std::any_of(windows.begin(), windows.end(),
-                           [windowId](const WindowEntry &w) { return w.id == windowId; });
-    } catch (...) {
-        return false;
-    }
+    const QList<WindowEntry> windows = m_facility->windows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [windowId](const WindowEntry &w) { return w.id == windowId; });
 }
 
 } // namespace kelvra

@@ -40,6 +40,7 @@ private:
     QCoro::Task<bool> open(int displayIndex, bool fullScreen);
     QCoro::Task<> waitUntilReady(qint64 windowId);
     std::optional<qint64> findCustomerDisplayWindow() const;
+    // Throws when the windows cannot be listed.
     bool windowListed(qint64 windowId) const;
     void startWindowMonitor();
     void checkWindow();
