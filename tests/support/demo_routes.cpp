@@ -726,6 +726,19 @@ bool demoAccountAccessTokenValid(const QString &accessToken)
     return accountOfAccessToken(accessToken) != nullptr;
 }
 
+std::optional<Json> demoRetailStoreOf(const RecordedRequest &request)
+{
+    const std::optional<RetailCaller> caller = retailCaller(request);
+    const RetailStore *store = caller ? caller->store : nullptr;
+    if (!store)
+        store = retailStoreById(QString::fromUtf8(request.header("x-store-id")));
+    if (!store)
+        store = retailStoreBySlug(QString::fromUtf8(request.header("x-store-slug")));
+    if (!store)
+        return std::nullopt;
+    return storeJson(*store);
+}
+
 std::optional<Json> demoObjectBody(const RecordedRequest &request)
 {
     try {

@@ -13,6 +13,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <functional>
@@ -98,8 +99,14 @@ void registerDemoOrderRoutes(FakeBackend &retail);
 void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise);
 // The order sheet's invoice (PDF) and e-mailed receipt.
 void registerDemoOrderDetailRoutes(FakeBackend &retail);
+// A PDF of one page per content stream, every page of that size in points, with Helvetica as
+// /F1 and Helvetica-Bold as /F2 (WinAnsi encoded).
+QByteArray demoPdf(const QList<QByteArray> &pageContents, int pageWidth, int pageHeight);
 // A one-page PDF in Helvetica with the content stream's text, on a page of that size in points.
 QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight);
+// `text` as a PDF string for those fonts, "(...)": brackets and backslashes escaped, Latin-1
+// letters kept, any other character written as "?".
+QByteArray demoPdfText(const QString &text);
 // Registered after the order routes: lays its changes over what they serve.
 void registerDemoOrderFulfilmentRoutes(FakeBackend &retail);
 // Registered after the fulfilment routes: an order's ready-for-pickup and picked-up steps.
@@ -235,6 +242,9 @@ std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request
 std::optional<QString> demoRestaurantStaffRole(const RecordedRequest &request);
 // Whether `accessToken` is a demo account's access token.
 bool demoAccountAccessTokenValid(const QString &accessToken);
+// The demo retail store a request is for, as the store answers of the sign-in give it: its
+// token's store, else the one its store headers name; none when it names no demo store.
+std::optional<Json> demoRetailStoreOf(const RecordedRequest &request);
 // The bistro's staff list and its changes over the staff above: members added, edited and
 // terminated, PINs (unique in the bistro, the sign-in PINs included), account invitations sent,
 // revoked, previewed and accepted ("demo-invite-" and the member's id), kept for this

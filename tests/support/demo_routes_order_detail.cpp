@@ -5,6 +5,10 @@
 
 #include "support/fake_backend.h"
 
+#include <QtCore/QList>
+
+#include <algorithm>
+
 namespace kelvra::test {
 namespace {
 
@@ -18,18 +22,30 @@ QByteArray demoOrderInvoicePdf(const QString &orderId)
 
 } // namespace
 
-QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight)
+QByteArray demoPdf(const QList<QByteArray> &pageContents, int pageWidth, int pageHeight)
 {
-    const QByteArray stream = content.endsWith('\n') ? content : content + '\n';
-    const QList<QByteArray> objects = {
+    // Objects: the catalogue, the page tree, the two fonts, then each page and its content.
+    const qsizetype pageCount = std::max<qsizetype>(1, pageContents.size());
+    const auto ref = [](qsizetype object) { return QByteArray::number(object) + " 0 R"; };
+    QByteArray kids;
+    for (qsizetype page = 0; page < pageCount; ++page)
+        kids += (page ? " " : "") + ref(5 + 2 * page);
+    QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) + ' ' +
-            QByteArray::number(pageHeight) +
-            "] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>",
     };
+    for (qsizetype page = 0; page < pageCount; ++page) {
+        const QByteArray content = pageContents.value(page);
+        const QByteArray stream =
+            content.endsWith('\n') || content.isEmpty() ? content : content + '\n';
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(pageWidth) +
+                       ' ' + QByteArray::number(pageHeight) + "] /Contents " + ref(6 + 2 * page) +
+                       " /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>";
+        objects << "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
+                       "endstream";
+    }
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -43,6 +59,31 @@ QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeig
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+QByteArray demoOnePagePdf(const QByteArray &content, int pageWidth, int pageHeight)
+{
+    return demoPdf({content}, pageWidth, pageHeight);
+}
+
+QByteArray demoPdfText(const QString &text)
+{
+    QByteArray out = "(";
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'(' || code == u')' || code == u'\\') {
+            out += '\\';
+            out += char(code);
+        } else if (code >= 0x20 && code < 0x7f) {
+            out += char(code);
+        } else if (code >= 0xa0 && code <= 0xff) {
+            // WinAnsi agrees with Latin-1 here; written as an octal escape.
+            out += '\\' + QByteArray::number(code, 8);
+        } else {
+            out += '?';
+        }
+    }
+    return out + ')';
 }
 
 void registerDemoOrderDetailRoutes(FakeBackend &retail)

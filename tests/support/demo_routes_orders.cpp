@@ -1,23 +1,32 @@
 // Demo orders for the standalone fake backend: Kelvra Demo Mart's order book to list, page,
-// filter, export and open (till and online orders, cancelled and refunded ones, an insurance
-// claim, a weighed line drawn from two batches, an online order served from two locations),
-// created ones kept in memory, their timeline, fulfilments and refunds. The list answers
-// newest first, 20 a page unless asked otherwise. A repeated Idempotency-Key answers the
-// first result and records nothing new, as the real server does.
+// filter, export (CSV, or a PDF of the list) and open (till and online orders, cancelled and
+// refunded ones, an insurance claim, a weighed line drawn from two batches, an online order
+// served from two locations), created ones kept in memory, their timeline, fulfilments and
+// refunds. A created order is written as the server writes it: its lines priced from the
+// catalogue, the discounts, the store's tax from the tax routes, its payments and its
+// customer from the customer routes. The list answers newest first, 20 a page unless asked
+// otherwise. A repeated Idempotency-Key answers the first result and records nothing new, as
+// the real server does.
 
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
 #include "support/fake_backend.h"
 
+#include "foundation/utils/format/formatting.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QTimeZone>
+#include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtCore/QUuid>
 
 #include <algorithm>
-
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kelvra::test {
 
@@ -339,19 +348,132 @@ bool demoOrderMatches(const Json &order, const QUrlQuery &query)
     return true;
 }
 
-// The export: a CSV of the matching orders, or a one-page stand-in PDF.
-FakeResponse demoOrderExport(const Json &orders, const QString &format)
+// The customer an exported row names, as the order list names it: the order's name, its
+// customer's, a recipient's, the e-mail or the phone, else a walk-in.
+QString demoOrderExportCustomer(const Json &order)
+{
+    const auto recipient = [](const Json &address) {
+        return (json::toQString(json::member(address, "first_name")).trimmed() + u' ' +
+                json::toQString(json::member(address, "last_name")).trimmed())
+            .trimmed();
+    };
+    for (const QString &name :
+         {demoOrderText(order, "customer_name").trimmed(),
+          json::toQString(json::member(json::member(order, "customer"), "name")).trimmed(),
+          recipient(json::member(order, "billing_address")),
+          recipient(json::member(order, "shipping_address")), demoOrderText(order, "email"),
+          demoOrderText(order, "phone")}) {
+        if (!name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("Walk-in customer");
+}
+
+QString demoOrderExportTotal(const Json &order)
+{
+    return formatMoneyCents(toCents(DoubleConverter::fromJson(json::member(order, "total_price"))),
+                            demoOrderText(order, "currency"));
+}
+
+// When the order was placed, in the store's time zone.
+QString demoOrderExportDate(const Json &order)
+{
+    const QDateTime created =
+        QDateTime::fromString(demoOrderText(order, "created_at"), Qt::ISODateWithMs);
+    if (!created.isValid())
+        return QString();
+    return created.toTimeZone(QTimeZone("Indian/Maldives"))
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// A CSV field, quoted when it holds a separator, a quote or a line break.
+QByteArray demoOrderCsvField(const QString &text)
+{
+    QByteArray field = text.toUtf8();
+    if (!field.contains(',') && !field.contains('"') && !field.contains('\n') &&
+        !field.contains('\r'))
+        return field;
+    return '"' + field.replace('"', "\"\"") + '"';
+}
+
+constexpr int kDemoOrderPdfRowsPerPage = 40;
+
+// The listed orders on A4 pages (landscape when asked), forty rows a page under the column
+// heads, with the count and the sum of the totals after the last row.
+QByteArray demoOrderExportPdf(const Json &orders, bool landscape)
+{
+    const int width = landscape ? 842 : 595;
+    const int height = landscape ? 595 : 842;
+    const int right = width - 40;
+    // Column starts, from the order number to the total.
+    const int columns[] = {40, 100, 200, 360, 460};
+    const auto cell = [](int x, int y, const QString &text, const char *font = "/F1 9") {
+        return QByteArray("BT ") + font + " Tf " + QByteArray::number(x) + ' ' +
+               QByteArray::number(y) + " Td " + demoPdfText(text) + " Tj ET\n";
+    };
+    const int count = int(orders.size());
+    const int pageCount =
+        std::max(1, (count + kDemoOrderPdfRowsPerPage - 1) / kDemoOrderPdfRowsPerPage);
+    qint64 sum = 0;
+    QList<QByteArray> pages;
+    for (int page = 0; page < pageCount; ++page) {
+        int y = height - 50;
+        QByteArray content = cell(40, y, QStringLiteral("Orders"), "/F2 16");
+        content +=
+            cell(right - 60, y, QStringLiteral("Page %1 of %2").arg(page + 1).arg(pageCount));
+        y -= 28;
+        const QString heads[] = {QStringLiteral("Order"), QStringLiteral("Date"),
+                                 QStringLiteral("Customer"), QStringLiteral("Payment"),
+                                 QStringLiteral("Total")};
+        for (int column = 0; column < 5; ++column)
+            content += cell(columns[column], y, heads[column], "/F2 9");
+        content += "0.5 w 40 " + QByteArray::number(y - 4) + " m " + QByteArray::number(right) +
+                   ' ' + QByteArray::number(y - 4) + " l S\n";
+        y -= 18;
+        const int last = std::min(count, (page + 1) * kDemoOrderPdfRowsPerPage);
+        for (int row = page * kDemoOrderPdfRowsPerPage; row < last; ++row) {
+            const Json &order = orders[std::size_t(row)];
+            sum += toCents(DoubleConverter::fromJson(json::member(order, "total_price")));
+            QString number = demoOrderText(order, "order_name");
+            if (number.isEmpty())
+                number = u'#' + demoOrderText(order, "order_number");
+            QString payment = demoOrderText(order, "financial_status");
+            if (json::member(order, "is_cancelled") == true)
+                payment = QStringLiteral("cancelled");
+            content += cell(columns[0], y, number);
+            content += cell(columns[1], y, demoOrderExportDate(order));
+            content += cell(columns[2], y, demoOrderExportCustomer(order).left(30));
+            content += cell(columns[3], y, payment.replace(u'_', u' '));
+            content += cell(columns[4], y, demoOrderExportTotal(order));
+            y -= 16;
+        }
+        if (page == pageCount - 1) {
+            y -= 8;
+            content += cell(40, y,
+                            count == 1 ? QStringLiteral("1 order")
+                                       : QStringLiteral("%1 orders").arg(count),
+                            "/F2 9");
+            content += cell(columns[4], y, formatMoneyCents(sum, QStringLiteral("MVR")), "/F2 9");
+        }
+        pages << content;
+    }
+    return demoPdf(pages, width, height);
+}
+
+// The export of the matching orders, newest first: a CSV, or a PDF of the list.
+FakeResponse demoOrderExport(const Json &orders, const QString &format, const QUrlQuery &query)
 {
     if (format == QStringLiteral("pdf")) {
-        return FakeResponse::raw(200, QByteArrayLiteral("%PDF-1.4\n% demo orders export\n%%EOF\n"),
-                                 "application/pdf")
+        const bool landscape =
+            query.queryItemValue(QStringLiteral("orientation")) == QStringLiteral("landscape");
+        return FakeResponse::raw(200, demoOrderExportPdf(orders, landscape), "application/pdf")
             .withHeader("Content-Disposition", "attachment; filename=\"orders-export.pdf\"");
     }
     QByteArray csv = "order,customer,financial_status,total\n";
     for (const Json &order : orders) {
-        csv += demoOrderText(order, "order_name").toUtf8() + ',' +
-               demoOrderText(order, "customer_name").toUtf8() + ',' +
-               demoOrderText(order, "financial_status").toUtf8() + ',' +
+        csv += demoOrderCsvField(demoOrderText(order, "order_name")) + ',' +
+               demoOrderCsvField(demoOrderExportCustomer(order)) + ',' +
+               demoOrderCsvField(demoOrderText(order, "financial_status")) + ',' +
                QByteArray::number(DoubleConverter::fromJson(json::member(order, "total_price")),
                                   'f', 2) +
                '\n';
@@ -410,6 +532,275 @@ double demoRefunded(const Json &order)
     return refunded;
 }
 
+// ---- an order as the server writes it ------------------------------------------------------
+
+// A call to another route of this backend on behalf of `caller`: its sign-in and store kept.
+RecordedRequest demoOrderCall(const RecordedRequest &caller, const QByteArray &method,
+                              const QString &path, const Json &body = Json())
+{
+    RecordedRequest call = caller;
+    call.method = method;
+    call.path = path;
+    call.rawPath = QUrl::toPercentEncoding(path, "/");
+    call.query = QUrlQuery();
+    call.rawQuery.clear();
+    call.body = body.is_null() ? QByteArray() : json::dump(body);
+    call.headers.remove("idempotency-key");
+    return call;
+}
+
+// The "data" object of another route's answer; null unless it answered 200 with one.
+Json demoOrderCallData(FakeBackend &retail, const RecordedRequest &call)
+{
+    const FakeResponse answer = retail.dispatch(call);
+    if (answer.status != 200 || !json::member(answer.body, "data").is_object())
+        return Json();
+    return json::member(answer.body, "data");
+}
+
+struct DemoOrderSoldVariant {
+    Json product;
+    Json variant;
+};
+
+// The catalogue's product and variant of a sold variant id, as the catalogue routes serve it.
+std::optional<DemoOrderSoldVariant> demoOrderSoldVariant(const QString &variantId)
+{
+    const auto within = [&variantId](Json product) -> std::optional<DemoOrderSoldVariant> {
+        for (const Json &variant : json::member(product, "variants")) {
+            if (json::toQString(json::member(variant, "id")) == variantId)
+                return DemoOrderSoldVariant{product, variant};
+        }
+        return std::nullopt;
+    };
+    if (variantId.startsWith(QStringLiteral("gv-"))) {
+        bool ok = false;
+        const int number = variantId.mid(3).toInt(&ok);
+        if (!ok || number < 1)
+            return std::nullopt;
+        return within(demoCatalogueProductAt(demoCatalogueHandMadeCount() + number - 1));
+    }
+    for (int position = 0; position < demoCatalogueHandMadeCount(); ++position) {
+        if (auto found = within(demoCatalogueProductAt(position)))
+            return found;
+    }
+    return std::nullopt;
+}
+
+// One line of a create: the catalogue's title, variant, SKU and price for a variant line (a
+// price sent overrides the catalogue's), the line's own for a custom one.
+Json demoOrderWrittenLine(const Json &sent, std::string id, bool fulfilled)
+{
+    Json line = sent;
+    line.erase("discount");
+    line["id"] = std::move(id);
+    std::optional<double> listed;
+    const QString variantId = json::toQString(json::member(sent, "variant_id"));
+    if (!variantId.isEmpty() && json::member(sent, "is_custom") != true) {
+        if (const auto sold = demoOrderSoldVariant(variantId)) {
+            const Json &product = sold->product;
+            const Json &variant = sold->variant;
+            line["product_id"] = json::member(product, "id");
+            if (!json::member(sent, "title").is_string())
+                line["title"] = json::member(product, "title");
+            line["variant_title"] = json::member(variant, "title");
+            if (!json::member(sent, "sku").is_string())
+                line["sku"] = json::member(variant, "sku");
+            line["taxable"] = json::member(variant, "taxable") != false;
+            line["requires_shipping"] = json::member(variant, "requires_shipping") != false;
+            const Json &images = json::member(product, "images");
+            const Json primary = images.is_array() && !images.empty() ? images[0] : Json();
+            line["variant"] = {{"id", json::member(variant, "id")},
+                               {"image", json::member(variant, "image")}};
+            line["product"] = {{"id", json::member(product, "id")},
+                               {"vendor", json::member(product, "vendor")},
+                               {"product_type", json::member(product, "product_type")},
+                               {"primary_image", primary}};
+            listed = DoubleConverter::fromJson(json::member(variant, "price"));
+        }
+    }
+    if (!json::member(line, "title").is_string())
+        line["title"] = "Item";
+    const Json &sentPrice = json::member(sent, "price");
+    const double price =
+        sentPrice.is_null() ? listed.value_or(0.0) : DoubleConverter::fromJson(sentPrice);
+    const double quantity = DoubleConverter::fromJson(json::member(sent, "quantity"));
+    line["price"] = price;
+    line["total_discount"] = centsToDouble(
+        std::max<qint64>(0, toCents(DoubleConverter::fromJson(json::member(sent, "discount")))));
+    line["subtotal"] = centsToDouble(toCents(price * quantity));
+    line["fulfillment_status"] = fulfilled ? Json("fulfilled") : Json();
+    return line;
+}
+
+// The store's tax on a sale, as the till works it out from the same rates: the taxable lines
+// take the discounts' share, every rate in priority order (a compound one over the rates
+// before it), rounded once. `rates` is the tax rates route's "data".
+qint64 demoOrderTax(const Json &rates, qint64 taxableCents, qint64 subtotalCents,
+                    qint64 discountedCents)
+{
+    std::vector<Json> ordered;
+    for (const Json &rate : json::member(rates, "rates"))
+        ordered.push_back(rate);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Json &a, const Json &b) {
+        return DoubleConverter::fromJson(json::member(a, "priority")) <
+               DoubleConverter::fromJson(json::member(b, "priority"));
+    });
+    const bool included = json::member(rates, "taxes_included") == true;
+    const double taxable = centsToDouble(taxableCents);
+    double running = taxable;
+    double tax = 0;
+    for (const Json &rate : ordered) {
+        const double base = json::member(rate, "compound") == true ? running : taxable;
+        const double r = DoubleConverter::fromJson(json::member(rate, "rate")) / 100;
+        const double amount = included ? base - base / (1 + r) : r * base;
+        if (!(amount > 0))
+            continue;
+        running += amount;
+        tax += amount;
+    }
+    if (discountedCents < subtotalCents && subtotalCents > 0)
+        tax *= std::clamp(double(discountedCents) / double(subtotalCents), 0.0, 1.0);
+    return toCents(tax);
+}
+
+// The discount the store's codes and promotions give the lines, as its preview answers.
+qint64 demoOrderPreviewedDiscount(FakeBackend &retail, const RecordedRequest &request,
+                                  const Json &body, const Json &lines)
+{
+    Json items = Json::array();
+    for (const Json &line : lines) {
+        if (json::member(line, "variant_id").is_string() && json::member(line, "is_custom") != true)
+            items.push_back({{"line_id", json::member(line, "id")},
+                             {"variant_id", json::member(line, "variant_id")},
+                             {"unit_price", json::member(line, "price")},
+                             {"quantity", json::member(line, "quantity")}});
+    }
+    const Json &codes = json::member(body, "discount_codes");
+    if (items.empty() || !codes.is_array() || codes.empty())
+        return 0;
+    Json preview = {{"items", std::move(items)}, {"codes", codes}, {"channel", "pos"}};
+    if (json::member(body, "customer_id").is_string())
+        preview["customer_id"] = json::member(body, "customer_id");
+    const Json data = demoOrderCallData(
+        retail,
+        demoOrderCall(request, "POST", QStringLiteral("/api/v1/discounts/preview"), preview));
+    return std::max<qint64>(0, toCents(DoubleConverter::fromJson(
+                                   json::member(json::member(data, "totals"), "total_discount"))));
+}
+
+// The order a create makes of its body, as the server writes it: the lines priced from the
+// catalogue, the discounts, the store's tax, shipping and tip in the total, the payments as
+// transactions and the customer's name from the customer book.
+Json demoOrderWritten(FakeBackend &retail, const RecordedRequest &request, const Json &body,
+                      int number)
+{
+    Json order = body;
+    for (const char *sentOnly : {"fulfilled", "send_receipt", "manual_discount",
+                                 "skip_automatic_discounts", "loyalty_redemption_ids"})
+        order.erase(sentOnly);
+    const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    const std::string now = demoOrderNow().toStdString();
+    order["id"] = id;
+    order["order_number"] = number;
+    order["order_name"] = "#" + std::to_string(number);
+    order["currency"] = "MVR";
+
+    const bool fulfilled = json::member(body, "fulfilled") == true;
+    Json lines = Json::array();
+    qint64 subtotal = 0;
+    qint64 taxable = 0;
+    qint64 lineDiscounts = 0;
+    for (const Json &sent : json::member(body, "line_items")) {
+        Json line = demoOrderWrittenLine(
+            sent, "line-" + std::to_string(number) + "-" + std::to_string(lines.size() + 1),
+            fulfilled);
+        const qint64 cents = toCents(DoubleConverter::fromJson(json::member(line, "subtotal")));
+        subtotal += cents;
+        if (json::member(line, "taxable") != false)
+            taxable += cents;
+        lineDiscounts += toCents(DoubleConverter::fromJson(json::member(line, "total_discount")));
+        lines.push_back(std::move(line));
+    }
+
+    Json customer;
+    const QString customerId = json::toQString(json::member(body, "customer_id"));
+    if (!customerId.isEmpty())
+        customer = demoOrderCallData(
+            retail,
+            demoOrderCall(request, "GET", QStringLiteral("/api/v1/customers/") + customerId));
+    if (customer.is_object()) {
+        const QString name = (json::toQString(json::member(customer, "first_name")) + u' ' +
+                              json::toQString(json::member(customer, "last_name")))
+                                 .trimmed();
+        order["customer"] = {{"id", json::member(customer, "id")},
+                             {"name", json::fromQString(name)},
+                             {"email", json::member(customer, "email")},
+                             {"phone", json::member(customer, "phone")}};
+        if (!name.isEmpty())
+            order["customer_name"] = json::fromQString(name);
+        for (const char *key : {"email", "phone"}) {
+            if (!json::member(order, key).is_string() && json::member(customer, key).is_string())
+                order[key] = json::member(customer, key);
+        }
+    }
+
+    const qint64 orderDiscount =
+        std::max<qint64>(
+            0, toCents(DoubleConverter::fromJson(json::member(body, "manual_discount")))) +
+        demoOrderPreviewedDiscount(retail, request, body, lines);
+    const qint64 discounts = std::min(subtotal, lineDiscounts + orderDiscount);
+    const qint64 discounted = subtotal - discounts;
+    const Json rates = demoOrderCallData(
+        retail, demoOrderCall(request, "GET", QStringLiteral("/api/v1/tax/rates")));
+    const bool exempt = json::member(customer, "tax_exempt") == true;
+    const bool included = json::member(rates, "taxes_included") == true;
+    const qint64 tax =
+        exempt || !rates.is_object() ? 0 : demoOrderTax(rates, taxable, subtotal, discounted);
+    const qint64 shipping = std::max<qint64>(
+        0, toCents(DoubleConverter::fromJson(json::member(body, "total_shipping"))));
+    const qint64 tip =
+        std::max<qint64>(0, toCents(DoubleConverter::fromJson(json::member(body, "tip_amount"))));
+    order["line_items"] = std::move(lines);
+    order["subtotal_price"] = centsToDouble(subtotal);
+    order["total_discounts"] = centsToDouble(discounts);
+    order["total_shipping"] = centsToDouble(shipping);
+    order["total_tax"] = centsToDouble(tax);
+    order["taxes_included"] = included;
+    order["tip_amount"] = centsToDouble(tip);
+    order["total_price"] = centsToDouble(discounted + (included ? 0 : tax) + shipping + tip);
+
+    Json transactions = Json::array();
+    for (const Json &sent : json::member(body, "transactions")) {
+        Json transaction = sent;
+        transaction["id"] = id + "-t" + std::to_string(transactions.size() + 1);
+        transaction["order_id"] = id;
+        if (!json::member(sent, "kind").is_string())
+            transaction["kind"] = "sale";
+        if (!json::member(sent, "status").is_string())
+            transaction["status"] = "success";
+        transaction["amount"] =
+            centsToDouble(toCents(DoubleConverter::fromJson(json::member(sent, "amount"))));
+        transaction["currency"] = "MVR";
+        transaction["created_at"] = now;
+        transactions.push_back(std::move(transaction));
+    }
+    order["transactions"] = std::move(transactions);
+
+    const QString source = json::toQString(json::member(body, "source_name"));
+    if (!json::member(order, "financial_status").is_string())
+        order["financial_status"] = "pending";
+    order["is_paid"] = json::member(order, "financial_status") == "paid";
+    order["is_pos_order"] = source == QStringLiteral("pos");
+    order["fulfillment_status"] = fulfilled ? Json("fulfilled") : Json();
+    order["is_fulfilled"] = fulfilled;
+    order["supports_location_fulfillment"] = true;
+    order["processed_at"] = now;
+    order["created_at"] = now;
+    order["updated_at"] = now;
+    return order;
+}
+
 } // namespace
 
 void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise)
@@ -452,7 +843,7 @@ void registerDemoOrderRoutes(FakeBackend &retail)
             }
             const QString format = query.queryItemValue(QStringLiteral("format"));
             if (!format.isEmpty())
-                return demoOrderExport(matching, format);
+                return demoOrderExport(matching, format, query);
             const int perPage =
                 std::clamp(query.queryItemValue(QStringLiteral("per_page")).toInt(), 0, 250);
             const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
@@ -477,36 +868,9 @@ void registerDemoOrderRoutes(FakeBackend &retail)
         }));
 
     retail.on("POST", QStringLiteral("/api/v1/orders"),
-              demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                      const RouteParams &) {
-                  const Json body = request.json();
-                  Json order = body;
-                  const int number = b.nextNumber++;
-                  order["id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-                  order["order_number"] = number;
-                  order["order_name"] = "#" + std::to_string(number);
-                  double total = 0;
-                  Json lines = Json::array();
-                  int index = 0;
-                  for (const Json &line : json::member(body, "line_items")) {
-                      Json written = line;
-                      written["id"] =
-                          "line-" + std::to_string(number) + "-" + std::to_string(++index);
-                      if (!written.contains("title"))
-                          written["title"] = "Item";
-                      const double price = DoubleConverter::fromJson(json::member(line, "price"));
-                      const double quantity =
-                          DoubleConverter::fromJson(json::member(line, "quantity"));
-                      written["subtotal"] = price * quantity;
-                      total += price * quantity;
-                      lines.push_back(std::move(written));
-                  }
-                  order["line_items"] = std::move(lines);
-                  order["total_price"] = total;
-                  order["subtotal_price"] = total;
-                  order["is_paid"] = json::member(body, "financial_status") == "paid";
-                  order["created_at"] = demoOrderNow().toStdString();
-                  order["updated_at"] = demoOrderNow().toStdString();
+              demoOrderWrite(book, [&retail](DemoOrderBook &b, const RecordedRequest &request,
+                                             const RouteParams &) {
+                  Json order = demoOrderWritten(retail, request, request.json(), b.nextNumber++);
                   b.orders.push_back(order);
                   return FakeResponse::json(201, {{"data", order}});
               }));

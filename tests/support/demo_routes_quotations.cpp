@@ -1,7 +1,7 @@
 // Demo routes of Kelvra Demo Mart's quotations: the list (newest first, 25 a page, by status,
 // number or customer, and those due within a week), the statistics, one quotation, create and
 // update priced on the server, delete, every status step with its refusals (422 with a
-// "message"), copies and conversions to orders SO-1, SO-2, ..., the activity, bulk send,
+// "message"), copies, conversions into orders of the order routes, the activity, bulk send,
 // decline and delete, and a PDF of each. The quotations saved at the till are numbered Q-1,
 // Q-2, ... beside the seeded Q-1001 on. A repeated Idempotency-Key answers the first result
 // and makes nothing new.
@@ -13,6 +13,7 @@
 #include "support/fake_backend.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QUrlQuery>
 
 #include <algorithm>
 #include <memory>
@@ -132,8 +133,9 @@ FakeResponse demoQuotationStats(const DemoQuotationBook &book)
                                           {"pending_approval", awaiting}}}});
 }
 
-FakeResponse demoQuotationAction(DemoQuotationBook &book, const RecordedRequest &request,
-                                 const QString &id, const QString &action)
+FakeResponse demoQuotationAction(FakeBackend &retail, DemoQuotationBook &book,
+                                 const RecordedRequest &request, const QString &id,
+                                 const QString &action)
 {
     Json *quotation = demo_quotations::find(book, id);
     if (!quotation)
@@ -147,11 +149,23 @@ FakeResponse demoQuotationAction(DemoQuotationBook &book, const RecordedRequest 
     }
     if (action == u"convert"_s) {
         return demoQuotationOnce(book, request, [&] {
-            Json order;
-            if (const auto refusal = demo_quotations::convert(book, *quotation, order))
+            if (const auto refusal = demo_quotations::conversionRefusal(*quotation))
                 return demoQuotationRefusal(422, *refusal);
+            // The order is the order routes' own, numbered and priced as any other.
+            RecordedRequest create = request;
+            create.path = u"/api/v1/orders"_s;
+            create.rawPath = create.path.toUtf8();
+            create.query = QUrlQuery();
+            create.rawQuery.clear();
+            create.body = json::dump(demo_quotations::orderBody(*quotation));
+            create.headers.remove("idempotency-key");
+            const FakeResponse made = retail.dispatch(create);
+            const Json &order = json::member(made.body, "data");
+            if (made.status >= 300 || !order.is_object())
+                return made;
+            demo_quotations::convert(book, *quotation, order);
             return FakeResponse::json(
-                200, Json{{"data", {{"quotation", *quotation}, {"order", std::move(order)}}}});
+                200, Json{{"data", {{"quotation", *quotation}, {"order", order}}}});
         });
     }
     if (const auto refusal =
@@ -241,8 +255,8 @@ void registerDemoQuotationRoutes(FakeBackend &retail)
         return FakeResponse::empty(204);
     });
     retail.on("POST", u"/api/v1/quotations/:id/:action"_s,
-              [book](const RecordedRequest &request, const RouteParams &params) {
-                  return demoQuotationAction(*book, request, params.value(u"id"_s),
+              [&retail, book](const RecordedRequest &request, const RouteParams &params) {
+                  return demoQuotationAction(retail, *book, request, params.value(u"id"_s),
                                              params.value(u"action"_s));
               });
     retail.on("POST", u"/api/v1/quotations/bulk"_s,

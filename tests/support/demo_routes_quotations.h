@@ -1,9 +1,10 @@
 #pragma once
 // The demo quotation book behind the quotation routes: Kelvra Demo Mart's quotations as the
 // retail backend keeps them, priced on the server's side, with each quotation's activity and
-// the answers given to Idempotency-Keys. The routes (demo_routes_quotations.cpp) read and
-// change it through these functions; the records (demo_routes_quotations_book.cpp) know the
-// statuses' steps.
+// the answers given to Idempotency-Keys. A conversion makes its order through the order routes,
+// so it is listed with the store's orders under the store's next order number. The routes
+// (demo_routes_quotations.cpp) read and change it through these functions; the records
+// (demo_routes_quotations_book.cpp) know the statuses' steps.
 
 #include "support/fake_response.h"
 
@@ -25,7 +26,6 @@ struct Book {
     QHash<QString, Json> activity;            // quotation id -> its events, newest last
     QHash<QByteArray, FakeResponse> answered; // Idempotency-Key -> the first answer
     int nextNumber = 1;                       // of the quotations made here, ...
-    int nextOrder = 1;                        // SO-1, SO-2, ...
     int nextLine = 1;
     int nextEvent = 1;
 };
@@ -56,8 +56,14 @@ bool deletable(const Json &quotation);
 // submit-for-approval, regenerate-token); the refusal's message when the status does not
 // allow it.
 std::optional<QString> step(Book &book, Json &quotation, const QString &action, const Json &body);
-// Converts: the order it made, {"id", "order_number"}; a refusal as above.
-std::optional<QString> convert(Book &book, Json &quotation, Json &order);
+// Why the quotation cannot be converted now; none when it can.
+std::optional<QString> conversionRefusal(const Json &quotation);
+// The order the server makes of the quotation, as a create's body: the lines not converted yet
+// at their quoted prices and discounts, the quotation's own discount in their share, its
+// customer, waiting for payment.
+Json orderBody(const Json &quotation);
+// Marks the quotation converted into `order` (the order as the order routes made it).
+void convert(Book &book, Json &quotation, const Json &order);
 
 QByteArray pdf(const Json &quotation);
 

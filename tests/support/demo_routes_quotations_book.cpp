@@ -624,17 +624,84 @@ std::optional<QString> step(Book &book, Json &quotation, const QString &action, 
     return std::nullopt;
 }
 
-std::optional<QString> convert(Book &book, Json &quotation, Json &order)
+std::optional<QString> conversionRefusal(const Json &quotation)
 {
     if (!demoQuotationIs(quotation, {"accepted", "partially_converted"}))
         return u"Only an accepted quotation can be converted to an order."_s;
-    const int number = book.nextOrder++;
-    const std::string orderId = "ord-q" + std::to_string(number);
-    order = Json{{"id", orderId}, {"order_number", "SO-" + std::to_string(number)}};
+    return std::nullopt;
+}
+
+Json orderBody(const Json &quotation)
+{
+    const Json &done = json::member(quotation, "converted_line_item_ids");
+    const auto converted = [&done](const Json &line) {
+        return done.is_array() &&
+               std::find(done.begin(), done.end(), json::member(line, "id")) != done.end();
+    };
+    Json lines = Json::array();
+    qint64 net = 0;
+    qint64 left = 0;
+    qint64 lineDiscounts = 0;
+    for (const Json &item : json::member(quotation, "items")) {
+        const qint64 total = toCents(demoQuotationNumber(json::member(item, "line_total")));
+        const qint64 discount = toCents(demoQuotationNumber(json::member(item, "discount_amount")));
+        net += total;
+        lineDiscounts += discount;
+        if (converted(item))
+            continue;
+        left += total;
+        Json line = Json::object();
+        line["quantity"] = json::member(item, "quantity");
+        const Json &variant = json::member(item, "variant_id");
+        if (variant.is_string() && !variant.get<std::string>().empty())
+            line["variant_id"] = variant;
+        else
+            line["is_custom"] = true;
+        for (const char *key : {"product_id", "title", "variant_title", "sku"}) {
+            if (json::member(item, key).is_string())
+                line[key] = json::member(item, key);
+        }
+        line["price"] = demoQuotationNumber(json::member(item, "unit_price"));
+        if (discount > 0)
+            line["discount"] = centsToDouble(discount);
+        if (json::member(item, "sold_by_weight") == true) {
+            line["sold_by_weight"] = true;
+            line["sold_by_unit"] = true;
+            line["entered_quantity"] = json::member(item, "quantity");
+            line["entered_unit_code"] = json::member(item, "weight_unit");
+        }
+        lines.push_back(std::move(line));
+    }
+    // The quotation's own discount, on the lines that are left in their share of the whole.
+    const qint64 orderDiscount =
+        toCents(demoQuotationNumber(json::member(quotation, "total_discount"))) - lineDiscounts;
+    const qint64 share = net > 0 && orderDiscount > 0
+                             ? toCents(centsToDouble(orderDiscount) * double(left) / double(net))
+                             : 0;
+    Json body = {{"line_items", std::move(lines)},
+                 {"source_name", "quotation"},
+                 {"financial_status", "pending"},
+                 {"fulfilled", false}};
+    for (const char *key : {"customer_id", "customer_name"}) {
+        if (json::member(quotation, key).is_string())
+            body[key] = json::member(quotation, key);
+    }
+    if (json::member(quotation, "customer_email").is_string())
+        body["email"] = json::member(quotation, "customer_email");
+    if (json::member(quotation, "customer_phone").is_string())
+        body["phone"] = json::member(quotation, "customer_phone");
+    if (share > 0)
+        body["manual_discount"] = centsToDouble(share);
+    body["note"] = "Quotation " + demoQuotationText(quotation, "quotation_number").toStdString();
+    return body;
+}
+
+void convert(Book &book, Json &quotation, const Json &order)
+{
     const std::string now = nowText().toStdString();
     quotation["status"] = "converted";
     quotation["is_partially_converted"] = false;
-    quotation["converted_order_id"] = orderId;
+    quotation["converted_order_id"] = json::member(order, "id");
     quotation["converted_at"] = now;
     quotation["updated_at"] = now;
     Json ids = Json::array();
@@ -642,8 +709,7 @@ std::optional<QString> convert(Book &book, Json &quotation, Json &order)
         ids.push_back(json::member(line, "id"));
     quotation["converted_line_item_ids"] = std::move(ids);
     record(book, demoQuotationText(quotation, "id"), "converted",
-           u"Converted to order SO-"_s + QString::number(number));
-    return std::nullopt;
+           u"Converted to order "_s + json::toQString(json::member(order, "order_name")));
 }
 
 QByteArray pdf(const Json &quotation)

@@ -1,10 +1,13 @@
 // The demo backend's quotations driven through the real repository, so trying a development
 // build by hand meets the answers the repository reads: pages, statistics, the status steps
-// and their refusals, conversions numbered SO-1 on, and the till's saved cart in the list.
+// and their refusals, conversions into the store's orders, and the till's saved cart in the
+// list.
 
 #include "data/repositories/quotations_repository.h"
 
+#include "data/api/endpoints/order_api.h"
 #include "data/api/endpoints/quotations_api.h"
+#include "data/repositories/order_repository.h"
 #include "foundation/errors/exceptions.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
@@ -15,12 +18,19 @@
 
 using namespace kelvra;
 using namespace kelvra::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 class QuotationDemoRoutesTest : public RetailClientFixture {
 protected:
-    QuotationDemoRoutesTest() { registerDemoQuotationRoutes(backend); }
+    // A conversion makes its order through the order routes, priced with the store's tax.
+    QuotationDemoRoutesTest()
+    {
+        registerDemoTaxRoutes(backend);
+        registerDemoOrderRoutes(backend);
+        registerDemoQuotationRoutes(backend);
+    }
 
     QList<QuotationModel> inStatus(QuotationStatus status)
     {
@@ -28,6 +38,7 @@ protected:
     }
 
     QuotationsRepository repository{std::make_shared<QuotationsApi>(client)};
+    OrderRepository orders{std::make_shared<OrderApi>(client)};
 };
 
 qint64 quotationDemoCents(double amount)
@@ -93,9 +104,9 @@ TEST_F(QuotationDemoRoutesTest, StepsConvertAndRefuseAsTheServerDoes)
     const QuotationModel accepted = inStatus(QuotationStatus::accepted).value(0);
     const QuotationConvertResult order =
         await(repository.convertToOrder(accepted.id(), QStringLiteral("conv-1")));
-    EXPECT_EQ(order.orderNumber, "SO-1");
+    EXPECT_EQ(order.orderNumber, "1003") << "the store's next order number";
     EXPECT_EQ(await(repository.convertToOrder(accepted.id(), QStringLiteral("conv-1"))).orderNumber,
-              "SO-1")
+              "1003")
         << "a repeated key makes no second order";
     const QuotationModel converted = await(repository.get(accepted.id()));
     EXPECT_EQ(converted.status(), QuotationStatus::converted);
@@ -136,6 +147,36 @@ TEST_F(QuotationDemoRoutesTest, StepsConvertAndRefuseAsTheServerDoes)
         QStringLiteral("send"), {inStatus(QuotationStatus::approved).value(0).id(), "qt_none"},
         std::nullopt));
     EXPECT_EQ(fieldOf(bulk, "queued"), 1);
+}
+
+// The order a conversion reports is the one the orders list shows: under that number, with
+// the quotation's lines, customer and total.
+TEST_F(QuotationDemoRoutesTest, AConvertedQuotationsOrderIsListedUnderItsNumber)
+{
+    const QList<QuotationModel> accepted = inStatus(QuotationStatus::accepted);
+    ASSERT_GE(accepted.size(), 2);
+    for (const QuotationModel &quotation : accepted.mid(0, 2)) {
+        SCOPED_TRACE(quotation.quotationNumber().toStdString());
+        const QuotationConvertResult converted =
+            await(repository.convertToOrder(quotation.id(), u"conv-"_s + quotation.id()));
+        const QList<OrderModel> listed = await(orders.getOrders(20));
+        ASSERT_FALSE(listed.isEmpty());
+        const OrderModel &order = listed.front();
+        EXPECT_EQ(order.displayOrderNumber(), u'#' + converted.orderNumber);
+        EXPECT_EQ(await(repository.get(quotation.id())).convertedOrderId(), order.id());
+        EXPECT_EQ(order.customerName().value_or(QString()),
+                  quotation.customerName().value_or(QString()));
+        EXPECT_EQ(quotationDemoCents(order.totalPrice()), quotationDemoCents(quotation.total()));
+        EXPECT_EQ(quotationDemoCents(order.totalTax()), quotationDemoCents(quotation.totalTax()));
+        EXPECT_EQ(order.financialStatus(), u"pending"_s);
+        ASSERT_EQ(order.lineItems().size(), quotation.items().size());
+        for (qsizetype i = 0; i < quotation.items().size(); ++i) {
+            EXPECT_EQ(order.lineItems()[i].title(), quotation.items()[i].title());
+            EXPECT_EQ(quotationDemoCents(order.lineItems()[i].price()),
+                      quotationDemoCents(quotation.items()[i].unitPrice()));
+        }
+    }
+    EXPECT_EQ(await(orders.getOrders(20)).front().displayOrderNumber(), u"#1004"_s);
 }
 
 TEST_F(QuotationDemoRoutesTest, ACreatedQuotationIsPricedAndListedFirst)

@@ -8,6 +8,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
@@ -334,6 +335,7 @@ TEST_F(InvoiceSettingsScreenTest, TheDemoBackendServesAndKeepsTheSettings)
 {
     retail.clearRoutes();
     registerDemoReceiptSettingsRoutes(retail);
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.11"));
     goOnline();
     InvoiceSettingsScreen *shown = show();
     EXPECT_EQ(shown->fieldText("title"), "INVOICE");

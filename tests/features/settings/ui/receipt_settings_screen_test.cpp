@@ -14,6 +14,7 @@
 #include "features/settings/ui/receipt_settings_screen.h"
 #include "features/settings/ui/receipt_settings_tiles.h"
 #include "features/settings/ui/settings_screens.h"
+#include "foundation/constants/storage_keys.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -114,6 +115,8 @@ protected:
                 return std::make_shared<ThermalReceiptPrinterPort>(container);
             });
         registerDemoReceiptSettingsRoutes(retail);
+        // The till signed in at the demo mart.
+        store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.11"));
     }
     ~ReceiptSettingsScreenTest() override
     {
@@ -254,7 +257,7 @@ TEST_F(ReceiptSettingsScreenTest, ChangesRedrawThePreviewAndReachTheNextPrintedR
         thermalPrinterProvider, [](const ThermalPrinterState *, const ThermalPrinterState &) {});
     ReceiptSettingsScreen *screen = show();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(holder()->state().resolved.storeName(), "Kelvra Demo Store");
+    EXPECT_EQ(holder()->state().resolved.storeName(), "Kelvra Demo Mart");
     const QImage initial = screen->previewImage();
     ASSERT_FALSE(initial.isNull());
     const auto dotsFor = [](double mm) { return qRound(mm * 72.0 / 25.4 * 203.0 / 72.0); };

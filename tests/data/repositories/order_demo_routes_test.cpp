@@ -1,0 +1,149 @@
+// The demo backend's order book as the back office reads it: orders created by hand are priced
+// by the server (catalogue prices, the store's tax, the customer's name), and the list's PDF
+// export is a real document listing the orders the filters select.
+
+#include "data/api/endpoints/listing_export_api.h"
+#include "data/repositories/order_repository.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/utils/format/formatting.h"
+#include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+
+#include <QtCore/QBuffer>
+#include <QtPdf/QPdfDocument>
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of every page of a PDF, or the reason it could not be read.
+struct OrderDemoPdf {
+    QPdfDocument::Error error = QPdfDocument::Error::Unknown;
+    QStringList pages;
+    QSizeF pageSize;
+};
+
+OrderDemoPdf orderDemoPdfOf(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    OrderDemoPdf pdf;
+    pdf.error = document.error();
+    for (int page = 0; page < document.pageCount(); ++page)
+        pdf.pages << document.getAllText(page).text();
+    if (document.pageCount() > 0)
+        pdf.pageSize = document.pagePointSize(0);
+    return pdf;
+}
+
+class OrderDemoRoutesTest : public BackendSessionFixture {
+protected:
+    OrderDemoRoutesTest()
+    {
+        registerDemoRetailRoutes(retail);
+        store->set(StorageKeys::authTokenRetail, u"demo-retail.1001.11.501"_s);
+    }
+
+    std::shared_ptr<OrderRepository> orders() { return container.read(orderRepositoryProvider); }
+    OrderDemoPdf exported(OrderExportQuery query)
+    {
+        query.format = u"pdf"_s;
+        const ReportExportBytes file =
+            await(container.read(listingExportApiProvider)->exportOrders(std::move(query)));
+        EXPECT_EQ(file.filename, u"orders-export.pdf"_s);
+        return orderDemoPdfOf(file.bytes);
+    }
+};
+
+} // namespace
+
+// An order entered by hand carries variant ids and, for a custom line, its own title and price:
+// the server fills in the rest as the order sheet reads it.
+TEST_F(OrderDemoRoutesTest, AnOrderIsPricedFromTheCatalogueWithTheStoresTaxAndCustomer)
+{
+    CreateOrderRequest request;
+    request.financialStatus = u"pending"_s;
+    request.sourceName = u"whatsapp"_s;
+    request.customerId = demo::customerId(1002);
+    request.lineItems = {
+        OrderLineItem{.variantId = u"v-8"_s, .quantity = std::int64_t{3}},
+        OrderLineItem{.variantId = u"v-1"_s, .quantity = std::int64_t{2}, .price = 15.0},
+        OrderLineItem{.quantity = std::int64_t{1},
+                      .price = 40.0,
+                      .isCustom = true,
+                      .title = u"Gift wrapping"_s,
+                      .taxable = false}};
+    request.totalShipping = Money::fromReal(25);
+    request.idempotencyKey = u"hand-made-1"_s;
+    const OrderModel made = await(orders()->createOrder(request));
+
+    const std::optional<OrderModel> order = await(orders()->getOrder(made.id()));
+    ASSERT_TRUE(order);
+    QStringList lines;
+    for (const LineItemModel &line : order->lineItems())
+        lines << line.title() + u" | "_s + line.variantTitle().value_or(u"-"_s) + u" | "_s +
+                     line.sku().value_or(u"-"_s) + u" | "_s +
+                     formatMoney(line.displayLineTotal(), u"MVR"_s);
+    EXPECT_EQ(lines.join(u"; "_s).toStdString(),
+              "Cola | Cola Classic 330 ml | COLA-C-330 | MVR 36.00; "
+              "Coconut water | 330 ml | CW-330 | MVR 30.00; Gift wrapping | - | - | MVR 40.00")
+        << "a price sent is the price sold at";
+    EXPECT_EQ(toCents(order->subtotalPrice()), 10600);
+    EXPECT_EQ(toCents(order->totalTax()), 462) << "7 % of the 66.00 that is taxable";
+    EXPECT_EQ(toCents(order->totalShipping()), 2500);
+    EXPECT_EQ(toCents(order->totalPrice()), 13562);
+    EXPECT_EQ(order->customerName().value_or(QString()).toStdString(), "Ahmed Rasheed");
+    EXPECT_EQ(order->financialStatus(), u"pending"_s);
+    EXPECT_FALSE(order->isPaid());
+    EXPECT_FALSE(order->isPosOrder());
+    EXPECT_TRUE(order->transactions().isEmpty());
+}
+
+TEST_F(OrderDemoRoutesTest, ThePdfExportListsTheOrdersTheFiltersSelect)
+{
+    CreateOrderRequest sale;
+    sale.financialStatus = u"paid"_s;
+    sale.fulfilled = true;
+    sale.customerId = demo::customerId(1001);
+    sale.lineItems = {OrderLineItem{.variantId = u"v-3"_s, .quantity = std::int64_t{2}}};
+    sale.transactions = {OrderTransaction{.amount = Money::fromReal(310.30), .gateway = u"cash"_s}};
+    sale.idempotencyKey = u"till-sale-1"_s;
+    await(orders()->createOrder(sale));
+
+    const OrderDemoPdf all = exported({});
+    ASSERT_EQ(all.error, QPdfDocument::Error::None);
+    EXPECT_EQ(all.pageSize, QSizeF(595, 842)) << "A4";
+    ASSERT_EQ(all.pages.size(), 2) << "49 orders at 40 a page";
+    EXPECT_TRUE(all.pages[0].contains(u"Page 1 of 2"_s));
+    // Newest first: the sale just made heads the list, the oldest order ends it.
+    EXPECT_TRUE(all.pages[0].contains(u"#1003"_s));
+    EXPECT_TRUE(all.pages[0].contains(u"Mariyam Shareef"_s));
+    EXPECT_TRUE(all.pages[0].contains(u"MVR 310.30"_s)) << all.pages[0].toStdString();
+    EXPECT_TRUE(all.pages[0].contains(u"Hassan"_s)) << "#1002 is named by its recipient";
+    EXPECT_TRUE(all.pages[1].contains(u"#955"_s));
+    EXPECT_TRUE(all.pages[1].contains(u"49 orders"_s));
+    EXPECT_FALSE(all.pages[0].contains(u"#955"_s));
+
+    OrderExportQuery refunded;
+    refunded.financialStatus = u"refunded"_s;
+    const OrderDemoPdf some = exported(refunded);
+    ASSERT_EQ(some.pages.size(), 1);
+    const QList<OrderModel> listed =
+        await(orders()->getOrders(100, {.financialStatus = u"refunded"_s}));
+    ASSERT_FALSE(listed.isEmpty());
+    qint64 sum = 0;
+    for (const OrderModel &order : listed) {
+        EXPECT_TRUE(some.pages[0].contains(order.displayOrderNumber()))
+            << order.displayOrderNumber().toStdString();
+        sum += toCents(order.totalPrice());
+    }
+    EXPECT_FALSE(some.pages[0].contains(u"#1003"_s));
+    EXPECT_TRUE(some.pages[0].contains(QString::number(listed.size()) + u" orders"_s));
+    EXPECT_TRUE(some.pages[0].contains(formatMoneyCents(sum, u"MVR"_s)));
+}
