@@ -70,6 +70,9 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts = 0);
 void registerDemoCatalogueRoutes(FakeBackend &retail, int products = 0);
 // One demo catalogue product in the catalogue's JSON form; null for an unknown id.
 Json demoCatalogueProduct(const QString &productId);
+// One demo catalogue variant in the catalogue's JSON form with its product's "product_title"
+// added (a generated one for "gv-<number>"); null for an unknown id.
+Json demoCatalogueVariant(const QString &variantId);
 // The product at `position` (from 0) of the served catalogue, as the routes list it at no
 // location: the hand-made products come first, then the generated ones.
 Json demoCatalogueProductAt(int position);

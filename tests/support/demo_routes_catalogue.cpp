@@ -673,6 +673,32 @@ Json demoCatalogueProduct(const QString &productId)
     return Json();
 }
 
+Json demoCatalogueVariant(const QString &variantId)
+{
+    const auto withProduct = [](const CatalogueDemoProduct &product,
+                                const CatalogueDemoVariant &variant, int position) {
+        Json out = catalogueDemoVariantJson(product, variant, position, QString());
+        out["product_title"] = product.title;
+        return out;
+    };
+    for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+        for (std::size_t index = 0; index < product.variants.size(); ++index) {
+            if (variantId == QLatin1String(product.variants[index].id))
+                return withProduct(product, product.variants[index], int(index) + 1);
+        }
+    }
+    if (variantId.startsWith(QLatin1String("gv-"))) {
+        bool ok = false;
+        const int number = variantId.mid(3).toInt(&ok);
+        if (ok && number > 0) {
+            const CatalogueGeneratedTexts texts = catalogueGeneratedTexts(number);
+            const CatalogueDemoProduct product = catalogueGeneratedProduct(number, texts);
+            return withProduct(product, product.variants.front(), 1);
+        }
+    }
+    return Json();
+}
+
 Json demoCatalogueProductAt(int position)
 {
     const CatalogueDemoServed served(position + 1);

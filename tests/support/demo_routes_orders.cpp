@@ -3,11 +3,14 @@
 // claim, a weighed line drawn from two batches, an online order served from two locations),
 // created ones kept in memory, their timeline, fulfilments and refunds. The list answers
 // newest first, 20 a page unless asked otherwise. A repeated Idempotency-Key answers the
-// first result and records nothing new, as the real server does.
+// first result and records nothing new, as the real server does. A created order is priced
+// as the server prices it: catalogue lines at the catalogue's price, the discounts its own
+// discount preview grants, and the tax its own tax rules give, as the till applies them.
 
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
+#include "foundation/utils/format/formatting.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDateTime>
@@ -18,6 +21,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <vector>
 
 namespace kelvra::test {
 
@@ -400,6 +404,185 @@ FakeBackend::Handler demoOrderRead(std::shared_ptr<DemoOrderBook> book, DemoOrde
     };
 }
 
+// The "data" of what another of the server's routes answers, asked with the caller's
+// credentials; null when it answers anything but 200.
+Json demoOrderAsk(FakeBackend &retail, const RecordedRequest &caller, const QByteArray &method,
+                  const QString &path, const Json &body = Json())
+{
+    RecordedRequest ask = caller;
+    ask.method = method;
+    ask.path = path;
+    ask.rawPath = path.toUtf8();
+    ask.query = QUrlQuery();
+    ask.rawQuery.clear();
+    ask.body = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
+    const FakeResponse answer = retail.dispatch(ask);
+    if (answer.status != 200 || !answer.body.is_object())
+        return Json();
+    return json::member(answer.body, "data");
+}
+
+qint64 demoOrderCents(const Json &value)
+{
+    return toCents(DoubleConverter::fromJson(value));
+}
+
+// The store's rates over `taxableBase` as the till applies them: by priority, a compound
+// rate on what earlier rates added too, taken out of the gross when prices include tax.
+double demoOrderTaxOn(double taxableBase, const Json &rates, bool included)
+{
+    std::vector<const Json *> ordered;
+    for (const Json &rate : rates)
+        ordered.push_back(&rate);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Json *a, const Json *b) {
+        return DoubleConverter::fromJson(json::member(*a, "priority")) <
+               DoubleConverter::fromJson(json::member(*b, "priority"));
+    });
+    double running = taxableBase;
+    double tax = 0;
+    for (const Json *rate : ordered) {
+        const double base = json::member(*rate, "compound") == true ? running : taxableBase;
+        bool ok = false;
+        double percent = json::toQString(json::member(*rate, "rate")).toDouble(&ok);
+        if (!ok)
+            percent = 0;
+        const double amount = included ? base - base / (1 + percent / 100) : percent / 100 * base;
+        if (amount > 0) {
+            running += amount;
+            tax += amount;
+        }
+    }
+    return tax;
+}
+
+// The order a create body makes, priced: its lines (a catalogue line at the catalogue's
+// price unless it names its own), the line, manual and previewed discounts, the tax of the
+// store's rules on the taxable lines less their share of the discounts (none for an exempt
+// customer), shipping untaxed, and the tip.
+Json demoPricedOrder(FakeBackend &retail, const RecordedRequest &request, Json order, int number)
+{
+    const Json body = request.json();
+    Json lines = Json::array();
+    Json items = Json::array();
+    qint64 gross = 0;
+    qint64 lineDiscounts = 0;
+    qint64 taxableGross = 0;
+    int index = 0;
+    for (const Json &line : json::member(body, "line_items")) {
+        Json written = line;
+        written["id"] = "line-" + std::to_string(number) + "-" + std::to_string(index + 1);
+        const bool custom = json::member(line, "is_custom") == true;
+        const QString variantId = json::toQString(json::member(line, "variant_id"));
+        const Json variant = custom ? Json() : demoCatalogueVariant(variantId);
+        const Json &sentPrice = json::member(line, "price");
+        const double price = !sentPrice.is_null()
+                                 ? DoubleConverter::fromJson(sentPrice)
+                                 : DoubleConverter::fromJson(json::member(variant, "price"));
+        const double quantity = DoubleConverter::fromJson(json::member(line, "quantity"));
+        if (!written.contains("title"))
+            written["title"] =
+                variant.is_object() ? json::member(variant, "product_title") : Json("Item");
+        if (variant.is_object()) {
+            written["product_id"] = json::member(variant, "product_id");
+            written["variant_title"] = json::member(variant, "title");
+            written["sku"] = json::member(variant, "sku");
+        }
+        // A custom line is taxed only when it says so; a catalogue line as its variant is.
+        const Json &sentTaxable = json::member(line, "taxable");
+        const bool taxable = sentTaxable.is_boolean()
+                                 ? sentTaxable.get<bool>()
+                                 : !custom && json::member(variant, "taxable") != false;
+        const qint64 amount = toCents(price * quantity);
+        written["price"] = price;
+        written["taxable"] = taxable;
+        written["subtotal"] = centsToDouble(amount);
+        gross += amount;
+        taxableGross += taxable ? amount : 0;
+        lineDiscounts += demoOrderCents(json::member(line, "discount"));
+        if (!custom && !variantId.isEmpty()) {
+            items.push_back({{"line_id", "line-" + std::to_string(index)},
+                             {"variant_id", variantId.toStdString()},
+                             {"unit_price", price},
+                             {"quantity", quantity}});
+        }
+        lines.push_back(std::move(written));
+        ++index;
+    }
+
+    const qint64 shipping = demoOrderCents(json::member(body, "total_shipping"));
+    qint64 previewed = 0;
+    if (!items.empty()) {
+        Json preview = {{"shipping_amount", centsToDouble(shipping)}, {"channel", "pos"}};
+        const QString customerId = json::toQString(json::member(body, "customer_id"));
+        if (!customerId.isEmpty())
+            preview["customer_id"] = customerId.toStdString();
+        const Json &codes = json::member(body, "discount_codes");
+        if (codes.is_array() && !codes.empty())
+            preview["codes"] = codes;
+        if (json::member(body, "skip_automatic_discounts") == true) {
+            preview["skip_automatic_discounts"] = true;
+            preview["skip_automatic"] = true;
+        }
+        preview["items"] = items;
+        const Json answer = demoOrderAsk(retail, request, "POST",
+                                         QStringLiteral("/api/v1/discounts/preview"), preview);
+        previewed = demoOrderCents(json::member(json::member(answer, "totals"), "total_discount"));
+    }
+    const qint64 discounts = std::min(
+        gross, lineDiscounts + previewed + demoOrderCents(json::member(body, "manual_discount")));
+    const qint64 discounted = gross - discounts;
+
+    const Json rules = demoOrderAsk(retail, request, "GET", QStringLiteral("/api/v1/tax/rates"));
+    const Json settings =
+        demoOrderAsk(retail, request, "GET", QStringLiteral("/api/v1/tax/settings"));
+    const bool included = settings.is_object()
+                              ? json::member(settings, "taxes_included") == true
+                              : json::toQString(json::member(rules, "taxes_included")).toLower() ==
+                                    QStringLiteral("true");
+    bool exempt = false;
+    if (const QString customerId = json::toQString(json::member(body, "customer_id"));
+        !customerId.isEmpty()) {
+        const Json customer =
+            demoOrderAsk(retail, request, "GET", QStringLiteral("/api/v1/customers/") + customerId);
+        exempt = json::member(customer, "tax_exempt") == true;
+        const QString name = (json::toQString(json::member(customer, "first_name")) + u' ' +
+                              json::toQString(json::member(customer, "last_name")))
+                                 .trimmed();
+        if (!name.isEmpty() && !order.contains("customer_name"))
+            order["customer_name"] = name.toStdString();
+    }
+    double tax = exempt ? 0.0
+                        : demoOrderTaxOn(centsToDouble(taxableGross), json::member(rules, "rates"),
+                                         included);
+    if (discounts > 0 && gross > 0)
+        tax *= std::clamp(double(discounted) / double(gross), 0.0, 1.0);
+    const qint64 taxCents = toCents(tax);
+    const qint64 tip = demoOrderCents(json::member(body, "tip_amount"));
+    const qint64 total = discounted + (included ? 0 : taxCents) + shipping + tip;
+
+    Json transactions = Json::array();
+    int paymentIndex = 0;
+    for (const Json &payment : json::member(body, "transactions")) {
+        Json recorded = payment;
+        recorded["id"] = "tx-" + std::to_string(number) + "-" + std::to_string(++paymentIndex);
+        if (!recorded.contains("status"))
+            recorded["status"] = "success"; // taken when the order was entered
+        transactions.push_back(std::move(recorded));
+    }
+
+    order["line_items"] = std::move(lines);
+    order["transactions"] = std::move(transactions);
+    order["currency"] = order.value("currency", Json("MVR"));
+    order["subtotal_price"] = centsToDouble(gross);
+    order["total_discounts"] = centsToDouble(discounts);
+    order["total_tax"] = centsToDouble(taxCents);
+    order["taxes_included"] = included;
+    order["total_shipping"] = centsToDouble(shipping);
+    order["tip_amount"] = centsToDouble(tip);
+    order["total_price"] = centsToDouble(total);
+    return order;
+}
+
 double demoRefunded(const Json &order)
 {
     double refunded = 0;
@@ -477,34 +660,15 @@ void registerDemoOrderRoutes(FakeBackend &retail)
         }));
 
     retail.on("POST", QStringLiteral("/api/v1/orders"),
-              demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                      const RouteParams &) {
-                  const Json body = request.json();
-                  Json order = body;
+              demoOrderWrite(book, [&retail](DemoOrderBook &b, const RecordedRequest &request,
+                                             const RouteParams &) {
                   const int number = b.nextNumber++;
+                  Json order = request.json();
                   order["id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
                   order["order_number"] = number;
                   order["order_name"] = "#" + std::to_string(number);
-                  double total = 0;
-                  Json lines = Json::array();
-                  int index = 0;
-                  for (const Json &line : json::member(body, "line_items")) {
-                      Json written = line;
-                      written["id"] =
-                          "line-" + std::to_string(number) + "-" + std::to_string(++index);
-                      if (!written.contains("title"))
-                          written["title"] = "Item";
-                      const double price = DoubleConverter::fromJson(json::member(line, "price"));
-                      const double quantity =
-                          DoubleConverter::fromJson(json::member(line, "quantity"));
-                      written["subtotal"] = price * quantity;
-                      total += price * quantity;
-                      lines.push_back(std::move(written));
-                  }
-                  order["line_items"] = std::move(lines);
-                  order["total_price"] = total;
-                  order["subtotal_price"] = total;
-                  order["is_paid"] = json::member(body, "financial_status") == "paid";
+                  order = demoPricedOrder(retail, request, std::move(order), number);
+                  order["is_paid"] = json::member(order, "financial_status") == "paid";
                   order["created_at"] = demoOrderNow().toStdString();
                   order["updated_at"] = demoOrderNow().toStdString();
                   b.orders.push_back(order);
