@@ -11,6 +11,7 @@
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
+#include "foundation/utils/format/formatting.h"
 #include "support/fake_backend.h"
 
 #include "foundation/utils/format/formatting.h"
@@ -621,6 +622,9 @@ Json demoOrderWrittenLine(const Json &sent, std::string id, bool fulfilled)
     }
     if (!json::member(line, "title").is_string())
         line["title"] = "Item";
+    // A line of no catalogue variant is taxed only when it says so.
+    if (!json::member(line, "taxable").is_boolean())
+        line["taxable"] = false;
     const Json &sentPrice = json::member(sent, "price");
     const double price =
         sentPrice.is_null() ? listed.value_or(0.0) : DoubleConverter::fromJson(sentPrice);
@@ -664,7 +668,8 @@ qint64 demoOrderTax(const Json &rates, qint64 taxableCents, qint64 subtotalCents
     return toCents(tax);
 }
 
-// The discount the store's codes and promotions give the lines, as its preview answers.
+// The discount the store's codes and automatic promotions give the lines (the automatic ones
+// unless the body skips them), as its preview answers.
 qint64 demoOrderPreviewedDiscount(FakeBackend &retail, const RecordedRequest &request,
                                   const Json &body, const Json &lines)
 {
@@ -676,10 +681,18 @@ qint64 demoOrderPreviewedDiscount(FakeBackend &retail, const RecordedRequest &re
                              {"unit_price", json::member(line, "price")},
                              {"quantity", json::member(line, "quantity")}});
     }
-    const Json &codes = json::member(body, "discount_codes");
-    if (items.empty() || !codes.is_array() || codes.empty())
+    if (items.empty())
         return 0;
-    Json preview = {{"items", std::move(items)}, {"codes", codes}, {"channel", "pos"}};
+    Json preview = {{"items", std::move(items)},
+                    {"channel", "pos"},
+                    {"shipping_amount", json::member(body, "total_shipping")}};
+    const Json &codes = json::member(body, "discount_codes");
+    if (codes.is_array() && !codes.empty())
+        preview["codes"] = codes;
+    if (json::member(body, "skip_automatic_discounts") == true) {
+        preview["skip_automatic_discounts"] = true;
+        preview["skip_automatic"] = true;
+    }
     if (json::member(body, "customer_id").is_string())
         preview["customer_id"] = json::member(body, "customer_id");
     const Json data = demoOrderCallData(

@@ -191,14 +191,24 @@ TaxSummary checkoutTaxSummary(const CartState &cart, const CheckoutDiscounts &di
                               std::optional<TaxSettings> settings, bool isLoading,
                               const TaxRepository &repository)
 {
-    const std::int64_t cartSubtotalCents = cart.subtotalCents();
+    return saleTaxSummary(cart.subtotalCents(), discounts,
+                          cart.shippingMethod() ? toCents(cart.shippingMethod()->price()) : 0,
+                          taxSummaryExempt(cart), local, std::move(configuration),
+                          std::move(settings), isLoading, repository);
+}
+
+TaxSummary saleTaxSummary(std::int64_t cartSubtotalCents, const CheckoutDiscounts &discounts,
+                          std::int64_t shippingCents, bool taxExempt,
+                          const TaxCalculationLocal &local,
+                          std::optional<TaxConfiguration> configuration,
+                          std::optional<TaxSettings> settings, bool isLoading,
+                          const TaxRepository &repository)
+{
     const std::int64_t discountedCents = std::max<std::int64_t>(
         0, cartSubtotalCents - discounts.manualCents - discounts.automaticCents);
-    const std::int64_t shippingCents =
-        cart.shippingMethod() ? toCents(cart.shippingMethod()->price()) : 0;
 
     TaxSummary summary;
-    if (taxSummaryExempt(cart)) {
+    if (taxExempt) {
         // Prices that include tax are not reduced for an exempt customer.
         summary.subtotalCents = discountedCents;
         summary.totalCents = discountedCents + shippingCents;

@@ -54,6 +54,15 @@ TaxSummary checkoutTaxSummary(const CartState &cart, const CheckoutDiscounts &di
                               std::optional<TaxConfiguration> configuration,
                               std::optional<TaxSettings> settings, bool isLoading,
                               const TaxRepository &repository);
+// The same total for a sale that is not the cart (an order entered by hand): its subtotal
+// before discounts, its shipping and whether its customer is exempt, with `local` worked out
+// over its lines.
+TaxSummary saleTaxSummary(std::int64_t subtotalCents, const CheckoutDiscounts &discounts,
+                          std::int64_t shippingCents, bool taxExempt,
+                          const TaxCalculationLocal &local,
+                          std::optional<TaxConfiguration> configuration,
+                          std::optional<TaxSettings> settings, bool isLoading,
+                          const TaxRepository &repository);
 
 // The store's rates applied to the cart's lines (unrounded), recomputed on every change of the
 // cart or the tax rules.

@@ -8,7 +8,10 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "features/cart/state/tax_provider.h"
 #include "features/customers/state/customer_crud_controller.h"
+#include "features/orders/state/order_action_rules.h"
+#include "features/orders/state/preview_commit_controller.h"
 #include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -87,6 +90,12 @@ std::optional<CustomerAddress> newOrderCustomerAddress(const CustomerModel &cust
     return std::nullopt;
 }
 
+template<typename T> std::optional<T> newOrderTaxRules(const AsyncValue<T> &value)
+{
+    const T *current = value.valueOrNull();
+    return current ? std::optional<T>(*current) : std::nullopt;
+}
+
 } // namespace
 
 NewOrderController::NewOrderController(ProviderContainer &container, Clock &clock)
@@ -95,10 +104,18 @@ NewOrderController::NewOrderController(ProviderContainer &container, Clock &cloc
     , m_originLocationId(container.read(selectedLocationIdProvider))
     , m_previewTimer(clock.createTimer())
     , m_idempotencyKey(newIdempotencyKey())
-{}
+{
+    // The rules the till reads; their arrival redraws the totals.
+    m_taxConfigurationWatch = m_container.listen(taxConfigurationProvider,
+                                                 [this](const auto *, const auto &) { changed(); });
+    m_taxSettingsWatch =
+        m_container.listen(taxSettingsProvider, [this](const auto *, const auto &) { changed(); });
+}
 
 NewOrderController::~NewOrderController()
 {
+    m_taxConfigurationWatch.close();
+    m_taxSettingsWatch.close();
     m_previewTimer->stop();
     m_tasks.end();
 }
@@ -184,12 +201,48 @@ qint64 NewOrderController::shippingCents() const
     return m_shippingMethod ? toCents(m_shippingMethod->price()) : 0;
 }
 
+TaxSummary NewOrderController::taxSummary() const
+{
+    const std::shared_ptr<TaxRepository> repository = m_container.read(taxRepositoryProvider);
+    const AsyncValue<TaxConfiguration> configuration = m_container.read(taxConfigurationProvider);
+    const AsyncValue<TaxSettings> settings = m_container.read(taxSettingsProvider);
+    const std::optional<TaxConfiguration> rules = newOrderTaxRules(configuration);
+    const std::optional<TaxSettings> switches = newOrderTaxRules(settings);
+    const bool exempt = m_customer && m_customer->taxExempt();
+    TaxCalculationLocal local;
+    if (!m_lines.isEmpty() && !exempt) {
+        // A line counts once with its amount, as the subtotal takes it: quantities may be
+        // decimal here. Custom lines go to the server without a tax flag, so untaxed.
+        QList<TaxCalculationItem> items;
+        items.reserve(m_lines.size());
+        for (const NewOrderLine &line : m_lines) {
+            items.append(TaxCalculationItem({.price = centsToDouble(toCents(line.price * line.qty)),
+                                             .quantity = 1,
+                                             .taxable = !line.isCustom && line.taxable}));
+        }
+        local = repository->calculateTaxLocally(rules, items, switches);
+    }
+    const CheckoutDiscounts discounts{.manualCents = manualDiscountCents(),
+                                      .automaticCents = automaticDiscountCents(),
+                                      .isLoading = m_previewLoading};
+    return saleTaxSummary(subtotalCents(), discounts, shippingCents(), exempt, local, rules,
+                          switches, configuration.isLoading() || settings.isLoading(), *repository);
+}
+
+qint64 NewOrderController::taxCents() const
+{
+    return taxSummary().taxCents;
+}
+
 qint64 NewOrderController::netTotalCents() const
 {
-    qint64 total = addCents(subtotalCents(), shippingCents());
-    total = subtractCents(total, automaticDiscountCents());
-    total = subtractCents(total, manualDiscountCents());
-    return std::max<qint64>(total, 0);
+    return taxSummary().totalCents;
+}
+
+bool NewOrderController::isTaxLoading() const
+{
+    return m_container.read(taxConfigurationProvider).isLoading() ||
+           m_container.read(taxSettingsProvider).isLoading();
 }
 
 QList<NewOrderPayment> NewOrderController::offeredPayments() const
@@ -649,16 +702,11 @@ std::variant<CreateOrderRequest, QString> NewOrderController::buildRequest() con
     request.idempotencyKey = m_idempotencyKey;
     request.sourceName = orderSourceChannelName(m_channel);
     request.fulfilled = false;
-    // The screen computes no tax: an order with a taxable line costs more on the server than
-    // shown here, so it is only marked paid when no tax can apply.
-    bool anyTaxable = false;
-    for (const NewOrderLine &line : m_lines)
-        anyTaxable = anyTaxable || (!line.isCustom && line.taxable);
+    // The total holds the tax the server adds, so taking it pays the order.
     if (m_paymentMode == NewOrderPayment::unpaid || m_paymentMode == NewOrderPayment::cod)
         request.financialStatus = u"pending"_s;
     else
-        request.financialStatus =
-            !anyTaxable && received >= total ? u"paid"_s : u"partially_paid"_s;
+        request.financialStatus = received >= total ? u"paid"_s : u"partially_paid"_s;
 
     if (m_paymentMode == NewOrderPayment::cod) {
         OrderTransaction transaction;
@@ -758,8 +806,12 @@ QCoro::Task<std::optional<NewOrderCreated>> NewOrderController::submit()
         m_submitting = false;
         NewOrderCreated created{order, order.displayOrderNumber(), {}};
         created.message = u"Order "_s + created.displayNumber + u" created."_s;
-        if (toCents(order.totalPrice()) > 0)
-            created.message += u" Total "_s + money(order.totalPrice()) + u'.';
+        // The order's own figures: what the server booked, not what this screen worked out.
+        const qint64 booked = toCents(order.totalPrice());
+        if (booked > 0)
+            created.message += u" Total "_s + moneyCents(booked) + u'.';
+        if (const qint64 due = booked - orderExcessPaidCents(order); due > 0)
+            created.message += u" Balance due "_s + moneyCents(due) + u'.';
         if (tendered && *tendered > total) {
             created.message += u" Tendered "_s + moneyCents(*tendered) + u", Change due "_s +
                                moneyCents(*tendered - total) + u'.';
@@ -772,6 +824,10 @@ QCoro::Task<std::optional<NewOrderCreated>> NewOrderController::submit()
     if (alive.expired())
         co_return std::nullopt;
     m_submitting = false;
+    // Refused for certain: nothing is held under the key, and the order as corrected must not
+    // be answered with that refusal again. An unknown outcome keeps the key for its retry.
+    if (isDefiniteCommitRefusal(failure))
+        m_idempotencyKey = newIdempotencyKey();
     message(u"Failed to create order: "_s + describe(failure));
     changed();
     co_return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 // The new order screen without its widgets: the order being entered, the totals with the
-// server's discount preview (400 ms after the last change, only the latest answer applied),
-// the address matching against the customer's saved addresses, and the submission with its
-// checks, its body and one Idempotency-Key for every attempt from this opening of the screen.
+// server's discount preview (400 ms after the last change, only the latest answer applied)
+// and the store's tax rules as the till applies them, the address matching against the
+// customer's saved addresses, and the submission with its checks, its body and one
+// Idempotency-Key kept for every retry until the server refuses the order for certain.
 // Amounts are summed and compared in cents. An answer that arrives after the controller is
 // gone changes nothing.
 
@@ -12,10 +13,12 @@
 #include "data/models/money.h"
 #include "data/models/order_model.h"
 #include "data/models/product_model.h"
+#include "data/models/sale/tax_summary.h"
 #include "data/models/shipping_model.h"
 #include "data/repositories/order_repository.h"
 #include "features/orders/state/new_order_draft.h"
 #include "features/orders/state/order_perms.h"
+#include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -40,8 +43,8 @@ class ProviderContainer;
 struct NewOrderCreated {
     OrderModel order;
     QString displayNumber;
-    // "Order #1003 created.", with the server's total and, for cash, the tendered amount and
-    // the change.
+    // "Order #1003 created.", with the total and the balance still due as the server booked
+    // them and, for cash, the tendered amount and the change.
     QString message;
 };
 
@@ -97,6 +100,12 @@ public:
     qint64 automaticDiscountCents() const;
     qint64 manualDiscountCents() const;
     qint64 shippingCents() const;
+    // The store's rates over the lines, less the discounts' share, rounded once; the caption
+    // and whether prices include it come with it. Shipping is never taxed.
+    TaxSummary taxSummary() const;
+    qint64 taxCents() const;
+    // What the server books and the payment is measured against: discounted lines, the tax
+    // when it is added, shipping.
     qint64 netTotalCents() const;
     // The payment chips on offer: cash on delivery only while shipping.
     QList<NewOrderPayment> offeredPayments() const;
@@ -108,6 +117,8 @@ public:
     bool isSubmitting() const { return m_submitting; }
     const std::optional<DiscountPreviewResult> &preview() const { return m_preview; }
     bool isPreviewLoading() const { return m_previewLoading; }
+    // The store's tax rules are still being fetched (the copy in memory stands meanwhile).
+    bool isTaxLoading() const;
     const QString &idempotencyKey() const { return m_idempotencyKey; }
     // The typed note, then the pickup time line; nothing without either.
     std::optional<QString> buildNote() const;
@@ -161,7 +172,8 @@ public:
                                                           const std::optional<QString> &variantId);
 
     // Checks, builds and sends the order; nothing (after a message) when a check fails or the
-    // request fails. A retry sends the same Idempotency-Key.
+    // request fails. A retry sends the same Idempotency-Key unless the server refused the
+    // order for certain (a 4xx other than 408 and 429): nothing was booked under that key.
     QCoro::Task<std::optional<NewOrderCreated>> submit();
     // The request `submit` would send, or the first failing check's message.
     std::variant<CreateOrderRequest, QString> buildRequest() const;
@@ -203,7 +215,9 @@ private:
     int m_previewSeq = 0;
     std::unique_ptr<ClockTimer> m_previewTimer;
     bool m_submitting = false;
-    const QString m_idempotencyKey;
+    QString m_idempotencyKey;
+    Subscription m_taxConfigurationWatch;
+    Subscription m_taxSettingsWatch;
     TaskScope m_tasks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -60,8 +60,7 @@ const Provider<std::shared_ptr<OrderCorrectionActions>> orderCorrectionActionsPr
 void refreshAfterInsurerPayment(ProviderContainer &container, const QString &orderId)
 {
     container.invalidate(orderDetailProvider(orderId));
-    if (const OrdersListRefresh refreshList = container.read(ordersListRefreshProvider))
-        refreshList();
+    refreshOrdersList(container);
 }
 
 } // namespace kelvra

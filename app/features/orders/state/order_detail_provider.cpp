@@ -2,6 +2,7 @@
 
 #include "data/repositories/order_repository.h"
 #include "data/repositories/product_repository.h"
+#include "features/orders/state/orders_provider.h"
 #include "features/register/state/product_repository_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -78,14 +79,17 @@ const Family<QString, FutureProvider<std::optional<ProductModel>>> lineItemProdu
     },
     orderDetailEntryOptions(u"lineItemProductProvider"_s));
 
-const Provider<OrdersListRefresh>
-    ordersListRefreshProvider([](Ref &) { return OrdersListRefresh(); },
-                              ProviderOptions{u"ordersListRefreshProvider"_s});
+void refreshOrdersList(ProviderContainer &container)
+{
+    // A sheet opened from elsewhere before any list was built has no rows to bring up to
+    // date; the list loads page 1 when it is first shown.
+    if (container.exists(ordersStateProvider))
+        container.notifier(ordersStateProvider)->startRefresh();
+}
 
 void refreshAfterOrderChange(ProviderContainer &container, const QString &orderId)
 {
-    if (const OrdersListRefresh refreshList = container.read(ordersListRefreshProvider))
-        refreshList();
+    refreshOrdersList(container);
     container.invalidate(orderDetailProvider(orderId));
     container.invalidate(orderFulfillmentsProvider(orderId));
     container.invalidate(orderEventsProvider(orderId));

@@ -13,7 +13,6 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 
 namespace kelvra {
@@ -29,13 +28,12 @@ extern const Family<QString, FutureProvider<QList<FulfillmentModel>>> orderFulfi
 // id, when the product is not found, offline, or when the lookup fails: a line never reports it.
 extern const Family<QString, FutureProvider<std::optional<ProductModel>>> lineItemProductProvider;
 
-// Reloads the orders list with its current filters; the list's holder fills it in. Empty
-// while no list is built.
-using OrdersListRefresh = std::function<void()>;
-extern const Provider<OrdersListRefresh> ordersListRefreshProvider;
+// The orders list reads page 1 again with its filters, when a list was built.
+void refreshOrdersList(ProviderContainer &container);
 
-// After a change to the order's fulfilments: the list, then the order, its fulfilments and
-// its events reload (nothing waits for them).
+// After a change to the order: the orders list reads page 1 again with its filters (when a
+// list was built), then the order, its fulfilments and its events reload (nothing waits for
+// them).
 void refreshAfterOrderChange(ProviderContainer &container, const QString &orderId);
 
 } // namespace kelvra

@@ -70,6 +70,9 @@ public:
     // The next page, or page 1 afresh. Never throws: a failure ends in `error`.
     QCoro::Task<> loadOrders(bool refresh = false);
     QCoro::Task<> refresh() { return loadOrders(true); }
+    // Page 1 afresh with the current filters, run by the holder without anyone waiting: what
+    // an order action calls once the order changed.
+    void startRefresh();
 
     // Each sets its filter and starts a refresh without waiting for it.
     void setChannel(OrderChannelFilter channel);
@@ -95,7 +98,6 @@ public:
 
 private:
     QCoro::Task<> loadPage(bool refresh, bool topUp);
-    void startRefresh();
     std::optional<QString> fulfillmentStatusQuery() const;
 
     std::shared_ptr<OrderRepository> m_repository;

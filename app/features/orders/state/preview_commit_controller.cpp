@@ -10,10 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-// A definite answer that did not commit: the server read the request and refused it, so
-// nothing happened and the user may edit again. 408 and 429 say "not now", not "no".
 bool isDefiniteCommitRefusal(std::exception_ptr error)
 {
     if (isValidationRefusal(error))
@@ -23,8 +19,6 @@ bool isDefiniteCommitRefusal(std::exception_ptr error)
     const std::optional<int> status = failureStatus(error);
     return status && *status >= 400 && *status < 500 && *status != 408 && *status != 429;
 }
-
-} // namespace
 
 bool isValidationRefusal(std::exception_ptr error)
 {

@@ -31,6 +31,11 @@ namespace kelvra {
 // or the cause under a request failure.
 bool isValidationRefusal(std::exception_ptr error);
 
+// A definite answer that did not commit: the server read the write and refused it (a 4xx, a
+// validation refusal), so nothing happened and it may be edited and sent afresh. 408 and 429
+// say "not now", not "no"; an uncertain outcome is never a refusal.
+bool isDefiniteCommitRefusal(std::exception_ptr error);
+
 // The text a correction dialog shows for a failure: the application error under a request
 // failure when there is one, else the failure itself (describe()).
 QString correctionFailureText(std::exception_ptr error);

@@ -453,6 +453,8 @@ void NewOrderTotalsCard::setTotals(const NewOrderTotals &totals,
             label += u" · "_s + *totals.shippingLabel;
         addRow(label, totals.shipping > 0 ? money(totals.shipping) : u"Free"_s, std::nullopt);
     }
+    if (totals.tax > 0)
+        addRow(totals.taxLabel, money(totals.tax), std::nullopt);
     m_busy->setVisible(totals.busy);
     m_total->setText(money(totals.total));
 }

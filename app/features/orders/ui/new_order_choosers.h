@@ -172,6 +172,10 @@ struct NewOrderTotals {
     qint64 manualDiscount = 0;
     qint64 shipping = 0;
     std::optional<QString> shippingLabel;
+    // The store's tax on the lines, shown when there is any; the caption says "(incl.)" when
+    // prices hold it.
+    qint64 tax = 0;
+    QString taxLabel = QStringLiteral("Tax");
     qint64 total = 0;
     bool busy = false;
 };

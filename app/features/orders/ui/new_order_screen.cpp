@@ -537,6 +537,7 @@ void NewOrderScreen::sync()
         m_sendConfirmation->setChecked(c.sendConfirmation());
     }
 
+    const TaxSummary tax = c.taxSummary();
     NewOrderTotals totals;
     totals.subtotal = c.subtotalCents();
     totals.automaticDiscount = c.automaticDiscountCents();
@@ -544,8 +545,10 @@ void NewOrderScreen::sync()
     totals.shipping = c.shippingCents();
     if (c.shippingMethod())
         totals.shippingLabel = c.shippingMethod()->title();
-    totals.total = c.netTotalCents();
-    totals.busy = c.isPreviewLoading();
+    totals.tax = tax.taxCents;
+    totals.taxLabel = tax.taxLabel;
+    totals.total = tax.totalCents;
+    totals.busy = c.isPreviewLoading() || c.isTaxLoading();
     m_totals->setTotals(totals, [this](qint64 cents) { return m_controller->moneyCents(cents); });
 
     m_submit->setText(c.submitLabel());

@@ -1,13 +1,15 @@
 // The new order controller against a loopback backend on a fake clock: the preview 400 ms
-// after the last change with only the latest answer applied, the totals, the order bodies
-// compared whole with what the server received, the checks in their order, the matching of a
-// typed address against the customer's, and a retried submission keeping its key.
+// after the last change with only the latest answer applied, the totals with the store's tax,
+// the order bodies compared whole with what the server received, the order the demo server
+// books for them, the checks in their order, the matching of a typed address against the
+// customer's, and a retried submission keeping its key until the server refuses it.
 
 #include "features/customers/state/customer_crud_controller.h"
 #include "features/orders/state/new_order_controller.h"
 
 #include "features/auth/state/auth_state.h"
 #include "features/auth/state/selected_location_notifier.h"
+#include "foundation/utils/async/background_task.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
@@ -174,8 +176,9 @@ TEST_F(NewOrderControllerTest, AnEarlierPreviewAnsweringLastIsDroppedAndTheBarSt
     ASSERT_TRUE(waitUntil([this] { return !controller().isPreviewLoading(); }));
     EXPECT_EQ(controller().automaticDiscountCents(), 300);
     clock.advance(2s);
-    ASSERT_TRUE(waitUntil([this] { return retail.pendingResponses() == 0; }));
-    drainEvents(10);
+    // Checked only once the first preview has read its late answer and ended.
+    ASSERT_TRUE(waitUntil(
+        [this] { return retail.pendingResponses() == 0 && runningBackgroundTasks() == 0; }));
     EXPECT_EQ(controller().automaticDiscountCents(), 300) << "the first answer came last";
     EXPECT_EQ(controller().netTotalCents(), 4700);
 }
@@ -290,8 +293,9 @@ TEST_F(NewOrderControllerTest, UnpaidAndCashOnDeliveryBodiesAreSentWhole)
                             "country": "Maldives", "country_code": "MV"}})"));
 }
 
-TEST_F(NewOrderControllerTest, ThePaymentStatusFollowsTheAmountInCentsAndAnyTaxableLine)
+TEST_F(NewOrderControllerTest, ThePaymentStatusFollowsTheAmountInCentsAgainstTheTotalWithItsTax)
 {
+    registerDemoTaxRoutes(retail); // 7 % added to taxable lines
     struct Case {
         const char *name;
         NewOrderPayment mode;
@@ -304,14 +308,19 @@ TEST_F(NewOrderControllerTest, ThePaymentStatusFollowsTheAmountInCentsAndAnyTaxa
         {"a fraction of a cent short", NewOrderPayment::cash, u"99.9995"_qs, false, "paid", 100},
         {"a cent short", NewOrderPayment::cash, u"99.99"_qs, false, "partially_paid", 99.99},
         {"tendered above the total", NewOrderPayment::cash, u"150"_qs, false, "paid", 100},
-        {"a taxable line", NewOrderPayment::cash, u"100"_qs, true, "partially_paid", 100},
-        {"card in full", NewOrderPayment::card, u"100"_qs, false, "paid", 100},
+        {"the taxed total in cash", NewOrderPayment::cash, u"107"_qs, true, "paid", 107},
+        {"the price without its tax", NewOrderPayment::cash, u"100"_qs, true, "partially_paid",
+         100},
+        {"the taxed total by card", NewOrderPayment::card, u"107.00"_qs, true, "paid", 107},
     };
     for (const Case &c : cases) {
         closeController();
         controller().setPhone(u"7770000"_qs);
         controller().addLine(newOrderTestProduct(u"v-1"_qs, 100, c.taxable));
+        ASSERT_TRUE(waitUntil([this] { return !controller().isTaxLoading(); }));
+        EXPECT_EQ(controller().netTotalCents(), c.taxable ? 10700 : 10000) << c.name;
         controller().setPaymentMode(c.mode);
+        EXPECT_EQ(controller().amountText(), c.taxable ? u"107.00"_qs : u"100.00"_qs) << c.name;
         controller().setAmountText(c.amount);
         const Json body = submitted();
         EXPECT_EQ(fieldOf(body, "financial_status"), c.status) << c.name;
@@ -320,17 +329,72 @@ TEST_F(NewOrderControllerTest, ThePaymentStatusFollowsTheAmountInCentsAndAnyTaxa
                   c.mode == NewOrderPayment::cash ? "cash" : "card")
             << c.name;
     }
+}
+
+// 145.00 + 3 x 32.00 of taxable catalogue lines, 25.00 shipping and SAVE10: the server adds
+// GST of 7 % on what the discount leaves, 216.90, so the order costs 257.08.
+TEST_F(NewOrderControllerTest, TheTotalTakenHoldsTheStoresTaxAndTheServerBooksThatOrderPaid)
+{
+    registerDemoTaxRoutes(retail);
+    registerDemoOrderRoutes(retail);
+    const auto catalogueLine = [](const char *productId) {
+        const ProductModel product =
+            ProductModel::fromJson(demoCatalogueProduct(QString::fromLatin1(productId)));
+        return newOrderProductLine(product, product.variants().first());
+    };
+    const auto enter = [&] {
+        closeController();
+        controller().setPhone(u"7771234"_qs);
+        controller().addLine(catalogueLine("p-3"));
+        controller().addLine(catalogueLine("p-2"));
+        controller().setLineQty(1, 3);
+        controller().setShippingMethod(SelectedShippingMethod::fromRate(ShippingRate::fromJson(
+            {{"id", "rate-mv"}, {"name", "Island courier"}, {"calculated_price", 25.0}})));
+        controller().setDiscountCode(u"SAVE10"_qs);
+        settlePreview();
+        ASSERT_TRUE(waitUntil([this] { return !controller().isTaxLoading(); }));
+    };
+    enter();
+    EXPECT_EQ(controller().subtotalCents(), 24100);
+    EXPECT_EQ(controller().automaticDiscountCents(), 2410);
+    EXPECT_EQ(controller().taxCents(), 1518);
+    EXPECT_EQ(controller().taxSummary().taxLabel, u"GST (7%)"_qs);
+    EXPECT_EQ(controller().netTotalCents(), 25708);
+    EXPECT_EQ(controller().submitLabel(), u"Create order  ·  MVR 257.08"_qs);
+    controller().setPaymentMode(NewOrderPayment::card);
+    EXPECT_EQ(controller().amountText(), u"257.08"_qs);
+    Json body = submitted();
+    EXPECT_EQ(fieldOf(body, "financial_status"), "paid");
+    EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), 257.08);
     ASSERT_TRUE(created);
-    closeController();
-    controller().setPhone(u"7770000"_qs);
-    controller().addLine(newOrderTestProduct(u"v-1"_qs, 100));
+    EXPECT_EQ(created->message, u"Order #1003 created. Total MVR 257.08."_qs);
+    EXPECT_EQ(toCents(created->order.totalTax()), 1518);
+    EXPECT_EQ(toCents(created->order.totalPrice()), 25708);
+    const QList<OrderModel> listed = await(container.read(orderRepositoryProvider)->getOrders(20));
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first().id(), created->order.id()) << "newest first";
+    EXPECT_EQ(toCents(listed.first().totalPrice()), 25708);
+    EXPECT_EQ(listed.first().financialStatus(), u"paid"_qs);
+
+    // Part of it by card leaves the rest due; cash above it gives change.
+    enter();
+    controller().setPaymentMode(NewOrderPayment::card);
+    controller().setAmountText(u"200"_qs);
+    body = submitted();
+    EXPECT_EQ(fieldOf(body, "financial_status"), "partially_paid");
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->message,
+              u"Order #1004 created. Total MVR 257.08. Balance due MVR 57.08."_qs);
+    enter();
     controller().setPaymentMode(NewOrderPayment::cash);
-    controller().setAmountText(u"150"_qs);
-    submitted();
+    controller().setAmountText(u"300"_qs);
+    body = submitted();
+    EXPECT_EQ(fieldOf(body, "financial_status"), "paid");
+    EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), 257.08);
     ASSERT_TRUE(created);
     EXPECT_EQ(
         created->message,
-        u"Order #1009 created. Total MVR 100.00. Tendered MVR 150.00, Change due MVR 50.00."_qs);
+        u"Order #1005 created. Total MVR 257.08. Tendered MVR 300.00, Change due MVR 42.92."_qs);
 }
 
 TEST_F(NewOrderControllerTest, DiscountsPickupAndNoteFillTheirKeysAndAttributes)
@@ -413,6 +477,39 @@ TEST_F(NewOrderControllerTest, ATimedOutSubmissionIsRetriedWithTheSameKeyAndTheS
     for (const OrderModel &order : listed)
         matching += order.displayOrderNumber() == created->displayNumber ? 1 : 0;
     EXPECT_EQ(matching, 1);
+}
+
+TEST_F(NewOrderControllerTest, ACertainRefusalTakesANewKeyAndAnUnknownOutcomeOrA429KeepsIt)
+{
+    struct Case {
+        const char *name;
+        FakeResponse first;
+        bool renewed;
+    };
+    const Case cases[] = {
+        {"a validation refusal", FakeResponse::json(422, {{"message", "Out of stock"}}), true},
+        {"a bad request", FakeResponse::json(400, {{"message", "Bad line"}}), true},
+        {"too many requests", FakeResponse::json(429, {{"message", "Slow down"}}), false},
+        {"a server error", FakeResponse::json(503, {{"message", "Busy"}}), false},
+        {"an unreadable answer", FakeResponse::raw(201, "<html>Sign in</html>", "text/html"),
+         false},
+    };
+    for (const Case &c : cases) {
+        retail.clearRequests();
+        retail.onSequence("POST", kNewOrderCreatePath,
+                          {c.first, FakeResponse::json(201, newOrderCreatedAnswer())});
+        closeController();
+        walkInOf100();
+        EXPECT_FALSE(await(controller().submit())) << c.name;
+        created = await(controller().submit());
+        ASSERT_TRUE(created) << c.name;
+        ASSERT_EQ(creates().size(), 2) << c.name;
+        const QByteArray first = creates()[0].header("Idempotency-Key");
+        const QByteArray second = creates()[1].header("Idempotency-Key");
+        EXPECT_FALSE(first.isEmpty()) << c.name;
+        EXPECT_EQ(first != second, c.renewed) << c.name;
+        EXPECT_EQ(second, controller().idempotencyKey().toUtf8()) << c.name;
+    }
 }
 
 TEST_F(NewOrderControllerTest, ATypedAddressTakesAnExactSavedMatchElseAsksAndMaySaveIt)

@@ -1,16 +1,19 @@
 // The new order screen offscreen against the loopback backend: refused without the right to
 // create orders, two columns at 1280 px and one list with a submit bar at 800 px (pictured in
 // both themes), the origin switch that clears the lines, a pickup order created once with the
-// list told, and no leaving while the create request runs.
+// list told, no leaving while the create request runs, and the store's tax in the total that
+// is charged, booked and listed.
 
 #include "features/auth/state/auth_state.h"
 #include "features/auth/state/selected_location_notifier.h"
 #include "features/navigation/state/app_router.h"
+#include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/new_order_choosers.h"
 #include "features/orders/ui/new_order_screen.h"
 #include "features/orders/ui/orders_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "support/demo_routes.h"
 #include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
@@ -24,6 +27,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 
@@ -215,7 +219,11 @@ TEST_F(NewOrderScreenTest, APickupOrderPaidInCashIsCreatedOnceAndTheScreenStaysW
                                         {{"id", "o-1"},
                                          {"order_number", 1003},
                                          {"order_name", "#1003"},
-                                         {"total_price", 45.0}}}})
+                                         {"total_price", 50.0},
+                                         {"transactions", Json::array({{{"kind", "sale"},
+                                                                        {"gateway", "cash"},
+                                                                        {"status", "success"},
+                                                                        {"amount", 50.0}}})}}}})
                   .withDelay(1s));
     router->push(u"/orders/new"_qs);
     show(1280);
@@ -257,5 +265,59 @@ TEST_F(NewOrderScreenTest, APickupOrderPaidInCashIsCreatedOnceAndTheScreenStaysW
     ASSERT_TRUE(snack);
     EXPECT_EQ(
         snack->text(),
-        u"Order #1003 created. Total MVR 45.00. Tendered MVR 100.00, Change due MVR 50.00."_qs);
+        u"Order #1003 created. Total MVR 50.00. Tendered MVR 100.00, Change due MVR 50.00."_qs);
+}
+
+// 145.00 + 3 x 32.00 of taxable catalogue lines, 25.00 shipping and SAVE10 off: the card takes
+// what the server books, GST of 7 % on 216.90 included, and the list shows that order paid.
+TEST_F(NewOrderScreenTest, TheTotalsHoldTheStoresTaxAndTheOrderIsBookedAndListedAtThatTotal)
+{
+    registerDemoTaxRoutes(retail);
+    registerDemoOrderRoutes(retail);
+    router->push(u"/orders/new"_qs);
+    show(1280);
+    NewOrderController &c = screen->controller();
+    c.setPhone(u"7771234"_qs);
+    for (const char *id : {"p-3", "p-2"}) {
+        const ProductModel product =
+            ProductModel::fromJson(demoCatalogueProduct(QString::fromLatin1(id)));
+        c.addLine(newOrderProductLine(product, product.variants().first()));
+    }
+    c.setLineQty(1, 3);
+    c.setShippingMethod(SelectedShippingMethod::fromRate(ShippingRate::fromJson(
+        {{"id", "rate-mv"}, {"name", "Island courier"}, {"calculated_price", 25.0}})));
+    QTest::keyClicks(screen->discounts()->codeField(), u"save10"_qs);
+    clock.advance(400ms);
+    ASSERT_TRUE(waitUntil([&] {
+        return c.automaticDiscountCents() == 2410 && !c.isPreviewLoading() && !c.isTaxLoading();
+    }));
+    drainEvents();
+    using Row = QPair<QString, QString>;
+    EXPECT_EQ(screen->totalsCard()->rows(),
+              (QList<Row>{{u"Subtotal"_qs, u"MVR 241.00"_qs},
+                          {u"Automatic discount"_qs, u"- MVR 24.10"_qs},
+                          {u"Shipping · Island courier"_qs, u"MVR 25.00"_qs},
+                          {u"GST (7%)"_qs, u"MVR 15.18"_qs},
+                          {u"Total"_qs, u"MVR 257.08"_qs}}));
+    EXPECT_FALSE(screen->totalsCard()->busyBar()->isVisible());
+    EXPECT_EQ(screen->submitButton()->text(), u"Create order  ·  MVR 257.08"_qs);
+    screen->paymentChips()->chip(u"Card"_qs)->click();
+    EXPECT_EQ(screen->amountField()->text(), u"257.08"_qs);
+
+    screen->submitButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return screen->tasks().isIdle(); }));
+    const Json body = retail.requests("POST", kNewOrderScreenCreate).first().json();
+    EXPECT_EQ(fieldOf(body, "financial_status"), "paid");
+    EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), 257.08);
+    auto *snack = screen->findChild<SnackBar *>();
+    ASSERT_TRUE(snack);
+    EXPECT_EQ(snack->text(), u"Order #1003 created. Total MVR 257.08."_qs);
+    const std::shared_ptr<OrdersNotifier> list = container.notifier(ordersStateProvider);
+    ASSERT_TRUE(
+        waitUntil([&] { return !list->state().isLoading && !list->state().orders.isEmpty(); }));
+    const OrderModel listed = list->state().orders.first();
+    EXPECT_EQ(listed.displayOrderNumber(), u"#1003"_qs);
+    EXPECT_EQ(toCents(listed.totalPrice()), 25708);
+    EXPECT_EQ(toCents(listed.totalTax()), 1518);
+    EXPECT_TRUE(listed.isPaid());
 }

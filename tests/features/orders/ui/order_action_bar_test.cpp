@@ -1,9 +1,10 @@
 // The order sheet's action bar offscreen against the loopback backend: what it offers a user
 // without permissions, a cancellation with a blank reason, one request however often a
-// button is pressed while it runs, a retry after an uncertain outcome, the layouts and the
-// fulfilment groups' own fulfil dialog.
+// button is pressed while it runs, a retry after an uncertain outcome, the orders list read
+// afresh after each action, the layouts and the fulfilment groups' own fulfil dialog.
 
 #include "features/auth/state/auth_provider.h"
+#include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/cancel_order_dialog.h"
 #include "features/orders/ui/excess_payment_settlement_dialog.h"
 #include "features/orders/ui/fulfill_dialog.h"
@@ -18,6 +19,7 @@
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
 #include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
 #include "support/fake_network_state_source.h"
 #include "support/manual_animation_driver.h"
 #include "support/shown_texts.h"
@@ -279,6 +281,52 @@ TEST_F(OrderActionBarTest, AnUncertainPaymentMarkOffersARetryWithTheSameKey)
     ASSERT_TRUE(waitUntil([&] { return shownSnack(sheet).contains("Already paid"); }));
     ASSERT_NE(bar->runner()->lastMessage(), nullptr);
     EXPECT_EQ(bar->runner()->lastMessage()->actionButton(), nullptr);
+}
+
+// Two pages of the demo's order book are listed; marking the newest paid and then cancelling
+// it each bring the list back to a fresh page 1 that shows the change.
+TEST_F(OrderActionBarTest, AfterEachActionTheOrdersListReadsItsFirstPageAgain)
+{
+    registerDemoOrderRoutes(retail);
+    const std::shared_ptr<OrdersNotifier> list = container.notifier(ordersStateProvider);
+    await(list->loadOrders(true));
+    await(list->loadOrders());
+    ASSERT_EQ(list->state().orders.size(), 40);
+    const OrderModel newest = list->state().orders.first();
+    ASSERT_EQ(newest.financialStatus(), "pending");
+    const auto firstPageShows = [&](const std::function<bool(const OrderModel &)> &changed) {
+        return waitUntil([&] {
+            const OrdersState &state = list->state();
+            return !state.isLoading && state.orders.size() == kOrdersPageSize &&
+                   state.orders.first().id() == newest.id() && changed(state.orders.first());
+        });
+    };
+    const auto lastListRead = [&] {
+        return retail.requests("GET", QStringLiteral("/api/v1/orders")).last();
+    };
+
+    OrderActionBar *bar = open(newest.toJson());
+    ASSERT_NE(bar, nullptr);
+    const int readsBefore = retail.count("GET", QStringLiteral("/api/v1/orders"));
+    QTest::mouseClick(bar->button(OrderActionKind::markPaid), Qt::LeftButton);
+    MarkPaidDialog *paying = dialogOpened<MarkPaidDialog>();
+    ASSERT_NE(paying, nullptr);
+    QTest::mouseClick(paying->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(sheet) == "Mark as paid succeeded"; }));
+    EXPECT_TRUE(firstPageShows([](const OrderModel &row) { return row.isPaid(); }))
+        << "the list still shows the order unpaid";
+    EXPECT_GT(retail.count("GET", QStringLiteral("/api/v1/orders")), readsBefore);
+    EXPECT_EQ(lastListRead().queryValue(QStringLiteral("page")), "1");
+
+    ASSERT_TRUE(waitUntil([&] { return bar->button(OrderActionKind::cancel) != nullptr; }));
+    QTest::mouseClick(bar->button(OrderActionKind::cancel), Qt::LeftButton);
+    CancelOrderDialog *cancelling = dialogOpened<CancelOrderDialog>();
+    ASSERT_NE(cancelling, nullptr);
+    QTest::mouseClick(cancelling->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(&window) == "Cancel order succeeded"; }));
+    EXPECT_TRUE(firstPageShows([](const OrderModel &row) { return row.isCancelled(); }))
+        << "the list still shows the order open";
+    EXPECT_EQ(lastListRead().queryValue(QStringLiteral("page")), "1");
 }
 
 TEST_F(OrderActionBarTest, ANarrowBarStacksItsButtonsAndExactly480FlowsThem)
