@@ -1,17 +1,32 @@
 #include "services/refund_service.h"
 
-#include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-RefundService::RefundService(std::shared_ptr<OrderRepository> repository)
+RefundService::RefundService(std::shared_ptr<OrderRepository> repository,
+                             std::shared_ptr<PendingRefunds> pending)
     : m_repository(std::move(repository))
+    , m_pending(std::move(pending))
 {}
+
+std::int64_t RefundService::refundedCents(const OrderModel &order)
+{
+    std::int64_t cents = 0;
+    for (const TransactionModel &transaction : order.transactions()) {
+        if (transaction.kind() == u"refund"_s && transaction.status() == u"success"_s)
+            cents += toCents(transaction.amount());
+    }
+    return cents;
+}
 
 RefundEligibility RefundService::checkRefundEligibility(const OrderModel &order)
 {
@@ -25,14 +40,20 @@ RefundEligibility RefundService::checkRefundEligibility(const OrderModel &order)
         status != u"partially_refunded"_s)
         return refused(u"Order has not been paid"_s);
     // In cents, so 30 + 70 of 100 leaves exactly nothing.
-    qint64 remaining = toCents(order.totalPrice());
-    for (const TransactionModel &transaction : order.transactions()) {
-        if (transaction.kind() == u"refund"_s && transaction.status() == u"success"_s)
-            remaining -= toCents(transaction.amount());
-    }
+    const std::int64_t remaining = toCents(order.totalPrice()) - refundedCents(order);
     if (remaining > 0)
         return RefundEligibility{true, std::nullopt, centsToDouble(remaining)};
     return refused(u"No payments available to refund"_s);
+}
+
+std::optional<RefundRequest> RefundService::pendingRefund(const QString &orderId) const
+{
+    return m_pending->find(orderId);
+}
+
+QCoro::Task<RefundResult> RefundService::send(RefundRequest request)
+{
+    return refund(m_repository, m_pending, std::move(request));
 }
 
 QCoro::Task<RefundResult> RefundService::processFullRefund(QString orderId,
@@ -40,8 +61,8 @@ QCoro::Task<RefundResult> RefundService::processFullRefund(QString orderId,
                                                            bool restock, double amount,
                                                            QString idempotencyKey)
 {
-    return refund(m_repository, std::move(orderId), std::move(reason), restock, amount,
-                  std::nullopt, std::move(idempotencyKey), u"Refund processed successfully"_s);
+    return send(RefundRequest{std::move(orderId), std::nullopt, std::move(reason), restock, amount,
+                              std::move(idempotencyKey)});
 }
 
 QCoro::Task<RefundResult> RefundService::processPartialRefund(QList<RefundLineItem> lines,
@@ -50,32 +71,72 @@ QCoro::Task<RefundResult> RefundService::processPartialRefund(QList<RefundLineIt
                                                               bool restock, double amount,
                                                               QString idempotencyKey)
 {
-    return refund(m_repository, std::move(orderId), std::move(reason), restock, amount,
-                  std::move(lines), std::move(idempotencyKey),
-                  u"Partial refund processed successfully"_s);
+    return send(RefundRequest{std::move(orderId), std::move(lines), std::move(reason), restock,
+                              amount, std::move(idempotencyKey)});
 }
 
-QCoro::Task<RefundResult> RefundService::refund(std::shared_ptr<OrderRepository> repository,
-                                                QString orderId, std::optional<QString> reason,
-                                                bool restock, double amount,
-                                                std::optional<QList<RefundLineItem>> lines,
-                                                QString idempotencyKey, QString successMessage)
+namespace {
+
+QCoro::Task<OrderModel> sendRefundRequest(std::shared_ptr<OrderRepository> repository,
+                                          RefundRequest request)
 {
+    auto sending = repository->refundOrder(request.orderId, request.reason, request.restock,
+                                           request.amount, request.lines, request.idempotencyKey);
+    co_return co_await std::move(sending);
+}
+
+} // namespace
+
+QCoro::Task<RefundResult> RefundService::refund(std::shared_ptr<OrderRepository> repository,
+                                                std::shared_ptr<PendingRefunds> pending,
+                                                RefundRequest request)
+{
+    const QString successMessage = request.lines ? u"Partial refund processed successfully"_s
+                                                 : u"Refund processed successfully"_s;
+    const QString orderId = request.orderId;
     std::exception_ptr failure;
+    double amount = request.amount;
     try {
-        auto sending = repository->refundOrder(orderId, reason, restock, amount, std::move(lines),
-                                               idempotencyKey);
+        // A retry of a held refund waits for the attempt still out, whose amount it shares.
+        auto sending =
+            pending->attempt(orderId, std::move(request), [repository](RefundRequest sent) {
+                return sendRefundRequest(repository, std::move(sent));
+            });
         co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure)
         co_return RefundResult{true, successMessage, amount, false};
-    co_return RefundResult{false, userMessage(failure), std::nullopt, isUncertainOutcome(failure)};
+    co_return RefundResult{false, userMessage(failure), std::nullopt,
+                           writeOutcome(failure) == WriteOutcome::uncertain};
 }
 
+const Provider<std::shared_ptr<PendingRefunds>> pendingRefundsProvider(
+    [](Ref &ref) { return std::make_shared<PendingRefunds>(*ref.watch(clockProvider)); },
+    ProviderOptions{u"pendingRefundsProvider"_s, false, {QString::fromLatin1(kStoreScopedTag)}});
+
 const Provider<std::shared_ptr<RefundService>> refundServiceProvider(
-    [](Ref &ref) { return std::make_shared<RefundService>(ref.watch(orderRepositoryProvider)); },
+    [](Ref &ref) {
+        return std::make_shared<RefundService>(ref.watch(orderRepositoryProvider),
+                                               ref.watch(pendingRefundsProvider));
+    },
     ProviderOptions{u"refundServiceProvider"_s});
+
+namespace {
+
+QCoro::Task<> forgetPendingRefunds(ProviderContainer *container)
+{
+    if (container->exists(pendingRefundsProvider))
+        container->read(pendingRefundsProvider)->clear();
+    co_return;
+}
+
+const StoreScopedForget kPendingRefundsForget(ForgetStage::repositories, 40,
+                                              [](ProviderContainer *container, LifeToken) {
+                                                  return forgetPendingRefunds(container);
+                                              });
+
+} // namespace
 
 } // namespace kelvra

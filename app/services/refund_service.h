@@ -1,9 +1,11 @@
 #pragma once
 // Whether an order can still be refunded and how much is left, decided on the device, and the
 // refund call wrapped so the refund screen gets a result instead of an exception. A refund
-// whose outcome is unknown (time-out, no answer, 408, 5xx) says so: the screen offers to send
-// the same refund again with the same key, never a new one.
+// whose outcome is unknown (time-out, no answer, 408, 429, 5xx, an answer that cannot be read)
+// says so and stays held for its order with its key and body until a definite answer, whether
+// or not a screen is open: the screen offers to send that same refund again, never a new one.
 
+#include "data/api/pending_writes.h"
 #include "data/models/order_model.h"
 #include "data/repositories/order_repository.h"
 #include "foundation/state/provider.h"
@@ -12,6 +14,7 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -33,13 +36,38 @@ struct RefundResult {
     bool outcomeUncertain = false;
 };
 
+// One refund as it goes to the server: kept whole for the retry of an uncertain outcome.
+struct RefundRequest {
+    QString orderId;
+    std::optional<QList<RefundLineItem>> lines; // none: a full refund
+    std::optional<QString> reason;
+    bool restock = true;
+    double amount = 0; // the server's previewed amount
+    QString idempotencyKey;
+};
+
+// The refunds of the signed-in store still waiting for a definite answer, by order id.
+using PendingRefunds = PendingWrites<RefundRequest, OrderModel>;
+// Watches only the clock, so no rebuild of the repositories drops what it holds; the
+// clear-all's forget step empties it.
+extern const Provider<std::shared_ptr<PendingRefunds>> pendingRefundsProvider;
+
 class RefundService {
 public:
-    explicit RefundService(std::shared_ptr<OrderRepository> repository);
+    RefundService(std::shared_ptr<OrderRepository> repository,
+                  std::shared_ptr<PendingRefunds> pending);
 
     static RefundEligibility checkRefundEligibility(const OrderModel &order);
+    // The successful refunds the order records, in cents.
+    static std::int64_t refundedCents(const OrderModel &order);
 
-    // `idempotencyKey` is made once when the refund is confirmed and reused on every retry.
+    // The order's refund whose outcome is not known yet.
+    std::optional<RefundRequest> pendingRefund(const QString &orderId) const;
+
+    // Full without lines, else by the lines. The request's key is made once when the refund
+    // is confirmed and reused on every retry; while one attempt for the order is out, another
+    // call waits for its answer instead of sending again.
+    QCoro::Task<RefundResult> send(RefundRequest request);
     QCoro::Task<RefundResult> processFullRefund(QString orderId, std::optional<QString> reason,
                                                 bool restock, double amount,
                                                 QString idempotencyKey);
@@ -49,12 +77,11 @@ public:
 
 private:
     static QCoro::Task<RefundResult> refund(std::shared_ptr<OrderRepository> repository,
-                                            QString orderId, std::optional<QString> reason,
-                                            bool restock, double amount,
-                                            std::optional<QList<RefundLineItem>> lines,
-                                            QString idempotencyKey, QString successMessage);
+                                            std::shared_ptr<PendingRefunds> pending,
+                                            RefundRequest request);
 
     std::shared_ptr<OrderRepository> m_repository;
+    std::shared_ptr<PendingRefunds> m_pending;
 };
 
 extern const Provider<std::shared_ptr<RefundService>> refundServiceProvider;

@@ -1,9 +1,13 @@
 // Refunds: the local eligibility rules in their order, and the refund call turned into a
-// result that says when the outcome is unknown, so the screen offers the same refund again.
+// result that says when the outcome is unknown, so the screen offers the same refund again;
+// such a refund stays held for its order until a definite answer, and the clear-all forgets it.
 
 #include "data/api/http_connection.h"
+#include "features/root/state/clear_all_caches_provider.h"
 #include "services/refund_service.h"
 #include "support/backend_session_fixture.h"
+#include "support/session_restore_fixture.h"
+#include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +107,72 @@ TEST_F(RefundServiceTest, ResultsOfSuccessRefusalAndUnknownOutcome)
     EXPECT_FALSE(timedOut.success);
     EXPECT_TRUE(timedOut.outcomeUncertain);
     EXPECT_EQ(timedOut.message, "Connection timed out. Please try again.");
+}
+
+TEST_F(RefundServiceTest, ARefundIsHeldForItsOrderUntilADefiniteAnswer)
+{
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+        bool success;
+        bool uncertain;
+    };
+    const Case cases[] = {
+        {"refunded", FakeResponse::json(200, {{"data", {{"id", "o-1"}}}}), true, false},
+        {"refused", FakeResponse::json(422, {{"message", "Refund exceeds balance"}}), false, false},
+        {"too many requests is not a refusal", FakeResponse::json(429, {{"message", "Slow down"}}),
+         false, true},
+        {"server error", FakeResponse::json(503, {{"message", "Down"}}), false, true},
+        {"a captive portal's page", FakeResponse::raw(200, "<html>Sign in</html>", "text/html"),
+         false, true},
+        {"an answer without its record", FakeResponse::json(200, Json::object()), false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        container.read(pendingRefundsProvider)->clear();
+        retail.on("POST", kRefundServicePath, c.answer);
+        const QList<RefundLineItem> lines{{u"l-1"_s, 1, true}};
+        const RefundResult result = await(
+            service()->processPartialRefund(lines, u"o-1"_s, u"Damaged"_s, true, 12.5, u"key-1"_s));
+        EXPECT_EQ(result.success, c.success);
+        EXPECT_EQ(result.outcomeUncertain, c.uncertain);
+        const std::optional<RefundRequest> held = service()->pendingRefund(u"o-1"_s);
+        ASSERT_EQ(held.has_value(), c.uncertain);
+        if (held) {
+            EXPECT_EQ(held->idempotencyKey, "key-1");
+            EXPECT_EQ(held->amount, 12.5);
+            ASSERT_TRUE(held->lines.has_value());
+            EXPECT_EQ(held->lines->first().lineItemId, "l-1");
+            EXPECT_EQ(held->reason, u"Damaged"_s);
+        }
+    }
+}
+
+namespace {
+
+class RefundServiceForgetTest : public SessionRestoreFixture {
+protected:
+    RefundServiceForgetTest()
+    {
+        overrideAuth(container, AuthState({.status = AuthStatus::staffLoggedIn,
+                                           .selectedStore = StoreModel({.id = "s1", .name = "R"}),
+                                           .selectedStoreBackend = StoreBackend::retail}));
+    }
+};
+
+} // namespace
+
+TEST_F(RefundServiceForgetTest, TheClearAllForgetsAHeldRefund)
+{
+    retail.onJson("POST", kRefundServicePath, {{"message", "Down"}}, 503);
+    const auto service = container.read(refundServiceProvider);
+    EXPECT_TRUE(await(service->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-1"_s))
+                    .outcomeUncertain);
+    const auto held = container.read(pendingRefundsProvider);
+    ASSERT_FALSE(held->isEmpty());
+
+    await(container.read(clearAllCachesProvider)());
+
+    EXPECT_TRUE(held->isEmpty()) << "its forget step emptied it";
+    EXPECT_FALSE(container.read(refundServiceProvider)->pendingRefund(u"o-1"_s));
 }

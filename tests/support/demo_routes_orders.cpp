@@ -6,7 +6,9 @@
 // catalogue, the discounts, the store's tax from the tax routes, its payments and its
 // customer from the customer routes. The list answers newest first, 20 a page unless asked
 // otherwise. A repeated Idempotency-Key answers the first result and records nothing new, as
-// the real server does.
+// the real server does. A refund is kept against its order: a refund transaction on the order
+// and a completed refund return holding the units it gave back (served with the order's
+// return requests), and a refund beyond what is left of the order or of a line is refused.
 
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
@@ -25,6 +27,8 @@
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +42,9 @@ struct DemoOrderBook {
     QHash<QString, Json> events;              // order id -> list
     QHash<QString, Json> fulfillments;        // order id -> list
     QHash<QByteArray, FakeResponse> answered; // Idempotency-Key -> first answer
+    QHash<QString, Json> refundReturns;       // order id -> the returns its refunds made
     int nextNumber = 1003;
+    int nextRefund = 1;
 };
 
 QString demoOrderNow()
@@ -814,6 +820,139 @@ Json demoOrderWritten(FakeBackend &retail, const RecordedRequest &request, const
     return order;
 }
 
+// Units of the order's line that its refunds already gave back.
+std::int64_t demoRefundedUnits(const DemoOrderBook &book, const QString &orderId,
+                               const Json &lineId)
+{
+    std::int64_t units = 0;
+    for (const Json &given : book.refundReturns.value(orderId, Json::array())) {
+        for (const Json &line : json::member(given, "line_items")) {
+            if (json::member(line, "order_line_item_id") == lineId)
+                units += json::member(line, "quantity").get<std::int64_t>();
+        }
+    }
+    return units;
+}
+
+std::int64_t demoWholeUnits(const Json &line)
+{
+    return static_cast<std::int64_t>(
+        std::floor(DoubleConverter::fromJson(json::member(line, "quantity")) + 1e-9));
+}
+
+struct DemoRefundLines {
+    Json lines = Json::array(); // the return's lines
+    double amount = 0;          // at the lines' prices
+    std::optional<FakeResponse> refusal;
+};
+
+// The asked lines at their prices, or every unit left without lines; refused when a line is
+// unknown or asks for more units than it has left.
+DemoRefundLines demoRefundLines(const DemoOrderBook &book, const Json &order, const Json &asked,
+                                bool restock)
+{
+    DemoRefundLines out;
+    const QString orderId = json::toQString(json::member(order, "id"));
+    const auto add = [&](const Json &line, std::int64_t units) {
+        const double price = DoubleConverter::fromJson(json::member(line, "price"));
+        out.amount += price * double(units);
+        out.lines.push_back({{"id", "rfl-" + std::to_string(out.lines.size() + 1)},
+                             {"order_line_item_id", json::member(line, "id")},
+                             {"product_title", demoOrderText(line, "title").toStdString()},
+                             {"variant_title", json::member(line, "variant_title")},
+                             {"quantity", units},
+                             {"unit_price", price},
+                             {"total_price", price * double(units)},
+                             {"refund_amount", price * double(units)},
+                             {"restock", restock},
+                             {"restocked", restock}});
+    };
+    if (!asked.is_array() || asked.empty()) {
+        for (const Json &line : json::member(order, "line_items")) {
+            const std::int64_t left =
+                demoWholeUnits(line) - demoRefundedUnits(book, orderId, json::member(line, "id"));
+            if (left > 0)
+                add(line, left);
+        }
+        return out;
+    }
+    for (const Json &wanted : asked) {
+        const Json *found = nullptr;
+        for (const Json &line : json::member(order, "line_items")) {
+            if (json::member(line, "id") == json::member(wanted, "line_item_id"))
+                found = &line;
+        }
+        const std::int64_t units = json::member(wanted, "quantity").is_number_integer()
+                                       ? json::member(wanted, "quantity").get<std::int64_t>()
+                                       : 0;
+        if (!found || units <= 0) {
+            out.refusal = FakeResponse::json(422, {{"message", "Choose items of this order."}});
+            return out;
+        }
+        const std::int64_t left =
+            demoWholeUnits(*found) - demoRefundedUnits(book, orderId, json::member(*found, "id"));
+        if (units > left) {
+            out.refusal = FakeResponse::json(
+                422, {{"message", QStringLiteral("Only %1 of %2 can still be refunded.")
+                                      .arg(std::max<std::int64_t>(0, left))
+                                      .arg(demoOrderText(*found, "title"))
+                                      .toStdString()}});
+            return out;
+        }
+        add(*found, units);
+    }
+    return out;
+}
+
+// The lines of the return `returnId`.
+Json demoRefundReturnLines(Json lines, const std::string &returnId)
+{
+    for (Json &line : lines)
+        line["return_id"] = returnId;
+    return lines;
+}
+
+// The returns the book's seeded refunds stand for, so their lines are held as a server's are.
+void demoSeedRefundReturns(DemoOrderBook &book)
+{
+    for (const Json &order : book.orders) {
+        const double refunded = demoRefunded(order);
+        if (refunded <= 0)
+            continue;
+        const bool whole = json::member(order, "financial_status") == "refunded";
+        Json asked = Json::array();
+        if (!whole) {
+            for (const Json &line : json::member(order, "line_items")) {
+                if (std::abs(DoubleConverter::fromJson(json::member(line, "subtotal")) - refunded) <
+                    0.005) {
+                    asked.push_back({{"line_item_id", json::member(line, "id")},
+                                     {"quantity", demoWholeUnits(line)}});
+                    break;
+                }
+            }
+            if (asked.empty())
+                continue;
+        }
+        const DemoRefundLines lines = demoRefundLines(book, order, asked, false);
+        const QString orderId = json::toQString(json::member(order, "id"));
+        const std::string number = std::to_string(book.nextRefund++);
+        Json &list = book.refundReturns[orderId];
+        if (!list.is_array())
+            list = Json::array();
+        list.push_back({{"id", "ret-rf-" + number},
+                        {"return_number", "RET-R" + number},
+                        {"order_id", orderId.toStdString()},
+                        {"status", "completed"},
+                        {"return_type", "refund"},
+                        {"currency", json::member(order, "currency")},
+                        {"total_refund", refunded},
+                        {"refund_method", "original_payment"},
+                        {"refunded_at", json::member(order, "updated_at")},
+                        {"created_at", json::member(order, "updated_at")},
+                        {"line_items", demoRefundReturnLines(lines.lines, "ret-rf-" + number)}});
+    }
+}
+
 } // namespace
 
 void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise)
@@ -843,6 +982,7 @@ void registerDemoOrderRoutes(FakeBackend &retail)
 {
     auto book = std::make_shared<DemoOrderBook>();
     book->orders = demoSeedOrders();
+    demoSeedRefundReturns(*book);
 
     retail.on(
         "GET", QStringLiteral("/api/v1/orders"),
@@ -977,48 +1117,103 @@ void registerDemoOrderRoutes(FakeBackend &retail)
     retail.on("POST", QStringLiteral("/api/v1/orders/:id/fulfillments/:fid/cancel"),
               demoOrderRead(book, fulfillmentChange(true)));
 
-    // The preview offers what is left of the order, or the chosen lines at their price.
-    retail.on("POST", QStringLiteral("/api/v1/orders/:id/refund/preview"),
-              demoOrderRead(book, [](DemoOrderBook &b, const RecordedRequest &request,
-                                     const RouteParams &p) {
-                  Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
-                  if (!order)
-                      return demoOrderMissing();
-                  double amount = DoubleConverter::fromJson(json::member(*order, "total_price")) -
-                                  demoRefunded(*order);
-                  const Json body = request.json(); // kept: member() refers into it
-                  const Json &lines = json::member(body, "line_items");
-                  if (lines.is_array() && !lines.empty()) {
-                      amount = 0;
-                      for (const Json &wanted : lines) {
-                          for (const Json &line : json::member(*order, "line_items")) {
-                              if (json::member(line, "id") == json::member(wanted, "line_item_id"))
-                                  amount +=
-                                      DoubleConverter::fromJson(json::member(line, "price")) *
-                                      DoubleConverter::fromJson(json::member(wanted, "quantity"));
-                          }
-                      }
-                  }
-                  return FakeResponse::json(
-                      200, {{"data", {{"amount", QString::number(amount, 'f', 2).toStdString()}}}});
-              }));
+    // The preview offers what is left of the order, or the chosen lines at their price, never
+    // more than is left.
+    retail.on(
+        "POST", QStringLiteral("/api/v1/orders/:id/refund/preview"),
+        demoOrderRead(
+            book, [](DemoOrderBook &b, const RecordedRequest &request, const RouteParams &p) {
+                Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
+                if (!order)
+                    return demoOrderMissing();
+                const double left = DoubleConverter::fromJson(json::member(*order, "total_price")) -
+                                    demoRefunded(*order);
+                const Json body = request.json(); // kept: member() refers into it
+                const Json &asked = json::member(body, "line_items");
+                double amount = left;
+                if (asked.is_array() && !asked.empty()) {
+                    const DemoRefundLines lines = demoRefundLines(b, *order, asked, false);
+                    if (lines.refusal)
+                        return *lines.refusal;
+                    amount = std::min(lines.amount, left);
+                }
+                return FakeResponse::json(
+                    200,
+                    {{"data",
+                      {{"amount", QString::number(std::max(0.0, amount), 'f', 2).toStdString()}}}});
+            }));
     retail.on(
         "POST", QStringLiteral("/api/v1/orders/:id/refund"),
         demoOrderWrite(book, [](DemoOrderBook &b, const RecordedRequest &request,
                                 const RouteParams &p) {
-            Json *order = demoFindOrder(b, p.value(QStringLiteral("id")));
+            const QString orderId = p.value(QStringLiteral("id"));
+            Json *order = demoFindOrder(b, orderId);
             if (!order)
                 return demoOrderMissing();
-            const double amount = DoubleConverter::fromJson(json::member(request.json(), "amount"));
+            const Json body = request.json(); // kept: member() refers into it
+            const double amount = DoubleConverter::fromJson(json::member(body, "amount"));
             const double total = DoubleConverter::fromJson(json::member(*order, "total_price"));
+            if (json::member(*order, "is_cancelled") == true)
+                return FakeResponse::json(422, {{"message", "This order has been cancelled."}});
             if (amount <= 0 || amount > total - demoRefunded(*order) + 0.005)
                 return FakeResponse::json(422, {{"message", "Refund exceeds the amount paid."}});
-            (*order)["transactions"].push_back(
-                {{"kind", "refund"}, {"status", "success"}, {"amount", amount}});
+            const bool restock = json::member(body, "restock") != false;
+            const DemoRefundLines lines =
+                demoRefundLines(b, *order, json::member(body, "line_items"), restock);
+            if (lines.refusal)
+                return *lines.refusal;
+            const std::string number = std::to_string(b.nextRefund++);
+            const std::string now = demoOrderNow().toStdString();
+            const std::string transaction = "tx-refund-" + number;
+            (*order)["transactions"].push_back({{"id", transaction},
+                                                {"kind", "refund"},
+                                                {"status", "success"},
+                                                {"gateway", json::member(*order, "gateway")},
+                                                {"amount", amount},
+                                                {"created_at", now}});
             const bool full = total - demoRefunded(*order) < 0.005;
             (*order)["financial_status"] = full ? "refunded" : "partially_refunded";
+            (*order)["updated_at"] = now;
+            if (!lines.lines.empty()) {
+                Json &list = b.refundReturns[orderId];
+                if (!list.is_array())
+                    list = Json::array();
+                list.push_back(
+                    {{"id", "ret-rf-" + number},
+                     {"return_number", "RET-R" + number},
+                     {"order_id", orderId.toStdString()},
+                     {"status", "completed"},
+                     {"return_type", "refund"},
+                     {"reason", json::member(body, "reason")},
+                     {"currency", json::member(*order, "currency")},
+                     {"subtotal", lines.amount},
+                     {"total_refund", amount},
+                     {"refund_method", "original_payment"},
+                     {"refund_transaction_id", transaction},
+                     {"refunded_at", now},
+                     {"completed_at", now},
+                     {"created_at", now},
+                     {"line_items", demoRefundReturnLines(lines.lines, "ret-rf-" + number)}});
+            }
             return FakeResponse::json(200, {{"data", {{"order", *order}}}});
         }));
+    // The returns the refunds made stand among the order's return requests.
+    retail.onFilter(
+        "GET", QStringLiteral("/api/v1/returns"),
+        [book](const RecordedRequest &request, const RouteParams &, const FakeBackend::Next &next) {
+            const Json made = book->refundReturns.value(
+                request.queryValue(QStringLiteral("order_id")), Json::array());
+            FakeResponse answer = next();
+            if (answer.status != 200 || !json::member(answer.body, "data").is_array())
+                answer =
+                    FakeResponse::json(200, {{"data", Json::array()},
+                                             {"meta", {{"current_page", 1}, {"last_page", 1}}}});
+            for (const Json &entry : made)
+                answer.body["data"].push_back(entry);
+            if (answer.body.contains("meta"))
+                answer.body["meta"]["total"] = answer.body["data"].size();
+            return answer;
+        });
 }
 
 } // namespace kelvra::test

@@ -568,6 +568,59 @@ QString returnTypeLabel(ReturnType type)
     return {};
 }
 
+// ---- what the returns hold of each line ---------------------------------------------------
+
+QHash<QString, OrderLineReturns> orderLineReturns(const QList<ReturnRequestModel> &returns)
+{
+    QHash<QString, OrderLineReturns> byLine;
+    for (const ReturnRequestModel &request : returns) {
+        const ReturnStatus status = request.status();
+        if (status == ReturnStatus::declined || status == ReturnStatus::cancelled)
+            continue;
+        const bool paidOut = request.returnType() != ReturnType::exchange &&
+                             (status == ReturnStatus::completed || hasText(request.refundedAt()) ||
+                              hasText(request.refundTransactionId()));
+        for (const ReturnLineItemModel &line : request.lineItems()) {
+            if (line.orderLineItemId().isEmpty() || line.quantity() <= 0)
+                continue;
+            OrderLineReturns &held = byLine[line.orderLineItemId()];
+            if (!paidOut) {
+                held.otherUnits += line.quantity();
+                continue;
+            }
+            held.refundedUnits += line.quantity();
+            if (line.refundAmount())
+                held.refundedCents += toCents(*line.refundAmount());
+            else if (line.totalPrice())
+                held.refundedCents += toCents(*line.totalPrice());
+            else if (line.unitPrice())
+                held.refundedCents += toCents(*line.unitPrice()) * line.quantity();
+        }
+    }
+    return byLine;
+}
+
+QString orderLineReturnsText(const OrderLineReturns &held, const OrderMoneyFormat &money)
+{
+    QStringList parts;
+    if (held.refundedUnits > 0)
+        parts << u"Refunded %1 · %2"_s.arg(held.refundedUnits)
+                     .arg(money(centsToDouble(held.refundedCents)));
+    if (held.otherUnits > 0)
+        parts << u"In returns: %1"_s.arg(held.otherUnits);
+    return parts.join(u" · "_s);
+}
+
+QString orderRefundedLabel(const QHash<QString, OrderLineReturns> &byLine)
+{
+    std::int64_t units = 0;
+    for (const OrderLineReturns &held : byLine)
+        units += held.refundedUnits;
+    if (units <= 0)
+        return u"Refunded"_s;
+    return u"Refunded · %1 %2"_s.arg(units).arg(units == 1 ? u"item"_s : u"items"_s);
+}
+
 // ---- receipt ----------------------------------------------------------------------------
 
 ReceiptData::OrderExtras orderReceiptExtras(const OrderModel &order, const AuthState &auth)

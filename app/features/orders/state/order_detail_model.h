@@ -11,9 +11,11 @@
 #include "foundation/utils/json.h"
 #include "services/printing/receipt_data.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -130,6 +132,27 @@ QString emptyFulfillmentHint(const OrderModel &order);
 
 QString returnStatusLabel(ReturnStatus status);
 QString returnTypeLabel(ReturnType type);
+
+// ---- what the returns hold of each line ---------------------------------------------------
+
+// Units of one order line that its returns already hold. A refund or store-credit return
+// that is completed or has been paid out gave the money back; any other return that is not
+// declined or cancelled (under way, or an exchange) still holds its units.
+struct OrderLineReturns {
+    std::int64_t refundedUnits = 0;
+    std::int64_t refundedCents = 0;
+    std::int64_t otherUnits = 0;
+
+    std::int64_t heldUnits() const { return refundedUnits + otherUnits; }
+    bool operator==(const OrderLineReturns &) const = default;
+};
+// By order line id.
+QHash<QString, OrderLineReturns> orderLineReturns(const QList<ReturnRequestModel> &returns);
+// "Refunded 1 · MVR 45.00", "In returns: 2", or both joined with " · "; empty for nothing.
+QString orderLineReturnsText(const OrderLineReturns &held, const OrderMoneyFormat &money);
+// The payment card's row of what went back: "Refunded", with " · 1 item" or " · 3 items"
+// when the returns name the units.
+QString orderRefundedLabel(const QHash<QString, OrderLineReturns> &byLine);
 
 // ---- receipt ----------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_state.h"
 #include "foundation/utils/format/formatting.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -71,10 +72,20 @@ std::int64_t refundableUnits(const LineItemModel &line)
     return static_cast<std::int64_t>(std::floor(quantity + 1e-9));
 }
 
-RefundForm::RefundForm(OrderModel order, RefundEligibility eligibility)
+RefundForm::RefundForm(OrderModel order, RefundEligibility eligibility,
+                       QList<ReturnRequestModel> returns)
     : m_order(std::move(order))
     , m_eligibility(std::move(eligibility))
+    , m_held(orderLineReturns(returns))
 {}
+
+std::int64_t RefundForm::offeredUnits(const QString &lineId) const
+{
+    const LineItemModel *found = line(lineId);
+    if (!found)
+        return 0;
+    return std::max<std::int64_t>(0, refundableUnits(*found) - held(lineId).heldUnits());
+}
 
 void RefundForm::setFullRefund(bool full)
 {
@@ -123,8 +134,7 @@ const LineItemModel *RefundForm::line(const QString &lineId) const
 
 bool RefundForm::canIncrease(const QString &lineId) const
 {
-    const LineItemModel *found = line(lineId);
-    return found && count(lineId) < refundableUnits(*found);
+    return count(lineId) < offeredUnits(lineId);
 }
 
 void RefundForm::increase(const QString &lineId)
@@ -168,6 +178,16 @@ QList<RefundLineItem> RefundForm::lines() const
     return out;
 }
 
+std::optional<QString> RefundForm::overRefundable(double amount, const QString &currency) const
+{
+    const std::int64_t asked = toCents(amount);
+    const std::int64_t left = toCents(m_eligibility.refundableAmount);
+    if (asked <= left)
+        return std::nullopt;
+    return u"A refund of %1 is more than the %2 this order still has to refund."_s.arg(
+        formatMoneyCents(asked, currency), formatMoneyCents(left, currency));
+}
+
 RefundRequest RefundForm::request(double previewedAmount, QString idempotencyKey) const
 {
     RefundRequest request;
@@ -179,6 +199,26 @@ RefundRequest RefundForm::request(double previewedAmount, QString idempotencyKey
     request.amount = previewedAmount;
     request.idempotencyKey = std::move(idempotencyKey);
     return request;
+}
+
+void RefundForm::showRequest(const RefundRequest &request)
+{
+    m_full = !request.lines.has_value();
+    m_counts.clear();
+    for (const RefundLineItem &item : request.lines.value_or(QList<RefundLineItem>()))
+        m_counts.append({item.lineItemId, item.quantity});
+    m_restock = request.restock;
+    m_reason.reset();
+    m_customReason.clear();
+    if (request.reason) {
+        if (refundReasons().contains(*request.reason) &&
+            *request.reason != QLatin1String(kRefundOtherReason)) {
+            m_reason = *request.reason;
+        } else {
+            m_reason = QString::fromLatin1(kRefundOtherReason);
+            m_customReason = *request.reason;
+        }
+    }
 }
 
 } // namespace kelvra

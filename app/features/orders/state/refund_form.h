@@ -1,14 +1,17 @@
 #pragma once
 // The refund screen's choices and the rules over them, with no widget: full or by units of
-// the lines, the reason, restock, the amount shown, and the request that is sent. A sent
-// request is kept whole while its outcome is unknown, so a retry repeats it byte for byte
-// under the same key.
+// the lines (each bounded by what the order's returns already hold of it), the reason,
+// restock, the amount shown, the check against what is still refundable, and the request that
+// is sent.
 
 #include "data/models/order_model.h"
+#include "data/models/return_model.h"
 #include "data/repositories/order_repository.h"
+#include "features/orders/state/order_detail_model.h"
 #include "services/refund_service.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -36,26 +39,22 @@ QString refundDateText(const std::optional<QDateTime> &createdAt);
 QString refundCustomerText(const OrderModel &order);
 // A decimal quantity in its shortest form with at least one decimal: 2 -> "2.0", 1.5 -> "1.5".
 QString refundQuantityText(double quantity);
-// Whole units of a line that may be refunded: a weighed 1.5 kg line offers 1, never 2.
+// Whole units of a line: a weighed 1.5 kg line offers 1, never 2.
 std::int64_t refundableUnits(const LineItemModel &line);
-
-// One refund as it goes to the server: kept for the retry of an uncertain outcome.
-struct RefundRequest {
-    QString orderId;
-    std::optional<QList<RefundLineItem>> lines; // none: a full refund
-    std::optional<QString> reason;
-    bool restock = true;
-    double amount = 0; // the server's previewed amount
-    QString idempotencyKey;
-};
 
 class RefundForm {
 public:
     RefundForm() = default;
-    RefundForm(OrderModel order, RefundEligibility eligibility);
+    // `returns`: the order's return requests, whose units are no longer offered.
+    RefundForm(OrderModel order, RefundEligibility eligibility,
+               QList<ReturnRequestModel> returns = {});
 
     const OrderModel &order() const { return m_order; }
     const RefundEligibility &eligibility() const { return m_eligibility; }
+    // What the returns already hold of the line.
+    OrderLineReturns held(const QString &lineId) const { return m_held.value(lineId); }
+    // Whole units less those the returns hold; a line with none left is not offered.
+    std::int64_t offeredUnits(const QString &lineId) const;
 
     bool isFullRefund() const { return m_full; }
     // Choosing partial starts from no units; choosing full keeps them (they are not sent).
@@ -83,15 +82,20 @@ public:
     std::int64_t amountCents() const;
     // The chosen units above 0, in the order they were first chosen, with the restock choice.
     QList<RefundLineItem> lines() const;
+    // Why a refund of `amount` may not be sent: more than the order still has to refund.
+    std::optional<QString> overRefundable(double amount, const QString &currency) const;
 
     // The request for the previewed amount; no lines for a full refund.
     RefundRequest request(double previewedAmount, QString idempotencyKey) const;
+    // The choices of a request already sent, so a held refund shows what it holds.
+    void showRequest(const RefundRequest &request);
 
 private:
     const LineItemModel *line(const QString &lineId) const;
 
     OrderModel m_order;
     RefundEligibility m_eligibility;
+    QHash<QString, OrderLineReturns> m_held;
     bool m_full = true;
     std::optional<QString> m_reason;
     QString m_customReason;

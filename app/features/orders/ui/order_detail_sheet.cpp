@@ -6,6 +6,7 @@
 #include "features/orders/state/order_action_rules.h"
 #include "features/orders/state/order_actions.h"
 #include "features/orders/state/order_detail_provider.h"
+#include "features/orders/state/returns_provider.h"
 #include "features/orders/ui/fulfill_dialog.h"
 #include "features/orders/ui/insurer_payment_dialog.h"
 #include "features/orders/ui/order_action_bar.h"
@@ -20,7 +21,9 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "services/refund_service.h"
 #include "ui_common/action_runner.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
@@ -150,7 +153,8 @@ private:
 };
 
 QWidget *orderTotalRow(const QString &label, const QString &value, QWidget *parent,
-                       bool isDiscount = false, bool isTotal = false)
+                       bool isDiscount = false, bool isTotal = false,
+                       const QColor &valueColor = QColor())
 {
     auto *row = new QWidget(parent);
     row->setObjectName(u"orderTotalRow"_s);
@@ -162,8 +166,9 @@ QWidget *orderTotalRow(const QString &label, const QString &value, QWidget *pare
         for (QLabel *text : {name, amount})
             text->setProperty("textStyle", u"titleMedium"_s);
     }
-    if (isDiscount)
-        amount->setStyleSheet(u"color: %1;"_s.arg(kOrderSheetGreen.name()));
+    if (isDiscount || valueColor.isValid())
+        amount->setStyleSheet(
+            u"color: %1;"_s.arg((valueColor.isValid() ? valueColor : kOrderSheetGreen).name()));
     amount->setAlignment(Qt::AlignRight);
     layout->addWidget(name, 1);
     layout->addWidget(amount);
@@ -236,6 +241,11 @@ OrderDetailSheet::OrderDetailSheet(ProviderContainer &container, const OrderMode
     m_contentLayout = new QVBoxLayout(content);
     m_contentLayout->setContentsMargins(0, 0, 8, 16);
     m_contentLayout->setSpacing(10);
+    // The lines and the payment card show what the returns already gave back.
+    m_returnsWatch =
+        container.listen(orderReturnsProvider(order.id()),
+                         [this](const AsyncValue<QList<ReturnRequestModel>> *,
+                                const AsyncValue<QList<ReturnRequestModel>> &) { onReturns(); });
     m_blocks = buildBlocks();
     m_contentLayout->addWidget(m_blocks);
     // The timeline is made when the order first calls for it: its entries load only then.
@@ -265,6 +275,25 @@ OrderDetailSheet::OrderDetailSheet(ProviderContainer &container, const OrderMode
 OrderDetailSheet::~OrderDetailSheet()
 {
     m_detail.close();
+    m_returnsWatch.close();
+}
+
+void OrderDetailSheet::onReturns()
+{
+    const AsyncValue<QList<ReturnRequestModel>> value =
+        m_container.read(orderReturnsProvider(m_opened.id()));
+    // A reload keeps what the last list said until its answer; a failed one shows nothing.
+    if (value.isLoading())
+        return;
+    const QList<ReturnRequestModel> *returns = value.valueOrNull();
+    QHash<QString, OrderLineReturns> byLine = returns && !value.hasError()
+                                                  ? orderLineReturns(*returns)
+                                                  : QHash<QString, OrderLineReturns>();
+    if (byLine == m_lineReturns)
+        return;
+    m_lineReturns = std::move(byLine);
+    if (m_blocks)
+        showOrder(m_shown);
 }
 
 void OrderDetailSheet::onDetail()
@@ -465,8 +494,17 @@ QWidget *OrderDetailSheet::buildBlocks()
     {
         auto *card = new OrderSheetCard(blocks);
         card->setObjectName(u"orderItemsCard"_s);
-        for (const LineItemModel &line : order.lineItems())
+        for (const LineItemModel &line : order.lineItems()) {
             card->entries()->addWidget(new OrderLineItemTile(m_container, line, m_money, card));
+            const QString given = orderLineReturnsText(m_lineReturns.value(line.id()), m_money);
+            if (given.isEmpty())
+                continue;
+            QLabel *note = orderSheetText(given, u"bodySmall"_s, false, card);
+            note->setObjectName(u"orderLineReturned"_s);
+            note->setStyleSheet(u"color: %1;"_s.arg(kOrderSheetOrange.name()));
+            note->setAlignment(Qt::AlignRight);
+            card->entries()->addWidget(note);
+        }
         layout->addWidget(card);
     }
 
@@ -507,6 +545,10 @@ QWidget *OrderDetailSheet::buildBlocks()
         card->entries()->addWidget(divider(card));
         card->entries()->addWidget(
             orderTotalRow(u"Total"_s, m_money(order.totalPrice()), card, false, true));
+        if (const std::int64_t refunded = RefundService::refundedCents(order); refunded > 0)
+            card->entries()->addWidget(orderTotalRow(orderRefundedLabel(m_lineReturns),
+                                                     u"- "_s + m_money(centsToDouble(refunded)),
+                                                     card, false, false, kOrderSheetOrange));
         layout->addWidget(card);
     }
 

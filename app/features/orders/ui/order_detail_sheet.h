@@ -1,8 +1,9 @@
 #pragma once
 // One retail order in full, in a sheet over the window: header with number, channel and
-// badges; customer, address, pickup, note, lines, totals, insurance claim, payments, timeline
-// and returns. It shows the freshest copy the server returned: while loading, the copy it was
-// opened with; after a failed reload, the last good copy with "Could not refresh".
+// badges; customer, address, pickup, note, lines (with what the returns gave back of each),
+// totals (with what was refunded), insurance claim, payments, timeline and returns. It shows the
+// freshest copy the server returned: while loading, the copy it was opened with; after a failed
+// reload, the last good copy with "Could not refresh".
 
 #include "data/models/order_model.h"
 #include "features/orders/state/order_detail_model.h"
@@ -14,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QtCore/QHash>
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -64,6 +66,7 @@ public:
 
 private:
     void onDetail();
+    void onReturns();
     void showOrder(const OrderModel &order);
     void rebuildHeader();
     QWidget *buildBlocks();
@@ -81,6 +84,8 @@ private:
     OrderDocumentActions *m_documents = nullptr;
     OrderActionBar *m_actionBar = nullptr;
     Subscription m_detail;
+    Subscription m_returnsWatch;
+    QHash<QString, OrderLineReturns> m_lineReturns; // by line id, from the last returns read
 
     QLabel *m_number = nullptr;
     QWidget *m_channel = nullptr;

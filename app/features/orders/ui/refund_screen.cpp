@@ -3,6 +3,7 @@
 #include "data/api/uncertain_outcome.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/orders/state/order_detail_model.h"
+#include "features/orders/state/refund_actions.h"
 #include "features/orders/ui/order_sheet_parts.h"
 #include "features/orders/ui/order_sheet_shell.h"
 #include "foundation/errors/exceptions.h"
@@ -165,6 +166,7 @@ void RefundScreen::showMessage(QWidget *body)
     m_restock = nullptr;
     m_amount = m_lockNote = nullptr;
     m_process = nullptr;
+    m_rows.clear();
     m_shell->setBody(body);
 }
 
@@ -179,12 +181,12 @@ QCoro::Task<> RefundScreen::loadOrder()
     spinnerLayout->addWidget(new ProgressRing(32, 3.0, QColor(), spinner), 0, Qt::AlignCenter);
     spinnerLayout->addStretch(1);
     showMessage(spinner);
-    const std::shared_ptr<OrderRepository> repository = m_container.read(orderRepositoryProvider);
-    std::optional<OrderModel> order;
+    const std::shared_ptr<RefundActions> actions = m_container.read(refundActionsProvider);
+    std::optional<RefundForm> loaded;
     std::exception_ptr failure;
     try {
-        auto loading = repository->getOrder(m_orderId);
-        order = co_await std::move(loading);
+        auto loading = actions->load(m_orderId);
+        loaded = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -203,15 +205,20 @@ QCoro::Task<> RefundScreen::loadOrder()
         showMessage(body);
         co_return;
     }
-    if (!order) {
+    if (!loaded) {
         m_view = View::notFound;
         showMessage(
             refundMessage(LineIcon::inbox, colors.onSurfaceVariant, {u"Order not found"_s}, this));
         co_return;
     }
-    m_form = RefundForm(*order, RefundService::checkRefundEligibility(*order));
-    m_shell->setTitle(u"Refund "_s + order->displayOrderNumber());
-    if (!m_form.eligibility().canRefund) {
+    m_form = std::move(*loaded);
+    m_shell->setTitle(u"Refund "_s + m_form.order().displayOrderNumber());
+    // A refund of this order still waiting for its answer is the only one offered, even when
+    // the order, as read now, already shows it made.
+    m_pending = actions->pending(m_orderId);
+    if (m_pending) {
+        m_form.showRequest(*m_pending);
+    } else if (!m_form.eligibility().canRefund) {
         m_view = View::notRefundable;
         QWidget *body = refundMessage(LineIcon::close, colors.error,
                                       {u"Cannot refund"_s, m_form.eligibility().reason.value_or(
@@ -299,7 +306,26 @@ QWidget *RefundScreen::buildForm()
         texts->addWidget(orderSheetText(money(line.price()) + u" \u00d7 "_s +
                                             refundQuantityText(line.quantity()),
                                         u"bodySmall"_s, true, row));
+        const OrderLineReturns held = m_form.held(id);
+        const QString heldText =
+            orderLineReturnsText(held, [this](double amount) { return money(amount); });
+        if (!heldText.isEmpty()) {
+            QLabel *note = orderSheetText(heldText, u"bodySmall"_s, false, row);
+            note->setObjectName(u"refundLineHeld"_s);
+            note->setStyleSheet(u"color: %1;"_s.arg(kOrderSheetOrange.name()));
+            texts->addWidget(note);
+        }
         rowLayout->addLayout(texts, 1);
+        m_rows.insert(id, row);
+        if (held.heldUnits() > 0 && m_form.offeredUnits(id) == 0) {
+            // Given back already: nothing of it is offered again.
+            QLabel *done = orderSheetText(u"Nothing left to refund"_s, u"bodySmall"_s, true, row);
+            done->setObjectName(u"refundLineDone"_s);
+            done->setWordWrap(false);
+            rowLayout->addWidget(done);
+            lines->entries()->addWidget(row);
+            continue;
+        }
         QPushButton *minus = makeButton(ButtonKind::text, u"\u2212"_s, row);
         minus->setObjectName(u"refundLineMinus"_s);
         minus->setToolTip(u"Fewer"_s);
@@ -442,6 +468,11 @@ QPushButton *RefundScreen::minusButton(const QString &lineId) const
     return m_minus.value(lineId);
 }
 
+QWidget *RefundScreen::lineRow(const QString &lineId) const
+{
+    return m_rows.value(lineId);
+}
+
 QPushButton *RefundScreen::reasonChip(const QString &reason) const
 {
     return m_chips.value(reason);
@@ -471,11 +502,11 @@ QCoro::Task<> RefundScreen::processRefund()
     const std::optional<QString> reason = m_form.reasonToSend();
     m_processing = true;
     refreshForm();
-    const std::shared_ptr<OrderRepository> repository = m_container.read(orderRepositoryProvider);
+    const std::shared_ptr<RefundActions> actions = m_container.read(refundActionsProvider);
     const QList<RefundLineItem> lines = m_form.lines();
     std::optional<double> previewed;
     try {
-        auto previewing = repository->previewRefund(
+        auto previewing = actions->preview(
             m_orderId,
             m_form.isFullRefund() ? std::nullopt : std::optional<QList<RefundLineItem>>(lines));
         previewed = co_await std::move(previewing);
@@ -485,7 +516,13 @@ QCoro::Task<> RefundScreen::processRefund()
     }
     if (!self)
         co_return;
-    if (previewed) {
+    // Never more than the order still has to give back, whatever the price asked for.
+    std::optional<QString> tooMuch;
+    if (previewed)
+        tooMuch = m_form.overRefundable(*previewed, m_currency);
+    if (tooMuch)
+        SnackBar::show(this, *tooMuch, refundSnack(SnackBarTone::error));
+    if (previewed && !tooMuch) {
         const bool confirmed = co_await confirmRefund(reason, *previewed, m_form.restock());
         if (!self)
             co_return;
@@ -502,13 +539,10 @@ QCoro::Task<> RefundScreen::processRefund()
 QCoro::Task<> RefundScreen::sendRefund(RefundRequest request)
 {
     QPointer<RefundScreen> self(this);
-    const std::shared_ptr<RefundService> service = m_container.read(refundServiceProvider);
-    auto sending =
-        request.lines
-            ? service->processPartialRefund(*request.lines, request.orderId, request.reason,
-                                            request.restock, request.amount, request.idempotencyKey)
-            : service->processFullRefund(request.orderId, request.reason, request.restock,
-                                         request.amount, request.idempotencyKey);
+    // The refund service holds the request for the order until a definite answer, so closing
+    // this screen meanwhile loses nothing.
+    const std::shared_ptr<RefundActions> actions = m_container.read(refundActionsProvider);
+    auto sending = actions->send(request);
     const RefundResult result = co_await std::move(sending);
     if (!self)
         co_return;

@@ -1,10 +1,13 @@
 #pragma once
 // Refunding one retail order, in full or by whole units of its lines, with a reason and a
 // restock choice: the server prices the refund, the user confirms the priced amount, then the
-// refund is sent. The refund carries one key per opening of the screen; when its outcome is
-// unknown (time-out, no answer, 5xx) the form locks on "Retry refund", which sends the same
-// request again, and only a definite answer frees it. The screen checks the refund right
-// itself, so the route cannot reach the form without it.
+// refund is sent. A line offers only the units its returns do not already hold, and a priced
+// refund above what the order still has to give back is refused before it is sent. The refund
+// carries one key per opening of the screen; when its outcome is unknown (time-out, no answer,
+// 429, 5xx, an unreadable answer) the form locks on "Retry refund", which sends the same
+// request again, and only a definite answer frees it. The refund service holds that request
+// for the order, so the screen opened again offers the same retry. The screen checks the
+// refund right itself, so the route cannot reach the form without it.
 
 #include "features/orders/state/refund_form.h"
 #include "foundation/utils/async/task_scope.h"
@@ -44,13 +47,14 @@ public:
     OrderSheetShell *shell() const { return m_shell; }
     const RefundForm &form() const { return m_form; }
     bool isProcessing() const { return m_processing; }
-    // A refund whose outcome is unknown holds the form until it is answered.
+    // A refund whose outcome is unknown holds the form until it is answered, across openings.
     bool isLocked() const { return m_pending.has_value(); }
     QPushButton *processButton() const { return m_process; }
     QRadioButton *fullChoice() const { return m_full; }
     QRadioButton *partialChoice() const { return m_partial; }
     QPushButton *plusButton(const QString &lineId) const;
     QPushButton *minusButton(const QString &lineId) const;
+    QWidget *lineRow(const QString &lineId) const;
     QPushButton *reasonChip(const QString &reason) const;
     QPlainTextEdit *customReasonField() const { return m_customReason; }
     QCheckBox *restockSwitch() const { return m_restock; }
@@ -90,6 +94,7 @@ private:
     QHash<QString, QPushButton *> m_plus;
     QHash<QString, QPushButton *> m_minus;
     QHash<QString, QLabel *> m_counts;
+    QHash<QString, QWidget *> m_rows;
     QHash<QString, QPushButton *> m_chips;
     QPlainTextEdit *m_customReason = nullptr;
     QCheckBox *m_restock = nullptr;

@@ -123,3 +123,80 @@ TEST(RefundFormTest, TheOrderTextsAndTheRight)
     EXPECT_FALSE(mayRefundOrders(AuthState({.permissions = {"orders:write"}})));
     EXPECT_TRUE(mayRefundOrders(AuthState({.permissions = {"orders:refund"}})));
 }
+
+namespace {
+
+Json refundFormReturn(const char *status, const char *type, const char *lineId, int quantity,
+                      std::optional<double> refund = std::nullopt)
+{
+    Json line = {{"id", "RL"},
+                 {"return_id", "R"},
+                 {"order_line_item_id", lineId},
+                 {"product_title", "Item"},
+                 {"quantity", quantity}};
+    if (refund)
+        line["refund_amount"] = *refund;
+    return {{"id", "R"},        {"return_number", "RET-1"}, {"order_id", "O1"},
+            {"status", status}, {"return_type", type},      {"line_items", Json::array({line})}};
+}
+
+} // namespace
+
+TEST(RefundFormTest, ALineOffersOnlyWhatItsReturnsDoNotHold)
+{
+    Json order = refundFormOrder().toJson();
+    order["transactions"] = {{{"kind", "refund"}, {"status", "success"}, {"amount", 10}}};
+    order["financial_status"] = "partially_refunded";
+    QList<ReturnRequestModel> returns;
+    for (const Json &entry : {refundFormReturn("completed", "refund", "L1", 1, 10.0),
+                              refundFormReturn("requested", "refund", "L1", 1),
+                              refundFormReturn("declined", "refund", "L1", 1),
+                              refundFormReturn("cancelled", "store_credit", "L1", 1),
+                              refundFormReturn("completed", "exchange", "L2", 1)})
+        returns << ReturnRequestModel::fromJson(entry);
+    const OrderModel read = OrderModel::fromJson(order);
+    RefundForm form(read, RefundService::checkRefundEligibility(read), returns);
+    form.setFullRefund(false);
+
+    EXPECT_EQ(form.held(QStringLiteral("L1")), (OrderLineReturns{1, 1000, 1}));
+    EXPECT_EQ(form.offeredUnits(QStringLiteral("L1")), 1) << "3 less one refunded, one in return";
+    form.increase(QStringLiteral("L1"));
+    EXPECT_FALSE(form.canIncrease(QStringLiteral("L1")));
+    form.increase(QStringLiteral("L1"));
+    EXPECT_EQ(form.count(QStringLiteral("L1")), 1);
+    EXPECT_EQ(form.offeredUnits(QStringLiteral("L2")), 0) << "exchanged: not offered";
+    EXPECT_FALSE(form.canIncrease(QStringLiteral("L2")));
+    EXPECT_EQ(orderLineReturnsText(form.held(QStringLiteral("L1")),
+                                   orderMoneyFormat(QStringLiteral("MVR"))),
+              QStringLiteral("Refunded 1 · MVR 10.00 · In returns: 1"));
+    EXPECT_EQ(orderLineReturnsText({}, orderMoneyFormat(QStringLiteral("MVR"))), QString());
+
+    // 210 paid, 10 refunded: 200.00 may go, a cent more may not.
+    EXPECT_EQ(form.overRefundable(200, QStringLiteral("MVR")), std::nullopt);
+    EXPECT_EQ(
+        form.overRefundable(200.01, QStringLiteral("MVR")),
+        QStringLiteral(
+            "A refund of MVR 200.01 is more than the MVR 200.00 this order still has to refund."));
+}
+
+TEST(RefundFormTest, AHeldRequestShowsItsChoices)
+{
+    RefundForm form = refundFormFor(refundFormOrder());
+    RefundRequest held;
+    held.orderId = QStringLiteral("O1");
+    held.lines = QList<RefundLineItem>{{QStringLiteral("L1"), 2, false}};
+    held.reason = QStringLiteral("Damaged box");
+    held.restock = false;
+    form.showRequest(held);
+    EXPECT_FALSE(form.isFullRefund());
+    EXPECT_EQ(form.count(QStringLiteral("L1")), 2);
+    EXPECT_TRUE(form.asksCustomReason());
+    EXPECT_EQ(form.reasonToSend(), QStringLiteral("Damaged box"));
+    EXPECT_FALSE(form.restock());
+
+    held.lines.reset();
+    held.reason = QStringLiteral("Wrong item");
+    form.showRequest(held);
+    EXPECT_TRUE(form.isFullRefund());
+    EXPECT_EQ(form.selectedReason(), QStringLiteral("Wrong item"));
+}

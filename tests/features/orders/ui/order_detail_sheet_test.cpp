@@ -1,7 +1,9 @@
 // The order sheet offscreen against the loopback backend: what opening it asks for, the lines
-// and batches it shows, a failed reload, the return workflow buttons and the invoice and
-// receipt documents.
+// and batches it shows, what a refund gave back of a line and of the payment, a failed reload,
+// the return workflow buttons and the invoice and receipt documents.
 
+#include "data/api/uncertain_outcome.h"
+#include "data/repositories/order_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/orders/state/order_detail_provider.h"
@@ -18,6 +20,7 @@
 #include "services/connectivity_service.h"
 #include "services/printing/system_printing.h"
 #include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
 #include "support/fake_network_state_source.h"
 #include "support/manual_animation_driver.h"
 #include "support/shown_texts.h"
@@ -466,4 +469,36 @@ TEST_F(OrderDetailSheetTest, TheCustomerCardLeadsToTheCustomersPage)
     QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
     drainEvents();
     EXPECT_EQ(container.read(routerProvider)->location(), QStringLiteral("/customers/C9"));
+}
+
+TEST_F(OrderDetailSheetTest, ARefundShowsOnItsLineAndOnThePaymentCard)
+{
+    registerDemoReturnRoutes(retail);
+    registerDemoOrderRoutes(retail);
+    const auto repository = container.read(orderRepositoryProvider);
+    const QString orderId = QStringLiteral("ord-955"); // rice 80.00 and coconut oil 45.00
+    await(repository->refundOrder(orderId, QStringLiteral("Damaged"), true, 45,
+                                  QList<RefundLineItem>{{QStringLiteral("ord-955-l2"), 1, true}},
+                                  newIdempotencyKey()));
+    const std::optional<OrderModel> order = await(repository->getOrder(orderId));
+    ASSERT_TRUE(order);
+
+    OrderDetailSheet *shown = open(order->toJson());
+    ASSERT_NE(shown, nullptr);
+    const auto showsRefund = [&] {
+        const QStringList texts = shown->blockTexts();
+        return texts.contains(QStringLiteral("Refunded 1 · MVR 45.00")) &&
+               texts.contains(QStringLiteral("Refunded · 1 item")) &&
+               texts.contains(QStringLiteral("- MVR 45.00"));
+    };
+    EXPECT_TRUE(waitUntil(showsRefund)) << shown->blockTexts().join(u'|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shown->returns()->tiles().size() == 1; }));
+    EXPECT_EQ(shown->returns()->tiles().first()->statusChip()->text(), "Completed");
+    drainEvents();
+    auto *scroll = shown->findChild<QScrollArea *>(QStringLiteral("orderSheetScroll"));
+    ASSERT_NE(scroll, nullptr);
+    if (auto *items = scroll->widget()->findChild<QWidget *>(QStringLiteral("orderItemsCard")))
+        scroll->verticalScrollBar()->setValue(items->mapTo(scroll->widget(), QPoint()).y() - 40);
+    drainEvents();
+    saveSnapshot(sheet, QStringLiteral("order_sheet_refunded_line"));
 }

@@ -1,12 +1,20 @@
 // The refund screen offscreen against the loopback backend: a partial refund previewed and
-// confirmed at the server's amount, a weighed line held to its whole units, a timed-out refund
-// locked on its retry with the same key and body, and the screens that show no form.
+// confirmed at the server's amount, a weighed line held to its whole units, a timed-out or
+// rate-limited refund locked on its retry with the same key and body (across a closing of the
+// screen too), a refused one freeing the form under a new key, a priced refund beyond what is
+// left refused before it is sent, lines bounded by what the demo server already refunded, and
+// the screens that show no form.
 
+#include "data/api/request_failure.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/repositories/order_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/orders/ui/order_sheet_shell.h"
 #include "features/orders/ui/refund_screen.h"
 #include "foundation/theme/app_theme.h"
 #include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+#include "support/failure_of.h"
 #include "support/manual_animation_driver.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
@@ -36,6 +44,7 @@ namespace {
 const QString kRefundScreenOrder = QStringLiteral("/api/v1/orders/:id");
 const QString kRefundScreenPreview = QStringLiteral("/api/v1/orders/:id/refund/preview");
 const QString kRefundScreenRefund = QStringLiteral("/api/v1/orders/:id/refund");
+const QString kRefundScreenReturns = QStringLiteral("/api/v1/returns");
 
 Json refundScreenOrderJson()
 {
@@ -72,6 +81,7 @@ protected:
         store->set(QStringLiteral("auth_token"), QStringLiteral("staff-token"));
         signIn({"orders:write", "orders:refund"});
         retail.onJson("GET", kRefundScreenOrder, {{"data", refundScreenOrderJson()}});
+        retail.onJson("GET", kRefundScreenReturns, {{"data", Json::array()}});
         // The server prices a line a little under its list price, so the screen must send the
         // previewed amount.
         retail.on(
@@ -110,9 +120,9 @@ protected:
 
     void signIn(QStringList permissions) { auth->set(retailStaffSession(std::move(permissions))); }
 
-    RefundScreen *open()
+    RefundScreen *open(const QString &orderId = QStringLiteral("O1"))
     {
-        result.emplace(showRefundSheet(&window, container, QStringLiteral("O1")));
+        result.emplace(showRefundSheet(&window, container, orderId));
         sheet = window.findChild<BottomSheet *>(QStringLiteral("refundBottomSheet"));
         animations.step(1s);
         animations.step(1s);
@@ -285,6 +295,167 @@ TEST_F(RefundScreenTest, ADefiniteRefusalFreesTheFormAndNothingIsPromptedWithout
     EXPECT_EQ(screen->processButton()->text(), "Process refund");
     EXPECT_TRUE(snackText().contains(QStringLiteral("Refund exceeds the amount paid.")));
     EXPECT_TRUE(screen->partialChoice()->isEnabled());
+
+    // Nothing was made, so the next refund is a new write under a new key: a server that
+    // knows the old key would answer its refusal again.
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    click(dialog(screen, "refundConfirmDialog"), "refundConfirmButton");
+    ASSERT_TRUE(waitUntil(
+        [&] { return !screen->isProcessing() && retail.count("POST", kRefundScreenRefund) == 2; }));
+    const QList<RecordedRequest> refunds = retail.requests("POST", kRefundScreenRefund);
+    EXPECT_FALSE(refunds[1].header("Idempotency-Key").isEmpty());
+    EXPECT_NE(refunds[1].header("Idempotency-Key"), refunds[0].header("Idempotency-Key"));
+}
+
+TEST_F(RefundScreenTest, TooManyRequestsIsNoRefusalTheSameRefundGoesAgain)
+{
+    retail.on("POST", kRefundScreenRefund,
+              [this](const RecordedRequest &request, const RouteParams &) {
+                  if (++refundCalls == 1)
+                      return FakeResponse::json(429, {{"message", "Too many requests."}});
+                  recorded.insert(request.header("Idempotency-Key"), request.body);
+                  return FakeResponse::json(200, {{"data", {{"order", refundScreenOrderJson()}}}});
+              });
+    RefundScreen *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    click(dialog(screen, "refundConfirmDialog"), "refundConfirmButton");
+    ASSERT_TRUE(waitUntil([&] { return screen->processButton()->text() == "Retry refund"; }));
+    EXPECT_TRUE(screen->isLocked()) << "a 429 says not now, not no";
+    EXPECT_FALSE(screen->partialChoice()->isEnabled());
+
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    QDialog *done = dialog(screen, "refundDoneDialog");
+    ASSERT_NE(done, nullptr);
+    const QList<RecordedRequest> refunds = retail.requests("POST", kRefundScreenRefund);
+    ASSERT_EQ(refunds.size(), 2);
+    EXPECT_EQ(refunds[1].header("Idempotency-Key"), refunds[0].header("Idempotency-Key"));
+    EXPECT_EQ(refunds[1].body, refunds[0].body);
+    click(done, "refundDoneButton");
+    EXPECT_EQ(await(std::move(*result)), std::optional<bool>(true));
+}
+
+TEST_F(RefundScreenTest, ARefundLeftUncertainOutlivesTheScreenAndIsRetriedUnderItsKey)
+{
+    slowFirstRefund = true;
+    RefundScreen *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    choose(screen->partialChoice());
+    QTest::mouseClick(screen->plusButton(QStringLiteral("L1")), Qt::LeftButton);
+    QTest::mouseClick(screen->reasonChip(QStringLiteral("Wrong item")), Qt::LeftButton);
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    click(dialog(screen, "refundConfirmDialog"), "refundConfirmButton");
+    ASSERT_TRUE(waitUntil([&] { return retail.count("POST", kRefundScreenRefund) == 1; }));
+
+    // Closed while the refund is out: it is held from before its first attempt.
+    QTest::mouseClick(screen->shell()->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(await(std::move(*result)), std::nullopt);
+    drainEvents();
+    screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    EXPECT_TRUE(screen->isLocked());
+    EXPECT_EQ(screen->processButton()->text(), "Retry refund");
+
+    // The first attempt times out with no screen waiting for it; closed again and reopened,
+    // the same refund is still the one offered.
+    clock.advance(60s);
+    drainEvents();
+    QTest::mouseClick(screen->shell()->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(await(std::move(*result)), std::nullopt);
+    drainEvents();
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    EXPECT_TRUE(screen->isLocked());
+    EXPECT_FALSE(screen->form().isFullRefund()) << "the held refund's own choices";
+    EXPECT_EQ(screen->form().count(QStringLiteral("L1")), 1);
+    EXPECT_EQ(screen->amountLabel()->text(), "MVR 9.50");
+
+    const int previews = retail.count("POST", kRefundScreenPreview);
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    QDialog *done = dialog(screen, "refundDoneDialog");
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(retail.count("POST", kRefundScreenPreview), previews) << "no new preview";
+    const QList<RecordedRequest> refunds = retail.requests("POST", kRefundScreenRefund);
+    ASSERT_EQ(refunds.size(), 2);
+    EXPECT_EQ(refunds[1].header("Idempotency-Key"), refunds[0].header("Idempotency-Key"));
+    EXPECT_EQ(refunds[1].body, refunds[0].body);
+    EXPECT_EQ(recorded.size(), 1) << "the server records one refund";
+    click(done, "refundDoneButton");
+    EXPECT_EQ(await(std::move(*result)), std::optional<bool>(true));
+
+    // Answered for certain: the next opening starts a refund of its own.
+    screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    EXPECT_FALSE(screen->isLocked());
+}
+
+TEST_F(RefundScreenTest, APricedRefundBeyondWhatIsLeftIsRefusedBeforeItIsSent)
+{
+    retail.onJson("POST", kRefundScreenPreview, {{"data", {{"amount", "210.01"}}}});
+    RefundScreen *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !screen->isProcessing(); }));
+    drainEvents();
+    EXPECT_EQ(snackText(),
+              "A refund of MVR 210.01 is more than the MVR 210.00 this order still has to refund.");
+    EXPECT_EQ(screen->findChild<QDialog *>(QStringLiteral("refundConfirmDialog")), nullptr)
+        << "nothing to confirm";
+    EXPECT_EQ(retail.count("POST", kRefundScreenRefund), 0);
+    EXPECT_TRUE(screen->processButton()->isEnabled());
+}
+
+TEST_F(RefundScreenTest, TheDemoServerHoldsOneRefundAndTheReopenedScreenOffersWhatIsLeft)
+{
+    registerDemoReturnRoutes(retail);
+    registerDemoOrderRoutes(retail);
+    const QString order = QStringLiteral("ord-955"); // rice 80.00 and coconut oil 45.00
+    const QString oil = QStringLiteral("ord-955-l2");
+    const QString rice = QStringLiteral("ord-955-l1");
+    RefundScreen *screen = open(order);
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    choose(screen->partialChoice());
+    QTest::mouseClick(screen->plusButton(oil), Qt::LeftButton);
+    EXPECT_FALSE(screen->plusButton(oil)->isEnabled());
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    click(dialog(screen, "refundConfirmDialog"), "refundConfirmButton");
+    QDialog *done = dialog(screen, "refundDoneDialog");
+    ASSERT_NE(done, nullptr);
+    click(done, "refundDoneButton");
+    EXPECT_EQ(await(std::move(*result)), std::optional<bool>(true));
+    drainEvents();
+
+    screen = open(order);
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    EXPECT_EQ(screen->amountLabel()->text(), "MVR 80.00") << "full: what is left";
+    choose(screen->partialChoice());
+    EXPECT_EQ(screen->plusButton(oil), nullptr) << "the refunded unit is not offered again";
+    ASSERT_NE(screen->lineRow(oil), nullptr);
+    const QStringList oilTexts = shownTexts(screen->lineRow(oil));
+    EXPECT_TRUE(oilTexts.contains(QStringLiteral("Refunded 1 · MVR 45.00")))
+        << oilTexts.join(u'|').toStdString();
+    EXPECT_TRUE(oilTexts.contains(QStringLiteral("Nothing left to refund")));
+    ASSERT_NE(screen->plusButton(rice), nullptr);
+    EXPECT_TRUE(screen->plusButton(rice)->isEnabled());
+    saveSnapshot(sheet, QStringLiteral("refund_screen_after_refund"));
+
+    // The server itself refuses what the screen no longer offers.
+    const auto repository = container.read(orderRepositoryProvider);
+    const std::exception_ptr again = failureOf(repository->refundOrder(
+        order, std::nullopt, true, 45, QList<RefundLineItem>{{oil, 1, true}}, newIdempotencyKey()));
+    EXPECT_EQ(userMessage(again), "Only 0 of Coconut oil 500 ml can still be refunded.");
+    EXPECT_EQ(failureStatus(again), 422);
+    EXPECT_EQ(userMessage(failureOf(repository->refundOrder(order, std::nullopt, true, 125,
+                                                            std::nullopt, newIdempotencyKey()))),
+              "Refund exceeds the amount paid.");
+    const std::optional<OrderModel> stored = await(repository->getOrder(order));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->financialStatus(), "partially_refunded");
+    int refunds = 0;
+    for (const TransactionModel &transaction : stored->transactions())
+        refunds += transaction.kind() == QStringLiteral("refund") ? 1 : 0;
+    EXPECT_EQ(refunds, 1) << "the server holds one refund";
 }
 
 TEST_F(RefundScreenTest, TheScreensWithoutAForm)
