@@ -6,12 +6,17 @@
 // hand on the asking thread. `index_mb` is what the search index adds to the resident memory
 // (signatures, chunks, ids); `entries_mb` the search texts it reads, which the catalogue held
 // before the index too.
+//
+// The two-word search: "cola 16" typed the same way over the demo shop's catalogue of 100,000
+// products (the hand-made ones, then "Cola classic 16", "Chocolate classic 16031", ...), where
+// thousands of products hold both words and the titles the words begin are ranked first.
 
 #include "bench_catalogue.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/local_product_index.h"
 #include "data/repositories/product_search_index.h"
 #include "foundation/utils/clock.h"
+#include "support/demo_routes.h"
 
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -35,14 +40,15 @@ struct SearchBenchCatalogue {
     double indexMb = 0;
     double entriesMb = 0;
 
+    // The products held, with no figure of memory.
+    explicit SearchBenchCatalogue(const QList<ProductModel> &products) { hold(products); }
+
     explicit SearchBenchCatalogue(int size)
     {
         // The searched texts only, as this figure has always been taken.
         const QList<ProductModel> products =
             bench::catalogueProducts(0, size, {.storeDetail = false});
-        database = std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/search.sqlite"));
-        index = std::make_shared<LocalProductIndex>(database, Clock::system());
-        QCoro::waitFor(index->merge(products, false));
+        hold(products);
 
         // The index's own share, measured on a second one built from the same entries.
         const double start = bench::residentMb();
@@ -57,6 +63,13 @@ struct SearchBenchCatalogue {
         }
         entriesMb = withEntries - start;
     }
+
+    void hold(const QList<ProductModel> &products)
+    {
+        database = std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/search.sqlite"));
+        index = std::make_shared<LocalProductIndex>(database, Clock::system());
+        QCoro::waitFor(index->merge(products, false));
+    }
 };
 
 SearchBenchCatalogue &searchBenchCatalogue(int size)
@@ -68,10 +81,28 @@ SearchBenchCatalogue &searchBenchCatalogue(int size)
     return *catalogue;
 }
 
-void BM_CatalogueTypeAheadSearch(benchmark::State &state)
+// The demo backend's catalogue of that size, as its pages list it.
+SearchBenchCatalogue &demoShopSearchBenchCatalogue(int size)
 {
-    SearchBenchCatalogue &catalogue = searchBenchCatalogue(int(state.range(0)));
-    const QString typed = QStringLiteral("cola zero");
+    static auto *made = new std::map<int, SearchBenchCatalogue *>;
+    SearchBenchCatalogue *&catalogue = (*made)[size];
+    if (!catalogue) {
+        QList<ProductModel> products;
+        products.reserve(size);
+        for (int position = 0; position < size; ++position)
+            products.append(ProductModel::fromJson(test::demoCatalogueProductAt(position)));
+        catalogue = new SearchBenchCatalogue(products);
+        products.clear();
+        // The allocator gathers what 100,000 records gave back at the next large request (a
+        // third of a second once): a cost of building here, not of searching.
+        QCoro::waitFor(catalogue->index->searchOffThread(QStringLiteral("c"), {}, 50));
+    }
+    return *catalogue;
+}
+
+// Every prefix of `typed` searched in turn, as the offline list asks it.
+void typeAheadSearch(benchmark::State &state, SearchBenchCatalogue &catalogue, const QString &typed)
+{
     std::vector<double> spent(std::size_t(typed.size()), 0.0);
     for (auto _ : state) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
@@ -93,6 +124,13 @@ void BM_CatalogueTypeAheadSearch(benchmark::State &state)
     state.counters["products"] = double(state.range(0));
     state.counters["worst_ms"] = worst;
     state.counters["keystroke_ms"] = total / double(state.iterations() * typed.size());
+    state.counters["whole_text_ms"] = spent.back() / double(state.iterations());
+}
+
+void BM_CatalogueTypeAheadSearch(benchmark::State &state)
+{
+    SearchBenchCatalogue &catalogue = searchBenchCatalogue(int(state.range(0)));
+    typeAheadSearch(state, catalogue, QStringLiteral("cola zero"));
     state.counters["index_mb"] = catalogue.indexMb;
     state.counters["entries_mb"] = catalogue.entriesMb;
 }
@@ -102,5 +140,12 @@ BENCHMARK(BM_CatalogueTypeAheadSearch)
     ->Arg(200'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_CatalogueTwoWordSearch(benchmark::State &state)
+{
+    typeAheadSearch(state, demoShopSearchBenchCatalogue(int(state.range(0))),
+                    QStringLiteral("cola 16"));
+}
+BENCHMARK(BM_CatalogueTwoWordSearch)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include <array>
@@ -423,21 +424,45 @@ Json catalogueDemoProductJson(const CatalogueDemoProduct &product, const QString
                 {"collection_ids", std::move(collections)}};
 }
 
-bool catalogueDemoMatches(const CatalogueDemoProduct &product, const QString &search)
+// A search text's words, lower-cased; the server matches each on its own.
+QStringList catalogueDemoWords(const QString &search)
 {
-    const QString needle = search.trimmed().toLower();
-    if (needle.isEmpty())
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return search.toLower().split(blanks, Qt::SkipEmptyParts);
+}
+
+// Every word occurs, letter case ignored, in one of the product's texts: title, vendor, type,
+// tags, and each variant's title, SKU and barcode. No words match everything.
+bool catalogueDemoMatchesWords(const CatalogueDemoProduct &product, const QStringList &words)
+{
+    if (words.isEmpty())
         return true;
     QStringList texts{QString::fromUtf8(product.title), QString::fromUtf8(product.vendor),
-                      QString::fromUtf8(product.tags)};
+                      QString::fromUtf8(product.type), QString::fromUtf8(product.tags)};
     for (const CatalogueDemoVariant &variant : product.variants)
         texts << QString::fromUtf8(variant.title) << QString::fromUtf8(variant.sku)
               << QString::fromUtf8(variant.barcode);
-    for (const QString &text : texts) {
-        if (text.toLower().contains(needle))
-            return true;
-    }
-    return false;
+    for (QString &text : texts)
+        text = text.toLower();
+    return std::all_of(words.cbegin(), words.cend(), [&texts](const QString &word) {
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [&word](const QString &text) { return text.contains(word); });
+    });
+}
+
+// Every word begins a word of the title (at its start or after a character that is neither
+// letter nor digit): the server lists these first.
+bool catalogueDemoWordsBeginTitleWords(const CatalogueDemoProduct &product,
+                                       const QStringList &words)
+{
+    const QString title = QString::fromUtf8(product.title).toLower();
+    return std::all_of(words.cbegin(), words.cend(), [&title](const QString &word) {
+        for (qsizetype at = title.indexOf(word); at >= 0; at = title.indexOf(word, at + 1)) {
+            if (at == 0 || !title.at(at - 1).isLetterOrNumber())
+                return true;
+        }
+        return false;
+    });
 }
 
 bool catalogueDemoInStock(const CatalogueDemoProduct &product)
@@ -738,7 +763,8 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                   const QString search = request.queryValue(QStringLiteral("search"));
                   const QString location = request.queryValue(QStringLiteral("location_id"));
                   const bool inStockOnly = request.queryValue(QStringLiteral("in_stock")) == "true";
-                  const bool everything = search.trimmed().isEmpty() && !inStockOnly;
+                  const QStringList words = catalogueDemoWords(search);
+                  const bool everything = words.isEmpty() && !inStockOnly;
                   std::vector<int> matching;
                   // Every demo product is active; another status lists nothing.
                   if (status.isEmpty() || status == QLatin1String("active")) {
@@ -748,7 +774,7 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                           const bool keep =
                               everything ||
                               served.with(position, [&](const CatalogueDemoProduct &product) {
-                                  return catalogueDemoMatches(product, search) &&
+                                  return catalogueDemoMatchesWords(product, words) &&
                                          (!inStockOnly || catalogueDemoInStock(product));
                               });
                           if (keep)
@@ -767,15 +793,29 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                   const QString query = request.queryValue(QStringLiteral("q"));
                   const QString location = request.queryValue(QStringLiteral("location_id"));
                   const int limit = catalogueDemoIntQuery(request, "limit", 20);
+                  const QStringList words = catalogueDemoWords(query);
+                  // The products whose title words the query's words begin, in catalogue
+                  // order, then those that only contain them; at most `limit` in all.
                   Json data = Json::array();
-                  for (int position = 0;
-                       position < served.size() && static_cast<int>(data.size()) < limit &&
-                       !query.trimmed().isEmpty();
+                  std::vector<int> later;
+                  for (int position = 0; position < served.size() && !words.isEmpty() &&
+                                         static_cast<int>(data.size()) < limit;
                        ++position) {
-                      if (served.with(position, [&query](const CatalogueDemoProduct &product) {
-                              return catalogueDemoMatches(product, query);
-                          }))
+                      const int rank =
+                          served.with(position, [&words](const CatalogueDemoProduct &product) {
+                              if (!catalogueDemoMatchesWords(product, words))
+                                  return 0;
+                              return catalogueDemoWordsBeginTitleWords(product, words) ? 1 : 2;
+                          });
+                      if (rank == 1)
                           data.push_back(productJson(position, location));
+                      else if (rank == 2 && static_cast<int>(later.size()) < limit)
+                          later.push_back(position);
+                  }
+                  for (const int position : later) {
+                      if (static_cast<int>(data.size()) >= limit)
+                          break;
+                      data.push_back(productJson(position, location));
                   }
                   return catalogueDemoOk(Json{{"data", std::move(data)}});
               });

@@ -232,15 +232,56 @@ QCoro::Task<> LocalProductIndex::remove(QString productId)
 {
     auto self = shared_from_this();
     co_await ensureLoaded();
-    if (!m_products)
-        co_return;
-    const std::optional<QStringList> before = m_products->collectionIdsOf(productId);
-    if (!before || !m_products->remove(productId))
-        co_return;
-    m_removed.insert(productId);
-    for (const QString &collectionId : *before)
-        m_unsavedCollections.insert(collectionId);
-    co_await save();
+    // In turn with the merges: a catalogue being rebuilt without some products is not changed
+    // under it.
+    auto drop = m_merges.run([self, productId]() -> QCoro::Task<bool> {
+        if (!self->m_products)
+            co_return false;
+        const std::optional<QStringList> before = self->m_products->collectionIdsOf(productId);
+        if (!before || !self->m_products->remove(productId))
+            co_return false;
+        self->m_removed.insert(productId);
+        for (const QString &collectionId : *before)
+            self->m_unsavedCollections.insert(collectionId);
+        co_return true;
+    });
+    if (co_await std::move(drop))
+        co_await save();
+}
+
+QCoro::Task<> LocalProductIndex::removeAll(QStringList productIds)
+{
+    auto self = shared_from_this();
+    const std::uint64_t epoch = m_clearEpoch;
+    co_await ensureLoaded();
+    auto drop = m_merges.run([self, productIds, epoch]() -> QCoro::Task<bool> {
+        const std::shared_ptr<ProductCatalogue> current = self->m_products;
+        if (!current || epoch != self->m_clearEpoch)
+            co_return false;
+        QSet<QString> held;
+        QSet<QString> collectionIds;
+        for (const QString &id : productIds) {
+            if (const std::optional<QStringList> before = current->collectionIdsOf(id)) {
+                held.insert(id);
+                collectionIds.unite(QSet<QString>(before->cbegin(), before->cend()));
+            }
+        }
+        if (held.isEmpty())
+            co_return false;
+        // Nothing changes `current` meanwhile: merges and removals wait their turn here.
+        auto build = runInThreadPool([current, held] { return current->without(held); });
+        std::shared_ptr<ProductCatalogue> rebuilt = co_await std::move(build);
+        // A clear or a drop of memory meanwhile: what was dropped is not brought back.
+        if (epoch != self->m_clearEpoch || self->m_products != current)
+            co_return false;
+        self->m_products = std::move(rebuilt);
+        self->m_removed.unite(held);
+        self->m_unsavedCollections.unite(collectionIds);
+        self->m_cachedCollectionIndex.clear();
+        co_return true;
+    });
+    if (co_await std::move(drop))
+        co_await save();
 }
 
 QCoro::Task<qsizetype> LocalProductIndex::count()
@@ -428,6 +469,11 @@ QCoro::Task<QList<ProductModel>> LocalProductIndex::allOffThread()
         co_return {};
     auto made = ProductCatalogue::productsOffThread(m_products);
     co_return co_await std::move(made);
+}
+
+QStringList LocalProductIndex::idsWithStatus(const QString &status) const
+{
+    return m_products ? m_products->idsWithStatus(status) : QStringList();
 }
 
 std::optional<ProductModel> LocalProductIndex::find(const QString &productId) const

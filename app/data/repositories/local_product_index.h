@@ -56,6 +56,9 @@ public:
     QCoro::Task<> save();
     // Removes the product from memory and the copy; nothing when it is not held.
     QCoro::Task<> remove(QString productId);
+    // Removes those of the products that are held, from memory and the copy, in one save; the
+    // catalogue without them is built on the thread pool, and merges wait for it.
+    QCoro::Task<> removeAll(QStringList productIds);
     // The products held, counting the copy's rows when memory holds nothing.
     QCoro::Task<qsizetype> count();
 
@@ -87,6 +90,8 @@ public:
     bool isLoaded() const { return m_products != nullptr; }
     bool isEmpty() const { return !m_products || m_products->isEmpty(); }
     QList<ProductModel> all() const;
+    // Ids of the products held with that status (see ProductCatalogue::idsWithStatus).
+    QStringList idsWithStatus(const QString &status) const;
     // The same, made on the thread pool.
     QCoro::Task<QList<ProductModel>> allOffThread();
     std::optional<ProductModel> find(const QString &productId) const;

@@ -375,6 +375,30 @@ bool ProductCatalogue::remove(const QString &productId)
     return true;
 }
 
+std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> &productIds) const
+{
+    std::vector<std::vector<Loaded>> slices(1);
+    std::vector<Loaded> &kept = slices.front();
+    kept.reserve(std::size_t(m_held.size()));
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        const Held &held = m_held[i];
+        if (!productIds.contains(held.stored.id))
+            kept.push_back(Loaded{held.stored, held.collectionIds, m_search[std::size_t(i)]});
+    }
+    return std::make_shared<ProductCatalogue>(std::move(slices));
+}
+
+QStringList ProductCatalogue::idsWithStatus(const QString &status) const
+{
+    const QString filter = statusFilterOf(status);
+    QStringList ids;
+    for (const Held &held : m_held) {
+        if (statusKeeps(held.stored.statusLower, filter))
+            ids.append(held.stored.id);
+    }
+    return ids;
+}
+
 template<class Visit>
 void ProductCatalogue::forEachCode(const Held &product, bool withPlu, Visit visit)
 {

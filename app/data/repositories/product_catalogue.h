@@ -76,6 +76,12 @@ public:
     void merge(const QList<ProductModel> &incoming, std::vector<Loaded> prepared);
     // False when no product has that id.
     bool remove(const QString &productId);
+    // A catalogue of the products kept, in their order, without those ids: built whole, so any
+    // number of them costs one pass, made on any thread while nothing changes this one.
+    std::shared_ptr<ProductCatalogue> without(const QSet<QString> &productIds) const;
+    // Ids of the products whose status is `status` (letter case ignored; empty or "all" keeps
+    // all), in catalogue order.
+    QStringList idsWithStatus(const QString &status) const;
 
     std::optional<ProductModel> find(const QString &productId) const;
 
@@ -92,8 +98,10 @@ public:
                                        qsizetype count) const;
 
     // Products with that status matching every word of the query in their search texts,
-    // best first: an exact SKU or barcode (letter case ignored), then the title rank, then
-    // the lower-cased title, then the id. At most `limit` products when limit >= 0.
+    // best first: an exact SKU or barcode (letter case ignored), then a title whose words the
+    // query's words all begin ("cola 16": "Cola classic 16" before "Chocolate classic 16031"),
+    // then the title rank, then the lower-cased title, then the id. At most `limit` products
+    // when limit >= 0.
     QList<ProductModel> search(const QString &query, const QString &status,
                                qsizetype limit = -1) const;
 

@@ -195,6 +195,8 @@ QCoro::Task<> ProductRepository::preloadProducts()
     struct PreloadPage {
         QList<ProductModel> products;
         std::int64_t lastPage = 1;
+        bool lastPageKnown = false;
+        bool isList = false;
     };
     const auto fetchPage = [self](int page) -> QCoro::Task<PreloadPage> {
         auto api = self->m_api;
@@ -204,19 +206,30 @@ QCoro::Task<> ProductRepository::preloadProducts()
         // The page's tree is read and destroyed there too.
         auto read = runInThreadPool([answer = std::move(answer)] {
             PreloadPage out;
-            out.products = productsOfAnswerList(json::member(answer, "data"));
+            const Json &data = json::member(answer, "data");
+            out.products = productsOfAnswerList(data);
+            out.isList = data.is_array();
             const Json &last = json::member(json::member(answer, "meta"), "last_page");
             if (!last.is_null()) {
                 if (!last.is_number_integer())
                     throw FormatException(QStringLiteral("last_page is not an integer"));
                 out.lastPage = last.get<std::int64_t>();
+                out.lastPageKnown = true;
             }
             return out;
         });
         co_return co_await std::move(read);
     };
     std::optional<QCoro::Task<PreloadPage>> next = fetchPage(1);
+    // What the device held as active before the listing's first page came in (read while that
+    // page is on its way): those the server no longer lists go once the whole listing is in.
+    co_await m_index->ensureLoaded();
+    const QStringList heldActive = m_index->idsWithStatus(kProductRepoActive);
     std::optional<QCoro::Task<>> saving;
+    QSet<QString> listed;
+    // Known whole only when the listing ended as the server said it would: an empty page, or
+    // the last page its pages named. A failure or a listing without pages proves nothing.
+    bool wholeListing = false;
     for (int page = 1; next; ++page) {
         PreloadPage fetched;
         bool failed = false;
@@ -227,10 +240,18 @@ QCoro::Task<> ProductRepository::preloadProducts()
         } catch (...) {
             failed = true;
         }
-        if (failed || fetched.products.isEmpty())
+        if (failed)
             break;
+        if (fetched.products.isEmpty()) {
+            wholeListing = fetched.isList;
+            break;
+        }
+        for (const ProductModel &product : fetched.products)
+            listed.insert(product.id());
         if (page < fetched.lastPage)
             next = fetchPage(page + 1);
+        else
+            wholeListing = fetched.lastPageKnown;
         // Each page is stored as it comes: a save writes that page's products only, while the
         // next page is on its way.
         co_await m_index->merge(fetched.products, false);
@@ -240,6 +261,20 @@ QCoro::Task<> ProductRepository::preloadProducts()
     }
     if (saving)
         co_await std::move(*saving);
+    if (!wholeListing)
+        co_return;
+    // Archived, drafted or deleted on the server: no longer sold from the device.
+    auto compare = runInThreadPool([heldActive, listed = std::move(listed)] {
+        QStringList out;
+        for (const QString &id : heldActive) {
+            if (!listed.contains(id))
+                out.append(id);
+        }
+        return out;
+    });
+    const QStringList unlisted = co_await std::move(compare);
+    if (!unlisted.isEmpty())
+        co_await m_index->removeAll(unlisted);
 }
 
 QCoro::Task<qsizetype> ProductRepository::getCachedProductCount()

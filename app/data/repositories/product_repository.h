@@ -4,8 +4,9 @@
 // Reads never report a server failure: they answer from memory or the local copy. Everything
 // the server sends is merged into the device's catalogue (LocalProductIndex), so neither a
 // write nor a refresh empties the offline catalogue — only clearCache (sign-out, store change)
-// removes it. Scans are ProductScanLookup's, writes ProductWrites'; this class composes them.
-// Always held by a shared_ptr: a running operation keeps the repository alive to its end.
+// removes it, and a full listing (preloadProducts) removes what the server no longer lists. Scans
+// are ProductScanLookup's, writes ProductWrites'; this class composes them. Always held by a
+// shared_ptr: a running operation keeps the repository alive to its end.
 
 #include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"
@@ -67,7 +68,10 @@ public:
     // Page 1 fetched afresh and merged in; until it is in hand memory and the local copy stay
     // as they are, and a failed fetch leaves them whole.
     QCoro::Task<QList<ProductModel>> refreshProducts(std::optional<QString> locationId);
-    // Every active product, in pages of 100, each page stored as it comes.
+    // Every active product, in pages of 100, each page stored as it comes. Once the server's
+    // whole listing is in, the products the device held as active that it no longer lists
+    // (archived, drafted, deleted) leave memory, the search index and the local copy; a
+    // listing cut short by a failure drops nothing. A page refresh only ever merges.
     QCoro::Task<> preloadProducts();
     QCoro::Task<qsizetype> getCachedProductCount();
     QCoro::Task<std::optional<ProductModel>> getProduct(QString productId);

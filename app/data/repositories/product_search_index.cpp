@@ -136,8 +136,18 @@ template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &
     return std::any_of(bits.cbegin(), bits.cend(), [](std::uint64_t b) { return b != 0; });
 }
 
-// Exact-code flag times 8 plus title rank: 0 is best, 12 worst.
-constexpr int kSearchIndexKeys = 13;
+// A title's key: 0 to 4, the title rank, when every query word begins a word of the title; 5
+// to 9, five more, when the words only occur in it or elsewhere. A product's key is the title's
+// plus 10 without an exact code: 0 is best, 19 worst.
+constexpr int kSearchIndexTitleKeys = 10;
+constexpr int kSearchIndexKeys = 2 * kSearchIndexTitleKeys;
+
+int searchIndexTitleKey(const QString &titleQuery, const QStringList &words,
+                        const QString &titleNorm)
+{
+    const int rank = productTitleSearchRankPrepared(titleQuery, words, titleNorm);
+    return productSearchWordsStartTitleWords(words, titleNorm) ? rank : rank + 5;
+}
 
 struct SearchIndexMatch {
     int key;
@@ -157,8 +167,9 @@ bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
 }
 
 // What the signatures tell of a query's rank keys: a title that does not begin with the
-// query's first characters ranks 2 or worse; one whose code bits miss the query's has no
-// exact code. A short query's first two ranks are known from the signature alone.
+// query's first characters has a title key of 2 or worse; one whose code bits miss the query's
+// has no exact code. A short query's first two keys are known from the signature alone (a
+// title that begins with the query begins a word with each of its words).
 struct SearchIndexQueryKey {
     std::uint64_t head = 0;
     std::uint64_t headMask = 0;
@@ -174,7 +185,10 @@ struct SearchIndexQueryKey {
     {}
 
     // The title then begins with the whole query, so every word is in the title.
-    bool titleRankKnown(int lowestKey) const { return size <= 4 && lowestKey % 8 < 2; }
+    bool titleRankKnown(int lowestKey) const
+    {
+        return size <= 4 && lowestKey % kSearchIndexTitleKeys < 2;
+    }
 
     int lowestKey(qsizetype titleSize, const ProductSearchIndex::Chunk::Rank &rank) const
     {
@@ -182,7 +196,7 @@ struct SearchIndexQueryKey {
         int titleRank = 2;
         if (titleSize >= size && (rank.titleHead & headMask) == head)
             titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
-        return codeFlag * 8 + titleRank;
+        return codeFlag * kSearchIndexTitleKeys + titleRank;
     }
 };
 
@@ -433,11 +447,12 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                     return entry->text.contains(word);
                 }))
                 continue;
-            const int codeFlag = lowest < 8 && holdsCode(*entry, exactCodeBytes) ? 0 : 1;
-            const int titleRank =
-                rankKnown ? lowest % 8
-                          : productTitleSearchRankPrepared(titleQuery, words, entry->titleNorm);
-            const int key = codeFlag * 8 + titleRank;
+            const int codeFlag =
+                lowest < kSearchIndexTitleKeys && holdsCode(*entry, exactCodeBytes) ? 0 : 1;
+            const int titleKey = rankKnown
+                                     ? lowest % kSearchIndexTitleKeys
+                                     : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
+            const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
             matches.push_back({key, candidate.chunk->ranks[candidate.at].orderHead, entry});
             ++found[std::size_t(key)];
         }

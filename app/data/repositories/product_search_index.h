@@ -79,8 +79,8 @@ public:
     public:
         // Ids of the entries with that status (letter case ignored; empty or "all" keeps all)
         // matching every word of the query, best first: an exact SKU or barcode (letter case
-        // ignored), then the title rank, then the lower-cased title, then the id. At most
-        // `limit` when limit >= 0.
+        // ignored), then a title each of whose words the query's words begin, then the title
+        // rank, then the lower-cased title, then the id. At most `limit` when limit >= 0.
         QStringList search(const QString &query, const QString &status, qsizetype limit = -1) const;
 
     private:

@@ -127,6 +127,21 @@ int productTitleSearchRankPrepared(const QString &preparedQuery, const QStringLi
     return 4;
 }
 
+bool productSearchWordsStartTitleWords(const QStringList &queryWords,
+                                       const QString &normalizedTitle)
+{
+    if (queryWords.isEmpty())
+        return false;
+    return std::all_of(queryWords.cbegin(), queryWords.cend(), [&](const QString &word) {
+        for (qsizetype at = normalizedTitle.indexOf(word); at >= 0;
+             at = normalizedTitle.indexOf(word, at + 1)) {
+            if (at == 0 || !normalizedTitle.at(at - 1).isLetterOrNumber())
+                return true;
+        }
+        return false;
+    });
+}
+
 QString maskGiftCardCode(const QString &code)
 {
     if (code.size() <= 4)

@@ -50,6 +50,11 @@ bool matchesNormalizedProductSearchText(const QStringList &words, const QString 
 // `queryWords` are productSearchWords of the same query.
 int productTitleSearchRankPrepared(const QString &preparedQuery, const QStringList &queryWords,
                                    const QString &normalizedTitle);
+// True when every query word begins a word of the normalised title (at its start or after a
+// character that is neither letter nor digit): "cola 16" begins words of "cola classic 16",
+// while in "chocolate classic 16031" it only occurs. False for no words.
+bool productSearchWordsStartTitleWords(const QStringList &queryWords,
+                                       const QString &normalizedTitle);
 
 // A gift card code is a bearer secret: paper and screens show "****" and its last four
 // characters ("GC-1234-5678" -> "****5678"); a code of four characters or fewer as it is.

@@ -479,14 +479,40 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
     EXPECT_EQ(await(api.getProduct("g-160")), await(api.getProduct("g-160")));
     EXPECT_EQ(demoCatalogueProductAt(demoCatalogueHandMadeCount() + 159)["title"], "Cola zero 160");
 
+    // Each word of a search on its own, letter case ignored: the hand-made Cola by its variant
+    // "Cola Zero 330 ml", "Chocolate zero 15" since "cola" is inside "chocolate".
     const Json found =
-        await(api.getProducts(std::nullopt, 50, "active", false, 1, QStringLiteral("cola zero")));
+        await(api.getProducts(std::nullopt, 50, "active", false, 1, QStringLiteral("ZERO  cola")));
     ASSERT_GT(fieldOf(fieldOf(found, "meta"), "total").get<int>(), 0);
-    // The hand-made Cola matches by its variant "Cola Zero 330 ml".
+    QStringList foundTitles;
     for (const Json &element : fieldOf(found, "data")) {
         const QString title = ProductModel::fromJson(element).title();
-        EXPECT_TRUE(title == "Cola" || title.startsWith("Cola zero ")) << title.toStdString();
+        foundTitles << title;
+        EXPECT_TRUE(title == "Cola" || title.startsWith("Cola zero ") ||
+                    title.startsWith("Chocolate zero "))
+            << title.toStdString();
     }
+    EXPECT_EQ(foundTitles.mid(0, 3), (QStringList{"Cola", "Chocolate zero 15", "Cola zero 160"}));
+
+    // The type-ahead search lists the products whose title words the query's words begin
+    // first, then those that only contain them, each in catalogue order, at most 20.
+    const auto searchTitles = [&api](const char *query) {
+        const Json answer = await(api.searchProducts(std::nullopt, query));
+        QStringList titles;
+        for (const Json &element : fieldOf(answer, "data"))
+            titles << ProductModel::fromJson(element).title();
+        return titles;
+    };
+    // "Chocolate zero 15" and the hand-made Cola come first in the catalogue.
+    EXPECT_EQ(searchTitles("Zero COLA"),
+              (QStringList{"Cola zero 160", "Cola zero 320", "Cola zero 480", "Cola zero 640",
+                           "Cola zero 800", "Cola zero 960", "Cola", "Chocolate zero 15",
+                           "Chocolate zero 175", "Chocolate zero 335", "Chocolate zero 495",
+                           "Chocolate zero 655", "Chocolate zero 815", "Chocolate zero 975"}));
+    EXPECT_EQ(searchTitles("cola 16"), (QStringList{"Cola classic 16", "Cola zero 160",
+                                                    "Cola golden 416", "Cola classic 816"}));
+    EXPECT_EQ(searchTitles("coconut").size(), 20);
+    EXPECT_TRUE(searchTitles("   ").isEmpty());
 
     for (const char *code : {"8909000000015", "GEN-000001"}) {
         const BarcodeLookupResult hit =

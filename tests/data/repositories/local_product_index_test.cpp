@@ -190,3 +190,41 @@ TEST_F(LocalProductIndexTest, CollectionProductsFallBackToTheCopysRowsNeverToEve
             c.expected)
             << c.collection;
 }
+
+// Dropping several products rebuilds the catalogue on the pool (a few thousand products, so
+// the rebuild outlasts the merge's own preparation): a merge asked meanwhile waits for it and
+// is kept, and a clear meanwhile brings none of it back.
+TEST_F(LocalProductIndexTest, ARemovalOfManyKeepsAMergeAskedMeanwhileAndYieldsToAClear)
+{
+    QList<ProductModel> shelf{indexProduct("p1", "Cola", {"c1"}),
+                              indexProduct("p2", "Cola zero", {"c1"}),
+                              indexProduct("p3", "Tonic", {"c1"}), indexProduct("p4", "Tea")};
+    QStringList dropped{"p2", "p4", "unknown"};
+    for (int n = 0; n < 3000; ++n) {
+        const std::string id = "f" + std::to_string(n);
+        shelf << indexProduct(id.c_str(), "Filler");
+        dropped << QString::fromStdString(id);
+    }
+    await(index->merge(shelf));
+    auto removing = index->removeAll(dropped);
+    auto merging =
+        index->merge({indexProduct("p3", "Tonic water", {"c1"}), indexProduct("p5", "Cola max")});
+    await(std::move(removing));
+    await(std::move(merging));
+    EXPECT_EQ(indexIds(index->all()), (QStringList{"p1", "p3", "p5"}));
+    EXPECT_EQ(indexIds(index->search(QStringLiteral("cola"), QStringLiteral("active"))),
+              (QStringList{"p1", "p5"}));
+    EXPECT_EQ(index->find(QStringLiteral("p3"))->title(), "Tonic water");
+    EXPECT_EQ(indexIds(index->collectionProducts(QStringLiteral("c1"))), (QStringList{"p1", "p3"}));
+    EXPECT_EQ(storedCatalogueIds(*database), (QStringList{"p1", "p3", "p5"}));
+    EXPECT_EQ(row(cache_keys::collectionProducts(QStringLiteral("c1"))),
+              QStringLiteral("[\"p1\",\"p3\"]"));
+
+    auto overtaken = index->removeAll({"p1"});
+    auto clearing = index->clear();
+    await(std::move(overtaken));
+    await(std::move(clearing));
+    await(index->merge({indexProduct("new", "New store's tea")}));
+    EXPECT_EQ(indexIds(index->all()), QStringList{"new"});
+    EXPECT_EQ(storedCatalogueIds(*database), QStringList{"new"});
+}

@@ -74,6 +74,43 @@ TEST(ProductCatalogueTest, RanksExactCodeThenTitleRankThenTitleThenId)
     EXPECT_EQ(catalogue.search(QStringLiteral("cola"), {}, 2).size(), 2);
 }
 
+// "cola" inside "chocolate" ranks after the colas, even where the title order puts it first,
+// and a limit then keeps the colas.
+TEST(ProductCatalogueTest, TitlesWhoseWordsTheQueryBeginsComeBeforeTitlesThatOnlyContainIt)
+{
+    ProductCatalogue catalogue({
+        catalogueProduct("1", "Chocolate classic 16031"),
+        catalogueProduct("2", "Cola zero 160"),
+        catalogueProduct("3", "Fizz", {}, "active", Json{{"vendor", "Cola Co 16"}}),
+        catalogueProduct("4", "Cola classic 16"),
+        catalogueProduct("5", "Lemon soda", Json::array({catalogueVariant("v5", "COLA 16")})),
+        catalogueProduct("6", "Coca-Cola 16 pack"),
+        catalogueProduct("7", "Chocolate 16"),
+    });
+    const struct {
+        const char *query;
+        QStringList titles;
+    } cases[] = {
+        // An exact code first; then the titles the words begin, by title rank ("coca-cola 16
+        // pack" holds the whole query); then the titles that only contain them; then the
+        // products matched outside their title.
+        {"cola 16",
+         {"Lemon soda", "Coca-Cola 16 pack", "Cola classic 16", "Cola zero 160", "Chocolate 16",
+          "Chocolate classic 16031", "Fizz"}},
+        // A word need only begin a title word, not be one: both rank alike, in title order.
+        {"16 CLASSIC", {"Chocolate classic 16031", "Cola classic 16"}},
+        // "late" begins no word: the title rank alone orders them.
+        {"late 16", {"Chocolate 16", "Chocolate classic 16031"}},
+        {"choc", {"Chocolate 16", "Chocolate classic 16031"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(catalogueTitles(catalogue.search(QString::fromUtf8(c.query), {})), c.titles);
+    }
+    EXPECT_EQ(catalogueTitles(catalogue.search(QStringLiteral("cola 16"), {}, 3)),
+              (QStringList{"Lemon soda", "Coca-Cola 16 pack", "Cola classic 16"}));
+}
+
 TEST(ProductCatalogueTest, SearchesAccentFreeVendorTypeAndTagsWithinAStatus)
 {
     ProductCatalogue catalogue({

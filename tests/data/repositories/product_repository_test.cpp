@@ -162,6 +162,64 @@ TEST_F(ProductRepositoryTest, APreloadWithoutMetaStopsAfterTheFirstPage)
     EXPECT_EQ(storedIds(), (QStringList{"p1", "p2"}));
 }
 
+// A product archived on the server leaves the device with the next whole listing: memory, the
+// search, the scan, the collection and the file; a page refresh, or a listing cut short,
+// keeps it sellable. A draft the editor brought is no part of the active listing and stays.
+TEST_F(ProductRepositoryTest, AWholeListingDropsWhatTheServerNoLongerListsAPageRefreshKeepsIt)
+{
+    const auto product = [](const char *id, const char *title, const char *barcode) {
+        Json made = repoProduct(id, title, Json::array({repoVariant(id, barcode)}));
+        made["collection_ids"] = Json::array({"c1"});
+        return made;
+    };
+    const Json cola = product("p1", "Cola", "111");
+    const Json colaZero = product("p2", "Cola zero", "222");
+    const Json tonic = product("p3", "Tonic", "333");
+    const Json tea = product("p4", "Tea", "444");
+    putCopy(Json::array({repoProduct("d1", "Draft cola", {}, "draft")}));
+    servePages({page(Json::array({cola, colaZero, tonic}), 2), page(Json::array({tea}), 2)});
+    await(repository->preloadProducts());
+    const QStringList everything{"d1", "p1", "p2", "p3", "p4"};
+    ASSERT_EQ(storedIds(), everything);
+
+    // Cola zero archived: the server lists it no longer.
+    const QList<FakeResponse> archived{page(Json::array({cola, tonic}), 2),
+                                       page(Json::array({tea}), 2)};
+    servePages(archived);
+    await(repository->refreshProducts(std::nullopt));
+    EXPECT_EQ(storedIds(), everything) << "a page refresh only merges";
+    servePages({archived[0]});
+    await(repository->preloadProducts());
+    EXPECT_EQ(storedIds(), everything) << "a listing whose second page failed";
+    servePages({page(Json::array({cola, tonic}))});
+    await(repository->preloadProducts());
+    EXPECT_EQ(storedIds(), everything) << "a listing that names no pages";
+
+    servePages(archived);
+    await(repository->preloadProducts());
+    EXPECT_EQ(storedIds(), (QStringList{"d1", "p1", "p3", "p4"}));
+    goOffline();
+    for (const std::shared_ptr<ProductRepository> &repo : {repository, makeRepository()}) {
+        SCOPED_TRACE(repo == repository ? "in memory" : "after a restart");
+        EXPECT_EQ(repoIds(await(repo->searchProducts(QStringLiteral("cola")))), QStringList{"p1"});
+        EXPECT_FALSE(await(repo->lookupProductForScan(QStringLiteral("222"))));
+        EXPECT_TRUE(await(repo->lookupProductForScan(QStringLiteral("333"))));
+        EXPECT_EQ(repoIds(await(repo->getCollectionProducts(QStringLiteral("c1"), std::nullopt))),
+                  (QStringList{"p1", "p3", "p4"}));
+        EXPECT_EQ(repoIds(await(repo->getActiveProductsPage(std::nullopt, 1, "all"))),
+                  (QStringList{"d1", "p1", "p3", "p4"}));
+    }
+    connectivity->setForcedOffline(false);
+
+    // An answer without a list proves nothing; an empty listing is a shop with nothing active.
+    servePages({FakeResponse::json(200, Json{{"data", nullptr}})});
+    await(repository->preloadProducts());
+    EXPECT_EQ(storedIds(), (QStringList{"d1", "p1", "p3", "p4"}));
+    servePages({page(Json::array(), 1)});
+    await(repository->preloadProducts());
+    EXPECT_EQ(storedIds(), QStringList{"d1"});
+}
+
 TEST_F(ProductRepositoryTest, PageOneWithinTheWindowIsAnsweredFromMemory)
 {
     servePages({page(Json::array(

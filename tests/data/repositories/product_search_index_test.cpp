@@ -25,8 +25,9 @@ const char *const kSearchIndexTestWords[] = {
 const char *const kSearchIndexTestStatuses[] = {"active", "draft", "ARCHIVED", "Active"};
 
 // The rule as the catalogue states it, over the records themselves: every word of the
-// normalised query in one of the texts; ranked by exact code, title rank, lower-cased title,
-// id. The texts are normalised once per product, each on its own.
+// normalised query in one of the texts; ranked by exact code, whether the words all begin
+// words of the title, title rank, lower-cased title, id. The texts are normalised once per
+// product, each on its own.
 struct PlainScanProduct {
     QStringList texts;
     QStringList codesLower;
@@ -73,6 +74,7 @@ QStringList plainScanIds(const std::vector<PlainScanProduct> &products, const QS
     const QString exactCode = query.trimmed().toLower();
     struct Hit {
         int codeFlag;
+        int wordStartFlag;
         int titleRank;
         QString titleLower;
         QString id;
@@ -87,13 +89,16 @@ QStringList plainScanIds(const std::vector<PlainScanProduct> &products, const QS
         });
         if (!matches)
             continue;
-        hits.push_back({product.codesLower.contains(exactCode) ? 0 : 1,
-                        productTitleSearchRank(query, product.title), product.titleLower,
-                        product.id});
+        hits.push_back(
+            {product.codesLower.contains(exactCode) ? 0 : 1,
+             productSearchWordsStartTitleWords(words, normalizeProductSearchText(product.title))
+                 ? 0
+                 : 1,
+             productTitleSearchRank(query, product.title), product.titleLower, product.id});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        return std::tie(a.codeFlag, a.titleRank, a.titleLower, a.id) <
-               std::tie(b.codeFlag, b.titleRank, b.titleLower, b.id);
+        return std::tie(a.codeFlag, a.wordStartFlag, a.titleRank, a.titleLower, a.id) <
+               std::tie(b.codeFlag, b.wordStartFlag, b.titleRank, b.titleLower, b.id);
     });
     QStringList ids;
     for (const Hit &hit : hits)

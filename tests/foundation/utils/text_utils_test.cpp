@@ -53,6 +53,30 @@ TEST(ProductSearch, TitleRankTable)
             << c.query << " / " << c.title;
 }
 
+TEST(ProductSearch, WordsBeginningTitleWords)
+{
+    const struct {
+        const char *query;
+        const char *title;
+        bool begins;
+    } cases[] = {
+        {"cola 16", "cola classic 16", true},
+        {"cola 16", "chocolate classic 16031", false},
+        {"16 cola", "cola zero 160", true},
+        {"cola", "coca-cola", true}, // after a hyphen
+        {"cola", "(cola) 1l", true}, // after a bracket
+        {"5l", "cola 1.5l", true},   // after a point
+        {"ola", "cola", false},
+        {"cola", "chocolate cola", true}, // a later occurrence begins a word
+        {"", "cola", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(productSearchWordsStartTitleWords(productSearchWords(QString::fromUtf8(c.query)),
+                                                    QString::fromUtf8(c.title)),
+                  c.begins)
+            << c.query << " / " << c.title;
+}
+
 TEST(ProductSearch, EveryWordMustMatchSomeText)
 {
     const QStringList texts{QStringLiteral("Green Tea"), QStringLiteral("SKU-99 Jasmine")};
