@@ -1,5 +1,6 @@
 #include "features/orders/state/preview_commit_controller.h"
 
+#include "data/api/pending_writes.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
@@ -16,8 +17,7 @@ bool isDefiniteCommitRefusal(std::exception_ptr error)
         return true;
     if (isUncertainOutcome(error))
         return false;
-    const std::optional<int> status = failureStatus(error);
-    return status && *status >= 400 && *status < 500 && *status != 408 && *status != 429;
+    return writeOutcome(error) == WriteOutcome::refused;
 }
 
 bool isValidationRefusal(std::exception_ptr error)
