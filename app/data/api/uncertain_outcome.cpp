@@ -72,6 +72,32 @@ bool isUncertainOutcome(std::exception_ptr error)
     }
 }
 
+bool keepsWriteKey(const RequestFailure &failure)
+{
+    return failure.status() == 429 || isUncertainOutcome(failure);
+}
+
+bool keepsWriteKey(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const RequestFailure &failure) {
+        return keepsWriteKey(failure);
+    } catch (const RateLimitException &) {
+        return true;
+    } catch (const NetworkException &network) {
+        if (network.statusCode() == 429)
+            return true;
+    } catch (const ApiException &api) {
+        if (api.statusCode() == 429)
+            return true;
+    } catch (...) {
+    }
+    return isUncertainOutcome(error);
+}
+
 QString newIdempotencyKey()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);

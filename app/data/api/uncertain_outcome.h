@@ -37,6 +37,12 @@ bool isUncertainOutcome(const RequestFailure &failure);
 // anything else, is a certain outcome.
 bool isUncertainOutcome(std::exception_ptr error);
 
+// Whether a failed write keeps its key for the next attempt: an uncertain outcome, or a 429
+// (the server put the write off; it refused nothing). Any other failure is a definite answer,
+// after which the next attempt is a new write under a new key.
+bool keepsWriteKey(const RequestFailure &failure);
+bool keepsWriteKey(std::exception_ptr error);
+
 // A fresh key for one write: made once per dialog or attempt and resent on every retry.
 QString newIdempotencyKey();
 

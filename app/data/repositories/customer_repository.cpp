@@ -38,22 +38,24 @@ QString customerFailureText(std::exception_ptr failure)
     return failureSentence(std::move(failure), {.request = RequestSentence::ownOrWhat});
 }
 
-// A repayment the server may have recorded: its answer never came or cannot be read.
-bool customerRepaymentUncertain(std::exception_ptr failure)
+// A write whose key is kept: its answer never came, cannot be read, or put it off (429).
+bool customerWriteKeepsKey(std::exception_ptr failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const RecordFormatException &) {
         return true;
+    } catch (const CustomerWriteUncertainException &) {
+        return true;
     } catch (...) {
-        return isUncertainOutcome(failure);
+        return keepsWriteKey(failure);
     }
 }
 
-[[noreturn]] void customerRepaymentFail(const QString &sentence, bool uncertain)
+[[noreturn]] void customerWriteFail(const QString &sentence, bool keepsKey)
 {
-    if (uncertain)
-        throw CreditRepaymentUncertainException(sentence.toStdString());
+    if (keepsKey)
+        throw CustomerWriteUncertainException(sentence.toStdString());
     customerFail(sentence);
 }
 
@@ -583,12 +585,15 @@ QCoro::Task<CustomerModel> CustomerRepository::refreshCustomer(QString id)
 QCoro::Task<CustomerModel> CustomerRepository::fetchCustomer(QString id, std::uint64_t generation)
 {
     auto self = shared_from_this();
+    const std::uint64_t writes = m_writes;
     std::exception_ptr failure;
     try {
         auto request = m_api->getCustomer(id);
         const Json body = co_await std::move(request);
         const CustomerModel customer = CustomerModel::fromJson(customerUnwrap(body));
-        remember(customer, generation);
+        // A write answered meanwhile knows better than a read sent before it.
+        if (writes == m_writes)
+            remember(customer, generation);
         co_return customer;
     } catch (...) {
         failure = std::current_exception();
@@ -637,6 +642,7 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
         auto request = m_api->createCustomer(write, localId);
         const Json body = co_await std::move(request);
         const CustomerModel created = CustomerModel::fromJson(customerUnwrap(body));
+        ++m_writes;
         remember(created, generation);
         co_return created;
     } catch (const RequestFailure &failure) {
@@ -645,15 +651,16 @@ QCoro::Task<CustomerModel> CustomerRepository::createCustomer(NewCustomer custom
         if (const auto forbidden = forbiddenFieldsMessage(failure))
             throw CustomerPermissionException(*forbidden);
         if (!customerCreateGotNoAnswer(failure))
-            customerFail(customerServerMessage(failure));
+            customerWriteFail(customerServerMessage(failure), keepsWriteKey(failure));
     } catch (...) {
-        customerFail(QStringLiteral("Failed to create customer: ") +
-                     customerFailureText(std::current_exception()));
+        customerWriteFail(QStringLiteral("Failed to create customer: ") +
+                              customerFailureText(std::current_exception()),
+                          customerWriteKeepsKey(std::current_exception()));
     }
     // Only a creation that got no answer comes this far. The server may hold it with its
     // protected fields; a retry under the same id answers that one.
     if (customerHasProtectedFields(customer))
-        customerFail(QString::fromLatin1(kCustomerProtectedFieldsOffline));
+        customerWriteFail(QString::fromLatin1(kCustomerProtectedFieldsOffline), true);
     qCInfo(lcCustomerRepository).noquote()
         << QStringLiteral("[CustomerRepository] No answer to the creation; keeping it offline");
     NewCustomer offlineCustomer = customer;
@@ -728,6 +735,7 @@ QCoro::Task<CustomerModel> CustomerRepository::updateCustomer(QString id, Custom
         auto request = m_api->updateCustomer(id, customer);
         const Json body = co_await std::move(request);
         const CustomerModel updated = CustomerModel::fromJson(customerUnwrap(body));
+        ++m_writes;
         if (generation == m_generation)
             m_memory.insert(id, updated);
         co_return updated;
@@ -757,6 +765,20 @@ QCoro::Task<CustomerModel> CustomerRepository::addAddress(QString customerId, Ad
             throw CustomerPermissionException(*forbidden);
         throw;
     }
+    // The server's record: it knows which address is the default now, and what else moved.
+    std::optional<CustomerModel> fetched;
+    if (isOnline()) {
+        try {
+            auto fetch = fetchCustomer(customerId, generation);
+            fetched = co_await std::move(fetch);
+        } catch (...) {
+            qCWarning(lcCustomerRepository).noquote()
+                << QStringLiteral("[CustomerRepository] Re-read after an added address failed: ") +
+                       describe(std::current_exception());
+        }
+    }
+    if (fetched)
+        co_return *fetched;
     auto read = getCustomer(customerId);
     const CustomerModel customer = co_await std::move(read);
     QList<CustomerAddress> addresses;
@@ -769,6 +791,7 @@ QCoro::Task<CustomerModel> CustomerRepository::addAddress(QString customerId, Ad
         {.defaultAddress =
              added.isDefault() ? std::optional<CustomerAddress>(added) : customer.defaultAddress(),
          .addresses = addresses});
+    ++m_writes;
     remember(updated, generation);
     co_return updated;
 }
@@ -813,6 +836,11 @@ QCoro::Task<CustomerModel> CustomerRepository::setDefaultAddress(QString custome
 }
 
 // ---- credit --------------------------------------------------------------------------------
+
+bool CustomerRepository::keepsRequestId(std::exception_ptr failure)
+{
+    return failure && customerWriteKeepsKey(std::move(failure));
+}
 
 bool CustomerRepository::isTransientNetworkError(const RequestFailure &failure)
 {
@@ -888,11 +916,10 @@ QCoro::Task<CustomerCreditRepaymentRecord> CustomerRepository::recordCreditRepay
         answer = co_await std::move(first);
     } catch (const RequestFailure &failure) {
         if (!isTransientNetworkError(failure))
-            customerRepaymentFail(prefix + customerServerMessage(failure),
-                                  isUncertainOutcome(failure));
+            customerWriteFail(prefix + customerServerMessage(failure), keepsWriteKey(failure));
     } catch (...) {
-        customerRepaymentFail(prefix + customerFailureText(std::current_exception()),
-                              customerRepaymentUncertain(std::current_exception()));
+        customerWriteFail(prefix + customerFailureText(std::current_exception()),
+                          customerWriteKeepsKey(std::current_exception()));
     }
     if (!answer) {
         // The same key and body: the server records it once even if the first one landed.
@@ -900,18 +927,17 @@ QCoro::Task<CustomerCreditRepaymentRecord> CustomerRepository::recordCreditRepay
             auto second = m_api->createCreditRepayment(customerId, repayment);
             answer = co_await std::move(second);
         } catch (const RequestFailure &failure) {
-            customerRepaymentFail(prefix + customerServerMessage(failure),
-                                  isUncertainOutcome(failure));
+            customerWriteFail(prefix + customerServerMessage(failure), keepsWriteKey(failure));
         } catch (...) {
-            customerRepaymentFail(prefix + customerFailureText(std::current_exception()),
-                                  customerRepaymentUncertain(std::current_exception()));
+            customerWriteFail(prefix + customerFailureText(std::current_exception()),
+                              customerWriteKeepsKey(std::current_exception()));
         }
     }
     try {
         co_return CustomerCreditRepaymentRecord::fromJson(customerUnwrap(*answer));
     } catch (...) {
         // Accepted, yet unreadable: the outcome is still not known for certain.
-        customerRepaymentFail(prefix + customerFailureText(std::current_exception()), true);
+        customerWriteFail(prefix + customerFailureText(std::current_exception()), true);
     }
 }
 

@@ -62,10 +62,11 @@ public:
     {}
 };
 
-// A repayment that may have been recorded: no answer, a time-out, a 408 or 5xx after the
-// repository's own retry, or an answer that cannot be read. Its text reads like any plain
-// failure's; the caller offers a retry with the same key, never a new repayment.
-class CreditRepaymentUncertainException : public std::runtime_error {
+// A creation or a repayment whose key must be kept: it may have happened (no answer, a
+// time-out, a 408 or 5xx, after the repository's own retry where it has one, or an answer that
+// cannot be read), or the server put it off (429). Its text reads like any plain failure's;
+// the caller offers the same write again under the same key, never a new one.
+class CustomerWriteUncertainException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -121,11 +122,15 @@ public:
     QCoro::Task<CustomerModel> refreshCustomer(QString id);
     // Tags, an exemption or a credit limit cannot be kept by a customer made on the device:
     // offline, or when the server's answer was lost, such a creation fails with
-    // kCustomerProtectedFieldsOffline instead of being queued without them.
+    // kCustomerProtectedFieldsOffline instead of being queued without them (uncertain when the
+    // answer was lost: the server may hold it). A 408, 429, 5xx or unreadable answer throws
+    // CustomerWriteUncertainException.
     QCoro::Task<CustomerModel> createCustomer(NewCustomer customer);
     // `customer.address` is not sent.
     QCoro::Task<CustomerModel> updateCustomer(QString id, CustomerWrite customer);
     // `requestId`: the "Idempotency-Key", made once per dialog; none makes one for this call.
+    // Answers the customer read again from the server (the server decides which address is the
+    // default); the remembered copy with the address added when that read fails.
     QCoro::Task<CustomerModel> addAddress(QString customerId, AddressWrite address,
                                           std::optional<QString> requestId = std::nullopt);
     QCoro::Task<CustomerModel> updateAddress(QString customerId, QString addressId,
@@ -145,7 +150,7 @@ public:
     QCoro::Task<CustomerCreditSummary> getCreditSummary(QString customerId);
     // `idempotencyKey`: made once per repayment dialog (newRepaymentKey) and reused on every
     // tap; none makes one for this call. A transient failure is retried once at once with the
-    // same key and body. An uncertain outcome throws CreditRepaymentUncertainException.
+    // same key and body. An uncertain outcome or a 429 throws CustomerWriteUncertainException.
     QCoro::Task<CustomerCreditRepaymentRecord>
     recordCreditRepayment(QString customerId, double amount, QString paymentMethod,
                           std::optional<QString> reference = std::nullopt,
@@ -155,6 +160,10 @@ public:
     QCoro::Task<CustomerCreditStatement> getCreditStatement(QString customerId, QDate from,
                                                             QDate to);
     QCoro::Task<QByteArray> downloadCreditStatementPdf(QString customerId, QDate from, QDate to);
+
+    // Whether a failed creation or repayment keeps its request id for the next attempt; after
+    // any other failure (a duplicate, a refusal, a validation error) the next one is new.
+    static bool keepsRequestId(std::exception_ptr failure);
 
     // Time-outs, a connection that could not be made, and 502/503/504.
     static bool isTransientNetworkError(const RequestFailure &failure);
@@ -195,6 +204,8 @@ private:
     FifoSerializer m_cacheWrites;
     // Bumped by clearCache: work started under an older value stores nothing.
     std::uint64_t m_generation = 0;
+    // Bumped by every write the memory map takes: a read sent before it remembers nothing.
+    std::uint64_t m_writes = 0;
 };
 
 } // namespace kelvra

@@ -63,3 +63,37 @@ TEST(UncertainOutcomeTest, ReadsTheErrorFamilyToo)
     EXPECT_NE(newIdempotencyKey(), newIdempotencyKey());
     EXPECT_EQ(newIdempotencyKey().size(), 36);
 }
+
+TEST(UncertainOutcomeTest, AWriteKeepsItsKeyAfterAnUncertainOutcomeOrA429Only)
+{
+    const struct {
+        const char *name;
+        std::exception_ptr failure;
+        bool keeps;
+    } cases[] = {
+        {"429", std::make_exception_ptr(uncertainOutcomeFailure(FailureKind::BadResponse, 429)),
+         true},
+        {"429 mapped",
+         std::make_exception_ptr(RateLimitException(QStringLiteral("r"), std::nullopt, nullptr)),
+         true},
+        {"503", std::make_exception_ptr(uncertainOutcomeFailure(FailureKind::BadResponse, 503)),
+         true},
+        {"dropped", std::make_exception_ptr(uncertainOutcomeFailure(FailureKind::ConnectionError)),
+         true},
+        {"unreadable", std::make_exception_ptr(UnreadableAnswerException(QStringLiteral("html"))),
+         true},
+        {"422", std::make_exception_ptr(uncertainOutcomeFailure(FailureKind::BadResponse, 422)),
+         false},
+        {"422 mapped",
+         std::make_exception_ptr(
+             ValidationException(QStringLiteral("v"), std::nullopt, nullptr, 422)),
+         false},
+        {"none", std::exception_ptr(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keepsWriteKey(c.failure), c.keeps);
+    }
+    EXPECT_TRUE(keepsWriteKey(uncertainOutcomeFailure(FailureKind::BadResponse, 429)));
+    EXPECT_FALSE(keepsWriteKey(uncertainOutcomeFailure(FailureKind::BadResponse, 409)));
+}

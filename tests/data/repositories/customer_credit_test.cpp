@@ -186,6 +186,8 @@ TEST_F(CustomerCreditTest, ARepaymentThatMayHaveLandedFailsAsUncertain)
         {"503 after the retry", FakeResponse::json(503, Json{{"message", "Try later"}}), true},
         {"500", FakeResponse::json(500, Json{{"message", "Broken"}}), true},
         {"408", FakeResponse::json(408, Json::object()), true},
+        {"429 puts it off, refuses nothing", FakeResponse::json(429, Json{{"message", "Slow"}}),
+         true},
         {"accepted but unreadable", FakeResponse::raw(201, "<html>portal</html>", "text/html"),
          true},
         {"403", FakeResponse::json(403, Json{{"message", "Not allowed"}}), false},
@@ -198,7 +200,7 @@ TEST_F(CustomerCreditTest, ARepaymentThatMayHaveLandedFailsAsUncertain)
         bool failed = false;
         try {
             await(repository->recordCreditRepayment("42", 10, "cash"));
-        } catch (const CreditRepaymentUncertainException &e) {
+        } catch (const CustomerWriteUncertainException &e) {
             failed = uncertain = true;
             EXPECT_TRUE(
                 QString::fromUtf8(e.what()).startsWith("Failed to record credit repayment: "));

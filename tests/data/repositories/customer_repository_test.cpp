@@ -207,6 +207,8 @@ TEST_F(CustomerRepositoryTest, ACreationWithFieldsOnlyTheServerKeepsIsNeverQueue
         EXPECT_EQ(describe(failure),
                   QStringLiteral("Exception: Connect to save tags, tax exemption or a credit "
                                  "limit."));
+        // Refused on the device, nothing was sent; a lost answer may have made it.
+        EXPECT_EQ(CustomerRepository::keepsRequestId(failure), row.online);
         EXPECT_TRUE(queued().empty());
         EXPECT_TRUE(cachedJson().is_null());
     }
@@ -238,7 +240,7 @@ TEST_F(CustomerRepositoryTest, OnlineCreationSendsTheDialogsRequestIdAndKeepsThe
 
 TEST_F(CustomerRepositoryTest, RefusedCreationsGiveTheirOwnExceptions)
 {
-    enum class Kind { duplicate, permission, plain };
+    enum class Kind { duplicate, permission, plain, keepsId };
     struct Case {
         const char *name;
         FakeResponse answer;
@@ -260,16 +262,25 @@ TEST_F(CustomerRepositoryTest, RefusedCreationsGiveTheirOwnExceptions)
          Kind::permission, "You do not have permission to set these fields."},
         {"403 with a text body", FakeResponse::raw(403, "Forbidden", "text/plain"), Kind::plain,
          "Access forbidden."},
+        {"422 refusing a field", FakeResponse::json(422, Json{{"message", "Bad phone"}}),
+         Kind::plain, "Bad phone"},
+        // The creation may have happened, or was only put off: its request id is kept.
         {"500 with a message", FakeResponse::json(500, Json{{"message", "Database is down"}}),
-         Kind::plain, "Database is down"},
+         Kind::keepsId, "Database is down"},
+        {"429", FakeResponse::json(429, Json{{"message", "Slow down"}}), Kind::keepsId,
+         "Slow down"},
+        {"accepted but unreadable", FakeResponse::raw(201, "<html>portal</html>", "text/html"),
+         Kind::keepsId, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         backend.on("POST", kCustomersRoute, c.answer);
-        auto task = repository->createCustomer(sampleNewCustomer());
+        const std::exception_ptr failure =
+            failureOf(repository->createCustomer(sampleNewCustomer()));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(CustomerRepository::keepsRequestId(failure), c.kind == Kind::keepsId);
         try {
-            await(std::move(task));
-            ADD_FAILURE() << "created";
+            std::rethrow_exception(failure);
         } catch (const DuplicateCustomerException &e) {
             EXPECT_EQ(c.kind, Kind::duplicate);
             EXPECT_EQ(e.message(), c.message);
@@ -277,8 +288,10 @@ TEST_F(CustomerRepositoryTest, RefusedCreationsGiveTheirOwnExceptions)
             EXPECT_EQ(c.kind, Kind::permission);
             EXPECT_EQ(e.message(), c.message);
         } catch (const std::runtime_error &e) {
-            EXPECT_EQ(c.kind, Kind::plain);
-            EXPECT_EQ(QString::fromUtf8(e.what()), c.message);
+            EXPECT_NE(c.kind, Kind::duplicate);
+            EXPECT_NE(c.kind, Kind::permission);
+            if (c.message)
+                EXPECT_EQ(QString::fromUtf8(e.what()), c.message);
         }
     }
     EXPECT_TRUE(queued().empty()) << "an answer, even a refusal, is never queued";
@@ -349,12 +362,20 @@ TEST_F(CustomerRepositoryTest, GetCustomerLooksInMemoryThenTheCacheThenTheServer
 TEST_F(CustomerRepositoryTest, AddressChangesGiveTheCustomerAsTheServerNowHoldsIt)
 {
     Json held = customerJson(4, "M");
-    held["addresses"] = Json::array({Json{{"id", 1}, {"address1", "Old"}}});
+    held["addresses"] = Json::array({Json{{"id", 1}, {"address1", "Old"}, {"is_default", true}}});
+    held["default_address"] = held["addresses"][0];
     backend.onJson("GET", kCustomerSearchRoute, Json{{"data", {{"customers", {held}}}}});
     await(repository->searchCustomers(25, "m"));
 
     backend.onJson("POST", "/api/v1/customers/4/addresses",
                    Json{{"data", {{"id", 2}, {"address1", "New"}, {"is_default", true}}}}, 201);
+    // The server's record after the change: the old default is one no longer.
+    Json withNew = customerJson(4, "M");
+    withNew["addresses"] =
+        Json::array({Json{{"id", 1}, {"address1", "Old"}, {"is_default", false}},
+                     Json{{"id", 2}, {"address1", "New"}, {"is_default", true}}});
+    withNew["default_address"] = Json{{"id", 2}, {"address1", "New"}, {"is_default", true}};
+    backend.onJson("GET", kCustomerRoute, Json{{"data", withNew}});
     AddressWrite address;
     address.address1 = QStringLiteral("New");
     address.city = QStringLiteral("Male");
@@ -363,13 +384,22 @@ TEST_F(CustomerRepositoryTest, AddressChangesGiveTheCustomerAsTheServerNowHoldsI
     address.isDefault = true;
     const CustomerModel added =
         await(repository->addAddress("4", address, QStringLiteral("key-1")));
-    ASSERT_EQ(added.addresses().size(), 2);
-    EXPECT_EQ(added.addresses()[1].address1(), "New");
-    EXPECT_EQ(added.defaultAddress()->id(), "2");
-    EXPECT_EQ(backend.lastRequest().header("Idempotency-Key"), "key-1");
-    EXPECT_EQ(
-        keysOf(backend.lastRequest().json()),
-        (std::vector<std::string>{"address1", "city", "country", "country_code", "is_default"}));
+    EXPECT_EQ(added, CustomerModel::fromJson(withNew));
+    EXPECT_EQ(await(repository->getCustomer("4")), added) << "remembered as the server holds it";
+    const RecordedRequest post = backend.requests("POST", "/api/v1/customers/4/addresses").at(0);
+    EXPECT_EQ(post.header("Idempotency-Key"), "key-1");
+    EXPECT_EQ(keysOf(post.json()), (std::vector<std::string>{"address1", "city", "country",
+                                                             "country_code", "is_default"}));
+
+    // When the server cannot be read afterwards, the remembered copy takes the new address.
+    backend.onJson("POST", "/api/v1/customers/4/addresses",
+                   Json{{"data", {{"id", 3}, {"address1", "Third"}, {"is_default", true}}}}, 201);
+    backend.onJson("GET", kCustomerRoute, Json{{"message", "Down"}}, 503);
+    const CustomerModel merged =
+        await(repository->addAddress("4", address, QStringLiteral("key-2")));
+    ASSERT_EQ(merged.addresses().size(), 3);
+    EXPECT_EQ(merged.addresses()[2].address1(), "Third");
+    EXPECT_EQ(merged.defaultAddress()->id(), "3");
 
     backend.onJson("DELETE", "/api/v1/customers/4/addresses/1", Json{{"success", true}});
     Json after = customerJson(4, "M");

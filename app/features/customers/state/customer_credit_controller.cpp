@@ -2,6 +2,7 @@
 
 #include "features/auth/state/auth_provider.h"
 #include "features/checkout/state/checkout_credit.h"
+#include "features/customers/state/customer_changes_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/document_share.h"
@@ -42,10 +43,37 @@ CustomerCreditController::CustomerCreditController(ProviderContainer &container,
     : m_container(container)
     , m_customerId(std::move(customerId))
     , m_share(share ? std::move(share) : Share(&shareOrDownloadBytes))
-{}
+{
+    m_repaymentsWatch = m_container.listen(
+        customerCreditRepaymentsProvider, [this](const CustomerCreditRepaymentsState *before,
+                                                 const CustomerCreditRepaymentsState &now) {
+            const auto mine = [this](const CustomerCreditRepaymentsState &state) {
+                std::optional<CustomerCreditPendingRepayment> pending;
+                if (const auto held = state.pending.constFind(m_customerId);
+                    held != state.pending.constEnd())
+                    pending = *held;
+                return std::pair(std::move(pending), state.running.contains(m_customerId));
+            };
+            if (!before || mine(*before) != mine(now))
+                changed();
+        });
+    m_changesWatch = m_container.listen(
+        customerChangesProvider, [this](const CustomerChange *, const CustomerChange &change) {
+            if (change.customerId != m_customerId)
+                return;
+            if (change.customer)
+                m_customer = change.customer;
+            if (change.creditMoved)
+                load();
+            else
+                changed();
+        });
+}
 
 CustomerCreditController::~CustomerCreditController()
 {
+    m_repaymentsWatch.close();
+    m_changesWatch.close();
     m_tasks.end();
 }
 
@@ -166,59 +194,34 @@ CustomerCreditController::readRepaymentForm(const QString &amountText, const QSt
                                        customerCreditOptional(checked->note));
 }
 
+std::shared_ptr<CustomerCreditRepaymentsNotifier> CustomerCreditController::repayments() const
+{
+    return m_container.notifier(customerCreditRepaymentsProvider);
+}
+
+std::optional<CustomerCreditPendingRepayment> CustomerCreditController::pendingRepayment() const
+{
+    return repayments()->pendingFor(m_customerId);
+}
+
+bool CustomerCreditController::isRepaying() const
+{
+    return repayments()->isRunning(m_customerId);
+}
+
 QCoro::Task<CustomerCreditRepaymentOutcome>
 CustomerCreditController::recordRepayment(CustomerCreditRepaymentForm form,
                                           std::optional<QString> orderId)
 {
-    if (m_repaying)
-        co_return CustomerCreditRepaymentOutcome{CustomerCreditRepaymentStatus::busy, {}};
-    if (!m_pending) {
-        // The repayment's one key, made at the first confirmation.
-        m_pending = CustomerCreditPendingRepayment{
-            std::move(form), std::move(orderId), CustomerRepository::newRepaymentKey(), QString()};
-    }
-    auto sending = sendPending();
-    co_return co_await std::move(sending);
+    // The holder outlives this controller: the write ends there whatever happens here.
+    auto recording = repayments()->record(m_customerId, std::move(form), std::move(orderId));
+    co_return co_await std::move(recording);
 }
 
 QCoro::Task<CustomerCreditRepaymentOutcome> CustomerCreditController::retryRepayment()
 {
-    if (m_repaying)
-        co_return CustomerCreditRepaymentOutcome{CustomerCreditRepaymentStatus::busy, {}};
-    if (!m_pending)
-        co_return CustomerCreditRepaymentOutcome{CustomerCreditRepaymentStatus::refused, {}};
-    auto sending = sendPending();
-    co_return co_await std::move(sending);
-}
-
-QCoro::Task<CustomerCreditRepaymentOutcome> CustomerCreditController::sendPending()
-{
-    const TaskScope::Token life = m_tasks.token();
-    const CustomerCreditPendingRepayment pending = *m_pending;
-    m_repaying = true;
-    changed();
-    CustomerCreditRepaymentOutcome outcome{CustomerCreditRepaymentStatus::recorded, {}};
-    try {
-        std::shared_ptr<CustomerRepository> repository =
-            m_container.read(customerRepositoryProvider);
-        auto recording = repository->recordCreditRepayment(
-            m_customerId, pending.form.amount, pending.form.paymentMethod, pending.form.reference,
-            pending.form.note, pending.orderId, pending.idempotencyKey);
-        co_await std::move(recording);
-    } catch (const CreditRepaymentUncertainException &) {
-        outcome = {CustomerCreditRepaymentStatus::uncertain, failureText(std::current_exception())};
-    } catch (...) {
-        outcome = {CustomerCreditRepaymentStatus::refused, failureText(std::current_exception())};
-    }
-    if (!life)
-        co_return CustomerCreditRepaymentOutcome{CustomerCreditRepaymentStatus::gone, {}};
-    m_repaying = false;
-    if (outcome.status == CustomerCreditRepaymentStatus::uncertain)
-        m_pending->lastFailure = outcome.message;
-    else
-        m_pending.reset();
-    changed();
-    co_return outcome;
+    auto retrying = repayments()->retry(m_customerId);
+    co_return co_await std::move(retrying);
 }
 
 // ---- statement ----------------------------------------------------------------------------
@@ -370,7 +373,7 @@ QString CustomerCreditController::repaymentDetail(const CustomerCreditRepaymentR
 
 QString CustomerCreditController::failureText(std::exception_ptr failure)
 {
-    return withoutExceptionPrefix(describe(std::move(failure))).trimmed();
+    return customerCreditFailureText(std::move(failure));
 }
 
 } // namespace kelvra

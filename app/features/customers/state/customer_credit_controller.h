@@ -3,15 +3,17 @@
 // summary, the share of the limit used, the repayment with one key per repayment the user
 // means to make, the statement and its PDF, and the texts the screen shows.
 //
-// A repayment's key is made when its dialog is first confirmed and kept until the server
-// gives a definite answer: after a time-out, a 5xx or an unreadable answer the same
-// repayment is offered again with the same key (the server records it once), and only a
-// success or a refusal lets a new repayment start. The controller belongs to one screen and
-// reads the repository at each call, so nothing of it outlives the screen or a store switch.
+// Repayments are the store-scoped holder's (customer_credit_repayments_provider): a repayment
+// whose outcome is unknown outlives this controller and its screen, and opening the screen
+// again offers that repayment, not a new one. The summary is read again whenever the account
+// moves (a repayment recorded here or elsewhere, a new limit saved in the editor). The
+// controller belongs to one screen and reads the repository at each call.
 
 #include "data/models/customer_model.h"
 #include "data/repositories/customer_credit.h"
 #include "data/repositories/customer_repository.h"
+#include "features/customers/state/customer_credit_repayments_provider.h"
+#include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QByteArray>
@@ -28,47 +30,6 @@ namespace kelvra {
 
 class AuthState;
 class ProviderContainer;
-
-// What the repayment dialog answers: the amount above zero, "cash", "card" or
-// "bank_transfer", and the trimmed reference and note (none when blank).
-struct CustomerCreditRepaymentForm {
-    CustomerCreditRepaymentForm(double amount, QString paymentMethod,
-                                std::optional<QString> reference, std::optional<QString> note)
-        : amount(amount)
-        , paymentMethod(std::move(paymentMethod))
-        , reference(std::move(reference))
-        , note(std::move(note))
-    {}
-
-    double amount;
-    QString paymentMethod;
-    std::optional<QString> reference;
-    std::optional<QString> note;
-
-    bool operator==(const CustomerCreditRepaymentForm &) const = default;
-};
-
-// A repayment confirmed once and not yet answered for certain.
-struct CustomerCreditPendingRepayment {
-    CustomerCreditRepaymentForm form;
-    std::optional<QString> orderId;
-    QString idempotencyKey;
-    // The last uncertain failure's text; empty before the first answer.
-    QString lastFailure;
-};
-
-enum class CustomerCreditRepaymentStatus {
-    recorded,
-    refused,   // a definite failure: the key is dropped
-    uncertain, // may have been recorded: retry with the same key
-    busy,      // one is already running: nothing was sent
-    gone,      // the controller went meanwhile
-};
-
-struct CustomerCreditRepaymentOutcome {
-    CustomerCreditRepaymentStatus status = CustomerCreditRepaymentStatus::gone;
-    QString message;
-};
 
 // The colour of the share-used bar.
 enum class CustomerCreditBarTone { error, warning, good };
@@ -122,12 +83,11 @@ public:
     static std::optional<CustomerCreditRepaymentForm>
     readRepaymentForm(const QString &amountText, const QString &paymentMethod,
                       const QString &reference, const QString &note);
-    // The repayment confirmed earlier whose outcome is still unknown.
-    const std::optional<CustomerCreditPendingRepayment> &pendingRepayment() const
-    {
-        return m_pending;
-    }
-    bool isRepaying() const { return m_repaying; }
+    // The repayment of this customer confirmed earlier whose outcome is still unknown, on
+    // this screen or an earlier one.
+    std::optional<CustomerCreditPendingRepayment> pendingRepayment() const;
+    // This customer's repayment is being sent (perhaps from a screen left since).
+    bool isRepaying() const;
     // A new repayment gets its key here; while one is pending, this sends the pending one
     // again (same key and body) whatever `form` says.
     QCoro::Task<CustomerCreditRepaymentOutcome> recordRepayment(CustomerCreditRepaymentForm form,
@@ -174,7 +134,7 @@ public:
 private:
     AuthState auth() const;
     void changed();
-    QCoro::Task<CustomerCreditRepaymentOutcome> sendPending();
+    std::shared_ptr<CustomerCreditRepaymentsNotifier> repayments() const;
 
     ProviderContainer &m_container;
     QString m_customerId;
@@ -184,8 +144,8 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     quint64 m_loads = 0;
-    std::optional<CustomerCreditPendingRepayment> m_pending;
-    bool m_repaying = false;
+    Subscription m_repaymentsWatch;
+    Subscription m_changesWatch;
     TaskScope m_tasks;
 };
 

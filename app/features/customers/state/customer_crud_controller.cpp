@@ -1,6 +1,6 @@
 #include "features/customers/state/customer_crud_controller.h"
 
-#include "features/customers/state/customer_admin_provider.h"
+#include "features/customers/state/customer_changes_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -93,10 +93,9 @@ QCoro::Task<CustomerModel> CustomerCrudController::deleteAddress(QString custome
 const NotifierProvider<CustomerCrudController> customerCrudControllerProvider(
     [](Ref &ref) {
         ProviderContainer *container = &ref.container();
-        // Only a list that exists takes the customer: one made later loads the server's.
+        // Every save may move the credit account (a new limit): the pages read it again.
         auto upsert = [container](const CustomerModel &customer) {
-            if (container->exists(customerListProvider))
-                container->notifier(customerListProvider)->upsert(customer);
+            takeWrittenCustomer(*container, customer, true);
         };
         return std::make_shared<CustomerCrudController>(ref.read(customerRepositoryProvider),
                                                         std::move(upsert));

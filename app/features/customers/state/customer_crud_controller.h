@@ -1,9 +1,10 @@
 #pragma once
 // Every write of a retail customer the customer screens make: create, update, and the four
 // address changes. The request bodies, the offline road and the errors are the customer
-// repository's; here each write makes the state busy, puts the customer it answers into the
-// back office's customer list (when that list exists), and passes a failure to its caller
-// unchanged, keeping its text in the state. Store-scoped: a store switch forgets what it holds.
+// repository's; here each write makes the state busy, hands the customer it answers on (into
+// the back office's customer list when that list exists, and to the pages showing that
+// customer), and passes a failure to its caller unchanged, keeping its text in the state.
+// Store-scoped: a store switch forgets what it holds.
 
 #include "data/api/endpoints/customers_api.h"
 #include "data/models/customer_model.h"
@@ -34,7 +35,7 @@ struct CustomerCrudState {
 
 class CustomerCrudController final : public Notifier<CustomerCrudState> {
 public:
-    // Takes each written customer into the customer list.
+    // Takes each written customer in.
     using Upsert = std::function<void(const CustomerModel &)>;
 
     explicit CustomerCrudController(std::shared_ptr<CustomerRepository> repository,

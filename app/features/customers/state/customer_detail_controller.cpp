@@ -5,6 +5,7 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/loyalty_repository.h"
 #include "features/auth/state/auth_provider.h"
+#include "features/customers/state/customer_changes_provider.h"
 #include "features/customers/state/customer_repository_provider.h"
 #include "features/customers/state/customer_search_form.h"
 #include "foundation/errors/exceptions.h"
@@ -13,6 +14,8 @@
 #include "foundation/utils/text_utils.h"
 
 #include <QtCore/QSet>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -73,11 +76,57 @@ QString customFieldValueText(const Json &value)
 CustomerDetailController::CustomerDetailController(ProviderContainer &container, QString customerId)
     : m_container(container)
     , m_customerId(std::move(customerId))
-{}
+{
+    m_changes = m_container.listen(customerChangesProvider,
+                                   [this](const CustomerChange *, const CustomerChange &change) {
+                                       if (change.customerId == m_customerId)
+                                           takeChange(change.customer, change.creditMoved);
+                                   });
+}
 
 CustomerDetailController::~CustomerDetailController()
 {
+    m_changes.close();
     m_tasks.end();
+}
+
+void CustomerDetailController::takeChange(const std::optional<CustomerModel> &customer,
+                                          bool creditMoved)
+{
+    if (m_running) {
+        if (customer)
+            m_changedDuringLoad = customer;
+        m_creditMovedDuringLoad = m_creditMovedDuringLoad || creditMoved;
+        return;
+    }
+    // Before the first load there is nothing shown to correct: that load reads it.
+    if (!m_state.customer)
+        return;
+    if (customer) {
+        m_state.customer = customer;
+        ++m_state.revision;
+        changed();
+    }
+    if (creditMoved)
+        m_tasks.start(readCreditAgain(), u"[Customers] detail credit"_s);
+}
+
+QCoro::Task<> CustomerDetailController::readCreditAgain()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const quint64 read = ++m_creditReads;
+    const QString id = m_customerId;
+    const std::shared_ptr<CustomerRepository> customers =
+        m_container.read(customerRepositoryProvider);
+    auto reading = customerDetailOrNone<CustomerCreditSummary>(
+        [customers, id] { return customers->getCreditSummary(id); });
+    std::optional<CustomerCreditSummary> credit = co_await std::move(reading);
+    if (alive.expired() || read != m_creditReads || m_running)
+        co_return;
+    // Absent when it cannot be read: the card never shows figures the server no longer holds.
+    m_state.credit = std::move(credit);
+    ++m_state.revision;
+    changed();
 }
 
 void CustomerDetailController::start()
@@ -101,6 +150,10 @@ void CustomerDetailController::begin(CustomerRead read)
 QCoro::Task<> CustomerDetailController::load(CustomerRead read)
 {
     const std::weak_ptr<bool> alive = m_alive;
+    // A credit read still running is older than this load's.
+    ++m_creditReads;
+    m_changedDuringLoad.reset();
+    m_creditMovedDuringLoad = false;
     m_state.isLoading = true;
     m_state.error.reset();
     changed();
@@ -123,6 +176,8 @@ QCoro::Task<> CustomerDetailController::load(CustomerRead read)
         m_running = false;
         m_state.isLoading = false;
         m_state.error = failure;
+        m_changedDuringLoad.reset();
+        m_creditMovedDuringLoad = false;
         changed();
         co_return;
     }
@@ -158,14 +213,19 @@ QCoro::Task<> CustomerDetailController::load(CustomerRead read)
         co_return;
 
     m_running = false;
-    m_state.customer = std::move(customer);
+    // A write answered during the load knows better than what the load read before it.
+    m_state.customer = m_changedDuringLoad ? std::move(m_changedDuringLoad) : std::move(customer);
+    m_changedDuringLoad.reset();
     m_state.credit = std::move(creditRead);
     m_state.orders = ordersRead.value_or(QList<OrderModel>());
     m_state.loyaltyAccount = std::move(accountRead);
     m_state.loyaltyTransactions = transactionsRead.value_or(QList<LoyaltyTransaction>());
     m_state.fieldDefinitions = fieldsRead.value_or(QList<OrderCustomFieldModel>());
     m_state.isLoading = false;
+    ++m_state.revision;
     changed();
+    if (std::exchange(m_creditMovedDuringLoad, false))
+        m_tasks.start(readCreditAgain(), u"[Customers] detail credit"_s);
 }
 
 void CustomerDetailController::changed()

@@ -8,12 +8,18 @@
 // is the failure's full text form ("Exception: ..."). The first load takes the repository's
 // remembered copy; Refresh, Retry and a pull read the server again while online, so a change
 // made elsewhere shows. Loads never overlap, and nothing is kept once the controller is gone.
+//
+// While the page is open (under the editor or the credit screen, say), every write of its
+// customer puts the record the server answered in place of the loaded one, and a save or a
+// repayment reads the credit account again; a change that arrives during a load is applied
+// once the load ends, so the load's older copy never wins.
 
 #include "data/models/customer_model.h"
 #include "data/models/loyalty_model.h"
 #include "data/models/order_custom_field_model.h"
 #include "data/models/order_model.h"
 #include "data/repositories/customer_credit.h"
+#include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QDateTime>
@@ -22,6 +28,7 @@
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +50,8 @@ struct CustomerDetailState {
     QList<OrderCustomFieldModel> fieldDefinitions;
     bool isLoading = true;
     std::optional<QString> error;
+    // Moves whenever what the cards show changes (a load, a write's answer, a credit read).
+    std::uint64_t revision = 0;
 };
 
 class CustomerDetailController {
@@ -74,12 +83,21 @@ private:
     void begin(CustomerRead read);
     QCoro::Task<> load(CustomerRead read);
     void changed();
+    // A write of this customer: its answer shown, the credit account read again.
+    void takeChange(const std::optional<CustomerModel> &customer, bool creditMoved);
+    QCoro::Task<> readCreditAgain();
 
     ProviderContainer &m_container;
     QString m_customerId;
     CustomerDetailState m_state;
     std::function<void()> m_onChanged;
     bool m_running = false;
+    // A change heard during a load, applied when it ends.
+    std::optional<CustomerModel> m_changedDuringLoad;
+    bool m_creditMovedDuringLoad = false;
+    // Marks the newest credit read: an older one's answer is dropped.
+    quint64 m_creditReads = 0;
+    Subscription m_changes;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     TaskScope m_tasks;
 };

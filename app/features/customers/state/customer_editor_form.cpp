@@ -55,6 +55,12 @@ CustomerEditorForm::CustomerEditorForm(std::optional<QString> customerId)
     , m_requestId(CustomerRepository::newCustomerRequestId())
 {}
 
+void CustomerEditorForm::creationFailed(std::exception_ptr failure)
+{
+    if (!CustomerRepository::keepsRequestId(std::move(failure)))
+        m_requestId = CustomerRepository::newCustomerRequestId();
+}
+
 void CustomerEditorForm::start(const CustomerModel &customer)
 {
     m_customer = customer;

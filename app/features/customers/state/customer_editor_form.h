@@ -8,9 +8,11 @@
 // save never puts back a value someone else has changed meanwhile. A cleared email or phone
 // is not sent (the server keeps it); a cleared name or note is sent as "".
 //
-// A creation keeps one request id from the editor's opening to its last retry, so a creation
-// whose answer was lost is answered by the server's first one, not made twice. The approval
-// token is never kept here: it goes only into the write it is given to.
+// A creation keeps one request id from the editor's opening until the server answers it for
+// certain, so a creation whose answer was lost (or that was put off) is answered by the
+// server's first one, not made twice; after a refusal (a duplicate, a validation error) the
+// next save is a new creation under a new id. The approval token is never kept here: it goes
+// only into the write it is given to.
 
 #include "data/api/endpoints/customers_api.h"
 #include "data/models/customer_model.h"
@@ -45,8 +47,11 @@ public:
 
     bool isNew() const { return !m_customerId.has_value(); }
     const std::optional<QString> &customerId() const { return m_customerId; }
-    // The creation's one request id, made with the form.
+    // The creation's request id: made with the form, new after a definite refusal.
     const QString &requestId() const { return m_requestId; }
+    // After a failed creation: an uncertain outcome keeps the request id for the retry, any
+    // other failure ends it.
+    void creationFailed(std::exception_ptr failure);
 
     // The editor's copy of the customer (edit mode): every field starts from it. Later calls
     // (an address change) replace the customer but keep what was typed.

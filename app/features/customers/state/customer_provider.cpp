@@ -132,6 +132,10 @@ QCoro::Task<std::optional<CustomerModel>> CustomerCreationNotifier::createCustom
     if (!life)
         co_return created;
     if (failure) {
+        // A refusal ends this creation: the next try is a new one. An outcome not known for
+        // certain keeps the id, so its retry is answered by the first.
+        if (!CustomerRepository::keepsRequestId(failure))
+            m_requestId = CustomerRepository::newCustomerRequestId();
         setState(
             state().copyWith(CustomerCreationStatus::error, std::nullopt, failureText(failure)));
         co_return std::nullopt;

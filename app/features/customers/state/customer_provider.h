@@ -83,8 +83,9 @@ public:
     explicit CustomerCreationNotifier(std::shared_ptr<CustomerRepository> repository);
 
     // The created customer, or none when the creation failed (the reason is in the state).
-    // Never fails. A retry after a failure sends the same request id, so a creation whose
-    // answer was lost is not made twice; a success starts a new one for the next customer.
+    // Never fails. A retry after an uncertain outcome (no answer, a time-out, a 5xx, a 429, an
+    // unreadable answer) sends the same request id, so a creation whose answer was lost is not
+    // made twice; a success or a refusal starts a new one for the next try.
     QCoro::Task<std::optional<CustomerModel>>
     createCustomer(std::optional<QString> address, CustomerFieldValues customFields,
                    std::optional<QString> email, std::optional<QString> firstName,

@@ -540,6 +540,8 @@ void CustomerCreditScreen::refresh()
     m_statement->setEnabled(controller.canOpenStatement());
     m_refresh->setEnabled(!controller.isLoading());
     m_fab->setVisible(controller.offersRepayment());
+    // A repayment sent from a screen left since is still running: wait for its answer.
+    m_fab->setEnabled(!controller.isRepaying());
     placeFab();
     if (controller.isLoading()) {
         m_body->setState(PageState::loading);
@@ -654,6 +656,7 @@ QWidget *CustomerCreditScreen::ordersCard(const CustomerCreditSummary &summary, 
             repay->setAutoRaise(true);
             repay->setIcon(lineIcon(LineIcon::payments, colors.primary));
             repay->setToolTip(u"Record repayment for this order"_s);
+            repay->setEnabled(!m_controller->isRepaying());
             connect(repay, &QToolButton::clicked, this,
                     [this, id = order.id(), total = order.total()] { recordRepayment(id, total); });
             row->addWidget(repay);
@@ -728,7 +731,8 @@ void CustomerCreditScreen::placeFab()
 void CustomerCreditScreen::recordRepayment(std::optional<QString> orderId,
                                            std::optional<double> suggestedAmount)
 {
-    if (!m_controller->customer() || !m_controller->mayRecordRepayments() || m_dialog)
+    if (!m_controller->customer() || !m_controller->mayRecordRepayments() || m_dialog ||
+        m_controller->isRepaying())
         return;
     auto *dialog = new CustomerCreditRepaymentDialog(m_controller->currencyCode(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -790,9 +794,9 @@ CustomerCreditScreen::sendRepaymentTask(QPointer<CustomerCreditRepaymentDialog> 
             dialog->setBusy(false);
             dialog->accept();
         }
+        // The controller reads the account again: the holder told it the account moved.
         SnackBar::show(this, kCustomerCreditRecorded,
                        customerCreditSnack(m_container.read(clockProvider), SnackBarTone::success));
-        m_controller->load();
         break;
     case CustomerCreditRepaymentStatus::refused:
         if (dialog) {

@@ -3,7 +3,9 @@
 // available with the share of the limit used, the outstanding on-credit orders and the
 // repayments. Repayments (for the account or one order) go through the repayment dialog,
 // which stays open while the write runs and offers the same repayment again when its outcome
-// is unknown. A statement for a chosen period opens in a bottom sheet, with its PDF.
+// is unknown, also on a screen opened after the one that sent it was left (the repayment is
+// held for the store's session, not by the screen). A statement for a chosen period opens in
+// a bottom sheet, with its PDF.
 
 #include "data/models/customer_model.h"
 #include "data/repositories/customer_credit.h"

@@ -26,6 +26,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
@@ -236,7 +237,8 @@ void CustomerDetailScreen::render()
         m_body->setCurrentWidget(m_errorPage);
         return;
     }
-    if (m_body->currentWidget() != m_scroll || !m_columns)
+    // Drawn again after a load and after every write's answer heard while shown.
+    if (m_body->currentWidget() != m_scroll || !m_columns || state.revision != m_shownRevision)
         rebuildContent();
     m_body->setCurrentWidget(m_scroll);
 }
@@ -284,9 +286,17 @@ void CustomerDetailScreen::rebuildContent()
     columns->addWidget(m_mainColumn, 2);
     columns->addWidget(m_sidebar, 0);
 
+    // A page drawn again in place keeps where it was scrolled to.
+    const bool inPlace = m_body->currentWidget() == m_scroll && m_scroll->widget();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     delete m_scroll->takeWidget();
     m_scroll->setWidget(page);
+    m_shownRevision = state.revision;
     arrangeColumns();
+    if (inPlace) {
+        page->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+    }
 }
 
 void CustomerDetailScreen::arrangeColumns()

@@ -11,6 +11,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <cstdint>
 #include <memory>
 
 class QFrame;
@@ -107,6 +108,8 @@ private:
     QPushButton *m_openLedger = nullptr;
     QList<QFrame *> m_cards;
     bool m_sideBySide = false;
+    // The controller's revision the content was drawn from.
+    std::uint64_t m_shownRevision = 0;
 };
 
 } // namespace kelvra

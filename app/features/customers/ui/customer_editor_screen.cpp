@@ -30,8 +30,10 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -574,6 +576,7 @@ QCoro::Task<> CustomerEditorScreen::save()
     auto controller = m_container.notifier(customerCrudControllerProvider);
     std::optional<CustomerModel> saved;
     QString failure;
+    std::exception_ptr creationFailure;
     try {
         if (m_form.isNew()) {
             auto creating =
@@ -586,9 +589,13 @@ QCoro::Task<> CustomerEditorScreen::save()
         }
     } catch (...) {
         failure = CustomerEditorForm::saveFailureText(std::current_exception());
+        if (m_form.isNew())
+            creationFailure = std::current_exception();
     }
     if (!self)
         co_return;
+    if (creationFailure)
+        m_form.creationFailed(creationFailure);
     m_saving = false;
     syncBusy();
     if (!saved) {

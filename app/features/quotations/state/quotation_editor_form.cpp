@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -288,6 +289,7 @@ QCoro::Task<QuotationSaveOutcome> QuotationEditorForm::save(ProviderContainer &c
     const std::optional<QString> target = targetId();
     const QString key = m_idempotencyKey;
     bool created = false;
+    std::exception_ptr createFailure;
     QuotationSaveOutcome outcome;
     try {
         const std::shared_ptr<QuotationsRepository> repository =
@@ -298,7 +300,12 @@ QCoro::Task<QuotationSaveOutcome> QuotationEditorForm::save(ProviderContainer &c
             saved = co_await std::move(updating);
         } else {
             auto creating = repository->create(body, key);
-            saved = co_await std::move(creating);
+            try {
+                saved = co_await std::move(creating);
+            } catch (...) {
+                createFailure = std::current_exception();
+                throw;
+            }
             created = true;
             // From now on this opening's saves go to the quotation just made.
             if (!alive.expired())
@@ -319,8 +326,13 @@ QCoro::Task<QuotationSaveOutcome> QuotationEditorForm::save(ProviderContainer &c
         if (created)
             refreshAfterQuotationWrite(container);
     }
-    if (!alive.expired())
+    if (!alive.expired()) {
         m_saving = false;
+        // A refused create ends its key: the next save is a new create (the server may keep
+        // the refusal under the old key). An outcome not known for certain keeps it.
+        if (createFailure && !keepsWriteKey(createFailure))
+            m_idempotencyKey = newIdempotencyKey();
+    }
     co_return outcome;
 }
 

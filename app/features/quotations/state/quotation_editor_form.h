@@ -2,10 +2,13 @@
 // The quotation editor without its widgets: the lines as typed, the checks, the request body
 // and the save (create or update, then the send when asked).
 //
-// A create carries one Idempotency-Key made when the editor opens and resent on every retry,
-// so a create whose answer was lost is answered by the server's first quotation. Once a
-// create has succeeded the editor keeps the new quotation's id: a later save (after a failed
-// send, say) updates that quotation and never creates a second one.
+// A create carries one Idempotency-Key made when the editor opens and resent on every retry
+// while the outcome is not known for certain (no answer, a time-out, a 5xx, a 429, an
+// unreadable answer), so a create whose answer was lost is answered by the server's first
+// quotation; a refused create (a validation error, say) ends the key, and the next save is a
+// new create under a new one. Once a create has succeeded the editor keeps the new
+// quotation's id: a later save (after a failed send, say) updates that quotation and never
+// creates a second one.
 //
 // The numbers of a line are read from its texts; a text that holds no number reads as 0
 // ("1.2.3" in Price is sent as 0, in Qty it fails the check).
@@ -129,7 +132,7 @@ public:
     const std::optional<QString> &id() const { return m_id; }
     // The quotation a save updates: the one opened, else the one an earlier save created.
     std::optional<QString> targetId() const { return m_id ? m_id : m_createdId; }
-    // Made once with the form; every create attempt of this opening sends it.
+    // Made with the form and sent by every create attempt until one is refused.
     const QString &idempotencyKey() const { return m_idempotencyKey; }
 
     // "New quotation"; when editing "Edit quotation" until the quotation is in, then "Edit "

@@ -183,6 +183,33 @@ TEST(CustomerEditorFormTest, ACreationKeepsOneRequestIdAndSendsWhatItHas)
               QStringLiteral("Edit customer Mariyam Shareef"));
 }
 
+TEST(CustomerEditorFormTest, AFailedCreationKeepsItsRequestIdOnlyWhileItsOutcomeIsUnknown)
+{
+    const struct {
+        const char *name;
+        std::exception_ptr failure;
+        bool keeps;
+    } cases[] = {
+        {"duplicate", std::make_exception_ptr(DuplicateCustomerException(QStringLiteral("Exists"))),
+         false},
+        {"forbidden", std::make_exception_ptr(CustomerPermissionException(QStringLiteral("No"))),
+         false},
+        {"refused", std::make_exception_ptr(std::runtime_error("The phone is invalid.")), false},
+        {"unknown or put off",
+         std::make_exception_ptr(CustomerWriteUncertainException("Try later")), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CustomerEditorForm form;
+        const QString before = form.requestId();
+        form.creationFailed(c.failure);
+        EXPECT_EQ(form.requestId() == before, c.keeps);
+        EXPECT_TRUE(form.requestId().startsWith(QStringLiteral("offline_")));
+        EXPECT_EQ(form.newCustomer(kCustomerEditorAllRights, std::nullopt).requestId,
+                  form.requestId());
+    }
+}
+
 TEST(CustomerEditorFormTest, TheApprovalHintNamesWhatIsMissing)
 {
     EXPECT_EQ(CustomerEditorForm::approvalHint({true, false}),

@@ -254,6 +254,35 @@ TEST_F(CustomerCreationNotifierTest, FailureTextsAndTheRequestIdOfARetry)
     EXPECT_FALSE(body.contains("note"));
 }
 
+TEST_F(CustomerCreationNotifierTest, ARefusalEndsTheRequestIdAndAPutOffCreationKeepsIt)
+{
+    Subscription watching =
+        container.listen(customerCreationProvider, [](const auto *, const auto &) {});
+    const auto creation = container.notifier(customerCreationProvider);
+    const auto create = [&] {
+        return await(creation->createCustomer(std::nullopt, {}, std::nullopt,
+                                              QStringLiteral("Hawwa"), std::nullopt,
+                                              QStringLiteral("+9607771234")));
+    };
+    retail.onSequence("POST", kCustomerLookupCreateRoute,
+                      {FakeResponse::json(409, Json{{"error", "duplicate"}}),
+                       FakeResponse::json(422, Json{{"message", "The phone is invalid."}}),
+                       FakeResponse::json(429, Json{{"message", "Slow down"}}),
+                       FakeResponse::json(201, Json{{"data", customerLookupJson(34, "Hawwa")}})});
+    EXPECT_FALSE(create());
+    EXPECT_FALSE(create());
+    EXPECT_FALSE(create());
+    EXPECT_TRUE(create());
+    const QList<RecordedRequest> posts = retail.requests("POST", kCustomerLookupCreateRoute);
+    ASSERT_EQ(posts.size(), 4);
+    EXPECT_NE(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"))
+        << "after a duplicate";
+    EXPECT_NE(posts.at(2).header("Idempotency-Key"), posts.at(1).header("Idempotency-Key"))
+        << "after a validation error";
+    EXPECT_EQ(posts.at(3).header("Idempotency-Key"), posts.at(2).header("Idempotency-Key"))
+        << "a 429 refused nothing: the same creation again";
+}
+
 TEST_F(CustomerCreationNotifierTest, OfflineTheCustomerIsMadeOnTheDevice)
 {
     Subscription watching =

@@ -1,7 +1,7 @@
 // The customer credit screen offscreen against the demo backend: the account's figures and bar,
 // the no-account notice, the repayment dialog's checks and its one key per repayment (kept
-// across an uncertain outcome and a retry), the right that offers repayments, and the
-// statement sheet with its PDF.
+// across an uncertain outcome and a retry, and across leaving the screen), the right that
+// offers repayments, and the statement sheet with its PDF.
 
 #include "features/customers/ui/customer_credit_screen.h"
 
@@ -358,6 +358,50 @@ TEST_F(CustomerCreditScreenTest, AnUncertainRepaymentIsOfferedAgainWithTheSameKe
     ASSERT_TRUE(waitUntil([&] { return !dialog(); }));
     EXPECT_NE(retail.requests("POST", kCreditScreenRepayments).last().header("Idempotency-Key"),
               posts[0].header("Idempotency-Key"));
+}
+
+TEST_F(CustomerCreditScreenTest, ARepaymentLeftUnansweredIsOfferedAgainWhenTheScreenReopens)
+{
+    int lost = 0;
+    retail.onFilter(
+        "POST", kCreditScreenRepayments,
+        [&lost](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (lost++ < 2)
+                return FakeResponse::json(502, Json{{"message", "Bad gateway"}});
+            return answer;
+        });
+    open();
+    screen->repaymentButton()->click();
+    dialog()->referenceField()->setText("R-12");
+    save("12.50");
+    ASSERT_TRUE(waitUntil([&] { return dialog() && !dialog()->isBusy(); }));
+    ASSERT_EQ(dialog()->saveButton()->text(), "Retry");
+    dialog()->cancelButton()->click();
+    // The screen is left, and another one opened later.
+    delete screen;
+    drainEvents();
+    open();
+    screen->repaymentButton()->click();
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(dialog()->saveButton()->text(), "Retry");
+    EXPECT_EQ(dialog()->amountField()->text(), "12.50");
+    EXPECT_EQ(dialog()->referenceField()->text(), "R-12");
+    EXPECT_TRUE(dialog()->amountField()->isReadOnly());
+    dialog()->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialog(); }));
+    EXPECT_EQ(shownSnack(&window), "Credit repayment recorded successfully");
+    ASSERT_TRUE(waitUntil([&] {
+        return !screen->controller().isLoading() && screen->controller().summary() &&
+               toCents(screen->controller().summary()->creditUsed()) == 3250;
+    }));
+    const QList<RecordedRequest> posts = retail.requests("POST", kCreditScreenRepayments);
+    ASSERT_EQ(posts.size(), 3);
+    for (const RecordedRequest &post : posts) {
+        EXPECT_EQ(post.header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
+        EXPECT_EQ(post.json(), posts[0].json());
+    }
+    EXPECT_EQ(screen->controller().summary()->repayments().size(), 3) << "recorded once";
 }
 
 TEST_F(CustomerCreditScreenTest, ARefusedRepaymentShowsTheServersTextInRed)

@@ -5,7 +5,9 @@
 // an offline failure with Retry, and the screen as the router builds it.
 
 #include "features/customers/state/customer_detail_controller.h"
+#include "features/customers/ui/customer_credit_screen.h"
 #include "features/customers/ui/customer_detail_screen.h"
+#include "features/customers/ui/customer_editor_screen.h"
 #include "features/customers/ui/customers_screens.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/constants/app_routes.h"
@@ -13,6 +15,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "support/demo_routes.h"
 #include "support/scoped_time_zone.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
@@ -27,6 +30,8 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
@@ -457,6 +462,73 @@ TEST_F(CustomerDetailScreenTest, TheRouterBuildsThePageForACustomersLocation)
               "/api/v1/customers/c%2F1");
     shown->backButton()->click();
     EXPECT_EQ(router->location(), "/backoffice/customers") << "back where it came from";
+}
+
+TEST_F(CustomerDetailScreenTest, ThePageUnderTheEditorAndTheLedgerShowsWhatTheyWrote)
+{
+    // The demo book answers as the server does: a save with the record it now holds.
+    store->set(QStringLiteral("auth_token"), QStringLiteral("staff-token"));
+    registerDemoCustomerRoutes(retail);
+    registerDemoCustomerFieldRoutes(retail);
+    const QString ibrahim = demo::customerId(1006);
+    ScreenRegistry registry;
+    addCustomerScreens(registry, container);
+    router = makeAppRouter({}, {}, AppRoutes::customerDetailsFor(ibrahim));
+    view = std::make_unique<RouterView>(*router, registry);
+    view->resize(1280, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    CustomerDetailScreen *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto pages = view->findChildren<CustomerDetailScreen *>();
+        page = pages.isEmpty() ? nullptr : pages.first();
+        return page && page->showsContent();
+    }));
+    EXPECT_TRUE(page->cardTexts(u"Credit"_s).contains(u"USD 45.00"_s));
+    EXPECT_FALSE(page->cardTexts(u"Profile"_s).contains(u"Pays on Fridays"_s));
+
+    // The editor over the page: a note and the loyalty card saved.
+    router->push(AppRoutes::customerEditor(ibrahim));
+    CustomerEditorScreen *editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto editors = view->findChildren<CustomerEditorScreen *>();
+        editor = editors.isEmpty() ? nullptr : editors.first();
+        return editor && editor->isReady() && editor->customFieldInput(u"loyalty_card"_s);
+    }));
+    editor->noteField()->setPlainText(u"Pays on Fridays"_s);
+    auto *card = qobject_cast<QLineEdit *>(editor->customFieldInput(u"loyalty_card"_s));
+    ASSERT_NE(card, nullptr);
+    card->setText(u"LC-77"_s);
+    QTest::mouseClick(editor->headerSaveButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return router->location() == AppRoutes::customerDetailsFor(ibrahim); }));
+    ASSERT_TRUE(waitUntil([&] { return page->controller().tasks().isIdle(); }));
+    EXPECT_TRUE(page->cardTexts(u"Profile"_s).contains(u"Pays on Fridays"_s));
+    EXPECT_TRUE(page->cardTexts(u"Custom fields"_s).contains(u"LC-77"_s));
+
+    // The ledger over the page: the whole amount used repaid.
+    router->push(u"/customers/"_s + ibrahim + u"/credit"_s);
+    CustomerCreditScreen *ledger = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto ledgers = view->findChildren<CustomerCreditScreen *>();
+        ledger = ledgers.isEmpty() ? nullptr : ledgers.first();
+        return ledger && !ledger->controller().isLoading() &&
+               ledger->repaymentButton()->isVisible();
+    }));
+    ledger->repaymentButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return ledger->repaymentDialog() != nullptr; }));
+    EXPECT_EQ(ledger->repaymentDialog()->amountField()->text(), u"45.00"_s);
+    ledger->repaymentDialog()->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !ledger->repaymentDialog(); }));
+    ledger->backButton()->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return router->location() == AppRoutes::customerDetailsFor(ibrahim); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return page->controller().tasks().isIdle() &&
+               page->cardTexts(u"Credit"_s).contains(u"USD 0.00"_s);
+    })) << page->cardTexts(u"Credit"_s).join(u" | "_s).toStdString();
+    EXPECT_TRUE(page->cardTexts(u"Profile"_s).contains(u"Pays on Fridays"_s));
+    EXPECT_EQ(retail.count("PUT", kCustomerDetailOne), 1);
 }
 
 TEST(CustomerDetailRulesTest, LabelsTitlesAndPointsReadAsTheyShould)

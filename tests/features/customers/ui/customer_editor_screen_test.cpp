@@ -294,15 +294,51 @@ TEST_F(CustomerEditorScreenTest, ACreationShowsTheServersRefusalsAndKeepsTheForm
     }));
     EXPECT_TRUE(screen->taxExemptSwitch()->isChecked());
 
-    // Online again, the same opening creates under the same request id.
+    // Online again the creation goes under a new request id: the refusal ended the first.
     reachable = true;
     network->change({ConnectionKind::wired});
     ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
     clickSave();
     ASSERT_TRUE(waitUntil([&] { return snack().startsWith(u"Created Ahmed"_qs); }));
-    EXPECT_EQ(sent("POST", u"/api/v1/customers"_qs).last().header("Idempotency-Key"), key);
+    EXPECT_NE(sent("POST", u"/api/v1/customers"_qs).last().header("Idempotency-Key"), key);
     EXPECT_EQ(json::member(sent("POST", u"/api/v1/customers"_qs).last().json(), "tax_exempt"),
               Json(true));
+}
+
+TEST_F(CustomerEditorScreenTest, ACreationKeepsItsRequestIdOnlyWhileItsOutcomeIsUnknown)
+{
+    // Each answer the server gives in turn; then the demo book answers as it does.
+    QList<int> answers = {409, 503, 429, 422};
+    retail.onFilter(
+        "POST", u"/api/v1/customers"_qs,
+        [&answers](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (answers.isEmpty())
+                return next();
+            const int status = answers.takeFirst();
+            if (status == 409)
+                return FakeResponse::json(409,
+                                          Json{{"message", "A customer with this phone exists."},
+                                               {"data", {{"duplicate_field", "phone"}}}});
+            return FakeResponse::json(status, Json{{"message", "Not now"}});
+        });
+    show(std::nullopt);
+    screen->phoneField()->setText(u"+9607705555"_qs);
+    screen->firstNameField()->setText(u"Nashwa"_qs);
+    // refused, unknown (5xx), put off (429), refused, created
+    const bool sameAsBefore[] = {false, false, true, true, false};
+    QList<QByteArray> keys;
+    for (const bool same : sameAsBefore) {
+        const int before = retail.count("POST", u"/api/v1/customers"_qs);
+        clickSave();
+        ASSERT_TRUE(waitUntil([&] {
+            return retail.count("POST", u"/api/v1/customers"_qs) > before && !screen->isBusy();
+        }));
+        keys << sent("POST", u"/api/v1/customers"_qs).last().header("Idempotency-Key");
+        if (keys.size() > 1)
+            EXPECT_EQ(keys.last() == keys[keys.size() - 2], same) << keys.size();
+    }
+    ASSERT_TRUE(waitUntil([&] { return snack().startsWith(u"Created Nashwa"_qs); }));
+    EXPECT_EQ(retail.count("POST", u"/api/v1/customers"_qs), 5);
 }
 
 TEST_F(CustomerEditorScreenTest, TheAddressesCardListsTheDefaultFirstAddsAndDeletes)

@@ -476,25 +476,44 @@ TEST_F(CustomerImportScreenTest, FailuresGoToTheErrorBanner)
     EXPECT_EQ(shownSnack(&window), QString());
 }
 
-TEST_F(CustomerImportScreenTest, TheDemoBackendCompletesAJobAfterTwoPolls)
+TEST_F(CustomerImportScreenTest, TheDemoBackendImportsTheUploadedRowsAndNamesTheBadOne)
 {
+    store->set(QStringLiteral("auth_token"), QStringLiteral("staff-token"));
+    registerDemoCustomerRoutes(retail);
     registerDemoCustomerImportRoutes(retail);
+    csvBytes = "first_name,last_name,email,phone\n"
+               "Hawwa,Rasheed,hawwa.r@example.mv,+9607712001\n"
+               "Yoosuf,Ali,yoosuf@example.mv,\n"
+               "Zahira,Manik,not-an-email,+9607712003\n"
+               "Adam,Shakir,,+9607712004\n"
+               "Raniya,Fahmy,raniya@example.mv,+9607712005\n";
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    csv.write(csvBytes);
+    csv.close();
     chooseCsv();
     startImport();
     EXPECT_EQ(screen->progressTitle()->text(), QStringLiteral("Import pending"));
     advance(2s);
     EXPECT_EQ(screen->progressTitle()->text(), QStringLiteral("Import processing"));
+    EXPECT_EQ(screen->rowsLabel()->text(), QStringLiteral("2 of 5 rows processed"));
     advance(2s);
     settle();
     EXPECT_EQ(screen->progressTitle()->text(), QStringLiteral("Import completed"));
-    EXPECT_TRUE(shownTexts(screen).contains(QStringLiteral("Created: 10")));
-    ASSERT_TRUE(screen->downloadErrorsButton()->isVisibleTo(screen));
+    EXPECT_EQ(screen->rowsLabel()->text(), QStringLiteral("5 of 5 rows processed"));
+    const QStringList texts = shownTexts(screen);
+    for (const char *expected : {"Created: 4", "Skipped: 0", "Errors: 1"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(container.read(customerListProvider).total, 68 + 4) << "the list shows them";
 
+    ASSERT_TRUE(screen->downloadErrorsButton()->isVisibleTo(screen));
     QTest::mouseClick(screen->downloadErrorsButton(), Qt::LeftButton);
     settle();
     QFile report(saver->folder.filePath(QStringLiteral("customer-import-imp-1-errors.csv")));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(report.readAll().startsWith("row,email,phone,error\n"));
+    EXPECT_EQ(report.readAll(), QByteArray("row,email,phone,error\n"
+                                           "4,not-an-email,+9607712003,The email must be a valid "
+                                           "email address.\n"));
     QTest::mouseClick(screen->templateButton(), Qt::LeftButton);
     settle();
     EXPECT_EQ(shownSnack(&window), QStringLiteral("Customer template saved"));

@@ -542,7 +542,14 @@ TEST_F(NewOrderControllerTest, ATypedAddressTakesAnExactSavedMatchElseAsksAndMay
     addressNew["id"] = "a-8";
     Json customerJson = newOrderTestCustomer().toJson();
     customerJson["addresses"] = Json::array({saved});
-    retail.onJson("GET", u"/api/v1/customers/c-1"_qs, {{"data", customerJson}});
+    // The server's record holds the address once it was posted.
+    retail.on("GET", u"/api/v1/customers/c-1"_qs,
+              [this, customerJson, addressNew](const RecordedRequest &, const RouteParams &) {
+                  Json held = customerJson;
+                  if (retail.count("POST", u"/api/v1/customers/c-1/addresses"_qs) > 0)
+                      held["addresses"].push_back(addressNew);
+                  return FakeResponse::json(200, {{"data", held}});
+              });
     retail.onJson("POST", u"/api/v1/customers/c-1/addresses"_qs, {{"data", addressNew}}, 201);
     answer = true;
     const CustomerAddress kept = await(controller().resolveTypedAddress(differing));

@@ -1,7 +1,8 @@
 // The quotation editor offscreen against a small quotation book on loopback: "Save & send" on
 // a new quotation creates it, sends it and opens its page; a send that fails after the create
 // leaves the editor on the created quotation, so the retry updates and sends it (one
-// Idempotency-Key per opening, resent by a retried create); an edit of a sent quotation makes
+// Idempotency-Key per opening, resent by a retried create while its outcome is unknown, new
+// after a refusal); an edit of a sent quotation makes
 // no send call; the checks stop a save; the remove button shows only with two lines; the
 // product picker shows only the newest text's answer. Pictured at 1024x768 in both themes.
 
@@ -343,6 +344,37 @@ TEST_F(QuotationEditorScreenTest, AFailedSendKeepsTheCreatedQuotationSoTheRetryU
     EXPECT_FALSE(second.isEmpty());
     EXPECT_NE(second, key);
     EXPECT_EQ(sent("POST", u"/api/v1/quotations/qt_2/send"_qs).size(), 0);
+}
+
+TEST_F(QuotationEditorScreenTest, ACreateKeepsItsKeyOnlyWhileItsOutcomeIsUnknown)
+{
+    // The server's answers in turn; then the book creates as it does.
+    QList<int> answers = {422, 503, 429, 422};
+    retail.onFilter(
+        "POST", kQuotationEditorCreate,
+        [&answers](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (answers.isEmpty())
+                return next();
+            return FakeResponse::json(answers.takeFirst(), Json{{"message", "Not this time"}});
+        });
+    show();
+    fillNew();
+    // refused, unknown (5xx), put off (429), refused, created
+    const bool sameAsBefore[] = {false, false, true, true, false};
+    QList<QByteArray> keys;
+    for (const bool same : sameAsBefore) {
+        const qsizetype before = sent("POST", kQuotationEditorCreate).size();
+        QTest::mouseClick(screen->saveDraftButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return sent("POST", kQuotationEditorCreate).size() > before && !screen->isSaving();
+        }));
+        keys << sent("POST", kQuotationEditorCreate).last().header("idempotency-key");
+        EXPECT_FALSE(keys.last().isEmpty());
+        if (keys.size() > 1)
+            EXPECT_EQ(keys.last() == keys[keys.size() - 2], same) << keys.size();
+    }
+    ASSERT_TRUE(waitUntil([&] { return router->location() == u"/quotations/qt_1"_qs; }));
+    EXPECT_EQ(book->byId.size(), 1);
 }
 
 TEST_F(QuotationEditorScreenTest, AnEditLoadsTheQuotationAndASentOneIsUpdatedWithoutASendCall)
