@@ -25,25 +25,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// Store, staff member and backend: a change of any of them starts the map afresh.
-struct PreparationErrorsScope {
-    QString storeId;
-    QString staffId;
-    std::optional<StoreBackend> backend;
-    bool operator==(const PreparationErrorsScope &) const = default;
-};
-
-PreparationErrorsScope preparationErrorsScopeOf(const AuthState &auth)
-{
-    PreparationErrorsScope scope;
-    if (auth.selectedStore())
-        scope.storeId = auth.selectedStore()->id();
-    if (auth.staff())
-        scope.staffId = auth.staff()->id();
-    scope.backend = auth.selectedStoreBackend();
-    return scope;
-}
-
 // Who the print journal says printed: the staff member, else the platform user, else the user.
 QString restaurantDocumentStaffName(const AuthState &auth)
 {
@@ -144,14 +125,5 @@ const Provider<std::shared_ptr<RestaurantDocumentService>> restaurantDocumentSer
         return std::make_shared<RestaurantServerDocuments>(std::move(setup));
     },
     ProviderOptions{u"restaurantDocumentServiceProvider"_s});
-
-const NotifierProvider<RestaurantPreparationOrderErrorsNotifier>
-    restaurantPreparationOrderErrorsProvider(
-        [](Ref &ref) {
-            ref.watchSelect(authProvider, preparationErrorsScopeOf);
-            return std::make_shared<RestaurantPreparationOrderErrorsNotifier>();
-        },
-        ProviderOptions{u"restaurantPreparationOrderErrorsProvider"_s, false,
-                        QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

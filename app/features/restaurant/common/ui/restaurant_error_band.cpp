@@ -1,5 +1,6 @@
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 
+#include "foundation/theme/app_theme.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"

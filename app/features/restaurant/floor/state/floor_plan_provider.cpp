@@ -2,6 +2,7 @@
 
 #include "data/api/request_failure.h"
 #include "data/repositories/restaurant/floor_plan_repository.h"
+#include "features/restaurant/common/state/restaurant_change_signals_provider.h"
 #include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/floor/state/floor_plan_repository_provider.h"
 #include "foundation/constants/storage_keys.h"
@@ -10,6 +11,7 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "storage/secure_storage_provider.h"
@@ -711,6 +713,29 @@ QCoro::Task<> FloorPlanNotifier::assignServerToSection(QString sectionId, QStrin
 
 // ---- entry -------------------------------------------------------------------------------
 
+namespace {
+
+void floorReloadShownTables(std::shared_ptr<FloorPlanNotifier> floor)
+{
+    if (!floor || floor->isDisposed())
+        return;
+    const std::optional<QString> plan = floor->state().selectedFloorPlanId;
+    if (!plan)
+        return;
+    startDetached(
+        [](std::shared_ptr<FloorPlanNotifier> holder, QString id) -> QCoro::Task<> {
+            try {
+                auto loading = holder->loadTables(std::move(id));
+                co_await std::move(loading);
+            } catch (...) {
+                // The floor keeps its own error; the change stands either way.
+            }
+        }(std::move(floor), *plan),
+        u"[KDS] floor tables after a bump"_s);
+}
+
+} // namespace
+
 const NotifierProvider<FloorPlanNotifier> floorPlanProvider(
     [](Ref &ref) {
         // Made anew with the repository (the clear-all discards both).
@@ -724,6 +749,9 @@ const NotifierProvider<FloorPlanNotifier> floorPlanProvider(
             *ref.read(clockProvider));
         // Someone may still hold the old holder: its timer must stop with the entry.
         std::weak_ptr<FloorPlanNotifier> weak = notifier;
+        // The orders changed elsewhere (a kitchen bump): the shown floor's tables again.
+        ref.listen(restaurantOrdersChangedProvider,
+                   [weak](const int *, const int &) { floorReloadShownTables(weak.lock()); });
         ref.onDispose([weak] {
             if (const auto held = weak.lock())
                 held->dispose();

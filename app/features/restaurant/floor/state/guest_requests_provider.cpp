@@ -4,7 +4,7 @@
 #include "data/api/restaurant/table_qr_api_provider.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/kitchen/state/kds_provider.h"
+#include "features/restaurant/common/state/kds_failure.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/state/provider_container.h"

@@ -12,13 +12,13 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;

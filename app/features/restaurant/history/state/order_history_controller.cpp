@@ -2,7 +2,7 @@
 
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/restaurant/orders/state/restaurant_order_provider.h"
+#include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 

@@ -3,9 +3,9 @@
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/auth/state/auth_provider.h"
+#include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/history/state/order_history_controller.h"
-#include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "foundation/state/provider_container.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 

@@ -5,7 +5,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
-#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/common/state/restaurant_change_signals_provider.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/errors/exceptions.h"
@@ -52,29 +52,6 @@ QCoro::Task<> kdsHandTicketsOn(ProviderContainer *container, QList<KitchenStatio
         co_return;
     auto running = handOn(std::move(stations), std::move(tickets));
     co_await std::move(running);
-}
-
-// The floor holder is only asked when it exists: one that was never made has no floor shown.
-void kdsReloadFloorTables(ProviderContainer *container)
-{
-    if (!container->exists(floorPlanProvider))
-        return;
-    const std::shared_ptr<FloorPlanNotifier> floor = container->notifier(floorPlanProvider);
-    if (floor->isDisposed())
-        return;
-    const std::optional<QString> plan = floor->state().selectedFloorPlanId;
-    if (!plan)
-        return;
-    startDetached(
-        [](std::shared_ptr<FloorPlanNotifier> holder, QString id) -> QCoro::Task<> {
-            try {
-                auto loading = holder->loadTables(std::move(id));
-                co_await std::move(loading);
-            } catch (...) {
-                // The floor keeps its own error; the bump stands either way.
-            }
-        }(floor, *plan),
-        u"[KDS] floor tables after a bump"_s);
 }
 
 } // namespace
@@ -205,30 +182,6 @@ void KdsTicketTimes::forgetUnseenSince(const QDateTime &before)
 }
 
 // ---- holder ----------------------------------------------------------------------------------
-
-QString kdsFailureText(std::exception_ptr error)
-{
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const RequestFailure &failure) {
-        // The restaurant client's failure carries the AppException its error mapping made.
-        if (const std::exception_ptr under = failure.error()) {
-            try {
-                std::rethrow_exception(under);
-            } catch (const AppException &exception) {
-                return exception.toString();
-            } catch (...) {
-            }
-        }
-        return QString::fromUtf8(failure.what());
-    } catch (const KdsStateError &state) {
-        return state.message();
-    } catch (...) {
-    }
-    return describe(error);
-}
 
 KdsNotifier::KdsNotifier(ApiSource api, std::chrono::milliseconds pollingInterval, Clock &clock,
                          Hooks hooks)
@@ -863,7 +816,10 @@ const NotifierProvider<KdsNotifier> kdsProvider(
                                           QList<KitchenTicketModel> tickets) {
             return kdsHandTicketsOn(container, std::move(stations), std::move(tickets));
         };
-        hooks.bumped = [container] { kdsReloadFloorTables(container); };
+        // What shows the tables follows a bump by itself.
+        hooks.bumped = [container] {
+            container->notifier(restaurantOrdersChangedProvider)->bump();
+        };
         auto notifier = std::make_shared<KdsNotifier>(
             [container] { return container->read(kitchenApiProvider); }, interval,
             *ref.read(clockProvider), std::move(hooks));

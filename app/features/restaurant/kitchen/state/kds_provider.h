@@ -8,6 +8,7 @@
 // flight. Store-scoped: the clear-all disposes it, timer included.
 
 #include "data/models/restaurant/kitchen_model.h"
+#include "features/restaurant/common/state/kds_failure.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
@@ -32,15 +33,6 @@ namespace kelvra {
 class Clock;
 class ClockTimer;
 class KitchenApi;
-
-// An operation that cannot run in the present state ("Ticket t1 not in local state").
-class KdsStateError : public std::logic_error {
-public:
-    explicit KdsStateError(const QString &message)
-        : std::logic_error(message.toStdString())
-    {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 // Replaced whole on every change.
 struct KdsState {
@@ -216,11 +208,6 @@ private:
     KdsTicketTimes m_ticketTimes;
     TaskScope m_tasks;
 };
-
-// The text a kitchen failure is shown as: the AppException's text form ("AppException: " +
-// message + " (code: " + code + ")"), also the one a request failure carries; a state error's
-// message; another failure's text form.
-QString kdsFailureText(std::exception_ptr error);
 
 class ProviderContainer;
 

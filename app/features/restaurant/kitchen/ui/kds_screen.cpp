@@ -38,11 +38,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-class KdsSystemAlertSound final : public AlertSound {
-public:
-    void play() override { QApplication::beep(); }
-};
-
 bool kdsScreenRefreshingEvent(const QString &event)
 {
     return event == u"ticket.created"_s || event == u"ticket.updated"_s ||
@@ -59,11 +54,6 @@ QCoro::Task<> kdsScreenHeld(std::shared_ptr<KdsNotifier> holder, QCoro::Task<> t
 using KdsScreenSessionKey = std::pair<std::optional<QString>, std::optional<StoreBackend>>;
 
 } // namespace
-
-std::shared_ptr<AlertSound> systemAlertSound()
-{
-    return std::make_shared<KdsSystemAlertSound>();
-}
 
 KdsScreen::KdsScreen(ProviderContainer &container, std::shared_ptr<AlertSound> sound,
                      QWidget *parent)

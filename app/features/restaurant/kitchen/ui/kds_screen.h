@@ -8,11 +8,14 @@
 // full screen while the page is shown; leaving the page gives the window its old state back.
 
 #include "data/models/restaurant/kitchen_model.h"
+#include "features/restaurant/common/ui/restaurant_alert_sound.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/snack_bar.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -20,7 +23,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -36,18 +38,7 @@ class KdsNotifier;
 class KdsPrintingControls;
 class KdsTicketBoard;
 class ProviderContainer;
-class SnackBar;
 struct KdsState;
-
-// The platform's standard alert, played when new tickets arrive.
-class AlertSound {
-public:
-    virtual ~AlertSound() = default;
-    virtual void play() = 0;
-};
-
-// QApplication::beep: the desktop's alert sound.
-std::shared_ptr<AlertSound> systemAlertSound();
 
 class KdsScreen : public QWidget {
     Q_OBJECT

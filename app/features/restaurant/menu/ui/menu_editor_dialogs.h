@@ -5,8 +5,8 @@
 // descriptions are shown as plain text.
 
 #include "data/models/restaurant/menu_model.h"
-#include "features/restaurant/common/ui/menu_dialog_parts.h"
 #include "features/restaurant/menu/state/menu_editor_form.h"
+#include "features/restaurant/menu/ui/menu_save_dialog.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QDialog>

@@ -6,8 +6,8 @@
 // menus as they are at opening. Names and descriptions are shown as plain text.
 
 #include "data/models/restaurant/menu_model.h"
-#include "features/restaurant/common/ui/menu_dialog_parts.h"
 #include "features/restaurant/menu/state/menu_item_form.h"
+#include "features/restaurant/menu/ui/menu_save_dialog.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

@@ -4,6 +4,7 @@
 #include "data/api/request_failure.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
+#include "features/restaurant/common/state/restaurant_change_signals_provider.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
@@ -487,6 +488,12 @@ const NotifierProvider<RestaurantOfflineReadinessNotifier> restaurantOfflineRead
                                                    const RestaurantSettingsState &next) {
             if (!previous || readinessSettingsSignal(*previous) != readinessSettingsSignal(next))
                 changedOnline();
+        });
+        // A kitchen station or its routing changed: the stored context is stale whatever the
+        // connection says.
+        ref.listen(restaurantSetupChangedProvider, [weak](const int *, const int &) {
+            if (const auto held = weak.lock())
+                held->refreshInBackground(true, true);
         });
         ref.onDispose([weak] {
             if (const auto held = weak.lock())

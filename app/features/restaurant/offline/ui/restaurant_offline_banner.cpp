@@ -7,6 +7,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/shell/sync_view_style.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QBoxLayout>

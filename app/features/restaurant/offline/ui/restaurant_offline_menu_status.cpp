@@ -7,6 +7,7 @@
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/shell/sync_view_style.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>

@@ -698,6 +698,25 @@ QCoro::Task<> emailOrderReceipt(ProviderContainer &container, QString restaurant
     co_await std::move(sending);
 }
 
+QCoro::Task<bool> printOrderReceipt(ProviderContainer &container, QString orderId,
+                                    QString orderNumber, bool system)
+{
+    const std::shared_ptr<RestaurantDocumentService> documents =
+        container.read(restaurantDocumentServiceProvider);
+    auto printing = documents->print(RestaurantDocument::receipt, std::move(orderId),
+                                     std::move(orderNumber), std::nullopt, false, system);
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<QByteArray> loadOrderReceiptPdf(ProviderContainer &container, QString orderId)
+{
+    const std::shared_ptr<RestaurantDocumentService> documents =
+        container.read(restaurantDocumentServiceProvider);
+    auto loading = documents->loadPdf(RestaurantDocument::receipt, std::move(orderId), std::nullopt,
+                                      std::nullopt, false);
+    co_return co_await std::move(loading);
+}
+
 // ---- texts ----
 
 namespace order_payment_text {

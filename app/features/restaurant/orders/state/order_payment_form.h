@@ -17,6 +17,7 @@
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "foundation/utils/json.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -278,6 +279,12 @@ QCoro::Task<bool> orderReceiptPrintsItself(ProviderContainer &container,
 // the selected store is no longer `restaurantId`.
 QCoro::Task<> emailOrderReceipt(ProviderContainer &container, QString restaurantId, QString orderId,
                                 QString address);
+// Prints the order's receipt through the restaurant's document service, on the system's print
+// dialog when `system`; true once the print was handed on.
+QCoro::Task<bool> printOrderReceipt(ProviderContainer &container, QString orderId,
+                                    QString orderNumber, bool system);
+// The order's receipt as a PDF from the restaurant's document service.
+QCoro::Task<QByteArray> loadOrderReceiptPdf(ProviderContainer &container, QString orderId);
 
 namespace order_payment_text {
 QString title();

@@ -12,6 +12,7 @@
 
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
+#include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/stream_provider.h"
@@ -59,19 +60,6 @@ struct CurrentOrderState {
 
     bool operator==(const CurrentOrderState &) const = default;
 };
-
-// The sentence a failed order action shows: an application error's or a state error's message,
-// a failed answer's "message", else "Connection interrupted. Check the connection and retry."
-// for a transport failure and "Could not update the order. Refresh it and retry." for anything
-// else. The failure is logged without address, query, body or headers.
-QString restaurantOrderError(std::exception_ptr failure);
-// A failure's text form: "Bad state: " + message for a state error, an application error's
-// toString(), else its what().
-QString restaurantOrderFailureText(std::exception_ptr failure);
-// A failure as the log may name it: a failed request's kind, HTTP status and only an answered
-// request's message (a transport's own text may name the host); else as
-// restaurantOrderFailureText. Empty without a failure.
-QString restaurantOrderFailureLogText(std::exception_ptr failure);
 
 // The table with `status` and nothing of an order, a server or guests left on it.
 TableModel freedRestaurantTable(const TableModel &table, TableStatus status);

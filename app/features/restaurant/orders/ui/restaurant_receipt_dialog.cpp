@@ -1,14 +1,12 @@
 #include "features/restaurant/orders/ui/restaurant_receipt_dialog.h"
 
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/common/ui/email_receipt_dialog.h"
 #include "features/restaurant/common/ui/menu_dialog_parts.h"
 #include "features/restaurant/orders/state/order_payment_form.h"
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "services/printing/restaurant/restaurant_document_service.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -275,10 +273,7 @@ QCoro::Task<> RestaurantReceiptCompletionDialog::autoPrint()
 QCoro::Task<> RestaurantReceiptCompletionDialog::printReceipt(bool system)
 {
     const QPointer<RestaurantReceiptCompletionDialog> self(this);
-    const std::shared_ptr<RestaurantDocumentService> documents =
-        m_container.read(restaurantDocumentServiceProvider);
-    auto printing = documents->print(RestaurantDocument::receipt, m_params.orderId,
-                                     m_params.orderNumber, std::nullopt, false, system);
+    auto printing = printOrderReceipt(m_container, m_params.orderId, m_params.orderNumber, system);
     const bool submitted = co_await std::move(printing);
     if (submitted && self)
         self->m_printed = true;
@@ -288,10 +283,7 @@ QCoro::Task<> RestaurantReceiptCompletionDialog::shareReceipt()
 {
     const QPointer<RestaurantReceiptCompletionDialog> self(this);
     const QString fileName = orderReceiptFileName(m_params.orderNumber);
-    const std::shared_ptr<RestaurantDocumentService> documents =
-        m_container.read(restaurantDocumentServiceProvider);
-    auto loading = documents->loadPdf(RestaurantDocument::receipt, m_params.orderId, std::nullopt,
-                                      std::nullopt, false);
+    auto loading = loadOrderReceiptPdf(m_container, m_params.orderId);
     const QByteArray pdf = co_await std::move(loading);
     if (!self || !self->isVisible() || !self->sameRestaurant())
         throw RestaurantOrderStateError(order_payment_text::shareRestaurantChanged());

@@ -1,7 +1,10 @@
 #include "features/restaurant/payments/state/cash_report_document.h"
 
+#include "data/api/restaurant/cash_drawer_api.h"
+#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "features/restaurant/payments/state/cash_report.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
 #include "foundation/utils/file_save.h"
 #include "services/printing/receipt_fonts.h"
 
@@ -14,6 +17,7 @@
 #include <QtGui/QTextLayout>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -176,6 +180,23 @@ CashReport readCashReport(const Json &answer, bool final, const QString &session
         }
     }
     return report;
+}
+
+QCoro::Task<std::optional<CashReport>> loadCashReport(ProviderContainer &container, bool final,
+                                                      QString sessionId,
+                                                      std::function<bool()> wanted)
+{
+    const std::shared_ptr<CashDrawerApi> api = container.read(cashDrawerApiProvider);
+    auto fetching = final ? api->zReport(sessionId) : api->xReport(sessionId);
+    const Json answer = co_await std::move(fetching);
+    CashReport report = readCashReport(answer, final, sessionId);
+    // A caller gone meanwhile hears nothing more, and its container may be gone with it.
+    if (!wanted())
+        co_return std::nullopt;
+    if (container.read(cashDrawerApiProvider) != api)
+        throw AppException(u"Restaurant changed while loading the cash report. Reopen it "
+                           "for the selected restaurant."_s);
+    co_return report;
 }
 
 QString cashReportHeading(bool final)

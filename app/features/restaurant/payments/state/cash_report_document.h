@@ -12,8 +12,14 @@
 #include <QtCore/QList>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
 
 namespace kelvra {
+
+class ProviderContainer;
 
 inline constexpr const char *kCashReportInvalidMessage = "Invalid cash reconciliation report.";
 
@@ -37,6 +43,14 @@ struct CashReport {
 // kCashReportInvalidMessage. A mistyped timezone reads empty, a missing transactions list as
 // no activity.
 CashReport readCashReport(const Json &answer, bool final, const QString &sessionId);
+
+// The Z (`final`) or X report of `sessionId` as the selected restaurant's drawer answers it,
+// read by readCashReport. `wanted` is asked once it is read: no longer wanted, the load ends
+// with none and reads nothing more of `container`. Throws AppException when another
+// restaurant was selected while it loaded, and whatever the request or the reading throws.
+QCoro::Task<std::optional<CashReport>> loadCashReport(ProviderContainer &container, bool final,
+                                                      QString sessionId,
+                                                      std::function<bool()> wanted);
 
 // "End-of-session cash report (Z)" / "Mid-shift cash report (X)".
 QString cashReportHeading(bool final);

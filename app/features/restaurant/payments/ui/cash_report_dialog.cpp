@@ -1,7 +1,5 @@
 #include "features/restaurant/payments/ui/cash_report_dialog.h"
 
-#include "data/api/restaurant/cash_drawer_api.h"
-#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -262,17 +260,13 @@ QCoro::Task<> showCashReport(QWidget *screen, ProviderContainer &container, bool
 {
     const QPointer<QWidget> caller = screen;
     try {
-        const std::shared_ptr<CashDrawerApi> api = container.read(cashDrawerApiProvider);
-        auto fetching = final ? api->zReport(sessionId) : api->xReport(sessionId);
-        const Json answer = co_await std::move(fetching);
-        CashReport report = readCashReport(answer, final, sessionId);
+        auto loading = loadCashReport(container, final, std::move(sessionId),
+                                      [caller] { return !caller.isNull(); });
+        std::optional<CashReport> report = co_await std::move(loading);
         // A screen closed meanwhile hears nothing more, and so does its container.
-        if (!caller)
+        if (!report || !caller)
             co_return;
-        if (container.read(cashDrawerApiProvider) != api)
-            throw AppException(u"Restaurant changed while loading the cash report. Reopen it "
-                               "for the selected restaurant."_s);
-        QPointer<CashReportDialog> dialog = new CashReportDialog(std::move(report), caller);
+        QPointer<CashReportDialog> dialog = new CashReportDialog(std::move(*report), caller);
         auto showing = showModal(dialog);
         co_await std::move(showing);
         if (dialog)

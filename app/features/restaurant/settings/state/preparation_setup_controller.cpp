@@ -4,9 +4,9 @@
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
 #include "features/restaurant/common/state/kitchen_station_api_provider.h"
+#include "features/restaurant/common/state/restaurant_change_signals_provider.h"
 #include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
-#include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
 #include "features/restaurant/settings/state/preparation_setup_model.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
@@ -129,10 +129,9 @@ QCoro::Task<> PreparationSetupController::refreshOffline()
 {
     const LifeToken life = lifeToken();
     guard(life);
-    const auto readiness = m_container.notifier(restaurantOfflineReadinessProvider);
-    auto refreshing = readiness->refresh(true, true);
-    co_await std::move(refreshing);
-    guard(life);
+    // What was prepared for offline work from the stations is prepared again by its holder.
+    m_container.notifier(restaurantSetupChangedProvider)->bump();
+    co_return;
 }
 
 QCoro::Task<> PreparationSetupController::savePrinter(PreparationPrinterDestination destination)

@@ -1,7 +1,12 @@
 #include "features/restaurant/settings/state/restaurant_printers_model.h"
 
 #include "data/models/printing/paper_width.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "foundation/state/provider_container.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
+
+#include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -100,6 +105,59 @@ RestaurantPreparationCard restaurantPreparationCard(const PreparationPrintJob &j
 QString restaurantPrintersFailureText(std::exception_ptr failure)
 {
     return preparationFailureText(std::move(failure));
+}
+
+std::function<QCoro::Task<Json>()> restaurantPrintProfileRead(ProviderContainer &container)
+{
+    return [service = container.read(restaurantDocumentServiceProvider)] {
+        return service->profile();
+    };
+}
+
+std::function<QCoro::Task<QList<Json>>()>
+restaurantDocumentJournalRead(ProviderContainer &container)
+{
+    return [service = container.read(restaurantDocumentServiceProvider)] {
+        return service->history();
+    };
+}
+
+std::function<QCoro::Task<QList<PreparationPrintJob>>()>
+restaurantPreparationJournalRead(ProviderContainer &container)
+{
+    return [service = container.read(restaurantPreparationPrintServiceProvider)] {
+        return service->history();
+    };
+}
+
+QCoro::Task<> saveRestaurantPrintProfile(ProviderContainer &container, QString destination,
+                                         int copies)
+{
+    const std::shared_ptr<RestaurantDocumentService> service =
+        container.read(restaurantDocumentServiceProvider);
+    auto saving = service->saveProfile(std::move(destination), copies);
+    co_await std::move(saving);
+}
+
+QCoro::Task<bool> reprintRestaurantDocument(ProviderContainer &container,
+                                            RestaurantDocument document, QString orderId,
+                                            QString orderNumber, std::optional<QString> refundId,
+                                            bool system)
+{
+    const std::shared_ptr<RestaurantDocumentService> service =
+        container.read(restaurantDocumentServiceProvider);
+    auto printing = service->print(document, std::move(orderId), std::move(orderNumber),
+                                   std::move(refundId), true, system);
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<PreparationPrintJob> reprintPreparationJob(ProviderContainer &container, QString jobId,
+                                                       bool acknowledgeDuplicate)
+{
+    const std::shared_ptr<RestaurantPreparationPrintService> service =
+        container.read(restaurantPreparationPrintServiceProvider);
+    auto reprinting = service->reprintJob(std::move(jobId), acknowledgeDuplicate);
+    co_return co_await std::move(reprinting);
 }
 
 } // namespace kelvra

@@ -3,7 +3,7 @@
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/common/state/restaurant_preparation_order_errors_provider.h"
 #include "features/restaurant/settings/state/restaurant_printers_model.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/router/router.h"
@@ -265,28 +265,21 @@ void RestaurantPrintersScreen::startLoads()
     if (!m_activity && !m_profile) {
         m_profile.emplace();
         m_tasks.start(load<Json>(generation, &RestaurantPrintersScreen::m_profile,
-                                 [service = m_container.read(restaurantDocumentServiceProvider)] {
-                                     return service->profile();
-                                 }),
+                                 restaurantPrintProfileRead(m_container)),
                       u"[RestaurantPrinters] profile"_s);
     }
     if (m_activity && !m_documents) {
         m_documents.emplace();
-        m_tasks.start(
-            load<QList<Json>>(generation, &RestaurantPrintersScreen::m_documents,
-                              [service = m_container.read(restaurantDocumentServiceProvider)] {
-                                  return service->history();
-                              }),
-            u"[RestaurantPrinters] documents"_s);
+        m_tasks.start(load<QList<Json>>(generation, &RestaurantPrintersScreen::m_documents,
+                                        restaurantDocumentJournalRead(m_container)),
+                      u"[RestaurantPrinters] documents"_s);
     }
     if (m_activity && !m_preparation) {
         m_preparation.emplace();
-        m_tasks.start(load<QList<PreparationPrintJob>>(
-                          generation, &RestaurantPrintersScreen::m_preparation,
-                          [service = m_container.read(restaurantPreparationPrintServiceProvider)] {
-                              return service->history();
-                          }),
-                      u"[RestaurantPrinters] preparation"_s);
+        m_tasks.start(
+            load<QList<PreparationPrintJob>>(generation, &RestaurantPrintersScreen::m_preparation,
+                                             restaurantPreparationJournalRead(m_container)),
+            u"[RestaurantPrinters] preparation"_s);
     }
 }
 
@@ -713,9 +706,7 @@ QCoro::Task<> RestaurantPrintersScreen::runSaveProfile(QString destination, int 
     setBusy(true);
     std::optional<QString> failure;
     try {
-        const std::shared_ptr<RestaurantDocumentService> service =
-            m_container.read(restaurantDocumentServiceProvider);
-        auto saving = service->saveProfile(destination, copies);
+        auto saving = saveRestaurantPrintProfile(m_container, destination, copies);
         co_await std::move(saving);
     } catch (...) {
         failure = restaurantPrintersFailureText(std::current_exception());
@@ -813,11 +804,9 @@ QCoro::Task<> RestaurantPrintersScreen::runRetryDocument(Json entry, bool system
         std::optional<QString> refundId;
         if (!refund.is_null() && !json::toQString(refund).isEmpty())
             refundId = json::toQString(refund);
-        const std::shared_ptr<RestaurantDocumentService> service =
-            m_container.read(restaurantDocumentServiceProvider);
-        auto printing = service->print(*document, json::toQString(json::member(entry, "order_id")),
-                                       json::toQString(json::member(entry, "order_number")),
-                                       refundId, true, system);
+        auto printing = reprintRestaurantDocument(
+            m_container, *document, json::toQString(json::member(entry, "order_id")),
+            json::toQString(json::member(entry, "order_number")), refundId, system);
         co_await std::move(printing);
     } catch (...) {
         failure = restaurantPrintersFailureText(std::current_exception());
@@ -860,9 +849,7 @@ QCoro::Task<> RestaurantPrintersScreen::runRetryPreparation(PreparationPrintJob 
     try {
         if (restaurantPrintersStoreOf(m_container) != noted)
             throw RestaurantOrderStateError(restaurant_printers_text::restaurantChanged());
-        const std::shared_ptr<RestaurantPreparationPrintService> service =
-            m_container.read(restaurantPreparationPrintServiceProvider);
-        auto reprinting = service->reprintJob(job.id, duplicate);
+        auto reprinting = reprintPreparationJob(m_container, job.id, duplicate);
         const PreparationPrintJob copy = co_await std::move(reprinting);
         if (copy.status != PreparationPrintStatus::submitted) {
             const QString message = copy.message.value_or(QString());

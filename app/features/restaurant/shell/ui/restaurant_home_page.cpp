@@ -1,8 +1,7 @@
 #include "features/restaurant/shell/ui/restaurant_home_page.h"
 
 #include "features/auth/state/auth_provider.h"
-#include "features/restaurant/offline/ui/restaurant_offline_banner.h"
-#include "features/restaurant/offline/ui/restaurant_offline_menu_status.h"
+#include "features/restaurant/common/ui/restaurant_home_parts.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/shell/account_menu_button.h"
@@ -49,12 +48,16 @@ RestaurantHomePage::RestaurantHomePage(ProviderContainer &container, QWidget *pa
     AccountMenuButtonOptions options;
     options.avatarRadius = kRestaurantAvatarRadius;
     options.tooltip = u"Account and store"_s;
-    addRestaurantOfflineMenuEntry(options.menu, container, this);
+    const RestaurantHomeParts &parts = restaurantHomeParts();
+    if (parts.addOfflineMenuEntry)
+        parts.addOfflineMenuEntry(options.menu, container, this);
     m_account = new AccountMenuButton(container, std::move(options), bar);
     row->addWidget(m_account);
     column->addWidget(bar);
-    m_offlineBanner = new RestaurantOfflineBanner(container, this);
-    column->addWidget(m_offlineBanner);
+    if (parts.offlineBanner) {
+        m_offlineBanner = parts.offlineBanner(container, this);
+        column->addWidget(m_offlineBanner);
+    }
 
     auto *divider = new QFrame(this);
     divider->setProperty("divider", true);

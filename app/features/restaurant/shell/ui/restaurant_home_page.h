@@ -16,7 +16,6 @@ namespace kelvra {
 class AccountMenuButton;
 class AuthState;
 class ProviderContainer;
-class RestaurantOfflineBanner;
 
 class RestaurantHomePage : public QWidget {
     Q_OBJECT
@@ -25,7 +24,8 @@ public:
     ~RestaurantHomePage() override;
 
     AccountMenuButton *accountButton() const { return m_account; }
-    RestaurantOfflineBanner *offlineBanner() const { return m_offlineBanner; }
+    // The offline bar; none without the offline room.
+    QWidget *offlineBanner() const { return m_offlineBanner; }
     QLabel *storeLabel() const { return m_store; }
     QLabel *staffLabel() const { return m_staff; }
 
@@ -36,7 +36,7 @@ private:
     QLabel *m_store = nullptr;
     QLabel *m_staff = nullptr;
     AccountMenuButton *m_account = nullptr;
-    RestaurantOfflineBanner *m_offlineBanner = nullptr;
+    QWidget *m_offlineBanner = nullptr;
 };
 
 } // namespace kelvra

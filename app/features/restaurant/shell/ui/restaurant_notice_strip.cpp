@@ -8,6 +8,7 @@
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/shell/sync_view_style.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>

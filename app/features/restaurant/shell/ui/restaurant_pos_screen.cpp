@@ -3,9 +3,8 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_destinations.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/common/ui/restaurant_home_parts.h"
 #include "features/restaurant/floor/state/guest_requests_provider.h"
-#include "features/restaurant/offline/ui/restaurant_offline_banner.h"
-#include "features/restaurant/offline/ui/restaurant_offline_menu_status.h"
 #include "features/restaurant/shell/ui/restaurant_home_page.h"
 #include "features/restaurant/shell/ui/restaurant_icons.h"
 #include "features/restaurant/shell/ui/restaurant_management_screen.h"
@@ -164,6 +163,19 @@ void RestaurantPosScreen::select(const QString &key)
     rebuild();
 }
 
+bool RestaurantPosScreen::showDestination(const QString &key)
+{
+    if (!m_shell)
+        return false;
+    for (const RestaurantNavDestination &d : m_shell->inputs().destinations) {
+        if (d.key == key) {
+            select(d.key);
+            return true;
+        }
+    }
+    return false;
+}
+
 void RestaurantPosScreen::rebuild()
 {
     const AuthState session = m_container.read(authProvider);
@@ -221,13 +233,17 @@ void RestaurantPosScreen::rebuild()
         AccountMenuButtonOptions options;
         options.avatarRadius = kRestaurantPosAvatarRadius;
         options.tooltip = u"Account and store"_s;
-        addRestaurantOfflineMenuEntry(options.menu, m_container, this);
+        const RestaurantHomeParts &parts = restaurantHomeParts();
+        if (parts.addOfflineMenuEntry)
+            parts.addOfflineMenuEntry(options.menu, m_container, this);
         m_shell = new RestaurantNavigationShell(
             new AccountMenuButton(m_container, std::move(options)), this);
         // The device notices, then the only offline bar of a restaurant store (the retail one
         // is the register's).
-        m_shell->setBanner(new RestaurantPosBars(
-            {new RestaurantNoticeStrip(m_container), new RestaurantOfflineBanner(m_container)}));
+        QList<QWidget *> bars{new RestaurantNoticeStrip(m_container)};
+        if (parts.offlineBanner)
+            bars.append(parts.offlineBanner(m_container, nullptr));
+        m_shell->setBanner(new RestaurantPosBars(bars));
         m_faces->addWidget(m_shell);
         m_faces->setCurrentWidget(m_shell);
     }

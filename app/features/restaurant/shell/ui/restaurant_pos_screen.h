@@ -6,6 +6,7 @@
 // built) it shows the plain home: the store, the staff member and the account menu. Both faces
 // carry the offline banner and the account menu's offline cash line.
 
+#include "features/restaurant/common/ui/restaurant_home_frame.h"
 #include "foundation/state/subscription.h"
 #include "ui_common/router/screen_registry.h"
 
@@ -25,7 +26,7 @@ class RestaurantHomePage;
 class RestaurantNavigationShell;
 class Router;
 
-class RestaurantPosScreen : public QWidget {
+class RestaurantPosScreen : public QWidget, public RestaurantHomeFrame {
     Q_OBJECT
 public:
     // `pages` makes a page by screen name (the registry's registered pages); the container
@@ -42,6 +43,10 @@ public:
 
     // As the frame reports a choice.
     void select(const QString &key);
+
+    // RestaurantHomeFrame: with the navigation shown, a destination it offers is selected.
+    bool showsDestinations() const override { return m_shell != nullptr; }
+    bool showDestination(const QString &key) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

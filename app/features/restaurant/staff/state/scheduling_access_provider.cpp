@@ -59,51 +59,6 @@ QCoro::Task<QList<RestaurantStaffModel>> schedulingStaffOf(Ref &ref)
     co_return co_await std::move(listing);
 }
 
-// What the answer body says for itself, or none when it is no object or says nothing.
-std::optional<QString> schedulingAnswerText(const Json &body)
-{
-    if (!body.is_object())
-        return std::nullopt;
-    const Json &errors = json::member(body, "errors");
-    if (errors.is_object()) {
-        // Field name to messages: one line per message, in the server's order.
-        QStringList lines;
-        for (const auto &[key, value] : errors.items()) {
-            if (value.is_array()) {
-                for (const Json &element : value)
-                    lines.append(json::textOf(element));
-            } else {
-                lines.append(json::textOf(value));
-            }
-        }
-        return lines.join(QLatin1Char('\n'));
-    }
-    const Json &message = json::member(body, "message");
-    if (message.is_string())
-        return json::textOf(message);
-    const Json &error = json::member(body, "error");
-    if (error.is_string())
-        return json::textOf(error);
-    return std::nullopt;
-}
-
-QString schedulingRequestFailureText(const RequestFailure &failure)
-{
-    if (failure.response()) {
-        if (std::optional<QString> said = schedulingAnswerText(failure.response()->body))
-            return *said;
-    }
-    if (const std::exception_ptr under = failure.error()) {
-        try {
-            std::rethrow_exception(under);
-        } catch (const AppException &mapped) {
-            return mapped.message();
-        } catch (...) {
-        }
-    }
-    return schedulingUnreachableMessage();
-}
-
 } // namespace
 
 const FutureProvider<bool>
@@ -119,21 +74,6 @@ const FutureProvider<QList<RestaurantStaffModel>>
 bool schedulingIsManager(const AsyncValue<bool> &manager)
 {
     return manager.hasValue() && !manager.isLoading() && !manager.hasError() && manager.value();
-}
-
-QString schedulingErrorMessage(std::exception_ptr failure)
-{
-    if (!failure)
-        return schedulingUnreadableMessage();
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        return schedulingRequestFailureText(request);
-    } catch (const AppException &app) {
-        return app.message();
-    } catch (...) {
-        return schedulingUnreadableMessage();
-    }
 }
 
 QList<Json> schedulingObjectsOf(const Json &list)

@@ -1,12 +1,11 @@
 #pragma once
 // What the scheduling, shifts and time clock pages share about access and failures: whether
-// the acting staff member may manage schedules, the restaurant's staff list for pickers, and
-// the restaurant back office's one sentence for a failed restaurant request (the server's
-// validation lines or message when its answer says something, else the mapped application
-// error's message, else a connection hint; anything that is neither a request failure nor an
-// application error, such as a malformed answer or a state error, gets one generic sentence).
+// the acting staff member may manage schedules, the restaurant's staff list for pickers, the
+// list and count readers of their answers, and the back office's one sentence for a failed
+// restaurant request (restaurant_request_failure.h).
 
 #include "data/models/restaurant/staff_model.h"
+#include "features/restaurant/common/state/restaurant_request_failure.h"
 #include "foundation/state/future_provider.h"
 
 #include <QtCore/QList>
@@ -37,8 +36,6 @@ inline QString schedulingManagerRequiredMessage()
     return QStringLiteral("An active owner or manager is required to change schedules.");
 }
 
-QString schedulingErrorMessage(std::exception_ptr failure);
-
 // The objects of a list, in order; an empty list for anything else.
 QList<Json> schedulingObjectsOf(const Json &list);
 // The objects of a list answer: "data" when present and not null, else `fallback`; anything
@@ -48,14 +45,5 @@ QList<Json> schedulingListOf(const Json &answer, const char *fallback);
 // cut toward zero and kept within an int, 0 when absent; any other kind throws FormatException
 // with `invalidMessage`.
 int schedulingCountOf(const Json &answer, const char *key, const QString &invalidMessage);
-
-inline QString schedulingUnreachableMessage()
-{
-    return QStringLiteral("Cannot reach the restaurant. Check your connection and try again.");
-}
-inline QString schedulingUnreadableMessage()
-{
-    return QStringLiteral("The restaurant response could not be read. Refresh and try again.");
-}
 
 } // namespace kelvra
