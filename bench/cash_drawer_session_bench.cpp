@@ -3,7 +3,7 @@
 // and filtered for the "Manual movements" chip, of which the page lists the latest 100.
 
 #include "bench_cash_drawer.h"
-#include "features/restaurant/state/cash_drawer_provider.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "foundation/utils/json.h"
 
 #include <benchmark/benchmark.h>

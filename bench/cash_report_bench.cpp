@@ -3,7 +3,7 @@
 // on the pool; this says how long the user waits for it.
 
 #include "bench_cash_drawer.h"
-#include "features/restaurant/state/cash_report_document.h"
+#include "features/restaurant/payments/state/cash_report_document.h"
 #include "foundation/utils/json.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // statuses, every fourth seated with an order (seated time and total), fitted into 1280 by
 // 800 and painted offscreen into an image, the dragged table a pixel further each frame.
 
-#include "features/restaurant/ui/floor_plan_view.h"
+#include "features/restaurant/floor/ui/floor_plan_view.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"

@@ -9,7 +9,7 @@
 #include "data/api/restaurant/floor_plan_api.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/restaurant/floor_plan_repository.h"
-#include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "storage/secure_storage_service.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"

@@ -4,8 +4,8 @@
 // read into records, stripped of printer-only stations, published as the display's state and
 // handed to the board, which already shows the previous poll and keeps its cards by ticket id.
 
-#include "features/restaurant/state/kds_provider.h"
-#include "features/restaurant/ui/kds_board.h"
+#include "features/restaurant/kitchen/state/kds_provider.h"
+#include "features/restaurant/kitchen/ui/kds_board.h"
 #include "foundation/theme/app_theme.h"
 #include "support/fake_clock.h"
 #include "ui_common/theme_applier.h"

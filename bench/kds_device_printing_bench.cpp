@@ -7,7 +7,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
-#include "features/restaurant/state/kds_device_printing.h"
+#include "features/restaurant/common/state/kds_device_printing.h"
 #include "foundation/utils/clock.h"
 #include "services/printing/restaurant/preparation_print_transport.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"

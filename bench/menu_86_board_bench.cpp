@@ -3,7 +3,7 @@
 // count, as every change of the state (a tap included) builds it again. No filter: every item
 // is shown.
 
-#include "features/restaurant/state/menu_86_board_model.h"
+#include "features/restaurant/menu/state/menu_86_board_model.h"
 
 #include <benchmark/benchmark.h>
 

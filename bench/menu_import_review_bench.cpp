@@ -2,7 +2,7 @@
 // photographed menu) read into rows, checked and turned into the import body, as one press of
 // "Review and create" does on the interface thread.
 
-#include "features/restaurant/state/menu_import_review.h"
+#include "features/restaurant/menu/state/menu_import_review.h"
 
 #include <benchmark/benchmark.h>
 

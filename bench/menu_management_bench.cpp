@@ -3,7 +3,7 @@
 // bookkeeping for the rows it drops, and the frame that shows the result. The figure is the
 // time per filter; between filters the list goes back to all items, untimed.
 
-#include "features/restaurant/ui/menu_items_list_view.h"
+#include "features/restaurant/menu/ui/menu_items_list_view.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/theme_applier.h"
 

@@ -1,7 +1,7 @@
 // The order pane's grouping of a long check: 80 lines over four courses in every preparation
 // state, grouped with the course actions and the totals worked out, as on every change.
 
-#include "features/restaurant/state/order_entry_lines.h"
+#include "features/restaurant/orders/state/order_entry_lines.h"
 
 #include <QtCore/QTimeZone>
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 // category; each time the list the grid shows is taken as categoryItemsProvider takes it and
 // handed to the grid's model. What is reported is the time of one filter.
 
-#include "features/restaurant/state/restaurant_menu_provider.h"
-#include "features/restaurant/ui/order_entry_menu_pane.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
+#include "features/restaurant/orders/ui/order_entry_menu_pane.h"
 
 #include <benchmark/benchmark.h>
 

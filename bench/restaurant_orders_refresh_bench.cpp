@@ -10,7 +10,7 @@
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
-#include "features/restaurant/state/restaurant_order_repository_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "foundation/utils/clock.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 #include "support/fake_backend.h"

@@ -2,7 +2,7 @@
 // status) built into the roster model and painted offscreen at 1600 by 900, as a load of the
 // shifts page does each time the week or the list changes.
 
-#include "features/restaurant/ui/weekly_roster.h"
+#include "features/restaurant/staff/ui/weekly_roster.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/theme_applier.h"
 

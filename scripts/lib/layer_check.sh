@@ -6,9 +6,9 @@
 #   4  app/data/api, app/data/local, app/data/images
 #   5  app/data/repositories
 #   6  app/services
-#   7  app/features/<area>/state
+#   7  app/features/<area>/state (the restaurant's rooms: app/features/restaurant/<room>/state)
 #   8  app/ui_common, app/pch_ui.h
-#   9  app/features/<area>/ui, app/app_main*
+#   9  app/features/<area>/ui (app/features/restaurant/<room>/ui), app/app_main*
 # A file includes only its own layer and those below it, and besides:
 #   - one feature's ui/ never includes another feature's ui/ (what two features show is in
 #     ui_common);
@@ -77,13 +77,16 @@ layer_check() {
             if (p ~ /^data\/repositories\//) return 5
             if (p ~ /^services\//) return 6
             if (p ~ /^features\/[^\/]+\/state\//) return 7
+            if (p ~ /^features\/restaurant\/[^\/]+\/state\//) return 7
             if (p ~ /^ui_common\// || p == "pch_ui.h") return 8
             if (p ~ /^features\/[^\/]+\/ui\//) return 9
+            if (p ~ /^features\/restaurant\/[^\/]+\/ui\//) return 9
             if (p ~ /^app_main[^\/]*$/) return 9
             return 0
         }
         function featureUi(p,    f) {
-            if (p !~ /^features\/[^\/]+\/ui\//) return ""
+            if (p !~ /^features\/[^\/]+\/ui\// && p !~ /^features\/restaurant\/[^\/]+\/ui\//)
+                return ""
             f = p
             sub(/^features\//, "", f)
             sub(/\/.*/, "", f)

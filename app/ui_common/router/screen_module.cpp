@@ -48,6 +48,16 @@ void ScreenModule::addAllScreens(ScreenRegistry &registry, ProviderContainer &co
         module.addScreens(registry, container);
 }
 
+void ScreenModule::addAreaScreens(const QString &area, ScreenRegistry &registry,
+                                  ProviderContainer &container)
+{
+    const std::vector<RegisteredScreenModule> modules = registeredScreenModules();
+    for (const RegisteredScreenModule &module : modules) {
+        if (module.area == area)
+            module.addScreens(registry, container);
+    }
+}
+
 QSet<QString> ScreenModule::allBuiltScreens()
 {
     QSet<QString> screens;

@@ -9,8 +9,9 @@
 //           addSessionScreens(registry, container);
 //       });
 //
-// Modules add their screens in the order of their area names. No two modules add one screen
-// name; if they did, the registry would keep the later one's.
+// Modules add their screens in the order of their area names. An area cut into rooms has a
+// module per room under the one area name. No two modules add one screen name; if they did,
+// the registry would keep the later one's.
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -40,6 +41,9 @@ public:
 
     // The screens of every module registered now.
     static void addAllScreens(ScreenRegistry &registry, ProviderContainer &container);
+    // The screens of the modules of `area` registered now.
+    static void addAreaScreens(const QString &area, ScreenRegistry &registry,
+                               ProviderContainer &container);
     static QSet<QString> allBuiltScreens();
 };
 

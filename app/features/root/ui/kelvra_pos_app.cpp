@@ -5,7 +5,7 @@
 #include "features/cart/state/tax_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/notifications/state/notification_providers.h"
-#include "features/restaurant/state/restaurant_offline_readiness_provider.h"
+#include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
 #include "features/root/state/app_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/config_check_wrapper.h"

@@ -1,6 +1,6 @@
 #include "features/sync/state/sync_engine_provider.h"
 
-#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
 #include "data/api/endpoints/customers_api.h"

@@ -10,7 +10,7 @@
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/database/sqlite_statement.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
-#include "features/restaurant/state/restaurant_order_repository_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "services/restaurant_offline/restaurant_offline_fixture.h"
 #include "support/json_fields.h"
 #include "support/restaurant_state_error.h"

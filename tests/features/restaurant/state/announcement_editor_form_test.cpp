@@ -4,10 +4,10 @@
 // one Idempotency-Key from the first attempt to the last, locked fields after an uncertain
 // outcome, a fresh key only for an edit after a definite refusal.
 
-#include "features/restaurant/state/announcement_editor_form.h"
+#include "features/restaurant/staff/state/announcement_editor_form.h"
 
+#include "features/restaurant/staff/state/staff_ops_provider.h"
 #include "features/restaurant/state/staff_ops_fixture.h"
-#include "features/restaurant/state/staff_ops_provider.h"
 #include "support/async_test.h"
 #include "support/json_fields.h"
 

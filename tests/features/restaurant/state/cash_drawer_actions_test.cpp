@@ -3,8 +3,8 @@
 // device works as, the close refused while offline cash is unsettled, the no-sale that opens
 // the drawer once, and the dialog rules that keep one request id per opening.
 
-#include "features/restaurant/state/cash_drawer_entry_form.h"
-#include "features/restaurant/state/cash_drawer_provider.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
+#include "features/restaurant/payments/state/cash_drawer_entry_form.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "support/json_fields.h"

@@ -1,8 +1,8 @@
 // What a cash operation dialog accepts before it sends anything, what a blind count hides,
 // and which movements the "Session activity" filters list.
 
-#include "features/restaurant/state/cash_drawer_entry_form.h"
-#include "features/restaurant/state/cash_drawer_provider.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
+#include "features/restaurant/payments/state/cash_drawer_entry_form.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>

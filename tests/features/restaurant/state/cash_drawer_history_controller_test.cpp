@@ -4,8 +4,8 @@
 // same filters), what a failed load keeps; and the force close: its checks, the store noted
 // at opening, and one Idempotency-Key from the first attempt to the last.
 
-#include "features/restaurant/state/cash_drawer_force_close_form.h"
-#include "features/restaurant/state/cash_drawer_history_controller.h"
+#include "features/restaurant/payments/state/cash_drawer_force_close_form.h"
+#include "features/restaurant/payments/state/cash_drawer_history_controller.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

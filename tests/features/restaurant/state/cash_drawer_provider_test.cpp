@@ -2,7 +2,7 @@
 // in-memory secure store and the session holder: which session it fetches in shared and
 // per-terminal mode, what it does with a stored terminal, and how a failed load reads.
 
-#include "features/restaurant/state/cash_drawer_provider.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "support/async_test.h"

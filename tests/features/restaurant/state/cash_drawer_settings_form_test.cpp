@@ -1,8 +1,8 @@
 // What the drawer settings dialog starts from, what it refuses before sending and the terminal
 // list it sends: trimmed names, blank lines dropped, a registered name with its terminal's id.
 
-#include "features/restaurant/state/cash_drawer_provider.h"
-#include "features/restaurant/state/cash_drawer_settings_form.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
+#include "features/restaurant/payments/state/cash_drawer_settings_form.h"
 
 #include <gtest/gtest.h>
 

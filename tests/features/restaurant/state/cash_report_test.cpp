@@ -2,8 +2,8 @@
 // and the X and Z report as this device reads and draws it: the answer's checks, the file
 // name, the document's lines and the PDF read back page by page.
 
-#include "features/restaurant/state/cash_report.h"
-#include "features/restaurant/state/cash_report_document.h"
+#include "features/restaurant/payments/state/cash_report.h"
+#include "features/restaurant/payments/state/cash_report_document.h"
 
 #include "foundation/errors/exceptions.h"
 #include "support/json_fields.h"

@@ -3,7 +3,7 @@
 // colours by status and the lines a drawn table shows (the store's currency, a future seating
 // as 0m).
 
-#include "features/restaurant/state/floor_canvas_model.h"
+#include "features/restaurant/floor/state/floor_canvas_model.h"
 
 #include <gtest/gtest.h>
 

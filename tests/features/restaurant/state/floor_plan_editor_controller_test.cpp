@@ -3,10 +3,10 @@
 // only the floor state), bulk add run in order and stopped at its first failure, creates
 // carrying their keys, and ids sent as encoded path segments.
 
-#include "features/restaurant/state/floor_plan_editor_controller.h"
+#include "features/restaurant/floor/state/floor_plan_editor_controller.h"
 
+#include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/state/floor_plan_editor_fixture.h"
-#include "features/restaurant/state/floor_plan_provider.h"
 
 #include <gtest/gtest.h>
 

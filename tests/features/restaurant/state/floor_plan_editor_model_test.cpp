@@ -2,7 +2,7 @@
 // list's filter and grouping, the delete texts, the sections grid, what the table and bulk add
 // drafts send, and the dialog key that changes only with the form.
 
-#include "features/restaurant/state/floor_plan_editor_model.h"
+#include "features/restaurant/floor/state/floor_plan_editor_model.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,14 @@
 // chooses and remembers, the 20-second reload and its end with the clear-all, latest loads
 // winning, and what the table actions show, leave in `error` and raise.
 
-#include "features/restaurant/state/floor_plan_provider.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
 
 #include "data/api/request_failure.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/restaurant/floor_plan_repository.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/floor_plan_repository_provider.h"
+#include "features/restaurant/floor/state/floor_plan_repository_provider.h"
 #include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -2,7 +2,7 @@
 // forced-offline switch refuses table actions before any request), store-scoped, and its
 // memory emptied by the clear-all.
 
-#include "features/restaurant/state/floor_plan_repository_provider.h"
+#include "features/restaurant/floor/state/floor_plan_repository_provider.h"
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"

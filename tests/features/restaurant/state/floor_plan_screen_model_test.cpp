@@ -2,7 +2,7 @@
 // the three filters and the search over name and server, section colours, the grid's groups,
 // columns and heights, a section's server, the dwell colours and the card's texts.
 
-#include "features/restaurant/state/floor_plan_screen_model.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // refusals and choices, the capacity, reservation and detail rows, the server and transfer
 // candidates, the typed party size, and the combine selection with its invariant.
 
-#include "features/restaurant/state/floor_table_actions_model.h"
+#include "features/restaurant/floor/state/floor_table_actions_model.h"
 
 #include <gtest/gtest.h>
 

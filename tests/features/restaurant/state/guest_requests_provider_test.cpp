@@ -3,7 +3,7 @@
 // asked to start, none without a restaurant store, the latest fetch alone landing, and the
 // acknowledgement followed by a fetch (or refused without touching the list).
 
-#include "features/restaurant/state/guest_requests_provider.h"
+#include "features/restaurant/floor/state/guest_requests_provider.h"
 
 #include "data/api/restaurant/table_qr_api_provider.h"
 #include "foundation/config/env_config.h"

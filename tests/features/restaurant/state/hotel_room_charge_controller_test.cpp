@@ -4,7 +4,7 @@
 // a lost answer and a new one for another charge, a time-out shown as uncertain, confirmation
 // texts, and a restaurant switch that drops a charge on its way and empties the page.
 
-#include "features/restaurant/state/hotel_room_charge_controller.h"
+#include "features/restaurant/payments/state/hotel_room_charge_controller.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

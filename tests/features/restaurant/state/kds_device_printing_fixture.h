@@ -9,7 +9,7 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/kds_device_printing.h"
+#include "features/restaurant/common/state/kds_device_printing.h"
 #include "services/printing/restaurant/preparation_print_transport.h"
 #include "support/backend_session_fixture.h"
 #include "support/raw_tcp_fake.h"

@@ -4,14 +4,14 @@
 // undo and its window, the ages of tickets sent without a time, and the device's ticket
 // printing handed every loaded list.
 
-#include "features/restaurant/state/kds_provider.h"
+#include "features/restaurant/kitchen/state/kds_provider.h"
 
 #include "data/api/restaurant/kitchen_api.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/floor_plan_provider.h"
-#include "features/restaurant/state/kds_device_printing.h"
+#include "features/restaurant/common/state/kds_device_printing.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"

@@ -2,7 +2,7 @@
 // order with the unknown and empty keys at 999, the count over everything, the untrimmed
 // case-blind search, and the column rule.
 
-#include "features/restaurant/state/menu_86_board_model.h"
+#include "features/restaurant/menu/state/menu_86_board_model.h"
 
 #include <gtest/gtest.h>
 

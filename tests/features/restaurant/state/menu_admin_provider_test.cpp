@@ -3,9 +3,9 @@
 // bulk deletion's certain and uncertain endings and its latch, the default menu, the 86
 // switch in place, and the stock adjustment that resends one request until it is settled.
 
-#include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
 
-#include "features/restaurant/state/menu_stock_adjustment.h"
+#include "features/restaurant/menu/state/menu_stock_adjustment.h"
 #include "foundation/state/provider_container.h"
 #include "support/backend_session_fixture.h"
 #include "support/json_fields.h"

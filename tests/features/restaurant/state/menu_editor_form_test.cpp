@@ -3,10 +3,10 @@
 // category dialog's menu field and the menu id an update sends, the position rule, the
 // holder's copy preferred over the opener's, and the failure sentence.
 
-#include "features/restaurant/state/menu_editor_form.h"
+#include "features/restaurant/menu/state/menu_editor_form.h"
 
-#include "features/restaurant/state/menu_admin_provider.h"
-#include "features/restaurant/state/menu_dialog_text.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_dialog_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // sentence, the body's key order with trimmed text prices, the reading of an extraction answer
 // (one bad element rejects all), the template's bytes and the export's content type.
 
-#include "features/restaurant/state/menu_import_review.h"
+#include "features/restaurant/menu/state/menu_import_review.h"
 #include "foundation/errors/exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The item card's words and rules without its widget: which dietary marks the first two tags
 // give, the price with its code, the picture's address and who takes a tap.
 
-#include "features/restaurant/state/menu_item_card_model.h"
+#include "features/restaurant/common/state/menu_item_card_model.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // price and cost checks, the margin line, the typing rules, the Active coupling, and what
 // Save passes for a creation and for an update.
 
-#include "features/restaurant/state/menu_item_form.h"
+#include "features/restaurant/menu/state/menu_item_form.h"
 
-#include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
 
 #include <gtest/gtest.h>
 

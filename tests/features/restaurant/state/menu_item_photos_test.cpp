@@ -2,8 +2,8 @@
 // address found in an image generator's answer, the prompt made from the item, and which
 // addresses get the restaurant's image headers.
 
-#include "features/restaurant/state/menu_item_photos.h"
-#include "features/restaurant/state/restaurant_image_headers_provider.h"
+#include "features/restaurant/common/state/restaurant_image_headers_provider.h"
+#include "features/restaurant/menu/state/menu_item_photos.h"
 
 #include <gtest/gtest.h>
 

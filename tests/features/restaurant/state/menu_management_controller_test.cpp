@@ -3,9 +3,9 @@
 // bulk question's lines, the row texts and actions, and the counts behind the sheets' rows and
 // deletion guards.
 
-#include "features/restaurant/state/menu_admin_provider.h"
-#include "features/restaurant/state/menu_management_controller.h"
-#include "features/restaurant/state/menu_sheets_controller.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_management_controller.h"
+#include "features/restaurant/menu/state/menu_sheets_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // restaurant client on loopback: after the switch nothing is sent and the adjustment says so;
 // a send already under way is told as it ended, and cannot be retried for the new restaurant.
 
-#include "features/restaurant/state/menu_stock_adjustment.h"
+#include "features/restaurant/menu/state/menu_stock_adjustment.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "support/session_holder_fixture.h"

@@ -1,7 +1,7 @@
 // The modifier editor's form: the start values of each mode, the selection fields following
 // the mode and the Required switch, the checks of typed numbers, and the bodies sent.
 
-#include "features/restaurant/state/modifier_editor_form.h"
+#include "features/restaurant/menu/state/modifier_editor_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The modifier screens' texts: a group card's summary, an option's detail line, the card key
 // and the delete questions.
 
-#include "features/restaurant/state/modifier_management_controller.h"
+#include "features/restaurant/menu/state/modifier_management_controller.h"
 
 #include <gtest/gtest.h>
 

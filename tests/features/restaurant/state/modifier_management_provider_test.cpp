@@ -3,15 +3,15 @@
 // order entry's reload and then its own, the texts of a failed refresh, the group list an
 // assignment sends, and the no-restaurant state.
 
-#include "features/restaurant/state/modifier_management_provider.h"
+#include "features/restaurant/menu/state/modifier_management_provider.h"
 
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/menu_api.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/menu_admin_provider.h"
-#include "features/restaurant/state/menu_repository_provider.h"
-#include "features/restaurant/state/restaurant_menu_provider.h"
-#include "features/restaurant/state/scheduling_access_provider.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_repository_provider.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -1,7 +1,7 @@
 // The modifier dialog's rules: what a group starts with, the lines of a group section, taps
 // under single-choice, limited and open groups, and the confirmation's checks and prices.
 
-#include "features/restaurant/state/modifier_selection_form.h"
+#include "features/restaurant/orders/state/modifier_selection_form.h"
 
 #include <gtest/gtest.h>
 

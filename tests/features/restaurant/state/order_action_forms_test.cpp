@@ -4,10 +4,10 @@
 // for comp, discount, split, transfer and cancel, which ends in its own words and changes
 // nothing on the device.
 
-#include "features/restaurant/state/order_action_forms.h"
+#include "features/restaurant/orders/state/order_action_forms.h"
 
+#include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/state/restaurant_settings_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // floor and orders), the floor loaded, and recording preparation and document services so a
 // send prints nothing. `ui` collects what the screen would have shown.
 
-#include "features/restaurant/state/floor_plan_provider.h"
-#include "features/restaurant/state/order_entry_state.h"
-#include "features/restaurant/state/restaurant_menu_provider.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
+#include "features/restaurant/orders/state/order_entry_state.h"
+#include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
-#include "features/restaurant/state/restaurant_order_provider.h"
-#include "features/restaurant/state/restaurant_print_services_provider.h"
 #include "foundation/router/router.h"
 #include "support/fake_restaurant_printing.h"
 

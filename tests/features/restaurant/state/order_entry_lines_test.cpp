@@ -1,7 +1,7 @@
 // The order screen's view of one order: the four line groups and their course actions, the
 // totals rows, the send button's words and switches, the title and the status badge.
 
-#include "features/restaurant/state/order_entry_lines.h"
+#include "features/restaurant/orders/state/order_entry_lines.h"
 
 #include <QtCore/QTimeZone>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the period presets in calendar days across clock changes, only the latest of overlapping
 // loads applied, the failures each shows, and the sections built from a finished order.
 
-#include "features/restaurant/state/order_history_controller.h"
-#include "features/restaurant/state/order_history_details_controller.h"
+#include "features/restaurant/history/state/order_history_controller.h"
+#include "features/restaurant/history/state/order_history_details_controller.h"
 
 #include "features/restaurant/state/order_entry_fixture.h"
 #include "support/restaurant_state_error.h"

@@ -2,7 +2,7 @@
 // percentage's steps and the reason checks, what each void chip puts in the field, and which
 // course the course dialog opens on and what its choice sends.
 
-#include "features/restaurant/state/order_item_action_forms.h"
+#include "features/restaurant/orders/state/order_item_action_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // fired, the chip tone by the status alone, what stays editable in the row, the modifier,
 // course, seat and price texts, and the narrow-layout test at its edges.
 
-#include "features/restaurant/state/order_item_row_facts.h"
+#include "features/restaurant/orders/state/order_item_row_facts.h"
 
 #include <gtest/gtest.h>
 

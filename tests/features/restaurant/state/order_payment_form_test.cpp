@@ -3,7 +3,7 @@
 // write, the change, the fields an attempt sent keeps as sent, and the order the customer
 // display shows as paid.
 
-#include "features/restaurant/state/order_payment_form.h"
+#include "features/restaurant/orders/state/order_payment_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The refund form without widgets: amounts checked in whole cents against what is left, the
 // total sent, the returned items, and the request id across attempts and their outcomes.
 
-#include "features/restaurant/state/payment_refund_form.h"
+#include "features/restaurant/payments/state/payment_refund_form.h"
 
 #include "data/api/request_failure.h"
-#include "features/restaurant/state/payment_documents.h"
-#include "features/restaurant/state/payments_provider.h"
+#include "features/restaurant/payments/state/payment_documents.h"
+#include "features/restaurant/payments/state/payments_provider.h"
 #include "foundation/errors/exceptions.h"
 
 #include <gtest/gtest.h>

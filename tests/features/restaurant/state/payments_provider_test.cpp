@@ -3,7 +3,7 @@
 // and refunds: one at a time, the list reloaded after one, and a load never touching an
 // outstanding refund.
 
-#include "features/restaurant/state/payments_provider.h"
+#include "features/restaurant/payments/state/payments_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "support/async_test.h"

@@ -2,7 +2,7 @@
 // and body, the saved station's checks, the routing selection's order and labels, the card
 // texts, and the sentence each kind of failure shows.
 
-#include "features/restaurant/state/preparation_setup_model.h"
+#include "features/restaurant/settings/state/preparation_setup_model.h"
 
 #include "data/api/request_failure.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"

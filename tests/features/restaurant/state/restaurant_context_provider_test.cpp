@@ -2,7 +2,7 @@
 // identifier counts, the identifier is handed on as stored, the currency follows it, and a
 // session change that leaves (backend, store identifier) alone rebuilds no dependant.
 
-#include "features/restaurant/state/restaurant_context_provider.h"
+#include "features/restaurant/common/state/restaurant_context_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/state/provider_container.h"

@@ -1,9 +1,9 @@
 // The restaurant home's destinations over service profiles and roles, the current key, the
 // page of each key and the management hub's pages, without widgets.
 
-#include "features/restaurant/state/restaurant_destinations.h"
-#include "features/restaurant/state/restaurant_management_pages.h"
-#include "features/restaurant/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/common/state/restaurant_destinations.h"
+#include "features/restaurant/common/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/shell/state/restaurant_management_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 
 #include "data/local/cache_keys.h"
-#include "features/restaurant/state/restaurant_print_services_provider.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/printing/system_printing.h"

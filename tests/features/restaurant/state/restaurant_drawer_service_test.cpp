@@ -1,7 +1,7 @@
 // The restaurant's drawer kick after recorded cash: at most once per operation, written in the
 // journal before the kick, and every problem a notice instead of a failure.
 
-#include "features/restaurant/state/restaurant_drawer_service.h"
+#include "features/restaurant/common/state/restaurant_drawer_service.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "foundation/utils/async/thread_pool_run.h"

@@ -3,14 +3,14 @@
 // rules, the modifier groups of an item, the 20-second limit with the device's copies behind
 // it, and outcomes dropped after a store change.
 
-#include "features/restaurant/state/restaurant_menu_provider.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
 
 #include "data/local/daos/restaurant_menu_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/menu_repository_provider.h"
+#include "features/restaurant/menu/state/menu_repository_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"

@@ -1,7 +1,7 @@
 // The till's road of an offline cash sale: recorded first, then the drawer, once; the receipt
 // printed from the record without opening the drawer again.
 
-#include "features/restaurant/state/restaurant_offline_cashout.h"
+#include "features/restaurant/offline/state/restaurant_offline_cashout.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 

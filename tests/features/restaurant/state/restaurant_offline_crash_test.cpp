@@ -5,7 +5,7 @@
 // it was), the printer saw a kick only for a recorded sale, and completing it again takes the
 // cash of an absent sale once and refuses a recorded one.
 
-#include "features/restaurant/state/restaurant_offline_cashout.h"
+#include "features/restaurant/offline/state/restaurant_offline_cashout.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "foundation/utils/clock_provider.h"

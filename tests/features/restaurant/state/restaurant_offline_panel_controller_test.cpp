@@ -3,7 +3,7 @@
 // the forced offline switch off), one action at a time, and nothing changing once the panel
 // closed or went while an action waited.
 
-#include "features/restaurant/state/restaurant_offline_panel_controller.h"
+#include "features/restaurant/offline/state/restaurant_offline_panel_controller.h"
 
 #include "foundation/errors/exceptions.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"

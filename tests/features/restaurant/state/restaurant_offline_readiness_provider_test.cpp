@@ -4,16 +4,16 @@
 // clock. Which changes download, which only re-check, what a failed download leaves, and when
 // the periodic downloads come.
 
-#include "features/restaurant/state/restaurant_offline_readiness_provider.h"
+#include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
 
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/cash_drawer_provider.h"
-#include "features/restaurant/state/menu_admin_provider.h"
-#include "features/restaurant/state/restaurant_menu_provider.h"
-#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
 #include "services/connectivity_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 #include "support/async_test.h"

@@ -7,8 +7,8 @@
 
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/restaurant_drawer_service.h"
-#include "features/restaurant/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/common/state/restaurant_drawer_service.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "services/connectivity_service.h"
 #include "services/printing/esc_pos_generator.h"

@@ -3,7 +3,7 @@
 // menu line's subtitle in its order of precedence, the panel's readiness subtitle and which
 // of its actions are enabled.
 
-#include "features/restaurant/state/restaurant_offline_views_model.h"
+#include "features/restaurant/offline/state/restaurant_offline_views_model.h"
 #include "support/restaurant_offline_records.h"
 
 #include <gtest/gtest.h>

@@ -5,18 +5,18 @@
 // released, cash that stands while the drawer's printer never answers, offline cash only, and
 // a load that was overtaken.
 
-#include "features/restaurant/state/restaurant_order_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_provider.h"
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/restaurant/restaurant_order_fixture.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/floor_plan_provider.h"
-#include "features/restaurant/state/restaurant_drawer_service.h"
-#include "features/restaurant/state/restaurant_offline_sales_provider.h"
-#include "features/restaurant/state/restaurant_order_repository_provider.h"
-#include "features/restaurant/state/restaurant_print_services_provider.h"
+#include "features/restaurant/common/state/restaurant_drawer_service.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "services/connectivity_service.h"
 #include "support/fake_network_state_source.h"

@@ -3,7 +3,7 @@
 // loopback printer once, and a Bar without a printer leaves the order sent with the notice
 // not to resend it.
 
-#include "features/restaurant/state/restaurant_order_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_provider.h"
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
@@ -11,10 +11,10 @@
 #include "data/models/restaurant/preparation_print_models.h"
 #include "data/repositories/restaurant/restaurant_order_fixture.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/floor_plan_provider.h"
-#include "features/restaurant/state/restaurant_offline_sales_provider.h"
-#include "features/restaurant/state/restaurant_order_repository_provider.h"
-#include "features/restaurant/state/restaurant_print_services_provider.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "services/connectivity_service.h"
 #include "support/fake_network_state_source.h"
 #include "support/fake_restaurant_printing.h"

@@ -1,7 +1,7 @@
 // The realtime entry of a restaurant and channel: off with blank settings, the service's
 // application events as its values, and the service gone with the entry.
 
-#include "features/restaurant/state/restaurant_realtime_provider.h"
+#include "features/restaurant/common/state/restaurant_realtime_provider.h"
 
 #include "foundation/state/store_scoped_tag.h"
 #include "support/restaurant_realtime_fixture.h"

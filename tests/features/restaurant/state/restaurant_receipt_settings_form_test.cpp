@@ -2,7 +2,7 @@
 // loads as and is sent back as, which QR links and lengths stop a send, which logo files are
 // taken, and the message of a refused save.
 
-#include "features/restaurant/state/restaurant_receipt_settings_form.h"
+#include "features/restaurant/settings/state/restaurant_receipt_settings_form.h"
 
 #include "foundation/errors/exceptions.h"
 #include "support/json_fields.h"

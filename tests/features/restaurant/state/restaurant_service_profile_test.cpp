@@ -3,7 +3,7 @@
 // server's answer cached under the restaurant's key, a cached profile never replacing an
 // answer or an apply, and no storage at all for a retail store.
 
-#include "features/restaurant/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 
 #include "data/api/restaurant/restaurant_settings_api.h"
 #include "features/auth/state/auth_state.h"

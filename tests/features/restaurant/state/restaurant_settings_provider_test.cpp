@@ -3,10 +3,10 @@
 // check, the hand-over to the service profile and the session, the write guard and reload
 // rules, answers dropped after a restaurant switch, and the two read-only entries.
 
-#include "features/restaurant/state/restaurant_settings_provider.h"
+#include "features/restaurant/common/state/restaurant_settings_provider.h"
 
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "support/async_test.h"

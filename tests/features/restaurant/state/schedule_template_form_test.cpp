@@ -3,7 +3,7 @@
 // and assignments over a range, and the two sends over loopback with the restaurant they were
 // opened for.
 
-#include "features/restaurant/state/schedule_template_form.h"
+#include "features/restaurant/staff/state/schedule_template_form.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

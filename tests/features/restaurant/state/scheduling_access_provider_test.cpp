@@ -3,7 +3,7 @@
 // else the connection hint; a plain application error by its message; anything else the
 // generic unreadable-answer sentence.
 
-#include "features/restaurant/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
 
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/menu_api.h"

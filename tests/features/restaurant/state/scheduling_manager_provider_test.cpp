@@ -2,7 +2,7 @@
 // active owner or manager only, asked again when the acting staff member changes, and neither
 // without a selected restaurant.
 
-#include "features/restaurant/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

@@ -3,7 +3,7 @@
 // quick actions (one at a time, a reload after success only, a copy's key kept across a lost
 // answer), and what a restaurant change or the clear-all leaves behind.
 
-#include "features/restaurant/state/scheduling_provider.h"
+#include "features/restaurant/staff/state/scheduling_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

@@ -2,7 +2,7 @@
 // a day that is no date), its chips and whether it may be edited, a template's slot line and
 // first rows, and a violation's line.
 
-#include "features/restaurant/state/scheduling_screen_model.h"
+#include "features/restaurant/staff/state/scheduling_screen_model.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "features/restaurant/state/order_entry_fixture.h"
 
 #include "features/auth/state/auth_provider.h"
-#include "features/restaurant/state/restaurant_service_profile_provider.h"
-#include "features/restaurant/state/service_draft.h"
+#include "features/restaurant/common/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/orders/state/service_draft.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // summary, the field checks, the 24-hour limit of open and template shifts, and the wall-clock
 // times it writes, also on a night the device's clocks change.
 
-#include "features/restaurant/state/shift_editor_form.h"
+#include "features/restaurant/staff/state/shift_editor_form.h"
 
 #include "support/json_fields.h"
 #include "support/scoped_time_zone.h"

@@ -3,7 +3,7 @@
 // time with its reload finished before it answers, no restaurant, a change of restaurant and
 // the clear-all.
 
-#include "features/restaurant/state/shifts_provider.h"
+#include "features/restaurant/staff/state/shifts_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

@@ -1,8 +1,8 @@
 // The staff editor's rules without widgets: the roles offered to whom, the checks and their
 // messages, the body a save sends (status kept by an untouched switch), and the page's texts.
 
-#include "features/restaurant/state/staff_editor_form.h"
-#include "features/restaurant/state/staff_management_model.h"
+#include "features/restaurant/staff/state/staff_editor_form.h"
+#include "features/restaurant/staff/state/staff_management_model.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // board, a load overtaken by a newer one landing nothing, the actions one at a time with their
 // reload, and a post kept to the restaurant it was made for.
 
-#include "features/restaurant/state/staff_ops_provider.h"
+#include "features/restaurant/staff/state/staff_ops_provider.h"
 
 #include "features/restaurant/state/staff_ops_fixture.h"
 #include "foundation/state/store_scoped_tag.h"

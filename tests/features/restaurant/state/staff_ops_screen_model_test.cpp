@@ -2,7 +2,7 @@
 // fallbacks of missing titles and names, the read state of a message, the expiring mark of a
 // certification, and which tasks can still be started or completed.
 
-#include "features/restaurant/state/staff_ops_screen_model.h"
+#include "features/restaurant/staff/state/staff_ops_screen_model.h"
 
 #include <gtest/gtest.h>
 

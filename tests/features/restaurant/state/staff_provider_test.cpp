@@ -2,7 +2,7 @@
 // failed one keeps the list and the message without raising; the kept list and the clear-all,
 // the changes' patches, and the one text of a failure.
 
-#include "features/restaurant/state/staff_provider.h"
+#include "features/restaurant/staff/state/staff_provider.h"
 
 #include "data/api/request_failure.h"
 #include "features/auth/state/auth_state.h"

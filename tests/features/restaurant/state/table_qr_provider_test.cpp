@@ -1,7 +1,7 @@
 // The table QR codes page's choices: which floor plan and table are shown when the remembered
 // one is gone, how a table is named, when a code counts as on, and which links may be opened.
 
-#include "features/restaurant/state/table_qr_provider.h"
+#include "features/restaurant/floor/state/table_qr_provider.h"
 
 #include <QtCore/QUrl>
 

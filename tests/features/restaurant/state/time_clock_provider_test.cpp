@@ -3,7 +3,7 @@
 // each other, the two lists that empty each other, a malformed page number, a change of
 // restaurant during a write, and the clear-all.
 
-#include "features/restaurant/state/time_clock_provider.h"
+#include "features/restaurant/staff/state/time_clock_provider.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"

@@ -1,7 +1,7 @@
 // How the time clock words the server's maps: the first usable value of several keys, names
 // from a "staff" object, punch summaries, and times in local time (or unchanged).
 
-#include "features/restaurant/state/time_clock_text.h"
+#include "features/restaurant/staff/state/time_clock_text.h"
 
 #include <gtest/gtest.h>
 

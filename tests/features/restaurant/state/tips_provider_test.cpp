@@ -3,10 +3,10 @@
 // range check, and a pool's distribution (refused locally, sent under one encoded path
 // segment with its saved allocations, and resent under the same key after a lost answer).
 
-#include "features/restaurant/state/tips_provider.h"
+#include "features/restaurant/payments/state/tips_provider.h"
 
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/tips_screen_model.h"
+#include "features/restaurant/payments/state/tips_screen_model.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "support/async_test.h"

@@ -1,7 +1,7 @@
 // Walk-in orders: the names and helper lines of every order type, the placeholder order entry
 // opens a walk-in order on, the counter tile keys and the column breaks of the counter page.
 
-#include "features/restaurant/state/walk_in_orders.h"
+#include "features/restaurant/orders/state/walk_in_orders.h"
 
 #include <gtest/gtest.h>
 

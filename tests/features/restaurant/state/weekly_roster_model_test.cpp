@@ -1,9 +1,9 @@
 // The roster's rows, days and cells without widgets, the texts of one shift block, the label
 // rule of scheduling wire values, and the wall-clock reading of scheduling date-times.
 
-#include "features/restaurant/state/weekly_roster_model.h"
+#include "features/restaurant/staff/state/weekly_roster_model.h"
 
-#include "features/restaurant/state/schedule_label.h"
+#include "features/restaurant/staff/state/schedule_label.h"
 
 #include "support/scoped_time_zone.h"
 

@@ -4,11 +4,11 @@
 // (one at a time, none offline, nothing drawn again when nothing changed), the 30 s age tick
 // with the overdue mark, the type chips and the search, and what a tapped row opens.
 
-#include "features/restaurant/ui/active_orders_screen.h"
+#include "features/restaurant/orders/ui/active_orders_screen.h"
 
-#include "features/restaurant/state/active_orders_controller.h"
+#include "features/restaurant/orders/state/active_orders_controller.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/theme/app_theme.h"

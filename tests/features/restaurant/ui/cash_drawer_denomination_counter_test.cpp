@@ -1,7 +1,7 @@
 // The drawer's cash count by bills and coins: its rows, the counts it reports by denomination
 // (zeros included) and the total, by button and by typing.
 
-#include "features/restaurant/ui/cash_drawer_denomination_counter.h"
+#include "features/restaurant/payments/ui/cash_drawer_denomination_counter.h"
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

@@ -4,9 +4,9 @@
 // session with the report each asks for, and the manager's force close: its checks, a
 // restaurant switch while it is open, and a close that posts once and reloads the list.
 
-#include "features/restaurant/ui/cash_drawer_history_screen.h"
+#include "features/restaurant/payments/ui/cash_drawer_history_screen.h"
 
-#include "features/restaurant/state/cash_drawer_provider.h"
+#include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

@@ -4,11 +4,11 @@
 // kicks the drawer, the counted close approved by a manager, one request id per dialog, the
 // activity list's limit, the error banner and the settings sent.
 
-#include "features/restaurant/ui/cash_drawer_dialogs.h"
-#include "features/restaurant/ui/cash_drawer_screen.h"
+#include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
+#include "features/restaurant/payments/ui/cash_drawer_screen.h"
 
+#include "features/restaurant/payments/ui/cash_drawer_denomination_counter.h"
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
-#include "features/restaurant/ui/cash_drawer_denomination_counter.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
 #include "support/widget_snapshot.h"

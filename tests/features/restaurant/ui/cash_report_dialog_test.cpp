@@ -3,11 +3,11 @@
 // rebuilds the document, printing and saving under the report's name, and what the calling
 // screen hears when the report fails, the restaurant changes or the screen goes meanwhile.
 
-#include "features/restaurant/ui/cash_report_dialog.h"
+#include "features/restaurant/payments/ui/cash_report_dialog.h"
 
 #include "data/api/restaurant/cash_drawer_api.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/cash_drawer_api_provider.h"
+#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "foundation/theme/app_theme.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"

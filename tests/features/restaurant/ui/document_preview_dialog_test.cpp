@@ -2,7 +2,7 @@
 // viewer's own print only without the caller's, the column over the whole window, saving
 // under the caller's name in the chosen folder, and bytes that are no document.
 
-#include "features/restaurant/ui/document_preview_dialog.h"
+#include "features/restaurant/common/ui/document_preview_dialog.h"
 
 #include "foundation/errors/exceptions.h"
 #include "support/async_test.h"

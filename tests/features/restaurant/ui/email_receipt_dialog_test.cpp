@@ -1,4 +1,4 @@
-#include "features/restaurant/ui/email_receipt_dialog.h"
+#include "features/restaurant/common/ui/email_receipt_dialog.h"
 
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"

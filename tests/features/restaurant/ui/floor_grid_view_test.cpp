@@ -3,7 +3,7 @@
 // form, whole-number totals in the store's currency, the combine check mark, the column count
 // by width, and taps, long presses and the assign button reaching their actions.
 
-#include "features/restaurant/ui/floor_grid_view.h"
+#include "features/restaurant/floor/ui/floor_grid_view.h"
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

@@ -5,12 +5,12 @@
 // refused move and resize, the side panel and combine bar of the table actions, the 30-second
 // refresh, and the loading, error and empty states.
 
-#include "features/restaurant/ui/floor_plan_screen.h"
+#include "features/restaurant/floor/ui/floor_plan_screen.h"
 
-#include "features/restaurant/state/floor_plan_provider.h"
-#include "features/restaurant/ui/floor_grid_view.h"
-#include "features/restaurant/ui/floor_plan_view.h"
-#include "features/restaurant/ui/floor_service_actions.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/floor/ui/floor_grid_view.h"
+#include "features/restaurant/floor/ui/floor_plan_view.h"
+#include "features/restaurant/floor/ui/floor_service_actions.h"
 #include "features/restaurant/ui/recording_floor_hooks.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"

@@ -3,12 +3,12 @@
 // keys for a retry after a failure, the pane of a plan without sections, and the refresh
 // button while a load runs.
 
-#include "features/restaurant/ui/floor_plan_setup_screen.h"
+#include "features/restaurant/floor/ui/floor_plan_setup_screen.h"
 
-#include "features/restaurant/state/floor_plan_editor_controller.h"
+#include "features/restaurant/floor/state/floor_plan_editor_controller.h"
+#include "features/restaurant/floor/ui/floor_plan_editor_dialogs.h"
+#include "features/restaurant/floor/ui/floor_plan_tables_pane.h"
 #include "features/restaurant/state/floor_plan_editor_fixture.h"
-#include "features/restaurant/ui/floor_plan_editor_dialogs.h"
-#include "features/restaurant/ui/floor_plan_tables_pane.h"
 #include "foundation/theme/app_theme.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"

@@ -4,9 +4,9 @@
 // and pinch zoom, the cursors, the painted fill by status and theme, and the legend's order
 // and wrapping; pictures of a mixed floor in both themes and of edit mode.
 
-#include "features/restaurant/ui/floor_plan_view.h"
+#include "features/restaurant/floor/ui/floor_plan_view.h"
 
-#include "features/restaurant/state/floor_canvas_model.h"
+#include "features/restaurant/floor/state/floor_canvas_model.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"

@@ -5,15 +5,15 @@
 // transfer and assign dialogs; combining in choice order and splitting; and results that come
 // after the screen went are dropped.
 
-#include "features/restaurant/ui/floor_service_actions.h"
+#include "features/restaurant/floor/ui/floor_service_actions.h"
 
-#include "features/restaurant/state/floor_plan_provider.h"
-#include "features/restaurant/state/floor_plan_screen_model.h"
-#include "features/restaurant/state/restaurant_order_entry_args.h"
-#include "features/restaurant/state/staff_provider.h"
-#include "features/restaurant/ui/floor_combine_bar.h"
-#include "features/restaurant/ui/floor_table_details_panel.h"
-#include "features/restaurant/ui/floor_table_dialogs.h"
+#include "features/restaurant/common/state/restaurant_order_entry_args.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
+#include "features/restaurant/floor/ui/floor_combine_bar.h"
+#include "features/restaurant/floor/ui/floor_table_details_panel.h"
+#include "features/restaurant/floor/ui/floor_table_dialogs.h"
+#include "features/restaurant/staff/state/staff_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"

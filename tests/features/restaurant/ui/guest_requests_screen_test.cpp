@@ -3,13 +3,13 @@
 // for a retail store, a realtime "guest.request.created" fetching at once and ringing unless
 // muted, the rows as plain text, and the acknowledgement (one at a time, a refusal said so).
 
-#include "features/restaurant/ui/guest_requests_screen.h"
+#include "features/restaurant/floor/ui/guest_requests_screen.h"
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/guest_requests_provider.h"
-#include "features/restaurant/ui/kds_screen.h"
+#include "features/restaurant/floor/state/guest_requests_provider.h"
+#include "features/restaurant/kitchen/ui/kds_screen.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/app_lifecycle.h"

@@ -3,9 +3,9 @@
 // the lookup hiding the guest, a time-out shown as uncertain and the same charge sent again,
 // and the fields emptied by a restaurant switch.
 
-#include "features/restaurant/ui/hotel_room_charge_screen.h"
+#include "features/restaurant/payments/ui/hotel_room_charge_screen.h"
 
-#include "features/restaurant/state/hotel_room_charge_controller.h"
+#include "features/restaurant/payments/state/hotel_room_charge_controller.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

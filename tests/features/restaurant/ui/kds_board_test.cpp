@@ -2,7 +2,7 @@
 // one-second timer moves them, the grid and list layouts by width and window height, cards kept
 // by ticket id across ticks and polls, the card's facts, and the empty board.
 
-#include "features/restaurant/ui/kds_board.h"
+#include "features/restaurant/kitchen/ui/kds_board.h"
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

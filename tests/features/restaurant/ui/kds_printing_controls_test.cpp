@@ -2,7 +2,7 @@
 // switch calling the holder and a refusal in a snack bar, and the hand print of a waiting
 // ticket through its choice.
 
-#include "features/restaurant/ui/kds_printing_controls.h"
+#include "features/restaurant/kitchen/ui/kds_printing_controls.h"
 
 #include "features/restaurant/state/kds_device_printing_fixture.h"
 #include "foundation/theme/app_theme.h"

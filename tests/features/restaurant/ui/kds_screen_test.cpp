@@ -5,16 +5,16 @@
 // panel by width and in its dialog, the header's switches, a store switch moving the polling,
 // and the home's kitchen destination opening the page.
 
-#include "features/restaurant/ui/kds_screen.h"
+#include "features/restaurant/kitchen/ui/kds_screen.h"
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/kds_provider.h"
-#include "features/restaurant/state/restaurant_destinations.h"
-#include "features/restaurant/ui/kds_board.h"
-#include "features/restaurant/ui/kds_printing_controls.h"
-#include "features/restaurant/ui/restaurant_screens.h"
+#include "features/restaurant/common/state/restaurant_destinations.h"
+#include "features/restaurant/kitchen/state/kds_provider.h"
+#include "features/restaurant/kitchen/ui/kds_board.h"
+#include "features/restaurant/kitchen/ui/kds_printing_controls.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/app_lifecycle.h"

@@ -4,9 +4,9 @@
 // seconds, a refused flip in the banner, the empty texts, and a restaurant switch that
 // reloads the board for the new restaurant.
 
-#include "features/restaurant/ui/menu_86_board_screen.h"
+#include "features/restaurant/menu/ui/menu_86_board_screen.h"
 
-#include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/session_holder_fixture.h"

@@ -4,7 +4,7 @@
 // keys it sends and answers the whole stored record, as the server does. A test may make the
 // next write of a path fail or wait on the fake clock.
 
-#include "features/restaurant/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/session_holder_fixture.h"

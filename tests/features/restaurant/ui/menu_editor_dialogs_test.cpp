@@ -5,11 +5,11 @@
 // into a "Main Menu" made first, an unassigned category that stays so unless a menu is
 // chosen, a restaurant switch that sends nothing, and names shown as plain text.
 
-#include "features/restaurant/ui/menu_editor_dialogs.h"
+#include "features/restaurant/menu/ui/menu_editor_dialogs.h"
 
-#include "features/restaurant/state/menu_dialog_text.h"
+#include "features/restaurant/common/ui/menu_dialog_parts.h"
+#include "features/restaurant/menu/state/menu_dialog_text.h"
 #include "features/restaurant/ui/menu_dialog_fixture.h"
-#include "features/restaurant/ui/menu_dialog_parts.h"
 #include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/progress_ring.h"

@@ -5,7 +5,7 @@
 // before they are read, extracted rows appended and shown as typed, and the template and the
 // export saved through the save dialog (a JSON answer or a redirect saves nothing).
 
-#include "features/restaurant/ui/menu_import_screen.h"
+#include "features/restaurant/menu/ui/menu_import_screen.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"

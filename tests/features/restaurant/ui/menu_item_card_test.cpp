@@ -3,7 +3,7 @@
 // lines, and the picture loaded from a loopback host with the placeholder for none or a
 // failure.
 
-#include "features/restaurant/ui/menu_item_card.h"
+#include "features/restaurant/menu/ui/menu_item_card.h"
 
 #include "data/images/product_image_loader.h"
 #include "support/async_test.h"

@@ -6,11 +6,11 @@
 // saving, a refusal kept open as typed, no categories at all, and a restaurant switch that
 // sends nothing.
 
-#include "features/restaurant/ui/menu_item_editor_dialog.h"
+#include "features/restaurant/menu/ui/menu_item_editor_dialog.h"
 
-#include "features/restaurant/state/menu_dialog_text.h"
+#include "features/restaurant/common/ui/menu_dialog_parts.h"
+#include "features/restaurant/menu/state/menu_dialog_text.h"
 #include "features/restaurant/ui/menu_dialog_fixture.h"
-#include "features/restaurant/ui/menu_dialog_parts.h"
 #include "support/json_fields.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/progress_ring.h"

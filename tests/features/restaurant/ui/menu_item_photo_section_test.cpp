@@ -4,10 +4,10 @@
 // upload and a generation appending their address, and the restaurant's image headers going to
 // its own pictures only, read again after a restaurant switch and gone after a sign-out.
 
-#include "features/restaurant/ui/menu_item_photo_section.h"
+#include "features/restaurant/menu/ui/menu_item_photo_section.h"
 
 #include "data/images/product_image_loader.h"
-#include "features/restaurant/state/restaurant_image_headers_provider.h"
+#include "features/restaurant/common/state/restaurant_image_headers_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "support/solid_png.h"

@@ -4,15 +4,15 @@
 // deletion cancelled by a restaurant switch during its question (nothing sent), a completed
 // one reloading order entry, and the sheets' deletion guards.
 
-#include "features/restaurant/ui/menu_management_screen.h"
+#include "features/restaurant/menu/ui/menu_management_screen.h"
 
-#include "features/restaurant/state/menu_admin_provider.h"
-#include "features/restaurant/state/restaurant_menu_provider.h"
-#include "features/restaurant/ui/menu_editor_dialogs.h"
-#include "features/restaurant/ui/menu_item_editor_dialog.h"
-#include "features/restaurant/ui/menu_items_list_view.h"
-#include "features/restaurant/ui/menu_sheets.h"
-#include "features/restaurant/ui/menu_stock_adjustment_dialog.h"
+#include "features/restaurant/menu/state/menu_admin_provider.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
+#include "features/restaurant/menu/ui/menu_editor_dialogs.h"
+#include "features/restaurant/menu/ui/menu_item_editor_dialog.h"
+#include "features/restaurant/menu/ui/menu_items_list_view.h"
+#include "features/restaurant/menu/ui/menu_sheets.h"
+#include "features/restaurant/menu/ui/menu_stock_adjustment_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/json_fields.h"

@@ -3,9 +3,9 @@
 // that locks the inputs until "Retry same adjustment" resends the very same request, and a
 // restaurant switch while the dialog is open that sends nothing and says so.
 
-#include "features/restaurant/ui/menu_stock_adjustment_dialog.h"
+#include "features/restaurant/menu/ui/menu_stock_adjustment_dialog.h"
 
-#include "features/restaurant/state/menu_stock_adjustment.h"
+#include "features/restaurant/menu/state/menu_stock_adjustment.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"

@@ -4,13 +4,13 @@
 // deletion question and a refusal in the banner, assigning a group to an item, and writes
 // that a restaurant switch leaves unsent.
 
-#include "features/restaurant/ui/modifier_management_screen.h"
+#include "features/restaurant/menu/ui/modifier_management_screen.h"
 
-#include "features/restaurant/state/modifier_management_provider.h"
-#include "features/restaurant/ui/modifier_editor_dialog.h"
-#include "features/restaurant/ui/restaurant_data_gate.h"
-#include "features/restaurant/ui/restaurant_management_screen.h"
-#include "features/restaurant/ui/restaurant_screens.h"
+#include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/menu/state/modifier_management_provider.h"
+#include "features/restaurant/menu/ui/modifier_editor_dialog.h"
+#include "features/restaurant/shell/ui/restaurant_management_screen.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"

@@ -2,9 +2,9 @@
 // and disabled "Add to Order" of a required group with nothing left, and what the awaited
 // dialog hands back on Cancel and on Add to Order.
 
-#include "features/restaurant/ui/modifier_selection_dialog.h"
+#include "features/restaurant/orders/ui/modifier_selection_dialog.h"
 
-#include "features/restaurant/state/modifier_selection_form.h"
+#include "features/restaurant/orders/state/modifier_selection_form.h"
 #include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"

@@ -2,7 +2,7 @@
 // is off from the start for a table of no seats), Start Order closes the dialog and then hands
 // over the count with no names, Cancel hands over nothing, and the dialog goes when closed.
 
-#include "features/restaurant/ui/new_order_dialog.h"
+#include "features/restaurant/orders/ui/new_order_dialog.h"
 
 #include "support/async_test.h"
 #include "support/cut_texts.h"

@@ -3,12 +3,12 @@
 // another free table, the tip chips, the discount's checks and the server's refusal, a cancel
 // the server did not confirm, and the customer display settings opened from the order.
 
-#include "features/restaurant/ui/order_actions.h"
+#include "features/restaurant/orders/ui/order_actions.h"
 
 #include "features/customer_display/state/customer_display_provider.h"
+#include "features/restaurant/orders/ui/order_action_dialogs.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/ui/order_action_dialogs.h"
-#include "features/restaurant/ui/table_order_screen.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
 #include "foundation/router/router.h"

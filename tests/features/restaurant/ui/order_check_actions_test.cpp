@@ -3,13 +3,13 @@
 // out of the chosen folder), printing and what each outcome shows, the e-mail to the proposed
 // address, a failed preview's log line and notice, and a flow that outlives its screen.
 
-#include "features/restaurant/ui/order_check_actions.h"
+#include "features/restaurant/orders/ui/order_check_actions.h"
 
+#include "features/restaurant/common/ui/document_preview_dialog.h"
+#include "features/restaurant/common/ui/email_receipt_dialog.h"
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/ui/document_preview_dialog.h"
-#include "features/restaurant/ui/email_receipt_dialog.h"
-#include "features/restaurant/ui/order_entry_order_pane.h"
-#include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"

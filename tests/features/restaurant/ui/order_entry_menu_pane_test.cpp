@@ -4,13 +4,13 @@
 // taps are off), the error line whose Retry loads again, and a card's picture loaded as it is
 // painted.
 
-#include "features/restaurant/ui/order_entry_menu_pane.h"
+#include "features/restaurant/orders/ui/order_entry_menu_pane.h"
 
 #include "data/images/product_image_loader.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/restaurant/state/menu_repository_provider.h"
-#include "features/restaurant/state/restaurant_menu_provider.h"
+#include "features/restaurant/menu/state/menu_repository_provider.h"
+#include "features/restaurant/menu/state/restaurant_menu_provider.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"

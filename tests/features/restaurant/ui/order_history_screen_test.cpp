@@ -4,13 +4,13 @@
 // through the router, the receipt's file name, and receipt actions refused after a restaurant
 // switch that print, show and send nothing.
 
-#include "features/restaurant/ui/order_history_details_screen.h"
-#include "features/restaurant/ui/order_history_screen.h"
+#include "features/restaurant/history/ui/order_history_details_screen.h"
+#include "features/restaurant/history/ui/order_history_screen.h"
 
+#include "features/restaurant/common/ui/document_preview_dialog.h"
+#include "features/restaurant/common/ui/email_receipt_dialog.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
-#include "features/restaurant/ui/document_preview_dialog.h"
-#include "features/restaurant/ui/email_receipt_dialog.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

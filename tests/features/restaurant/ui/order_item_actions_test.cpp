@@ -3,12 +3,12 @@
 // send, a reason left blank, a refusal of the server, the course dialog on a course that is no
 // longer loaded, rush, hold and fire, and a screen closed while a dialog is open or a call runs.
 
-#include "features/restaurant/ui/order_item_actions.h"
+#include "features/restaurant/orders/ui/order_item_actions.h"
 
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
+#include "features/restaurant/orders/ui/order_item_row.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/ui/order_entry_order_pane.h"
-#include "features/restaurant/ui/order_item_row.h"
-#include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"

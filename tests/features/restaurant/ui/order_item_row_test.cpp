@@ -4,9 +4,9 @@
 // swiped, a swipe awaits onRemove and the card springs back whatever the owner did, and the
 // total moves under the name in a narrow window or with large text.
 
-#include "features/restaurant/ui/order_item_row.h"
+#include "features/restaurant/orders/ui/order_item_row.h"
 
-#include "features/restaurant/state/order_item_row_facts.h"
+#include "features/restaurant/orders/state/order_item_row_facts.h"
 #include "support/async_test.h"
 #include "support/cut_texts.h"
 #include "support/release_gate.h"

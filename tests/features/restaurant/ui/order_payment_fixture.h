@@ -4,11 +4,11 @@
 // to never answer (a device that hangs), and the finders the payment tests share.
 
 #include "features/customer_display/state/customer_display_provider.h"
+#include "features/restaurant/orders/ui/order_payment.h"
+#include "features/restaurant/orders/ui/restaurant_payment_sheet.h"
+#include "features/restaurant/orders/ui/restaurant_receipt_dialog.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/ui/order_payment.h"
-#include "features/restaurant/ui/restaurant_payment_sheet.h"
-#include "features/restaurant/ui/restaurant_receipt_dialog.h"
-#include "features/restaurant/ui/table_order_screen.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/shared_result.h"
 #include "services/multi_window/multi_window_service.h"

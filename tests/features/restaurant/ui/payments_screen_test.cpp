@@ -3,7 +3,7 @@
 // card, and the refund form after an uncertain answer (locked, the same request again) and
 // after a definite refusal (its message, unlocked).
 
-#include "features/restaurant/ui/payments_screen.h"
+#include "features/restaurant/payments/ui/payments_screen.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "foundation/theme/app_theme.h"

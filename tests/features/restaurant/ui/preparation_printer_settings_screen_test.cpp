@@ -3,7 +3,7 @@
 // saved and printing, the host and port checks before any probe, the station editor's create,
 // edit and delete, and a routing change that moves printed lines to the station's printer.
 
-#include "features/restaurant/ui/preparation_printer_settings_screen.h"
+#include "features/restaurant/settings/ui/preparation_printer_settings_screen.h"
 
 #include "data/api/restaurant/kitchen_station_api.h"
 #include "data/local/cache_keys.h"
@@ -11,11 +11,11 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_state.h"
-#include "features/restaurant/state/kitchen_station_api_provider.h"
-#include "features/restaurant/state/preparation_setup_controller.h"
-#include "features/restaurant/state/restaurant_print_services_provider.h"
-#include "features/restaurant/ui/preparation_setup_dialogs.h"
-#include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/common/state/kitchen_station_api_provider.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/settings/state/preparation_setup_controller.h"
+#include "features/restaurant/settings/ui/preparation_setup_dialogs.h"
+#include "features/restaurant/settings/ui/restaurant_settings_screen.h"
 #include "foundation/theme/app_theme.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "support/backend_session_fixture.h"

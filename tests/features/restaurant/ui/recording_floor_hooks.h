@@ -3,7 +3,7 @@
 // assign requests, selection clears and snacks. A long press turns combine mode on and toggles
 // the table, as the real ones do; the side panel and the combine bar are plain labels.
 
-#include "features/restaurant/ui/floor_service_hooks.h"
+#include "features/restaurant/floor/ui/floor_service_hooks.h"
 
 #include <QtWidgets/QLabel>
 

@@ -2,7 +2,7 @@
 // item", "Search" and "Cancel" give back.
 
 #include "features/register/ui/manual_barcode_entry_dialog.h"
-#include "features/restaurant/ui/restaurant_barcode_scan_dialog.h"
+#include "features/restaurant/orders/ui/restaurant_barcode_scan_dialog.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"

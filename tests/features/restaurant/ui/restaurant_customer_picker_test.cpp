@@ -4,10 +4,10 @@
 // the name and links what it created, and a failure shows its sentence and logs no guest
 // details.
 
-#include "features/restaurant/ui/restaurant_customer_picker.h"
+#include "features/restaurant/orders/ui/restaurant_customer_picker.h"
 
-#include "features/restaurant/state/restaurant_customer_book.h"
-#include "features/restaurant/state/restaurant_customer_name.h"
+#include "features/restaurant/orders/state/restaurant_customer_book.h"
+#include "features/restaurant/orders/state/restaurant_customer_name.h"
 #include "features/restaurant/ui/restaurant_customer_fixture.h"
 #include "support/log_capture.h"
 

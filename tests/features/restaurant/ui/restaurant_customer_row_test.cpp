@@ -3,11 +3,11 @@
 // copied into the walk-in contact), and for a seated order, whose customer is linked and
 // unlinked through the order holder.
 
-#include "features/restaurant/ui/restaurant_customer_row.h"
+#include "features/restaurant/orders/ui/restaurant_customer_row.h"
 
+#include "features/restaurant/orders/ui/restaurant_customer_picker.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
 #include "features/restaurant/ui/restaurant_customer_fixture.h"
-#include "features/restaurant/ui/restaurant_customer_picker.h"
-#include "features/restaurant/ui/table_order_screen.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
 

@@ -2,7 +2,7 @@
 
 #include "ui_common/themed_widget_test.h"
 
-#include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "support/widget_snapshot.h"
 
 #include <QtTest/QTest>

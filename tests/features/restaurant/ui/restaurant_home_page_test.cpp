@@ -3,8 +3,8 @@
 
 #include "ui_common/shell/account_menu_fixture.h"
 
-#include "features/restaurant/state/restaurant_offline_views_model.h"
-#include "features/restaurant/ui/restaurant_home_page.h"
+#include "features/restaurant/offline/state/restaurant_offline_views_model.h"
+#include "features/restaurant/shell/ui/restaurant_home_page.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu.h"
 #include "ui_common/shell/account_menu_button.h"

@@ -4,7 +4,7 @@
 
 #include "ui_common/themed_widget_test.h"
 
-#include "features/restaurant/ui/restaurant_management_screen.h"
+#include "features/restaurant/shell/ui/restaurant_management_screen.h"
 #include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"

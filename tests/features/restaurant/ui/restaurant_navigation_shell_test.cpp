@@ -3,7 +3,7 @@
 
 #include "ui_common/themed_widget_test.h"
 
-#include "features/restaurant/ui/restaurant_navigation_shell.h"
+#include "features/restaurant/shell/ui/restaurant_navigation_shell.h"
 #include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"

@@ -5,11 +5,11 @@
 // the table turns dirty on the device, and on reconnect the sale uploads once and the local
 // order gives way to the server's.
 
-#include "features/restaurant/state/restaurant_offline_readiness_provider.h"
-#include "features/restaurant/ui/order_entry_menu_pane.h"
-#include "features/restaurant/ui/order_entry_order_pane.h"
+#include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
+#include "features/restaurant/orders/ui/order_entry_menu_pane.h"
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/ui/order_payment_fixture.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "features/sync/state/sync_engine_provider.h"
 #include "services/sync/sync_engine.h"
 #include "support/json_fields.h"

@@ -6,10 +6,10 @@
 
 #include "ui_common/shell/account_menu_fixture.h"
 
-#include "features/restaurant/state/restaurant_offline_panel_controller.h"
-#include "features/restaurant/state/restaurant_offline_readiness_provider.h"
-#include "features/restaurant/state/restaurant_offline_sales_provider.h"
-#include "features/restaurant/state/restaurant_offline_views_model.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/offline/state/restaurant_offline_panel_controller.h"
+#include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
+#include "features/restaurant/offline/state/restaurant_offline_views_model.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/ref.h"

@@ -5,11 +5,11 @@
 // the customer display nor the printer answers, an offline cash draft settled on the device,
 // the bank-transfer wait, and a change of restaurant while the sheet is open.
 
-#include "features/restaurant/ui/restaurant_payment_sheet.h"
+#include "features/restaurant/orders/ui/restaurant_payment_sheet.h"
 
-#include "features/restaurant/ui/cash_drawer_screen.h"
+#include "features/restaurant/payments/ui/cash_drawer_screen.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/ui/order_payment_fixture.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/router/router_page.h"
 #include "support/json_fields.h"

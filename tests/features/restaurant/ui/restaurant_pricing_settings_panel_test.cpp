@@ -2,7 +2,7 @@
 // update body built from the entries (rates as plain fractions, presets in typed order, empty
 // party size as null), and the entries it refuses with nothing handed to the save action.
 
-#include "features/restaurant/ui/restaurant_pricing_settings_panel.h"
+#include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

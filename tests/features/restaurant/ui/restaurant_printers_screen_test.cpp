@@ -4,15 +4,15 @@
 // journal cards, a reprint that asks for the duplicate confirmation and journals a marked copy,
 // and the refusals a repeat can meet.
 
-#include "features/restaurant/ui/restaurant_printers_screen.h"
+#include "features/restaurant/settings/ui/restaurant_printers_screen.h"
 
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/navigation/state/app_router.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/settings/state/restaurant_printers_model.h"
+#include "features/restaurant/shell/ui/restaurant_management_screen.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/state/kds_device_printing_fixture.h"
-#include "features/restaurant/state/restaurant_print_services_provider.h"
-#include "features/restaurant/state/restaurant_printers_model.h"
-#include "features/restaurant/ui/restaurant_management_screen.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/theme/app_theme.h"

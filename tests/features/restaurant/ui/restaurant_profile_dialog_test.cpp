@@ -3,7 +3,7 @@
 // trimmed flat body, a refused save kept open with its reason, a failed load with its retry,
 // and the option picker's search.
 
-#include "features/restaurant/ui/restaurant_profile_dialog.h"
+#include "features/restaurant/settings/ui/restaurant_profile_dialog.h"
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/theme/app_theme.h"

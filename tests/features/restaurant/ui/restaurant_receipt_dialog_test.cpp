@@ -4,11 +4,11 @@
 // dialog, the PDF saved under the receipt's name, the e-mail sent for the order, and the
 // bistro's receipt being one page of PDF.
 
-#include "features/restaurant/ui/restaurant_receipt_dialog.h"
+#include "features/restaurant/orders/ui/restaurant_receipt_dialog.h"
 
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/restaurant/ui/email_receipt_dialog.h"
+#include "features/restaurant/common/ui/email_receipt_dialog.h"
 #include "features/restaurant/ui/order_payment_fixture.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "support/recording_save_file_dialog.h"

@@ -3,10 +3,10 @@
 // one receipt configuration and read back, the refused QR links and lengths that send nothing,
 // every control held while the holder saves, the previews and the logo choice.
 
-#include "features/restaurant/ui/restaurant_receipt_settings_panel.h"
+#include "features/restaurant/settings/ui/restaurant_receipt_settings_panel.h"
 
-#include "features/restaurant/state/restaurant_settings_provider.h"
-#include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/common/state/restaurant_settings_provider.h"
+#include "features/restaurant/settings/ui/restaurant_settings_screen.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/session_holder_fixture.h"

@@ -3,11 +3,11 @@
 // server entry's own keys kept, the pricing form's body and refusal through the page, the
 // feature switches' single-key writes, and a profile save refused after a store switch.
 
-#include "features/restaurant/ui/restaurant_settings_screen.h"
+#include "features/restaurant/settings/ui/restaurant_settings_screen.h"
 
-#include "features/restaurant/state/restaurant_settings_provider.h"
-#include "features/restaurant/ui/restaurant_pricing_settings_panel.h"
-#include "features/restaurant/ui/restaurant_profile_dialog.h"
+#include "features/restaurant/common/state/restaurant_settings_provider.h"
+#include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
+#include "features/restaurant/settings/ui/restaurant_profile_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/json_fields.h"

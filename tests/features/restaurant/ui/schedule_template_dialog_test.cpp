@@ -2,9 +2,9 @@
 // checks and its create, an edited template's rows and update, and the apply dialog's preview,
 // slot pickers, question and body for the rows that occur in its range.
 
-#include "features/restaurant/ui/schedule_template_dialog.h"
+#include "features/restaurant/staff/ui/schedule_template_dialog.h"
 
-#include "features/restaurant/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

@@ -3,15 +3,15 @@
 // questions before a claim review (and none once the restaurant changed), claims, time off,
 // duplicating and applying a template, and acknowledging and resolving a violation.
 
-#include "features/restaurant/ui/scheduling_screen.h"
+#include "features/restaurant/staff/ui/scheduling_screen.h"
 
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
-#include "features/restaurant/state/scheduling_access_provider.h"
-#include "features/restaurant/state/scheduling_provider.h"
-#include "features/restaurant/ui/restaurant_data_gate.h"
-#include "features/restaurant/ui/schedule_template_dialog.h"
-#include "features/restaurant/ui/scheduling_access_notice.h"
+#include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/scheduling_provider.h"
+#include "features/restaurant/staff/ui/schedule_template_dialog.h"
+#include "features/restaurant/staff/ui/scheduling_access_notice.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

@@ -3,10 +3,10 @@
 // away, a takeout sent with one create, "Send & pay" at a counter opening the payment sheet,
 // and a delivery whose details dialog was cancelled.
 
-#include "features/restaurant/state/restaurant_service_profile_provider.h"
-#include "features/restaurant/ui/order_entry_menu_pane.h"
-#include "features/restaurant/ui/order_entry_order_pane.h"
-#include "features/restaurant/ui/order_item_row.h"
+#include "features/restaurant/common/state/restaurant_service_profile_provider.h"
+#include "features/restaurant/orders/ui/order_entry_menu_pane.h"
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
+#include "features/restaurant/orders/ui/order_item_row.h"
 #include "features/restaurant/ui/order_payment_fixture.h"
 #include "support/widget_snapshot.h"
 

@@ -3,10 +3,10 @@
 // (collapsed sections included), the start values, the phone look-up 350 ms after typing, a
 // customer linked or the order kept a guest's, and cancel answering nothing.
 
-#include "features/restaurant/ui/service_order_details_dialog.h"
+#include "features/restaurant/orders/ui/service_order_details_dialog.h"
 
+#include "features/restaurant/orders/ui/restaurant_customer_picker.h"
 #include "features/restaurant/ui/restaurant_customer_fixture.h"
-#include "features/restaurant/ui/restaurant_customer_picker.h"
 #include "support/log_capture.h"
 
 #include <QtTest/QTest>

@@ -3,11 +3,11 @@
 // restaurant captured at opening and refused past 24 hours, a template row handed back with
 // nothing sent, a change of restaurant before saving, and a staff list that failed to load.
 
-#include "features/restaurant/ui/shift_editor_dialog.h"
+#include "features/restaurant/staff/ui/shift_editor_dialog.h"
 
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
-#include "features/restaurant/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

@@ -4,16 +4,16 @@
 // the narrow list with its date headers and count, the details dialog's cancel, a server
 // without the editing controls, and the roster grid alone over a month's end.
 
-#include "features/restaurant/ui/scheduling_access_notice.h"
-#include "features/restaurant/ui/shifts_screen.h"
+#include "features/restaurant/staff/ui/scheduling_access_notice.h"
+#include "features/restaurant/staff/ui/shifts_screen.h"
 
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
-#include "features/restaurant/state/scheduling_access_provider.h"
-#include "features/restaurant/state/shifts_provider.h"
-#include "features/restaurant/ui/restaurant_data_gate.h"
-#include "features/restaurant/ui/shift_editor_dialog.h"
-#include "features/restaurant/ui/weekly_roster.h"
+#include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/shifts_provider.h"
+#include "features/restaurant/staff/ui/shift_editor_dialog.h"
+#include "features/restaurant/staff/ui/weekly_roster.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

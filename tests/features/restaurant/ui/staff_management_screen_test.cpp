@@ -2,10 +2,10 @@
 // loopback, signed in as the bistro's manager: the cards, filter and summary, the add dialog's
 // roles, checks and body, the PIN dialog, termination, and the empty and failed first load.
 
-#include "features/restaurant/ui/staff_management_screen.h"
+#include "features/restaurant/staff/ui/staff_management_screen.h"
 
-#include "features/restaurant/state/staff_provider.h"
-#include "features/restaurant/ui/staff_dialogs.h"
+#include "features/restaurant/staff/state/staff_provider.h"
+#include "features/restaurant/staff/ui/staff_dialogs.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

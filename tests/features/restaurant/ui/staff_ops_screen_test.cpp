@@ -4,11 +4,11 @@
 // staying open with its sentence after a refusal or a change of restaurant), and the banner
 // and data gate without a restaurant.
 
-#include "features/restaurant/ui/staff_ops_screen.h"
+#include "features/restaurant/staff/ui/staff_ops_screen.h"
 
-#include "features/restaurant/state/staff_ops_provider.h"
-#include "features/restaurant/ui/announcement_editor_dialog.h"
-#include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/staff/state/staff_ops_provider.h"
+#include "features/restaurant/staff/ui/announcement_editor_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

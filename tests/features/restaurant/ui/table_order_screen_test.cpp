@@ -3,14 +3,14 @@
 // button's words, a failed send's retry, leaving with unsaved draft lines, a party size chosen
 // in the new order dialog, and the route's extra value.
 
-#include "features/restaurant/ui/table_order_screen.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
 
+#include "features/restaurant/orders/ui/new_order_dialog.h"
+#include "features/restaurant/orders/ui/order_entry_menu_pane.h"
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
+#include "features/restaurant/orders/ui/order_item_row.h"
+#include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/state/order_entry_fixture.h"
-#include "features/restaurant/ui/new_order_dialog.h"
-#include "features/restaurant/ui/order_entry_menu_pane.h"
-#include "features/restaurant/ui/order_entry_order_pane.h"
-#include "features/restaurant/ui/order_item_row.h"
-#include "features/restaurant/ui/restaurant_screens.h"
 #include "foundation/router/router.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"

@@ -3,7 +3,7 @@
 // printed A6 card whose code reads as the table's link, the link's opening rules, only active
 // floor plans, and a refused write's message.
 
-#include "features/restaurant/ui/table_qr_management_screen.h"
+#include "features/restaurant/floor/ui/table_qr_management_screen.h"
 
 #include "features/auth/state/auth_state.h"
 #include "foundation/platform/external_url_opener.h"

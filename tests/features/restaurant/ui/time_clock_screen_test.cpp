@@ -4,16 +4,16 @@
 // session of punches, and the attendance review (no access for a server, a flag cleared with
 // an empty body, a PIN unlocked without one, the PIN dialog's rules).
 
-#include "features/restaurant/ui/time_clock_screen.h"
+#include "features/restaurant/staff/ui/time_clock_screen.h"
 
 #include "data/local/database/database_provider.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/database/sqlite_statement.h"
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
-#include "features/restaurant/state/scheduling_access_provider.h"
-#include "features/restaurant/state/time_clock_provider.h"
-#include "features/restaurant/ui/time_clock_pin_dialog.h"
+#include "features/restaurant/staff/state/scheduling_access_provider.h"
+#include "features/restaurant/staff/state/time_clock_provider.h"
+#include "features/restaurant/staff/ui/time_clock_pin_dialog.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

@@ -3,10 +3,10 @@
 // distributed after the question (once, and not at all when cancelled), and a pool without
 // allocations that cannot be distributed.
 
-#include "features/restaurant/ui/tips_screen.h"
+#include "features/restaurant/payments/ui/tips_screen.h"
 
-#include "features/restaurant/state/tips_provider.h"
-#include "features/restaurant/ui/restaurant_data_gate.h"
+#include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/payments/state/tips_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"

@@ -1,0 +1,22 @@
+#include "features/restaurant/common/state/cash_drawer_api_provider.h"
+
+#include "data/api/http_providers.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "foundation/state/ref.h"
+
+namespace kelvra {
+
+const Provider<std::shared_ptr<CashDrawerApi>> cashDrawerApiProvider(
+    [](Ref &ref) {
+        const std::optional<QString> storeId =
+            ref.watchSelect(authProvider, [](const AuthState &auth) -> std::optional<QString> {
+                if (const auto &store = auth.selectedStore())
+                    return store->id();
+                return std::nullopt;
+            });
+        return std::make_shared<CashDrawerApi>(ref.watch(restaurantApiClientProvider), storeId);
+    },
+    ProviderOptions{QStringLiteral("cashDrawerApiProvider")});
+
+} // namespace kelvra

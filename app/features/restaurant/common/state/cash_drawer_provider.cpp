@@ -1,0 +1,562 @@
+#include "features/restaurant/common/state/cash_drawer_provider.h"
+
+#include "data/api/request_failure.h"
+#include "data/api/restaurant/cash_drawer_api.h"
+#include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/restaurant_order_state_error.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "features/restaurant/common/state/cash_drawer_api_provider.h"
+#include "features/restaurant/common/state/restaurant_drawer_service.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_forget.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "storage/secure_storage_provider.h"
+#include "storage/secure_storage_service.h"
+
+#include <QtCore/QStringList>
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+// `_data`: the payload of a drawer answer, which must be an object.
+Json cashDrawerData(const Json &answer)
+{
+    const Json &data = json::member(answer, "data");
+    if (!data.is_object())
+        throw FormatException(u"Invalid cash drawer response."_s);
+    return data;
+}
+
+std::optional<QString> cashDrawerText(const Json &object, std::string_view key)
+{
+    const Json &value = json::member(object, key);
+    if (!value.is_string())
+        return std::nullopt;
+    return json::textOf(value);
+}
+
+bool cashDrawerTerminalRegistered(const Json &terminals, const QString &terminalId)
+{
+    return std::any_of(terminals.begin(), terminals.end(), [&terminalId](const Json &terminal) {
+        const Json &id = json::member(terminal, "id");
+        return (id.is_string() || id.is_number()) && json::textOf(id) == terminalId;
+    });
+}
+
+// The text of one member of a refusal's "errors": a list's messages joined by spaces.
+QString cashDrawerErrorLine(const Json &value)
+{
+    if (!value.is_array())
+        return json::textOf(value);
+    QStringList parts;
+    for (const Json &message : value)
+        parts << json::textOf(message);
+    return parts.join(u' ');
+}
+
+// The store values a holder is made for: identifier, backend kind and currency.
+struct CashDrawerScope {
+    QString storeId;
+    std::optional<StoreBackend> backend;
+    std::optional<QString> currency;
+    bool operator==(const CashDrawerScope &) const = default;
+};
+
+CashDrawerScope cashDrawerScopeOf(const AuthState &auth)
+{
+    CashDrawerScope scope;
+    if (const auto &store = auth.selectedStore()) {
+        scope.storeId = store->id();
+        scope.currency = store->currency();
+    }
+    scope.backend = auth.selectedStoreBackend();
+    return scope;
+}
+
+} // namespace
+
+CashDrawerState CashDrawerState::copyWith(const Changes &changes) const
+{
+    CashDrawerState next = *this;
+    if (changes.configuration)
+        next.configuration = *changes.configuration;
+    if (changes.denominations)
+        next.denominations = *changes.denominations;
+    if (changes.terminalId)
+        next.terminalId = *changes.terminalId;
+    if (changes.clearTerminal)
+        next.terminalId.reset();
+    if (changes.isLoading)
+        next.isLoading = *changes.isLoading;
+    if (changes.isSaving)
+        next.isSaving = *changes.isSaving;
+    if (changes.loaded)
+        next.loaded = *changes.loaded;
+    if (changes.error)
+        next.error = *changes.error;
+    if (changes.clearError)
+        next.error.reset();
+    return next;
+}
+
+bool CashDrawerState::isOpen() const
+{
+    return session && cashDrawerText(*session, "status") == u"open"_s;
+}
+
+std::optional<QString> CashDrawerState::sessionId() const
+{
+    if (!session)
+        return std::nullopt;
+    return cashDrawerText(*session, "id");
+}
+
+QString CashDrawerState::currency() const
+{
+    if (session) {
+        if (std::optional<QString> own = cashDrawerText(*session, "currency"))
+            return *own;
+    }
+    return cashDrawerText(configuration, "currency").value_or(QString());
+}
+
+bool CashDrawerState::perTerminal() const
+{
+    return cashDrawerText(configuration, "mode") == u"terminal"_s;
+}
+
+CashDrawerSessionRead readCashDrawerSession(const Json &payload)
+{
+    CashDrawerSessionRead read;
+    const Json &served = json::member(payload, "session");
+    if (served.is_object())
+        read.session = served;
+    const Json &summary = json::member(payload, "summary");
+    if (summary.is_object())
+        read.summary = summary;
+    else if (read.session)
+        throw FormatException(u"Missing session reconciliation."_s);
+    if (read.session) {
+        const Json &movements = json::member(*read.session, "transactions");
+        if (movements.is_array()) {
+            read.transactions.reserve(static_cast<qsizetype>(movements.size()));
+            for (auto it = movements.rbegin(); it != movements.rend(); ++it) {
+                if (it->is_object())
+                    read.transactions.append(*it);
+            }
+        }
+    }
+    return read;
+}
+
+CashDrawerActivity cashDrawerActivity(const QList<Json> &transactions,
+                                      CashDrawerActivityFilter filter, qsizetype limit)
+{
+    CashDrawerActivity activity;
+    for (const Json &movement : transactions) {
+        if (filter != CashDrawerActivityFilter::all) {
+            const Json &type = json::member(movement, "type");
+            const bool sale = type == "cash_in" || type == "cash_out";
+            if (sale != (filter == CashDrawerActivityFilter::sales))
+                continue;
+        }
+        ++activity.matched;
+        if (activity.rows.size() < limit)
+            activity.rows.append(movement);
+    }
+    return activity;
+}
+
+bool CashDrawerState::canManage() const
+{
+    const Json &value = json::member(configuration, "can_manage");
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool CashDrawerState::blindClose() const
+{
+    if (!session)
+        return false;
+    const Json &value = json::member(*session, "blind_close");
+    return value.is_boolean() && value.get<bool>();
+}
+
+QList<Json> CashDrawerState::terminals() const
+{
+    QList<Json> list;
+    const Json &served = json::member(configuration, "terminals");
+    if (!served.is_array())
+        return list;
+    for (const Json &terminal : served) {
+        if (terminal.is_object())
+            list.append(terminal);
+    }
+    return list;
+}
+
+double CashDrawerState::varianceThreshold() const
+{
+    const Json &value = json::member(configuration, "variance_threshold");
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string())
+        return json::parseRealText(json::textOf(value)).value_or(5.0);
+    return 5.0;
+}
+
+QString cashError(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        if (request.response() && request.response()->body.is_object()) {
+            const Json &body = request.response()->body;
+            const Json &errors = json::member(body, "errors");
+            if (errors.is_object() && !errors.empty()) {
+                QStringList lines;
+                for (const auto &[field, messages] : errors.items())
+                    lines << cashDrawerErrorLine(messages);
+                return lines.join(u'\n');
+            }
+            if (std::optional<QString> message = cashDrawerText(body, "message"))
+                return *message;
+        }
+    } catch (const RestaurantOrderStateError &refusal) {
+        // A local refusal reads as its sentence alone.
+        return refusal.message();
+    } catch (...) {
+    }
+    return userMessage(failure);
+}
+
+CashDrawerNotifier::CashDrawerNotifier(std::shared_ptr<CashDrawerApi> api,
+                                       std::shared_ptr<SecureStorageService> storage,
+                                       QString restaurantId, DrawerOpener openDrawer,
+                                       CloseGuard closeGuard)
+    : Notifier<CashDrawerState>(CashDrawerState{})
+    , m_api(std::move(api))
+    , m_storage(std::move(storage))
+    , m_restaurantId(std::move(restaurantId))
+    , m_openDrawer(std::move(openDrawer))
+    , m_closeGuard(std::move(closeGuard))
+{}
+
+bool CashDrawerNotifier::current(const LifeToken &life, std::uint64_t generation) const
+{
+    return life && !m_forgotten && generation == m_generation;
+}
+
+void CashDrawerNotifier::forget()
+{
+    m_forgotten = true;
+    ++m_generation;
+    setState(CashDrawerState{});
+}
+
+void CashDrawerNotifier::clearError()
+{
+    if (!mounted())
+        return;
+    CashDrawerState::Changes cleared;
+    cleared.clearError = true;
+    setState(state().copyWith(cleared));
+}
+
+std::optional<QString> CashDrawerNotifier::errorMessage() const
+{
+    if (!mounted())
+        return u"Restaurant changed."_s;
+    return state().error;
+}
+
+QCoro::Task<bool> CashDrawerNotifier::save(std::function<QCoro::Task<Json>()> request)
+{
+    const LifeToken life = lifeToken();
+    if (!mounted() || state().isSaving || state().isLoading)
+        co_return false;
+    // A load still running drops its results.
+    ++m_generation;
+    CashDrawerState::Changes starting;
+    starting.isSaving = true;
+    starting.clearError = true;
+    setState(state().copyWith(starting));
+
+    std::exception_ptr failure;
+    try {
+        auto sending = request();
+        const Json answer = co_await std::move(sending);
+        cashDrawerData(answer);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!life || !mounted())
+        co_return false;
+    if (failure) {
+        m_lastWriteRefused = !isUncertainOutcome(failure);
+        CashDrawerState::Changes failed;
+        failed.isSaving = false;
+        failed.error = cashError(failure);
+        setState(state().copyWith(failed));
+        co_return false;
+    }
+    m_lastWriteRefused = false;
+    CashDrawerState::Changes saved;
+    saved.isSaving = false;
+    setState(state().copyWith(saved));
+    auto reloading = load();
+    co_await std::move(reloading);
+    co_return life &&mounted();
+}
+
+QCoro::Task<bool> CashDrawerNotifier::openSession(QString notes, double openingAmount,
+                                                  std::optional<Json> openingCounts,
+                                                  std::optional<QString> idempotencyKey)
+{
+    const auto api = m_api;
+    auto writing = save(
+        [this, api, notes, openingAmount, openingCounts, idempotencyKey]() -> QCoro::Task<Json> {
+            // The currency and terminal of the moment of sending.
+            const QString currency = state().currency();
+            const std::optional<QString> terminalId = state().terminalId;
+            auto request = api->openSession(currency, notes, openingAmount, openingCounts,
+                                            terminalId, idempotencyKey);
+            co_return co_await std::move(request);
+        });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::closeSession(double closingAmount,
+                                                   std::optional<Json> closingCounts,
+                                                   std::optional<QString> managerPin, QString notes,
+                                                   QString sessionId,
+                                                   std::optional<QString> idempotencyKey)
+{
+    const auto api = m_api;
+    const CloseGuard guard = m_closeGuard;
+    auto writing = save([api, guard, closingAmount, closingCounts, managerPin, notes, sessionId,
+                         idempotencyKey]() -> QCoro::Task<Json> {
+        if (guard) {
+            auto checking = guard();
+            co_await std::move(checking);
+        }
+        auto request = api->closeSession(closingAmount, closingCounts, managerPin, notes, sessionId,
+                                         idempotencyKey);
+        co_return co_await std::move(request);
+    });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::recordTransaction(double amount,
+                                                        std::optional<QString> category,
+                                                        QString reason, QString requestId,
+                                                        QString sessionId, QString type)
+{
+    const auto api = m_api;
+    auto writing = save([=]() {
+        return api->recordTransaction(amount, category, reason, requestId, sessionId, type);
+    });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::noSale(QString reason, QString requestId, QString sessionId)
+{
+    const auto api = m_api;
+    const DrawerOpener open = m_openDrawer;
+    auto writing = save([=]() { return api->noSale(reason, requestId, sessionId); });
+    const bool recorded = co_await std::move(writing);
+    // Only a recorded no-sale opens the drawer; the service itself never fails outward.
+    if (recorded && open) {
+        auto opening = open(requestId);
+        co_await std::move(opening);
+    }
+    co_return recorded;
+}
+
+QCoro::Task<bool> CashDrawerNotifier::configure(Json settings)
+{
+    const auto api = m_api;
+    auto writing = save([api, settings]() { return api->updateConfiguration(settings); });
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> CashDrawerNotifier::assignTerminal(std::optional<QString> terminalId)
+{
+    const LifeToken life = lifeToken();
+    if (!mounted() || state().isSaving || state().isLoading)
+        co_return false;
+    if (terminalId && terminalId->isEmpty())
+        terminalId.reset();
+    if (state().perTerminal() &&
+        (!terminalId || !cashDrawerTerminalRegistered(
+                            json::member(state().configuration, "terminals"), *terminalId))) {
+        CashDrawerState::Changes refused;
+        refused.error = u"Select a registered terminal."_s;
+        setState(state().copyWith(refused));
+        co_return false;
+    }
+    const auto storage = m_storage;
+    const QString key = StorageKeys::restaurantCashTerminal(m_restaurantId);
+    std::exception_ptr failure;
+    try {
+        if (terminalId) {
+            auto storing = storage->write(key, *terminalId);
+            co_await std::move(storing);
+        } else {
+            auto deleting = storage->remove(key);
+            co_await std::move(deleting);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!life || !mounted())
+        co_return false;
+    if (failure) {
+        CashDrawerState::Changes failed;
+        failed.error = cashError(failure);
+        setState(state().copyWith(failed));
+        co_return false;
+    }
+    auto reloading = load();
+    co_await std::move(reloading);
+    co_return life &&mounted() && !state().error;
+}
+
+QCoro::Task<> CashDrawerNotifier::load()
+{
+    const LifeToken life = lifeToken();
+    if (!mounted() || state().isSaving)
+        co_return;
+    const std::uint64_t generation = ++m_generation;
+    CashDrawerState::Changes starting;
+    starting.isLoading = true;
+    starting.clearError = true;
+    setState(state().copyWith(starting));
+
+    const auto api = m_api;
+    const auto storage = m_storage;
+    const QString terminalKey = StorageKeys::restaurantCashTerminal(m_restaurantId);
+    std::exception_ptr failure;
+    try {
+        auto configurationReading = api->configuration();
+        const Json configuration = cashDrawerData(co_await std::move(configurationReading));
+        auto denominationsReading = api->denominations();
+        const DenominationPreset denominations =
+            DenominationPreset::fromJson(cashDrawerData(co_await std::move(denominationsReading)));
+        // A failed read counts as no assignment.
+        auto terminalReading = storage->read(terminalKey);
+        std::optional<QString> terminalId = co_await std::move(terminalReading);
+        if (terminalId && terminalId->isEmpty())
+            terminalId.reset();
+
+        const Json &terminals = json::member(configuration, "terminals");
+        if (!terminals.is_array())
+            throw FormatException(u"The cash drawer configuration has no terminal list."_s);
+        const bool shared = cashDrawerText(configuration, "mode") == u"shared"_s;
+        // A shared drawer, or a terminal no longer registered: the assignment is forgotten.
+        if (terminalId && (shared || !cashDrawerTerminalRegistered(terminals, *terminalId))) {
+            terminalId.reset();
+            auto forgetting = storage->remove(terminalKey);
+            co_await std::move(forgetting);
+        }
+        if (!current(life, generation))
+            co_return;
+        CashDrawerState::Changes configured;
+        configured.configuration = configuration;
+        configured.denominations = denominations;
+        configured.terminalId = terminalId;
+        configured.clearTerminal = !terminalId;
+        configured.loaded = true;
+        setState(state().copyWith(configured));
+
+        CashDrawerSessionRead read;
+        if (shared || terminalId) {
+            auto sessionReading = api->currentSession(shared ? std::nullopt : terminalId);
+            read = readCashDrawerSession(cashDrawerData(co_await std::move(sessionReading)));
+        }
+        if (!current(life, generation))
+            co_return;
+        CashDrawerState done = state();
+        done.session = std::move(read.session);
+        done.transactions = std::move(read.transactions);
+        done.summary = std::move(read.summary);
+        done.configuration = configuration;
+        done.denominations = denominations;
+        done.terminalId = terminalId;
+        done.isLoading = false;
+        done.isSaving = false;
+        done.loaded = true;
+        done.error.reset();
+        setState(std::move(done));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && current(life, generation)) {
+        CashDrawerState::Changes failed;
+        failed.isLoading = false;
+        failed.error = cashError(failure);
+        setState(state().copyWith(failed));
+    }
+}
+
+namespace {
+
+QCoro::Task<> cashDrawerCloseGuard(ProviderContainer *container)
+{
+    const std::shared_ptr<RestaurantOfflineSales> sales =
+        container->read(restaurantOfflineSalesProvider);
+    // A journal that cannot be read (no restaurant or staff session in its scope) refuses too.
+    auto reading = sales->jobs();
+    const QList<Json> jobs = co_await std::move(reading);
+    for (const Json &job : jobs) {
+        const Json &status = json::member(job, "status");
+        if (status == "pending" || status == "retry" || status == "attention")
+            throw RestaurantOrderStateError(QString::fromLatin1(kCashDrawerCloseGuardMessage));
+    }
+}
+
+} // namespace
+
+const NotifierProvider<CashDrawerNotifier> cashDrawerProvider(
+    [](Ref &ref) {
+        const CashDrawerScope scope = ref.watchSelect(authProvider, cashDrawerScopeOf);
+        ProviderContainer *container = &ref.container();
+        CashDrawerNotifier::DrawerOpener openDrawer = [container](QString requestId) {
+            return container->read(restaurantDrawerServiceProvider)
+                ->openAfterRecordedCash(std::move(requestId), true);
+        };
+        CashDrawerNotifier::CloseGuard closeGuard = [container] {
+            return cashDrawerCloseGuard(container);
+        };
+        return std::make_shared<CashDrawerNotifier>(ref.watch(cashDrawerApiProvider),
+                                                    ref.watch(secureStorageProvider), scope.storeId,
+                                                    std::move(openDrawer), std::move(closeGuard));
+    },
+    ProviderOptions{u"cashDrawerProvider"_s, false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+// Early, with the other holders that talk to the server: nothing of the old store's drawer
+// shows or lands while the rest is forgotten. The terminal assignment is the device's and stays.
+const StoreScopedForget
+    kCashDrawerHolderForget(ForgetStage::repositories, 7,
+                            [](ProviderContainer *container, LifeToken) -> QCoro::Task<> {
+                                if (container->exists(cashDrawerProvider))
+                                    container->notifier(cashDrawerProvider)->forget();
+                                co_return;
+                            });
+
+} // namespace
+
+} // namespace kelvra

@@ -1,0 +1,23 @@
+#include "features/restaurant/common/state/kitchen_station_api_provider.h"
+
+#include "data/api/http_providers.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "foundation/state/ref.h"
+
+namespace kelvra {
+
+const Provider<std::shared_ptr<KitchenStationApi>> kitchenStationApiProvider(
+    [](Ref &ref) {
+        // The id as the session holds it: neither trimmed nor checked against the backend.
+        const std::optional<QString> storeId =
+            ref.watchSelect(authProvider, [](const AuthState &auth) -> std::optional<QString> {
+                if (const auto &store = auth.selectedStore())
+                    return store->id();
+                return std::nullopt;
+            });
+        return std::make_shared<KitchenStationApi>(ref.watch(restaurantApiClientProvider), storeId);
+    },
+    ProviderOptions{QStringLiteral("kitchenStationApiProvider")});
+
+} // namespace kelvra

@@ -1,0 +1,181 @@
+#include "features/restaurant/floor/state/floor_canvas_model.h"
+
+#include "foundation/utils/format/formatting.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+constexpr QRgb kFloorCanvasAvailableRgb = 0xFF66BB6A;
+constexpr QRgb kFloorCanvasOrderedRgb = 0xFF7E57C2;
+constexpr QRgb kFloorCanvasCheckRgb = 0xFF26A69A;
+constexpr QRgb kFloorCanvasReservedRgb = 0xFFFFA726;
+constexpr QRgb kFloorCanvasDirtyRgb = 0xFF8D6E63;
+constexpr QRgb kFloorCanvasCleaningRgb = 0xFFFDD835;
+constexpr QRgb kFloorCanvasBlockedRgb = 0xFF9E9E9E;
+constexpr QRgb kFloorCanvasFoodReadyRgb = 0xFFFB8C00;
+constexpr QRgb kFloorCanvasFoodReadyBadgeRgb = 0xFFF57C00;
+
+} // namespace
+
+QRectF floorCanvasStoredRect(const TableModel &table)
+{
+    if (const std::optional<TablePositionModel> &position = table.position())
+        return QRectF(position->x(), position->y(), position->width(), position->height());
+    return QRectF(50, 50, 80, 80);
+}
+
+QSizeF floorCanvasSize(const QList<TableModel> &tables,
+                       const std::optional<FloorLayoutModel> &layout, const QSizeF &viewport)
+{
+    double width = layout ? static_cast<double>(layout->width()) : viewport.width();
+    double height = layout ? static_cast<double>(layout->height()) : viewport.height();
+    width = std::max(width, 1.0);
+    height = std::max(height, 1.0);
+    for (const TableModel &table : tables) {
+        const QRectF rect = floorCanvasStoredRect(table);
+        width = std::max(width, rect.right() + kFloorCanvasTableMargin);
+        height = std::max(height, rect.bottom() + kFloorCanvasTableMargin);
+    }
+    return QSizeF(width, height);
+}
+
+double floorCanvasFitScale(const QSizeF &viewport, const QSizeF &canvas)
+{
+    // A viewport not laid out yet would give 0 and a zoom range of nothing.
+    const double width = std::max(viewport.width(), 1.0);
+    const double height = std::max(viewport.height(), 1.0);
+    return std::min({width / canvas.width(), height / canvas.height(), 1.0});
+}
+
+double floorCanvasMinimumZoom(double fitScale)
+{
+    return std::min(fitScale / 2, 0.5);
+}
+
+QTransform floorCanvasFitTransform(const QSizeF &viewport, const QSizeF &canvas)
+{
+    const double scale = floorCanvasFitScale(viewport, canvas);
+    const double dx = (viewport.width() - canvas.width() * scale) / 2;
+    const double dy = (viewport.height() - canvas.height() * scale) / 2;
+    return QTransform(scale, 0, 0, scale, dx, dy);
+}
+
+QTransform floorCanvasZoomed(const QTransform &transform, double factor, const QPointF &anchor,
+                             double minimumZoom)
+{
+    const double current = std::max(std::abs(transform.m11()), std::abs(transform.m22()));
+    const double scale = std::clamp(current * factor, minimumZoom, kFloorCanvasMaxZoom);
+    const QPointF canvasPoint = transform.inverted().map(anchor);
+    const QPointF offset = anchor - canvasPoint * scale;
+    return QTransform(scale, 0, 0, scale, offset.x(), offset.y());
+}
+
+double floorCanvasSnap(double value)
+{
+    // std::round takes halves away from zero.
+    return std::round(value / kFloorCanvasGridSize) * kFloorCanvasGridSize;
+}
+
+QPointF floorCanvasDragStep(const QPointF &position, const QPointF &movement,
+                            const QSizeF &tableSize, const QSizeF &canvas)
+{
+    const QPointF moved = position + movement;
+    return QPointF(std::clamp(moved.x(), 0.0, std::max(0.0, canvas.width() - tableSize.width())),
+                   std::clamp(moved.y(), 0.0, std::max(0.0, canvas.height() - tableSize.height())));
+}
+
+QSizeF floorCanvasResizeStep(const QSizeF &size, const QPointF &movement, const QPointF &topLeft,
+                             const QSizeF &canvas)
+{
+    const double least = kFloorCanvasMinTableSize;
+    return QSizeF(std::clamp(size.width() + movement.x(), least,
+                             std::max(least, canvas.width() - topLeft.x())),
+                  std::clamp(size.height() + movement.y(), least,
+                             std::max(least, canvas.height() - topLeft.y())));
+}
+
+QSizeF floorCanvasResizeResult(const QSizeF &size)
+{
+    return QSizeF(std::max(floorCanvasSnap(size.width()), kFloorCanvasMinTableSize),
+                  std::max(floorCanvasSnap(size.height()), kFloorCanvasMinTableSize));
+}
+
+QColor floorCanvasStatusColor(TableStatus status, const QColor &primary)
+{
+    switch (status) {
+    case TableStatus::available:
+        return QColor::fromRgba(kFloorCanvasAvailableRgb);
+    case TableStatus::occupied:
+        return primary;
+    case TableStatus::ordered:
+        return QColor::fromRgba(kFloorCanvasOrderedRgb);
+    case TableStatus::checkPresented:
+        return QColor::fromRgba(kFloorCanvasCheckRgb);
+    case TableStatus::reserved:
+        return QColor::fromRgba(kFloorCanvasReservedRgb);
+    case TableStatus::dirty:
+        return QColor::fromRgba(kFloorCanvasDirtyRgb);
+    case TableStatus::cleaning:
+        return QColor::fromRgba(kFloorCanvasCleaningRgb);
+    case TableStatus::blocked:
+        return QColor::fromRgba(kFloorCanvasBlockedRgb);
+    }
+    return QColor::fromRgba(kFloorCanvasBlockedRgb);
+}
+
+QColor floorCanvasTableColor(const TableModel &table, const QColor &primary)
+{
+    return table.isFoodReady() ? floorCanvasFoodReadyColor()
+                               : floorCanvasStatusColor(table.status(), primary);
+}
+
+QColor floorCanvasFoodReadyColor()
+{
+    return QColor::fromRgba(kFloorCanvasFoodReadyRgb);
+}
+
+QColor floorCanvasFoodReadyBadgeColor()
+{
+    return QColor::fromRgba(kFloorCanvasFoodReadyBadgeRgb);
+}
+
+QList<FloorCanvasTableLine> floorCanvasTableLines(const TableModel &table, const QDateTime &now,
+                                                  const QString &currencyCode)
+{
+    using Kind = FloorCanvasTableLine::Kind;
+    QList<FloorCanvasTableLine> lines{{Kind::name, table.name()}};
+    if (table.isFoodReady())
+        lines.append({Kind::foodReady, u"FOOD READY"_s});
+    lines.append({Kind::guests, QString::number(table.guestCount().value_or(0)) + u'/' +
+                                    QString::number(table.seats())});
+    if (table.status() == TableStatus::occupied && table.currentOrderId()) {
+        if (const std::optional<QString> seated = table.seatedDurationFormatted(now))
+            lines.append({Kind::seatedTime, *seated});
+        if (const std::optional<double> total = table.currentTotal(); total && *total > 0)
+            lines.append({Kind::total, formatMoneyWhole(*total, currencyCode)});
+    }
+    if (const std::optional<QString> &server = table.serverName(); server && !server->isEmpty())
+        lines.append({Kind::server, *server});
+    return lines;
+}
+
+QList<FloorCanvasLegendEntry> floorCanvasLegendEntries(const QColor &primary)
+{
+    return {
+        {u"Available"_s, QColor::fromRgba(kFloorCanvasAvailableRgb)},
+        {u"Seated"_s, primary},
+        {u"Ordered"_s, QColor::fromRgba(kFloorCanvasOrderedRgb)},
+        {u"Check"_s, QColor::fromRgba(kFloorCanvasCheckRgb)},
+        {u"Food Ready"_s, QColor::fromRgba(kFloorCanvasFoodReadyRgb)},
+        {u"Reserved"_s, QColor::fromRgba(kFloorCanvasReservedRgb)},
+        {u"Dirty"_s, QColor::fromRgba(kFloorCanvasDirtyRgb)},
+        {u"Blocked"_s, QColor::fromRgba(kFloorCanvasBlockedRgb)},
+    };
+}
+
+} // namespace kelvra

@@ -1,0 +1,798 @@
+#include "features/restaurant/orders/state/order_payment_form.h"
+
+#include "data/api/restaurant/restaurant_order_api_provider.h"
+#include "data/repositories/restaurant/restaurant_order_state_error.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/auth/state/auth_state.h"
+#include "features/customer_display/state/customer_display_provider.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "features/restaurant/common/state/restaurant_settings_provider.h"
+#include "features/restaurant/orders/state/order_action_forms.h"
+#include "features/settings/state/thermal_printer_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
+#include "services/multi_window/restaurant_customer_display_service.h"
+#include "services/printing/restaurant/restaurant_document_service.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+
+#include <QtCore/QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOrderPayment, "kelvra.restaurant.order_payment")
+
+constexpr double kOrderPaymentDefaultTips[] = {15, 18, 20, 25};
+// Millionths of the currency unit.
+constexpr double kOrderPaymentMicrosPerUnit = 1e6;
+constexpr qint64 kOrderPaymentSettledMicros = 5'000;   // 0.005
+constexpr qint64 kOrderPaymentOverpaidMicros = 10'000; // 0.01
+constexpr qint64 kOrderPaymentCashShortMicros = 5'000; // 0.005
+
+qint64 orderPaymentMicros(double value)
+{
+    return std::llround(value * kOrderPaymentMicrosPerUnit);
+}
+
+double orderPaymentFromMicros(qint64 micros)
+{
+    return double(micros) / kOrderPaymentMicrosPerUnit;
+}
+
+bool orderPaymentIsCurrencyCode(const QString &code)
+{
+    if (code.size() != 3)
+        return false;
+    return std::all_of(code.begin(), code.end(),
+                       [](QChar c) { return c.unicode() >= u'A' && c.unicode() <= u'Z'; });
+}
+
+// What is handed back: the cash less the amount and the tip, never below 0.
+double orderPaymentChange(double cash, double amount, double tip)
+{
+    const qint64 change =
+        orderPaymentMicros(cash) - orderPaymentMicros(amount) - orderPaymentMicros(tip);
+    return orderPaymentFromMicros(std::max<qint64>(change, 0));
+}
+
+} // namespace
+
+// ---- tenders ----
+
+QList<PaymentTender> paymentTenders()
+{
+    return {PaymentTender::cash, PaymentTender::creditCard, PaymentTender::debitCard,
+            PaymentTender::bankTransfer, PaymentTender::other};
+}
+
+QString paymentTenderKey(PaymentTender tender)
+{
+    switch (tender) {
+    case PaymentTender::cash:
+        return u"cash"_s;
+    case PaymentTender::creditCard:
+        return u"credit_card"_s;
+    case PaymentTender::debitCard:
+        return u"debit_card"_s;
+    case PaymentTender::bankTransfer:
+        return u"bank_transfer"_s;
+    case PaymentTender::other:
+        return u"other"_s;
+    }
+    return u"cash"_s;
+}
+
+QString paymentTenderLabel(PaymentTender tender)
+{
+    switch (tender) {
+    case PaymentTender::cash:
+        return u"Cash"_s;
+    case PaymentTender::creditCard:
+        return u"Credit card"_s;
+    case PaymentTender::debitCard:
+        return u"Debit card"_s;
+    case PaymentTender::bankTransfer:
+        return u"Bank transfer"_s;
+    case PaymentTender::other:
+        return u"Other tender"_s;
+    }
+    return u"Cash"_s;
+}
+
+// ---- amounts ----
+
+std::optional<double> readPaymentAmount(const QString &text)
+{
+    ParseOptions options;
+    options.maxDecimals = -1;
+    options.allowNegative = true;
+    const std::optional<double> value = parseDecimal(text.trimmed(), options);
+    if (!value || !isMoneyInRange(*value))
+        return std::nullopt;
+    return value;
+}
+
+double orderPaymentAmountDue(const RestaurantOrderModel &order)
+{
+    if (order.amountDue() > 0)
+        return order.amountDue();
+    return std::max(order.total() - order.amountPaid(), 0.0);
+}
+
+bool orderPaymentHasBalance(double amountDue)
+{
+    return orderPaymentMicros(amountDue) > kOrderPaymentSettledMicros;
+}
+
+// ---- tip chips ----
+
+QList<double> orderPaymentTipPercentages(const Json &tipConfig)
+{
+    const Json &configured = json::member(tipConfig, "tip_percentages");
+    QList<double> percentages;
+    if (!configured.is_array()) {
+        for (const double percent : kOrderPaymentDefaultTips)
+            percentages.append(percent);
+        return percentages;
+    }
+    for (const Json &entry : configured) {
+        if (!entry.is_number())
+            continue;
+        const double value = entry.get<double>();
+        if (std::isfinite(value) && value >= 0 && value <= 100)
+            percentages.append(value);
+    }
+    return percentages;
+}
+
+QString orderPaymentTipChipLabel(double percent)
+{
+    // Up to four decimals, no trailing zeros: "18%", "12.5%".
+    QString digits = QString::number(percent, 'f', 4);
+    while (digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.endsWith(u'.'))
+        digits.chop(1);
+    return digits + u"%"_s;
+}
+
+// ---- opening ----
+
+QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
+                                                   std::function<bool()> screenShown)
+{
+    OrderPaymentStart start;
+    const std::shared_ptr<CurrentOrderNotifier> orders = container.notifier(currentOrderProvider);
+    if (!orders->state().order)
+        co_return start;
+    auto refreshing = orders->refreshCurrentOrder();
+    const std::optional<RestaurantOrderModel> order = co_await std::move(refreshing);
+    if (!screenShown())
+        co_return start;
+    if (!order) {
+        start.refusal = container.read(currentOrderProvider)
+                            .error.value_or(order_payment_text::refreshFailed());
+        co_return start;
+    }
+
+    OrderPaymentOpening opening;
+    opening.order = *order;
+    const AuthState auth = container.read(authProvider);
+    if (auth.selectedStoreBackend() == StoreBackend::restaurant) {
+        const std::shared_ptr<RestaurantOfflineSales> engine =
+            container.read(restaurantOfflineSalesProvider);
+        std::exception_ptr failure;
+        try {
+            auto looking = engine->draft(order->id());
+            const std::optional<Json> draft = co_await std::move(looking);
+            opening.localOffline = draft.has_value();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!screenShown())
+            co_return start;
+        if (failure) {
+            start.refusal =
+                order_payment_text::localStatePrefix() + restaurantOrderFailureText(failure);
+            co_return start;
+        }
+    }
+
+    opening.amountDue = orderPaymentAmountDue(*order);
+    if (!orderPaymentHasBalance(opening.amountDue)) {
+        start.refusal = order_payment_text::noBalance();
+        co_return start;
+    }
+    const AuthState now = container.read(authProvider);
+    QString currency = order->currency().value_or(QString());
+    if (currency.isEmpty() && now.selectedStore())
+        currency = now.selectedStore()->currency().value_or(QString());
+    if (!orderPaymentIsCurrencyCode(currency)) {
+        start.refusal = order_payment_text::currencyUnavailable();
+        co_return start;
+    }
+    opening.currency = currency;
+    opening.restaurantId = now.selectedStore() ? now.selectedStore()->id() : QString();
+    opening.tipPercentages =
+        orderPaymentTipPercentages(container.read(restaurantSettingsProvider).tipConfig);
+    start.opening = std::move(opening);
+    co_return start;
+}
+
+// ---- the sheet's state ----
+
+OrderPaymentForm::OrderPaymentForm(OrderPaymentOpening opening, QString requestId)
+    : m_opening(std::move(opening))
+    , m_requestId(std::move(requestId))
+{
+    m_amount = formatAmount(m_opening.amountDue);
+    m_cashReceived = m_amount;
+}
+
+bool OrderPaymentForm::editable() const
+{
+    return !m_recording && !m_checkingTransfer && !m_sent && !m_completed;
+}
+
+void OrderPaymentForm::dropConfirmation()
+{
+    m_confirmed = false;
+    m_matchedTransfer.reset();
+}
+
+std::optional<double> OrderPaymentForm::amount() const
+{
+    return readPaymentAmount(m_amount);
+}
+
+std::optional<double> OrderPaymentForm::tip() const
+{
+    return readPaymentAmount(m_tip);
+}
+
+QString OrderPaymentForm::money(double value) const
+{
+    return formatMoney(value, m_opening.currency);
+}
+
+void OrderPaymentForm::chooseTender(PaymentTender tender)
+{
+    if (!tenderEnabled(tender))
+        return;
+    m_tender = tender;
+    dropConfirmation();
+}
+
+void OrderPaymentForm::setAmountText(const QString &text)
+{
+    if (amountReadOnly() || text == m_amount)
+        return;
+    m_amount = text;
+    dropConfirmation();
+}
+
+void OrderPaymentForm::setTipText(const QString &text)
+{
+    if (!tipEnabled() || text == m_tip)
+        return;
+    m_tip = text;
+    dropConfirmation();
+}
+
+void OrderPaymentForm::chooseTip(std::optional<double> percent)
+{
+    if (!tipEnabled())
+        return;
+    if (percent)
+        m_tip = formatAmount(amount().value_or(0.0) * *percent / 100.0);
+    else
+        m_tip.clear();
+    dropConfirmation();
+}
+
+void OrderPaymentForm::setCashReceivedText(const QString &text)
+{
+    if (cashReceivedEnabled())
+        m_cashReceived = text;
+}
+
+void OrderPaymentForm::setReference(const QString &text)
+{
+    if (referenceEnabled())
+        m_reference = text.left(kReferenceMaxLength);
+}
+
+void OrderPaymentForm::setConfirmed(bool confirmed)
+{
+    if (!confirmationEnabled())
+        return;
+    m_confirmed = confirmed;
+    if (!confirmed)
+        m_matchedTransfer.reset();
+}
+
+QString OrderPaymentForm::balanceText() const
+{
+    return u"Balance "_s + money(m_opening.amountDue);
+}
+
+std::optional<QString> OrderPaymentForm::offlineNote() const
+{
+    if (!m_opening.localOffline)
+        return std::nullopt;
+    return u"Local offline order: collect the full balance in cash. The payment is saved on this "
+           "device and synchronizes to the original open drawer when connectivity returns."_s;
+}
+
+QList<OrderPaymentBreakdownRow> OrderPaymentForm::breakdown() const
+{
+    const RestaurantOrderModel &order = m_opening.order;
+    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal())}};
+    if (order.discountAmount() > 0)
+        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount())});
+    rows.append({order.taxLabel() + (order.taxInclusive() ? u" (item tax included)"_s : QString()),
+                 money(order.tax())});
+    const std::pair<QString, double> extras[] = {{u"Service charge"_s, order.serviceFee()},
+                                                 {u"Delivery fee"_s, order.deliveryFee()},
+                                                 {u"Auto-gratuity"_s, order.autoGratuityAmount()},
+                                                 {u"Tip"_s, order.tipAmount()}};
+    for (const auto &[label, value] : extras) {
+        if (value > 0)
+            rows.append({label, money(value)});
+    }
+    rows.append({u"Total"_s, money(order.total())});
+    if (order.amountPaid() > 0)
+        rows.append({u"Paid"_s, money(order.amountPaid())});
+    return rows;
+}
+
+std::optional<QString> OrderPaymentForm::externalNote() const
+{
+    if (isCash())
+        return std::nullopt;
+    if (m_tender == PaymentTender::bankTransfer)
+        return u"External payment only. Verify the bank transfer was received before recording "
+               "it here."_s;
+    return u"External payment only. Complete payment on your terminal or other tender system "
+           "before recording it here."_s;
+}
+
+std::optional<QString> OrderPaymentForm::tipNote() const
+{
+    const RestaurantOrderModel &order = m_opening.order;
+    if (order.autoGratuityAmount() > 0 || order.tipAmount() > 0)
+        return u"The balance already includes a tip or automatic gratuity. An additional tip is "
+               "optional."_s;
+    return std::nullopt;
+}
+
+QList<OrderPaymentTipChip> OrderPaymentForm::tipChips() const
+{
+    QList<OrderPaymentTipChip> chips{{u"No tip"_s, std::nullopt}};
+    if (m_opening.order.autoGratuityAmount() != 0)
+        return chips;
+    for (const double percent : m_opening.tipPercentages)
+        chips.append({orderPaymentTipChipLabel(percent), percent});
+    return chips;
+}
+
+QString OrderPaymentForm::cashNote() const
+{
+    if (m_opening.localOffline)
+        return u"Uses the drawer captured during offline preparation. Keep that session open "
+               "until synchronization completes."_s;
+    return u"Cash requires an open assigned drawer. Check it before receiving cash."_s;
+}
+
+QString OrderPaymentForm::changeText() const
+{
+    return u"Change "_s + money(orderPaymentChange(readPaymentAmount(m_cashReceived).value_or(0.0),
+                                                   amount().value_or(0.0), tip().value_or(0.0)));
+}
+
+QString OrderPaymentForm::referenceLabel() const
+{
+    return m_tender == PaymentTender::bankTransfer ? u"Bank transfer reference (optional)"_s
+                                                   : u"Terminal / tender reference (optional)"_s;
+}
+
+QString OrderPaymentForm::confirmationTitle() const
+{
+    if (m_matchedTransfer)
+        return u"Bank alert selected for this payment"_s;
+    if (m_tender == PaymentTender::bankTransfer)
+        return u"Bank transfer received and verified"_s;
+    return u"External payment completed successfully"_s;
+}
+
+QString OrderPaymentForm::collectText() const
+{
+    const qint64 collect =
+        orderPaymentMicros(amount().value_or(0.0)) + orderPaymentMicros(tip().value_or(0.0));
+    return u"Collect "_s + money(orderPaymentFromMicros(collect)) + u" including additional tip."_s;
+}
+
+QString OrderPaymentForm::recordLabel() const
+{
+    return m_recording ? u"Recording…"_s : u"Record payment"_s;
+}
+
+std::optional<QString> OrderPaymentForm::lockedNote() const
+{
+    if (!m_sent || m_recording || m_completed)
+        return std::nullopt;
+    return u"The payment is kept as it was sent, so recording it again cannot take it twice. "
+           "Cancel to change it."_s;
+}
+
+bool OrderPaymentForm::tenderEnabled(PaymentTender tender) const
+{
+    if (!editable())
+        return false;
+    return !m_opening.localOffline || tender == PaymentTender::cash;
+}
+
+bool OrderPaymentForm::amountReadOnly() const
+{
+    return m_opening.localOffline || !editable();
+}
+
+bool OrderPaymentForm::tipEnabled() const
+{
+    return editable();
+}
+
+bool OrderPaymentForm::cashReceivedEnabled() const
+{
+    return editable();
+}
+
+bool OrderPaymentForm::referenceEnabled() const
+{
+    return editable();
+}
+
+bool OrderPaymentForm::drawerEnabled() const
+{
+    return !m_recording && !m_opening.localOffline;
+}
+
+bool OrderPaymentForm::showsVerifyTransfer() const
+{
+    return m_tender == PaymentTender::bankTransfer && !m_confirmed;
+}
+
+bool OrderPaymentForm::verifyEnabled() const
+{
+    return editable();
+}
+
+bool OrderPaymentForm::confirmationEnabled() const
+{
+    return editable();
+}
+
+bool OrderPaymentForm::cancelEnabled() const
+{
+    return !m_recording;
+}
+
+bool OrderPaymentForm::recordEnabled() const
+{
+    return !m_recording && !m_checkingTransfer && !m_completed && (isCash() || m_confirmed);
+}
+
+std::optional<OrderPaymentRefusal>
+OrderPaymentForm::refusal(const std::optional<QString> &selectedStoreId,
+                          const std::optional<QString> &currentOrderId) const
+{
+    using Place = OrderPaymentRefusalPlace;
+    if (selectedStoreId != m_opening.restaurantId || currentOrderId != m_opening.order.id())
+        return OrderPaymentRefusal{Place::sheet, order_payment_text::orderChanged()};
+    const std::optional<double> paying = amount();
+    if (!paying || *paying <= 0)
+        return OrderPaymentRefusal{Place::snack, order_payment_text::invalidAmount()};
+    if (orderPaymentMicros(*paying) >
+        orderPaymentMicros(m_opening.amountDue) + kOrderPaymentOverpaidMicros)
+        return OrderPaymentRefusal{Place::snack, order_payment_text::amountTooHigh()};
+    const std::optional<double> tipping = tip();
+    if (!m_tip.isEmpty() && (!tipping || *tipping < 0))
+        return OrderPaymentRefusal{Place::sheet, order_payment_text::invalidTip()};
+    if (isCash()) {
+        const std::optional<double> received = readPaymentAmount(m_cashReceived);
+        if (!received ||
+            orderPaymentMicros(*received) + kOrderPaymentCashShortMicros <
+                orderPaymentMicros(*paying) + orderPaymentMicros(tipping.value_or(0.0)))
+            return OrderPaymentRefusal{Place::sheet, order_payment_text::cashShort()};
+    }
+    return std::nullopt;
+}
+
+RestaurantOrderPayment OrderPaymentForm::payment() const
+{
+    RestaurantOrderPayment payment;
+    payment.amount = amount().value_or(0.0);
+    payment.method = paymentTenderKey(m_tender);
+    payment.currency = m_opening.currency;
+    if (!m_tip.isEmpty())
+        payment.tipAmount = tip();
+    if (isCash())
+        payment.cashTendered = readPaymentAmount(m_cashReceived);
+    payment.reference = m_reference.trimmed();
+    payment.requestId = m_requestId;
+    payment.transferId = m_matchedTransfer;
+    return payment;
+}
+
+void OrderPaymentForm::startRecording()
+{
+    m_recording = true;
+    m_sent = true;
+    m_error.reset();
+}
+
+void OrderPaymentForm::failRecording(const std::optional<QString> &error)
+{
+    m_recording = false;
+    m_error = error && !error->isEmpty() ? *error : order_payment_text::paymentFailed();
+}
+
+void OrderPaymentForm::completeRecording(bool settled)
+{
+    m_recording = false;
+    m_completed = settled;
+}
+
+OrderPaymentOutcome
+OrderPaymentForm::outcome(const std::optional<RestaurantOrderModel> &current) const
+{
+    const double paying = amount().value_or(0.0);
+    const double tipping = tip().value_or(0.0);
+    OrderPaymentOutcome outcome;
+    outcome.remaining = orderPaymentFromMicros(
+        std::max<qint64>(orderPaymentMicros(m_opening.amountDue) - orderPaymentMicros(paying), 0));
+    outcome.amountTendered = isCash() ? readPaymentAmount(m_cashReceived).value_or(0.0) : paying;
+    outcome.change = isCash() ? orderPaymentChange(outcome.amountTendered, paying, tipping) : 0.0;
+    const RestaurantOrderModel &before = m_opening.order;
+    outcome.paidOrder = current.value_or(before.copyWith({
+        .tipAmount = before.tipAmount() + tipping,
+        .amountPaid = before.total() - outcome.remaining,
+        .amountDue = outcome.remaining,
+    }));
+    return outcome;
+}
+
+std::optional<double> OrderPaymentForm::transferSum() const
+{
+    const qint64 sum =
+        orderPaymentMicros(amount().value_or(0.0)) + orderPaymentMicros(tip().value_or(0.0));
+    if (sum <= 0)
+        return std::nullopt;
+    return orderPaymentFromMicros(sum);
+}
+
+void OrderPaymentForm::startTransferCheck()
+{
+    m_checkingTransfer = true;
+    m_error.reset();
+}
+
+void OrderPaymentForm::confirmTransfer(std::optional<QString> transferId)
+{
+    if (m_sent || m_completed)
+        return;
+    m_confirmed = true;
+    if (transferId)
+        m_matchedTransfer = std::move(transferId);
+}
+
+void OrderPaymentForm::failTransferCheck()
+{
+    m_error = order_payment_text::transferCheckFailed();
+}
+
+void OrderPaymentForm::endTransferCheck()
+{
+    m_checkingTransfer = false;
+}
+
+// ---- the customer display ----
+
+QCoro::Task<> showOrderPaymentOnDisplay(ProviderContainer &container, OrderPaymentDisplay shown)
+{
+    const std::shared_ptr<RestaurantCustomerDisplayService> display =
+        container.read(restaurantCustomerDisplayServiceProvider);
+    try {
+        switch (shown.moment) {
+        case OrderPaymentDisplayMoment::payment: {
+            if (!shown.order)
+                co_return;
+            auto showing = display->showPayment(*shown.order, shown.currency, shown.amountDue);
+            co_await std::move(showing);
+            co_return;
+        }
+        case OrderPaymentDisplayMoment::paid: {
+            if (!shown.order)
+                co_return;
+            auto showing = display->showPaymentSuccess(*shown.order, shown.currency, shown.method,
+                                                       shown.amountTendered, shown.change);
+            co_await std::move(showing);
+            co_return;
+        }
+        case OrderPaymentDisplayMoment::order: {
+            auto publishing = display->publishOrder(shown.order, shown.currency);
+            co_await std::move(publishing);
+            co_return;
+        }
+        }
+    } catch (...) {
+        qCWarning(lcOrderPayment).noquote()
+            << u"Customer display: "_s + restaurantOrderFailureText(std::current_exception());
+    }
+}
+
+std::optional<QString> orderPaymentRestaurantId(ProviderContainer &container)
+{
+    const AuthState auth = container.read(authProvider);
+    if (!auth.selectedStore())
+        return std::nullopt;
+    return auth.selectedStore()->id();
+}
+
+// ---- the receipt ----
+
+QString orderReceiptTitle(bool offline)
+{
+    return offline ? u"Cash recorded on this device"_s : u"Payment recorded"_s;
+}
+
+QString orderReceiptMessage(const QString &orderNumber, bool offline)
+{
+    if (offline)
+        return u"Order "_s + orderNumber +
+               u" is paid locally and awaits synchronization. Do not take payment again."_s;
+    return u"Order "_s + orderNumber + u" is settled. How would you like the receipt?"_s;
+}
+
+QString orderReceiptFileName(const QString &orderNumber)
+{
+    return restaurantDocumentFileName(RestaurantDocument::receipt, orderNumber);
+}
+
+QCoro::Task<bool> orderReceiptPrintsItself(ProviderContainer &container,
+                                           std::function<bool()> stillWanted)
+{
+    ThermalReceiptPrinterPort port(container);
+    auto loading = port.ensureSettingsLoaded();
+    co_await std::move(loading);
+    if (!stillWanted() || !container.read(autoPrintEnabledProvider) ||
+        !container.read(thermalPrinterProvider).config)
+        co_return false;
+    const std::shared_ptr<RestaurantDocumentService> documents =
+        container.read(restaurantDocumentServiceProvider);
+    auto reading = documents->profile();
+    const Json profile = co_await std::move(reading);
+    if (!stillWanted())
+        co_return false;
+    co_return json::member(profile, "destination") == Json("thermal");
+}
+
+QCoro::Task<> emailOrderReceipt(ProviderContainer &container, QString restaurantId, QString orderId,
+                                QString address)
+{
+    if (orderPaymentRestaurantId(container) != restaurantId)
+        throw RestaurantOrderStateError(order_payment_text::shareRestaurantChanged());
+    const std::shared_ptr<RestaurantOrderApi> orders = container.read(restaurantOrderApiProvider);
+    auto sending = orders->emailReceipt(std::move(orderId), std::move(address));
+    co_await std::move(sending);
+}
+
+QCoro::Task<bool> printOrderReceipt(ProviderContainer &container, QString orderId,
+                                    QString orderNumber, bool system)
+{
+    const std::shared_ptr<RestaurantDocumentService> documents =
+        container.read(restaurantDocumentServiceProvider);
+    auto printing = documents->print(RestaurantDocument::receipt, std::move(orderId),
+                                     std::move(orderNumber), std::nullopt, false, system);
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<QByteArray> loadOrderReceiptPdf(ProviderContainer &container, QString orderId)
+{
+    const std::shared_ptr<RestaurantDocumentService> documents =
+        container.read(restaurantDocumentServiceProvider);
+    auto loading = documents->loadPdf(RestaurantDocument::receipt, std::move(orderId), std::nullopt,
+                                      std::nullopt, false);
+    co_return co_await std::move(loading);
+}
+
+// ---- texts ----
+
+namespace order_payment_text {
+QString title()
+{
+    return u"Take Payment"_s;
+}
+QString noBalance()
+{
+    return u"This order has no remaining balance"_s;
+}
+QString refreshFailed()
+{
+    return u"Could not refresh order balance"_s;
+}
+QString localStatePrefix()
+{
+    return u"Could not verify local cash state: "_s;
+}
+QString currencyUnavailable()
+{
+    return u"Restaurant currency is unavailable. Refresh restaurant settings before taking "
+           "payment."_s;
+}
+QString orderChanged()
+{
+    return u"Restaurant or order changed. Close checkout and try again."_s;
+}
+QString invalidAmount()
+{
+    return u"Enter a valid amount"_s;
+}
+QString amountTooHigh()
+{
+    return u"Amount exceeds the remaining balance"_s;
+}
+QString invalidTip()
+{
+    return u"Enter a valid non-negative tip."_s;
+}
+QString cashShort()
+{
+    return u"Cash received must cover payment plus tip."_s;
+}
+QString transferCheckFailed()
+{
+    return u"Could not check transfer settings. Check your connection and try again."_s;
+}
+QString paymentFailed()
+{
+    return u"Payment failed"_s;
+}
+QString recorded()
+{
+    return u"Payment recorded"_s;
+}
+QString savedLocally()
+{
+    return u"Cash saved locally. Pending synchronization."_s;
+}
+QString receiptFailedPrefix()
+{
+    return u"Payment is recorded. Receipt action failed: "_s;
+}
+QString receiptRestaurantChanged()
+{
+    return u"Restaurant changed. Open this receipt from its restaurant history."_s;
+}
+QString shareRestaurantChanged()
+{
+    return u"Restaurant changed. Reopen the receipt."_s;
+}
+QString receiptPrinted()
+{
+    return u"Receipt submitted to printer. Check the physical output."_s;
+}
+} // namespace order_payment_text
+
+} // namespace kelvra

@@ -1,0 +1,154 @@
+// Taking a payment: an offline draft is settled in full in cash on the device; any other order
+// on the server, then closed once settled so its table is released. Recorded cash opens the
+// drawer once, keyed by the payment's request id or the offline order's id.
+
+#include "features/restaurant/orders/state/restaurant_order_provider.h"
+
+#include "data/api/restaurant/restaurant_order_api.h"
+#include "features/restaurant/common/state/restaurant_drawer_service.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "foundation/state/provider_container.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr double kRestaurantPaymentSettledTolerance = 0.005;
+
+} // namespace
+
+QCoro::Task<bool> CurrentOrderNotifier::processPayment(RestaurantOrderPayment payment)
+{
+    if (!state().order || state().isSaving)
+        co_return false;
+    const LifeToken life = lifeToken();
+    const RestaurantOrderModel order = *state().order;
+    startSaving();
+    try {
+        auto checking = isOfflineOrder(order.id());
+        const bool offline = co_await std::move(checking);
+        if (!life)
+            co_return false;
+        if (offline) {
+            auto paying = payOfflineCash(order, std::move(payment));
+            co_return co_await std::move(paying);
+        }
+        auto paying = payOnServer(order, std::move(payment));
+        co_return co_await std::move(paying);
+    } catch (...) {
+        if (life)
+            failSaving(std::current_exception());
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> CurrentOrderNotifier::payOfflineCash(RestaurantOrderModel order,
+                                                       RestaurantOrderPayment payment)
+{
+    if (payment.method != u"cash"_s || !payment.cashTendered)
+        throw RestaurantOrderStateError(offlineCashOnlyMessage());
+    const LifeToken life = lifeToken();
+    const std::shared_ptr<RestaurantOfflineSales> engine =
+        m_container.read(restaurantOfflineSalesProvider);
+    const std::shared_ptr<RestaurantDrawerService> drawer =
+        m_container.read(restaurantDrawerServiceProvider);
+    auto collecting = engine->collectCash(order, payment.amount, *payment.cashTendered,
+                                          payment.tipAmount.value_or(0.0));
+    co_await std::move(collecting);
+    if (!life)
+        co_return true;
+    finishWithoutOrder();
+    if (order.tableId() && !order.tableId()->isEmpty())
+        if (const std::optional<TableModel> table = floorTable(*order.tableId()))
+            applyTable(freedRestaurantTable(*table, TableStatus::dirty));
+    auto opening = drawer->openAfterRecordedCash(order.id());
+    co_await std::move(opening);
+    co_return true;
+}
+
+QCoro::Task<bool> CurrentOrderNotifier::payOnServer(RestaurantOrderModel order,
+                                                    RestaurantOrderPayment payment)
+{
+    const LifeToken life = lifeToken();
+    const auto repository = m_repository;
+    const auto orders = api();
+    const bool cashToRestaurant = payment.method == u"cash"_s && restaurantBackend();
+    const std::shared_ptr<RestaurantDrawerService> drawer =
+        m_container.read(restaurantDrawerServiceProvider);
+
+    OrderPaymentRequest request;
+    request.amount = payment.amount;
+    request.method = payment.method;
+    request.reference = payment.reference;
+    request.requestId = payment.requestId;
+    request.tipAmount = payment.tipAmount;
+    request.cashTendered = payment.cashTendered;
+    request.currency = payment.currency;
+    request.transferId = payment.transferId;
+    auto recording = orders->processPayment(order.id(), std::move(request));
+    const OrderPaymentResult recorded = co_await std::move(recording);
+    if (!life)
+        co_return true;
+
+    const double dueBefore = order.amountDue() > 0
+                                 ? order.amountDue()
+                                 : std::max(order.total() - order.amountPaid(), 0.0);
+    RestaurantOrderModel paid = recorded.order.value_or(order.copyWith({
+        .amountPaid = order.amountPaid() + recorded.amount,
+        .amountDue = std::max(dueBefore - recorded.amount, 0.0),
+    }));
+    if (recorded.table)
+        applyTable(*recorded.table);
+
+    const bool stillOpen = paid.amountDue() > kRestaurantPaymentSettledTolerance &&
+                           paid.total() > paid.amountPaid() + kRestaurantPaymentSettledTolerance &&
+                           paid.total() > recorded.amount + kRestaurantPaymentSettledTolerance;
+    // A close that failed leaves the money recorded: the order stays on screen as paid, and no
+    // drawer opens for a payment the cashier may be tempted to take again.
+    std::exception_ptr closeFailure;
+    const RestaurantOrderStatus status = paid.status();
+    if (!stillOpen && status != RestaurantOrderStatus::completed &&
+        status != RestaurantOrderStatus::closed && status != RestaurantOrderStatus::paid) {
+        try {
+            auto closing = orders->closeOrder(order.id());
+            const OrderMutationResult closed = co_await std::move(closing);
+            if (!life)
+                co_return true;
+            if (closed.table)
+                applyTable(*closed.table);
+            paid = closed.order;
+        } catch (...) {
+            closeFailure = std::current_exception();
+        }
+    }
+    auto saving = repository->saveServerOrder(paid);
+    co_await std::move(saving);
+    if (!life)
+        co_return !closeFailure;
+    if (closeFailure) {
+        CurrentOrderState::Changes changes;
+        changes.order = paid;
+        changes.isSaving = false;
+        changes.error = releaseFailedPrefix() + restaurantOrderError(closeFailure);
+        setState(state().copyWith(changes));
+        co_return false;
+    }
+    if (stillOpen)
+        finishSaving(paid);
+    else
+        finishWithoutOrder();
+    if (cashToRestaurant) {
+        auto opening = drawer->openAfterRecordedCash(payment.requestId);
+        co_await std::move(opening);
+    }
+    co_return true;
+}
+
+} // namespace kelvra

@@ -1,0 +1,565 @@
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
+
+#include "features/restaurant/orders/state/order_entry_lines.h"
+#include "features/restaurant/orders/state/order_entry_state.h"
+#include "features/restaurant/orders/ui/order_item_row.h"
+#include "features/restaurant/orders/ui/restaurant_customer_row.h"
+#include "features/restaurant/orders/ui/table_order_screen.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtGui/QFontInfo>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kOrderPaneCompactHeight = 800;
+constexpr double kOrderPaneFooterShare = 0.6;
+
+QCoro::Task<> orderPaneDone()
+{
+    co_return;
+}
+
+QScrollArea *orderPaneScroll(QWidget *content, QWidget *parent)
+{
+    auto *scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QIcon orderPaneIcon(LineIcon icon)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    return lineIcon(icon, colors.primary, colors.outline);
+}
+
+// A group's title chip, its item count and the course actions.
+QWidget *orderPaneCourseHeader(const OrderEntryLineGroup &group, TableOrderScreen &screen,
+                               QWidget *parent)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *header = new QWidget(parent);
+    header->setObjectName(u"orderCourseHeader"_s);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 8, 0, 2);
+    row->setSpacing(8);
+    QLabel *title = styledPlainLabel(group.title, u"labelMedium"_s, header);
+    title->setObjectName(u"orderCourseTitle"_s);
+    title->setStyleSheet(u"font-weight: bold; border-radius: 8px; padding: 2px 8px; "
+                         "background-color: %1; color: %2;"_s.arg(
+                             colors.secondaryContainer.name(), colors.onSecondaryContainer.name()));
+    row->addWidget(title);
+    QLabel *count = styledPlainLabel(QString::number(group.itemCount) + u" item"_s +
+                                         (group.itemCount == 1 ? QString() : u"s"_s),
+                                     u"bodySmall"_s, header);
+    row->addWidget(count);
+    row->addStretch(1);
+    const TableOrderExtensions &extensions = screen.extensions();
+    if (group.canHold && group.courseId && extensions.holdCourse) {
+        auto *hold = new QToolButton(header);
+        hold->setObjectName(u"orderHoldCourse"_s);
+        hold->setToolTip(u"Hold course"_s);
+        hold->setIcon(orderPaneIcon(LineIcon::pause));
+        QObject::connect(hold, &QToolButton::clicked, header, [&screen, id = *group.courseId] {
+            if (screen.extensions().holdCourse)
+                screen.extensions().holdCourse(screen, id);
+        });
+        row->addWidget(hold);
+    }
+    if (group.canFire && group.courseId && extensions.fireCourse) {
+        QPushButton *fire =
+            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::kitchen), u"Fire"_s, header);
+        fire->setObjectName(u"orderFireCourse"_s);
+        QObject::connect(fire, &QPushButton::clicked, header, [&screen, id = *group.courseId] {
+            if (screen.extensions().fireCourse)
+                screen.extensions().fireCourse(screen, id);
+        });
+        row->addWidget(fire);
+    }
+    return header;
+}
+
+} // namespace
+
+OrderEntryOrderPane::OrderEntryOrderPane(TableOrderScreen &screen, QWidget *parent)
+    : QWidget(parent)
+    , m_screen(screen)
+{
+    setObjectName(u"orderEntryOrderPane"_s);
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+}
+
+bool OrderEntryOrderPane::compactFor(int height, double textScale)
+{
+    return height < kOrderPaneCompactHeight * std::max(1.0, textScale);
+}
+
+void OrderEntryOrderPane::setWide(bool wide)
+{
+    if (m_wide == wide)
+        return;
+    m_wide = wide;
+    rebuild(true);
+}
+
+void OrderEntryOrderPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = compactFor(height(), QFontInfo(font()).pixelSize() / 14.0);
+    if (compact != m_compact) {
+        m_compact = compact;
+        rebuild(true);
+    } else if (!m_compact && m_body) {
+        // The footer keeps to its share of the height.
+        if (QWidget *footer = m_body->findChild<QWidget *>(u"orderFooter"_s))
+            footer->setMaximumHeight(int(height() * kOrderPaneFooterShare));
+    }
+}
+
+QStringList OrderEntryOrderPane::groupTitles() const
+{
+    return m_groupTitles;
+}
+
+QList<OrderItemRow *> OrderEntryOrderPane::rows() const
+{
+    QList<OrderItemRow *> out;
+    for (const QPointer<OrderItemRow> &row : m_rows) {
+        if (row)
+            out.append(row);
+    }
+    return out;
+}
+
+QList<QPair<QString, QString>> OrderEntryOrderPane::totals() const
+{
+    return m_totals;
+}
+
+void OrderEntryOrderPane::rebuild(bool force)
+{
+    {
+        const OrderEntryState &state = m_screen.state();
+        Shown shown{state.orderState(),
+                    state.draftItems(),
+                    state.errorText(),
+                    state.sendingDraft(),
+                    state.serviceDetails().has_value(),
+                    state.isAddingItem(),
+                    state.payAfterSend()};
+        if (!force && m_body && m_shown == shown) {
+            // The customer row follows the draft customer and contact, which the build
+            // does not compare.
+            if (auto *customer = m_body->findChild<RestaurantCustomerRow *>())
+                customer->refresh();
+            return;
+        }
+        m_shown = std::move(shown);
+    }
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_header = nullptr;
+    m_headerButton = nullptr;
+    m_error = nullptr;
+    m_retry = nullptr;
+    m_dismiss = nullptr;
+    m_send = nullptr;
+    m_draftHint = nullptr;
+    m_print = nullptr;
+    m_pay = nullptr;
+    m_empty = nullptr;
+    m_rows.clear();
+    m_groupTitles.clear();
+    m_totals.clear();
+
+    const OrderEntryState &state = m_screen.state();
+    const std::optional<RestaurantOrderModel> order = state.order();
+
+    auto *body = new QWidget(this);
+    body->setObjectName(u"orderPaneBody"_s);
+    m_body = body;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (m_compact) {
+        auto *all = new QWidget;
+        auto *inner = new QVBoxLayout(all);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(0);
+        if (m_wide || !order)
+            inner->addWidget(buildHeader(all));
+        inner->addWidget(new RestaurantCustomerRow(m_screen, all));
+        if (QWidget *banner = buildErrorBanner(all))
+            inner->addWidget(banner);
+        inner->addWidget(buildLines(all));
+        if (order)
+            inner->addWidget(buildFooter(all, true));
+        else if (state.showsServiceDraft())
+            inner->addWidget(buildServiceDraftFooter(all));
+        inner->addStretch(1);
+        column->addWidget(orderPaneScroll(all, body), 1);
+    } else {
+        if (m_wide || !order)
+            column->addWidget(buildHeader(body));
+        column->addWidget(new RestaurantCustomerRow(m_screen, body));
+        if (QWidget *banner = buildErrorBanner(body))
+            column->addWidget(banner);
+        auto *lines = new QWidget;
+        auto *linesColumn = new QVBoxLayout(lines);
+        linesColumn->setContentsMargins(0, 0, 0, 0);
+        linesColumn->addWidget(buildLines(lines));
+        linesColumn->addStretch(1);
+        column->addWidget(orderPaneScroll(lines, body), 1);
+        if (order) {
+            QWidget *footer = buildFooter(body, false);
+            footer->setMaximumHeight(int(std::max(1, height()) * kOrderPaneFooterShare));
+            column->addWidget(footer);
+        } else if (state.showsServiceDraft()) {
+            column->addWidget(buildServiceDraftFooter(body));
+        }
+    }
+    m_root->addWidget(body);
+    body->show();
+}
+
+QWidget *OrderEntryOrderPane::buildHeader(QWidget *parent)
+{
+    const OrderEntryState &state = m_screen.state();
+    auto *header = new QWidget(parent);
+    header->setObjectName(u"orderPaneHeader"_s);
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 12, 12, 8);
+    m_header = styledPlainLabel(u"Current Order"_s, u"titleMedium"_s, header);
+    m_header->setStyleSheet(u"font-weight: bold;"_s);
+    row->addWidget(m_header);
+    row->addStretch(1);
+    if (state.order())
+        return header;
+    if (state.usesTable()) {
+        m_headerButton =
+            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::plus), u"New Order"_s, header);
+        m_headerButton->setObjectName(u"orderNewOrder"_s);
+        connect(m_headerButton, &QPushButton::clicked, this, [this] {
+            if (m_screen.state().usesTable() && !m_screen.state().order())
+                Q_EMIT newOrderRequested();
+        });
+        row->addWidget(m_headerButton);
+    } else if (state.offersServiceDetails()) {
+        m_headerButton =
+            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::edit),
+                       state.serviceDetails() ? u"Edit details"_s : u"Order details"_s, header);
+        m_headerButton->setObjectName(u"orderServiceDetails"_s);
+        m_headerButton->setEnabled(!state.sendingDraft());
+        connect(m_headerButton, &QPushButton::clicked, this,
+                [this] { m_screen.editServiceOrderDetails(); });
+        row->addWidget(m_headerButton);
+    }
+    return header;
+}
+
+QWidget *OrderEntryOrderPane::buildErrorBanner(QWidget *parent)
+{
+    const OrderEntryState &state = m_screen.state();
+    const std::optional<QString> text = state.errorText();
+    if (!text)
+        return nullptr;
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *banner = new QFrame(parent);
+    banner->setObjectName(u"orderErrorBanner"_s);
+    QColor tint = colors.error;
+    tint.setAlphaF(0.12);
+    banner->setStyleSheet(u"#orderErrorBanner { background-color: %1; border-radius: 8px; }"_s.arg(
+        tint.name(QColor::HexArgb)));
+    auto *column = new QVBoxLayout(banner);
+    column->setContentsMargins(12, 8, 12, 8);
+    m_error = styledPlainLabel(*text, u"bodyMedium"_s, banner);
+    m_error->setObjectName(u"orderErrorText"_s);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
+    column->addWidget(m_error);
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    if (state.canRetrySend()) {
+        m_retry =
+            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::refresh), u"Retry Send"_s, banner);
+        m_retry->setObjectName(u"orderRetrySend"_s);
+        m_retry->setEnabled(!state.orderState().isSaving);
+        connect(m_retry, &QPushButton::clicked, this, [this] { Q_EMIT sendRequested(); });
+        actions->addWidget(m_retry);
+    }
+    m_dismiss = makeButton(ButtonKind::text, u"Dismiss"_s, banner);
+    m_dismiss->setObjectName(u"orderDismissError"_s);
+    connect(m_dismiss, &QPushButton::clicked, this, [this] { m_screen.state().dismissError(); });
+    actions->addWidget(m_dismiss);
+    column->addLayout(actions);
+    auto *wrap = new QWidget(parent);
+    auto *margins = new QVBoxLayout(wrap);
+    margins->setContentsMargins(12, 4, 12, 4);
+    margins->addWidget(banner);
+    return wrap;
+}
+
+QWidget *OrderEntryOrderPane::buildEmpty(QWidget *parent)
+{
+    const OrderEntryState &state = m_screen.state();
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *empty = new QWidget(parent);
+    empty->setObjectName(u"orderEmpty"_s);
+    auto *column = new QVBoxLayout(empty);
+    column->setContentsMargins(16, 32, 16, 32);
+    column->setSpacing(8);
+    auto *icon = new QLabel(empty);
+    icon->setPixmap(lineIconPixmap(LineIcon::longReceipt, colors.outline, 64, devicePixelRatioF()));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    QLabel *title = styledPlainLabel(u"No items yet"_s, u"titleMedium"_s, empty);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    QLabel *hint = styledPlainLabel(u"Select items from the menu to add"_s, u"bodySmall"_s, empty);
+    hint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    if (!state.usesTable() && state.offersServiceDetails()) {
+        QPushButton *details = makeButton(ButtonKind::filled, orderPaneIcon(LineIcon::edit),
+                                          u"Add customer / details (optional now)"_s, empty);
+        details->setObjectName(u"orderEmptyDetails"_s);
+        connect(details, &QPushButton::clicked, this,
+                [this] { m_screen.editServiceOrderDetails(); });
+        column->addWidget(details, 0, Qt::AlignHCenter);
+    }
+    m_empty = empty;
+    return empty;
+}
+
+QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
+{
+    OrderEntryState &state = m_screen.state();
+    const CurrentOrderState orderState = state.orderState();
+    const std::optional<RestaurantOrderModel> &order = orderState.order;
+    const QString currency = state.currency();
+    if (!order) {
+        if (state.draftItems().isEmpty())
+            return buildEmpty(parent);
+        // Held on the device: every change is the draft's own, no backend call.
+        auto *drafts = new QWidget(parent);
+        drafts->setObjectName(u"orderDraftLines"_s);
+        auto *column = new QVBoxLayout(drafts);
+        column->setContentsMargins(12, 8, 12, 8);
+        for (const RestaurantOrderItemModel &line : state.draftItems()) {
+            OrderItemRow::Callbacks callbacks;
+            const QString id = line.id();
+            callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+                m_screen.state().setDraftQuantity(id, quantity);
+            };
+            callbacks.onRemove = [this, id] {
+                m_screen.state().removeDraftLine(id);
+                return orderPaneDone();
+            };
+            auto *row = new OrderItemRow(line, currency, std::move(callbacks), state.sendingDraft(),
+                                         drafts);
+            row->setObjectName(u"orderDraftRow_"_s + id);
+            m_rows.append(row);
+            column->addWidget(row);
+        }
+        return drafts;
+    }
+    if (order->items().isEmpty())
+        return buildEmpty(parent);
+    auto *lines = new QWidget(parent);
+    lines->setObjectName(u"orderLines"_s);
+    auto *column = new QVBoxLayout(lines);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(4);
+    const bool saving = orderState.isSaving;
+    const bool canModify = order->canModify();
+    for (const OrderEntryLineGroup &group : orderEntryLineGroups(*order, saving)) {
+        m_groupTitles.append(group.title);
+        column->addWidget(orderPaneCourseHeader(group, m_screen, lines));
+        for (const RestaurantOrderItemModel &line : group.lines) {
+            OrderItemRow::Callbacks callbacks;
+            const QString id = line.id();
+            callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+                m_screen.state().updateItemQuantity(id, quantity);
+            };
+            // Not a coroutine itself: the row and this closure may go while the removal runs.
+            callbacks.onRemove = [state = &m_screen.state(), id] { return state->removeItem(id); };
+            const bool voided = line.status() == OrderItemStatus::voided ||
+                                line.status() == OrderItemStatus::cancelled;
+            if (canModify && !voided && m_screen.extensions().itemActions) {
+                callbacks.onActions = [this, line] {
+                    if (m_screen.extensions().itemActions)
+                        m_screen.extensions().itemActions(m_screen, line);
+                };
+            }
+            auto *row =
+                new OrderItemRow(line, currency, std::move(callbacks), saving || !canModify, lines);
+            row->setObjectName(u"orderItemRow_"_s + id);
+            m_rows.append(row);
+            column->addWidget(row);
+        }
+    }
+    return lines;
+}
+
+QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
+{
+    OrderEntryState &state = m_screen.state();
+    const CurrentOrderState orderState = state.orderState();
+    auto *footer = new QFrame(parent);
+    footer->setObjectName(u"orderFooter"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    footer->setStyleSheet(
+        u"#orderFooter { border-top: 1px solid %1; }"_s.arg(colors.outlineVariant.name()));
+    auto *column = new QVBoxLayout(footer);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(6);
+    const RestaurantOrderModel &order = *orderState.order;
+    const OrderEntryFooter facts = orderEntryFooter(order, state.currency(), orderState.isSaving);
+
+    auto *rows = new QWidget;
+    auto *rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(2);
+    for (const OrderEntryTotalRow &total : facts.rows) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(styledPlainLabel(total.label, u"bodyMedium"_s, rows));
+        line->addStretch(1);
+        line->addWidget(styledPlainLabel(total.amount, u"bodyMedium"_s, rows));
+        rowsColumn->addLayout(line);
+        m_totals.append({total.label, total.amount});
+    }
+    if (embedded) {
+        column->addWidget(rows);
+    } else {
+        // Scrolls only once the rows outgrow the footer's share of a short pane.
+        QScrollArea *scroll = orderPaneScroll(rows, footer);
+        scroll->setMinimumHeight(
+            std::min(rows->sizeHint().height(), int(std::max(1, height()) * 0.3)));
+        column->addWidget(scroll, 1);
+    }
+    auto *divider = new QFrame(footer);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    auto *totalRow = new QHBoxLayout;
+    QLabel *totalLabel = styledPlainLabel(u"Total"_s, u"titleMedium"_s, footer);
+    totalLabel->setStyleSheet(u"font-weight: bold;"_s);
+    QLabel *totalAmount = styledPlainLabel(facts.total, u"titleMedium"_s, footer);
+    totalAmount->setObjectName(u"orderTotal"_s);
+    totalAmount->setStyleSheet(u"font-weight: bold; color: %1;"_s.arg(colors.primary.name()));
+    totalRow->addWidget(totalLabel);
+    totalRow->addStretch(1);
+    totalRow->addWidget(totalAmount);
+    column->addLayout(totalRow);
+    m_totals.append({u"Total"_s, facts.total});
+
+    m_send = makeButton(ButtonKind::filled, lineIcon(LineIcon::send, colors.onPrimary),
+                        facts.sendLabel, footer);
+    m_send->setObjectName(u"orderSend"_s);
+    m_send->setMinimumHeight(48);
+    m_send->setEnabled(facts.sendEnabled);
+    connect(m_send, &QPushButton::clicked, this, [this] { Q_EMIT sendRequested(); });
+    column->addWidget(m_send);
+
+    const TableOrderExtensions &extensions = m_screen.extensions();
+    if (extensions.printCheck || extensions.pay) {
+        const double scale = QFontInfo(font()).pixelSize() / 14.0;
+        const bool stack = width() < 400 && 14.0 * scale > 20;
+        QBoxLayout *pair = stack ? static_cast<QBoxLayout *>(new QVBoxLayout)
+                                 : static_cast<QBoxLayout *>(new QHBoxLayout);
+        if (extensions.printCheck) {
+            m_print = makeButton(ButtonKind::outlined, orderPaneIcon(LineIcon::print),
+                                 u"Print Check"_s, footer);
+            m_print->setObjectName(u"orderPrintCheck"_s);
+            m_print->setMinimumHeight(48);
+            m_print->setEnabled(facts.printEnabled);
+            connect(m_print, &QPushButton::clicked, this, [this] {
+                if (m_screen.extensions().printCheck)
+                    m_screen.extensions().printCheck(m_screen);
+            });
+            pair->addWidget(m_print, 1);
+        }
+        if (extensions.pay) {
+            m_pay = makeButton(ButtonKind::outlined, orderPaneIcon(LineIcon::payments), u"Pay"_s,
+                               footer);
+            m_pay->setObjectName(u"orderPay"_s);
+            m_pay->setMinimumHeight(48);
+            m_pay->setEnabled(facts.payEnabled);
+            connect(m_pay, &QPushButton::clicked, this, [this] {
+                if (m_screen.extensions().pay)
+                    m_screen.extensions().pay(m_screen);
+            });
+            pair->addWidget(m_pay, 1);
+        }
+        column->addLayout(pair);
+    }
+    return footer;
+}
+
+QWidget *OrderEntryOrderPane::buildServiceDraftFooter(QWidget *parent)
+{
+    const OrderEntryState &state = m_screen.state();
+    const ServiceDraftFooter facts = state.serviceDraftFooter();
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *footer = new QFrame(parent);
+    footer->setObjectName(u"orderDraftFooter"_s);
+    footer->setStyleSheet(
+        u"#orderDraftFooter { background-color: %1; border-top: 1px solid %2; }"_s.arg(
+            colors.surface.name(), colors.outlineVariant.name()));
+    auto *column = new QVBoxLayout(footer);
+    column->setContentsMargins(16, 8, 16, 12);
+    column->setSpacing(6);
+
+    auto *subtotal = new QHBoxLayout;
+    subtotal->addWidget(styledPlainLabel(u"Items subtotal"_s, u"bodyMedium"_s, footer));
+    subtotal->addStretch(1);
+    QLabel *amount = styledPlainLabel(facts.subtotal, u"bodyMedium"_s, footer);
+    amount->setObjectName(u"orderDraftSubtotal"_s);
+    subtotal->addWidget(amount);
+    column->addLayout(subtotal);
+    m_totals.append({u"Items subtotal"_s, facts.subtotal});
+
+    m_draftHint = styledPlainLabel(facts.hint, u"bodySmall"_s, footer);
+    m_draftHint->setObjectName(u"orderDraftHint"_s);
+    m_draftHint->setWordWrap(true);
+    m_draftHint->setStyleSheet(u"color: %1;"_s.arg(colors.onSurfaceVariant.name()));
+    column->addWidget(m_draftHint);
+
+    m_send = makeButton(
+        ButtonKind::filled,
+        lineIcon(facts.payIcon ? LineIcon::pointOfSale : LineIcon::send, colors.onPrimary),
+        // "&&" shows one "&" (a single one would mark a shortcut letter).
+        QString(facts.sendLabel).replace(u'&', u"&&"_s), footer);
+    m_send->setObjectName(u"orderDraftSend"_s);
+    m_send->setMinimumHeight(48);
+    m_send->setEnabled(facts.sendEnabled);
+    // The icon in words: a pixmap is hard to compare.
+    m_send->setProperty("payIcon", facts.payIcon);
+    connect(m_send, &QPushButton::clicked, this, [this] { m_screen.sendServiceDraft(); });
+    column->addWidget(m_send);
+    return footer;
+}
+
+} // namespace kelvra
+
+#include "moc_order_entry_order_pane.cpp"

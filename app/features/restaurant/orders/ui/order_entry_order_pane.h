@@ -1,0 +1,109 @@
+#pragma once
+// The order side of the order screen: the "Current Order" header with "New Order" (a table) or
+// the walk-in details button, the error banner with "Retry Send" and "Dismiss", the lines in
+// their groups (or the draft lines, or the empty view) and the footer with the totals, the
+// send button, "Print Check" and "Pay". Rebuilt from OrderEntryState on every change. Below
+// 800 px (times the text scale) the whole pane scrolls as one.
+
+#include "features/restaurant/orders/state/restaurant_order_provider.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class OrderItemRow;
+class TableOrderScreen;
+
+class OrderEntryOrderPane : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderEntryOrderPane(TableOrderScreen &screen, QWidget *parent = nullptr);
+
+    void setWide(bool wide);
+    // Built again only when something it shows changed, unless forced.
+    void rebuild(bool force = false);
+    // The whole pane scrolls as one (a short window or large text).
+    bool isCompact() const { return m_compact; }
+    static bool compactFor(int height, double textScale);
+
+    QLabel *headerLabel() const { return m_header; }
+    // "New Order", "Order details" / "Edit details"; null when not shown.
+    QPushButton *headerButton() const { return m_headerButton; }
+    QLabel *errorLabel() const { return m_error; }
+    QPushButton *retryButton() const { return m_retry; }
+    QPushButton *dismissButton() const { return m_dismiss; }
+    // The group titles in order, as shown.
+    QStringList groupTitles() const;
+    QList<OrderItemRow *> rows() const;
+    // The order's send button, or the draft's ("Send to kitchen", "Send & pay", ...).
+    QPushButton *sendButton() const { return m_send; }
+    // The draft footer's hint; null without a draft.
+    QLabel *draftHint() const { return m_draftHint; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *payButton() const { return m_pay; }
+    // Label and amount of each totals row, "Total" last.
+    QList<QPair<QString, QString>> totals() const;
+    QWidget *emptyView() const { return m_empty; }
+
+Q_SIGNALS:
+    // "New Order" of a table without an order.
+    void newOrderRequested();
+    // The send button and "Retry Send".
+    void sendRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *buildHeader(QWidget *parent);
+    QWidget *buildErrorBanner(QWidget *parent);
+    QWidget *buildLines(QWidget *parent);
+    QWidget *buildFooter(QWidget *parent, bool embedded);
+    QWidget *buildServiceDraftFooter(QWidget *parent);
+    QWidget *buildEmpty(QWidget *parent);
+
+    // What the shown build was made from.
+    struct Shown {
+        CurrentOrderState order;
+        QList<RestaurantOrderItemModel> drafts;
+        std::optional<QString> error;
+        bool sendingDraft = false;
+        bool hasDetails = false;
+        bool addingItem = false;
+        bool payAfterSend = false;
+        bool operator==(const Shown &) const = default;
+    };
+
+    TableOrderScreen &m_screen;
+    std::optional<Shown> m_shown;
+    bool m_wide = true;
+    bool m_compact = false;
+    QVBoxLayout *m_root = nullptr;
+    QPointer<QWidget> m_body;
+    QLabel *m_header = nullptr;
+    QPushButton *m_headerButton = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_retry = nullptr;
+    QPushButton *m_dismiss = nullptr;
+    QWidget *m_linesHost = nullptr;
+    QStringList m_groupTitles;
+    QList<QPointer<OrderItemRow>> m_rows;
+    QPushButton *m_send = nullptr;
+    QLabel *m_draftHint = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_pay = nullptr;
+    QList<QPair<QString, QString>> m_totals;
+    QWidget *m_empty = nullptr;
+};
+
+} // namespace kelvra

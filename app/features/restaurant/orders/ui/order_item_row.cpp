@@ -1,0 +1,678 @@
+#include "features/restaurant/orders/ui/order_item_row.h"
+
+#include "features/restaurant/orders/state/order_item_row_facts.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/task_scope.h"
+#include "ui_common/fitted_text.h"
+#include "ui_common/item_list_layout.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
+#include "ui_common/touch_gestures.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QFontInfo>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kOrderItemRowRadius = 12;
+constexpr int kOrderItemRowTapTarget = 48;
+constexpr int kOrderItemRowQuantityBox = 32;
+constexpr int kOrderItemRowFooterGap = 8;
+
+// Hands the watched objects' events to the row without the row itself filtering.
+class OrderItemRowEventTap : public QObject {
+public:
+    using Handler = std::function<bool(QObject *, QEvent *)>;
+    OrderItemRowEventTap(QObject *parent, Handler handler)
+        : QObject(parent)
+        , m_handler(std::move(handler))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_handler(watched, event); }
+
+private:
+    Handler m_handler;
+};
+
+// What a swipe uncovers: the error colour with a bin at the trailing edge, only as far as the
+// card has moved (and a corner's worth under it, so its rounded edge shows no gap).
+class OrderItemRowSwipeBackground : public QWidget {
+public:
+    explicit OrderItemRowSwipeBackground(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(u"orderItemSwipeBackground"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void setOffset(double offset)
+    {
+        m_offset = offset;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_offset >= 0)
+            return;
+        const ColorScheme &colors = appliedTheme().colors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double revealed = std::min(double(width()), -m_offset + kOrderItemRowRadius);
+        QPainterPath strip;
+        strip.addRoundedRect(QRectF(width() - revealed, 0, revealed, height()), kOrderItemRowRadius,
+                             kOrderItemRowRadius);
+        painter.fillPath(strip, colors.error);
+        const int side = std::min(24, height() - 8);
+        if (-m_offset > side + 20) {
+            const QRectF icon(width() - 20 - side, (height() - side) / 2.0, side, side);
+            paintLineIcon(painter, icon, LineIcon::bin, colors.onError);
+        }
+    }
+
+private:
+    double m_offset = 0;
+};
+
+// The footer's two parts side by side while they fit, else the controls on a line of their
+// own; the controls keep to the trailing edge either way.
+class OrderItemRowFooterLayout : public ItemListLayout {
+public:
+    using ItemListLayout::ItemListLayout;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (const QLayoutItem *item : items()) {
+            width += item->sizeHint().width();
+            height = std::max(height, item->sizeHint().height());
+        }
+        return {width + kOrderItemRowFooterGap * std::max(0, count() - 1), height};
+    }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem *item : items())
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+private:
+    int place(const QRect &rect, bool apply) const
+    {
+        if (items().isEmpty())
+            return 0;
+        QLayoutItem *lead = items().first();
+        QLayoutItem *trail = items().size() > 1 ? items().at(1) : nullptr;
+        const QSize leadHint = lead->sizeHint();
+        const QSize trailHint = trail ? trail->sizeHint() : QSize();
+        const bool oneLine =
+            !trail || leadHint.width() + kOrderItemRowFooterGap + trailHint.width() <= rect.width();
+        if (oneLine) {
+            const int height = std::max(leadHint.height(), trailHint.height());
+            if (apply) {
+                const int leadWidth =
+                    trail ? std::max(0, rect.width() - trailHint.width() - kOrderItemRowFooterGap)
+                          : rect.width();
+                lead->setGeometry(QRect(rect.x(), rect.y() + (height - leadHint.height()) / 2,
+                                        leadWidth, leadHint.height()));
+                if (trail)
+                    trail->setGeometry(QRect(rect.right() + 1 - trailHint.width(),
+                                             rect.y() + (height - trailHint.height()) / 2,
+                                             trailHint.width(), trailHint.height()));
+            }
+            return height;
+        }
+        if (apply) {
+            lead->setGeometry(QRect(rect.x(), rect.y(), rect.width(), leadHint.height()));
+            const int trailWidth = std::min(rect.width(), trailHint.width());
+            trail->setGeometry(QRect(rect.right() + 1 - trailWidth,
+                                     rect.y() + leadHint.height() + kOrderItemRowFooterGap / 2,
+                                     trailWidth, trailHint.height()));
+        }
+        return leadHint.height() + kOrderItemRowFooterGap / 2 + trailHint.height();
+    }
+};
+
+QToolButton *orderItemRowButton(LineIcon icon, const QString &tip, const QString &name,
+                                QWidget *parent)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(lineIcon(icon, colors.onSurface, colors.outline));
+    button->setIconSize(QSize(22, 22));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    button->setFixedSize(kOrderItemRowTapTarget, kOrderItemRowTapTarget);
+    return button;
+}
+
+QLabel *orderItemRowIcon(LineIcon icon, QWidget *parent)
+{
+    QLabel *label = plainLabel(QString(), parent);
+    label->setPixmap(lineIconPixmap(icon, appliedTheme().colors().onSurfaceVariant, 14,
+                                    parent->devicePixelRatioF()));
+    label->setFixedSize(14, 14);
+    return label;
+}
+
+QLabel *orderItemRowSmallText(const QString &text, QWidget *parent, bool italic = false)
+{
+    QLabel *label = plainLabel(text, parent);
+    QFont font = appliedTheme().font(TextStyleRole::bodySmall);
+    font.setItalic(italic);
+    label->setFont(font);
+    label->setProperty("muted", true);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The status colour as the chip's text: darker on a light card, as it is on a dark one.
+QColor orderItemChipTextColor(const QColor &status)
+{
+    const bool dark = appliedTheme().colors().surface.lightness() < 128;
+    return dark ? status : status.darker(175);
+}
+
+} // namespace
+
+struct OrderItemRow::Parts {
+    OrderItemRow *row = nullptr;
+    QString currency;
+    Callbacks callbacks;
+    bool disabled = false;
+    bool editable = false;
+
+    OrderItemRowSwipeBackground *background = nullptr;
+    QFrame *card = nullptr;
+    QLabel *chip = nullptr;
+    QLabel *name = nullptr;
+    QLabel *total = nullptr;
+    QHBoxLayout *headline = nullptr;
+    QHBoxLayout *narrowTotalLine = nullptr;
+    QToolButton *decrease = nullptr;
+    QToolButton *increase = nullptr;
+    QLabel *quantity = nullptr;
+    QToolButton *actions = nullptr;
+
+    OrderItemRowEventTap *tap = nullptr;
+    QPointer<QWidget> watchedWindow;
+    bool narrow = false;
+
+    SwipeToDeleteTracker tracker;
+    VelocityTracker velocity;
+    QPointF pressAt;
+    double offset = 0;
+    bool pressed = false;
+    bool swiping = false;
+    bool removing = false;
+    TaskScope scope;
+
+    void build(const RestaurantOrderItemModel &item);
+    void buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column);
+    void buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column);
+    void buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column);
+
+    bool handle(QObject *watched, QEvent *event);
+    void watchWindow();
+    void updateLayout();
+    bool handleSwipe(QEvent *event);
+    void setOffset(double value);
+    void finishSwipe(bool remove);
+    static QCoro::Task<> awaitRemoval(QPointer<OrderItemRow> row,
+                                      std::function<QCoro::Task<>()> remove);
+};
+
+OrderItemRow::OrderItemRow(RestaurantOrderItemModel item, QString currency, Callbacks callbacks,
+                           bool disabled, QWidget *parent)
+    : QFrame(parent)
+    , m_item(std::move(item))
+    , m_parts(std::make_unique<Parts>())
+{
+    setObjectName(u"orderItemRow"_s);
+    m_parts->row = this;
+    m_parts->currency = std::move(currency);
+    m_parts->callbacks = std::move(callbacks);
+    m_parts->disabled = disabled;
+    m_parts->editable = orderItemEditableInRow(m_item);
+    m_parts->build(m_item);
+    m_parts->tap =
+        new OrderItemRowEventTap(this, [parts = m_parts.get()](QObject *watched, QEvent *event) {
+            return parts->handle(watched, event);
+        });
+    installEventFilter(m_parts->tap);
+    m_parts->card->installEventFilter(m_parts->tap);
+    m_parts->watchWindow();
+    m_parts->updateLayout();
+}
+
+OrderItemRow::~OrderItemRow()
+{
+    // The tap goes first: the children's destruction must not reach a half-destroyed row.
+    m_parts->scope.end();
+    delete m_parts->tap;
+    m_parts->tap = nullptr;
+}
+
+bool OrderItemRow::swipeAllowed() const
+{
+    return m_parts->editable && !m_parts->disabled;
+}
+
+QLabel *OrderItemRow::statusChip() const
+{
+    return m_parts->chip;
+}
+
+QLabel *OrderItemRow::nameLabel() const
+{
+    return m_parts->name;
+}
+
+QLabel *OrderItemRow::totalLabel() const
+{
+    return m_parts->total;
+}
+
+QToolButton *OrderItemRow::decreaseButton() const
+{
+    return m_parts->decrease;
+}
+
+QToolButton *OrderItemRow::increaseButton() const
+{
+    return m_parts->increase;
+}
+
+QLabel *OrderItemRow::quantityLabel() const
+{
+    return m_parts->quantity;
+}
+
+QToolButton *OrderItemRow::actionsButton() const
+{
+    return m_parts->actions;
+}
+
+QWidget *OrderItemRow::swipeArea() const
+{
+    return m_parts->card;
+}
+
+double OrderItemRow::swipeOffset() const
+{
+    return m_parts->offset;
+}
+
+bool OrderItemRow::isRemoving() const
+{
+    return m_parts->removing;
+}
+
+bool OrderItemRow::isNarrow() const
+{
+    return m_parts->narrow;
+}
+
+// ---- content -------------------------------------------------------------------------------
+
+void OrderItemRow::Parts::build(const RestaurantOrderItemModel &item)
+{
+    // The card lies over what a swipe uncovers; both fill the row.
+    auto *stack = new QStackedLayout(row);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->setContentsMargins(0, 0, 0, 0);
+    background = new OrderItemRowSwipeBackground(row);
+    stack->addWidget(background);
+
+    card = new QFrame(row);
+    card->setObjectName(u"orderItemCard"_s);
+    card->setProperty("card", true);
+    // Rebuilt, not reused, once the line stops (or starts) being swipeable.
+    card->setProperty("swipeKey", item.id() + (editable && !disabled ? u"|swipe"_s : u"|fixed"_s));
+    stack->addWidget(card);
+    stack->setCurrentWidget(card);
+
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 8, 6);
+    column->setSpacing(4);
+    buildHeadline(item, column);
+    buildDetails(item, column);
+    buildFooter(item, column);
+}
+
+void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column)
+{
+    headline = new QHBoxLayout;
+    headline->setSpacing(8);
+    headline->setContentsMargins(0, 0, 4, 0);
+
+    const QColor tone = QColor::fromRgba(orderItemChipRgb(orderItemChipTone(item.status())));
+    chip = plainLabel(orderItemStatusWord(item), card);
+    chip->setObjectName(u"orderItemStatusChip"_s);
+    chip->setProperty("chipColor", tone);
+    QFont chipFont = appliedTheme().font(TextStyleRole::labelSmall);
+    chipFont.setPixelSize(10);
+    chipFont.setWeight(QFont::Bold);
+    chip->setFont(chipFont);
+    chip->setStyleSheet(u"QLabel#orderItemStatusChip { background-color: rgba(%1, %2, %3, %4);"
+                        " color: %5; border-radius: 4px; padding: 2px 6px; }"_s.arg(tone.red())
+                            .arg(tone.green())
+                            .arg(tone.blue())
+                            .arg(int(std::lround(kOrderItemChipOpacity * 255)))
+                            .arg(orderItemChipTextColor(tone).name()));
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    headline->addWidget(chip, 0, Qt::AlignTop);
+
+    auto *title = new ElidedLabel(item.menuItemName(), 2, card);
+    title->setObjectName(u"orderItemName"_s);
+    title->setFont(appliedTheme().font(TextStyleRole::titleSmall));
+    name = title;
+    headline->addWidget(name, 1, Qt::AlignTop);
+
+    // An amount is drawn smaller, never cut.
+    auto *amount = new FittedLabel(orderItemMoney(item.totalPrice(), currency), card);
+    amount->setObjectName(u"orderItemTotal"_s);
+    amount->setFont(appliedTheme().font(TextStyleRole::titleSmall));
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total = amount;
+    headline->addWidget(total, 0, Qt::AlignTop);
+    column->addLayout(headline);
+
+    narrowTotalLine = new QHBoxLayout;
+    narrowTotalLine->setContentsMargins(0, 0, 4, 0);
+    narrowTotalLine->addStretch(1);
+    column->addLayout(narrowTotalLine);
+}
+
+void OrderItemRow::Parts::buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column)
+{
+    const QStringList modifiers = orderItemModifierLines(item, currency);
+    if (!modifiers.isEmpty()) {
+        auto *list = new QVBoxLayout;
+        list->setContentsMargins(16, 0, 4, 0);
+        list->setSpacing(0);
+        for (const QString &line : modifiers) {
+            QLabel *label = orderItemRowSmallText(line, card);
+            label->setObjectName(u"orderItemModifier"_s);
+            list->addWidget(label);
+        }
+        column->addLayout(list);
+    }
+
+    if (item.notes() && !item.notes()->isEmpty()) {
+        auto *notes = new QHBoxLayout;
+        notes->setContentsMargins(0, 0, 4, 0);
+        notes->setSpacing(6);
+        notes->addWidget(orderItemRowIcon(LineIcon::note, card), 0, Qt::AlignTop);
+        QLabel *text = orderItemRowSmallText(*item.notes(), card, true);
+        text->setObjectName(u"orderItemNotes"_s);
+        notes->addWidget(text, 1);
+        column->addLayout(notes);
+    }
+
+    if (item.courseType() || item.seatNumber()) {
+        const ColorScheme &colors = appliedTheme().colors();
+        auto *marks = new QHBoxLayout;
+        marks->setSpacing(6);
+        if (item.courseType()) {
+            QLabel *course = plainLabel(orderItemCourseWord(*item.courseType()), card);
+            course->setObjectName(u"orderItemCourse"_s);
+            course->setFont(appliedTheme().font(TextStyleRole::labelSmall));
+            course->setStyleSheet(
+                u"QLabel#orderItemCourse { background-color: %1; color: %2;"
+                " border-radius: 4px; padding: 1px 6px; }"_s.arg(
+                    colors.secondaryContainer.name(), colors.onSecondaryContainer.name()));
+            marks->addWidget(course);
+        }
+        if (item.seatNumber()) {
+            if (item.courseType())
+                marks->addSpacing(6);
+            marks->addWidget(orderItemRowIcon(LineIcon::person, card));
+            QLabel *seat = orderItemRowSmallText(orderItemSeatText(*item.seatNumber()), card);
+            seat->setObjectName(u"orderItemSeat"_s);
+            seat->setWordWrap(false);
+            marks->addWidget(seat);
+        }
+        marks->addStretch(1);
+        column->addLayout(marks);
+    }
+}
+
+void OrderItemRow::Parts::buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column)
+{
+    auto *footer = new OrderItemRowFooterLayout;
+    QLabel *unit = orderItemRowSmallText(orderItemUnitPriceText(item.unitPrice(), currency), card);
+    unit->setObjectName(u"orderItemUnitPrice"_s);
+    unit->setWordWrap(false);
+    footer->addWidget(unit);
+
+    auto *controls = new QWidget(card);
+    controls->setObjectName(u"orderItemControls"_s);
+    auto *row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (editable) {
+        decrease = orderItemRowButton(LineIcon::minus, u"Decrease quantity"_s,
+                                      u"orderItemDecrease"_s, controls);
+        decrease->setEnabled(!disabled);
+        row->addWidget(decrease);
+        quantity = plainLabel(QString::number(item.quantity()), controls);
+        quantity->setObjectName(u"orderItemQuantity"_s);
+        quantity->setFixedWidth(kOrderItemRowQuantityBox);
+        quantity->setAlignment(Qt::AlignCenter);
+        quantity->setFont(appliedTheme().font(TextStyleRole::titleSmall));
+        row->addWidget(quantity);
+        increase = orderItemRowButton(LineIcon::plus, u"Increase quantity"_s,
+                                      u"orderItemIncrease"_s, controls);
+        increase->setEnabled(!disabled);
+        row->addWidget(increase);
+
+        const std::int64_t current = item.quantity();
+        // A copy of the callback, in case the owner rebuilds the rows inside it.
+        auto step = [this, current](std::int64_t by) {
+            auto changed = callbacks.onQuantityChanged;
+            if (changed)
+                changed(current + by);
+        };
+        QObject::connect(decrease, &QToolButton::clicked, controls, [step] { step(-1); });
+        QObject::connect(increase, &QToolButton::clicked, controls, [step] { step(1); });
+    } else {
+        quantity = plainLabel(orderItemQuantityText(item.quantity()), controls);
+        quantity->setObjectName(u"orderItemQuantity"_s);
+        quantity->setFont(appliedTheme().font(TextStyleRole::bodyMedium));
+        quantity->setMinimumHeight(kOrderItemRowTapTarget);
+        quantity->setContentsMargins(0, 0, 8, 0);
+        row->addWidget(quantity);
+    }
+    if (callbacks.onActions) {
+        actions = orderItemRowButton(LineIcon::moreVertical, u"Item actions"_s,
+                                     u"orderItemActions"_s, controls);
+        actions->setEnabled(!disabled);
+        QObject::connect(actions, &QToolButton::clicked, controls, [this] {
+            auto open = callbacks.onActions;
+            if (open)
+                open();
+        });
+        row->addWidget(actions);
+    }
+    footer->addWidget(controls);
+    column->addLayout(footer);
+}
+
+// ---- layout choice -------------------------------------------------------------------------
+
+bool OrderItemRow::Parts::handle(QObject *watched, QEvent *event)
+{
+    if (watched == card)
+        return handleSwipe(event);
+    if (watched == row) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Show:
+            watchWindow();
+            updateLayout();
+            break;
+        case QEvent::FontChange:
+            updateLayout();
+            break;
+        default:
+            break;
+        }
+    }
+    // The row may be its own window (no else): a resize of it decides too.
+    if (watched == watchedWindow && event->type() == QEvent::Resize)
+        updateLayout();
+    return false;
+}
+
+void OrderItemRow::Parts::watchWindow()
+{
+    QWidget *window = row->window();
+    if (window == watchedWindow)
+        return;
+    if (watchedWindow && watchedWindow != row)
+        watchedWindow->removeEventFilter(tap);
+    watchedWindow = window;
+    if (window != row)
+        window->installEventFilter(tap);
+}
+
+void OrderItemRow::Parts::updateLayout()
+{
+    const double textScale = QFontInfo(row->font()).pixelSize() / 14.0;
+    const bool wantNarrow = orderItemRowIsNarrow(row->window()->width(), textScale);
+    if (wantNarrow == narrow && (narrow ? narrowTotalLine : headline)->indexOf(total) >= 0)
+        return;
+    narrow = wantNarrow;
+    headline->removeWidget(total);
+    narrowTotalLine->removeWidget(total);
+    if (narrow)
+        narrowTotalLine->addWidget(total);
+    else
+        headline->addWidget(total, 0, Qt::AlignTop);
+}
+
+// ---- swipe ---------------------------------------------------------------------------------
+
+bool OrderItemRow::Parts::handleSwipe(QEvent *event)
+{
+    // Presses on the buttons never get here: they take them.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !row->swipeAllowed() || removing)
+            return false;
+        pressed = true;
+        swiping = false;
+        pressAt = mouse->globalPosition();
+        tracker.setRowWidth(card->width());
+        tracker.moveTo(0);
+        velocity.reset();
+        velocity.add(pressAt, std::int64_t(mouse->timestamp()) * 1000);
+        event->accept();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!pressed)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPointF moved = mouse->globalPosition() - pressAt;
+        velocity.add(mouse->globalPosition(), std::int64_t(mouse->timestamp()) * 1000);
+        if (!swiping) {
+            if (moved.x() < -gesture::kTouchSlop && std::abs(moved.x()) > std::abs(moved.y()))
+                swiping = true;
+            else if (std::abs(moved.y()) > gesture::kTouchSlop)
+                pressed = false; // a scroll, not a swipe
+            if (!swiping)
+                return true;
+        }
+        tracker.moveTo(moved.x());
+        setOffset(tracker.offset());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!pressed)
+            return false;
+        pressed = false;
+        const bool remove = swiping && tracker.shouldDelete(velocity.velocity().x());
+        swiping = false;
+        finishSwipe(remove);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void OrderItemRow::Parts::setOffset(double value)
+{
+    offset = value;
+    card->move(int(std::lround(offset)), card->y());
+    background->setOffset(offset);
+}
+
+void OrderItemRow::Parts::finishSwipe(bool remove)
+{
+    tracker.moveTo(0);
+    if (!remove || !callbacks.onRemove) {
+        setOffset(0);
+        return;
+    }
+    // Out of the way while the owner decides; back in place whatever it decided, since the
+    // row goes only when the owner's list drops the line.
+    removing = true;
+    setOffset(-card->width());
+    scope.start(awaitRemoval(QPointer<OrderItemRow>(row), callbacks.onRemove),
+                u"OrderItemRow.remove"_s);
+}
+
+QCoro::Task<> OrderItemRow::Parts::awaitRemoval(QPointer<OrderItemRow> row,
+                                                std::function<QCoro::Task<>()> remove)
+{
+    std::exception_ptr failure;
+    try {
+        auto task = remove();
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (row) {
+        row->m_parts->removing = false;
+        row->m_parts->setOffset(0);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace kelvra
+
+#include "moc_order_item_row.cpp"

@@ -1,0 +1,107 @@
+#include "features/restaurant/payments/state/cash_report.h"
+
+#include "foundation/utils/format/formatting.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QLocale>
+#include <QtCore/QTime>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+double cashNumber(const Json &value)
+{
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        return std::isfinite(number) ? number : 0.0;
+    }
+    const QString text = value.is_null() ? QString() : json::textOf(value).trimmed();
+    return json::parseRealText(text).value_or(0.0);
+}
+
+QString cashMoney(const QString &currency, const Json &value)
+{
+    // Rounded to cents before the sign is written: a variance of -0.001 reads 0.00, not -0.00.
+    const double amount = centsToDouble(toCents(cashNumber(value)));
+    return currency + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
+}
+
+QString cashDate(const Json &value)
+{
+    const QString text = value.is_null() ? QString() : json::textOf(value);
+    if (text.size() < 19)
+        return u"—"_s;
+    // Read as a calendar day and a clock time, never as a moment in the terminal's zone: a
+    // wall-clock time that this terminal's zone skips (a daylight-saving gap) still reads as
+    // the restaurant wrote it.
+    const QChar separator = text.at(10);
+    if (separator != u'T' && separator != u' ')
+        return u"—"_s;
+    const QDate day = QDate::fromString(text.left(10), u"yyyy-MM-dd"_s);
+    const QTime time = QTime::fromString(text.mid(11, 8), u"HH:mm:ss"_s);
+    if (!day.isValid() || !time.isValid())
+        return u"—"_s;
+    const QLocale c = QLocale::c();
+    return c.toString(day, u"d MMM yyyy"_s) + u", "_s + c.toString(time, u"HH:mm"_s);
+}
+
+QString cashLabel(const QString &key)
+{
+    static const QList<std::pair<QString, QString>> labels = {
+        {u"cash_in"_s, u"Cash sale (including tips)"_s},
+        {u"cash_out"_s, u"Cash refund"_s},
+        {u"opening_amount"_s, u"Starting float"_s},
+        {u"cash_sales"_s, u"Cash collected (including tips)"_s},
+        {u"paid_in"_s, u"Paid in"_s},
+        {u"paid_out"_s, u"Paid out"_s},
+        {u"drops"_s, u"Safe / bank drops"_s},
+        {u"safe_drop"_s, u"Safe drop"_s},
+        {u"bank_drop"_s, u"Bank drop"_s},
+        {u"drop"_s, u"Cash drop"_s},
+        {u"tip_out"_s, u"Tip out"_s},
+        {u"tip_outs"_s, u"Tip out"_s},
+        {u"no_sale"_s, u"Record no-sale"_s},
+        {u"refunds"_s, u"Cash refunds"_s},
+        {u"expected_amount"_s, u"Expected in drawer"_s},
+        {u"actual_amount"_s, u"Counted cash"_s},
+        {u"variance"_s, u"Over / short"_s},
+        {u"adjustments"_s, u"Legacy adjustments"_s},
+    };
+    for (const auto &[wire, label] : labels) {
+        if (wire == key)
+            return label;
+    }
+    QString plain = key;
+    return plain.replace(u'_', u' ');
+}
+
+const QList<QString> &cashReconciliationKeys()
+{
+    static const QList<QString> keys = {
+        u"opening_amount"_s,  u"cash_sales"_s,    u"paid_in"_s,  u"paid_out"_s,
+        u"drops"_s,           u"tip_outs"_s,      u"refunds"_s,  u"adjustments"_s,
+        u"expected_amount"_s, u"actual_amount"_s, u"variance"_s,
+    };
+    return keys;
+}
+
+QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const QString &currency)
+{
+    static const QList<QString> alwaysShown = {u"opening_amount"_s, u"expected_amount"_s,
+                                               u"actual_amount"_s, u"variance"_s};
+    QList<CashReconciliationRow> rows;
+    for (const QString &key : cashReconciliationKeys()) {
+        const Json &value = json::member(figures, key.toStdString());
+        if (value.is_null())
+            continue;
+        if (cashNumber(value) == 0.0 && !alwaysShown.contains(key))
+            continue;
+        rows.append({key, cashLabel(key), cashMoney(currency, value)});
+    }
+    return rows;
+}
+
+} // namespace kelvra

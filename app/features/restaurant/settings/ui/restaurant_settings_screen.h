@@ -1,0 +1,183 @@
+#pragma once
+// The restaurant's settings page: profile, weekly hours, features with the service style, and
+// the pricing form, each a tab drawn from the restaurant settings state. Every write goes
+// through that state's holder; the page keeps no data of its own beyond what is shown.
+
+#include "features/restaurant/settings/ui/preparation_printer_settings_screen.h"
+#include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
+#include "features/restaurant/settings/ui/restaurant_receipt_settings_panel.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QWidget>
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class ProgressRing;
+class ProviderContainer;
+struct RestaurantSettingsState;
+
+// The system time picker, replaceable in tests; none when dismissed.
+using RestaurantHoursTimePicker =
+    std::function<QCoro::Task<std::optional<QTime>>(QWidget *parent, QTime initial)>;
+RestaurantHoursTimePicker restaurantHoursSystemTimePicker();
+
+// Underscores as spaces, each piece at single spaces with its first letter in upper case.
+QString restaurantSettingsLabel(const QString &key);
+// The day entries (maps) of an hours document, copied and sorted Monday first; a missing or
+// unknown day sorts last.
+QList<Json> restaurantHoursEntries(const Json &hours);
+// Seven entries Monday first: the first sorted entry of each day, else an open 09:00-22:00 day.
+QList<Json> restaurantHoursWeek(const QList<Json> &sorted);
+// Where the picker starts for a "HH:MM" text: whole-number hour (else 9) and minute (else 0).
+QTime restaurantHoursPickerStart(const QString &text);
+
+// The weekly hours editor: one row per day of a working copy; "Save hours" accepts.
+class RestaurantHoursEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    RestaurantHoursEditorDialog(QWidget *parent, QList<Json> week,
+                                RestaurantHoursTimePicker picker);
+
+    const QList<Json> &week() const { return m_week; }
+    QCheckBox *daySwitch(int day) const { return m_rows.at(day).open; }
+    QLabel *daySubtitle(int day) const { return m_rows.at(day).subtitle; }
+    QPushButton *openButton(int day) const { return m_rows.at(day).openTime; }
+    QPushButton *closeButton(int day) const { return m_rows.at(day).closeTime; }
+    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+private:
+    struct Row {
+        QCheckBox *open = nullptr;
+        QLabel *subtitle = nullptr;
+        QWidget *times = nullptr;
+        QPushButton *openTime = nullptr;
+        QPushButton *closeTime = nullptr;
+    };
+
+    QCoro::Task<> pick(int day, const char *key);
+    void showDay(int day);
+
+    QList<Json> m_week;
+    RestaurantHoursTimePicker m_picker;
+    TaskScope m_tasks;
+    QList<Row> m_rows;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+class RestaurantSettingsScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit RestaurantSettingsScreen(ProviderContainer &container, QWidget *parent = nullptr);
+    ~RestaurantSettingsScreen() override;
+
+    static QString restaurantChangedText()
+    {
+        return QStringLiteral(
+            "Restaurant changed. Reopen the profile for the selected restaurant.");
+    }
+
+    void setTimePicker(RestaurantHoursTimePicker picker) { m_timePicker = std::move(picker); }
+
+    QTabWidget *tabs() const { return m_tabs; }
+    QToolButton *refreshButton() const { return m_refresh; }
+    ProgressRing *refreshRing() const { return m_refreshRing; }
+    QFrame *errorBanner() const { return m_banner; }
+    QLabel *errorText() const { return m_bannerText; }
+    QToolButton *errorClose() const { return m_bannerClose; }
+    QPushButton *editProfileButton() const { return m_editProfile; }
+    QPushButton *editHoursButton() const { return m_editHours; }
+    RestaurantPricingSettingsPanel *pricingPanel() const { return m_pricing; }
+    // The "Kitchen Stations" tab's page, made again for each selected store.
+    RestaurantPreparationPrinterSettingsScreen *kitchenStationsPage() const { return m_stations; }
+    RestaurantReceiptSettingsPanel *receiptPanel() const { return m_receipts; }
+    // The service style segments, table, counter, off-premise.
+    QList<QPushButton *> serviceStyleSegments() const { return m_segments; }
+    QPushButton *conceptDefaultsButton() const { return m_defaults; }
+    // The capability and rule switches, by key.
+    QCheckBox *capabilitySwitch(const QString &key) const;
+    QCheckBox *ruleSwitch(const QString &key) const;
+
+    void load();
+    void editProfile();
+    void editHours();
+    void applyConceptDefaults();
+
+private:
+    QCoro::Task<> runEditProfile();
+    QCoro::Task<> runEditHours();
+    QCoro::Task<> runConceptDefaults(QString type, QString label);
+    void writeSettings(Json changes);
+    void showState();
+    void showKitchenStations();
+    void showProfile(const RestaurantSettingsState &state);
+    void showHours(const RestaurantSettingsState &state);
+    void showFeatures(const RestaurantSettingsState &state);
+    void showPricing(const RestaurantSettingsState &state, bool loadEnded);
+    void showReceipts(const RestaurantSettingsState &state);
+    void showEnabled(const RestaurantSettingsState &state);
+    std::optional<QString> restaurantType() const;
+    std::optional<QString> selectedStoreId() const;
+
+    ProviderContainer &m_container;
+    TaskScope m_tasks;
+    RestaurantHoursTimePicker m_timePicker;
+    Subscription m_settingsWatch;
+    Subscription m_profileWatch;
+    Subscription m_storeWatch;
+    bool m_wasLoading = false;
+    std::optional<Json> m_shownProfile;
+    std::optional<Json> m_shownHours;
+    std::optional<Json> m_shownFeaturesKey;
+    std::optional<Json> m_shownPricingKey;
+    std::optional<Json> m_shownReceiptsProfileId;
+
+    QToolButton *m_refresh = nullptr;
+    ProgressRing *m_refreshRing = nullptr;
+    QFrame *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+    QToolButton *m_bannerClose = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    QVBoxLayout *m_profileHost = nullptr;
+    QVBoxLayout *m_hoursHost = nullptr;
+    QVBoxLayout *m_featuresHost = nullptr;
+    QVBoxLayout *m_pricingHost = nullptr;
+    QVBoxLayout *m_receiptsHost = nullptr;
+    QPointer<QWidget> m_profileContent;
+    QPointer<QWidget> m_hoursContent;
+    QPointer<QWidget> m_featuresContent;
+    QPushButton *m_editProfile = nullptr;
+    QPushButton *m_editHours = nullptr;
+    QPointer<RestaurantPricingSettingsPanel> m_pricing;
+    QVBoxLayout *m_stationsHost = nullptr;
+    QPointer<RestaurantPreparationPrinterSettingsScreen> m_stations;
+    std::optional<QString> m_stationsStore;
+    QPointer<RestaurantReceiptSettingsPanel> m_receipts;
+    QList<QPushButton *> m_segments;
+    QPushButton *m_defaults = nullptr;
+    QList<QPair<QString, QCheckBox *>> m_capabilities;
+    QList<QPair<QString, QCheckBox *>> m_rules;
+};
+
+} // namespace kelvra
