@@ -94,7 +94,28 @@ int shrunkPixelSize(const QFont &font, const QString &text, qreal width, double 
     return fittingPixelSize(font, text, width, natural, smallest);
 }
 
-QStringList elidedLines(const QString &text, const QFont &font, qreal width, int lines)
+namespace {
+
+QString elidedLastLine(const QString &line, const QFontMetricsF &metrics, qreal width,
+                       Qt::TextElideMode mode, const QString &keptEnd)
+{
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    if (mode == Qt::ElideMiddle && !keptEnd.isEmpty() && line.size() > keptEnd.size() &&
+        line.endsWith(keptEnd)) {
+        const qreal endWidth = metrics.horizontalAdvance(keptEnd);
+        if (endWidth <= width * 2 / 3) {
+            const QString head = line.left(line.size() - keptEnd.size());
+            return metrics.elidedText(head, Qt::ElideRight, width - endWidth) + keptEnd;
+        }
+    }
+    return metrics.elidedText(line, mode, width);
+}
+
+} // namespace
+
+QStringList elidedLines(const QString &text, const QFont &font, qreal width, int lines,
+                        Qt::TextElideMode mode, const QString &keptEnd)
 {
     const QFontMetricsF metrics(font);
     QStringList shown;
@@ -104,8 +125,8 @@ QStringList elidedLines(const QString &text, const QFont &font, qreal width, int
         const qsizetype lineBreak = rest.indexOf(QLatin1Char('\n'));
         const QString paragraph = lineBreak < 0 ? rest : rest.left(lineBreak).trimmed();
         if (shown.size() == lines - 1) {
-            shown << metrics.elidedText(QString(rest).replace(QLatin1Char('\n'), QLatin1Char(' ')),
-                                        Qt::ElideRight, width);
+            shown << elidedLastLine(QString(rest).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                                    metrics, width, mode, keptEnd);
             break;
         }
         if (metrics.horizontalAdvance(paragraph) <= width) {
@@ -142,9 +163,16 @@ ElidedLabel::ElidedLabel(const QString &text, int lines, QWidget *parent)
     setMinimumWidth(24);
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode, const QString &keptEnd)
+{
+    m_mode = mode;
+    m_keptEnd = keptEnd;
+    update();
+}
+
 QStringList ElidedLabel::shownLines() const
 {
-    return elidedLines(text(), font(), contentsRect().width(), m_lines);
+    return elidedLines(text(), font(), contentsRect().width(), m_lines, m_mode, m_keptEnd);
 }
 
 QSize ElidedLabel::sizeHint() const

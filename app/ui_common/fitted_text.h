@@ -22,8 +22,12 @@ int fittingPixelSize(QFont font, const QString &text, qreal width, int largestPx
 int shrunkPixelSize(const QFont &font, const QString &text, qreal width, double smallestScale);
 
 // `text` broken on words into at most `lines` lines of `width`; the last one cut with an
-// ellipsis when the text goes on.
-QStringList elidedLines(const QString &text, const QFont &font, qreal width, int lines);
+// ellipsis when the text goes on, at its end or, with Qt::ElideMiddle, in its middle so the
+// end of the text still shows. With a `keptEnd` the text ends with (a variant after a long
+// product name), a middle cut falls just before it, which stays whole while it takes at most
+// two thirds of the width.
+QStringList elidedLines(const QString &text, const QFont &font, qreal width, int lines,
+                        Qt::TextElideMode mode = Qt::ElideRight, const QString &keptEnd = {});
 
 // A name in at most a number of lines, cut as elidedLines does for the width it gets.
 class ElidedLabel : public QLabel {
@@ -32,6 +36,9 @@ public:
     explicit ElidedLabel(const QString &text = {}, int lines = 1, QWidget *parent = nullptr);
 
     int lines() const { return m_lines; }
+    // Where the last line is cut: its end by default; see elidedLines for `keptEnd`.
+    void setElideMode(Qt::TextElideMode mode, const QString &keptEnd = {});
+    Qt::TextElideMode elideMode() const { return m_mode; }
     // What is drawn for the width it has now.
     QStringList shownLines() const;
 
@@ -45,6 +52,8 @@ protected:
 
 private:
     int m_lines = 1;
+    Qt::TextElideMode m_mode = Qt::ElideRight;
+    QString m_keptEnd;
 };
 
 class FittedLabel : public QLabel {

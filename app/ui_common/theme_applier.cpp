@@ -61,7 +61,10 @@ void applyTheme(QApplication &app, const AppTheme &theme)
 {
     const QString sheet = theme.styleSheet(arrowIconDir(theme));
     const bool fusion = !g_fusion.isNull();
-    if (g_applied == &theme && fusion && app.styleSheet() == sheet)
+    // A palette put back behind the applier's back (a window restoring the look it found)
+    // means the theme is not in effect any more, whatever was applied last.
+    if (g_applied == &theme && fusion && app.styleSheet() == sheet &&
+        QApplication::palette() == theme.palette())
         return;
     // Re-creating the style re-polishes every widget; only do it once.
     if (!fusion) {

@@ -72,6 +72,54 @@ TEST(FittedText, NamesAreCutAtWordsInWholeLines)
     EXPECT_EQ(three.back(), QStringLiteral("Two Three"));
 }
 
+TEST(FittedText, AMiddleCutKeepsTheEndItIsGiven)
+{
+    const QFont font = fittedTextFont();
+    const QFontMetricsF metrics(font);
+    const QString name = QStringLiteral("Coca-Cola Original Taste Sparkling Soft Drink");
+    const QString variant = QStringLiteral(" - 330 ml can");
+    const QString title = name + variant;
+    const qreal narrow = advance(font, QStringLiteral("Coca-Cola Or")) + advance(font, variant);
+    const struct {
+        const char *what;
+        qreal width;
+        int lines;
+        QString keptEnd;
+        QStringList expected;
+    } cases[] = {
+        {"fits", advance(font, title) + 2, 1, variant, {title}},
+        {"the name gives way",
+         narrow,
+         1,
+         variant,
+         {metrics.elidedText(name, Qt::ElideRight, narrow - advance(font, variant)) + variant}},
+        {"on the last of two lines",
+         advance(font, QStringLiteral("Coca-Cola Original Taste ")),
+         2,
+         variant,
+         {QStringLiteral("Coca-Cola Original Taste"),
+          metrics.elidedText(QStringLiteral("Sparkling Soft Drink"), Qt::ElideRight,
+                             advance(font, QStringLiteral("Coca-Cola Original Taste ")) -
+                                 advance(font, variant)) +
+              variant}},
+        // An end wider than two thirds of the line, or none: the middle of the whole line.
+        {"end too wide",
+         advance(font, variant) * 1.2,
+         1,
+         variant,
+         {metrics.elidedText(title, Qt::ElideMiddle, advance(font, variant) * 1.2)}},
+        {"no end", narrow, 1, QString(), {metrics.elidedText(title, Qt::ElideMiddle, narrow)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList shown =
+            elidedLines(title, font, c.width, c.lines, Qt::ElideMiddle, c.keptEnd);
+        EXPECT_EQ(shown, c.expected);
+        for (const QString &line : shown)
+            EXPECT_LE(advance(font, line), c.width + 1) << line.toStdString();
+    }
+}
+
 TEST(FittedText, AmountsShrinkToTheirWidthButStayWhole)
 {
     const QFont font = fittedTextFont();

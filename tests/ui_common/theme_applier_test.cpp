@@ -133,6 +133,12 @@ TEST_F(ThemeApplierTest, AppliesStylePaletteFontAndSheet)
     useTheme(AppTheme::light());
     EXPECT_EQ(QApplication::style(), style);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), 0xFFFAFAFAu);
+    // What was applied reads back as applied, so applying it again is left alone...
+    EXPECT_EQ(QApplication::palette(), AppTheme::light().palette());
+    // ...but a palette put back from before is not the theme: applying it restores it.
+    QApplication::setPalette(AppTheme::dark().palette());
+    useTheme(AppTheme::light());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgba(), 0xFFFAFAFAu);
 }
 
 TEST_F(ThemeApplierTest, ComponentsShowTheirThemeColours)

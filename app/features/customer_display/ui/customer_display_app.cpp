@@ -10,6 +10,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QVBoxLayout>
 #include <qcoro/qcorotimer.h>
 
@@ -64,6 +65,11 @@ CustomerDisplayApp::CustomerDisplayApp(std::shared_ptr<MultiWindowFacility> faci
 
     m_state = m_container->notifier(customerDisplayAppProvider);
     m_state->setWindowControl(this);
+
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("customerDisplayLeaveFullScreen"));
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &CustomerDisplayApp::leaveFullScreen);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,6 +128,7 @@ QCoro::Task<> CustomerDisplayApp::configureWindow(int displayIndex, bool fullScr
     if (!self)
         throw std::runtime_error("The customer display window is gone.");
     QWidget *target = self->window();
+    self->m_displayIndex = displayIndex;
     target->setWindowState(target->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
     // The normal title bar with its buttons; changing flags hides a window, so only when needed.
     const Qt::WindowFlags normal = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -147,6 +154,27 @@ QCoro::Task<> CustomerDisplayApp::configureWindow(int displayIndex, bool fullScr
         target->setWindowState(states & ~Qt::WindowMinimized);
     target->show();
     target->raise();
+}
+
+void CustomerDisplayApp::leaveFullScreen()
+{
+    if (!(window()->windowState() & Qt::WindowFullScreen))
+        return;
+    m_tasks.start(
+        [](QPointer<CustomerDisplayApp> self, int displayIndex) -> QCoro::Task<> {
+            try {
+                co_await self->configureWindow(displayIndex, false);
+            } catch (...) {
+                // Its monitor went away: still out of full screen, wherever the system puts it.
+                if (self)
+                    self->window()->setWindowState(self->window()->windowState() &
+                                                   ~Qt::WindowFullScreen);
+                qCWarning(lcCustomerDisplay).noquote()
+                    << QStringLiteral("Customer display left full screen unplaced: ") +
+                           userMessage(std::current_exception());
+            }
+        }(this, m_displayIndex),
+        QStringLiteral("[CustomerDisplay] leave full screen"));
 }
 
 QCoro::Task<> CustomerDisplayApp::closeWindow()

@@ -36,6 +36,9 @@ public:
 private:
     QCoro::Task<> configureWindow(int displayIndex, bool fullScreen) override;
     QCoro::Task<> closeWindow() override;
+    // Escape on a full-screen display: a movable window on the same monitor, so a till whose
+    // only monitor it covered gets its own window (and the settings page's close) back.
+    void leaveFullScreen();
 
     std::shared_ptr<MultiWindowFacility> m_facility;
     WindowDefinition m_definition;
@@ -43,6 +46,7 @@ private:
     std::shared_ptr<CustomerDisplayAppNotifier> m_state;
     Subscription m_stateSubscription;
     CustomerDisplayContent *m_content = nullptr;
+    int m_displayIndex = 0; // the monitor it was last placed on
     TaskScope m_tasks;
 };
 

@@ -11,6 +11,7 @@
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -271,6 +272,7 @@ void CartLineTile::build()
     }
     m_quantity = nullptr;
     m_minus = m_plus = m_remove = m_batch = nullptr;
+    m_themeRedraw.drawn();
 
     if (!layout()) {
         auto *outer = new QHBoxLayout(this);
@@ -281,8 +283,12 @@ void CartLineTile::build()
     m_content->setAutoFillBackground(true);
     layout()->addWidget(m_content);
 
-    auto *row = new QHBoxLayout(m_content);
-    row->setContentsMargins(compact ? 6 : 8, compact ? 4 : 6, compact ? 4 : 6, compact ? 4 : 6);
+    // The title across the whole tile, the photo under its start: beside the photo and the
+    // controls a till's compact column left the title four or five letters.
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(compact ? 6 : 8, compact ? 4 : 6, compact ? 4 : 6, compact ? 4 : 6);
+    column->setSpacing(2);
+    auto *row = new QHBoxLayout;
     row->setSpacing(compact ? 6 : 10);
 
     // Thumbnail: the line's photo, tap to zoom when it has one.
@@ -305,8 +311,15 @@ void CartLineTile::build()
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(6);
     // Cut at a word in whole lines: a wrapped title clipped to its height showed half lines.
-    auto *title = new ElidedLabel(m_item.displayTitle(), m_style.titleLines, m_content);
+    // The last line loses its middle, not its end: two variants of one long-named product
+    // differ only after the name, so the variant stays whole and the name gives way.
+    const QString shownTitle = m_item.displayTitle();
+    auto *title = new ElidedLabel(shownTitle, m_style.titleLines, m_content);
     title->setObjectName(u"cartLineTitle"_s);
+    title->setElideMode(Qt::ElideMiddle, shownTitle.startsWith(m_item.title())
+                                             ? shownTitle.mid(m_item.title().size())
+                                             : QString());
+    title->setToolTip(shownTitle);
     title->setFont(cartLineTitleFont(compact));
     titleRow->addWidget(title, 1);
     if (unitBased && m_item.enteredAmount()) {
@@ -325,7 +338,8 @@ void CartLineTile::build()
         badgeRow->addWidget(amount);
         titleRow->addWidget(badge, 0, Qt::AlignVCenter);
     }
-    text->addLayout(titleRow);
+    column->addLayout(titleRow);
+    column->addLayout(row);
 
     auto *priceRow = new QHBoxLayout;
     priceRow->setSpacing(6);
@@ -348,6 +362,10 @@ void CartLineTile::build()
         cartLineSetColor(m_price, colors.onSurfaceVariant);
     }
     priceRow->addWidget(m_price, 1);
+    // The controls share the price's row.
+    auto *trailing = new QHBoxLayout;
+    trailing->setSpacing(2);
+    priceRow->addLayout(trailing);
     text->addLayout(priceRow);
 
     if (m_item.hasPriceOverride()) {
@@ -393,9 +411,6 @@ void CartLineTile::build()
     row->addLayout(text, 1);
 
     const int buttonSize = compact ? 28 : 32;
-    auto *trailing = new QHBoxLayout;
-    trailing->setSpacing(2);
-    row->addLayout(trailing);
     if (offersBatch) {
         QColor tint = m_item.batchId() ? colors.secondary : colors.onSurface;
         if (!m_item.batchId())
@@ -441,6 +456,25 @@ void CartLineTile::build()
         trailing->addWidget(m_plus);
     }
     m_content->show();
+}
+
+void CartLineTile::redrawForTheme()
+{
+    if (m_quantity && m_quantity->hasFocus()) {
+        // Rebuilding now would take the field from under the cashier: once it is left.
+        connect(
+            m_quantity, &QLineEdit::editingFinished, this,
+            [this] { QTimer::singleShot(0, this, [this] { redrawForTheme(); }); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    build();
+}
+
+void CartLineTile::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    m_themeRedraw.changed(event);
 }
 
 bool CartLineTile::event(QEvent *event)

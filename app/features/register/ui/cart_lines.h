@@ -4,6 +4,7 @@
 // line tiles for the rows on screen only, rebuilding just the tile of a row that changed.
 
 #include "data/models/sale/cart_state.h"
+#include "ui_common/theme_redraw.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QHash>
@@ -108,10 +109,13 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void build();
+    // Draws the line again in the new theme's colours; not under a quantity being typed.
+    void redrawForTheme();
 
     CartItem m_item;
     QString m_currency;
@@ -130,6 +134,8 @@ private:
     bool m_pressed = false;
     bool m_swiping = false;
     int m_rebuilds = 0;
+    // Its icons and marks are painted in the theme's colours when built.
+    ThemeRedraw m_themeRedraw{this, [this] { redrawForTheme(); }};
 };
 
 // The rows of a CartLinesModel in a scrolling column, with a tile only for the rows in view

@@ -369,8 +369,11 @@ void CartCustomerTile::rebuild()
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
+    // On the highlighted box the theme's own pairing for it: the primary colour read 1.7:1
+    // on the light box.
+    const QColor &ink = colors.onPrimaryContainer;
     if (has)
-        cartPanelColor(name, colors.primary);
+        cartPanelColor(name, ink);
     if (!m_options.nameOnOneLine)
         name->setWordWrap(true);
     column->addWidget(name);
@@ -378,7 +381,7 @@ void CartCustomerTile::rebuild()
         auto *hint = plainLabel(has ? tr("Tap to change") : tr("Tap to add customer"), text);
         hint->setObjectName(u"cartCustomerHint"_s);
         hint->setFont(appliedTheme().font(TextStyleRole::bodySmall));
-        cartPanelColor(hint, colors.onSurfaceVariant);
+        cartPanelColor(hint, has ? ink : colors.onSurfaceVariant);
         column->addWidget(hint);
     }
     static_cast<QHBoxLayout *>(row)->addWidget(text, 1);
@@ -386,7 +389,7 @@ void CartCustomerTile::rebuild()
         m_remove = new QToolButton(this);
         m_remove->setObjectName(u"cartCustomerRemove"_s);
         m_remove->setAutoRaise(true);
-        m_remove->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
+        m_remove->setIcon(lineIcon(LineIcon::close, ink));
         m_remove->setToolTip(tr("Remove customer"));
         connect(m_remove, &QToolButton::clicked, this,
                 [this] { m_container.notifier(cartProvider)->setCustomer(std::nullopt); });
@@ -760,8 +763,11 @@ void CartPanel::showFulfilment(const CartState &cart)
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
+    // A compact column is narrower than "Add customer to ship": onto a second line, not cut.
+    titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
     auto *secondLabel = plainLabel(second, text);
+    secondLabel->setWordWrap(true);
     secondLabel->setFont(appliedTheme().font(TextStyleRole::bodySmall));
     cartPanelColor(secondLabel, colors.onSurfaceVariant);
     column->addWidget(secondLabel);

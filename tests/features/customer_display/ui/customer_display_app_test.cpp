@@ -5,6 +5,7 @@
 #include "services/multi_window/customer_display_window_service.h"
 #include "services/multi_window/multi_window_facility.h"
 #include "support/display_window_fakes.h"
+#include "support/log_capture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 
@@ -16,6 +17,23 @@ using namespace kelvra;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The process's channel, which the test can make drop the next call of a method as a busy
+// channel would; everything else goes through as it is.
+class DroppingDisplayChannel final : public MultiWindowFacility {
+public:
+    QStringList dropNext;
+
+    QCoro::Task<Json> invokeMethod(qint64 windowId, QString method, Json argument) override
+    {
+        if (dropNext.removeOne(method)) {
+            throw WindowCallError(WindowCallError::Kind::failure, QStringLiteral("channel_error"),
+                                  QStringLiteral("The message was lost on its way."));
+        }
+        co_return co_await MultiWindowFacility::invokeMethod(windowId, std::move(method),
+                                                             std::move(argument));
+    }
+};
 
 class CustomerDisplayAppTest : public ::testing::Test {
 protected:
@@ -57,7 +75,7 @@ protected:
     }
 
     QList<DisplayMonitor> monitors = test::twoScreenMonitors();
-    std::shared_ptr<MultiWindowFacility> facility = std::make_shared<MultiWindowFacility>();
+    std::shared_ptr<DroppingDisplayChannel> facility = std::make_shared<DroppingDisplayChannel>();
     test::FakeClock clock{QDateTime(QDate(2026, 12, 15), QTime(14, 5, 9), Qt::LocalTime)};
     CustomerDisplayWindowService service{facility, clock};
 };
@@ -212,4 +230,31 @@ TEST_F(CustomerDisplayAppTest, TheWindowAnswersErrorsOnItsChannel)
                      .isEmpty());
     EXPECT_EQ(display->displayState().mode, CustomerDisplayMode::idle);
     EXPECT_EQ(call(QStringLiteral("ready"), Json()), Json(true));
+}
+
+TEST_F(CustomerDisplayAppTest, AFirstCartThatIsLostIsSentAgainAndShown)
+{
+    ASSERT_TRUE(open(1, false));
+    CustomerDisplayApp *display = displayWindows().first();
+    test::LogCapture log("kelvra.CustomerDisplay");
+    facility->dropNext << QStringLiteral("updateCart");
+
+    test::runOnFakeClock(service.updateCustomerDisplayCart(threeUnitCart()), clock);
+    EXPECT_TRUE(facility->dropNext.isEmpty());
+    EXPECT_TRUE(log.all().contains(
+        QStringLiteral("Error sending to customer display: The message was lost on its way.")))
+        << log.all().toStdString();
+    EXPECT_TRUE(service.isCustomerDisplayOpen());
+    // The second try reached the window: its lines and total are on screen.
+    EXPECT_EQ(display->displayState().mode, CustomerDisplayMode::cart);
+    auto *lines = display->findChild<QListView *>(QStringLiteral("customerDisplayLines"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_TRUE(lines->isVisible());
+    ASSERT_EQ(lines->model()->rowCount(), 2);
+    EXPECT_EQ(lines->model()->index(1, 0).data().toString(), QStringLiteral("Filter paper"));
+    const QStringList texts = test::shownTexts(display);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Your Items (3)")))
+        << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("MVR 1,234.50")));
+    snapshotDisplay(display, clock, QStringLiteral("customer_display_cart_after_retry"));
 }

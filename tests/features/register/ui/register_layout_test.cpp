@@ -6,6 +6,7 @@
 
 #include "features/backoffice/ui/backoffice_screens.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/register/ui/cart_lines.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/category_chips.h"
 #include "features/register/ui/register_screens.h"
@@ -14,6 +15,7 @@
 #include "support/cut_texts.h"
 #include "support/rendered_contrast.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/shell/support_chat_launcher.h"
 #include "ui_common/theme_applier.h"
 
@@ -22,6 +24,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,26 @@ void expectChipsReadable(PosScreen *pos, QWidget *window)
     }
 }
 
+// One product with a long name in two sizes, as the catalogue names its variants.
+CartItem registerLayoutVariantLine(const char *id, const char *variant)
+{
+    return CartItem::fromJson(Json{{"id", id},
+                                   {"variant_id", std::string("v-") + id},
+                                   {"product_id", "p-cola"},
+                                   {"title", "Coca-Cola Original Taste Sparkling Soft Drink"},
+                                   {"variant_title", variant},
+                                   {"price", 12.5},
+                                   {"quantity", 1}});
+}
+
+// The icon of `button` against the tile behind it (an auto-raised button has no fill).
+double registerLayoutIconContrast(const QImage &picture, QWidget *window, QAbstractButton *button)
+{
+    const QRect box(button->mapTo(window, QPoint(0, 0)), button->size());
+    const QColor behind = picture.pixelColor(box.left() + 1, box.top() + 1);
+    return contrastRatio(strongestAgainst(picture, box.adjusted(2, 2, -2, -2), behind), behind);
+}
+
 } // namespace
 
 TEST_F(RegisterLayoutTest, NothingOfTheSaleIsCutOrCoveredByTheSupportTab)
@@ -181,6 +204,93 @@ TEST_F(RegisterLayoutTest, CategoryChipsAndTheCustomerReadInBothThemesAndAfterAC
         EXPECT_GE(contrastRatio(strongestAgainst(picture, box, behind), behind), 4.5);
         EXPECT_FALSE(saveSnapshot(view.get(),
                                   QStringLiteral("register_after_change_to_") + change.to->name())
+                         .isEmpty());
+    }
+}
+
+TEST_F(RegisterLayoutTest, TwoVariantsOfALongNamedProductReadApartAtTillWidths)
+{
+    const auto cart = container.notifier(cartProvider);
+    ASSERT_TRUE(cart->addItemDirectly(registerLayoutVariantLine("can", "330 ml can")));
+    ASSERT_TRUE(cart->addItemDirectly(registerLayoutVariantLine("bottle", "1.5 L bottle")));
+    applyTheme(*qApp, AppTheme::light());
+    for (const QSize size : {QSize(1024, 768), QSize(1280, 720)}) {
+        SCOPED_TRACE(size.width());
+        PosScreen *pos = show(size);
+        ASSERT_NE(pos, nullptr);
+        CartLinesView *lines = pos->cartPanel()->linesView();
+        QStringList shown;
+        for (int row = 0; row < 2; ++row) {
+            CartLineTile *tile = lines->tileAt(row);
+            ASSERT_NE(tile, nullptr);
+            auto *title = tile->findChild<ElidedLabel *>(QStringLiteral("cartLineTitle"));
+            ASSERT_NE(title, nullptr);
+            const QString text = title->shownLines().join(u' ');
+            // Cut, but with the start of the name and the whole variant.
+            EXPECT_NE(text, tile->item().displayTitle());
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Coca-Cola"))) << text.toStdString();
+            EXPECT_TRUE(text.endsWith(*tile->item().variantTitle())) << text.toStdString();
+            EXPECT_EQ(title->toolTip(), tile->item().displayTitle());
+            shown << text;
+        }
+        EXPECT_NE(shown.at(0), shown.at(1));
+        // The controls still fit beside the price, which is drawn smaller rather than cut.
+        const QStringList cut = cutTexts(pos->cartPanel());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
+        EXPECT_FALSE(
+            saveSnapshot(view.get(), QStringLiteral("register_variants_%1").arg(size.width()))
+                .isEmpty());
+    }
+}
+
+TEST_F(RegisterLayoutTest, CartRowsAndThePickedCustomerFollowAThemeChange)
+{
+    const auto cart = container.notifier(cartProvider);
+    cart->addCustomItem({}, 2, false, {}, true, 32.0, QStringLiteral("Gift wrap"));
+    cart->setCustomer(CustomerModel({.id = "1001", .firstName = "Aishath", .lastName = "Reema"}));
+    const struct {
+        const AppTheme *from;
+        const AppTheme *to;
+    } changes[] = {{&AppTheme::light(), &AppTheme::light()},
+                   {&AppTheme::dark(), &AppTheme::dark()},
+                   {&AppTheme::light(), &AppTheme::dark()},
+                   {&AppTheme::dark(), &AppTheme::light()}};
+    for (const auto &change : changes) {
+        SCOPED_TRACE(
+            (change.from->name() + QStringLiteral(" to ") + change.to->name()).toStdString());
+        applyTheme(*qApp, *change.from);
+        PosScreen *pos = show(QSize(1280, 720));
+        ASSERT_NE(pos, nullptr);
+        // The rows were built before the change and stay as they are.
+        CartLineTile *tile = pos->cartPanel()->linesView()->tileAt(0);
+        ASSERT_NE(tile, nullptr);
+        applyTheme(*qApp, *change.to);
+        drainEvents(20);
+        tile = pos->cartPanel()->linesView()->tileAt(0);
+        ASSERT_NE(tile, nullptr);
+        const QImage picture = view->grab().toImage();
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(tile->minusButton()),
+                                        static_cast<QAbstractButton *>(tile->plusButton())}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(registerLayoutIconContrast(picture, view.get(), button), 4.5)
+                << button->toolTip().toStdString();
+        }
+        // The customer's name and its hint on the highlighted box, as WCAG measures text.
+        for (const char *name : {"cartCustomerName", "cartCustomerHint"}) {
+            auto *label = pos->cartPanel()->findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr) << name;
+            const QRect box(label->mapTo(view.get(), QPoint(0, 0)), label->size());
+            const QColor behind = picture.pixelColor(box.right() - 1, box.top() + 1);
+            const QColor ink = strongestAgainst(picture, box, behind);
+            EXPECT_GE(contrastRatio(ink, behind), 4.5) << name << ": " << ink.name().toStdString()
+                                                       << " on " << behind.name().toStdString();
+        }
+        auto *remove =
+            pos->cartPanel()->findChild<QToolButton *>(QStringLiteral("cartCustomerRemove"));
+        ASSERT_NE(remove, nullptr);
+        EXPECT_GE(registerLayoutIconContrast(picture, view.get(), remove), 3.0);
+        EXPECT_FALSE(saveSnapshot(view.get(), QStringLiteral("register_rows_%1_to_%2")
+                                                  .arg(change.from->name(), change.to->name()))
                          .isEmpty());
     }
 }

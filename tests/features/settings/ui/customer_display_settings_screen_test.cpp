@@ -5,6 +5,7 @@
 #include "features/backoffice/ui/hub_tabs.h"
 #include "features/backoffice/ui/settings_hub_screen.h"
 #include "features/customer_display/state/customer_display_provider.h"
+#include "features/customer_display/ui/customer_display_app.h"
 #include "features/navigation/state/app_router.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"
@@ -293,6 +294,51 @@ TEST_F(CustomerDisplaySettingsScreenTest, FromAnOrderTheCallbackRunsBeforeTheCon
     EXPECT_TRUE(again->isDisplayOpen());
     EXPECT_EQ(again->backButton()->toolTip(), "Back to Settings");
     delete again;
+}
+
+TEST_F(CustomerDisplaySettingsScreenTest, EscapeGivesTheTillsOnlyMonitorBackAndCloseStillWorks)
+{
+    // The real display window this time, full screen on the one monitor the till has.
+    monitors = {twoScreenMonitors().front()};
+    installCustomerDisplayWindows(*facility, [this](ProviderContainer &display) {
+        display.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+    });
+    const auto displayWindow = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *display = qobject_cast<CustomerDisplayApp *>(widget))
+                return display;
+        }
+        return static_cast<CustomerDisplayApp *>(nullptr);
+    };
+    CustomerDisplaySettingsScreen *screen = show();
+    screen->enabledSwitch()->click();
+    screen->monitorBox()->setCurrentIndex(0);
+    Q_EMIT screen->monitorBox()->activated(0);
+    settleEvents();
+    ASSERT_TRUE(screen->fullScreenSwitch()->isChecked());
+    ASSERT_EQ(run([&] { screen->openButton()->click(); }), "Customer display opened on Monitor 1");
+    CustomerDisplayApp *display = displayWindow();
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->windowState() & Qt::WindowFullScreen);
+
+    display->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(display));
+    QTest::keyClick(display, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !(display->windowState() & Qt::WindowFullScreen); }));
+    // A movable window in the middle of the same monitor, still showing the sale.
+    EXPECT_EQ(display->geometry(), QRect(460, 160, 1000, 720));
+    EXPECT_TRUE(display->isVisible());
+    EXPECT_TRUE(service().isCustomerDisplayOpen());
+    // A second Escape has nothing more to leave.
+    QTest::keyClick(display, Qt::Key_Escape);
+    settleEvents();
+    EXPECT_EQ(display->geometry(), QRect(460, 160, 1000, 720));
+
+    EXPECT_EQ(run([&] { screen->closeButton()->click(); }), "Customer display closed");
+    EXPECT_TRUE(waitUntil([&] { return displayWindow() == nullptr; }));
+    EXPECT_TRUE(facility->windows().isEmpty());
+    EXPECT_FALSE(service().isCustomerDisplayOpen());
+    EXPECT_TRUE(screen->openButton()->isVisible());
 }
 
 TEST_F(CustomerDisplaySettingsScreenTest, PreviewShowsNoLiveContent)
