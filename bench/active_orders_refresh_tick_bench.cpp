@@ -11,7 +11,6 @@
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/orders/state/active_orders_controller.h"
 #include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "features/restaurant/orders/ui/active_orders_screen.h"
@@ -19,6 +18,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 

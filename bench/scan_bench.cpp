@@ -10,13 +10,13 @@
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/register/state/product_repository_provider.h"
 #include "features/register/state/register_scan_controller.h"
 #include "features/settings/state/barcode_settings_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/parallel_chunks.h"
+#include "session/entries/product_repository_provider.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>

@@ -6,15 +6,16 @@
 #   4  app/data/api, app/data/local, app/data/images
 #   5  app/data/repositories
 #   6  app/services
-#   7  app/features/<area>/state (the restaurant's rooms: app/features/restaurant/<room>/state)
-#   8  app/ui_common, app/pch_ui.h
-#   9  app/features/<area>/ui (app/features/restaurant/<room>/ui), app/app_main*
+#   7  app/session
+#   8  app/features/<area>/state (the restaurant's rooms: app/features/restaurant/<room>/state)
+#   9  app/ui_common, app/pch_ui.h
+#  10  app/features/<area>/ui (app/features/restaurant/<room>/ui), app/app_main*
 # A file includes only its own layer and those below it, and besides:
 #   - one feature's ui/ never includes another feature's ui/ (what two features show is in
 #     ui_common);
-#   - nothing on the widget side (layers 8 and 9) includes app/data/local or
+#   - nothing on the widget side (layers 9 and 10) includes app/data/local or
 #     app/data/api/endpoints: screens reach storage and endpoints through holders;
-#   - nothing below layer 8 includes a widget header (<QtWidgets/...>, <QtPrintSupport/...>, a
+#   - nothing below layer 9 includes a widget header (<QtWidgets/...>, <QtPrintSupport/...>, a
 #     <Qt*Widgets/...> module or a bare <QWidget>-style class header of one, quoted or not).
 # A project include is recognised however it is written: quoted or in angle brackets, from the
 # app folder ("data/...", "app/data/...") or relative to the including file.
@@ -76,12 +77,13 @@ layer_check() {
             if (p ~ /^data\/(api|local|images)\//) return 4
             if (p ~ /^data\/repositories\//) return 5
             if (p ~ /^services\//) return 6
-            if (p ~ /^features\/[^\/]+\/state\//) return 7
-            if (p ~ /^features\/restaurant\/[^\/]+\/state\//) return 7
-            if (p ~ /^ui_common\// || p == "pch_ui.h") return 8
-            if (p ~ /^features\/[^\/]+\/ui\//) return 9
-            if (p ~ /^features\/restaurant\/[^\/]+\/ui\//) return 9
-            if (p ~ /^app_main[^\/]*$/) return 9
+            if (p ~ /^session\//) return 7
+            if (p ~ /^features\/[^\/]+\/state\//) return 8
+            if (p ~ /^features\/restaurant\/[^\/]+\/state\//) return 8
+            if (p ~ /^ui_common\// || p == "pch_ui.h") return 9
+            if (p ~ /^features\/[^\/]+\/ui\//) return 10
+            if (p ~ /^features\/restaurant\/[^\/]+\/ui\//) return 10
+            if (p ~ /^app_main[^\/]*$/) return 10
             return 0
         }
         function featureUi(p,    f) {
@@ -92,7 +94,7 @@ layer_check() {
             sub(/\/.*/, "", f)
             return f
         }
-        function widgetSide(p) { return layerOf(p) >= 8 }
+        function widgetSide(p) { return layerOf(p) >= 9 }
         function isWidgetHeader(h,    module) {
             module = h
             sub(/\/.*/, "", module)

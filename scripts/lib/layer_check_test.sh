@@ -51,8 +51,8 @@ layer_check_test() {
 
     # file | include line added to it as line 3 | what the check says about it
     local cases=(
-        'app/data/local/daos/price_dao.cpp|#include <features/register/state/cart_provider.h>|(layer 7)'
-        'app/services/printing/spooler.cpp|#include "app/features/cart/state/x.h"|(layer 7)'
+        'app/data/local/daos/price_dao.cpp|#include <features/register/state/cart_provider.h>|(layer 8)'
+        'app/services/printing/spooler.cpp|#include "app/features/cart/state/x.h"|(layer 8)'
         'app/foundation/utils/text.h|#include "QtWidgets/QLabel"|(a widget header)'
         'app/services/printing/preview.cpp|#include <QLabel>|(a widget header)'
         'app/features/cart/state/cart_form.h|#include <QtWidgets/QWidget>|(a widget header)'
@@ -63,9 +63,9 @@ layer_check_test() {
         'app/features/payment/ui/gift_card_row.cpp|#include "data/api/endpoints/customers_api.h"|(storage or an endpoint, below the holders)'
         'app/data/models/checkout_credit_models.cpp|#include "data/repositories/gift_card_repository.h"|(layer 5)'
         'app/data/models/sale/tax_summary.h|#include "../../repositories/gift_card_repository.h"|(layer 5)'
-        'app/ui_common/shell_bar.cpp|#include "features/register/ui/product_grid.h"|(layer 9)'
-        'app/features/register/state/receipt_provider.cpp|#include "ui_common/app_bar.h"|(layer 8)'
-        'app/services/printing/window.cpp|#include "app_main.h"|(layer 9)'
+        'app/ui_common/shell_bar.cpp|#include "features/register/ui/product_grid.h"|(layer 10)'
+        'app/features/register/state/receipt_provider.cpp|#include "ui_common/app_bar.h"|(layer 9)'
+        'app/services/printing/window.cpp|#include "app_main.h"|(layer 10)'
         'app/storage/key_store.cpp|#include "data/models/product_model.h"|(layer 3)'
     )
 

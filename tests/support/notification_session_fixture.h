@@ -2,7 +2,7 @@
 // The retail connection on loopback with a session holder the test sets: a retail store, a
 // restaurant store or none.
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 #include "support/backend_session_fixture.h"
 #include "support/test_auth_notifier.h"
 

@@ -1,9 +1,9 @@
 #include "ui_common/printing/pos_receipt_dialog.h"
 
-#include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "session/entries/pos_receipt_service_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"

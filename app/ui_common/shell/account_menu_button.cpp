@@ -1,8 +1,8 @@
 #include "ui_common/shell/account_menu_button.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/shell/account_menu_text.h"
 #include "ui_common/theme_applier.h"
 
@@ -31,12 +31,12 @@ AccountMenuButton::AccountMenuButton(ProviderContainer &container, AccountMenuBu
     m_controller = new AccountMenuController(container, this, std::move(options.menu));
     connect(this, &QToolButton::clicked, this, [this] { openMenu(); });
     m_subscription = m_container.listenSelect(
-        authProvider, [](const AuthState &state) { return avatarLetter(state); },
+        sessionContextProvider, [](const AuthState &state) { return avatarLetter(state); },
         [this](const QString *, const QString &letter) {
             m_letter = letter;
             update();
         });
-    m_letter = avatarLetter(m_container.read(authProvider));
+    m_letter = avatarLetter(m_container.read(sessionContextProvider));
 }
 
 AccountMenuButton::~AccountMenuButton()

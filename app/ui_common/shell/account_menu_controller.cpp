@@ -3,7 +3,6 @@
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/root/state/app_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
@@ -11,6 +10,7 @@
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/session_context.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/about_dialog.h"
@@ -51,7 +51,7 @@ void AccountMenuController::setOptions(AccountMenuOptions options)
 
 AccountMenuContent AccountMenuController::menuContent() const
 {
-    const AuthState session = m_container.read(authProvider);
+    const AuthState session = m_container.read(sessionContextProvider);
     AccountMenuContent content;
     content.staffName = accountStaffName(session);
     content.storeName = accountStoreName(session);
@@ -147,7 +147,7 @@ QCoro::Task<> AccountMenuController::handleSwitchStore()
     co_await switchStore();
     if (!self || !self->m_context)
         co_return;
-    const std::optional<QString> error = container.read(authProvider).errorMessage();
+    const std::optional<QString> error = container.read(sessionContextProvider).errorMessage();
     if (!error || error->isEmpty()) {
         container.read(routerProvider)->go(u"/store-select"_s);
         co_return;
@@ -197,7 +197,8 @@ QCoro::Task<> AccountMenuController::showAboutDialog()
 
 void AccountMenuController::openStorefront()
 {
-    const std::optional<StoreModel> store = m_container.read(authProvider).selectedStore();
+    const std::optional<StoreModel> store =
+        m_container.read(sessionContextProvider).selectedStore();
     const QString text = store ? store->storefrontUrl().value_or(QString()) : QString();
     if (text.isEmpty()) {
         notify(u"Storefront URL is not available"_s);
@@ -213,7 +214,8 @@ void AccountMenuController::openStorefront()
 
 void AccountMenuController::openAdminPanel()
 {
-    const std::optional<StoreModel> store = m_container.read(authProvider).selectedStore();
+    const std::optional<StoreModel> store =
+        m_container.read(sessionContextProvider).selectedStore();
     const QString slug = store ? store->slug().value_or(QString()) : QString();
     if (slug.isEmpty()) {
         notify(u"Store not selected"_s);

@@ -1,6 +1,6 @@
 #include "ui_common/shell/account_menu_text.h"
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 using namespace Qt::StringLiterals;
 

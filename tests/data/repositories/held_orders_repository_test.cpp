@@ -8,9 +8,9 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/held_order_recall.h"
-#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/entries/held_orders_repository_provider.h"
 
 #include "data/api/endpoints/customers_api.h"
 #include "data/local/cache_keys.h"

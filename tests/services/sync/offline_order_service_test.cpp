@@ -6,9 +6,9 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/repositories/session_repository.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/sessions/state/session_repository_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/sync/offline_order_sync_payload.h"
+#include "session/entries/session_repository_provider.h"
 #include "support/json_fields.h"
 #include "support/sync_engine_fixture.h"
 

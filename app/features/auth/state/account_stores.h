@@ -4,7 +4,7 @@
 
 #include "data/models/platform_models.h"
 #include "data/models/unified_store.h"
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QList>
 #include <qcoro/qcorotask.h>

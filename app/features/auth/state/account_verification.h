@@ -3,7 +3,7 @@
 // profile-completion and verification dismissals, and password recovery. Success changes only
 // the flags the router reads; the status stays.
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>

@@ -5,9 +5,9 @@
 // of its own, so every transition is the holder's. After every co_await a part checks the life
 // token before it touches the host again, as the holder itself would.
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/life_token.h"
 #include "foundation/utils/async/task_scope.h"
+#include "session/auth_state.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -15,6 +15,7 @@
 #include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "session/session_context.h"
 
 #include <stdexcept>
 
@@ -294,5 +295,8 @@ const NotifierProvider<AuthNotifier> authProvider(
             ref.watch(restaurantPlatformRepositoryProvider), ref.container());
     },
     ProviderOptions{QStringLiteral("authProvider")});
+
+// Everyone else reads the session from its context, fed from here.
+const SessionContextSource kAuthSessionSource([](Ref &ref) { return ref.watch(authProvider); });
 
 } // namespace kelvra

@@ -9,11 +9,11 @@
 // list), StoreSelection, StaffSwitching (PIN sign-in and store switch) and SessionEnd
 // (sign-out, lock, expiry); the readable error rule is authErrorMessage.
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
+#include "session/auth_state.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -13,15 +13,15 @@
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "data/repositories/session_repository.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/notifications/state/notification_providers.h"
 #include "features/sessions/state/session_provider.h"
-#include "features/sessions/state/session_repository_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/log.h"
 #include "services/notification_lifecycle.h"
+#include "session/entries/session_repository_provider.h"
+#include "session/selected_location_notifier.h"
 #include "storage/secure_storage_provider.h"
 
 namespace kelvra {

@@ -1,9 +1,9 @@
 #include "features/backoffice/state/storefront_setup_check.h"
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/json.h"
+#include "session/auth_state.h"
 
 using namespace Qt::StringLiterals;
 

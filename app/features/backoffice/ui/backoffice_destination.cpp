@@ -1,6 +1,6 @@
 #include "features/backoffice/ui/backoffice_destination.h"
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,5 @@
 #include "features/backoffice/ui/top_movers_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/backoffice/state/dashboard_providers.h"
 #include "features/backoffice/ui/top_mover_tile.h"
 #include "foundation/constants/app_routes.h"
@@ -10,6 +9,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/divider.h"
@@ -186,7 +186,7 @@ void TopMoversScreen::setPeriodArguments(std::optional<QDateTime> start,
 
 QString TopMoversScreen::currency() const
 {
-    const AuthState session = m_container.read(authProvider);
+    const AuthState session = m_container.read(sessionContextProvider);
     const auto &store = session.selectedStore();
     if (!store || !store->currency() || store->currency()->isEmpty())
         return QString::fromLatin1(kDefaultCurrency);

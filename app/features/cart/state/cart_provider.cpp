@@ -5,7 +5,6 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -15,6 +14,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/log.h"
 #include "services/multi_window/multi_window_service.h"
+#include "session/session_context.h"
 
 #include <atomic>
 
@@ -595,12 +595,12 @@ Json cartDisplayMessage(const CartState &cart, const CartDisplayTotals &totals,
 const Provider<CartDisplaySync> cartDisplaySyncProvider(
     [](Ref &ref) {
         const auto backend = ref.watchSelect(
-            authProvider, [](const AuthState &s) { return s.selectedStoreBackend(); });
+            sessionContextProvider, [](const AuthState &s) { return s.selectedStoreBackend(); });
         if (backend == StoreBackend::restaurant)
             return CartDisplaySync{};
         const CartState cart = ref.watch(cartProvider);
         const CartDisplayTotals totals = ref.watch(cartDisplayTotalsProvider);
-        const AuthState auth = ref.watch(authProvider);
+        const AuthState auth = ref.watch(sessionContextProvider);
         const std::optional<StoreModel> &store = auth.selectedStore();
         const QString currency = store && store->currency() && !store->currency()->isEmpty()
                                      ? *store->currency()

@@ -1,13 +1,13 @@
 #include "features/cart/state/discount_entry_controller.h"
 
 #include "data/repositories/discount_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/session_context.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,7 +71,7 @@ DiscountBadgeFacts discountBadgeFacts(const CartState &cart,
 DiscountEntryController::DiscountEntryController(ProviderContainer &container)
     : m_container(container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     m_currency = discountEntryCurrency(auth);
     m_staffName =
         auth.staff() && !auth.staff()->name().isEmpty() ? auth.staff()->name() : u"Staff"_s;

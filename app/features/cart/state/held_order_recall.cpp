@@ -2,9 +2,9 @@
 
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/cart/state/held_orders_repository_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/entries/held_orders_repository_provider.h"
 
 #include <memory>
 

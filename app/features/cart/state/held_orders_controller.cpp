@@ -3,12 +3,12 @@
 #include "data/api/uncertain_outcome.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/held_order_recall.h"
-#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/held_orders_repository_provider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "features/cart/state/price_override_controller.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "features/cart/state/quotation_from_cart.h"
 
 #include "data/models/sale/cart_state.h"
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 using namespace Qt::StringLiterals;
 

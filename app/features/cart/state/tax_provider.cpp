@@ -3,7 +3,6 @@
 #include "data/api/endpoints/tax_api.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/tax_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "foundation/state/provider_container.h"
@@ -12,6 +11,7 @@
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -101,7 +101,7 @@ const Provider<std::shared_ptr<TaxRepository>> taxRepositoryProvider(
         // repository can ask at any moment, also after an await.
         auto storeId = std::make_shared<std::optional<QString>>();
         ref.listen(
-            authProvider,
+            sessionContextProvider,
             [storeId](const AuthState *, const AuthState &next) {
                 *storeId = next.selectedStore() ? std::optional<QString>(next.selectedStore()->id())
                                                 : std::nullopt;

@@ -1,14 +1,14 @@
 #include "features/checkout/state/checkout_credit.h"
 
 #include "data/repositories/customer_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/auth_state.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/session_context.h"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ bool CheckoutCreditActions::canRecordRepayment() const
 {
     const std::optional<CustomerCreditSummary> &summary = m_model.sections().creditSummary;
     return summary && summary->creditUsed() > 0 &&
-           mayRecordCreditRepayment(m_container.read(authProvider));
+           mayRecordCreditRepayment(m_container.read(sessionContextProvider));
 }
 
 QCoro::Task<void> CheckoutCreditActions::refreshSummary()
@@ -102,7 +102,7 @@ QCoro::Task<CreditRepaymentOutcome>
 CheckoutCreditActions::recordRepayment(CreditRepaymentFormData form)
 {
     const std::optional<QString> customerId = checkoutCreditCustomerId(m_container);
-    if (!customerId || !mayRecordCreditRepayment(m_container.read(authProvider)))
+    if (!customerId || !mayRecordCreditRepayment(m_container.read(sessionContextProvider)))
         co_return CreditRepaymentOutcome{};
     const TaskScope::Token life = m_scope.token();
     CreditRepaymentOutcome outcome{.status = CreditRepaymentStatus::recorded, .message = {}};

@@ -2,7 +2,6 @@
 
 #include "data/repositories/gift_card_repository.h"
 #include "data/repositories/insurance_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "foundation/errors/exceptions.h"
@@ -10,6 +9,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "session/session_context.h"
 
 using namespace Qt::StringLiterals;
 
@@ -216,7 +216,7 @@ InsuranceSectionView CheckoutInsurance::view() const
         view.payerChoices << InsuranceChoice{kInsuranceOtherPayerValue, u"Other"_s};
         view.payersFailed = m_payers && m_container.read(insurancePayersProvider(false)).hasError();
     }
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const QString currency = auth.selectedStore() && hasText(auth.selectedStore()->currency())
                                  ? *auth.selectedStore()->currency()
                                  : QString::fromLatin1(kDefaultCurrency);
@@ -362,7 +362,7 @@ QCoro::Task<> CheckoutInsurance::saveCustomerPolicy(CustomerModel customer,
         co_return;
 
     std::optional<QString> elevated;
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const bool mayWrite = auth.isAdmin() || auth.hasPermission(u"customers:write"_s) ||
                           auth.hasPermission(u"customers:write:elevated"_s);
     if (!mayWrite) {

@@ -1,7 +1,6 @@
 #include "features/checkout/state/checkout_loyalty.h"
 
 #include "data/repositories/loyalty_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_submission.h"
@@ -10,6 +9,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
 #include "services/connectivity_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QUuid>
 
@@ -143,7 +143,7 @@ std::optional<LoyaltyReward> CheckoutLoyalty::selectedReward() const
 
 QString CheckoutLoyalty::currency() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     if (auth.selectedStore() && hasText(auth.selectedStore()->currency()))
         return *auth.selectedStore()->currency();
     return QString::fromLatin1(kDefaultCurrency);
@@ -151,7 +151,7 @@ QString CheckoutLoyalty::currency() const
 
 bool CheckoutLoyalty::mayRedeem() const
 {
-    return m_container.read(authProvider).canRedeemLoyalty();
+    return m_container.read(sessionContextProvider).canRedeemLoyalty();
 }
 
 LoyaltySectionView CheckoutLoyalty::view() const

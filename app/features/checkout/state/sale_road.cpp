@@ -5,16 +5,16 @@
 #include "data/repositories/order_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
-#include "features/checkout/state/offline_order_service_provider.h"
 #include "features/checkout/state/sale_order_request.h"
 #include "features/checkout/state/sale_snapshot.h"
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/register/state/inventory_refresh_provider.h"
 #include "features/sessions/state/session_provider.h"
-#include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/text_utils.h"
+#include "session/entries/offline_order_service_provider.h"
+#include "session/entries/order_custom_fields_provider.h"
+#include "session/entries/pos_receipt_service_provider.h"
 
 using namespace Qt::StringLiterals;
 

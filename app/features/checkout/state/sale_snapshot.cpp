@@ -1,14 +1,14 @@
 #include "features/checkout/state/sale_snapshot.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/text_utils.h"
 #include "services/connectivity_service.h"
+#include "session/entries/order_custom_fields_provider.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 
 #include <algorithm>
 
@@ -66,7 +66,7 @@ QString saleCurrency(const AuthState &auth)
 void readSaleSnapshot(ProviderContainer &container, const CheckoutModel &model, SaleSnapshot &sale)
 {
     sale.cart = container.read(cartProvider);
-    sale.auth = container.read(authProvider);
+    sale.auth = container.read(sessionContextProvider);
     sale.currency = saleCurrency(sale.auth);
     sale.online = container.read(isOnlineProvider);
     sale.tax = container.read(taxSummaryProvider);

@@ -10,11 +10,11 @@
 #include "data/models/sale/tax_summary.h"
 #include "data/models/session_model.h"
 #include "data/models/split_payment_model.h"
-#include "features/auth/state/auth_state.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QString>
 

@@ -1,7 +1,6 @@
 #include "features/checkout/state/sale_submission.h"
 
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_receipt.h"
@@ -15,6 +14,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QLoggingCategory>
@@ -213,7 +213,7 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
             co_return;
         }
         const std::shared_ptr<SaleSubmissionUi> ui = m_ui;
-        auto waiting = ui->awaitTransfer(saleCurrency(m_container.read(authProvider)),
+        auto waiting = ui->awaitTransfer(saleCurrency(m_container.read(sessionContextProvider)),
                                          centsToDouble(legCents));
         const TransferAwaitResult result = co_await std::move(waiting);
         if (!life)

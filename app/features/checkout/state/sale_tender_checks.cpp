@@ -4,14 +4,14 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_submission_ui.h"
-#include "features/customers/state/customer_repository_provider.h"
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
 #include "services/connectivity_service.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/entries/order_custom_fields_provider.h"
 
 #include <algorithm>
 #include <cstdlib>

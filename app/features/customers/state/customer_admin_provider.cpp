@@ -1,13 +1,13 @@
 #include "features/customers/state/customer_admin_provider.h"
 
 #include "data/repositories/customer_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/session_context.h"
 
 #include <algorithm>
 #include <exception>
@@ -289,18 +289,20 @@ const Family<QString, FutureProvider<CustomerModel>> customerByIdProvider(
 
 const Provider<bool> canManageCustomersProvider(
     [](Ref &ref) {
-        const AuthState auth = ref.watch(authProvider);
+        const AuthState auth = ref.watch(sessionContextProvider);
         return auth.hasPermission(u"customers:create"_s) ||
                auth.hasPermission(u"customers:write"_s);
     },
     ProviderOptions{u"canManageCustomersProvider"_s});
 
 const Provider<bool> canWriteCustomerPowerFieldsProvider(
-    [](Ref &ref) { return ref.watch(authProvider).hasPermission(u"customers:write"_s); },
+    [](Ref &ref) { return ref.watch(sessionContextProvider).hasPermission(u"customers:write"_s); },
     ProviderOptions{u"canWriteCustomerPowerFieldsProvider"_s});
 
 const Provider<bool> canSetCustomerCreditLimitProvider(
-    [](Ref &ref) { return ref.watch(authProvider).hasPermission(u"customers:credit_limit"_s); },
+    [](Ref &ref) {
+        return ref.watch(sessionContextProvider).hasPermission(u"customers:credit_limit"_s);
+    },
     ProviderOptions{u"canSetCustomerCreditLimitProvider"_s});
 
 } // namespace kelvra

@@ -3,7 +3,6 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/checkout/state/checkout_credit.h"
 #include "features/customers/state/customer_changes_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/document_share.h"
 #include "foundation/state/provider_container.h"
@@ -11,6 +10,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/file_save.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/customer_repository_provider.h"
 
 #include <QtCore/QStringList>
 

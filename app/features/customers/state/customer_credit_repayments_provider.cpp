@@ -2,12 +2,12 @@
 
 #include "data/repositories/customer_repository.h"
 #include "features/customers/state/customer_changes_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/customer_repository_provider.h"
 
 using namespace Qt::StringLiterals;
 

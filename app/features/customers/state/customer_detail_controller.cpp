@@ -6,12 +6,12 @@
 #include "data/repositories/loyalty_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/customers/state/customer_changes_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/customers/state/customer_search_form.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "session/entries/customer_repository_provider.h"
 
 #include <QtCore/QSet>
 

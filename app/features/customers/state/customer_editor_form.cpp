@@ -1,11 +1,11 @@
 #include "features/customers/state/customer_editor_form.h"
 
 #include "data/api/endpoints/pos_api.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/customers/state/customer_search_form.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/entries/customer_repository_provider.h"
 
 #include <QtCore/QRegularExpression>
 

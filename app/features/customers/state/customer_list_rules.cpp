@@ -1,9 +1,9 @@
 #include "features/customers/state/customer_list_rules.h"
 
 #include "data/api/endpoints/listing_export_api.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,9 +2,9 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/insurance_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "session/session_context.h"
 
 #include <QtCore/QStringList>
 
@@ -128,7 +128,7 @@ QCoro::Task<> CustomerPoliciesController::editPolicy(std::optional<Json> policy)
         co_return;
 
     std::optional<QString> elevated;
-    if (customerPolicySaveNeedsStepUp(m_container.read(authProvider))) {
+    if (customerPolicySaveNeedsStepUp(m_container.read(sessionContextProvider))) {
         if (!m_ui.stepUp)
             co_return;
         auto approving = m_ui.stepUp();

@@ -1,11 +1,11 @@
 #include "features/customers/state/customer_provider.h"
 
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/customer_repository_provider.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,6 +1,5 @@
 #include "features/customers/ui/customer_detail_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/ui/customer_insurance_policies_panel.h"
 #include "foundation/constants/app_routes.h"
@@ -10,6 +9,7 @@
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/text_utils.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
@@ -173,11 +173,12 @@ CustomerDetailScreen::CustomerDetailScreen(ProviderContainer &container, Router 
 
     m_controller->setOnChanged([this] { render(); });
     // Permissions and the store's currency are read as the page is drawn.
-    m_auth = m_container.listen(authProvider, [this](const AuthState *, const AuthState &) {
-        if (!m_controller->state().isLoading)
-            rebuildContent();
-        render();
-    });
+    m_auth =
+        m_container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &) {
+            if (!m_controller->state().isLoading)
+                rebuildContent();
+            render();
+        });
     m_controller->start();
     render();
 }
@@ -255,7 +256,7 @@ void CustomerDetailScreen::rebuildContent()
         delete m_scroll->takeWidget();
         return;
     }
-    const QString currency = customerDetailCurrency(m_container.read(authProvider));
+    const QString currency = customerDetailCurrency(m_container.read(sessionContextProvider));
 
     auto *page = new QWidget;
     page->setObjectName(u"customerDetailPage"_s);

@@ -1,12 +1,12 @@
 #include "features/customers/ui/customers_admin_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/ui/customers_list_view.h"
 #include "foundation/constants/app_routes.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -235,14 +235,15 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
     m_state =
         m_container.listen(customerListProvider, [this](const CustomerListState *,
                                                         const CustomerListState &) { sync(); });
-    m_auth = m_container.listen(authProvider, [this](const AuthState *, const AuthState &) {
-        m_list->setCurrency(customerListCurrency(m_container.read(authProvider)));
-    });
+    m_auth =
+        m_container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &) {
+            m_list->setCurrency(customerListCurrency(m_container.read(sessionContextProvider)));
+        });
     m_canManage = m_container.listen(canManageCustomersProvider,
                                      [this](const bool *, const bool &) { syncPerms(); });
     m_canWrite = m_container.listen(canWriteCustomerPowerFieldsProvider,
                                     [this](const bool *, const bool &) { syncPerms(); });
-    m_list->setCurrency(customerListCurrency(m_container.read(authProvider)));
+    m_list->setCurrency(customerListCurrency(m_container.read(sessionContextProvider)));
     redrawInTheme();
     syncPerms();
 }

@@ -5,11 +5,11 @@
 //
 //   auto refresh = RouterRefreshStream::fromNotifier(container, sessionProvider);
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/router/refresh_listenable.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/subscription.h"
+#include "session/auth_state.h"
 
 #include <functional>
 #include <memory>

@@ -3,9 +3,9 @@
 // sign-in redirect with the session value of that moment, and every session change (heard
 // through `refresh`) matches and redirects the current location again.
 
-#include "features/auth/state/auth_state.h"
 #include "features/navigation/state/app_router.h"
 #include "features/navigation/state/router_refresh_stream.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QString>
 

@@ -4,8 +4,8 @@
 // and keeps restaurant screens away from retail stores. Pure functions of the session value,
 // so the router can ask them again on every session change without waiting.
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/router/router_state.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QString>
 

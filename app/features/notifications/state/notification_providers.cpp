@@ -2,12 +2,12 @@
 
 #include "data/api/endpoints/restaurant_device_token_api.h"
 #include "data/api/http_providers.h"
-#include "features/auth/state/auth_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/session_context.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,8 +64,9 @@ const Provider<std::shared_ptr<NotificationRepository>> notificationRepositoryPr
         // rebuild the poller that sits on this repository.
         ProviderContainer *container = &ref.container();
         return std::make_shared<NotificationRepository>(
-            ref.watch(notificationApiProvider),
-            [container] { return notificationsSupported(container->read(authProvider)); });
+            ref.watch(notificationApiProvider), [container] {
+                return notificationsSupported(container->read(sessionContextProvider));
+            });
     },
     storeScoped(u"notificationRepositoryProvider"_s));
 

@@ -6,19 +6,19 @@
 #include "data/repositories/discount_repository.h"
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/customers/state/customer_crud_controller.h"
 #include "features/orders/state/order_action_rules.h"
 #include "features/orders/state/preview_commit_controller.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "foundation/utils/text_utils.h"
+#include "session/auth_state.h"
+#include "session/entries/product_repository_provider.h"
+#include "session/selected_location_notifier.h"
 
 #include <QtCore/QLocale>
 

@@ -2,12 +2,12 @@
 
 #include "data/api/endpoints/shipping_api.h"
 #include "data/repositories/product_repository.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "session/entries/product_repository_provider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "data/repositories/order_repository.h"
 #include "data/repositories/product_repository.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/product_repository_provider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "features/orders/state/order_detail_model.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/utils/file_save.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTextBoundaryFinder>

@@ -3,10 +3,10 @@
 #include "data/repositories/order_repository.h"
 #include "data/repositories/product_repository.h"
 #include "features/orders/state/orders_provider.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/product_repository_provider.h"
 
 #include <memory>
 

@@ -3,10 +3,10 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/loyalty_repository.h"
 #include "data/repositories/order_repository.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/customer_repository_provider.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>

@@ -2,11 +2,11 @@
 
 #include "data/repositories/order_repository.h"
 #include "data/repositories/payment_proof_repository.h"
-#include "features/auth/state/auth_state.h"
-#include "features/checkout/state/payment_proof_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/auth_state.h"
+#include "session/entries/payment_proof_provider.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "features/orders/state/refund_form.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 
 #include <algorithm>
 #include <cmath>

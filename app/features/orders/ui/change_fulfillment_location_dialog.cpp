@@ -2,10 +2,10 @@
 
 #include "features/orders/ui/order_sheet_parts.h"
 
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/orders/state/order_fulfillment_rules.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "session/selected_location_notifier.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"

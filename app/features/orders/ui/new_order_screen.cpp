@@ -1,6 +1,5 @@
 #include "features/orders/ui/new_order_screen.h"
 
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/new_order_address_widgets.h"
 #include "features/orders/ui/new_order_choosers.h"
@@ -14,6 +13,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "session/selected_location_notifier.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"

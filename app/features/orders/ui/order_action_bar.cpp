@@ -1,8 +1,6 @@
 #include "features/orders/ui/order_action_bar.h"
 
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/orders/state/order_actions.h"
 #include "features/orders/state/order_correction_calls.h"
 #include "features/orders/state/order_detail_provider.h"
@@ -24,6 +22,8 @@
 #include "features/orders/ui/update_tracking_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 #include "ui_common/busy_overlay.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -382,8 +382,8 @@ QCoro::Task<> OrderActionBar::onAdjustItems(bool exchange)
     const OrderAdjustmentCalls calls = orderAdjustmentCalls(m_container, order.id());
     auto asking = showOrderAdjustmentDialog(
         window(), {order, exchange, location.id, location.name,
-                   orderSheetCurrency(m_container.read(authProvider)), calls.calls.preview,
-                   calls.calls.commit, calls.searchProducts});
+                   orderSheetCurrency(m_container.read(sessionContextProvider)),
+                   calls.calls.preview, calls.calls.commit, calls.searchProducts});
     const std::optional<Json> result = co_await std::move(asking);
     if (!result || !open || !isShown())
         co_return;

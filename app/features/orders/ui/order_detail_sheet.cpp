@@ -1,7 +1,6 @@
 #include "features/orders/ui/order_detail_sheet.h"
 
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/orders/state/order_action_rules.h"
 #include "features/orders/state/order_actions.h"
@@ -24,6 +23,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
 #include "services/refund_service.h"
+#include "session/session_context.h"
 #include "ui_common/action_runner.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
@@ -582,7 +582,7 @@ void OrderDetailSheet::startInsurerPayment(const OrderInsuranceFigures &figures)
     if (!busy)
         return;
     InsurerPaymentRequest request{figures.claimId, m_shown.id(), m_shown.displayOrderNumber(),
-                                  orderSheetCurrency(m_container.read(authProvider)),
+                                  orderSheetCurrency(m_container.read(sessionContextProvider)),
                                   figures.outstanding};
     showInsurerPaymentBusy();
     m_tasks.start(
@@ -652,7 +652,7 @@ QStringList OrderDetailSheet::blockTexts() const
 BottomSheet *showOrderDetailsSheet(QWidget *caller, ProviderContainer &container,
                                    const OrderModel &order, OrderDocumentActions::Share share)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     const OrderPerms perms = resolveOrderPerms(auth);
     QWidget *window = caller ? caller->window() : nullptr;
     auto *sheet = new BottomSheet(window);

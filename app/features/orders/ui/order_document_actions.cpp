@@ -1,7 +1,6 @@
 #include "features/orders/ui/order_document_actions.h"
 
 #include "data/repositories/order_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/orders/state/order_detail_model.h"
 #include "features/orders/state/order_detail_provider.h"
 #include "features/settings/state/print_service.h"
@@ -10,6 +9,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/text_utils.h"
+#include "session/session_context.h"
 #include "ui_common/action_runner.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
@@ -94,9 +94,9 @@ void OrderDocumentActions::onPrintReceipt()
 {
     // Built at the press, before any wait.
     const OrderModel order = m_order();
-    const ReceiptData receipt =
-        ReceiptData::fromOrder(order, orderReceiptExtras(order, m_container.read(authProvider)),
-                               *m_container.read(clockProvider));
+    const ReceiptData receipt = ReceiptData::fromOrder(
+        order, orderReceiptExtras(order, m_container.read(sessionContextProvider)),
+        *m_container.read(clockProvider));
     std::shared_ptr<PrintService> printer = m_container.read(printServiceProvider);
     runAction(u"Print receipt"_s, [printer, receipt]() -> QCoro::Task<> {
         if (!co_await printer->printReceiptAuto(receipt))

@@ -1,11 +1,11 @@
 #include "features/orders/ui/orders_filter_bar.h"
 
-#include "features/auth/state/selected_location_notifier.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/selected_location_notifier.h"
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/line_icon.h"

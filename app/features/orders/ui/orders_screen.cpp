@@ -1,6 +1,5 @@
 #include "features/orders/ui/orders_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/orders_filter_bar.h"
 #include "features/orders/ui/orders_list_view.h"
@@ -10,6 +9,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -178,10 +178,11 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Router &router,
 
     m_state = m_container.listen(ordersStateProvider,
                                  [this](const OrdersState *, const OrdersState &) { sync(); });
-    m_auth = m_container.listen(authProvider, [this](const AuthState *, const AuthState &) {
-        syncPerms();
-        sync();
-    });
+    m_auth =
+        m_container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &) {
+            syncPerms();
+            sync();
+        });
     syncPerms();
     sync();
     m_themeRedraw.drawn();
@@ -225,7 +226,7 @@ OrdersScreen::Body OrdersScreen::body() const
 
 QString OrdersScreen::formatMoney(double amount) const
 {
-    const AuthState &auth = m_container.read(authProvider);
+    const AuthState &auth = m_container.read(sessionContextProvider);
     QString currency = u"MVR"_s;
     if (auth.selectedStore() && auth.selectedStore()->currency() &&
         !auth.selectedStore()->currency()->isEmpty())
@@ -235,7 +236,7 @@ QString OrdersScreen::formatMoney(double amount) const
 
 void OrdersScreen::syncPerms()
 {
-    m_perms = resolveOrderPerms(m_container.read(authProvider));
+    m_perms = resolveOrderPerms(m_container.read(sessionContextProvider));
     m_newOrder->setVisible(
         m_perms.canCreate &&
         m_container.read(builtScreensProvider).offers(m_router, u"/orders/new"_s));

@@ -2,8 +2,6 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/payment_proof_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/checkout/state/payment_proof_provider.h"
 #include "features/orders/state/order_detail_model.h"
 #include "features/orders/state/refund_form.h"
 #include "features/orders/ui/order_sheet_parts.h"
@@ -15,6 +13,8 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/payment_proof_provider.h"
+#include "session/session_context.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -363,7 +363,7 @@ PaymentProofsScreen::PaymentProofsScreen(ProviderContainer &container, QString o
     connect(m_upload, &QPushButton::clicked, this,
             [this] { m_tasks.start(uploadProof(), u"[Orders] proof upload"_s); });
 
-    m_currency = orderSheetCurrency(container.read(authProvider));
+    m_currency = orderSheetCurrency(container.read(sessionContextProvider));
     m_proofs =
         container.listen(paymentProofsProvider(m_orderId),
                          [this](const AsyncValue<QList<PaymentProofModel>> *,
@@ -372,8 +372,8 @@ PaymentProofsScreen::PaymentProofsScreen(ProviderContainer &container, QString o
         container.listen(proofOrderProvider(m_orderId),
                          [this](const AsyncValue<std::optional<OrderModel>> *,
                                 const AsyncValue<std::optional<OrderModel>> &) { rebuild(); });
-    m_auth =
-        container.listen(authProvider, [this](const AuthState *, const AuthState &) { rebuild(); });
+    m_auth = container.listen(sessionContextProvider,
+                              [this](const AuthState *, const AuthState &) { rebuild(); });
     rebuild();
 }
 
@@ -412,7 +412,8 @@ void PaymentProofsScreen::placeUpload()
 
 void PaymentProofsScreen::rebuild()
 {
-    const PaymentProofPerms perms = resolvePaymentProofPerms(m_container.read(authProvider));
+    const PaymentProofPerms perms =
+        resolvePaymentProofPerms(m_container.read(sessionContextProvider));
     m_upload->setVisible(perms.canUpload);
     m_upload->setEnabled(!m_uploading);
     const AsyncValue<std::optional<OrderModel>> order =
@@ -510,7 +511,8 @@ QWidget *PaymentProofsScreen::buildBody()
         emptyLayout->addWidget(hint);
         layout->addWidget(empty);
     }
-    const bool canReview = resolvePaymentProofPerms(m_container.read(authProvider)).canReview;
+    const bool canReview =
+        resolvePaymentProofPerms(m_container.read(sessionContextProvider)).canReview;
     for (const PaymentProofModel &proof : list) {
         auto *card = new PaymentProofCard(proof, canReview, m_busy.contains(proof.id()), body);
         const QString id = proof.id();

@@ -1,7 +1,6 @@
 #include "features/orders/ui/refund_screen.h"
 
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/orders/state/order_detail_model.h"
 #include "features/orders/state/refund_actions.h"
 #include "features/orders/ui/order_sheet_parts.h"
@@ -10,6 +9,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -127,7 +127,7 @@ RefundScreen::RefundScreen(ProviderContainer &container, QString orderId, QWidge
     layout->addWidget(m_shell);
     connect(m_shell, &OrderSheetShell::closeRequested, this, [this] { finish(false); });
 
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     m_currency = orderSheetCurrency(auth);
     if (!mayRefundOrders(auth)) {
         m_view = View::notPermitted;

@@ -1,10 +1,10 @@
 #include "features/quotations/state/quotation_product_search.h"
 
 #include "data/repositories/product_repository.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/text_utils.h"
+#include "session/entries/product_repository_provider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,12 +1,12 @@
 #include "features/quotations/state/quotations_provider.h"
 
 #include "data/repositories/quotations_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <exception>
 
@@ -200,7 +200,7 @@ const Family<QString, FutureProvider<QList<Json>>> quotationActivityProvider(
 
 const Provider<bool> canWriteQuotationsProvider(
     [](Ref &ref) {
-        const AuthState auth = ref.watch(authProvider);
+        const AuthState auth = ref.watch(sessionContextProvider);
         return auth.isAdmin() || auth.hasPermission(u"quotations:write"_s);
     },
     ProviderOptions{u"canWriteQuotationsProvider"_s});

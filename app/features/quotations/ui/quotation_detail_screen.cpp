@@ -1,6 +1,5 @@
 #include "features/quotations/ui/quotation_detail_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/quotations/state/quotation_detail_rules.h"
 #include "features/quotations/state/quotations_provider.h"
 #include "features/quotations/ui/quotation_detail_action_bar.h"
@@ -8,6 +7,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -177,7 +177,7 @@ QuotationDetailScreen::QuotationDetailScreen(ProviderContainer &container, Route
     m_activity = m_container.listen(quotationActivityProvider(m_id),
                                     [this](const AsyncValue<QList<Json>> *,
                                            const AsyncValue<QList<Json>> &) { renderActivity(); });
-    m_auth = m_container.listen(authProvider,
+    m_auth = m_container.listen(sessionContextProvider,
                                 [this](const AuthState *, const AuthState &) { render(); });
     render();
     renderActivity();

@@ -1,11 +1,11 @@
 #include "features/register/state/inventory_refresh_provider.h"
 
 #include "data/repositories/location_repository.h"
-#include "features/auth/state/location_repository_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/location_repository_provider.h"
+#include "session/selected_location_notifier.h"
 
 namespace kelvra {
 

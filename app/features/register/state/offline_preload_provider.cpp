@@ -4,16 +4,16 @@
 #include "data/repositories/location_repository.h"
 #include "data/repositories/product_repository.h"
 #include "data/repositories/tax_repository.h"
-#include "features/auth/state/location_repository_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/register/state/inventory_refresh_provider.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/entries/location_repository_provider.h"
+#include "session/entries/product_repository_provider.h"
+#include "session/selected_location_notifier.h"
 
 #include <stdexcept>
 

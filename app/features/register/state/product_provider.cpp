@@ -1,12 +1,12 @@
 #include "features/register/state/product_provider.h"
 
 #include "data/repositories/product_repository.h"
-#include "features/auth/state/selected_location_notifier.h"
-#include "features/register/state/product_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/first_frame.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/product_repository_provider.h"
+#include "session/selected_location_notifier.h"
 
 #include <QtCore/QSet>
 

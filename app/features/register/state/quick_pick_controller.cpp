@@ -1,8 +1,8 @@
 #include "features/register/state/quick_pick_controller.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 
 #include <exception>
 #include <utility>

@@ -2,10 +2,8 @@
 
 #include "data/repositories/product_lookup_unavailable_exception.h"
 #include "data/repositories/product_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/product_provider.h"
-#include "features/register/state/product_repository_provider.h"
 #include "features/settings/state/barcode_settings_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -16,6 +14,8 @@
 #include "services/connectivity_service.h"
 #include "services/embedded_barcode_parser.h"
 #include "services/scanner_input.h"
+#include "session/entries/product_repository_provider.h"
+#include "session/session_context.h"
 
 #include <QtCore/QPointer>
 
@@ -143,7 +143,7 @@ bool RegisterScanController::isOnline() const
 
 QString RegisterScanController::currency() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     if (store && store->currency() && !store->currency()->isEmpty())
         return *store->currency();

@@ -4,15 +4,15 @@
 #include "data/models/store_model.h"
 #include "data/repositories/location_repository.h"
 #include "data/repositories/product_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/location_repository_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/register/state/product_provider.h"
-#include "features/register/state/product_repository_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "session/entries/location_repository_provider.h"
+#include "session/entries/product_repository_provider.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 
 #include <QtCore/QStringList>
 
@@ -144,7 +144,7 @@ QCoro::Task<> RegisterSessionCheck::alignCatalogue(Mounted mounted)
 {
     const auto connectivity = m_container.read(connectivityServiceProvider);
     const bool online = connectivity && connectivity->isOnline();
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const std::optional<QString> storeId =
         auth.selectedStore() ? std::optional<QString>(auth.selectedStore()->id()) : std::nullopt;
     const std::optional<QString> locationId = m_container.read(selectedLocationIdProvider);

@@ -2,8 +2,6 @@
 
 #include "features/register/ui/shipping_method_picker.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/register/ui/discount_entry_sheet.h"
@@ -14,6 +12,8 @@
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
@@ -86,7 +86,7 @@ QString cartPanelStyleBox(const QString &name, const QColor &background, int rad
 
 QString cartCurrency(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     return store && store->currency() ? *store->currency() : QString();
 }
@@ -127,7 +127,7 @@ QToolButton *makeSaveQuotationButton(const QString &objectName,
 
 bool maySaveQuotation(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     return auth.isAdmin() || auth.hasPermission(u"quotations:write"_s);
 }
 
@@ -644,7 +644,7 @@ CartPanel::CartPanel(ProviderContainer &container, Router &router, CartPanelServ
     m_subscriptions.push_back(container.listen(
         cartProvider, [this](const CartState *, const CartState &next) { showCart(next); }, true));
     m_subscriptions.push_back(
-        container.listen(authProvider, [this](const AuthState *, const AuthState &) {
+        container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &) {
             m_currency = cartCurrency(m_container);
             m_lines->setCurrency(m_currency);
             m_totals->setCurrency(m_currency);

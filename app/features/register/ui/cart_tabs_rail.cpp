@@ -1,10 +1,10 @@
 #include "features/register/ui/cart_tabs_rail.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -223,7 +223,7 @@ CartTabsRail::CartTabsRail(ProviderContainer &container, QWidget *parent)
     m_tabsSubscription = m_container.listen(openCartsProvider, changed);
     m_cartSubscription = m_container.listen(cartProvider, changed);
     m_totalSubscription = m_container.listen(taxSummaryProvider, changed);
-    m_authSubscription = m_container.listen(authProvider, changed);
+    m_authSubscription = m_container.listen(sessionContextProvider, changed);
     refresh();
 }
 
@@ -265,7 +265,7 @@ void CartTabsRail::refresh()
 
     const CartState &cart = m_container.notifier(cartProvider)->state();
     const TaxSummary total = m_container.read(taxSummaryProvider);
-    const QString currency = cartTabsCurrency(m_container.read(authProvider));
+    const QString currency = cartTabsCurrency(m_container.read(sessionContextProvider));
     m_tabs = buildCartTabs(tabs, cart, total.total());
 
     m_newCart->setEnabled(tabs.canAddMore());

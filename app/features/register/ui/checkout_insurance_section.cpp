@@ -1,6 +1,5 @@
 #include "features/register/ui/checkout_insurance_section.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/register/ui/customer_search_dialog.h"
@@ -8,6 +7,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/customers/customer_insurance_policy_dialog.h"
 #include "ui_common/line_icon.h"
@@ -372,7 +372,7 @@ void CheckoutInsuranceSection::refresh()
         m_memberSubtitle->setText(view.memberSubtitle);
 
         const QString prefix = [this] {
-            const AuthState auth = m_container.read(authProvider);
+            const AuthState auth = m_container.read(sessionContextProvider);
             if (auth.selectedStore() && auth.selectedStore()->currency() &&
                 !auth.selectedStore()->currency()->isEmpty())
                 return *auth.selectedStore()->currency();

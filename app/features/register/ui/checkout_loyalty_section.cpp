@@ -1,7 +1,6 @@
 #include "features/register/ui/checkout_loyalty_section.h"
 
 #include "data/repositories/loyalty_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/register/ui/customer_search_dialog.h"
@@ -10,6 +9,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "session/session_context.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -205,8 +205,8 @@ CheckoutLoyaltySection::CheckoutLoyaltySection(ProviderContainer &container, Che
 
     m_subscriptions.push_back(
         m_container.listen(cartProvider, [this](const auto *, const auto &) { refresh(); }));
-    m_subscriptions.push_back(
-        m_container.listen(authProvider, [this](const auto *, const auto &) { refresh(); }));
+    m_subscriptions.push_back(m_container.listen(
+        sessionContextProvider, [this](const auto *, const auto &) { refresh(); }));
     m_subscriptions.push_back(
         m_container.listen(isOnlineProvider, [this](const auto *, const auto &) { refresh(); }));
     refresh();

@@ -1,10 +1,10 @@
 #include "features/register/ui/checkout_option_section.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -30,7 +30,7 @@ CheckoutOptionSection::~CheckoutOptionSection() = default;
 
 QString CheckoutOptionSection::currency() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     if (store && store->currency() && !store->currency()->isEmpty())
         return *store->currency();
@@ -47,7 +47,7 @@ void CheckoutOptionSection::watchCartAndSession()
     m_watch.push_back(m_container.listen(
         cartProvider, [this](const CartState *, const CartState &) { refresh(); }));
     m_watch.push_back(m_container.listen(
-        authProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
+        sessionContextProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
 }
 
 QHBoxLayout *CheckoutOptionSection::addHeaderRow(LineIcon icon, const QString &title)

@@ -1,9 +1,9 @@
 #include "features/register/ui/custom_item_sheet.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -192,7 +192,7 @@ void CustomItemSheet::submit()
 
 QCoro::Task<void> showCustomItemDialog(QWidget *parent, ProviderContainer &container)
 {
-    const QString currency = customItemCurrency(container.read(authProvider));
+    const QString currency = customItemCurrency(container.read(sessionContextProvider));
     std::shared_ptr<CartNotifier> cart = container.notifier(cartProvider);
     QPointer<CustomItemSheet> sheet = new CustomItemSheet(
         currency, [cart](const CustomItemEntry &entry) { CustomItemForm::addTo(*cart, entry); },

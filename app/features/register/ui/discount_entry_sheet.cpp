@@ -1,12 +1,12 @@
 #include "features/register/ui/discount_entry_sheet.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/register/ui/register_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -484,7 +484,7 @@ void DiscountBadge::restyle(const QString &sheet)
 
 void DiscountBadge::refresh()
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     const QString currency =
         store && store->currency() ? *store->currency() : QString::fromLatin1(kDefaultCurrency);

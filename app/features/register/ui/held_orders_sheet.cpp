@@ -1,12 +1,12 @@
 #include "features/register/ui/held_orders_sheet.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
@@ -377,7 +377,7 @@ HeldOrdersSheet::HeldOrdersSheet(ProviderContainer &container, Clock &clock, QWi
     , m_container(container)
     , m_controller(container, clock)
     , m_anchor(parent)
-    , m_currency(heldOrdersCurrency(container.read(authProvider)))
+    , m_currency(heldOrdersCurrency(container.read(sessionContextProvider)))
 {
     setObjectName(u"heldOrdersSheet"_s);
     setWindowTitle(u"Held Orders"_s);

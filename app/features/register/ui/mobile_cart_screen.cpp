@@ -1,11 +1,11 @@
 #include "features/register/ui/mobile_cart_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/ui/register_dialogs.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -189,7 +189,7 @@ MobileCartScreen::MobileCartScreen(ProviderContainer &container, Router &router,
     m_subscriptions.push_back(container.listen(
         cartProvider, [this](const CartState *, const CartState &next) { showCart(next); }, true));
     m_subscriptions.push_back(
-        container.listen(authProvider, [this](const AuthState *, const AuthState &) {
+        container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &) {
             m_currency = cartCurrency(m_container);
             m_lines->setCurrency(m_currency);
             m_totals->setCurrency(m_currency);

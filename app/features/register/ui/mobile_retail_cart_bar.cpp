@@ -1,6 +1,5 @@
 #include "features/register/ui/mobile_retail_cart_bar.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/register/ui/cart_panel.h"
@@ -8,6 +7,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -106,7 +106,7 @@ MobileRetailCartBar::MobileRetailCartBar(ProviderContainer &container, Router &r
         },
         true));
     m_subscriptions.push_back(container.listen(
-        authProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
+        sessionContextProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
 }
 
 void MobileRetailCartBar::refresh()

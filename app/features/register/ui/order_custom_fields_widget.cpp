@@ -1,10 +1,10 @@
 #include "features/register/ui/order_custom_fields_widget.h"
 
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/order_custom_fields_provider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"

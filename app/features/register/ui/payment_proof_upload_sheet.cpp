@@ -1,12 +1,12 @@
 #include "features/register/ui/payment_proof_upload_sheet.h"
 
 #include "data/repositories/payment_proof_repository.h"
-#include "features/checkout/state/payment_proof_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/payment_proof_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"

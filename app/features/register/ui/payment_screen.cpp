@@ -1,12 +1,10 @@
 #include "features/register/ui/payment_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/checkout/state/checkout_model.h"
 #include "features/checkout/state/sale_submission.h"
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/register/ui/pay_later_sheet.h"
 #include "features/register/ui/payment_order_card.h"
 #include "features/register/ui/payment_tender_column.h"
@@ -17,6 +15,8 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/multi_window/multi_window_service.h"
+#include "session/entries/order_custom_fields_provider.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -75,7 +75,7 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, Router &router, QWidg
         effectiveDiscountSummaryProvider,
         [this](const EffectiveDiscountSummary *, const EffectiveDiscountSummary &) { refresh(); }));
     m_subscriptions.push_back(container.listen(
-        authProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
+        sessionContextProvider, [this](const AuthState *, const AuthState &) { refresh(); }));
     applyLayout();
     refresh();
 
@@ -112,7 +112,7 @@ PaymentScreen::~PaymentScreen()
 
 QString PaymentScreen::currency() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     if (store && store->currency() && !store->currency()->isEmpty())
         return *store->currency();

@@ -3,7 +3,6 @@
 #include "features/register/ui/payment_method_icon.h"
 
 #include "features/checkout/state/checkout_model.h"
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/register/ui/gift_card_dialogs.h"
 #include "features/register/ui/order_custom_fields_widget.h"
 #include "features/register/ui/payment_figures.h"
@@ -13,6 +12,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/order_custom_fields_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"

@@ -1,9 +1,9 @@
 #include "features/register/ui/price_override_dialog.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/decimal_keypad.h"
@@ -308,7 +308,7 @@ void PriceOverrideDialog::done(int result)
 QCoro::Task<bool> showPriceOverrideDialog(QWidget *parent, ProviderContainer &container,
                                           CartItem item)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     const QString currency = store && store->currency() ? *store->currency() : QString();
     const QString staffName = auth.staff() ? auth.staff()->name() : QString();

@@ -1,13 +1,13 @@
 #include "features/register/ui/product_grid.h"
 
 #include "data/images/product_image_loader.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/register/state/inventory_refresh_provider.h"
 #include "features/register/state/variant_stock_levels_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/product_image.h"
@@ -515,9 +515,9 @@ ProductGridArea::ProductGridArea(ProviderContainer &container, QWidget *parent)
         const std::optional<StoreModel> &store = auth.selectedStore();
         return store && store->currency() ? *store->currency() : QString();
     };
-    m_grid->gridModel()->setCurrency(currencyOf(container.read(authProvider)));
+    m_grid->gridModel()->setCurrency(currencyOf(container.read(sessionContextProvider)));
     m_subscriptions.push_back(container.listenSelect(
-        authProvider, currencyOf, [this](const QString *, const QString &currency) {
+        sessionContextProvider, currencyOf, [this](const QString *, const QString &currency) {
             m_grid->gridModel()->setCurrency(currency);
         }));
     m_subscriptions.push_back(container.listen(

@@ -1,10 +1,10 @@
 #include "features/register/ui/quick_pick_widget.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/ui/register_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
@@ -252,7 +252,7 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
                 liftedSnackOptions(SnackBarTone::plain, std::nullopt, snack_duration::glance));
     };
     m_controller = std::make_unique<QuickPickController>(
-        quickPickCurrency(container.read(authProvider)), std::move(actions));
+        quickPickCurrency(container.read(sessionContextProvider)), std::move(actions));
     m_controller->setOnChanged([this] { rebuildTiles(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -336,13 +336,14 @@ QuickPickWidget::QuickPickWidget(ProviderContainer &container,
     m_productsWatch = container.listen(
         frequentProductsProvider,
         [this](const FrequentProductsState *, const FrequentProductsState &) { rebuild(); });
-    m_authWatch = container.listen(authProvider, [this](const AuthState *, const AuthState &next) {
-        const QString currency = quickPickCurrency(next);
-        if (currency == m_controller->currency())
-            return;
-        m_controller->setCurrency(currency);
-        rebuildTiles();
-    });
+    m_authWatch =
+        container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &next) {
+            const QString currency = quickPickCurrency(next);
+            if (currency == m_controller->currency())
+                return;
+            m_controller->setCurrency(currency);
+            rebuildTiles();
+        });
     rebuild();
 }
 

@@ -1,7 +1,6 @@
 #include "features/register/ui/register_dialogs.h"
 
 #include "data/models/sale/cart_state.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/quotation_from_cart.h"
 #include "features/register/ui/custom_item_sheet.h"
@@ -13,6 +12,7 @@
 #include "features/register/ui/variant_selection_sheet.h"
 #include "features/register/ui/weight_entry_dialog.h"
 #include "foundation/state/provider_container.h"
+#include "session/session_context.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/snack_bar.h"
 
@@ -112,7 +112,7 @@ public:
     QCoro::Task<void> saveAsQuotation(QWidget *parent) override
     {
         // The panel hides the action without the right; a stale press does nothing.
-        if (!mayCreateQuotation(m_container.read(authProvider)))
+        if (!mayCreateQuotation(m_container.read(sessionContextProvider)))
             co_return;
         QuotationActions actions(m_container, parent);
         co_await actions._saveCartAsQuotation(m_container.notifier(cartProvider)->state());

@@ -2,13 +2,13 @@
 
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/scale_service.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/progress_ring.h"
@@ -74,7 +74,7 @@ void registerChipLook(QPushButton *chip, QColor colour)
 
 QString registerCurrency(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (auth.selectedStore() && auth.selectedStore()->currency() &&
         !auth.selectedStore()->currency()->isEmpty())
         return *auth.selectedStore()->currency();
@@ -267,7 +267,7 @@ SessionIndicator::SessionIndicator(ProviderContainer &container, bool compact, Q
     row->addWidget(m_arrow);
     const auto changed = [this](const auto *, const auto &) { refresh(); };
     m_session = m_container.listen(sessionProvider, changed);
-    m_auth = m_container.listen(authProvider, changed);
+    m_auth = m_container.listen(sessionContextProvider, changed);
     refresh();
 }
 
@@ -379,7 +379,7 @@ RegisterTopBar::RegisterTopBar(ProviderContainer &container, Form form, QLineEdi
     setObjectName(u"posTopBar"_s);
     setProperty("appBar", true);
     setAttribute(Qt::WA_StyledBackground);
-    m_auth = m_container.listen(authProvider,
+    m_auth = m_container.listen(sessionContextProvider,
                                 [this](const AuthState *, const AuthState &) { refreshNames(); });
 }
 
@@ -440,7 +440,7 @@ QWidget *RegisterTopBar::makeNames(bool withStaff)
 
 void RegisterTopBar::refreshNames()
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     QString store = auth.selectedStore() && !auth.selectedStore()->name().isEmpty()
                         ? auth.selectedStore()->name()
                         : u"Store"_s;

@@ -1,13 +1,13 @@
 #include "features/register/ui/shipping_method_picker.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/checkout/state/checkout_shipping.h"
 #include "features/register/ui/checkout_choice_tile.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -104,7 +104,7 @@ ShippingPickerSheet::ShippingPickerSheet(QWidget *parent, ProviderContainer &con
     // The marks, the remove button and the pickup card follow the cart, store and location.
     const auto changed = [this](const auto *, const auto &) { rebuild(); };
     m_watches.push_back(m_container.listen(cartProvider, changed));
-    m_watches.push_back(m_container.listen(authProvider, changed));
+    m_watches.push_back(m_container.listen(sessionContextProvider, changed));
     m_watches.push_back(m_container.listen(selectedLocationProvider, changed));
     rebuild();
     load();
@@ -143,7 +143,7 @@ void ShippingPickerSheet::rebuild()
 {
     const CartState cart = m_container.read(cartProvider);
     const std::optional<SelectedShippingMethod> &chosen = cart.shippingMethod();
-    const QString currency = shippingPickerCurrency(m_container.read(authProvider));
+    const QString currency = shippingPickerCurrency(m_container.read(sessionContextProvider));
     const std::optional<LocationModel> location = m_container.read(selectedLocationProvider);
 
     clearShippingPickerSlot(m_pickupSlot);

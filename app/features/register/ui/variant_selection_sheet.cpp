@@ -1,8 +1,8 @@
 #include "features/register/ui/variant_selection_sheet.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -319,7 +319,8 @@ showVariantSelectionDialog(QWidget *parent, ProviderContainer &container, Produc
     if (parent && parent->screen())
         screen = parent->screen()->size();
     VariantSelectionForm form(std::move(product),
-                              variantSheetCurrency(container.read(authProvider)), std::move(stock));
+                              variantSheetCurrency(container.read(sessionContextProvider)),
+                              std::move(stock));
     QPointer<VariantSelectionSheet> sheet =
         new VariantSelectionSheet(std::move(form), variantSheetShape(screen), parent);
     const int code = co_await showModal(sheet);

@@ -1,9 +1,9 @@
 #include "features/register/ui/weight_entry_dialog.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/decimal_keypad.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -331,7 +331,7 @@ QCoro::Task<std::optional<WeightEntryResult>> showWeightEntryDialog(QWidget *par
                                                                     WeightEntryProductInfo info,
                                                                     VariantModel variant)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     const std::optional<StoreModel> &store = auth.selectedStore();
     const QString currency = store && store->currency() ? *store->currency() : QString();
     std::weak_ptr<CartNotifier> cart = container.notifier(cartProvider);

@@ -1,6 +1,6 @@
 // The session header comes first: its record hashing must see the global qHash overloads
 // before the configuration records declare kelvra::qHash ones.
-#include "features/auth/state/auth_provider.h"
+#include "session/session_context.h"
 
 #include "features/root/state/app_config_provider.h"
 
@@ -225,15 +225,16 @@ const NotifierProvider<AppConfigNotifier> appConfigProvider(
         std::weak_ptr<AppConfigNotifier> weak = notifier;
         // The one place the business-change rule lives; the root view adds no trigger. It
         // runs after the session listeners return, once per change.
-        ref.listen(authProvider, [weak](const AuthState *previous, const AuthState &next) {
-            if (!previous || !isBusinessChange(*previous, next))
-                return;
-            QTimer::singleShot(0, [weak] {
-                if (const auto holder = weak.lock())
-                    holder->tasks().start(holder->businessContextChanged(),
-                                          QStringLiteral("[AppConfig] business context"));
+        ref.listen(
+            sessionContextProvider, [weak](const AuthState *previous, const AuthState &next) {
+                if (!previous || !isBusinessChange(*previous, next))
+                    return;
+                QTimer::singleShot(0, [weak] {
+                    if (const auto holder = weak.lock())
+                        holder->tasks().start(holder->businessContextChanged(),
+                                              QStringLiteral("[AppConfig] business context"));
+                });
             });
-        });
         ref.onDispose([weak] {
             if (const auto holder = weak.lock())
                 holder->dispose();

@@ -1,11 +1,11 @@
 #include "features/sessions/state/session_provider.h"
 
 #include "data/repositories/session_repository.h"
-#include "features/sessions/state/session_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "services/connectivity_service.h"
+#include "session/entries/session_repository_provider.h"
 
 #include <exception>
 

@@ -1,6 +1,5 @@
 #include "features/sessions/ui/close_session_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/denomination_counter.h"
 #include "foundation/router/router.h"
@@ -11,6 +10,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -225,7 +225,7 @@ CloseSessionScreen::CloseSessionScreen(ProviderContainer &container, Router &rou
     layout->addWidget(divider(this));
     layout->addWidget(buildForm(), 1);
 
-    m_auth = m_container.listen(authProvider,
+    m_auth = m_container.listen(sessionContextProvider,
                                 [this](const AuthState *, const AuthState &) { refresh(); });
     m_session = m_container.listen(
         sessionProvider, [this](const SessionState *, const SessionState &) { onSession(); });
@@ -455,7 +455,7 @@ double CloseSessionScreen::expectedCash() const
 
 void CloseSessionScreen::refresh()
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     m_currency = sessionCurrencyCode(auth);
     const SessionState state = m_container.read(sessionProvider);
     m_expected->setText(m_currency + u' ' + formatAmount(expectedCash()));
@@ -618,8 +618,8 @@ QCoro::Task<> CloseSessionScreen::handleCloseSession()
 QCoro::Task<> CloseSessionScreen::showClosureSummary(SessionModel session)
 {
     QPointer<CloseSessionScreen> self(this);
-    auto *dialog =
-        new SessionClosedDialog(session, sessionCurrencyCode(m_container.read(authProvider)), this);
+    auto *dialog = new SessionClosedDialog(
+        session, sessionCurrencyCode(m_container.read(sessionContextProvider)), this);
     QPointer<SessionClosedDialog> shown(dialog);
     co_await showModal(dialog);
     if (shown)

@@ -2,8 +2,6 @@
 
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/denomination_counter.h"
 #include "foundation/errors/exceptions.h"
@@ -14,6 +12,8 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -81,7 +81,7 @@ OpenSessionScreen::OpenSessionScreen(ProviderContainer &container, Router &route
     m_body->addWidget(m_form);
     layout->addWidget(m_body, 1);
 
-    m_auth = m_container.listen(authProvider,
+    m_auth = m_container.listen(sessionContextProvider,
                                 [this](const AuthState *, const AuthState &) { refreshAuth(); });
     m_locations = m_container.listen(
         locationsProvider,
@@ -400,7 +400,7 @@ void OpenSessionScreen::finishChecking()
 
 void OpenSessionScreen::refreshAuth()
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     m_currency = sessionCurrencyCode(auth);
     const std::optional<StoreModel> &store = auth.selectedStore();
     m_storeValue->setText(store && !store->name().isEmpty() ? store->name() : u"Store"_s);

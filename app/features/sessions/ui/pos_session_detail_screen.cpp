@@ -1,7 +1,6 @@
 #include "features/sessions/ui/pos_session_detail_screen.h"
 
 #include "data/repositories/reports_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_orders_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/session_admin_text.h"
@@ -9,6 +8,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
@@ -472,7 +472,7 @@ void PosSessionDetailScreen::rebuild()
         return;
     }
     const SessionModel &session = *value.valueOrNull();
-    const QString currency = sessionAdminCurrency(m_container.read(authProvider));
+    const QString currency = sessionAdminCurrency(m_container.read(sessionContextProvider));
     m_overview->setWidget(overviewPage(session, currency));
     m_cash->setWidget(cashPage(session, currency));
     m_body->setState(PageState::list);
@@ -498,7 +498,7 @@ void PosSessionDetailScreen::rebuildOrders()
     } else if (next == PageState::empty) {
         content = sessionDetailCentredText(u"No orders in this session."_s);
     } else {
-        const QString currency = sessionAdminCurrency(m_container.read(authProvider));
+        const QString currency = sessionAdminCurrency(m_container.read(sessionContextProvider));
         const OrderDetailsSheetOpener opener = m_container.read(orderDetailsSheetOpenerProvider);
         content = new QWidget;
         auto *list = new QVBoxLayout(content);

@@ -1,15 +1,15 @@
 #include "features/sessions/ui/pos_sessions_list_screen.h"
 
 #include "data/repositories/session_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/sessions/state/session_provider.h"
-#include "features/sessions/state/session_repository_provider.h"
 #include "features/sessions/ui/session_admin_text.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/entries/session_repository_provider.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
@@ -509,7 +509,7 @@ void PosSessionsListScreen::rebuild()
     if (page.isLoading() && m_body->state() != PageState::loading)
         return; // what is shown stays until the new answer arrives
 
-    const QString currency = sessionAdminCurrency(m_container.read(authProvider));
+    const QString currency = sessionAdminCurrency(m_container.read(sessionContextProvider));
     const int scrollPosition = m_scroll->verticalScrollBar()->value();
     m_retry = nullptr;
     m_footer = nullptr;

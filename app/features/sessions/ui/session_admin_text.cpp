@@ -1,10 +1,10 @@
 #include "features/sessions/ui/session_admin_text.h"
 
 #include "data/api/failure_sentence.h"
-#include "features/auth/state/auth_state.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>

@@ -1,10 +1,10 @@
 #include "features/sessions/ui/session_screen_parts.h"
 
 #include "data/models/store_model.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 #include "ui_common/buttons.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/line_icon.h"

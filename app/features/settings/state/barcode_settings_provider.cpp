@@ -5,7 +5,6 @@
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
-#include "features/auth/state/auth_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
@@ -13,6 +12,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -332,7 +332,7 @@ QCoro::Task<> BarcodeSettingsNotifier::clearLocalOverrides()
 const NotifierProvider<BarcodeSettingsNotifier> barcodeSettingsProvider(
     [](Ref &ref) {
         // A new holder for each store: the cache entries belong to the store signed in to.
-        ref.watchSelect(authProvider, [](const AuthState &auth) {
+        ref.watchSelect(sessionContextProvider, [](const AuthState &auth) {
             return std::pair{auth.selectedStoreBackend(),
                              auth.selectedStore()
                                  ? std::optional<QString>(auth.selectedStore()->id())
@@ -361,7 +361,7 @@ const Provider<EffectiveBarcodeSettings> effectiveBarcodeSettingsProvider(
 const FutureProvider<bool> barcodeSettingsInitProvider(
     [](Ref &ref) -> QCoro::Task<bool> {
         const auto [storeChosen, storeId, backend] =
-            ref.watchSelect(authProvider, [](const AuthState &auth) {
+            ref.watchSelect(sessionContextProvider, [](const AuthState &auth) {
                 const bool chosen = auth.status() == AuthStatus::storeSelected ||
                                     auth.status() == AuthStatus::staffLoggedIn;
                 return std::tuple{chosen,

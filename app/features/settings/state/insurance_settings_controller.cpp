@@ -2,10 +2,10 @@
 
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/session_context.h"
 
 #include <exception>
 #include <utility>
@@ -44,7 +44,7 @@ InsuranceSettingsController::~InsuranceSettingsController()
 
 bool InsuranceSettingsController::hasSettingsWrite() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     return auth.hasPermission(kWritePermission) ||
            auth.hasPermission(kInsuranceWriteElevatedPermission);
 }
@@ -92,7 +92,7 @@ void InsuranceSettingsController::setBusy(bool busy)
 // A token belongs to the staff member and the store it was approved for.
 QString InsuranceSettingsController::tokenOwner() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const QString staff = auth.staff() ? auth.staff()->id() : QString();
     const QString user = auth.user() ? auth.user()->id() : QString();
     const QString store = auth.selectedStore() ? auth.selectedStore()->id() : QString();

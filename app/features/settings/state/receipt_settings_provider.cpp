@@ -6,7 +6,6 @@
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
-#include "features/auth/state/auth_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
@@ -14,6 +13,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -310,7 +310,8 @@ QCoro::Task<> ReceiptSettingsNotifier::persistCurrent()
 
 const NotifierProvider<ReceiptSettingsNotifier> receiptSettingsProvider(
     [](Ref &ref) {
-        const auto [backend, storeId] = ref.watchSelect(authProvider, receiptSettingsStoreOf);
+        const auto [backend, storeId] =
+            ref.watchSelect(sessionContextProvider, receiptSettingsStoreOf);
         std::optional<QString> key;
         if (storeId)
             key = cache_keys::receiptSettingsFor(storeBackendName(backend), *storeId);
@@ -335,7 +336,7 @@ const Provider<ReceiptSettingsModel> effectiveReceiptSettingsProvider(
 const FutureProvider<bool> receiptSettingsInitProvider(
     [](Ref &ref) -> QCoro::Task<bool> {
         const auto [staff, storeId, backend] =
-            ref.watchSelect(authProvider, [](const AuthState &auth) {
+            ref.watchSelect(sessionContextProvider, [](const AuthState &auth) {
                 return std::tuple{auth.status() == AuthStatus::staffLoggedIn,
                                   auth.selectedStore()
                                       ? std::optional<QString>(auth.selectedStore()->id())

@@ -8,16 +8,16 @@
 #include "data/local/database/database_provider.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/order_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/register/state/inventory_refresh_provider.h"
-#include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_status.h"
+#include "session/entries/customer_repository_provider.h"
+#include "session/entries/pos_receipt_service_provider.h"
+#include "session/session_context.h"
 
 namespace kelvra {
 namespace {
@@ -52,7 +52,8 @@ public:
     bool isOnline() override { return m_life && m_container.read(isOnlineProvider); }
     bool isRestaurantStore() override
     {
-        return m_container.read(authProvider).selectedStoreBackend() == StoreBackend::restaurant;
+        return m_container.read(sessionContextProvider).selectedStoreBackend() ==
+               StoreBackend::restaurant;
     }
     std::shared_ptr<AppDatabase> database() override { return m_container.read(databaseProvider); }
     std::shared_ptr<SessionApi> sessionApi() override

@@ -5,10 +5,10 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/notifications/state/notification_providers.h"
 #include "services/notification_lifecycle.h"
 #include "services/notification_poller.h"
+#include "session/selected_location_notifier.h"
 #include "support/record_printers.h"
 #include "support/session_restore_fixture.h"
 

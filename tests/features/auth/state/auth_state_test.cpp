@@ -2,7 +2,7 @@
 // store, profile and report questions screens ask of it.
 
 #include "data/local/qt_printers.h"
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 #include "support/record_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "features/auth/state/selected_location_notifier.h"
+#include "session/selected_location_notifier.h"
 
 #include "data/local/cache_keys.h"
 #include "foundation/constants/storage_keys.h"

@@ -3,8 +3,8 @@
 
 #include "data/models/platform_models.h"
 #include "data/models/unified_store.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/utils/json.h"
+#include "session/auth_state.h"
 
 #include <QtCore/QString>
 

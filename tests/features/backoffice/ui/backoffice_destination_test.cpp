@@ -1,7 +1,7 @@
 // Which destinations a session sees and which one a location marks.
 
-#include "features/auth/state/auth_state.h"
 #include "features/backoffice/ui/backoffice_destination.h"
+#include "session/auth_state.h"
 
 #include <gtest/gtest.h>
 

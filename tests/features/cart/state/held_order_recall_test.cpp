@@ -9,8 +9,8 @@
 #include "data/api/endpoints/pos_api.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/held_orders_controller.h"
-#include "features/cart/state/held_orders_repository_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "session/entries/held_orders_repository_provider.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
 

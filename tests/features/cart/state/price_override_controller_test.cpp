@@ -3,7 +3,7 @@
 
 #include "features/cart/state/price_override_controller.h"
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 #include <gtest/gtest.h>
 

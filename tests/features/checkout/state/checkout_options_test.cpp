@@ -9,10 +9,10 @@
 
 #include "data/local/database/database_provider.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/customer_repository_provider.h"
 #include "support/customer_repository_fixture.h"
 #include "support/test_auth_notifier.h"
 

@@ -8,10 +8,10 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/order_repository.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/customer_repository_provider.h"
 #include "support/demo_routes.h"
 
 #include <gtest/gtest.h>

@@ -10,11 +10,11 @@
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/sessions/state/session_provider.h"
-#include "features/settings/state/pos_receipt_service_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/pos_receipt_service_provider.h"
+#include "session/selected_location_notifier.h"
 
 #include <gtest/gtest.h>
 

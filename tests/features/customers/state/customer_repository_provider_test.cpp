@@ -1,6 +1,6 @@
 // The customer repository's entry: store-scoped, and emptied by the clear-all.
 
-#include "features/customers/state/customer_repository_provider.h"
+#include "session/entries/customer_repository_provider.h"
 
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"

@@ -6,7 +6,6 @@
 // (default first, delete with the promotion line, add with the default box). Pictured wide
 // and narrow.
 
-#include "features/auth/state/auth_state.h"
 #include "features/customers/ui/customer_addresses_section.h"
 #include "features/customers/ui/customer_editor_screen.h"
 #include "features/customers/ui/customer_editor_section_card.h"
@@ -16,6 +15,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
+#include "session/auth_state.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"

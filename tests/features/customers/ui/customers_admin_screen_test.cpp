@@ -6,7 +6,6 @@
 
 #include "features/customers/ui/customers_admin_screen.h"
 
-#include "features/auth/state/auth_state.h"
 #include "features/backoffice/ui/backoffice_screens.h"
 #include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/state/customer_list_rules.h"
@@ -15,6 +14,7 @@
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/temp_home.h"

@@ -7,9 +7,9 @@
 #include "features/customers/state/customer_crud_controller.h"
 #include "features/orders/state/new_order_controller.h"
 
-#include "features/auth/state/auth_state.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "foundation/utils/async/background_task.h"
+#include "session/auth_state.h"
+#include "session/selected_location_notifier.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"

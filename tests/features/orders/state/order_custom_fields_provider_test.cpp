@@ -1,8 +1,8 @@
 // The till's order fields holder against a loopback backend: loading (a failed load is tried
 // again, a good one never), entered values with their errors, and the note attributes.
 
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "foundation/errors/exceptions.h"
+#include "session/entries/order_custom_fields_provider.h"
 #include "support/backend_session_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "features/orders/state/order_detail_model.h"
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 #include <gtest/gtest.h>
 

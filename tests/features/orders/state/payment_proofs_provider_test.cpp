@@ -1,7 +1,7 @@
 // Which proof links may be opened, who may upload or review, and the upload a form asks for.
 
-#include "features/auth/state/auth_state.h"
 #include "features/orders/state/payment_proofs_provider.h"
+#include "session/auth_state.h"
 
 #include <gtest/gtest.h>
 

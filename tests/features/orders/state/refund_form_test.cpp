@@ -2,8 +2,8 @@
 // quantity), the amount shown, the lines sent in the order they were chosen, the reason, and
 // the texts the screen shows of the order.
 
-#include "features/auth/state/auth_state.h"
 #include "features/orders/state/refund_form.h"
+#include "session/auth_state.h"
 
 #include <gtest/gtest.h>
 

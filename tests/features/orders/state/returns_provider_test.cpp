@@ -1,9 +1,9 @@
 // An order's return list as the order detail watches it: loaded per order, asked for again
 // after an invalidation, and discarded with the store's other entries.
 
-#include "features/checkout/state/payment_proof_provider.h"
 #include "features/orders/state/returns_provider.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/payment_proof_provider.h"
 #include "support/backend_session_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,6 @@
 // register's open cart, its customer and its tab keep what they had; a pick from the
 // register's own cart column still becomes the sale's customer.
 
-#include "features/auth/state/auth_state.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/navigation/state/app_router.h"
 #include "features/orders/ui/new_order_choosers.h"
@@ -13,6 +11,8 @@
 #include "features/register/ui/cart_tabs_rail.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "foundation/router/router.h"
+#include "session/auth_state.h"
+#include "session/selected_location_notifier.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

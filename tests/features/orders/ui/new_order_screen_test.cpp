@@ -4,8 +4,6 @@
 // list told, no leaving while the create request runs, and the store's tax in the total that
 // is charged, booked and listed.
 
-#include "features/auth/state/auth_state.h"
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/navigation/state/app_router.h"
 #include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/new_order_choosers.h"
@@ -13,6 +11,8 @@
 #include "features/orders/ui/orders_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
+#include "session/selected_location_notifier.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
 #include "support/session_restore_fixture.h"

@@ -3,13 +3,13 @@
 // custom item's number rules, the totals rows, the location chooser's narrowing, the saved
 // addresses sheet, the shipping method card and the rates sheet; pictured in both themes.
 
-#include "features/auth/state/auth_state.h"
 #include "features/orders/state/new_order_pickers.h"
 #include "features/orders/state/order_perms.h"
 #include "features/orders/ui/new_order_address_widgets.h"
 #include "features/orders/ui/new_order_choosers.h"
 #include "features/orders/ui/new_order_line_widgets.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"

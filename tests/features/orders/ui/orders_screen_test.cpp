@@ -3,7 +3,6 @@
 // the export by permission and server, rows opening the order sheet, the export saved under
 // a clean name, and the screen as the back office's Orders hub.
 
-#include "features/auth/state/auth_state.h"
 #include "features/backoffice/ui/backoffice_screens.h"
 #include "features/navigation/state/app_router.h"
 #include "features/orders/state/orders_provider.h"
@@ -13,6 +12,7 @@
 #include "features/orders/ui/orders_screens.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/temp_home.h"

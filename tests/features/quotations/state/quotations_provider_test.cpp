@@ -7,9 +7,9 @@
 
 #include "data/api/endpoints/quotations_api.h"
 #include "data/repositories/quotations_repository.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "session/auth_state.h"
 #include "support/retail_client_fixture.h"
 #include "support/test_auth_notifier.h"
 

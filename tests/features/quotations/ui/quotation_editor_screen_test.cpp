@@ -6,12 +6,12 @@
 // no send call; the checks stop a save; the remove button shows only with two lines; the
 // product picker shows only the newest text's answer. Pictured at 1024x768 in both themes.
 
-#include "features/auth/state/auth_state.h"
 #include "features/navigation/state/app_router.h"
 #include "features/quotations/ui/quotation_editor_screen.h"
 #include "features/quotations/ui/quotation_product_picker_dialog.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
 #include "support/cut_texts.h"
 #include "support/json_fields.h"
 #include "support/session_restore_fixture.h"

@@ -7,12 +7,12 @@
 #include "features/quotations/ui/quotation_detail_dialogs.h"
 #include "features/quotations/ui/quotations_screen.h"
 
-#include "features/auth/state/auth_state.h"
 #include "features/navigation/state/app_router.h"
 #include "features/quotations/state/quotations_provider.h"
 #include "features/quotations/ui/quotations_list_view.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
 #include "support/cut_texts.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"

@@ -5,9 +5,9 @@
 
 #include "data/api/endpoints/customers_api.h"
 #include "data/repositories/customer_repository.h"
-#include "features/customers/state/customer_repository_provider.h"
 #include "features/register/ui/address_form_dialog.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
+#include "session/entries/customer_repository_provider.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/snack_bar.h"

@@ -1,8 +1,8 @@
 // The "Order Details" form off screen: what it shows while loading, after a failure and with
 // fields; typing, finishing an edit, the number filter, the date picker and a cleared sale.
 
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/register/ui/order_custom_fields_widget.h"
+#include "session/entries/order_custom_fields_provider.h"
 #include "support/backend_session_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"

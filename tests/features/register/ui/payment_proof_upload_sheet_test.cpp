@@ -5,8 +5,8 @@
 
 #include "data/api/endpoints/payment_proof_api.h"
 #include "data/repositories/payment_proof_repository.h"
-#include "features/checkout/state/payment_proof_provider.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
+#include "session/entries/payment_proof_provider.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/snack_bar.h"
 

@@ -6,7 +6,6 @@
 
 #include "features/checkout/state/checkout_model.h"
 #include "features/navigation/state/app_router.h"
-#include "features/orders/state/order_custom_fields_provider.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/payment_figures.h"
@@ -19,6 +18,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/order_custom_fields_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "support/recorded_request.h"
 #include "support/rendered_contrast.h"

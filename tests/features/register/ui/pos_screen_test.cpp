@@ -4,7 +4,6 @@
 
 #include "features/register/ui/register_screen_fixture.h"
 
-#include "features/auth/state/selected_location_notifier.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/quick_pick_mode_provider.h"
 #include "features/register/ui/cash_movement_dialog.h"
@@ -17,6 +16,7 @@
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/session_screens.h"
 #include "foundation/theme/app_theme.h"
+#include "session/selected_location_notifier.h"
 #include "support/json_fields.h"
 #include "support/log_capture.h"
 #include "support/widget_snapshot.h"

@@ -7,8 +7,8 @@
 #include "features/restaurant/payments/state/cash_drawer_force_close_form.h"
 #include "features/restaurant/payments/state/cash_drawer_history_controller.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"

@@ -4,7 +4,7 @@
 
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"

@@ -6,8 +6,8 @@
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "services/connectivity_service.h"
+#include "session/auth_state.h"
 #include "support/json_fields.h"
 #include "support/session_holder_fixture.h"
 

@@ -2,15 +2,15 @@
 // forced-offline switch refuses table actions before any request), store-scoped, and its
 // memory emptied by the clear-all.
 
-#include "features/restaurant/floor/state/floor_plan_repository_provider.h"
+#include "session/entries/floor_plan_repository_provider.h"
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "services/connectivity_service.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "features/restaurant/payments/state/hotel_room_charge_controller.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"

@@ -1,7 +1,7 @@
 // The menu repository's entry: over the restaurant client and the connectivity service's
 // combined test, store-scoped, and its memory emptied by the clear-all.
 
-#include "features/restaurant/menu/state/menu_repository_provider.h"
+#include "session/entries/menu_repository_provider.h"
 
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"

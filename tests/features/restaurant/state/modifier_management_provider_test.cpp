@@ -7,15 +7,15 @@
 
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/menu_api.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
-#include "features/restaurant/menu/state/menu_repository_provider.h"
 #include "features/restaurant/menu/state/restaurant_menu_provider.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "session/auth_state.h"
+#include "session/entries/menu_repository_provider.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "features/restaurant/payments/state/payments_provider.h"
 
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"

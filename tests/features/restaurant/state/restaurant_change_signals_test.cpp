@@ -6,10 +6,10 @@
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
 #include "features/restaurant/settings/state/preparation_setup_controller.h"
 #include "foundation/utils/async/background_task.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"

@@ -2,11 +2,11 @@
 // identifier counts, the identifier is handed on as stored, the currency follows it, and a
 // session change that leaves (backend, store identifier) alone rebuilds no dependant.
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "session/auth_state.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>

@@ -6,12 +6,12 @@
 #include "services/restaurant_offline/restaurant_offline_cash_fixture.h"
 
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "services/connectivity_service.h"
 #include "services/printing/esc_pos_generator.h"
+#include "session/auth_state.h"
 #include "support/fake_network_state_source.h"
 #include "support/raw_tcp_fake.h"
 #include "support/test_auth_notifier.h"

@@ -6,9 +6,9 @@
 
 #include "data/local/database/database_provider.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
+#include "session/auth_state.h"
 #include "support/fake_restaurant_printing.h"
 #include "support/log_capture.h"
 #include "support/test_auth_notifier.h"

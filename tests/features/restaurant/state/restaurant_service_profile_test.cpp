@@ -6,9 +6,9 @@
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 
 #include "data/api/restaurant/restaurant_settings_api.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
+#include "session/auth_state.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"

@@ -5,10 +5,10 @@
 
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

@@ -5,8 +5,8 @@
 
 #include "features/restaurant/staff/state/schedule_template_form.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

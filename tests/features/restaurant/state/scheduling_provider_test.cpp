@@ -5,10 +5,10 @@
 
 #include "features/restaurant/staff/state/scheduling_provider.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

@@ -3,8 +3,8 @@
 // at restaurant 21 ("Reef") on loopback, the seven board answers served as given, and a switch
 // to another restaurant.
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/storage_keys.h"
+#include "session/auth_state.h"
 #include "support/session_holder_fixture.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 
 #include "features/restaurant/payments/state/tips_provider.h"
 
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/payments/state/tips_screen_model.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/json_fields.h"
 #include "support/session_holder_fixture.h"

@@ -6,9 +6,9 @@
 #include "features/restaurant/payments/ui/cash_report_dialog.h"
 
 #include "data/api/restaurant/cash_drawer_api.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
+#include "session/entries/cash_drawer_api_provider.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/recording_save_file_dialog.h"

@@ -7,7 +7,6 @@
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/floor/state/guest_requests_provider.h"
 #include "features/restaurant/kitchen/ui/kds_screen.h"
 #include "foundation/config/env_config.h"
@@ -15,6 +14,7 @@
 #include "foundation/platform/app_lifecycle.h"
 #include "foundation/theme/app_theme.h"
 #include "services/restaurant_realtime/restaurant_realtime_service.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/fake_realtime_server.h"
 #include "support/json_fields.h"

@@ -9,7 +9,6 @@
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_destinations.h"
 #include "features/restaurant/kitchen/state/kds_provider.h"
 #include "features/restaurant/kitchen/ui/kds_board.h"
@@ -22,6 +21,7 @@
 #include "foundation/router/router_page.h"
 #include "foundation/theme/app_theme.h"
 #include "services/restaurant_realtime/restaurant_realtime_service.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/fake_realtime_server.h"
 #include "support/session_holder_fixture.h"

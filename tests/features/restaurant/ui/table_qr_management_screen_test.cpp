@@ -5,10 +5,10 @@
 
 #include "features/restaurant/floor/ui/table_qr_management_screen.h"
 
-#include "features/auth/state/auth_state.h"
 #include "foundation/platform/external_url_opener.h"
 #include "foundation/theme/app_theme.h"
 #include "services/printing/system_printing.h"
+#include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/pdf_reading.h"
 #include "support/session_holder_fixture.h"

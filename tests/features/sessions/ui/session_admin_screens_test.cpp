@@ -2,7 +2,6 @@
 // and its footer, the force close with a manager's step-up approval, the detail's three tabs
 // and the Z-report saved into Downloads under a clean, fresh name.
 
-#include "features/auth/state/auth_state.h"
 #include "features/navigation/state/app_router.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/pos_session_detail_screen.h"
@@ -12,6 +11,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
+#include "session/auth_state.h"
 #include "support/backend_session_fixture.h"
 #include "support/fake_network_state_source.h"
 #include "support/temp_home.h"

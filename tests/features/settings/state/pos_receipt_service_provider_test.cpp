@@ -1,4 +1,4 @@
-#include "features/settings/state/pos_receipt_service_provider.h"
+#include "session/entries/pos_receipt_service_provider.h"
 
 #include "data/api/http_providers.h"
 #include "data/local/database/app_database.h"

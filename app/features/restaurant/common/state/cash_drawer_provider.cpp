@@ -4,9 +4,6 @@
 #include "data/api/restaurant/cash_drawer_api.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "foundation/constants/storage_keys.h"
@@ -16,6 +13,9 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/auth_state.h"
+#include "session/entries/cash_drawer_api_provider.h"
+#include "session/session_context.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
@@ -529,7 +529,7 @@ QCoro::Task<> cashDrawerCloseGuard(ProviderContainer *container)
 
 const NotifierProvider<CashDrawerNotifier> cashDrawerProvider(
     [](Ref &ref) {
-        const CashDrawerScope scope = ref.watchSelect(authProvider, cashDrawerScopeOf);
+        const CashDrawerScope scope = ref.watchSelect(sessionContextProvider, cashDrawerScopeOf);
         ProviderContainer *container = &ref.container();
         CashDrawerNotifier::DrawerOpener openDrawer = [container](QString requestId) {
             return container->read(restaurantDrawerServiceProvider)

@@ -6,8 +6,6 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -16,6 +14,8 @@
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/json.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <algorithm>
 #include <exception>
@@ -351,12 +351,12 @@ QCoro::Task<> KdsDevicePrinting::printManually(KitchenTicketModel ticket)
 
 const NotifierProvider<KdsDevicePrinting> kdsDevicePrintingProvider(
     [](Ref &ref) {
-        const KdsPrintingScope scope = ref.watchSelect(authProvider, kdsPrintingScopeOf);
+        const KdsPrintingScope scope = ref.watchSelect(sessionContextProvider, kdsPrintingScopeOf);
         ProviderContainer *container = &ref.container();
         KdsDevicePrintingSetup setup;
         setup.restaurantId = scope.storeId;
         setup.selectedStoreId = [container] {
-            const AuthState &auth = container->read(authProvider);
+            const AuthState &auth = container->read(sessionContextProvider);
             return auth.selectedStore() ? auth.selectedStore()->id() : QString();
         };
         setup.database = ref.read(databaseProvider);

@@ -4,14 +4,14 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/async/first_within.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -43,7 +43,7 @@ constexpr std::chrono::milliseconds kDrawerKickLimit =
 
 std::optional<QString> drawerRestaurantId(ProviderContainer &container)
 {
-    const AuthState &auth = container.read(authProvider);
+    const AuthState &auth = container.read(sessionContextProvider);
     if (!auth.selectedStore() || auth.selectedStore()->id().isEmpty())
         return std::nullopt;
     return auth.selectedStore()->id();

@@ -1,11 +1,11 @@
 #include "features/restaurant/common/state/restaurant_image_headers_provider.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

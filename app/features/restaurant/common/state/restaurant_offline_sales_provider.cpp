@@ -4,8 +4,6 @@
 #include "data/local/database/database_provider.h"
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
@@ -14,6 +12,8 @@
 #include "foundation/utils/clock_provider.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
@@ -68,7 +68,8 @@ QString restaurantOfflineAccountId(const AuthState &auth)
 
 const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesProvider(
     [](Ref &ref) {
-        const OfflineSalesScope scope = ref.watchSelect(authProvider, offlineSalesScopeOf);
+        const OfflineSalesScope scope =
+            ref.watchSelect(sessionContextProvider, offlineSalesScopeOf);
         ProviderContainer *container = &ref.container();
         RestaurantOfflineSalesSetup setup;
         setup.database = ref.watch(databaseProvider);
@@ -78,7 +79,7 @@ const Provider<std::shared_ptr<RestaurantOfflineSales>> restaurantOfflineSalesPr
             scope.staffId.isEmpty() ? QString() : scope.accountId + u'_' + scope.staffId;
         // The live session, read at each check: a waiting operation of an older engine fails.
         setup.scopeCheck = [container, scope] {
-            return offlineSalesScopeOf(container->read(authProvider)) == scope &&
+            return offlineSalesScopeOf(container->read(sessionContextProvider)) == scope &&
                    scope.restaurantBackend;
         };
         setup.revisionBump = [container] {

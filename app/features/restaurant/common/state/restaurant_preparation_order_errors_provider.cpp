@@ -1,9 +1,9 @@
 #include "features/restaurant/common/state/restaurant_preparation_order_errors_provider.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <memory>
 #include <optional>
@@ -37,7 +37,7 @@ PreparationErrorsScope preparationErrorsScopeOf(const AuthState &auth)
 const NotifierProvider<RestaurantPreparationOrderErrorsNotifier>
     restaurantPreparationOrderErrorsProvider(
         [](Ref &ref) {
-            ref.watchSelect(authProvider, preparationErrorsScopeOf);
+            ref.watchSelect(sessionContextProvider, preparationErrorsScopeOf);
             return std::make_shared<RestaurantPreparationOrderErrorsNotifier>();
         },
         ProviderOptions{u"restaurantPreparationOrderErrorsProvider"_s, false,

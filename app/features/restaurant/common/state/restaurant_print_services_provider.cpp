@@ -3,9 +3,6 @@
 #include "data/api/restaurant/kitchen_api.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/state/provider_container.h"
@@ -17,6 +14,9 @@
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/printing/system_printing.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/auth_state.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/session_context.h"
 
 #include <tuple>
 
@@ -77,7 +77,7 @@ const Provider<std::shared_ptr<RestaurantPreparationPrintService>>
             ProviderContainer *container = &ref.container();
             RestaurantPreparationPrintSetup setup;
             setup.restaurantId = [container]() -> std::optional<QString> {
-                const AuthState &auth = container->read(authProvider);
+                const AuthState &auth = container->read(sessionContextProvider);
                 if (!auth.selectedStore() ||
                     auth.selectedStoreBackend() != StoreBackend::restaurant)
                     return std::nullopt;
@@ -114,11 +114,11 @@ const Provider<std::shared_ptr<RestaurantDocumentService>> restaurantDocumentSer
             return container->read(restaurantOfflineSalesProvider)->draft(std::move(orderId));
         };
         setup.storeName = [container] {
-            const AuthState &auth = container->read(authProvider);
+            const AuthState &auth = container->read(sessionContextProvider);
             return auth.selectedStore() ? auth.selectedStore()->name() : QString();
         };
         setup.staffName = [container] {
-            return restaurantDocumentStaffName(container->read(authProvider));
+            return restaurantDocumentStaffName(container->read(sessionContextProvider));
         };
         setup.printer = std::make_shared<RestaurantThermalDocumentPrinter>(*container);
         setup.clock = ref.read(clockProvider);

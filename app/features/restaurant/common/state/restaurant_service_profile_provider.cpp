@@ -2,10 +2,10 @@
 
 #include "data/api/restaurant/restaurant_settings_api.h"
 #include "data/api/restaurant/restaurant_settings_api_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
@@ -364,7 +364,7 @@ QString restaurantServiceProfileCacheKey(const QString &restaurantId)
 
 const NotifierProvider<RestaurantServiceProfileNotifier> restaurantServiceProfileProvider(
     [](Ref &ref) {
-        const auto [backend, id] = ref.watchSelect(authProvider, serviceProfilePair);
+        const auto [backend, id] = ref.watchSelect(sessionContextProvider, serviceProfilePair);
         if (backend != StoreBackend::restaurant || id.isEmpty())
             return std::make_shared<RestaurantServiceProfileNotifier>(
                 std::nullopt, RestaurantServiceProfileNotifier::Fetch(), nullptr);

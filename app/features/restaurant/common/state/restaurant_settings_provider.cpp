@@ -4,13 +4,13 @@
 #include "data/api/restaurant/restaurant_settings_api.h"
 #include "data/api/restaurant/restaurant_settings_api_provider.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/kitchen_station_api_provider.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
+#include "session/entries/kitchen_station_api_provider.h"
 
 #include <exception>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "features/restaurant/floor/state/floor_plan_editor_controller.h"
 
 #include "data/api/restaurant/floor_plan_api_provider.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include "data/api/uncertain_outcome.h"
 

@@ -3,8 +3,6 @@
 #include "data/api/request_failure.h"
 #include "data/repositories/restaurant/floor_plan_repository.h"
 #include "features/restaurant/common/state/restaurant_change_signals_provider.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
-#include "features/restaurant/floor/state/floor_plan_repository_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -14,6 +12,8 @@
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/floor_plan_repository_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

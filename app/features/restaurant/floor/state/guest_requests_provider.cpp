@@ -2,8 +2,6 @@
 
 #include "data/api/restaurant/table_qr_api.h"
 #include "data/api/restaurant/table_qr_api_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/kds_failure.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
@@ -13,6 +11,8 @@
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -170,7 +170,7 @@ const Provider<std::chrono::milliseconds> guestRequestsPollingIntervalProvider(
 
 const NotifierProvider<GuestRequestsNotifier> guestRequestsProvider(
     [](Ref &ref) {
-        const auto session = ref.watchSelect(authProvider, [](const AuthState &auth) {
+        const auto session = ref.watchSelect(sessionContextProvider, [](const AuthState &auth) {
             const auto &store = auth.selectedStore();
             return std::make_pair(store ? std::optional<QString>(store->id()) : std::nullopt,
                                   auth.selectedStoreBackend());

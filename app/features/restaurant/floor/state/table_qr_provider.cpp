@@ -4,8 +4,6 @@
 #include "data/api/restaurant/floor_plan_api_provider.h"
 #include "data/api/restaurant/table_qr_api.h"
 #include "data/api/restaurant/table_qr_api_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/external_url_opener.h"
 #include "foundation/state/provider_container.h"
@@ -13,6 +11,8 @@
 #include "foundation/state/store_scoped_tag.h"
 #include "services/printing/restaurant/table_qr_card.h"
 #include "services/printing/system_printing.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <QtCore/QUrl>
 
@@ -28,7 +28,7 @@ using TableQrSessionKey = std::pair<std::optional<QString>, std::optional<StoreB
 // Each read is made again when the signed-in user's store or its backend changes.
 void tableQrWatchSession(Ref &ref)
 {
-    ref.watchSelect(authProvider, [](const AuthState &auth) -> TableQrSessionKey {
+    ref.watchSelect(sessionContextProvider, [](const AuthState &auth) -> TableQrSessionKey {
         const auto &store = auth.selectedStore();
         return {store ? std::optional<QString>(store->id()) : std::nullopt,
                 auth.selectedStoreBackend()};
@@ -165,7 +165,7 @@ QCoro::Task<> repairTableQr(ProviderContainer &container, QString tableId)
 
 QCoro::Task<bool> printTableQrCard(ProviderContainer &container, Json detail)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     TableQrCardContent content;
     content.storeName = auth.selectedStore() ? auth.selectedStore()->name() : u"No Store"_s;
     content.tableName = json::toQString(json::member(detail, "name"));

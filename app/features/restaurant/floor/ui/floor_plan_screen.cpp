@@ -1,6 +1,5 @@
 #include "features/restaurant/floor/ui/floor_plan_screen.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/floor/ui/floor_grid_view.h"
 #include "features/restaurant/floor/ui/floor_plan_view.h"
@@ -9,6 +8,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/fitted_text.h"

@@ -1,6 +1,5 @@
 #include "features/restaurant/floor/ui/floor_service_actions.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/state/restaurant_order_entry_args.h"
 #include "features/restaurant/floor/state/floor_order_actions.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
@@ -11,6 +10,7 @@
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/router/built_screens.h"

@@ -1,13 +1,13 @@
 #include "features/restaurant/floor/ui/guest_requests_screen.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_realtime_provider.h"
 #include "features/restaurant/common/ui/restaurant_alert_sound.h"
 #include "features/restaurant/floor/state/guest_requests_provider.h"
 #include "foundation/platform/app_lifecycle.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -148,7 +148,7 @@ GuestRequestsScreen::GuestRequestsScreen(ProviderContainer &container,
             present();
         });
     m_session = m_container.listenSelect(
-        authProvider,
+        sessionContextProvider,
         [](const AuthState &auth) -> GuestRequestsSessionKey {
             const auto &store = auth.selectedStore();
             return {store ? std::optional<QString>(store->id()) : std::nullopt,
@@ -243,7 +243,7 @@ void GuestRequestsScreen::followVisibility()
 void GuestRequestsScreen::listenRealtime()
 {
     m_realtime.close();
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const auto &store = auth.selectedStore();
     if (!store || auth.selectedStoreBackend() != StoreBackend::restaurant)
         return;

@@ -1,10 +1,10 @@
 #include "features/restaurant/history/state/order_history_controller.h"
 
 #include "data/api/restaurant/restaurant_order_api_provider.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
@@ -85,7 +85,7 @@ QString orderHistoryCurrency(const std::optional<QString> &own, ProviderContaine
 {
     if (own && !own->isEmpty())
         return *own;
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (auth.selectedStore()) {
         const std::optional<QString> store = auth.selectedStore()->currency();
         if (store && !store->isEmpty())

@@ -2,12 +2,12 @@
 
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/history/state/order_history_controller.h"
 #include "foundation/state/provider_container.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -24,7 +24,7 @@ Q_LOGGING_CATEGORY(lcOrderHistoryDetails, "kelvra.restaurant.order_history_detai
 
 std::optional<QString> orderHistoryDetailsStoreId(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->id();

@@ -2,8 +2,6 @@
 
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/kitchen_api.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
 #include "features/restaurant/common/state/restaurant_change_signals_provider.h"
 #include "foundation/config/env_config.h"
@@ -15,6 +13,8 @@
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSet>
@@ -804,7 +804,7 @@ const Provider<std::chrono::milliseconds> kdsPollingIntervalProvider(
 
 const NotifierProvider<KdsNotifier> kdsProvider(
     [](Ref &ref) {
-        ref.watchSelect(authProvider, [](const AuthState &auth) {
+        ref.watchSelect(sessionContextProvider, [](const AuthState &auth) {
             const auto &store = auth.selectedStore();
             return std::make_pair(store ? std::optional<QString>(store->id()) : std::nullopt,
                                   auth.selectedStoreBackend());

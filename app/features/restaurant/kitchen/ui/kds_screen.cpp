@@ -1,6 +1,5 @@
 #include "features/restaurant/kitchen/ui/kds_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
 #include "features/restaurant/common/state/restaurant_realtime_provider.h"
 #include "features/restaurant/kitchen/state/kds_provider.h"
@@ -11,6 +10,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -229,7 +229,7 @@ KdsScreen::KdsScreen(ProviderContainer &container, std::shared_ptr<AlertSound> s
         });
     m_printingAttention = m_container.read(kdsDevicePrintingProvider).message().has_value();
     m_session = m_container.listenSelect(
-        authProvider,
+        sessionContextProvider,
         [](const AuthState &auth) -> KdsScreenSessionKey {
             const auto &store = auth.selectedStore();
             return {store ? std::optional<QString>(store->id()) : std::nullopt,
@@ -366,7 +366,7 @@ void KdsScreen::stopPolling()
 void KdsScreen::listenRealtime()
 {
     m_realtime.close();
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const auto &store = auth.selectedStore();
     if (!store || auth.selectedStoreBackend() != StoreBackend::restaurant)
         return;

@@ -1,9 +1,9 @@
 #include "features/restaurant/menu/state/menu_editor_form.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/state/menu_dialog_text.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <memory>
 #include <utility>

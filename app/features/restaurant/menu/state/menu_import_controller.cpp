@@ -7,9 +7,9 @@
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

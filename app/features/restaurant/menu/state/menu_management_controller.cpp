@@ -1,11 +1,11 @@
 #include "features/restaurant/menu/state/menu_management_controller.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
-#include "features/restaurant/menu/state/menu_repository_provider.h"
 #include "features/restaurant/menu/state/restaurant_menu_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/menu_repository_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "features/restaurant/menu/state/menu_sheets_controller.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/state/menu_management_controller.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <algorithm>
 #include <memory>

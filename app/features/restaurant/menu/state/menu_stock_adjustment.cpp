@@ -4,11 +4,11 @@
 #include "data/api/restaurant/menu_api.h"
 #include "data/api/restaurant/menu_api_provider.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/json.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "features/restaurant/menu/state/modifier_management_controller.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/menu/state/modifier_editor_form.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <memory>
 #include <utility>

@@ -7,14 +7,14 @@
 #include "data/api/restaurant/modifier_api.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "data/repositories/restaurant/menu_repository.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/state/restaurant_request_failure.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
-#include "features/restaurant/menu/state/menu_repository_provider.h"
 #include "features/restaurant/menu/state/restaurant_menu_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/menu_repository_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <exception>
 #include <stdexcept>

@@ -1,10 +1,6 @@
 #include "features/restaurant/menu/state/restaurant_menu_provider.h"
 
 #include "data/repositories/restaurant/menu_repository.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
-#include "features/restaurant/menu/state/menu_repository_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -13,6 +9,10 @@
 #include "foundation/utils/async/first_within.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/auth_state.h"
+#include "session/entries/menu_repository_provider.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/session_context.h"
 
 #include <exception>
 #include <utility>
@@ -352,7 +352,7 @@ const NotifierProvider<RestaurantMenuNotifier> restaurantMenuProvider(
         Clock &clock = *ref.read(clockProvider);
         ProviderContainer *container = &ref.container();
         auto storeId = [container]() -> std::optional<QString> {
-            const AuthState auth = container->read(authProvider);
+            const AuthState auth = container->read(sessionContextProvider);
             if (auth.selectedStoreBackend() == StoreBackend::restaurant)
                 return container->read(selectedRestaurantIdProvider);
             const SessionState session = container->read(sessionProvider);

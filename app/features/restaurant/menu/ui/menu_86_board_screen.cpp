@@ -1,12 +1,12 @@
 #include "features/restaurant/menu/ui/menu_86_board_screen.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/menu/state/menu_86_board_model.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"

@@ -1,10 +1,10 @@
 #include "features/restaurant/menu/ui/menu_item_editor_dialog.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/ui/menu_dialog_parts.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/ui/menu_item_photo_section.h"
 #include "foundation/state/provider_container.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -98,7 +98,7 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
                                            std::optional<MenuItemModel> item)
     : MenuSaveDialog(parent, container, u"[MenuItemEditor] save"_s)
     , m_form(std::move(item), container.read(menuAdminProvider),
-             MenuItemForm::currencyPrefixOf(container.read(authProvider).selectedStore()))
+             MenuItemForm::currencyPrefixOf(container.read(sessionContextProvider).selectedStore()))
 {
     setObjectName(u"menuItemEditorDialog"_s);
     setModal(true);

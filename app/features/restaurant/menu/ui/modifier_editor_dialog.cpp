@@ -1,7 +1,7 @@
 #include "features/restaurant/menu/ui/modifier_editor_dialog.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"

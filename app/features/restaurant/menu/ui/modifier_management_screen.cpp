@@ -1,11 +1,11 @@
 #include "features/restaurant/menu/ui/modifier_management_screen.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/menu/state/modifier_management_provider.h"
 #include "features/restaurant/menu/ui/modifier_editor_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"

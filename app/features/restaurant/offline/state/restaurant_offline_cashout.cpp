@@ -1,7 +1,5 @@
 #include "features/restaurant/offline/state/restaurant_offline_cashout.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
@@ -9,6 +7,8 @@
 #include "foundation/state/provider_container.h"
 #include "services/restaurant_offline/restaurant_offline_receipt.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +39,7 @@ QCoro::Task<bool> printOfflineReceipt(ProviderContainer &container, RestaurantOr
     const std::optional<Json> record = co_await std::move(reading);
     if (!record)
         throw RestaurantOfflineStateError(u"Offline draft is unavailable."_s);
-    const AuthState &auth = container.read(authProvider);
+    const AuthState &auth = container.read(sessionContextProvider);
     const QString storeName = auth.selectedStore() ? auth.selectedStore()->name() : QString();
     ReceiptData receipt = restaurantOfflineReceipt(order, *record, storeName, check);
 

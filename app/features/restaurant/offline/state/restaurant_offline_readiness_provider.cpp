@@ -2,8 +2,6 @@
 
 #include "data/api/failure_sentence.h"
 #include "data/api/request_failure.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_change_signals_provider.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
@@ -18,6 +16,8 @@
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 
@@ -425,7 +425,7 @@ QCoro::Task<> RestaurantOfflineReadinessNotifier::requireReady()
 
 const NotifierProvider<RestaurantOfflineReadinessNotifier> restaurantOfflineReadinessProvider(
     [](Ref &ref) {
-        const ReadinessScope scope = ref.watchSelect(authProvider, readinessScopeOf);
+        const ReadinessScope scope = ref.watchSelect(sessionContextProvider, readinessScopeOf);
         if (!scope.restaurantBackend || scope.storeId.isEmpty() || scope.staffId.isEmpty())
             return std::make_shared<RestaurantOfflineReadinessNotifier>();
 

@@ -2,13 +2,13 @@
 
 #include "data/local/database/watch_subscription.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,5 @@
 #include "features/restaurant/orders/state/order_action_forms.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/customer_display/state/customer_display_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "foundation/state/provider_container.h"
@@ -8,6 +7,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "services/multi_window/restaurant_customer_display_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -270,7 +270,8 @@ QCoro::Task<bool> publishOrderOnCustomerDisplay(ProviderContainer &container,
     const std::shared_ptr<RestaurantCustomerDisplayService> display =
         container.read(restaurantCustomerDisplayServiceProvider);
     std::optional<QString> currency;
-    if (const std::optional<StoreModel> store = container.read(authProvider).selectedStore())
+    if (const std::optional<StoreModel> store =
+            container.read(sessionContextProvider).selectedStore())
         currency = store->currency();
     auto publishing = display->publishOrder(std::move(order), std::move(currency));
     co_return co_await std::move(publishing);

@@ -1,6 +1,5 @@
 #include "features/restaurant/orders/state/order_entry_state.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/menu/state/restaurant_menu_provider.h"
@@ -11,6 +10,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
 #include "services/restaurant_barcode_lookup_service.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -134,7 +134,7 @@ bool OrderEntryState::showsProgress() const
 
 std::optional<QString> OrderEntryState::storeCurrency() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->currency();
@@ -450,7 +450,7 @@ QCoro::Task<> OrderEntryState::scanMenuItem()
     }
     m_lastScanCode = code;
     m_lastScanAt = now;
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     const QString storeId = auth.selectedStore() ? auth.selectedStore()->id() : QString();
     if (storeId.isEmpty()) {
         if (m_ui.showError)

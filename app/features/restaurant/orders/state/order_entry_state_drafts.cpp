@@ -3,9 +3,9 @@
 
 #include "features/restaurant/orders/state/order_entry_state.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/session_context.h"
 
 #include <exception>
 #include <utility>
@@ -185,7 +185,7 @@ ServiceOrderDetailsArgs OrderEntryState::serviceDetailsArgs(bool forSend, Json r
 {
     ServiceOrderDetailsArgs args;
     args.orderType = m_orderType;
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     if (auth.selectedStore())
         args.countryCode = auth.selectedStore()->countryCode();
     args.regionDefaults = regionDefaults.is_object() ? std::move(regionDefaults) : Json::object();

@@ -2,8 +2,6 @@
 
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/customer_display/state/customer_display_provider.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
@@ -16,6 +14,8 @@
 #include "services/multi_window/restaurant_customer_display_service.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -188,7 +188,7 @@ QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
 
     OrderPaymentOpening opening;
     opening.order = *order;
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (auth.selectedStoreBackend() == StoreBackend::restaurant) {
         const std::shared_ptr<RestaurantOfflineSales> engine =
             container.read(restaurantOfflineSalesProvider);
@@ -214,7 +214,7 @@ QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
         start.refusal = order_payment_text::noBalance();
         co_return start;
     }
-    const AuthState now = container.read(authProvider);
+    const AuthState now = container.read(sessionContextProvider);
     QString currency = order->currency().value_or(QString());
     if (currency.isEmpty() && now.selectedStore())
         currency = now.selectedStore()->currency().value_or(QString());
@@ -644,7 +644,7 @@ QCoro::Task<> showOrderPaymentOnDisplay(ProviderContainer &container, OrderPayme
 
 std::optional<QString> orderPaymentRestaurantId(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->id();

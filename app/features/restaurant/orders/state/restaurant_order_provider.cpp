@@ -4,15 +4,15 @@
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -124,12 +124,13 @@ std::shared_ptr<RestaurantOrderApi> CurrentOrderNotifier::api() const
 
 bool CurrentOrderNotifier::restaurantBackend() const
 {
-    return m_container.read(authProvider).selectedStoreBackend() == StoreBackend::restaurant;
+    return m_container.read(sessionContextProvider).selectedStoreBackend() ==
+           StoreBackend::restaurant;
 }
 
 std::optional<QString> CurrentOrderNotifier::selectedStoreId() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->id();
@@ -258,7 +259,7 @@ QCoro::Task<std::optional<RestaurantOrderModel>>
 CurrentOrderNotifier::createOrder(RestaurantNewOrder request)
 {
     const LifeToken life = lifeToken();
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     if (!auth.selectedStore() || !auth.staff()) {
         CurrentOrderState::Changes changes;
         changes.isSaving = false;

@@ -2,12 +2,12 @@
 
 #include "data/api/restaurant/cash_drawer_api.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/parsing.h"
+#include "session/auth_state.h"
+#include "session/entries/cash_drawer_api_provider.h"
+#include "session/session_context.h"
 
 #include <exception>
 #include <utility>
@@ -29,7 +29,7 @@ CashDrawerForceCloseForm::CashDrawerForceCloseForm(ProviderContainer &container,
 
 std::optional<QString> CashDrawerForceCloseForm::selectedStore() const
 {
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     if (const auto &store = auth.selectedStore())
         return store->id();
     return std::nullopt;

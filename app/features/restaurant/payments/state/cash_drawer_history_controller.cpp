@@ -1,12 +1,12 @@
 #include "features/restaurant/payments/state/cash_drawer_history_controller.h"
 
 #include "data/api/restaurant/cash_drawer_api.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "session/auth_state.h"
+#include "session/entries/cash_drawer_api_provider.h"
+#include "session/session_context.h"
 
 #include <QtCore/QTimer>
 
@@ -136,7 +136,7 @@ CashDrawerHistoryController::CashDrawerHistoryController(ProviderContainer &cont
     , m_ui(std::move(ui))
 {
     m_restaurantWatch = m_container.listenSelect(
-        authProvider, cashDrawerHistoryScopeOf,
+        sessionContextProvider, cashDrawerHistoryScopeOf,
         [this](const CashDrawerHistoryScope *previous, const CashDrawerHistoryScope &next) {
             if (!previous || *previous != next)
                 restaurantChanged();

@@ -1,12 +1,12 @@
 #include "features/restaurant/payments/state/cash_report_document.h"
 
 #include "data/api/restaurant/cash_drawer_api.h"
-#include "features/restaurant/common/state/cash_drawer_api_provider.h"
 #include "features/restaurant/payments/state/cash_report.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/file_save.h"
 #include "services/printing/receipt_fonts.h"
+#include "session/entries/cash_drawer_api_provider.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QFontMetricsF>

@@ -3,8 +3,8 @@
 #include "data/api/failure_sentence.h"
 #include "data/api/restaurant/hotel_room_charge_api_provider.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <exception>
 #include <utility>

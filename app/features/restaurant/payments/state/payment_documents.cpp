@@ -2,13 +2,13 @@
 
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/file_save.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <memory>
 #include <utility>
@@ -19,7 +19,7 @@ namespace kelvra {
 
 std::optional<QString> paymentSelectedStoreId(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->id();

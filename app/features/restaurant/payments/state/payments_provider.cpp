@@ -2,10 +2,10 @@
 
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/payment_api_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>
@@ -243,7 +243,7 @@ QCoro::Task<> PaymentsNotifier::refund(QString paymentId, double amount, double 
 
 const NotifierProvider<PaymentsNotifier> paymentsProvider(
     [](Ref &ref) {
-        const PaymentsScope scope = ref.watchSelect(authProvider, paymentsScopeOf);
+        const PaymentsScope scope = ref.watchSelect(sessionContextProvider, paymentsScopeOf);
         return std::make_shared<PaymentsNotifier>(ref.watch(paymentApiProvider), scope.storeId);
     },
     ProviderOptions{u"paymentsProvider"_s, true,

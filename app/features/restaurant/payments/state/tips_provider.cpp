@@ -4,11 +4,11 @@
 #include "data/api/restaurant/tip_api.h"
 #include "data/api/restaurant/tip_api_provider.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <exception>
 #include <utility>

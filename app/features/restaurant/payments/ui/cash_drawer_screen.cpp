@@ -1,11 +1,11 @@
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/payments/state/cash_report.h"
 #include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
 #include "features/restaurant/payments/ui/cash_report_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -115,9 +115,10 @@ CashDrawerScreen::CashDrawerScreen(ProviderContainer &container, OpenHistory ope
         cashDrawerProvider,
         [this](const CashDrawerState *, const CashDrawerState &state) { render(state); });
     // The holder is made anew for another restaurant (or its backend or currency).
-    m_authWatch = m_container.listen(authProvider, [this](const AuthState *, const AuthState &) {
-        QTimer::singleShot(0, this, [this] { followRestaurant(); });
-    });
+    m_authWatch =
+        m_container.listen(sessionContextProvider, [this](const AuthState *, const AuthState &) {
+            QTimer::singleShot(0, this, [this] { followRestaurant(); });
+        });
     render(drawer()->state());
 }
 

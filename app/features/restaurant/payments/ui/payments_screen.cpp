@@ -1,12 +1,12 @@
 #include "features/restaurant/payments/ui/payments_screen.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/payments/state/payment_documents.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/line_icon.h"

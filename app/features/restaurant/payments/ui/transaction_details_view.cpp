@@ -1,8 +1,5 @@
 #include "features/restaurant/payments/ui/transaction_details_view.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/ui/document_preview_dialog.h"
 #include "features/restaurant/common/ui/email_receipt_dialog.h"
 #include "features/restaurant/payments/state/payment_documents.h"
@@ -10,6 +7,9 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -215,7 +215,7 @@ QWidget *TransactionDetailsView::buildSummary()
     column->addWidget(transactionText(t.processedAt(), u"bodySmall"_s, box));
 
     // The restaurant's currency, else the store's when the answer names none.
-    const AuthState auth = m_container.read(authProvider);
+    const AuthState auth = m_container.read(sessionContextProvider);
     std::optional<QString> storeCurrency;
     if (auth.selectedStore())
         storeCurrency = auth.selectedStore()->currency();

@@ -3,9 +3,7 @@
 #include "data/api/restaurant/kitchen_station_api.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
-#include "features/restaurant/common/state/kitchen_station_api_provider.h"
 #include "features/restaurant/common/state/restaurant_change_signals_provider.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/settings/state/preparation_setup_model.h"
 #include "foundation/state/provider_container.h"
@@ -13,6 +11,8 @@
 #include "services/printing/bluetooth_printer_service.h"
 #include "services/printing/printer_queues.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
+#include "session/entries/kitchen_station_api_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "features/restaurant/settings/ui/preparation_printer_settings_screen.h"
 
 #include "features/restaurant/common/state/kds_device_printing.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/settings/state/preparation_setup_controller.h"
 #include "features/restaurant/settings/state/preparation_setup_model.h"
 #include "features/restaurant/settings/ui/preparation_setup_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"

@@ -1,8 +1,6 @@
 #include "features/restaurant/settings/ui/restaurant_printers_screen.h"
 
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "features/restaurant/common/state/restaurant_preparation_order_errors_provider.h"
 #include "features/restaurant/settings/state/restaurant_printers_model.h"
 #include "features/settings/state/thermal_printer_provider.h"
@@ -12,6 +10,8 @@
 #include "foundation/utils/async/shared_result.h"
 #include "services/printing/restaurant/restaurant_document_service.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/divider.h"
@@ -107,7 +107,7 @@ QLabel *restaurantPrintersTitle(const QString &text, QWidget *parent, double sca
 
 QString restaurantPrintersStoreOf(ProviderContainer &container)
 {
-    const AuthState &auth = container.read(authProvider);
+    const AuthState &auth = container.read(sessionContextProvider);
     return auth.selectedStore() ? auth.selectedStore()->id() : QString();
 }
 
@@ -192,7 +192,7 @@ RestaurantPrintersScreen::RestaurantPrintersScreen(ProviderContainer &container,
     m_column->addStretch(1);
 
     m_storeWatch = m_container.listenSelect(
-        authProvider,
+        sessionContextProvider,
         [](const AuthState &auth) -> std::optional<QString> {
             if (!auth.selectedStore())
                 return std::nullopt;
@@ -222,7 +222,7 @@ bool RestaurantPrintersScreen::isSettled() const
 
 std::optional<QString> RestaurantPrintersScreen::selectedStoreId() const
 {
-    const AuthState &auth = m_container.read(authProvider);
+    const AuthState &auth = m_container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->id();

@@ -1,7 +1,6 @@
 #include "features/restaurant/settings/ui/restaurant_settings_screen.h"
 
 #include "data/models/restaurant/restaurant_concept.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "features/restaurant/settings/state/restaurant_platform_config_provider.h"
@@ -10,6 +9,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -129,7 +129,7 @@ QCoro::Task<bool> restaurantProfileWriteOn(std::shared_ptr<RestaurantSettingsNot
 
 std::optional<QString> restaurantSettingsStoreOf(ProviderContainer &container)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (!auth.selectedStore())
         return std::nullopt;
     return auth.selectedStore()->id();
@@ -487,7 +487,7 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
     m_profileWatch = m_container.listen(restaurantServiceProfileProvider,
                                         [this](const auto *, const auto &) { showState(); });
     m_storeWatch = m_container.listenSelect(
-        authProvider,
+        sessionContextProvider,
         [](const AuthState &auth) -> std::optional<QString> {
             if (!auth.selectedStore())
                 return std::nullopt;

@@ -1,8 +1,8 @@
 #include "features/restaurant/shell/ui/restaurant_home_page.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/ui/restaurant_home_parts.h"
 #include "foundation/state/provider_container.h"
+#include "session/session_context.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/shell/account_menu_button.h"
 
@@ -65,9 +65,10 @@ RestaurantHomePage::RestaurantHomePage(ProviderContainer &container, QWidget *pa
     column->addWidget(divider);
     column->addStretch(1);
 
-    m_session = container.listen(
-        authProvider, [this](const AuthState *, const AuthState &next) { present(next); });
-    present(container.read(authProvider));
+    m_session =
+        container.listen(sessionContextProvider,
+                         [this](const AuthState *, const AuthState &next) { present(next); });
+    present(container.read(sessionContextProvider));
 }
 
 RestaurantHomePage::~RestaurantHomePage()

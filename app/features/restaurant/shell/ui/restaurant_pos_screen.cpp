@@ -1,6 +1,5 @@
 #include "features/restaurant/shell/ui/restaurant_pos_screen.h"
 
-#include "features/auth/state/auth_provider.h"
 #include "features/restaurant/common/state/restaurant_destinations.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/common/ui/restaurant_home_parts.h"
@@ -13,6 +12,7 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
+#include "session/session_context.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/account_menu_button.h"
 
@@ -106,7 +106,7 @@ RestaurantPosScreen::RestaurantPosScreen(ProviderContainer &container, Router &r
     setObjectName(u"restaurantPosScreen"_s);
     m_faces = new QStackedLayout(this);
     m_faces->setContentsMargins(0, 0, 0, 0);
-    m_session = m_container.listen(authProvider,
+    m_session = m_container.listen(sessionContextProvider,
                                    [this](const AuthState *, const AuthState &) { rebuild(); });
     m_profile = m_container.listen(
         restaurantServiceProfileProvider,
@@ -178,7 +178,7 @@ bool RestaurantPosScreen::showDestination(const QString &key)
 
 void RestaurantPosScreen::rebuild()
 {
-    const AuthState session = m_container.read(authProvider);
+    const AuthState session = m_container.read(sessionContextProvider);
     const RestaurantServiceProfile profile = m_container.read(restaurantServiceProfileProvider);
     const BuiltScreens built = m_container.read(builtScreensProvider);
     const bool ownerOrAdmin = restaurantPosOwnerOrAdmin(session);

@@ -1,11 +1,11 @@
 #include "features/restaurant/staff/state/announcement_editor_form.h"
 
 #include "data/api/uncertain_outcome.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/staff_ops_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/auth_state.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/session_context.h"
 
 #include <utility>
 
@@ -28,7 +28,7 @@ AnnouncementEditorForm::AnnouncementEditorForm(ProviderContainer &container, New
     , m_key(std::move(newKey))
     , m_kind(kinds().first().value)
 {
-    const AuthState auth = container.read(authProvider);
+    const AuthState auth = container.read(sessionContextProvider);
     if (const auto &store = auth.selectedStore())
         m_restaurantName = store->name();
 }

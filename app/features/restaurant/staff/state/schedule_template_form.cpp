@@ -3,10 +3,10 @@
 #include "data/api/restaurant/schedule_template_api.h"
 #include "data/api/restaurant/schedule_template_api_provider.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/schedule_label.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <cmath>
 #include <exception>

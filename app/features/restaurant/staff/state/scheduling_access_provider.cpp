@@ -3,14 +3,14 @@
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/staff_api.h"
 #include "data/api/restaurant/staff_api_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
-#include "features/restaurant/staff/state/staff_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/json.h"
+#include "session/auth_state.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/entries/staff_repository_provider.h"
+#include "session/session_context.h"
 
 #include <QtCore/QStringList>
 
@@ -36,7 +36,7 @@ SchedulingActor schedulingActorOf(const AuthState &auth)
 
 QCoro::Task<bool> schedulingManagerOf(Ref &ref)
 {
-    ref.watchSelect(authProvider, schedulingActorOf);
+    ref.watchSelect(sessionContextProvider, schedulingActorOf);
     const std::optional<QString> restaurant = ref.watch(selectedRestaurantIdProvider);
     const std::shared_ptr<StaffApi> api = ref.watch(staffApiProvider);
     if (!restaurant)

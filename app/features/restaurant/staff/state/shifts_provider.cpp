@@ -1,12 +1,12 @@
 #include "features/restaurant/staff/state/shifts_provider.h"
 
 #include "data/api/restaurant/shift_api_provider.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <exception>
 #include <utility>

@@ -5,13 +5,13 @@
 #include "data/api/restaurant/staff_hr_api.h"
 #include "data/api/restaurant/staff_hr_api_provider.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <exception>
 #include <utility>

@@ -3,10 +3,10 @@
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/restaurant/staff_repository.h"
-#include "features/restaurant/staff/state/staff_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/staff_repository_provider.h"
 
 #include <QtCore/QStringList>
 

@@ -2,9 +2,9 @@
 
 #include "data/api/restaurant/time_clock_api.h"
 #include "data/api/restaurant/time_clock_api_provider.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/restaurant_context_provider.h"
 
 #include <QtCore/QPointer>
 

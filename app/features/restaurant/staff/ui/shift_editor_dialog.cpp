@@ -1,6 +1,5 @@
 #include "features/restaurant/staff/ui/shift_editor_dialog.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/schedule_label.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "features/restaurant/staff/state/shift_editor_save.h"
@@ -8,6 +7,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"

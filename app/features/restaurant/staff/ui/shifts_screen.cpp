@@ -1,6 +1,5 @@
 #include "features/restaurant/staff/ui/shifts_screen.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/staff/state/schedule_label.h"
@@ -14,6 +13,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"

@@ -1,10 +1,10 @@
 #include "features/restaurant/staff/ui/staff_dialogs.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/staff_management_model.h"
 #include "features/restaurant/staff/state/staff_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"

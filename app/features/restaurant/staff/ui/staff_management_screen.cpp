@@ -1,7 +1,5 @@
 #include "features/restaurant/staff/ui/staff_management_screen.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/staff/state/staff_provider.h"
 #include "features/restaurant/staff/ui/staff_dialogs.h"
@@ -9,6 +7,8 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/restaurant_context_provider.h"
+#include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -482,7 +482,8 @@ QFrame *StaffManagementScreen::makeCard(const RestaurantStaffModel &member, bool
                                          u"staffPin"_s, card, false)
                          : staffIconLine(LineIcon::lockOpen, colors.onSurfaceVariant,
                                          staffPinLine(false), u"staffPin"_s, card, true));
-    const std::optional<StoreModel> store = m_container.read(authProvider).selectedStore();
+    const std::optional<StoreModel> store =
+        m_container.read(sessionContextProvider).selectedStore();
     if (const std::optional<QString> rate =
             staffRateLine(member, store ? store->currency() : std::nullopt)) {
         QLabel *rateLabel = styledPlainLabel(*rate, u"bodySmall"_s, card);
@@ -552,7 +553,7 @@ QCoro::Task<> StaffManagementScreen::addMember()
 {
     const std::shared_ptr<StaffNotifier> holder = m_container.notifier(staffProvider);
     holder->clearError();
-    const AuthState &session = m_container.read(authProvider);
+    const AuthState &session = m_container.read(sessionContextProvider);
     const std::optional<QString> currency =
         session.selectedStore() ? session.selectedStore()->currency() : std::nullopt;
     // One key for the dialog: a save repeated after an unanswered one is the same create.
@@ -570,7 +571,7 @@ QCoro::Task<> StaffManagementScreen::editMember(RestaurantStaffModel member)
 {
     const std::shared_ptr<StaffNotifier> holder = m_container.notifier(staffProvider);
     holder->clearError();
-    const AuthState &session = m_container.read(authProvider);
+    const AuthState &session = m_container.read(sessionContextProvider);
     const std::optional<QString> currency =
         session.selectedStore() ? session.selectedStore()->currency() : std::nullopt;
     const QString id = member.id();

@@ -1,6 +1,5 @@
 #include "features/restaurant/staff/ui/staff_ops_screen.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/staff/state/staff_ops_provider.h"
@@ -8,6 +7,7 @@
 #include "features/restaurant/staff/ui/announcement_editor_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"

@@ -1,9 +1,9 @@
 #include "features/restaurant/staff/ui/time_clock_pin_dialog.h"
 
-#include "features/restaurant/common/state/restaurant_context_provider.h"
 #include "features/restaurant/staff/state/time_clock_pin_form.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"

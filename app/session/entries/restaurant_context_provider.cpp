@@ -1,8 +1,8 @@
-#include "features/restaurant/common/state/restaurant_context_provider.h"
+#include "session/entries/restaurant_context_provider.h"
 
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/state/ref.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <utility>
 
@@ -24,7 +24,7 @@ RestaurantContextPair restaurantContextPair(const AuthState &auth)
 
 const Provider<std::optional<QString>> selectedRestaurantIdProvider(
     [](Ref &ref) -> std::optional<QString> {
-        const auto [backend, id] = ref.watchSelect(authProvider, restaurantContextPair);
+        const auto [backend, id] = ref.watchSelect(sessionContextProvider, restaurantContextPair);
         if (backend != StoreBackend::restaurant)
             return std::nullopt;
         // Trimming only decides whether the identifier counts; it is handed on as stored.
@@ -38,10 +38,11 @@ const Provider<std::optional<QString>> selectedRestaurantCurrencyProvider(
     [](Ref &ref) -> std::optional<QString> {
         if (!ref.watch(selectedRestaurantIdProvider))
             return std::nullopt;
-        return ref.watchSelect(authProvider, [](const AuthState &auth) -> std::optional<QString> {
-            const auto &store = auth.selectedStore();
-            return store ? store->currency() : std::nullopt;
-        });
+        return ref.watchSelect(sessionContextProvider,
+                               [](const AuthState &auth) -> std::optional<QString> {
+                                   const auto &store = auth.selectedStore();
+                                   return store ? store->currency() : std::nullopt;
+                               });
     },
     ProviderOptions{u"selectedRestaurantCurrencyProvider"_s});
 

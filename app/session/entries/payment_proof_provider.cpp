@@ -1,4 +1,4 @@
-#include "features/checkout/state/payment_proof_provider.h"
+#include "session/entries/payment_proof_provider.h"
 
 #include "data/api/http_providers.h"
 #include "foundation/state/ref.h"

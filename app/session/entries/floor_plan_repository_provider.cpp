@@ -1,4 +1,4 @@
-#include "features/restaurant/floor/state/floor_plan_repository_provider.h"
+#include "session/entries/floor_plan_repository_provider.h"
 
 #include "data/api/restaurant/floor_plan_api_provider.h"
 #include "data/local/database/app_database.h"

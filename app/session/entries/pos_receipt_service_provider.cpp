@@ -1,12 +1,12 @@
-#include "features/settings/state/pos_receipt_service_provider.h"
+#include "session/entries/pos_receipt_service_provider.h"
 
 #include "data/api/http_providers.h"
 #include "data/local/database/database_provider.h"
-#include "features/auth/state/auth_provider.h"
-#include "features/auth/state/auth_state.h"
 #include "foundation/constants/store_backend.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "session/auth_state.h"
+#include "session/session_context.h"
 
 #include <optional>
 #include <tuple>
@@ -46,17 +46,19 @@ PosReceiptContext posReceiptContextOf(const AuthState &auth)
 
 const Provider<std::shared_ptr<PosReceiptService>> posReceiptServiceProvider(
     [](Ref &ref) {
-        const PosReceiptSessionKey key = ref.watchSelect(authProvider, posReceiptSessionKey);
+        const PosReceiptSessionKey key =
+            ref.watchSelect(sessionContextProvider, posReceiptSessionKey);
         ProviderContainer *container = &ref.container();
         // The session is read again on every check: a service kept past a sign-in change
         // must stop acting at once, not when its entry is rebuilt.
         auto isCurrent = [container, key] {
-            const PosReceiptSessionKey now = posReceiptSessionKey(container->read(authProvider));
+            const PosReceiptSessionKey now =
+                posReceiptSessionKey(container->read(sessionContextProvider));
             return now == key && std::get<3>(now) == StoreBackend::retail;
         };
         return std::make_shared<PosReceiptService>(
             ref.watch(databaseProvider), ref.watch(apiClientProvider),
-            posReceiptContextOf(ref.read(authProvider)), std::move(isCurrent));
+            posReceiptContextOf(ref.read(sessionContextProvider)), std::move(isCurrent));
     },
     ProviderOptions{u"posReceiptServiceProvider"_s});
 

@@ -1,4 +1,4 @@
-#include "features/sessions/state/session_repository_provider.h"
+#include "session/entries/session_repository_provider.h"
 
 #include "data/api/endpoints/session_api.h"
 #include "data/local/database/database_provider.h"

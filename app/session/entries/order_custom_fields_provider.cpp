@@ -1,4 +1,4 @@
-#include "features/orders/state/order_custom_fields_provider.h"
+#include "session/entries/order_custom_fields_provider.h"
 
 #include "data/api/endpoints/pos_api.h"
 #include "data/models/record_format_exception.h"

@@ -1,4 +1,4 @@
-#include "features/restaurant/menu/state/menu_repository_provider.h"
+#include "session/entries/menu_repository_provider.h"
 
 #include "data/api/restaurant/menu_api_provider.h"
 #include "data/local/database/app_database.h"

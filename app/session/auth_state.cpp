@@ -1,4 +1,4 @@
-#include "features/auth/state/auth_state.h"
+#include "session/auth_state.h"
 
 #include <initializer_list>
 

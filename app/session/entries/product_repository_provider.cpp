@@ -1,4 +1,4 @@
-#include "features/register/state/product_repository_provider.h"
+#include "session/entries/product_repository_provider.h"
 
 #include "data/api/endpoints/product_api.h"
 #include "data/api/http_providers.h"

@@ -1,4 +1,4 @@
-#include "features/restaurant/staff/state/staff_repository_provider.h"
+#include "session/entries/staff_repository_provider.h"
 
 #include "data/api/restaurant/staff_api_provider.h"
 #include "foundation/state/provider_container.h"

@@ -1,4 +1,4 @@
-#include "features/auth/state/location_repository_provider.h"
+#include "session/entries/location_repository_provider.h"
 
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/cache_forget_steps.h"

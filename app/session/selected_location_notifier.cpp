@@ -1,7 +1,6 @@
-#include "features/auth/state/selected_location_notifier.h"
+#include "session/selected_location_notifier.h"
 
 #include "data/repositories/location_repository.h"
-#include "features/auth/state/location_repository_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -9,6 +8,7 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/log.h"
+#include "session/entries/location_repository_provider.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 

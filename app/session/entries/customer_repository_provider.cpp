@@ -1,4 +1,4 @@
-#include "features/customers/state/customer_repository_provider.h"
+#include "session/entries/customer_repository_provider.h"
 
 #include "data/api/endpoints/customers_api.h"
 #include "data/local/cache_forget_steps.h"
