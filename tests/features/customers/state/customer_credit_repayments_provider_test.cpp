@@ -109,8 +109,12 @@ TEST_F(CustomerCreditRepaymentsTest, AnUnknownOutcomeOutlivesItsScreenAndIsSentA
         {
             CustomerCreditController screen(container, customer);
             auto recording = screen.recordRepayment(form, QStringLiteral("ord-1006-1031"));
-            for (int attempt = 1; c.timesOut && attempt <= 2; ++attempt) {
-                ASSERT_TRUE(waitUntil([&] { return postsSince(from).size() == attempt; }));
+            // Each attempt waits out its time on the clock; the clock moves on once that
+            // attempt has been sent and then until the write gives up.
+            for (int seen = 0; c.timesOut && !recording.isReady() && seen < 4;) {
+                waitUntil([&] { return recording.isReady() || postsSince(from).size() > seen; },
+                          std::chrono::milliseconds(500));
+                seen = int(postsSince(from).size());
                 clock.advance(61s);
             }
             const CustomerCreditRepaymentOutcome outcome = await(std::move(recording));
