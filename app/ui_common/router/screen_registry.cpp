@@ -1,6 +1,6 @@
 #include "ui_common/router/screen_registry.h"
 
-#include "features/navigation/state/app_router.h"
+#include "foundation/router/app_home.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/route_error_page.h"

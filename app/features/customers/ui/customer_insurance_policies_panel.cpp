@@ -2,17 +2,17 @@
 
 #include "data/repositories/insurance_repository.h"
 #include "features/customers/state/customer_policies_controller.h"
+#include "features/customers/ui/customer_insurance_policy_dialog.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "ui_common/customers/customer_insurance_policy_dialog.h"
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
+#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>

@@ -349,11 +349,6 @@ std::vector<Route> appRoutes()
     return routes;
 }
 
-bool isAppHomeLocation(const QString &path)
-{
-    return path == u"/"_s || path == u"/restaurant"_s || path == u"/backoffice/dashboard"_s;
-}
-
 QString initialAppLocation(const QString &platformStartRoute)
 {
     if (platformStartRoute.isEmpty() || platformStartRoute == u"/"_s)

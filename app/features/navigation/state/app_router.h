@@ -15,6 +15,7 @@
 //   "embedded", "receiptPrinterMode", "openedFromOrder" (bool)  settings screens
 // TableOrderScreen and StockCountSessionScreen read the state's extra object themselves.
 
+#include "foundation/router/app_home.h"
 #include "foundation/router/refresh_listenable.h"
 #include "foundation/router/route.h"
 #include "foundation/router/router.h"
@@ -34,10 +35,6 @@ inline constexpr QLatin1StringView routeErrorScreen{"RouteErrorScreen"};
 inline constexpr int appRedirectLimit = 5;
 
 std::vector<Route> appRoutes();
-
-// Where a signed-in staff member lands: the register "/", the restaurant home "/restaurant"
-// and the administrators' dashboard "/backoffice/dashboard".
-bool isAppHomeLocation(const QString &path);
 
 // "/welcome", unless the platform reports a start route other than "/".
 QString initialAppLocation(const QString &platformStartRoute = {});

@@ -13,7 +13,7 @@
 #include "ui_common/action_runner.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/printing/pos_receipt_dialog.h"
+#include "ui_common/printing/pos_receipt_opener.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 

@@ -1,13 +1,12 @@
 #include "features/register/ui/checkout_address_picker.h"
 
 #include "data/models/customer_address_write.h"
-#include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/customers/state/customer_address_actions.h"
 #include "features/register/ui/address_form_dialog.h"
 #include "features/register/ui/checkout_choice_tile.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "session/entries/customer_repository_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/phone/country_chooser_sheet.h"
@@ -234,10 +233,8 @@ QCoro::Task<void> CheckoutAddressSheet::addCustom()
     setSaving(true);
     std::optional<CustomerAddress> chosen;
     try {
-        std::shared_ptr<CustomerRepository> repository =
-            m_container.read(customerRepositoryProvider);
         const CustomerModel updated =
-            co_await repository->addAddress(m_customer.id(), checkoutAddressWrite(*typed));
+            co_await addCustomerAddress(m_container, m_customer.id(), checkoutAddressWrite(*typed));
         chosen = storedCheckoutAddress(updated, *typed);
     } catch (const std::exception &failure) {
         if (self)

@@ -9,11 +9,11 @@
 #include "foundation/utils/clock_provider.h"
 #include "session/session_context.h"
 #include "ui_common/amount_input_filter.h"
-#include "ui_common/customers/customer_insurance_policy_dialog.h"
+#include "ui_common/customers/customer_insurance_policy_opener.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
+#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>

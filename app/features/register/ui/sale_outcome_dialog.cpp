@@ -10,7 +10,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/printing/pos_receipt_dialog.h"
+#include "ui_common/printing/pos_receipt_opener.h"
 
 #include <QtCore/QEasingCurve>
 #include <QtCore/QPointer>

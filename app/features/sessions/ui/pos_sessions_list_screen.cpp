@@ -1,6 +1,6 @@
 #include "features/sessions/ui/pos_sessions_list_screen.h"
 
-#include "data/repositories/session_repository.h"
+#include "features/sessions/state/session_force_close.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/session_admin_text.h"
 #include "foundation/router/router.h"
@@ -8,7 +8,6 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
-#include "session/entries/session_repository_provider.h"
 #include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -20,7 +19,7 @@
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
+#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtGui/QMouseEvent>
@@ -613,20 +612,14 @@ QCoro::Task<> PosSessionsListScreen::forceCloseFlow(SessionModel session)
         co_return;
 
     SnackBar::show(this, u"Force-closing session…"_s);
-    const auto repository = container.read(sessionRepositoryProvider);
     std::exception_ptr failure;
     std::optional<SessionModel> closed;
     try {
-        auto closing = repository->forceCloseSession(approval->token(), form->notes, form->reason,
-                                                     session.id(), form->closingCash);
+        auto closing = forceClosePosSession(container, approval->token(), form->notes, form->reason,
+                                            session.id(), form->closingCash);
         closed = co_await std::move(closing);
     } catch (...) {
         failure = std::current_exception();
-    }
-    if (closed) {
-        // The lists are the container's: they follow the close even when this page is gone.
-        container.invalidate(posSessionsListProvider);
-        container.invalidate(posSessionDetailProvider(session.id()));
     }
     if (!self)
         co_return;

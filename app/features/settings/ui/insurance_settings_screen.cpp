@@ -13,7 +13,7 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
+#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>

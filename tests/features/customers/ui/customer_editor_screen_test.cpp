@@ -6,6 +6,7 @@
 // (default first, delete with the promotion line, add with the default box). Pictured wide
 // and narrow.
 
+#include "features/auth/ui/step_up_dialog.h"
 #include "features/customers/ui/customer_addresses_section.h"
 #include "features/customers/ui/customer_editor_screen.h"
 #include "features/customers/ui/customer_editor_section_card.h"
@@ -23,7 +24,6 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/phone/country_chooser_sheet.h"
-#include "ui_common/step_up_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>

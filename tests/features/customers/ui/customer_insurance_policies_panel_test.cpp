@@ -6,15 +6,15 @@
 #include "features/customers/ui/customer_insurance_policies_panel.h"
 
 #include "data/repositories/insurance_repository.h"
+#include "features/auth/ui/step_up_dialog.h"
 #include "features/customers/state/customer_policies_controller.h"
+#include "features/customers/ui/customer_insurance_policy_dialog.h"
 #include "foundation/theme/app_theme.h"
 #include "support/backend_session_fixture.h"
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
-#include "ui_common/customers/customer_insurance_policy_dialog.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>

@@ -11,12 +11,12 @@
 #include "data/repositories/insurance_repository.h"
 #include "data/repositories/loyalty_repository.h"
 #include "features/auth/state/step_up_provider.h"
+#include "features/auth/ui/step_up_dialog.h"
 #include "features/checkout/state/checkout_model.h"
+#include "features/customers/ui/customer_insurance_policy_dialog.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "services/connectivity_service.h"
 #include "support/widget_snapshot.h"
-#include "ui_common/customers/customer_insurance_policy_dialog.h"
-#include "ui_common/step_up_dialog.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>

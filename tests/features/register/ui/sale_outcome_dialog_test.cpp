@@ -9,6 +9,7 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/checkout/state/checkout_model.h"
+#include "features/checkout/ui/pos_receipt_dialog.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/register/ui/sale_submission_ui.h"
 #include "features/settings/state/receipt_settings_provider.h"
@@ -20,7 +21,6 @@
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
-#include "ui_common/printing/pos_receipt_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>

@@ -2,6 +2,7 @@
 // and its footer, the force close with a manager's step-up approval, the detail's three tabs
 // and the Z-report saved into Downloads under a clean, fresh name.
 
+#include "features/auth/ui/step_up_dialog.h"
 #include "features/navigation/state/app_router.h"
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/pos_session_detail_screen.h"
@@ -22,7 +23,6 @@
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QDir>

@@ -6,6 +6,7 @@
 #include "features/settings/ui/insurance_settings_screen.h"
 
 #include "data/repositories/insurance_repository.h"
+#include "features/auth/ui/step_up_dialog.h"
 #include "foundation/theme/app_theme.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
@@ -14,7 +15,6 @@
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>

@@ -2,13 +2,12 @@
 // The one editor of a customer insurance policy, opened by the checkout and by the customer
 // screens: payer, member reference, subscriber, relationship, the two cover dates and (when
 // editing) the active switch. It answers the policy map to save, or nothing when cancelled;
-// it sends nothing itself.
-//
-//   auto map = co_await showCustomerInsurancePolicyDialog(parent, payers, initialPayerId,
-//                                                         existingPolicyOrNone, today);
+// it sends nothing itself. Other areas open it through showCustomerInsurancePolicyDialog
+// (ui_common/customers/customer_insurance_policy_opener.h), which this file fills.
 
 #include "features/customers/state/customer_insurance_policy_form.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/customers/customer_insurance_policy_opener.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
@@ -109,11 +108,5 @@ private:
     QPushButton *m_save = nullptr;
     QPushButton *m_cancel = nullptr;
 };
-
-// Opens the dialog window-modal over `parent`; the map, or none when cancelled.
-QCoro::Task<std::optional<Json>>
-showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
-                                  std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing, QDate today);
 
 } // namespace kelvra

@@ -3,17 +3,12 @@
 // password (and an optional reason for the audit log) turn into a short-lived elevated
 // token from the retail backend. The dialog never performs the protected write; it hands
 // the token to its caller and keeps nothing: the PIN, password and reason fields are
-// emptied when it closes, and the token lives only in the returned result.
-//
-//   auto approval = co_await showStepUpDialog(this, {"settings:write"}, message, container,
-//                                             u"Manager approval"_s);
-//   if (!approval)
-//       co_return; // the user gave up: no write
-//   RequestOptions options;
-//   options.headers.insert("Authorization", "Bearer " + approval->token().toUtf8());
+// emptied when it closes, and the token lives only in the returned result. Other areas open
+// it through showStepUpDialog (ui_common/step_up_approval.h), which this file fills.
 
 #include "data/models/step_up_result.h"
 #include "foundation/utils/async/task_scope.h"
+#include "ui_common/step_up_approval.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -100,12 +95,5 @@ private:
     QWidget *m_content = nullptr;
     TaskScope m_tasks;
 };
-
-// Opens the dialog window-modal over `parent` (a click outside does not close it) and
-// completes when it closes: a result with a non-empty token, or nothing when the user
-// cancelled or the dialog was taken down.
-QCoro::Task<std::optional<StepUpResult>>
-showStepUpDialog(QWidget *parent, QStringList abilities, QString message,
-                 ProviderContainer &container, QString title, QString defaultReason = QString());
 
 } // namespace kelvra

@@ -1,4 +1,4 @@
-#include "ui_common/printing/pos_receipt_dialog.h"
+#include "features/checkout/ui/pos_receipt_dialog.h"
 
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"

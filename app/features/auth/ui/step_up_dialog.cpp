@@ -1,4 +1,4 @@
-#include "ui_common/step_up_dialog.h"
+#include "features/auth/ui/step_up_dialog.h"
 #include "ui_common/buttons.h"
 
 #include "data/api/failure_sentence.h"
@@ -371,14 +371,14 @@ void StepUpDialog::clearEntries()
         m_reason->clear();
 }
 
-QCoro::Task<std::optional<StepUpResult>> showStepUpDialog(QWidget *parent, QStringList abilities,
-                                                          QString message,
-                                                          ProviderContainer &container,
-                                                          QString title, QString defaultReason)
+namespace {
+
+QCoro::Task<std::optional<StepUpResult>>
+showStepUpApproval(QWidget *parent, StepUpApprovalRequest request, ProviderContainer &container)
 {
     QPointer<StepUpDialog> dialog =
-        new StepUpDialog(parent, std::move(abilities), std::move(message), container,
-                         std::move(title), std::move(defaultReason));
+        new StepUpDialog(parent, std::move(request.abilities), std::move(request.message),
+                         container, std::move(request.title), std::move(request.defaultReason));
     co_await showModal(dialog);
     std::optional<StepUpResult> result;
     if (dialog) {
@@ -387,6 +387,10 @@ QCoro::Task<std::optional<StepUpResult>> showStepUpDialog(QWidget *parent, QStri
     }
     co_return result;
 }
+
+const StepUpApprovalRegistration kStepUpApprovalRegistration(showStepUpApproval);
+
+} // namespace
 
 } // namespace kelvra
 

@@ -1,7 +1,7 @@
 // The insurance policy dialog offscreen: what adding and editing show, the checks shown only on
 // save, the cover dates picked and cleared with the date message, and the map it closes with.
 
-#include "ui_common/customers/customer_insurance_policy_dialog.h"
+#include "features/customers/ui/customer_insurance_policy_dialog.h"
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"

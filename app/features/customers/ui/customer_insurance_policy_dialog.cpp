@@ -1,4 +1,4 @@
-#include "ui_common/customers/customer_insurance_policy_dialog.h"
+#include "features/customers/ui/customer_insurance_policy_dialog.h"
 
 #include "data/repositories/insurance_repository.h"
 #include "foundation/theme/app_theme.h"
@@ -299,14 +299,15 @@ void CustomerInsurancePolicyDialog::save()
     accept();
 }
 
-QCoro::Task<std::optional<Json>>
-showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
-                                  std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing, QDate today)
+namespace {
+
+QCoro::Task<std::optional<Json>> showPolicyEditor(QWidget *parent,
+                                                  CustomerInsurancePolicyRequest request)
 {
     // Owned by the parent; a parent closed meanwhile takes the dialog with it.
     QPointer<CustomerInsurancePolicyDialog> dialog = new CustomerInsurancePolicyDialog(
-        std::move(payers), std::move(initialPayerId), std::move(existing), today, parent);
+        std::move(request.payers), std::move(request.initialPayerId), std::move(request.existing),
+        request.today, parent);
     co_await showModal(dialog);
     if (!dialog)
         co_return std::nullopt;
@@ -314,6 +315,10 @@ showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
     dialog->deleteLater();
     co_return policy;
 }
+
+const CustomerInsurancePolicyRegistration kCustomerInsurancePolicyRegistration(showPolicyEditor);
+
+} // namespace
 
 } // namespace kelvra
 

@@ -3,11 +3,11 @@
 // Authorise rules per mode, and nothing typed survives the dialog.
 
 #include "data/api/api_client.h"
+#include "features/auth/ui/step_up_dialog.h"
 #include "foundation/errors/exceptions.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/widget_snapshot.h"
-#include "ui_common/step_up_dialog.h"
 #include "ui_common/themed_widget_test.h"
 
 #include <QtTest/QTest>

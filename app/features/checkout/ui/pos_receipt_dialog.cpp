@@ -1,9 +1,9 @@
-#include "ui_common/printing/pos_receipt_dialog.h"
+#include "features/checkout/ui/pos_receipt_dialog.h"
 
+#include "features/checkout/state/pos_receipt_actions.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
-#include "session/entries/pos_receipt_service_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
@@ -166,11 +166,10 @@ QStringList PosReceiptDialog::shownNotes() const
 QCoro::Task<> PosReceiptDialog::load()
 {
     const TaskScope::Token open = m_tasks.token();
-    const std::shared_ptr<PosReceiptService> service = m_container.read(posReceiptServiceProvider);
     std::optional<Json> saved;
     std::optional<QString> failure;
     try {
-        auto reading = service->savedRequest(m_model.args().requestKey);
+        auto reading = savedPosReceiptRequest(m_container, m_model.args().requestKey);
         saved = co_await std::move(reading);
     } catch (...) {
         failure = userMessage(std::current_exception());
@@ -196,14 +195,12 @@ QCoro::Task<> PosReceiptDialog::runSend(QString recipient)
 {
     const TaskScope::Token open = m_tasks.token();
     const PosReceiptDialogArgs &args = m_model.args();
-    // The service of the context signed in now; the online state as it is now.
-    const std::shared_ptr<PosReceiptService> service = m_container.read(posReceiptServiceProvider);
-    const bool online = m_container.read(isOnlineProvider);
     std::optional<PosReceiptResult> result;
     QString failure;
     try {
-        auto requesting = service->request(args.channel, args.offline, online, args.orderId,
-                                           recipient, args.requestKey);
+        // The service of the context signed in now; the online state as it is now.
+        auto requesting = requestPosReceipt(m_container, args.channel, args.offline, args.orderId,
+                                            recipient, args.requestKey);
         result = co_await std::move(requesting);
     } catch (...) {
         failure = userMessage(std::current_exception());
@@ -274,8 +271,10 @@ void PosReceiptDialog::refresh()
     adjustSize();
 }
 
-QCoro::Task<> showPosReceiptDialog(QWidget *parent, ProviderContainer &container,
-                                   PosReceiptDialogArgs args)
+namespace {
+
+QCoro::Task<> showReceiptDialog(QWidget *parent, ProviderContainer &container,
+                                PosReceiptDialogArgs args)
 {
     QPointer<QWidget> anchor = parent;
     QPointer<PosReceiptDialog> dialog = new PosReceiptDialog(parent, container, std::move(args));
@@ -288,6 +287,10 @@ QCoro::Task<> showPosReceiptDialog(QWidget *parent, ProviderContainer &container
     if (message && anchor)
         SnackBar::show(anchor, *message);
 }
+
+const PosReceiptDialogRegistration kPosReceiptDialogRegistration(showReceiptDialog);
+
+} // namespace
 
 } // namespace kelvra
 

@@ -2,11 +2,14 @@
 // The e-receipt dialog: the cashier confirms or enters the customer's phone number or e-mail
 // address and asks for the receipt. It reopens an earlier request made under the same key
 // (locked to that destination, or only informing once the server accepted it). A failure
-// stays in the dialog; a result closes it and the opener shows `resultMessage()`.
+// stays in the dialog; a result closes it and the opener shows `resultMessage()`. Other areas
+// open it through showPosReceiptDialog (ui_common/printing/pos_receipt_opener.h), which this
+// file fills.
 
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/printing/pos_receipt_dialog_model.h"
+#include "ui_common/printing/pos_receipt_opener.h"
 
 #include <QtWidgets/QDialog>
 #include <qcoro/qcorotask.h>
@@ -76,10 +79,5 @@ private:
     QPushButton *m_close = nullptr;
     QPushButton *m_send = nullptr;
 };
-
-// Opens the dialog window-modal, waits until it closes and shows the result's snack bar on
-// `parent`'s window.
-QCoro::Task<> showPosReceiptDialog(QWidget *parent, ProviderContainer &container,
-                                   PosReceiptDialogArgs args);
 
 } // namespace kelvra
