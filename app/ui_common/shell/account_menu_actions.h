@@ -1,6 +1,6 @@
 #pragma once
 // What the account menu calls outside itself. Production fills every empty member from the
-// container (completedFrom); tests pass their own to see what was called.
+// container (completedFrom, in the shell feature); tests pass their own to see what was called.
 
 #include "foundation/platform/external_url_opener.h"
 

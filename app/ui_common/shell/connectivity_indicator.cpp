@@ -6,7 +6,7 @@
 #include "services/connectivity_service.h"
 #include "services/sync/sync_status.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/shell/sync_status_dialog.h"
+#include "ui_common/shell/chrome.h"
 #include "ui_common/shell/sync_view_style.h"
 #include "ui_common/snack_bar.h"
 
@@ -147,9 +147,7 @@ void ConnectivityIndicator::refresh()
 
 void ConnectivityIndicator::tap()
 {
-    auto *dialog = new SyncStatusDialog(m_container, m_online, window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    chrome::openSyncStatus(m_container, m_online, window());
 }
 
 void ConnectivityIndicator::longPress()

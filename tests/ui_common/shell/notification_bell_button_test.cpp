@@ -2,11 +2,11 @@
 
 #include "features/navigation/state/app_router.h"
 #include "features/notifications/state/notification_providers.h"
+#include "features/shell/ui/notification_bell_button.h"
 #include "foundation/router/router.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
 #include "support/widget_snapshot.h"
-#include "ui_common/shell/notification_bell_button.h"
 
 #include <QtTest/QTest>
 

@@ -1,12 +1,12 @@
 // The staff switch dialog offscreen on a fake clock: who is signed in, the four PIN boxes
 // with their automatic submit and backspace rules, a refused switch, and cancelling.
 
+#include "features/shell/ui/staff_switch_dialog.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
-#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>

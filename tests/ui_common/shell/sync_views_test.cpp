@@ -5,13 +5,13 @@
 #include "ui_common/shell/sync_views_fixture.h"
 
 #include "features/register/state/offline_preload_provider.h"
+#include "features/shell/ui/sync_data_dialog.h"
+#include "features/shell/ui/sync_status_dialog.h"
 #include "services/offline_preload_service.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu_actions.h"
 #include "ui_common/shell/connectivity_indicator.h"
 #include "ui_common/shell/offline_mode_banner.h"
-#include "ui_common/shell/sync_data_dialog.h"
-#include "ui_common/shell/sync_status_dialog.h"
 #include "ui_common/snack_bar.h"
 
 #include <QtGui/QPainter>

@@ -13,7 +13,7 @@
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/screen_registry.h"
-#include "ui_common/shell/show_account_menu.h"
+#include "ui_common/shell/chrome.h"
 
 #include <QtCore/QDateTime>
 
@@ -62,7 +62,9 @@ std::optional<QDateTime> dateArgument(const QVariantMap &arguments, const QStrin
 BackofficeShellActions shellActions(ProviderContainer &container)
 {
     BackofficeShellActions actions;
-    actions.showAccountMenu = [&container](QWidget *anchor) { showAccountMenu(anchor, container); };
+    actions.showAccountMenu = [&container](QWidget *anchor) {
+        chrome::openAccountMenu(anchor, container);
+    };
     return actions;
 }
 

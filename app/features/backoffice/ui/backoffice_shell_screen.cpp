@@ -14,7 +14,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/adaptive_bottom_nav_bar.h"
-#include "ui_common/shell/notification_bell_button.h"
+#include "ui_common/shell/chrome.h"
 #include "ui_common/shell/support_chat_launcher.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
@@ -117,7 +117,7 @@ BackofficeShellView BackofficeShellScreen::view() const
     view.makeBell = [container, router](QWidget *parent) -> QWidget * {
         if (!router)
             return nullptr;
-        return new NotificationBellButton(*container, *router, parent);
+        return chrome::notificationBell(*container, *router, parent);
     };
     return view;
 }

@@ -2,8 +2,7 @@
 
 #include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"
-#include "ui_common/shell/app_update_dialog.h"
-#include "ui_common/shell/force_update_screen.h"
+#include "ui_common/shell/chrome.h"
 #include "ui_common/shell/maintenance_dialog.h"
 #include "ui_common/snack_bar.h"
 
@@ -51,9 +50,11 @@ void ConfigCheckWrapper::rebuildPage()
     if (m_forceScreen) {
         m_stack->removeWidget(m_forceScreen);
         m_forceScreen->deleteLater();
+        m_forceScreen = nullptr;
     }
-    if (m_state.updateAction() == UpdateAction::forceUpdate) {
-        m_forceScreen = new ForceUpdateScreen(m_container, m_state, this);
+    if (m_state.updateAction() == UpdateAction::forceUpdate)
+        m_forceScreen = chrome::forceUpdateScreen(m_container, m_state, this);
+    if (m_forceScreen) {
         m_stack->addWidget(m_forceScreen);
         m_stack->setCurrentWidget(m_forceScreen);
     } else {
@@ -103,7 +104,7 @@ QCoro::Task<> ConfigCheckWrapper::runPromptCheck()
     const bool suppressed = co_await holder->isPromptSuppressed();
     if (!self || suppressed || !self->isVisible())
         co_return;
-    co_await showUpdateDialogIfNeeded(window(), m_container);
+    co_await chrome::offerUpdateIfNeeded(window(), m_container);
 }
 
 void ConfigCheckWrapper::showSuggestion()
@@ -120,7 +121,7 @@ void ConfigCheckWrapper::showSuggestion()
     const QPointer<ConfigCheckWrapper> self(this);
     options.onAction = [self] {
         if (self)
-            self->m_tasks.start(showUpdateDialogIfNeeded(self->window(), self->m_container),
+            self->m_tasks.start(chrome::offerUpdateIfNeeded(self->window(), self->m_container),
                                 QStringLiteral("[AppConfig] suggestion"));
     };
     m_suggestion = SnackBar::show(this, text, std::move(options));

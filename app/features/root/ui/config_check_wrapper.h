@@ -17,7 +17,6 @@ class QStackedLayout;
 
 namespace kelvra {
 
-class ForceUpdateScreen;
 class ProviderContainer;
 class SnackBar;
 
@@ -38,7 +37,7 @@ public:
     void setState(AppConfigState state);
 
     QWidget *child() const { return m_child; }
-    ForceUpdateScreen *forceUpdateScreen() const { return m_forceScreen; }
+    QWidget *forceUpdateScreen() const { return m_forceScreen; }
     bool showsForceUpdate() const;
     SnackBar *suggestion() const { return m_suggestion; }
 
@@ -51,7 +50,7 @@ private:
     AppConfigState m_state;
     QWidget *m_child = nullptr;
     QStackedLayout *m_stack = nullptr;
-    QPointer<ForceUpdateScreen> m_forceScreen;
+    QPointer<QWidget> m_forceScreen;
     QPointer<SnackBar> m_suggestion;
 
     bool m_promptShown = false;

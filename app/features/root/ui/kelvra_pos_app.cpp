@@ -23,7 +23,6 @@
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
-#include "ui_common/shell/force_update_screen.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 

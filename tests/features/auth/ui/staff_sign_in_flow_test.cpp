@@ -9,6 +9,7 @@
 #include "features/auth/ui/pin_login_screen.h"
 #include "features/auth/ui/staff_sign_in_screens.h"
 #include "features/navigation/state/router_provider.h"
+#include "features/shell/ui/staff_switch_dialog.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -16,7 +17,6 @@
 #include "support/backend_session_fixture.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
-#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>

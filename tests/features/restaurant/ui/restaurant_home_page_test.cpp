@@ -5,9 +5,9 @@
 
 #include "features/restaurant/offline/state/restaurant_offline_views_model.h"
 #include "features/restaurant/shell/ui/restaurant_home_page.h"
+#include "features/shell/ui/account_menu_button.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/shell/account_menu.h"
-#include "ui_common/shell/account_menu_button.h"
 
 #include <QtWidgets/QLabel>
 

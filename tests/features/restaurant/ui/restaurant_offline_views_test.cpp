@@ -13,13 +13,13 @@
 #include "features/restaurant/shell/ui/restaurant_home_page.h"
 #include "features/restaurant/shell/ui/restaurant_navigation_shell.h"
 #include "features/restaurant/shell/ui/restaurant_pos_screen.h"
+#include "features/shell/ui/account_menu_button.h"
 #include "support/cut_texts.h"
 #include "support/rendered_contrast.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/shell/account_menu.h"
-#include "ui_common/shell/account_menu_button.h"
 #include "ui_common/shell/offline_mode_banner.h"
 
 #include <QtTest/QTest>

@@ -4,6 +4,8 @@
 #include "data/api/http_connection.h"
 #include "data/repositories/app_config_repository.h"
 #include "features/root/state/app_config_provider.h"
+#include "features/shell/ui/app_update_dialog.h"
+#include "features/shell/ui/force_update_screen.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
@@ -13,8 +15,6 @@
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
-#include "ui_common/shell/app_update_dialog.h"
-#include "ui_common/shell/force_update_screen.h"
 #include "ui_common/shell/maintenance_dialog.h"
 #include "ui_common/snack_bar.h"
 

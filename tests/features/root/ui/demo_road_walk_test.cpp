@@ -86,6 +86,8 @@
 #include "features/restaurant/staff/ui/shifts_screen.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
+#include "features/shell/ui/account_menu_button.h"
+#include "features/shell/ui/staff_switch_dialog.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
@@ -110,8 +112,6 @@
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/shell/account_menu.h"
-#include "ui_common/shell/account_menu_button.h"
-#include "ui_common/shell/staff_switch_dialog.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 

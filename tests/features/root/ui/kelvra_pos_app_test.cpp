@@ -13,6 +13,7 @@
 #include "features/root/ui/kelvra_pos_app.h"
 #include "features/settings/state/barcode_settings_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
+#include "features/shell/ui/force_update_screen.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/platform/app_lifecycle.h"
@@ -32,7 +33,6 @@
 #include "support/in_memory_secure_store.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/router/router_view.h"
-#include "ui_common/shell/force_update_screen.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 

@@ -4,7 +4,7 @@
 // telling what most needs attention. Choosing it opens the offline sales panel.
 
 #include "foundation/state/subscription.h"
-#include "ui_common/shell/account_menu_controller.h"
+#include "ui_common/shell/account_menu_options.h"
 #include "ui_common/theme_redraw.h"
 
 #include <QtWidgets/QWidget>

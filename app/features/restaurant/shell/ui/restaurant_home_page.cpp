@@ -4,7 +4,7 @@
 #include "foundation/state/provider_container.h"
 #include "session/session_context.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/shell/account_menu_button.h"
+#include "ui_common/shell/chrome.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
@@ -51,7 +51,7 @@ RestaurantHomePage::RestaurantHomePage(ProviderContainer &container, QWidget *pa
     const RestaurantHomeParts &parts = restaurantHomeParts();
     if (parts.addOfflineMenuEntry)
         parts.addOfflineMenuEntry(options.menu, container, this);
-    m_account = new AccountMenuButton(container, std::move(options), bar);
+    m_account = chrome::accountMenuButton(container, std::move(options), bar);
     row->addWidget(m_account);
     column->addWidget(bar);
     if (parts.offlineBanner) {

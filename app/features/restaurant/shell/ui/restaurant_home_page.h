@@ -13,7 +13,7 @@ class QLabel;
 
 namespace kelvra {
 
-class AccountMenuButton;
+class AccountButton;
 class AuthState;
 class ProviderContainer;
 
@@ -23,7 +23,7 @@ public:
     explicit RestaurantHomePage(ProviderContainer &container, QWidget *parent = nullptr);
     ~RestaurantHomePage() override;
 
-    AccountMenuButton *accountButton() const { return m_account; }
+    AccountButton *accountButton() const { return m_account; }
     // The offline bar; none without the offline room.
     QWidget *offlineBanner() const { return m_offlineBanner; }
     QLabel *storeLabel() const { return m_store; }
@@ -35,7 +35,7 @@ private:
     Subscription m_session;
     QLabel *m_store = nullptr;
     QLabel *m_staff = nullptr;
-    AccountMenuButton *m_account = nullptr;
+    AccountButton *m_account = nullptr;
     QWidget *m_offlineBanner = nullptr;
 };
 

@@ -14,7 +14,7 @@
 #include "foundation/state/provider_container.h"
 #include "session/session_context.h"
 #include "ui_common/router/built_screens.h"
-#include "ui_common/shell/account_menu_button.h"
+#include "ui_common/shell/chrome.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -237,7 +237,7 @@ void RestaurantPosScreen::rebuild()
         if (parts.addOfflineMenuEntry)
             parts.addOfflineMenuEntry(options.menu, m_container, this);
         m_shell = new RestaurantNavigationShell(
-            new AccountMenuButton(m_container, std::move(options)), this);
+            chrome::accountMenuButton(m_container, std::move(options)), this);
         // The device notices, then the only offline bar of a restaurant store (the retail one
         // is the register's).
         QList<QWidget *> bars{new RestaurantNoticeStrip(m_container)};

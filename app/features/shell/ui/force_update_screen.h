@@ -2,8 +2,8 @@
 // Stands in for the whole routed application while a critical update is required.
 
 #include "data/models/app_config_model.h"
+#include "features/shell/ui/app_update_dialog.h"
 #include "foundation/utils/async/task_scope.h"
-#include "ui_common/shell/app_update_dialog.h"
 
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Opening the account menu from any widget (the back-office shell's own avatar, for example).
 
-#include "ui_common/shell/account_menu_controller.h"
+#include "features/shell/ui/account_menu_controller.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ui_common/shell/account_menu_controller.h"
+#include "features/shell/ui/account_menu_controller.h"
 
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"
@@ -6,6 +6,8 @@
 #include "features/navigation/state/router_provider.h"
 #include "features/root/state/app_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"
+#include "features/shell/ui/about_dialog.h"
+#include "features/shell/ui/app_update_dialog.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
@@ -13,10 +15,8 @@
 #include "session/session_context.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/router/built_screens.h"
-#include "ui_common/shell/about_dialog.h"
 #include "ui_common/shell/account_links.h"
 #include "ui_common/shell/account_menu_text.h"
-#include "ui_common/shell/app_update_dialog.h"
 #include "ui_common/shell/theme_mode_dialog.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"

@@ -1,4 +1,4 @@
-#include "ui_common/shell/about_dialog.h"
+#include "features/shell/ui/about_dialog.h"
 
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"

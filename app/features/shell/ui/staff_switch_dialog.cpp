@@ -1,4 +1,4 @@
-#include "ui_common/shell/staff_switch_dialog.h"
+#include "features/shell/ui/staff_switch_dialog.h"
 
 #include "features/auth/state/auth_provider.h"
 #include "foundation/errors/exceptions.h"

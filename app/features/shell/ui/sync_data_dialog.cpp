@@ -1,4 +1,4 @@
-#include "ui_common/shell/sync_data_dialog.h"
+#include "features/shell/ui/sync_data_dialog.h"
 
 #include "features/register/state/offline_preload_provider.h"
 #include "foundation/state/provider_container.h"

@@ -1,4 +1,4 @@
-#include "ui_common/shell/show_account_menu.h"
+#include "features/shell/ui/show_account_menu.h"
 
 #include <QtWidgets/QWidget>
 

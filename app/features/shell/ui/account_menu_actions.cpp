@@ -1,9 +1,9 @@
 #include "ui_common/shell/account_menu_actions.h"
 
 #include "features/auth/state/auth_provider.h"
+#include "features/shell/ui/staff_switch_dialog.h"
+#include "features/shell/ui/sync_data_dialog.h"
 #include "foundation/state/provider_container.h"
-#include "ui_common/shell/staff_switch_dialog.h"
-#include "ui_common/shell/sync_data_dialog.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "ui_common/shell/notification_bell_button.h"
+#include "features/shell/ui/notification_bell_button.h"
 
 #include "features/notifications/state/notification_providers.h"
 #include "foundation/router/router.h"

@@ -1,4 +1,4 @@
-#include "ui_common/shell/account_menu_button.h"
+#include "features/shell/ui/account_menu_button.h"
 
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -17,7 +17,7 @@ namespace kelvra {
 
 AccountMenuButton::AccountMenuButton(ProviderContainer &container, AccountMenuButtonOptions options,
                                      QWidget *parent)
-    : QToolButton(parent)
+    : AccountButton(parent)
     , m_container(container)
     , m_customAvatar(std::move(options.customAvatar))
     , m_radius(std::max(1, options.avatarRadius))

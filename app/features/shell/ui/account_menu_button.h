@@ -2,8 +2,8 @@
 // The avatar button of the shells that opens the account and settings menu. Without a custom
 // avatar it shows the signed-in staff member's initial on a circle.
 
+#include "features/shell/ui/account_menu_controller.h"
 #include "foundation/state/subscription.h"
-#include "ui_common/shell/account_menu_controller.h"
 
 #include <QtGui/QPixmap>
 #include <QtWidgets/QToolButton>
@@ -12,14 +12,7 @@ namespace kelvra {
 
 class ProviderContainer;
 
-struct AccountMenuButtonOptions {
-    QPixmap customAvatar;    // null: the generated avatar
-    int avatarRadius = 18;   // logical pixels
-    QString tooltip;         // empty: "Account & settings"
-    AccountMenuOptions menu; // extra items, their handler, the actions
-};
-
-class AccountMenuButton : public QToolButton {
+class AccountMenuButton : public AccountButton {
     Q_OBJECT
 public:
     explicit AccountMenuButton(ProviderContainer &container, AccountMenuButtonOptions options = {},
@@ -28,9 +21,9 @@ public:
 
     AccountMenuController *controller() const { return m_controller; }
     // Opens the menu over the button, as a click does.
-    AccountMenu *openMenu();
-    QString avatarText() const { return m_letter; }
-    int avatarRadius() const { return m_radius; }
+    AccountMenu *openMenu() override;
+    QString avatarText() const override { return m_letter; }
+    int avatarRadius() const override { return m_radius; }
 
     QSize sizeHint() const override;
 

@@ -1,4 +1,4 @@
-#include "ui_common/shell/force_update_screen.h"
+#include "features/shell/ui/force_update_screen.h"
 
 #include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"

@@ -1,4 +1,4 @@
-#include "ui_common/shell/sync_status_dialog.h"
+#include "features/shell/ui/sync_status_dialog.h"
 
 #include "features/sync/state/sync_engine_provider.h"
 #include "features/sync/state/sync_failed_items_provider.h"

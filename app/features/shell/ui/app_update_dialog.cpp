@@ -1,4 +1,4 @@
-#include "ui_common/shell/app_update_dialog.h"
+#include "features/shell/ui/app_update_dialog.h"
 
 #include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"

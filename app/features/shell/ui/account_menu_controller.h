@@ -4,8 +4,7 @@
 // of that widget; a flow that finds the widget gone after waiting stops without a word.
 
 #include "foundation/utils/async/task_scope.h"
-#include "ui_common/shell/account_menu.h"
-#include "ui_common/shell/account_menu_actions.h"
+#include "ui_common/shell/account_menu_options.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
@@ -20,14 +19,6 @@ class QWidget;
 namespace kelvra {
 
 class ProviderContainer;
-
-struct AccountMenuOptions {
-    // Inserted after the header; `onExtraSelected` gets the chosen item's value.
-    QList<AccountMenuItem> extraItems;
-    std::function<void(const QString &value)> onExtraSelected;
-    // Empty members are taken from the application.
-    AccountMenuActions actions;
-};
 
 class AccountMenuController : public QObject {
     Q_OBJECT
