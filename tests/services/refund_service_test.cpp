@@ -3,8 +3,8 @@
 // such a refund stays held for its order until a definite answer, and the clear-all forgets it.
 
 #include "data/api/http_connection.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "services/refund_service.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/backend_session_fixture.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

@@ -5,7 +5,6 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/qt_printers.h"
-#include "features/root/state/theme_mode_provider.h"
 #include "foundation/state/provider_container.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"

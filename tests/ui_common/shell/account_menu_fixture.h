@@ -7,6 +7,7 @@
 // Before any header that declares a kelvra::qHash, which would hide Qt's own from it.
 #include "data/models/record_fields.h"
 
+#include "data/local/database/database_provider.h"
 #include "data/repositories/app_config_repository.h"
 #include "features/navigation/state/app_router.h"
 #include "features/navigation/state/router_provider.h"

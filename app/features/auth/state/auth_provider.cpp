@@ -12,9 +12,9 @@
 #include "features/auth/state/session_restore.h"
 #include "features/auth/state/staff_switching.h"
 #include "features/auth/state/store_selection.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "session/clear_all_caches_provider.h"
 #include "session/session_context.h"
 
 #include <stdexcept>

@@ -1,10 +1,10 @@
 #include "features/backoffice/state/dashboard_providers.h"
 
 #include "data/api/http_providers.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/clear_all_caches_provider.h"
 
 using namespace Qt::StringLiterals;
 

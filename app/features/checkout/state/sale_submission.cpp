@@ -6,7 +6,6 @@
 #include "features/checkout/state/sale_receipt.h"
 #include "features/checkout/state/sale_road.h"
 #include "features/checkout/state/sale_snapshot.h"
-#include "features/register/state/inventory_refresh_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -14,6 +13,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "session/entries/inventory_refresh_provider.h"
 #include "session/session_context.h"
 
 #include <QtCore/QCryptographicHash>

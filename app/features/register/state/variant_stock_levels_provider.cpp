@@ -1,9 +1,9 @@
 #include "features/register/state/variant_stock_levels_provider.h"
 
-#include "features/register/state/inventory_refresh_provider.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "session/entries/inventory_refresh_provider.h"
 
 namespace kelvra {
 

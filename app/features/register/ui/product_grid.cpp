@@ -2,11 +2,11 @@
 
 #include "data/images/product_image_loader.h"
 #include "features/navigation/state/router_provider.h"
-#include "features/register/state/inventory_refresh_provider.h"
 #include "features/register/state/variant_stock_levels_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "session/entries/inventory_refresh_provider.h"
 #include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"

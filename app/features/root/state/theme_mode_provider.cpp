@@ -61,14 +61,6 @@ QCoro::Task<> ThemeModeNotifier::setThemeMode(ThemeMode mode)
     }
 }
 
-const Provider<std::shared_ptr<KeyValueStore>> keyValueStoreProvider(
-    [](Ref &ref) -> std::shared_ptr<KeyValueStore> {
-        // Shares the database's ownership, so the cache lives as long as the database does.
-        const std::shared_ptr<AppDatabase> database = ref.read(databaseProvider);
-        return std::shared_ptr<KeyValueStore>(database, &database->cacheDao());
-    },
-    ProviderOptions{QStringLiteral("keyValueStoreProvider")});
-
 const NotifierProvider<ThemeModeNotifier> themeModeProvider(
     [](Ref &ref) { return std::make_shared<ThemeModeNotifier>(ref.read(keyValueStoreProvider)); },
     ProviderOptions{QStringLiteral("themeModeProvider")});

@@ -37,8 +37,6 @@ private:
     TaskScope m_tasks;
 };
 
-// The device's key-value cache as settings see it.
-extern const Provider<std::shared_ptr<KeyValueStore>> keyValueStoreProvider;
 extern const NotifierProvider<ThemeModeNotifier> themeModeProvider;
 
 } // namespace kelvra

@@ -1,8 +1,8 @@
 #include "features/settings/state/scale_config_provider.h"
 
 #include "data/local/cache_keys.h"
+#include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
-#include "features/root/state/theme_mode_provider.h"
 #include "foundation/state/ref.h"
 
 #include <limits>

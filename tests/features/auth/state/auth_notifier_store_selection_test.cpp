@@ -6,11 +6,11 @@
 #include "data/local/qt_printers.h"
 #include "features/auth/state/session_answers.h"
 #include "features/notifications/state/notification_providers.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "services/notification_lifecycle.h"
 #include "services/notification_poller.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/tax_repository.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

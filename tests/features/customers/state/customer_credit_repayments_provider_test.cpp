@@ -7,10 +7,10 @@
 #include "features/customers/state/customer_credit_repayments_provider.h"
 
 #include "features/customers/state/customer_credit_controller.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

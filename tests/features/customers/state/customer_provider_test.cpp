@@ -6,10 +6,10 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

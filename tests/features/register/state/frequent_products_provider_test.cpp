@@ -5,9 +5,9 @@
 
 #include "features/auth/state/auth_provider.h"
 
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

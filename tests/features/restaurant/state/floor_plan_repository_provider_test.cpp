@@ -6,11 +6,11 @@
 
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "services/connectivity_service.h"
 #include "session/auth_state.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

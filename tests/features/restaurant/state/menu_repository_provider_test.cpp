@@ -10,10 +10,10 @@
 #include "data/local/daos/restaurant_menu_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "services/connectivity_service.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"
 

@@ -1,5 +1,5 @@
+#include "data/local/database/database_provider.h"
 #include "features/restaurant/orders/state/restaurant_barcode_scan_state.h"
-#include "features/root/state/theme_mode_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "support/async_test.h"

@@ -5,10 +5,10 @@
 #include "features/restaurant/staff/state/staff_provider.h"
 
 #include "data/api/request_failure.h"
-#include "features/root/state/clear_all_caches_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "session/auth_state.h"
+#include "session/clear_all_caches_provider.h"
 #include "support/async_test.h"
 #include "support/session_holder_fixture.h"
 

@@ -1,9 +1,9 @@
 // The restaurant scan dialog and the retail manual code entry offscreen: what Enter, "Find
 // item", "Search" and "Cancel" give back.
 
+#include "data/local/database/database_provider.h"
 #include "features/register/ui/manual_barcode_entry_dialog.h"
 #include "features/restaurant/orders/ui/restaurant_barcode_scan_dialog.h"
-#include "features/root/state/theme_mode_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock_provider.h"

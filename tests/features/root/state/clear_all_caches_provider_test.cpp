@@ -1,6 +1,6 @@
 // The clear-all: what it forgets, what survives, and which entries it discards.
 
-#include "features/root/state/clear_all_caches_provider.h"
+#include "session/clear_all_caches_provider.h"
 
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"

@@ -2,7 +2,7 @@
 // step the way the application's owners do, and a real store change forgets it; the stages
 // and orders the clear-all runs registered steps in.
 
-#include "features/root/state/clear_all_caches_provider.h"
+#include "session/clear_all_caches_provider.h"
 
 #include "data/local/cache_forget_steps.h"
 #include "data/local/daos/cache_dao.h"

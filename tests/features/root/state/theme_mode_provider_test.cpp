@@ -1,3 +1,4 @@
+#include "data/local/database/database_provider.h"
 #include "features/root/state/theme_mode_provider.h"
 #include "foundation/state/provider_container.h"
 #include "support/async_test.h"

@@ -8,6 +8,7 @@
 #include "data/models/record_fields.h"
 
 #include "data/api/http_providers.h"
+#include "data/local/database/database_provider.h"
 #include "data/local/qt_printers.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/ui/busy_button.h"
@@ -84,7 +85,6 @@
 #include "features/restaurant/shell/ui/restaurant_management_screen.h"
 #include "features/restaurant/staff/ui/shift_editor_dialog.h"
 #include "features/restaurant/staff/ui/shifts_screen.h"
-#include "features/root/state/theme_mode_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "features/shell/ui/account_menu_button.h"
 #include "features/shell/ui/staff_switch_dialog.h"

@@ -2,8 +2,8 @@
 // immediate changes, Save of prefix and suffix, and the key-capture test area.
 
 #include "data/local/cache_keys.h"
+#include "data/local/database/database_provider.h"
 #include "features/navigation/state/app_router.h"
-#include "features/root/state/theme_mode_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "features/settings/ui/scanner_settings_screen.h"
 #include "features/settings/ui/settings_screens.h"

@@ -1,4 +1,4 @@
-#include "features/root/state/clear_all_caches_provider.h"
+#include "session/clear_all_caches_provider.h"
 
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
