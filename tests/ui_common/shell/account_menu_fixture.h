@@ -20,6 +20,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
+#include "session/entries/current_version_provider.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/test_auth_notifier.h"

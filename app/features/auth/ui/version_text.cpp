@@ -1,7 +1,7 @@
 #include "features/auth/ui/version_text.h"
 
-#include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/current_version_provider.h"
 
 namespace kelvra {
 

@@ -244,13 +244,4 @@ const NotifierProvider<AppConfigNotifier> appConfigProvider(
     ProviderOptions{QStringLiteral("appConfigProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
-const FutureProvider<QString> currentVersionProvider(
-    [](Ref &ref) -> QCoro::Task<QString> {
-        const std::shared_ptr<AppConfigRepository> repository =
-            ref.watch(appConfigRepositoryProvider);
-        co_return co_await repository->getCurrentVersionShort();
-    },
-    ProviderOptions{QStringLiteral("currentVersionProvider"), false,
-                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
-
 } // namespace kelvra

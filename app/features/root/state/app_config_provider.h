@@ -69,8 +69,6 @@ private:
 // Kept for the container's life and deliberately not store-scoped: it follows the session
 // itself (a store or session change is a business-context change).
 extern const NotifierProvider<AppConfigNotifier> appConfigProvider;
-// The installed version without build number, "2.1.2".
-extern const FutureProvider<QString> currentVersionProvider;
 // The one periodic refresh of the application run.
 extern const Provider<std::shared_ptr<AppConfigRefreshSchedule>> appConfigRefreshScheduleProvider;
 

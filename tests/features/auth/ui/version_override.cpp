@@ -2,6 +2,7 @@
 
 #include "features/root/state/app_config_provider.h"
 #include "foundation/state/provider_container.h"
+#include "session/entries/current_version_provider.h"
 
 #include <stdexcept>
 

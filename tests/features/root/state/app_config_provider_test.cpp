@@ -2,6 +2,7 @@
 #include "support/test_auth_notifier.h"
 
 #include "features/root/state/app_config_provider.h"
+#include "session/entries/current_version_provider.h"
 
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"

@@ -19,6 +19,7 @@
 #include "features/root/state/app_config_refresh_schedule.h"
 #include "foundation/state/provider_container.h"
 #include "services/notification_poller.h"
+#include "session/entries/current_version_provider.h"
 #include "session/entries/location_repository_provider.h"
 #include "session/entries/product_repository_provider.h"
 #include "session/selected_location_notifier.h"
